@@ -18,6 +18,8 @@ inline constexpr TransferMetaFlags kMetaChildAligns = 0x8000;
 
 // Recorded in type trees only.
 inline constexpr TransferMetaFlags kMetaHidden = 0x1;
+inline constexpr TransferMetaFlags kMetaNotEditable = 0x10;
+inline constexpr TransferMetaFlags kMetaToggle = 0x100;
 inline constexpr TransferMetaFlags kMetaScriptField = 0x800;
 inline constexpr TransferMetaFlags kMetaCompactValue = 0x200000;
 inline constexpr TransferMetaFlags kMetaBitMask = 0x400000;

@@ -1,11 +1,11 @@
+// A component that can be switched on and off. Once loaded, it is registered with its managers
+// exactly while it is enabled and its game object is active in the hierarchy. Main thread only.
 #pragma once
-
-#include <cstdint>
 
 #include "Objects/Component.h"
 
-// A component that can be switched on and off. Once loaded, it is registered with its managers
-// exactly while it is enabled and its game object is active in the hierarchy. Main thread only.
+#include <cstdint>
+
 class Behaviour : public Component
 {
     DECLARE_ABSTRACT_OBJECT_CLASS(Behaviour, Component)
@@ -39,7 +39,7 @@ protected:
     virtual void RemoveFromManager() = 0;
 
 private:
-    bool IsGameObjectActive();
+    bool IsGameObjectActive() const;
 
     std::uint8_t m_Enabled = 1;
     bool m_Registered = false;

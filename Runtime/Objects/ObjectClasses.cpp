@@ -1,10 +1,22 @@
 #include "Objects/ObjectClasses.h"
 
+#include "Objects/Behaviour.h"
 #include "Objects/EditorExtension.h"
+#include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/LevelGameManager.h"
+#include "Objects/Managers/TagManager.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Objects/NamedObject.h"
 
 void RegisterObjectClasses()
 {
     RegisterObjectClass<EditorExtension>();
     RegisterObjectClass<NamedObject>();
+    RegisterObjectClass<Behaviour>({.initialize = Behaviour::InitializeClass, .cleanUp = Behaviour::CleanupClass});
+    RegisterObjectClass<GameManager>();
+    RegisterObjectClass<GlobalGameManager>();
+    RegisterObjectClass<LevelGameManager>();
+    RegisterObjectClass<TagManager>();
+    RegisterObjectClass<TimeManager>();
+    RegisterObjectClass<DelayedCallManager>();
 }

@@ -1,7 +1,8 @@
 #include "Platform/RealtimeClock.h"
 
+#include "Core/Time/MonotonicClock.h"
+
 #include <atomic>
-#include <chrono>
 
 namespace
 {
@@ -9,9 +10,8 @@ std::atomic<const RealtimeClock*> s_InstalledClock = nullptr;
 
 double GetSystemSeconds()
 {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point start = Clock::now();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    static const double s_Start = GetMonotonicSeconds();
+    return GetMonotonicSeconds() - s_Start;
 }
 } // namespace
 

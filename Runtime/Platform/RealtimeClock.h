@@ -1,8 +1,8 @@
-#pragma once
-
 // The source of real time for the whole engine. It is the system's monotonic clock unless a
 // driver installs its own, which is how a stepped run repeats exactly. A clock is read from
 // any thread.
+#pragma once
+
 class RealtimeClock
 {
 public:

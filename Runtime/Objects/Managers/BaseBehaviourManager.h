@@ -1,13 +1,13 @@
+// A behaviour holds one node for each manager it can join, and leaves by unlinking the node.
 #pragma once
+
+#include "Core/Containers/List.h"
 
 #include <cstdint>
 #include <map>
 
-#include "Core/Containers/List.h"
-
 class Behaviour;
 
-// A behaviour holds one node for each manager it can join, and leaves by unlinking the node.
 using BehaviourListNode = ListNode<Behaviour>;
 
 // Calls one operation of every registered behaviour in each pass: by ascending order key, and in
@@ -33,15 +33,11 @@ protected:
     void RunPass(Operation operation);
 
 private:
-    using BehaviourList = List<BehaviourListNode>;
-
     struct Lists
     {
-        BehaviourList active;
-        BehaviourList pending;
+        List<Behaviour> active;
+        List<Behaviour> pending;
     };
-
-    static void CallEach(BehaviourList& active, Operation operation);
 
     std::map<std::int32_t, Lists> m_Lists;
 };

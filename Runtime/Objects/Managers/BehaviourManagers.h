@@ -1,7 +1,6 @@
-#pragma once
-
 // The four update passes of a frame. Their managers exist from the initialisation of the
 // Behaviour class to its clean-up. Main thread only.
+#pragma once
 
 #include "Objects/Managers/BaseBehaviourManager.h"
 

@@ -1,7 +1,6 @@
-#pragma once
-
 // The cursor that the player settings ask for. A touch screen draws none, so it is only
 // recorded, from the first cursor set until the player shuts down. Main thread only.
+#pragma once
 
 #include "Objects/InstanceID.h"
 

@@ -1,12 +1,11 @@
-#pragma once
-
 // Runs a function on behalf of an object at a later time, frame or pass of the player loop. The
 // call names its object by instance ID and is dropped if the object is gone when it falls due.
 // Main thread only.
-
-#include <cstdint>
+#pragma once
 
 #include "Objects/PPtr.h"
+
+#include <cstdint>
 
 class Object;
 

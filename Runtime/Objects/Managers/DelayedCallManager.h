@@ -1,16 +1,16 @@
+// Keeps the calls made through CallDelayed, earliest first and in order of scheduling among equal
+// times, and runs them in the passes of the player loop. Callbacks and clean-ups may schedule and
+// cancel calls, destroy objects and run further passes. Main thread only.
 #pragma once
+
+#include "Core/Memory/PoolAllocator.h"
+#include "Objects/Managers/DelayedCall.h"
+#include "Objects/Managers/GlobalGameManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
 
-#include "Core/Memory/MemoryPool.h"
-#include "Objects/Managers/DelayedCall.h"
-#include "Objects/Managers/GlobalGameManager.h"
-
-// Keeps the calls made through CallDelayed, earliest first and in order of scheduling among equal
-// times, and runs them in the passes of the player loop. Callbacks and clean-ups may schedule and
-// cancel calls, destroy objects and run further passes. Main thread only.
 class DelayedCallManager final : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager)

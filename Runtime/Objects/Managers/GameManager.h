@@ -1,10 +1,10 @@
+// The base of the singleton objects that hold engine-wide settings and services. A manager is
+// reached through its slot of the manager context, which it leaves when it is destroyed. The
+// player calls the hooks below on the physics and network managers. Main thread only.
 #pragma once
 
 #include "Objects/Object.h"
 
-// The base of the singleton objects that hold engine-wide settings and services. A manager is
-// reached through its slot of the manager context, which it leaves when it is destroyed. The
-// player calls the hooks below on the physics and network managers. Main thread only.
 class GameManager : public Object
 {
     DECLARE_ABSTRACT_OBJECT_CLASS(GameManager, Object)

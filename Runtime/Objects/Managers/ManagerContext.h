@@ -1,12 +1,11 @@
-#pragma once
-
 // The one table through which the game managers are reached. It does not own them: the loaders
 // fill the slots, and a manager leaves its slots when it is destroyed. Main thread only.
+#pragma once
+
+#include "Objects/ClassID.h"
 
 #include <array>
 #include <cstddef>
-
-#include "Objects/ClassID.h"
 
 class GameManager;
 class Object;

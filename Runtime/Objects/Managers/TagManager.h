@@ -1,9 +1,9 @@
+// Carries the names of the user tags and layers in and out of files. The names themselves live
+// in the process-wide tables of Tags.h, which reading a TagManager rebuilds. Main thread only.
 #pragma once
 
 #include "Objects/Managers/GlobalGameManager.h"
 
-// Carries the names of the user tags and layers in and out of files. The names themselves live
-// in the process-wide tables of Tags.h, which reading a TagManager rebuilds. Main thread only.
 class TagManager final : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager)

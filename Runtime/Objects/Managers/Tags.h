@@ -1,8 +1,7 @@
-#pragma once
-
 // The process-wide names of tags and layers. They are empty until a TagManager is read or reset.
 // The first registration of a name or a number wins; a later one is logged and ignored. A
 // returned name is valid until the tables are next reset. Main thread only.
+#pragma once
 
 #include <cstdint>
 #include <string>

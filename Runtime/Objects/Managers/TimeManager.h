@@ -1,13 +1,13 @@
-#pragma once
-
-#include <cstdint>
-
-#include "Objects/Managers/GlobalGameManager.h"
-
 // Owns game time. Once a frame it moves the frame clock by the scaled and capped real time that
 // has passed; it then hands out fixed steps until the fixed clock has caught up. The active time
 // is the fixed clock inside a fixed step and the frame clock otherwise. Real time comes from
 // Platform/RealtimeClock.h. Main thread only.
+#pragma once
+
+#include "Objects/Managers/GlobalGameManager.h"
+
+#include <cstdint>
+
 class TimeManager final : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager)

@@ -2,7 +2,7 @@
 // children, which stay at their addresses, and shares its names with its copies.
 #pragma once
 
-#include "Core/Memory/LabelAllocator.h"
+#include "Core/Memory/LabelledAllocator.h"
 #include "Core/Text/ConstantString.h"
 #include "Core/TransferMetaFlags.h"
 
@@ -33,7 +33,7 @@ public:
     std::string_view GetType() const { return m_Type.c_str(); }
     std::string_view GetName() const { return m_Name.c_str(); }
 
-    std::list<TypeTree, LabelAllocator<TypeTree, MemoryLabel::TypeTree>> m_Children;
+    std::list<TypeTree, LabelledAllocator<TypeTree, MemoryLabel::TypeTree>> m_Children;
     TypeTree* m_Father = nullptr;
     ConstantString m_Type;
     ConstantString m_Name;

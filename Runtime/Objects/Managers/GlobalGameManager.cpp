@@ -1,0 +1,6 @@
+#include "Objects/Managers/GlobalGameManager.h"
+
+const char* GlobalGameManager::GetName() const
+{
+    return GetClassName().c_str();
+}

@@ -1,0 +1,122 @@
+#include "Objects/Managers/TagManager.h"
+#include "Objects/Managers/Tags.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ObjectTest.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace
+{
+using testing::ElementsAre;
+using Bytes = std::vector<std::uint8_t>;
+
+void AppendCount(Bytes& bytes, std::size_t count)
+{
+    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(count), 0, 0, 0});
+}
+
+void AppendString(Bytes& bytes, const std::string& text)
+{
+    AppendCount(bytes, text.size());
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.resize((bytes.size() + 3) / 4 * 4);
+}
+
+// `layers` lists the names that differ from the built-in ones.
+Bytes StoredForm(const std::vector<std::string>& tags, std::map<std::uint32_t, std::string> layers = {})
+{
+    layers.insert({{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}});
+
+    Bytes bytes;
+    AppendCount(bytes, tags.size());
+    for (const std::string& tag : tags)
+        AppendString(bytes, tag);
+    for (std::uint32_t layer = 0; layer < kLayerCount; ++layer)
+        AppendString(bytes, layers[layer]);
+    return bytes;
+}
+
+class TagManagerTest : public ObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        m_Manager = CreateObject<TagManager>();
+        m_Manager->ResetDefaults();
+    }
+
+    void Read(const Bytes& bytes) { ReadObjectFromBuffer(*m_Manager, bytes, kNoTransferFlags); }
+
+    Bytes Write()
+    {
+        dynamic_array<std::uint8_t> buffer;
+        WriteObjectToBuffer(*m_Manager, buffer, kNoTransferFlags);
+        return {buffer.begin(), buffer.end()};
+    }
+
+    TagManager* m_Manager = nullptr;
+    LogCapture m_Log;
+};
+
+TEST_F(TagManagerTest, ADefaultManagerDefinesTheBuiltInNames)
+{
+    EXPECT_EQ(TagStringToNumber("Untagged"), 0);
+    EXPECT_EQ(TagStringToNumber("MainCamera"), 5);
+    EXPECT_EQ(TagStringToNumber("untagged"), kUndefinedTag);
+    EXPECT_EQ(TagNumberToString(4), "");
+    EXPECT_EQ(TagNumberToString(7), "GameController");
+    EXPECT_EQ(Write(), StoredForm({""}));
+    EXPECT_TRUE(m_Log.IsEmpty());
+}
+
+TEST_F(TagManagerTest, ReadingReplacesTheUserNamesAndKeepsTheBuiltInOnes)
+{
+    Read(StoredForm({"Old", "Older"}, {{9, "Gone"}}));
+    EXPECT_EQ(Write(), StoredForm({"Old", "Older", ""}, {{9, "Gone"}}));
+
+    Read(StoredForm({"Note", ""}, {{3, "Unused"}, {4, "Lava"}, {8, "Lanes"}, {31, "Last"}}));
+    EXPECT_EQ(TagStringToNumber("Note"), 20000);
+    EXPECT_EQ(TagStringToNumber("Old"), kUndefinedTag);
+    EXPECT_EQ(Write(), StoredForm({"Note", ""}, {{8, "Lanes"}, {31, "Last"}}));
+    EXPECT_TRUE(m_Log.IsEmpty());
+}
+
+TEST_F(TagManagerTest, TheFirstRegistrationWinsAndLaterOnesAreLogged)
+{
+    Read(StoredForm({"Player"}, {{8, "Water"}}));
+    RegisterTag(kPlayerTag, "Hero");
+    RegisterLayer(kWaterLayer, "Lava");
+
+    EXPECT_EQ(TagStringToNumber("Player"), kPlayerTag);
+    EXPECT_EQ(TagNumberToString(kPlayerTag), "Player");
+    EXPECT_EQ(LayerNumberToString(kWaterLayer), "Water");
+    EXPECT_THAT(m_Log.Messages(), ElementsAre("Default GameObject Tag: Player already registered",
+                                              "Default GameObject BitMask: Water already registered",
+                                              "Default GameObject Tag for name: Hero already registered",
+                                              "Default GameObject BitMask for name: Lava already registered"));
+}
+
+TEST_F(TagManagerTest, OnlyALayerOutOfRangeIsAnError)
+{
+    EXPECT_EQ(LayerNumberToString(3), "");
+    EXPECT_EQ(LayerNumberToString(32), "");
+    RegisterLayer(32, "Beyond");
+
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Layer index out of bounds", "Layer index out of bounds"));
+}
+
+TEST_F(TagManagerTest, LayerFieldsAreNamedAfterTheirKindAndNumber)
+{
+    TypeTree tree;
+    BuildTypeTree(*m_Manager, tree, kNoTransferFlags);
+
+    EXPECT_EQ(tree.m_Children.size(), 1 + kLayerCount);
+    for (const char* field : {"tags", "Builtin Layer 0", "Builtin Layer 7", "User Layer 8", "User Layer 31"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, field), nullptr) << field;
+}
+} // namespace

@@ -1,0 +1,152 @@
+#include "Objects/Transfer/SerializedState.h"
+#include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::FloatEq;
+using testing::IsEmpty;
+
+class TimeManagerTest : public GameManagersTest
+{
+protected:
+    static TimeManager& Time() { return *GetTimeManager(); }
+
+    float DeltaAfter(double seconds)
+    {
+        BeginFrameAfter(seconds);
+        return Time().GetDeltaTime();
+    }
+
+    // The times that the frame's fixed steps see.
+    static std::vector<float> RunFixedSteps()
+    {
+        std::vector<float> times;
+        while (Time().StepFixedTime())
+        {
+            EXPECT_TRUE(Time().IsInFixedStep());
+            EXPECT_EQ(Time().GetDeltaTime(), Time().GetFixedDeltaTime());
+            times.push_back(static_cast<float>(Time().GetCurrentTime()));
+        }
+        return times;
+    }
+
+    static void LoadSettings(float fixedStep, float maximumStep, float timeScale)
+    {
+        const auto bytes = std::bit_cast<std::array<std::uint8_t, 12>>(std::array{fixedStep, maximumStep, timeScale});
+        ReadObjectFromBuffer(Time(), bytes, kNoTransferFlags);
+        Time().CheckConsistency();
+        Time().OnLoaded(LoadMode::FromFile);
+    }
+};
+
+TEST_F(TimeManagerTest, RealTimeDrivesTheClockFromTheThirdFrameAfterAReset)
+{
+    BeginFrameAfter(5.0);
+    EXPECT_EQ(Time().GetCurrentTime(), 0.0);
+    EXPECT_EQ(Time().GetInverseDeltaTime(), 50.0f);
+    EXPECT_FLOAT_EQ(DeltaAfter(5.0), 0.02f);
+    EXPECT_FLOAT_EQ(DeltaAfter(0.25), 0.25f);
+    EXPECT_EQ(Time().GetFrameCount(), 3);
+    EXPECT_EQ(Time().GetRealtime(), 10.25);
+
+    Time().ResetTime();
+    EXPECT_EQ(Time().GetFrameCount(), 0);
+    EXPECT_EQ(Time().GetRealtime(), 0.0);
+    BeginFrameAfter(5.0);
+    EXPECT_EQ(Time().GetCurrentTime(), 0.0);
+}
+
+TEST_F(TimeManagerTest, AFrameIsBoundedAndScaledAndOwesNothingToTheNext)
+{
+    struct Frame
+    {
+        float scale;
+        double realSeconds;
+        float delta;
+    };
+    const Frame frames[] = {
+        {1.0f, 2.0, 0.33333334f}, {1.0f, 0.1, 0.1f},  {1.0f, 0.0, 1e-5f}, {2.0f, 0.1, 0.2f}, {2.0f, 2.0, 0.6666667f},
+        {2.0f, 0.0, 2e-5f},       {0.5f, 0.1, 0.05f}, {0.0f, 0.1, 0.0f},  {1.0f, 0.1, 0.1f},
+    };
+
+    RunOpeningFrames();
+    for (const Frame& frame : frames)
+    {
+        Time().SetTimeScale(frame.scale);
+        EXPECT_FLOAT_EQ(DeltaAfter(frame.realSeconds), frame.delta) << frame.scale << " x " << frame.realSeconds;
+    }
+}
+
+TEST_F(TimeManagerTest, TimeSpentPausedOrLoadingNeverReachesTheGame)
+{
+    RunOpeningFrames();
+    Time().DidPause();
+    EXPECT_FLOAT_EQ(DeltaAfter(60.0), 0.02f);
+    EXPECT_FLOAT_EQ(DeltaAfter(0.1), 0.1f);
+
+    Time().OnLevelLoaded();
+    BeginFrameAfter(60.0);
+    EXPECT_EQ(Time().GetTimeSinceLevelLoad(), 0.0);
+    EXPECT_FLOAT_EQ(DeltaAfter(60.0), 0.02f);
+    EXPECT_NEAR(Time().GetCurrentTime(), 0.16, 1e-6);
+}
+
+TEST_F(TimeManagerTest, SmoothingStartsAtTheFirstMeasuredDelta)
+{
+    RunOpeningFrames();
+    BeginFrameAfter(0.1);
+    EXPECT_FLOAT_EQ(Time().GetSmoothDeltaTime(), 0.1f);
+    BeginFrameAfter(0.28);
+    EXPECT_FLOAT_EQ(Time().GetSmoothDeltaTime(), 0.2f);
+}
+
+TEST_F(TimeManagerTest, FixedStepsCatchUpWithTheFrameClockAndCarryTheRemainder)
+{
+    BeginFrameAfter(0.0);
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(0.0f));
+
+    BeginFrameAfter(0.0);
+    BeginFrameAfter(0.021);
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.02f), FloatEq(0.04f)));
+    EXPECT_FALSE(Time().IsInFixedStep());
+    EXPECT_NEAR(Time().GetCurrentTime(), 0.041, 1e-6);
+
+    BeginFrameAfter(0.01);
+    EXPECT_THAT(RunFixedSteps(), IsEmpty());
+    BeginFrameAfter(0.01);
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.06f)));
+}
+
+TEST_F(TimeManagerTest, AScaleOutOfRangeIsRefused)
+{
+    LogCapture log;
+    for (float scale : {100.0f, 101.0f, -1.0f, NAN})
+        Time().SetTimeScale(scale);
+
+    EXPECT_EQ(Time().GetTimeScale(), 100.0f);
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>(3, "Time.timeScale is out of range. Needs to be between 0 and 100."));
+}
+
+TEST_F(TimeManagerTest, StoredStepsAreBroughtIntoRange)
+{
+    RunOpeningFrames();
+    for (float tooShort : {0.0f, NAN})
+    {
+        LoadSettings(tooShort, 1.0f, 1.0f);
+        EXPECT_EQ(Time().GetFixedDeltaTime(), 0.0001f);
+    }
+
+    LoadSettings(11.0f, 1.0f, 0.5f);
+    EXPECT_EQ(Time().GetFixedDeltaTime(), 10.0f);
+    EXPECT_FLOAT_EQ(DeltaAfter(60.0), 5.0f);
+}
+} // namespace
