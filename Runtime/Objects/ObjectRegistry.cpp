@@ -1,0 +1,179 @@
+#include "Objects/ObjectRegistry.h"
+
+#include "Core/Containers/HashMap.h"
+#include "Core/Process/RuntimeInitializers.h"
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/Thread.h"
+#include "Objects/Object.h"
+#include "Objects/ObjectStorage.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+constexpr InstanceID kEmptyKey = -1;
+constexpr InstanceID kDeletedKey = -2;
+constexpr std::size_t kFirstBucketCount = 131072;
+
+constexpr InstanceID kFirstCounterValue = -10;
+constexpr InstanceID kLowestReservedID = -10000;
+constexpr InstanceID kInstanceIDStep = 2;
+
+Mutex s_Mutex;
+std::optional<HashMap<InstanceID, Object*>> s_Objects;
+InstanceID s_LastRuntimeID = kFirstCounterValue;
+
+void CreateRegistry()
+{
+    // The map is sized by its entries and stays under half full.
+    s_Objects.emplace(kEmptyKey, kDeletedKey, kFirstBucketCount / 2 - 1);
+    s_LastRuntimeID = kFirstCounterValue;
+}
+
+void DestroyRegistry()
+{
+    s_Objects.reset();
+}
+
+const RuntimeInitializer s_Initializer(CreateRegistry, DestroyRegistry);
+
+InstanceID IDOf(InstanceID instanceID)
+{
+    return instanceID;
+}
+
+InstanceID IDOf(const Object* object)
+{
+    return object->GetInstanceID();
+}
+
+// `Result` is Object* or InstanceID.
+template <class Result>
+int CollectObjectsOfClass(ClassID classID, std::vector<Result>* out, bool sorted)
+{
+    int count = 0;
+    for (const auto& entry : *s_Objects)
+    {
+        if (!entry.second->IsDerivedFrom(classID))
+            continue;
+
+        ++count;
+        if (out != nullptr)
+            out->push_back(std::get < std::is_pointer_v<Result> ? 1 : 0 > (entry));
+    }
+
+    if (sorted && count > 0 && out != nullptr)
+        std::ranges::sort(*out, {}, [](Result result) { return IDOf(result); });
+    return count;
+}
+
+// Null when the ID cannot belong to a file or no storage is connected.
+ObjectStorage* FindStorageFor(InstanceID instanceID)
+{
+    return instanceID > 0 ? GetObjectStorage() : nullptr;
+}
+} // namespace
+
+Object* InstanceIDToObject(InstanceID instanceID)
+{
+    Object* object = FindObjectInMemory(instanceID);
+    return object != nullptr ? object : LoadPersistentObject(instanceID);
+}
+
+Object* InstanceIDToObjectAnyThread(InstanceID instanceID)
+{
+    if (Thread::IsMainThread())
+        return InstanceIDToObject(instanceID);
+
+    if (Object* object = FindObjectInMemoryLocked(instanceID))
+        return object;
+
+    ObjectStorage* storage = FindStorageFor(instanceID);
+    return storage != nullptr ? storage->LoadObjectFromOtherThread(instanceID) : nullptr;
+}
+
+Object* FindObjectInMemory(InstanceID instanceID)
+{
+    if (instanceID == kNoInstanceID || !s_Objects)
+        return nullptr;
+
+    const auto found = s_Objects->find(instanceID);
+    return found != s_Objects->end() ? found->second : nullptr;
+}
+
+Object* FindObjectInMemoryLocked(InstanceID instanceID)
+{
+    const ObjectRegistryLock lock;
+    return FindObjectInMemory(instanceID);
+}
+
+Object* LoadPersistentObject(InstanceID instanceID)
+{
+    ObjectStorage* storage = FindStorageFor(instanceID);
+    return storage != nullptr ? storage->LoadObject(instanceID) : nullptr;
+}
+
+FileIDAndPathID InstanceIDToFileIDAndPathID(InstanceID instanceID)
+{
+    ObjectStorage* storage = GetObjectStorage();
+    return storage != nullptr ? storage->InstanceIDToFileIDAndPathID(instanceID) : FileIDAndPathID{};
+}
+
+InstanceID FileIDAndPathIDToInstanceID(FileIDAndPathID location)
+{
+    ObjectStorage* storage = GetObjectStorage();
+    return storage != nullptr ? storage->FileIDAndPathIDToInstanceID(location) : kNoInstanceID;
+}
+
+int FindObjectsOfClass(ClassID classID, std::vector<Object*>* out, bool sorted)
+{
+    return CollectObjectsOfClass(classID, out, sorted);
+}
+
+int FindObjectIDsOfClass(ClassID classID, std::vector<InstanceID>* out, bool sorted)
+{
+    return CollectObjectsOfClass(classID, out, sorted);
+}
+
+void FilterLoadedInstanceIDs(std::span<InstanceID> instanceIDs)
+{
+    // The loading thread asks too.
+    const ObjectRegistryLock lock;
+    std::ranges::replace_if(instanceIDs, FindObjectInMemory, kNoInstanceID);
+}
+
+void ReserveLowInstanceIDs()
+{
+    const ObjectRegistryLock lock;
+    s_LastRuntimeID = std::min(s_LastRuntimeID, kLowestReservedID);
+}
+
+void LockObjectRegistry()
+{
+    s_Mutex.Lock();
+}
+
+void UnlockObjectRegistry()
+{
+    s_Mutex.Unlock();
+}
+
+InstanceID ObjectRegistry::NextRuntimeInstanceID()
+{
+    s_LastRuntimeID -= kInstanceIDStep;
+    return s_LastRuntimeID;
+}
+
+void ObjectRegistry::Insert(Object& object)
+{
+    s_Objects->insert({object.GetInstanceID(), &object});
+}
+
+void ObjectRegistry::Erase(const Object& object)
+{
+    // An object that never got into the map must not take out another with the same ID.
+    const auto found = s_Objects->find(object.GetInstanceID());
+    if (found != s_Objects->end() && found->second == &object)
+        s_Objects->erase(found);
+}
