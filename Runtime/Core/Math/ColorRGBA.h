@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Core/Math/Scalar.h"
-#include "Core/MetaFlags.h"
+#include "Core/TransferMetaFlags.h"
 
 #include <bit>
 #include <cstdint>
@@ -22,11 +22,11 @@ struct ColorRGBAf
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(kInlineValueMetaFlag);
-        transfer.Transfer(r, "r", kHiddenMetaFlag);
-        transfer.Transfer(g, "g", kHiddenMetaFlag);
-        transfer.Transfer(b, "b", kHiddenMetaFlag);
-        transfer.Transfer(a, "a", kHiddenMetaFlag);
+        transfer.AddMetaFlag(kMetaCompactValue);
+        transfer.Transfer(r, "r", kMetaHidden);
+        transfer.Transfer(g, "g", kMetaHidden);
+        transfer.Transfer(b, "b", kMetaHidden);
+        transfer.Transfer(a, "a", kMetaHidden);
     }
 };
 
@@ -61,8 +61,8 @@ struct ColorRGBA
     {
         transfer.SetVersion(2);
         auto packed = std::bit_cast<std::uint32_t>(*this);
-        transfer.Transfer(packed, "rgba", kHiddenMetaFlag);
-        if (transfer.IsReading())
+        transfer.Transfer(packed, "rgba", kMetaHidden);
+        if constexpr (TransferFunction::kIsReading)
             *this = std::bit_cast<ColorRGBA>(packed);
     }
 };

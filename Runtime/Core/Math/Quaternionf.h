@@ -30,7 +30,7 @@ struct Quaternionf
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(kInlineValueMetaFlag);
+        transfer.AddMetaFlag(kMetaCompactValue);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Core/Math/FloatTuple.h"
-#include "Core/MetaFlags.h"
+#include "Core/TransferMetaFlags.h"
 
 struct Vector2f
 {
@@ -23,7 +23,7 @@ struct Vector2f
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(kInlineValueMetaFlag);
+        transfer.AddMetaFlag(kMetaCompactValue);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
     }

@@ -3,7 +3,7 @@
 
 #include "Core/Math/FloatTuple.h"
 #include "Core/Math/Scalar.h"
-#include "Core/MetaFlags.h"
+#include "Core/TransferMetaFlags.h"
 
 struct Vector3f
 {
@@ -33,7 +33,7 @@ struct Vector3f
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(kInlineValueMetaFlag);
+        transfer.AddMetaFlag(kMetaCompactValue);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Core/Math/FloatTuple.h"
-#include "Core/MetaFlags.h"
+#include "Core/TransferMetaFlags.h"
 
 struct Vector4f
 {
@@ -25,7 +25,7 @@ struct Vector4f
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.AddMetaFlag(kInlineValueMetaFlag);
+        transfer.AddMetaFlag(kMetaCompactValue);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
