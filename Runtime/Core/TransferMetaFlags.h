@@ -21,5 +21,6 @@ inline constexpr TransferMetaFlags kMetaHidden = 0x1;
 inline constexpr TransferMetaFlags kMetaNotEditable = 0x10;
 inline constexpr TransferMetaFlags kMetaToggle = 0x100;
 inline constexpr TransferMetaFlags kMetaScriptField = 0x800;
+inline constexpr TransferMetaFlags kMetaHierarchyLink = 0x10000;
 inline constexpr TransferMetaFlags kMetaCompactValue = 0x200000;
 inline constexpr TransferMetaFlags kMetaBitMask = 0x400000;

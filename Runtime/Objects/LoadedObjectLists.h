@@ -55,7 +55,6 @@ private:
     static constexpr std::size_t kListCount = static_cast<std::size_t>(List::MonoBehaviours) + 1;
 
     Entries& GetEntries(List list) { return m_Lists[static_cast<std::size_t>(list)]; }
-    static void SortByInstanceID(Entries& entries);
     static void SortByScriptOrder(Entries& entries);
     static void Awake(const Entries& entries, LoadMode mode);
 

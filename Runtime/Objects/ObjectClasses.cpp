@@ -7,12 +7,14 @@
 #include "Objects/Managers/TagManager.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/NamedObject.h"
+#include "Objects/Transform.h"
 
 void RegisterObjectClasses()
 {
     RegisterObjectClass<EditorExtension>();
     RegisterObjectClass<NamedObject>();
     RegisterObjectClass<Behaviour>({.initialize = Behaviour::InitializeClass, .cleanUp = Behaviour::CleanupClass});
+    RegisterObjectClass<Transform>();
     RegisterObjectClass<GameManager>();
     RegisterObjectClass<GlobalGameManager>();
     RegisterObjectClass<LevelGameManager>();

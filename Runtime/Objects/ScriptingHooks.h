@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class Object;
+
 // A managed object. Only the script runtime looks inside.
 struct ScriptingObject;
 
@@ -14,6 +16,11 @@ class ScriptingHooks
 {
 public:
     virtual ~ScriptingHooks() = default;
+
+    // Gives a new clone of a script behaviour its source's script, and runs none of it.
+    virtual void CopyScriptReference(Object& sourceBehaviour, Object& cloneBehaviour) = 0;
+    // 0 for a script behaviour without a script.
+    virtual int GetScriptExecutionOrder(Object& behaviour) = 0;
 
     // Keeps the wrapper alive and pins it, so that its address holds until the handle is freed.
     virtual ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject& wrapper) = 0;

@@ -13,20 +13,11 @@
 #include "Core/Math/Vector3f.h"
 #include "Objects/CachedObjectReference.h"
 #include "Objects/Component.h"
+#include "Objects/TransformType.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-class MessageDefinition;
-struct MessageArgument;
-
-// What kind of scaling a matrix holds, as a set of bits. Uniform and non-uniform are never both set.
-using TransformType = std::uint8_t;
-inline constexpr TransformType kNoScaleTransform = 0;
-inline constexpr TransformType kUniformScaleTransform = 1;
-inline constexpr TransformType kNonUniformScaleTransform = 2;
-inline constexpr TransformType kOddNegativeScaleTransform = 4;
 
 enum class ReparentMode
 {
@@ -51,6 +42,9 @@ public:
     static constexpr std::uint32_t kWantsTransformChanged = 8;
 
     explicit Transform(MemoryLabel label);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     void OnLoaded(LoadMode mode) override;
     void CheckConsistency() override;
@@ -139,7 +133,7 @@ public:
     void SendTransformChanged(ChangeFlags flags);
     void InvalidateTransformCache();
     // Sends to the game objects that are in the subtree now and still exist at their turn, parents first.
-    void BroadcastMessageToHierarchy(const MessageDefinition& message, const MessageArgument& argument);
+    void BroadcastMessageToHierarchy(const MessageDefinition& message, const MessageArgument& argument = {});
 
     // Set by every change of this transform or an ancestor. Only scripts clear it.
     bool HasChanged() const { return m_HasChanged; }
@@ -150,6 +144,7 @@ private:
     Vector3f PositionInParentSpace(const Vector3f& worldPosition) const;
     Quaternionf RotationInParentSpace(const Quaternionf& worldRotation) const;
     Vector3f PointToParentSpace(const Vector3f& localPoint) const;
+    Vector3f Unscale(const Vector3f& scaled) const;
 
     Matrix4x4f GetLocalMatrix() const;
     void FillMatrixCaches() const;
@@ -159,15 +154,18 @@ private:
     void Relink(Transform* newParent);
     void RelinkKeepingWorldValues(Transform* newParent);
     void MarkChanged();
+    template <class Visitor>
+    void VisitSubtree(const Visitor& visit);
     void DeliverChange(ChangeFlags flags);
 
+    bool ListsChild(const Transform& child) const { return FindChildSlot(child) < m_Children.size(); }
     void RepairValues();
     void CutParentCycle();
     void RemoveBrokenChildren();
 
-    Quaternionf m_LocalRotation{0.0f, 0.0f, 0.0f, 1.0f};
-    Vector3f m_LocalPosition{0.0f, 0.0f, 0.0f};
-    Vector3f m_LocalScale{0.0f, 0.0f, 0.0f};
+    Quaternionf m_LocalRotation = Quaternionf::kIdentity;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
 
     mutable Matrix4x4f m_CachedMatrix;
     mutable TransformType m_CachedType = kNoScaleTransform;
