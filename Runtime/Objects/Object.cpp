@@ -50,12 +50,12 @@ void Object::SetScriptingObject(ScriptingObject* wrapper)
     ScriptingHooks* hooks = GetScriptingHooks();
     if (hooks != nullptr && m_ScriptingObject != nullptr)
     {
-        hooks->ScriptingWrapperClearNativePointer(*m_ScriptingObject);
+        hooks->ScriptingWrapperClearNativePointer(m_ScriptingObject);
         hooks->ScriptingGCHandleFree(m_GCHandle);
     }
 
     const bool attaches = hooks != nullptr && wrapper != nullptr;
-    m_GCHandle = attaches ? hooks->ScriptingGCHandleNew(*wrapper) : 0;
+    m_GCHandle = attaches ? hooks->ScriptingGCHandleNew(wrapper) : 0;
     m_ScriptingObject = attaches ? wrapper : nullptr;
 }
 

@@ -23,11 +23,11 @@ public:
     virtual int GetScriptExecutionOrder(Object& behaviour) = 0;
 
     // Keeps the wrapper alive and pins it, so that its address holds until the handle is freed.
-    virtual ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject& wrapper) = 0;
+    virtual ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject* wrapper) = 0;
     virtual void ScriptingGCHandleFree(ScriptingGCHandle handle) = 0;
 
     // Makes the wrapper forget its engine object.
-    virtual void ScriptingWrapperClearNativePointer(ScriptingObject& wrapper) = 0;
+    virtual void ScriptingWrapperClearNativePointer(ScriptingObject* wrapper) = 0;
 };
 
 // Null while nothing is connected.
