@@ -3,6 +3,7 @@
 // The source must live until End().
 #pragma once
 
+#include "Core/Containers/dynamic_array.h"
 #include "Objects/Transfer/CachedReader.h"
 #include "Objects/Transfer/ResourceImage.h"
 #include "Objects/Transfer/TransferBase.h"
@@ -70,12 +71,23 @@ private:
         return value;
     }
 
+    static void Resize(auto& container, std::size_t count) { container.resize(count); }
+
+    template <class T>
+    static void Resize(dynamic_array<T>& array, std::size_t count)
+    {
+        // A view must not be read into: its memory is someone else's.
+        if (!array.owns_data())
+            array.clear_dealloc();
+        array.resize_initialized(count);
+    }
+
     template <class Container>
     void ReadSequence(Container& container)
     {
         using Element = ElementOf<Container>;
         const std::size_t count = ReadArraySize(TransferredNumber<Element> ? sizeof(Element) : 1);
-        container.resize(count);
+        Resize(container, count);
         if constexpr (BulkContainer<Container>)
         {
             ReadBytes(container.data(), container.size() * sizeof(Element));

@@ -66,13 +66,14 @@ private:
         std::size_t size;
     };
 
+    bool IsFinished(std::size_t offset, std::size_t size) const;
     std::size_t ClaimField(std::size_t size, std::size_t align);
     void WriteAt(std::size_t position, const void* bytes, std::size_t size);
 
     dynamic_array<std::uint8_t>& m_Output;
     std::vector<Block> m_Blocks;
     std::int32_t m_BuildTarget;
-    bool m_HasWidePointers;
+    std::size_t m_OffsetSize;
     bool m_SwapsBytes;
     bool m_ShouldBeginBlock = true;
     bool m_FoldsCopies = false;

@@ -18,7 +18,7 @@ public:
     // The writer stopped after `size` bytes. Answers whether all of them are kept.
     virtual bool FinishWriting(std::size_t size) = 0;
 
-    // Answers one whole writable block, growing the sink as needed.
+    // Answers one whole writable block, growing the sink as needed; none when memory runs out.
     virtual std::span<std::uint8_t> LockBlock(std::size_t index) = 0;
     virtual void UnlockBlock(std::size_t index) = 0;
 

@@ -3,12 +3,13 @@
 // deliver read as zeros. One thread at a time.
 #pragma once
 
-#include "Core/Containers/dynamic_array.h"
 #include "Core/Files/File.h"
+#include "Core/Memory/LabelledAllocator.h"
 #include "Objects/Transfer/CacheReaderBase.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 class FileCacherRead final : public CacheReaderBase
 {
@@ -29,7 +30,7 @@ public:
 private:
     struct CacheBlock
     {
-        dynamic_array<std::uint8_t> bytes{MemoryLabel::File};
+        std::vector<std::uint8_t, LabelledAllocator<std::uint8_t, MemoryLabel::File>> bytes;
         int lockCount = 0;
         std::uint64_t lastUse = 0;
     };

@@ -30,8 +30,10 @@ public:
     std::span<const std::uint8_t> GetBytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
 
 private:
+    bool Load();
+
     std::string m_Path;
-    dynamic_array<std::uint8_t> m_Bytes;
+    dynamic_array<std::uint8_t> m_Bytes{MemoryLabel::Resource};
 };
 
 // The images of one serialized file by kind; null where it has none.

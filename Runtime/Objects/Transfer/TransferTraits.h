@@ -1,5 +1,5 @@
-// The stored form of everything that can be a field: numbers, enums, references, strings, arrays,
-// sets, maps, pairs, and structures with a Transfer() walk and a static GetTypeString().
+// The stored form of everything that can be a field: numbers, enums, strings, arrays, sets, maps,
+// pairs, and structures, such as PPtr, with a Transfer() walk and a static GetTypeString().
 // Each form is told in three calls that every transfer has: TransferPrimitive, TransferArray and
 // TransferPPtr. A type that cannot carry its own walk specialises TransferTraits.
 #pragma once
@@ -10,13 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <ranges>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-
-template <class T>
-class PPtr;
 
 template <class T>
 concept TransferredNumber = std::is_arithmetic_v<T>;
@@ -124,20 +120,6 @@ struct TransferTraits<T> : TransferTraits<std::underlying_type_t<T>>
         if constexpr (TransferFunction::IsReading())
             data = static_cast<T>(number);
     }
-};
-
-template <class T>
-struct TransferTraits<PPtr<T>>
-{
-    static constexpr bool kMayHoldReferences = true;
-
-    static std::string_view GetTypeString()
-    {
-        static const std::string s_TypeString = "PPtr<" + std::string(T::GetClassStringStatic()) + ">";
-        return s_TypeString;
-    }
-
-    static void Transfer(PPtr<T>& data, auto& transfer) { transfer.TransferPPtr(data.m_InstanceID); }
 };
 
 template <class First, class Second>

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "Core/Memory/LabelledAllocator.h"
-#include "Core/Text/ConstantString.h"
 #include "Core/TransferMetaFlags.h"
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string_view>
 
 class TypeTree
@@ -30,13 +30,13 @@ public:
     // Whether data stored under one tree reads under the other: names, sizes, versions and padding.
     static bool IsEqual(const TypeTree& a, const TypeTree& b);
 
-    std::string_view GetType() const { return m_Type.c_str(); }
-    std::string_view GetName() const { return m_Name.c_str(); }
+    std::string_view GetType() const { return m_Type ? m_Type.get() : ""; }
+    std::string_view GetName() const { return m_Name ? m_Name.get() : ""; }
+    void SetType(std::string_view type) { m_Type = MakeSharedText(type); }
+    void SetName(std::string_view name) { m_Name = MakeSharedText(name); }
 
     std::list<TypeTree, LabelledAllocator<TypeTree, MemoryLabel::TypeTree>> m_Children;
     TypeTree* m_Father = nullptr;
-    ConstantString m_Type;
-    ConstantString m_Name;
     // Padding is not counted.
     std::int32_t m_ByteSize = kVariableSize;
     std::int32_t m_Index = kNoIndex;
@@ -47,6 +47,14 @@ public:
     std::int32_t m_ByteOffset = kUnknownOffset;
     // Valid only while the object is being described.
     void* m_Data = nullptr;
+
+private:
+    using SharedText = std::shared_ptr<const char[]>;
+
+    static SharedText MakeSharedText(std::string_view text);
+
+    SharedText m_Type;
+    SharedText m_Name;
 };
 
 // `path` is field names joined by ".", starting among the children of `node`. Null if one is missing.
