@@ -26,7 +26,7 @@ bool HaveSameLayout(Object& source, Object& destination)
 void BuildTypeTree(Object& object, TypeTree& out, TransferFlags flags)
 {
     out.Reset();
-    const ClassRecord* record = FindClassRecord(object.GetClassID());
+    const ClassRegistration* record = FindClassRecord(object.GetClassID());
     TypeTreeTransfer transfer(out, flags, &object, record != nullptr ? record->size : 0);
     object.TransferTypeTree(transfer);
 }

@@ -19,4 +19,5 @@
 #include "Objects/Transfer/BinaryReadTransfer.h"
 #include "Objects/Transfer/BinaryWriteTransfer.h"
 #include "Objects/Transfer/IDRemapTransfer.h"
+#include "Objects/Transfer/TransferConstantString.h"
 #include "Objects/Transfer/TypeTreeTransfer.h"
