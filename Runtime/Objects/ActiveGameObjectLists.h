@@ -12,4 +12,6 @@ struct ActiveGameObjectLists
     List<GameObject> untagged;
 };
 
+void CreateActiveGameObjectLists();
+void DestroyActiveGameObjectLists();
 ActiveGameObjectLists& GetActiveGameObjectLists();

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class ComponentCursor;
@@ -50,17 +49,19 @@ public:
 
     // Components. The searches answer the first match, or null.
     std::size_t GetComponentCount() const { return m_Component.size(); }
-    Component* GetComponentPtrAtIndex(std::size_t index) const { return m_Component[index].second.Get(); }
+    Component* GetComponentPtrAtIndex(std::size_t index) const { return m_Component[index].component.Get(); }
     Component* GetComponentExact(ClassID classID) const;
     Component* QueryComponent(ClassID baseClassID) const;
     template <class T>
     T* QueryComponent() const
     {
-        return static_cast<T*>(QueryComponent(T::kClassID));
+        return ObjectCast<T>(QueryComponent(T::kClassID));
     }
     Transform* GetTransform() const;
+    // The game object of the transform's parent; null for a root.
+    GameObject* GetParent() const;
     int CountComponentsOfClass(ClassID baseClassID) const;
-    // -1 when it is not listed.
+    static constexpr int kNotListed = -1;
     int GetComponentIndex(const Component& component) const;
 
     // The unchecked steps beneath AddComponent and DestroyObjectImmediate.
@@ -98,7 +99,19 @@ private:
     friend class ComponentCursor;
 
     // The class is kept beside the reference, so that searches and sends need not touch the components.
-    using ComponentEntry = std::pair<ClassID, CachedObjectReference<Component>>;
+    struct ComponentEntry
+    {
+        ClassID classID = ClassID::Undefined;
+        CachedObjectReference<Component> component;
+
+        static const char* GetTypeString() { return "pair"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.TransferWithTypeName(classID, "first", "SInt32");
+            transfer.Transfer(component, "second");
+        }
+    };
 
     enum class ActiveCache : std::uint8_t
     {
@@ -108,14 +121,15 @@ private:
     };
 
     void EraseComponentEntry(std::size_t index);
+    void AnnounceNewComponent(Component& component);
 
-    bool ComputeIsActive() const;
     void SetOwnFlagRecursively(bool active);
     void UpdateActivation(DeactivateMode mode, LoadedObjectLists& wakeQueue);
     void QueueComponents(LoadedObjectLists& wakeQueue);
     void DeactivateComponents(DeactivateMode mode);
 
     void RemoveUnavailableComponents();
+    void LoadComponents();
     void RemoveBrokenComponents();
     bool RepairComponentEntry(std::size_t index);
 

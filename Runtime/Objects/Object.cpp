@@ -114,14 +114,21 @@ void Object::RegisterWithClassID(Object* object)
     InsertIntoRegistry(object);
 }
 
+void Object::DismissListeners()
+{
+    if (m_Listeners == nullptr)
+        return;
+
+    const bool destructionBegan = std::exchange(m_DestructionBegan, true);
+    InvokeEventCallbacks(ObjectEvent::WillBeDestroyed);
+    GetEventManager().ReleaseChain(std::exchange(m_Listeners, nullptr));
+    m_DestructionBegan = destructionBegan;
+}
+
 void Object::PrepareForDestroy(Object* object)
 {
     object->m_DestructionBegan = true;
-    if (object->m_Listeners != nullptr)
-    {
-        object->InvokeEventCallbacks(ObjectEvent::WillBeDestroyed);
-        GetEventManager().ReleaseChain(std::exchange(object->m_Listeners, nullptr));
-    }
+    object->DismissListeners();
 
     ObjectRegistry::Erase(*object);
     object->m_InstanceID = kNoInstanceID;

@@ -62,6 +62,9 @@ public:
     void RemoveListener(EventCallback callback, void* userData);
     void InvokeEventCallbacks(ObjectEvent event);
 
+    // Tells the listeners that the object will be destroyed, and releases them. They cannot destroy it themselves.
+    void DismissListeners();
+
     // Answers whether anything was released.
     virtual bool ReleaseDeviceResources() { return false; }
 

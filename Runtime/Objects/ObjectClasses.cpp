@@ -2,6 +2,7 @@
 
 #include "Objects/Behaviour.h"
 #include "Objects/EditorExtension.h"
+#include "Objects/GameObject.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/Managers/TagManager.h"
@@ -13,6 +14,8 @@ void RegisterObjectClasses()
 {
     RegisterObjectClass<EditorExtension>();
     RegisterObjectClass<NamedObject>();
+    RegisterObjectClass<GameObject>({.initialize = GameObject::InitializeClass, .cleanUp = GameObject::CleanupClass});
+    RegisterObjectClass<Component>();
     RegisterObjectClass<Behaviour>({.initialize = Behaviour::InitializeClass, .cleanUp = Behaviour::CleanupClass});
     RegisterObjectClass<Transform>();
     RegisterObjectClass<GameManager>();

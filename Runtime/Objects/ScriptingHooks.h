@@ -3,14 +3,34 @@
 // must outlive the connection.
 #pragma once
 
+#include "Objects/ClassID.h"
+
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class Object;
 
 // A managed object. Only the script runtime looks inside.
 struct ScriptingObject;
 
+// A managed class. It lives as long as the script runtime.
+struct ScriptingClass;
+
 using ScriptingGCHandle = std::uint32_t;
+
+// Whether a script's class can serve as a component.
+enum class ScriptClassStatus
+{
+    Usable = 0,
+    NoClassInformation = -1,
+    NotABehaviour = -2,
+    FileNameMismatch = -3,
+    Abstract = -4,
+    Interface = -5,
+    Generic = -6,
+};
 
 class ScriptingHooks
 {
@@ -28,6 +48,38 @@ public:
 
     // Makes the wrapper forget its engine object.
     virtual void ScriptingWrapperClearNativePointer(ScriptingObject* wrapper) = 0;
+
+    // The rest have the answers of a runtime that knows no classes and no scripts.
+
+    // The object's wrapper, made on first use.
+    virtual ScriptingObject* ObjectToScriptingWrapper(Object&) { return nullptr; }
+
+    // Managed classes.
+    virtual ScriptingClass* ScriptingClassFromType(ScriptingObject& /*type*/) { return nullptr; }
+    virtual ScriptingClass* GetClassOfManagedObject(ScriptingObject&) { return nullptr; }
+    virtual ScriptingClass* GetClassOfEngineClass(ClassID) { return nullptr; }
+    virtual std::string GetScriptingClassName(ScriptingClass&) { return {}; }
+    virtual std::string GetScriptingClassNamespace(ScriptingClass&) { return {}; }
+    virtual bool IsSubclassOf(ScriptingClass& /*derived*/, ScriptingClass& /*base*/) { return false; }
+    // Whether the class is of the engine's own assembly and no script behaviour.
+    virtual bool IsEngineComponentClass(ScriptingClass&) { return false; }
+    // What the class's attributes require of its game object. Entries may be null.
+    virtual std::vector<ScriptingClass*> GetRequiredComponentTypes(ScriptingClass&) { return {}; }
+
+    // Scripts: the MonoScript assets that stand for managed classes.
+    virtual Object* FindScriptByClassName(std::string_view) { return nullptr; }
+    virtual Object* FindScriptForClass(ScriptingClass&) { return nullptr; }
+    virtual Object* CreateScriptForClass(ScriptingClass&) { return nullptr; }
+    virtual ScriptingClass* GetScriptClass(const Object& /*script*/) { return nullptr; }
+    virtual ScriptClassStatus GetScriptClassStatus(const Object& /*script*/) { return ScriptClassStatus::NoClassInformation; }
+    virtual bool IsEditorScript(const Object& /*script*/) { return false; }
+    // "Namespace.Class", or the class name alone.
+    virtual std::string GetScriptFullClassName(const Object& /*script*/) { return {}; }
+
+    // Script behaviours. Setting the script makes the managed instance, whose code may destroy the behaviour.
+    virtual Object* GetBehaviourScript(const Object& /*behaviour*/) { return nullptr; }
+    virtual void SetBehaviourScript(Object& /*behaviour*/, Object* /*script*/) {}
+    virtual bool IsBehaviourDestroying(const Object& /*behaviour*/) { return false; }
 };
 
 // Null while nothing is connected.

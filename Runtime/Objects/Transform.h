@@ -125,6 +125,12 @@ public:
     void DetachChildren();
     // For destruction: takes this out of its parent's list, but goes on naming the parent.
     void RemoveFromParent();
+    // For destruction, after RemoveFromParent: makes this a root, with no notification.
+    void ForgetParent()
+    {
+        m_Father = nullptr;
+        InvalidateTransformCache();
+    }
     // For cloning: joins a root under this transform with no checks and no notification.
     void LinkChild(Transform& child);
 

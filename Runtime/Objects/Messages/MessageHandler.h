@@ -63,7 +63,7 @@ public:
 
 private:
     ClassMessageReceivers& GetRegistered(ClassID classID);
-    void InheritRegisteredReceivers();
+    std::size_t InheritRegisteredReceivers();
     bool AcceptsMessage(std::size_t classIndex, MessageID message) const;
 
     std::vector<bool> m_CanReceive;                      // Bit (class ID + class count * message ID).

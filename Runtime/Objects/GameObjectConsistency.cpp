@@ -1,0 +1,101 @@
+// The repair of a game object that was read from a file.
+#include "Objects/GameObject.h"
+
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Managers/Tags.h"
+#include "Objects/ObjectStorage.h"
+
+namespace
+{
+bool IsAvailable(InstanceID instanceID)
+{
+    ObjectStorage* storage = GetObjectStorage();
+    return FindObjectInMemory(instanceID) || (storage && storage->IsInstanceIDAvailable(instanceID));
+}
+} // namespace
+
+void GameObject::CheckConsistency()
+{
+    if (m_Layer >= kLayerCount)
+    {
+        LogError(Format("Game object is in layer %u, which does not exist. Fixing!", m_Layer), GetInstanceID());
+        m_Layer = kDefaultLayer;
+    }
+
+    RemoveUnavailableComponents();
+    LoadComponents();
+    RemoveBrokenComponents();
+    UpdateMessageMask();
+
+    // Last, because adding runs callbacks. It updates the mask again.
+    if (!GetComponentExact(ClassID::Transform))
+    {
+        LogError("Transform component could not be found on game object. Adding one!", GetInstanceID());
+        AddComponent(*this, ClassID::Transform);
+    }
+}
+
+void GameObject::RemoveUnavailableComponents()
+{
+    for (std::size_t index = 0; index < m_Component.size();)
+    {
+        const ComponentEntry& entry = m_Component[index];
+        if (IsAvailable(entry.component.GetInstanceID()))
+        {
+            ++index;
+            continue;
+        }
+        LogError(Format("Component %s could not be loaded when loading game object. Cleaning up!",
+                        ClassIDToString(entry.classID).c_str()),
+                 GetInstanceID());
+        EraseComponentEntry(index);
+    }
+}
+
+// Loads by ID and not through the entries: a component that repairs itself on loading may grow the list.
+void GameObject::LoadComponents()
+{
+    for (std::size_t index = 0; index < m_Component.size(); ++index)
+        InstanceIDToObject(m_Component[index].component.GetInstanceID());
+}
+
+void GameObject::RemoveBrokenComponents()
+{
+    for (std::size_t index = 0; index < m_Component.size();)
+    {
+        if (RepairComponentEntry(index))
+        {
+            ++index;
+            continue;
+        }
+        LogError("Failed to load component (" + ClassIDToString(m_Component[index].classID) + ")! Removing it!",
+                 GetInstanceID());
+        EraseComponentEntry(index);
+    }
+}
+
+// Answers whether the entry may stay.
+bool GameObject::RepairComponentEntry(std::size_t index)
+{
+    Component* component = GetComponentPtrAtIndex(index);
+    if (!component || GetComponentIndex(*component) != static_cast<int>(index))
+        return false;
+
+    if (!component->GetGameObject())
+    {
+        component->m_GameObject = this;
+        LogError("Component (" + component->GetClassName() + ") has a broken GameObject reference. Fixing!",
+                 GetInstanceID());
+    }
+    if (component->GetGameObject() != this)
+    {
+        component->SetHideFlags(HideFlags::HideAndDontSave);
+        return false;
+    }
+
+    // Searches and sends trust the listed class.
+    m_Component[index].classID = component->GetClassID();
+    return true;
+}
