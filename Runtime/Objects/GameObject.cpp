@@ -24,9 +24,7 @@ auto ReceiversOf(const MessageDefinition& message)
 }
 } // namespace
 
-GameObject::GameObject(MemoryLabel label) : Super(label)
-{
-}
+GameObject::GameObject(MemoryLabel label) : Super(label) {}
 
 GameObject::~GameObject()
 {

@@ -9,7 +9,8 @@
 
 // The namespace of the engine's managed classes, and the same as it stands before a class name.
 inline constexpr std::string_view kEngineNamespacePrefix = "VeltoEngine.";
-inline constexpr std::string_view kEngineNamespace = kEngineNamespacePrefix.substr(0, kEngineNamespacePrefix.size() - 1);
+inline constexpr std::string_view kEngineNamespace =
+    kEngineNamespacePrefix.substr(0, kEngineNamespacePrefix.size() - 1);
 
 // Null for anything but a MonoBehaviour that has a script.
 Object* GetScriptOf(const Object& object);

@@ -71,7 +71,10 @@ public:
     virtual Object* FindScriptForClass(ScriptingClass&) { return nullptr; }
     virtual Object* CreateScriptForClass(ScriptingClass&) { return nullptr; }
     virtual ScriptingClass* GetScriptClass(const Object& /*script*/) { return nullptr; }
-    virtual ScriptClassStatus GetScriptClassStatus(const Object& /*script*/) { return ScriptClassStatus::NoClassInformation; }
+    virtual ScriptClassStatus GetScriptClassStatus(const Object& /*script*/)
+    {
+        return ScriptClassStatus::NoClassInformation;
+    }
     virtual bool IsEditorScript(const Object& /*script*/) { return false; }
     // "Namespace.Class", or the class name alone.
     virtual std::string GetScriptFullClassName(const Object& /*script*/) { return {}; }

@@ -52,7 +52,8 @@ Refusal CheckScriptIsUsable(const Object* script)
     if (status == ScriptClassStatus::FileNameMismatch)
         return cannotAdd + ". The scripts file name does not match the name of the class defined in the script!";
     if (hooks->IsEditorScript(*script))
-        return cannotAdd + " because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.";
+        return cannotAdd +
+               " because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.";
 
     switch (status)
     {
@@ -61,7 +62,9 @@ Refusal CheckScriptIsUsable(const Object* script)
     case ScriptClassStatus::Abstract:
         return cannotAdd + ". The script class can't be abstract!";
     case ScriptClassStatus::NoClassInformation:
-        return "Script " + name + " has not finished compilation yet. Please wait until compilation of the script has finished and try again.";
+        return "Script " + name +
+               " has not finished compilation yet. Please wait until compilation of the script has finished and try "
+               "again.";
     case ScriptClassStatus::Generic:
         return cannotAdd + ". Generic MonoBehaviours are not supported!";
     default:
@@ -114,7 +117,9 @@ Component* ComponentAdder::Add(ClassID classID, Object* script, std::string& err
     if (IsAbstract(classID))
     {
         const char* name = ClassIDToString(classID).c_str();
-        return Refuse(error, Format("Cannot add component of type '%s' because it is abstract. Add component of type that is derived from '%s' instead.", name, name));
+        return Refuse(error, Format("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                    "that is derived from '%s' instead.",
+                                    name, name));
     }
     return ProduceAndAddComponent(classID, scriptReference, error);
 }
@@ -178,7 +183,8 @@ Component* ComponentAdder::ProduceAndAddComponent(ClassID classID, PPtr<Object> 
     const PPtr<Component> added(ObjectCast<Component>(CreateObjectFromClassID(classID)));
     if (!added.GetIfLoaded())
     {
-        return Refuse(error, "Can't add component because the component '" + ClassIDToString(classID) + "' can't be produced.");
+        return Refuse(error, "Can't add component because the component '" + ClassIDToString(classID) +
+                                 "' can't be produced.");
     }
     added->ResetDefaults();
     m_GameObject->AttachComponent(*added);

@@ -70,7 +70,8 @@ bool CanRemoveComponent(const Component& component, ClassID replacement, std::st
 
     if (component.GetClassID() == ClassID::Transform)
     {
-        error = "Can't destroy Transform component. If you want to destroy the game object please call 'Destroy' on the game object instead. Destroying the transform component is not allowed.";
+        error = "Can't destroy Transform component. If you want to destroy the game object please call 'Destroy' on "
+                "the game object instead. Destroying the transform component is not allowed.";
         return false;
     }
 

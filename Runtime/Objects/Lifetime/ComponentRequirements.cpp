@@ -51,7 +51,8 @@ constexpr Requirement kRequirements[] = {
     {"SkinnedCloth", "SkinnedMeshRenderer"},
 };
 
-constexpr const char* kMultipleAllowed[] = {"HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint", "AudioSource", "Skybox", "MonoBehaviour", "NetworkView"};
+constexpr const char* kMultipleAllowed[] = {"HingeJoint",  "FixedJoint", "CharacterJoint", "ConfigurableJoint",
+                                            "AudioSource", "Skybox",     "MonoBehaviour",  "NetworkView"};
 
 // Sorted, without duplicates.
 class ClassSet

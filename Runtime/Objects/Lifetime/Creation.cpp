@@ -47,7 +47,8 @@ void AddComponentsByName(GameObject& gameObject, std::initializer_list<std::stri
     }
 }
 
-GameObject& CreateGameObjectWithComponents(std::string_view name, std::initializer_list<std::string_view> componentNames)
+GameObject& CreateGameObjectWithComponents(std::string_view name,
+                                           std::initializer_list<std::string_view> componentNames)
 {
     GameObject& gameObject = *CreateObject<GameObject>();
     gameObject.ResetDefaults();

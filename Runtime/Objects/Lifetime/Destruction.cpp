@@ -25,7 +25,9 @@ bool Refuse(std::string_view reason, const Object* context = nullptr)
 
 std::string DescribeForbiddenMoment(const char* objectKind)
 {
-    return Format("Destroying %s immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.", objectKind);
+    return Format("Destroying %s immediately is not permitted during physics trigger/contact, animation event "
+                  "callbacks or OnValidate. You must use Destroy instead.",
+                  objectKind);
 }
 
 bool MayDestroyComponent(const Component& component, DependencyCheck check)
@@ -193,7 +195,9 @@ void DestroyObjectImmediate(Object* object, DependencyCheck check)
     }
     else if (object->IsDerivedFrom(ClassID::AssetBundle))
     {
-        LogError("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an asset bundle.", object->GetInstanceID());
+        LogError("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an asset "
+                 "bundle.",
+                 object->GetInstanceID());
     }
     else
     {

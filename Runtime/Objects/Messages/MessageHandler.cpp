@@ -18,7 +18,8 @@ std::string_view TextOrEmpty(const char* text)
 void ReportConflicts(const MessageDefinition& kept, const MessageDefinition& other)
 {
     const std::string name = kept.GetName();
-    const std::string parameterConflict = "There are conflicting definitions of the message: " + name +
+    const std::string parameterConflict =
+        "There are conflicting definitions of the message: " + name +
         ". The parameter of one message has to be the same across all definitions of that message.";
 
     if (kept.GetParameter() != other.GetParameter())
