@@ -1,0 +1,156 @@
+#include "Core/Files/File.h"
+
+#include "Core/Files/PathName.h"
+#include "Core/Log/Log.h"
+#include "Core/Text/Strings.h"
+#include "Core/Threads/Thread.h"
+
+#include <sys/file.h>
+
+namespace
+{
+constexpr int kRetryCount = 4;
+constexpr double kSecondsBetweenAttempts = 0.2;
+
+const char* GetModeText(FileMode mode)
+{
+    switch (mode)
+    {
+    case FileMode::Read:
+        return "rb";
+    case FileMode::Write:
+        return "wb";
+    case FileMode::ReadWrite:
+        return "r+b";
+    case FileMode::Append:
+        return "ab";
+    }
+    return nullptr;
+}
+} // namespace
+
+StdioStream OpenFileStream(std::string_view path, FileMode mode)
+{
+    const char* modeText = GetModeText(mode);
+    return StdioStream(modeText ? std::fopen(MakeAbsolutePath(path).c_str(), modeText) : nullptr);
+}
+
+bool File::Open(std::string_view path, FileMode mode, FileOpenFlags flags)
+{
+    Close();
+    m_Path = path;
+
+    m_Stream = OpenFileStream(path, mode);
+    for (int retry = 0; !m_Stream && flags.retry && retry < kRetryCount; ++retry)
+    {
+        Thread::Sleep(kSecondsBetweenAttempts);
+        m_Stream = OpenFileStream(path, mode);
+    }
+
+    if (!m_Stream)
+    {
+        if (!flags.quiet)
+            LogError("Failed to open file at path: " + m_Path);
+        return false;
+    }
+    m_Position = mode == FileMode::Append ? std::ftell(m_Stream.get()) : 0;
+    return true;
+}
+
+bool File::Close()
+{
+    const bool isFlushed = !m_Stream || std::fclose(m_Stream.release()) == 0;
+    if (!isFlushed)
+        Fail("Closing file ");
+    m_Path.clear();
+    return isFlushed;
+}
+
+std::size_t File::Read(void* buffer, std::size_t size)
+{
+    if (!m_Stream)
+    {
+        LogError("Reading failed because the file was not opened");
+        return 0;
+    }
+    if (size == 0)
+        return 0;
+
+    // An earlier end of file or error says nothing about this read: the file may have grown since.
+    std::clearerr(m_Stream.get());
+    const std::size_t count = std::fread(buffer, 1, size, m_Stream.get());
+    if (std::ferror(m_Stream.get()))
+    {
+        Fail("Reading from file ");
+        return 0;
+    }
+    Advance(count);
+    return count;
+}
+
+std::size_t File::ReadAt(std::int64_t offset, void* buffer, std::size_t size)
+{
+    if (m_Stream && !Seek(offset))
+        return 0;
+    return Read(buffer, size);
+}
+
+bool File::Write(const void* data, std::size_t size)
+{
+    if (!m_Stream)
+    {
+        LogError("Writing failed because the file was not opened");
+        return false;
+    }
+
+    if (size > 0 && std::fwrite(data, 1, size, m_Stream.get()) != size)
+    {
+        Fail("Writing to file ");
+        return false;
+    }
+    Advance(size);
+    return true;
+}
+
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size)
+{
+    if (m_Stream && !Seek(offset))
+        return false;
+    return Write(data, size);
+}
+
+bool File::IsLockedElsewhere() const
+{
+    if (!m_Stream)
+        return false;
+
+    const int descriptor = fileno(m_Stream.get());
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return true;
+    flock(descriptor, LOCK_UN);
+    return false;
+}
+
+bool File::Seek(std::int64_t offset)
+{
+    const bool isThere = m_Position != kUnknownPosition && m_Position == offset;
+    if (!isThere && std::fseek(m_Stream.get(), offset, SEEK_SET) != 0)
+    {
+        Fail("Seeking in file ");
+        return false;
+    }
+    m_Position = offset;
+    return true;
+}
+
+void File::Advance(std::size_t size)
+{
+    if (m_Position != kUnknownPosition)
+        m_Position += static_cast<std::int64_t>(size);
+}
+
+void File::Fail(std::string_view action)
+{
+    m_Position = kUnknownPosition;
+    LogError(ConcatCStrings(action, m_Path));
+}

@@ -1,0 +1,66 @@
+#include "Core/Files/SystemFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+using Path = std::filesystem::path;
+
+struct XdgFolder
+{
+    const char* variable;
+    const char* defaultBelowHome;
+};
+
+constexpr XdgFolder kDataHome = {"XDG_DATA_HOME", ".local/share"};
+constexpr XdgFolder kCacheHome = {"XDG_CACHE_HOME", ".cache"};
+
+const Path& GetExecutablePath()
+{
+    std::error_code error;
+    static const Path s_Path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return s_Path;
+}
+
+Path GetEnvironmentPath(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+// The XDG rules say to ignore a relative path.
+Path Locate(const XdgFolder& folder)
+{
+    if (const Path path = GetEnvironmentPath(folder.variable); path.is_absolute())
+        return path;
+    if (const Path home = GetEnvironmentPath("HOME"); home.is_absolute())
+        return home / folder.defaultBelowHome;
+    return {};
+}
+
+std::string GetUserFolder(const XdgFolder& xdgFolder, const char* name)
+{
+    std::error_code error;
+    if (const Path home = GetEnvironmentPath("VELTO_HOME"); !home.empty())
+        return std::filesystem::absolute(home / name, error);
+    if (const Path root = Locate(xdgFolder); !root.empty())
+        return root / GetExecutablePath().filename() / name;
+    return {};
+}
+} // namespace
+
+std::string GetBundlePath()
+{
+    return GetExecutablePath().parent_path();
+}
+
+std::string GetDocumentsDirectory()
+{
+    return GetUserFolder(kDataHome, "Documents");
+}
+
+std::string GetCachesDirectory()
+{
+    return GetUserFolder(kCacheHome, "Caches");
+}

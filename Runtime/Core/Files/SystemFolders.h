@@ -1,0 +1,14 @@
+// Where the application and its user's files lie on this machine. Each answer is an absolute path that need not
+// exist yet, or empty when the environment names no home. Any thread.
+#pragma once
+
+#include <string>
+
+// The folder that holds the executable.
+std::string GetBundlePath();
+
+// $VELTO_HOME/Documents, or else $XDG_DATA_HOME/<executable name>/Documents.
+std::string GetDocumentsDirectory();
+
+// $VELTO_HOME/Caches, or else $XDG_CACHE_HOME/<executable name>/Caches.
+std::string GetCachesDirectory();

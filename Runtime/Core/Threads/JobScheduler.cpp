@@ -1,0 +1,195 @@
+#include "Core/Threads/JobScheduler.h"
+
+#include "Core/Log/Log.h"
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/ProcessorCount.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+constexpr int kMaxWorkerCount = 128;
+constexpr int kGroupCount = 4;
+
+// Owned, but never destroyed by exit(): that could run while the workers still need the memory manager.
+JobScheduler* s_Scheduler = nullptr;
+} // namespace
+
+JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor) : m_Groups(groupCount)
+{
+    for (int i = 0; i < workerCount; ++i)
+    {
+        auto worker = std::make_unique<Thread>("VeltoWorker");
+        const int processor = firstProcessor < 0 ? Thread::kAnyProcessor : firstProcessor + i;
+        if (worker->Run(WorkerMain, this, Thread::kDefaultStackSize, processor))
+            m_Workers.push_back(std::move(worker));
+    }
+}
+
+JobScheduler::~JobScheduler()
+{
+    m_Quit = true;
+    for (int i = 0; i < GetWorkerCount(); ++i)
+        m_Wake.Signal();
+    for (const std::unique_ptr<Thread>& worker : m_Workers)
+        worker->WaitForExit(true);
+}
+
+int JobScheduler::BeginGroup(int maxJobCount)
+{
+    {
+        const ScopedLock lock(m_Lock);
+        if (const int group = FindUnattendedFreeGroup(); group != kNoGroup)
+            return m_Groups[group].jobs.Open(maxJobCount) ? group : kNoGroup;
+    }
+    LogError("JobScheduler: too many job groups");
+    return kNoGroup;
+}
+
+// Called with the lock held. A worker still attached to a free group reads its counters, so the group cannot be reset
+// yet; but that worker is on its way to the lock to leave.
+int JobScheduler::FindUnattendedFreeGroup()
+{
+    for (;;)
+    {
+        bool isAnyFree = false;
+        for (int group = 0; group < GetGroupCount(); ++group)
+        {
+            if (!m_Groups[group].jobs.IsFree())
+                continue;
+            if (m_Groups[group].attachedWorkers == 0)
+                return group;
+            isAnyFree = true;
+        }
+        if (!isAnyFree)
+            return kNoGroup;
+
+        m_Lock.Unlock();
+        std::this_thread::yield();
+        m_Lock.Lock();
+    }
+}
+
+bool JobScheduler::SubmitJob(int group, JobFunction function, void* userData, int* resultSlot)
+{
+    const JobInfo job = {function, userData, resultSlot};
+    if (m_Workers.empty())
+    {
+        job.Run();
+        return true;
+    }
+
+    if (!CheckGroupIsOpen(group))
+        return false;
+
+    JobGroup& jobs = m_Groups[group].jobs;
+    if (!jobs.Add(job))
+    {
+        LogError("JobScheduler: too many jobs in the group");
+        return false;
+    }
+    WakeWorkers(jobs.CountUntakenJobs());
+    return true;
+}
+
+void JobScheduler::WaitForGroup(int group)
+{
+    if (!CheckGroupIsOpen(group))
+        return;
+
+    JobGroup& jobs = m_Groups[group].jobs;
+    if (jobs.CountUntakenJobs() > 0)
+        m_ActiveGroup = group;
+    jobs.Finish();
+}
+
+bool JobScheduler::CheckGroupIsOpen(int group) const
+{
+    if (group >= 0 && group < GetGroupCount() && !m_Groups[group].jobs.IsFree())
+        return true;
+    LogError("Invalid job group ID");
+    return false;
+}
+
+// A worker that is just falling asleep can be missed. That loses no job, since the waiting thread runs what is left.
+void JobScheduler::WakeWorkers(int count)
+{
+    int sleeping = m_SleepingWorkers;
+    while (count > 0 && sleeping > 0)
+    {
+        if (!m_SleepingWorkers.compare_exchange_weak(sleeping, sleeping - 1))
+            continue;
+        m_Wake.Signal();
+        --sleeping;
+        --count;
+    }
+}
+
+int JobScheduler::WorkerMain(void* scheduler)
+{
+    static_cast<JobScheduler*>(scheduler)->WorkUntilQuit();
+    return 0;
+}
+
+void JobScheduler::WorkUntilQuit()
+{
+    int currentGroup = kNoGroup;
+    while (!m_Quit)
+    {
+        if (const JobInfo* job = FetchJob(currentGroup))
+        {
+            m_Groups[currentGroup].jobs.Execute(*job);
+        }
+        else
+        {
+            ++m_SleepingWorkers;
+            m_Wake.WaitForSignal();
+        }
+    }
+}
+
+// Leaves the worker attached to the group of the job it gets, or to none.
+const JobInfo* JobScheduler::FetchJob(int& currentGroup)
+{
+    if (currentGroup == m_ActiveGroup)
+    {
+        if (const JobInfo* job = m_Groups[currentGroup].jobs.TakeJob())
+            return job;
+    }
+
+    const ScopedLock lock(m_Lock);
+    if (currentGroup != kNoGroup)
+        --m_Groups[currentGroup].attachedWorkers;
+
+    const int firstGroup = m_ActiveGroup;
+    for (int i = 0; i < GetGroupCount(); ++i)
+    {
+        currentGroup = (firstGroup + i) % GetGroupCount();
+        if (const JobInfo* job = m_Groups[currentGroup].jobs.TakeJob())
+        {
+            m_ActiveGroup = currentGroup;
+            ++m_Groups[currentGroup].attachedWorkers;
+            return job;
+        }
+    }
+    currentGroup = kNoGroup;
+    return nullptr;
+}
+
+void CreateJobScheduler()
+{
+    DestroyJobScheduler();
+    s_Scheduler = new JobScheduler(std::min(GetProcessorCount() - 1, kMaxWorkerCount), kGroupCount);
+}
+
+void DestroyJobScheduler()
+{
+    delete s_Scheduler;
+    s_Scheduler = nullptr;
+}
+
+JobScheduler* GetJobScheduler()
+{
+    return s_Scheduler;
+}
