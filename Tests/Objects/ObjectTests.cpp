@@ -68,7 +68,8 @@ TEST_F(ObjectBasicsTest, ANameCanBeSetFromAPieceOfItself)
     EXPECT_STREQ(card->GetName(), "");
 
     card->SetName("Queen of Hearts");
-    card->SetName(card->GetName() + std::strlen("Queen of "));
+    const std::string_view name = card->GetName();
+    card->SetName(name.substr(name.find("Hearts")));
 
     EXPECT_STREQ(card->GetName(), "Hearts");
 }

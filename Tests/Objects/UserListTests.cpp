@@ -21,12 +21,15 @@ class User final : public EditorExtension
 public:
     explicit User(MemoryLabel label) : Super(label) {}
 
-    static void InitializeClass() { GetMessageHandler().RegisterReceiver(kClassID, kOnDidModifyMotion, Receive); }
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnDidModifyMotion, Receive);
+    }
 
     // Sends a message to the users and answers who got it, in order.
     std::vector<User*> TellUsers()
     {
-        m_List.SendMessageToUsers(kOnDidModifyMotion);
+        m_List.SendMessageToUsers(Messages::kOnDidModifyMotion);
         return std::exchange(s_Told, {});
     }
 
