@@ -12,7 +12,7 @@ template <class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Name, "m_Name");
+    TransferConstantString(transfer, m_Name, "m_Name", GetMemoryLabel());
 }
 
 INSTANTIATE_OBJECT_TRANSFER(NamedObject);

@@ -70,6 +70,7 @@ void TypeTreeTransfer::TransferTypeless(std::size_t&, const char* name, Transfer
     std::uint8_t element = 0;
     BeginArray(name, "TypelessData", nullptr, metaFlags);
     Transfer(element, "data", metaFlags);
+    m_InTypelessData = true;
     EndArray();
     Align();
 }

@@ -51,8 +51,11 @@ public:
         EndArray();
     }
 
-    // The whole field is described here; TransferTypelessData adds nothing to it.
+    // The first call describes the whole field; the second only marks its end.
     void TransferTypeless(std::size_t& size, const char* name, TransferMetaFlags metaFlags = kNoMetaFlags);
+    void TransferTypelessData(std::size_t, void*) { ClearTypelessFlag(); }
+    bool IsInTypelessData() const { return m_InTypelessData; }
+    void ClearTypelessFlag() { m_InTypelessData = false; }
 
 private:
     void DescribeInteger(std::string_view name, void* data, TransferMetaFlags metaFlags);
@@ -63,4 +66,5 @@ private:
     std::uintptr_t m_ObjectAddress;
     std::size_t m_ObjectSize;
     std::int32_t m_NextIndex = 0;
+    bool m_InTypelessData = false;
 };
