@@ -116,7 +116,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        if constexpr (TransferFunction::kIsReading)
+        if constexpr (TransferFunction::IsReading())
             ReadKeys(transfer);
         else
             TransferKeys(transfer);

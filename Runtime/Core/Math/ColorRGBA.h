@@ -62,7 +62,7 @@ struct ColorRGBA
         transfer.SetVersion(2);
         auto packed = std::bit_cast<std::uint32_t>(*this);
         transfer.Transfer(packed, "rgba", kMetaHidden);
-        if constexpr (TransferFunction::kIsReading)
+        if constexpr (TransferFunction::IsReading())
             *this = std::bit_cast<ColorRGBA>(packed);
     }
 };

@@ -83,7 +83,7 @@ void Gradient::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys");
     transfer.Align();
 
-    if constexpr (TransferFunction::kIsReading)
+    if constexpr (TransferFunction::IsReading())
     {
         RepairColorKeyCount();
         RepairAlphaKeyCount();
