@@ -12,7 +12,7 @@ namespace
 bool IsAvailable(InstanceID instanceID)
 {
     ObjectStorage* storage = GetObjectStorage();
-    return FindObjectInMemory(instanceID) || (storage && storage->IsInstanceIDAvailable(instanceID));
+    return FindObjectInMemory(instanceID) || (storage && storage->CanLoadObject(instanceID));
 }
 } // namespace
 

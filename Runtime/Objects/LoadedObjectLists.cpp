@@ -59,6 +59,18 @@ void LoadedObjectLists::RegisterLoadedObjectLists()
     }
 }
 
+void LoadedObjectLists::CheckConsistency()
+{
+    for (const Entries& entries : m_Lists)
+    {
+        for (const Entry& entry : entries)
+        {
+            if (Object* object = FindObjectInMemory(entry.instanceID))
+                object->CheckConsistency();
+        }
+    }
+}
+
 void LoadedObjectLists::AwakeByInstanceID(LoadMode mode)
 {
     for (std::size_t index = 0; index < kListCount; ++index)

@@ -34,6 +34,9 @@ public:
     // Enters objects that were created outside the registry. They must all still exist.
     void RegisterLoadedObjectLists();
 
+    // Lets registered objects that were read from a file repair themselves. It comes before any of them is woken.
+    void CheckConsistency();
+
     // Wakes each list by ascending instance ID.
     void AwakeByInstanceID(LoadMode mode);
     void AwakeOneList(List list, LoadMode mode);

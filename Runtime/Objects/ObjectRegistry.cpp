@@ -117,13 +117,13 @@ Object* LoadPersistentObject(InstanceID instanceID)
 FileIDAndPathID InstanceIDToFileIDAndPathID(InstanceID instanceID)
 {
     ObjectStorage* storage = GetObjectStorage();
-    return storage != nullptr ? storage->InstanceIDToFileIDAndPathID(instanceID) : FileIDAndPathID{};
+    return storage != nullptr ? storage->InstanceIDToLocalReference(instanceID) : FileIDAndPathID{};
 }
 
 InstanceID FileIDAndPathIDToInstanceID(FileIDAndPathID location)
 {
     ObjectStorage* storage = GetObjectStorage();
-    return storage != nullptr ? storage->FileIDAndPathIDToInstanceID(location) : kNoInstanceID;
+    return storage != nullptr ? storage->LocalReferenceToInstanceID(location) : kNoInstanceID;
 }
 
 int FindObjectsOfClass(ClassID classID, std::vector<Object*>* out, bool sorted)

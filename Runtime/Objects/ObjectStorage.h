@@ -25,14 +25,14 @@ public:
     virtual Object* LoadObjectFromOtherThread(InstanceID instanceID) = 0;
 
     // Whether the object is in memory or could be loaded.
-    virtual bool IsInstanceIDAvailable(InstanceID instanceID) = 0;
+    virtual bool CanLoadObject(InstanceID instanceID) = 0;
 
     // Forgets which file the ID belongs to and clears the object's persistent flag.
     virtual void MakeObjectUnpersistent(InstanceID instanceID, UnpersistMode mode) = 0;
 
     // Both conversions are relative to the file being written or read.
-    virtual FileIDAndPathID InstanceIDToFileIDAndPathID(InstanceID instanceID) = 0;
-    virtual InstanceID FileIDAndPathIDToInstanceID(FileIDAndPathID location) = 0;
+    virtual FileIDAndPathID InstanceIDToLocalReference(InstanceID instanceID) = 0;
+    virtual InstanceID LocalReferenceToInstanceID(FileIDAndPathID location) = 0;
 };
 
 // Null while nothing is connected.

@@ -14,10 +14,10 @@ public:
 
     MOCK_METHOD(Object*, LoadObject, (InstanceID), (override));
     MOCK_METHOD(Object*, LoadObjectFromOtherThread, (InstanceID), (override));
-    MOCK_METHOD(bool, IsInstanceIDAvailable, (InstanceID), (override));
+    MOCK_METHOD(bool, CanLoadObject, (InstanceID), (override));
     MOCK_METHOD(void, MakeObjectUnpersistent, (InstanceID, UnpersistMode), (override));
-    MOCK_METHOD(FileIDAndPathID, InstanceIDToFileIDAndPathID, (InstanceID), (override));
-    MOCK_METHOD(InstanceID, FileIDAndPathIDToInstanceID, (FileIDAndPathID), (override));
+    MOCK_METHOD(FileIDAndPathID, InstanceIDToLocalReference, (InstanceID), (override));
+    MOCK_METHOD(InstanceID, LocalReferenceToInstanceID, (FileIDAndPathID), (override));
 };
 
 using MockObjectStorage = testing::StrictMock<ObjectStorageCalls>;

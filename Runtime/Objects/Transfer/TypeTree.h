@@ -5,6 +5,7 @@
 #include "Core/Memory/LabelledAllocator.h"
 #include "Core/TransferMetaFlags.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     std::int32_t m_ByteOffset = kUnknownOffset;
     // Valid only while the object is being described.
     void* m_Data = nullptr;
+    // The bytes of a number as it was then. Inside an array that is the value a new element has.
+    std::array<std::uint8_t, sizeof(std::uint64_t)> m_DescribedValue{};
 
 private:
     using SharedText = std::shared_ptr<const char[]>;

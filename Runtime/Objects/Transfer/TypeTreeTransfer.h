@@ -5,6 +5,8 @@
 #include "Objects/Transfer/TransferBase.h"
 #include "Objects/Transfer/TypeTree.h"
 
+#include <cstring>
+
 class TypeTreeTransfer : public TransferBase<TypeTreeTransfer>
 {
 public:
@@ -39,7 +41,12 @@ public:
         EndField();
     }
 
-    void TransferPrimitive(TransferredNumber auto& value) { m_Current->m_ByteSize = sizeof(value); }
+    void TransferPrimitive(TransferredNumber auto& value)
+    {
+        m_Current->m_ByteSize = sizeof(value);
+        std::memcpy(m_Current->m_DescribedValue.data(), &value, sizeof(value));
+    }
+
     void TransferPPtr(std::int32_t& instanceID);
 
     template <class Container>

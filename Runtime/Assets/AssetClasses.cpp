@@ -1,0 +1,3 @@
+#include "Assets/AssetClasses.h"
+
+void RegisterAssetClasses() {}

@@ -1,0 +1,23 @@
+#include "Tests/Support/AssetTest.h"
+
+#include "Assets/AssetClasses.h"
+#include "Core/Files/PathName.h"
+
+void AssetTest::SetUp()
+{
+    ObjectTest::SetUp();
+    SetBaseFolder(m_Folder.Path());
+    m_PersistentManager.emplace();
+}
+
+void AssetTest::TearDown()
+{
+    m_PersistentManager.reset();
+    SetBaseFolder("");
+    ObjectTest::TearDown();
+}
+
+void AssetTest::RegisterTestClasses()
+{
+    RegisterAssetClasses();
+}

@@ -1,0 +1,165 @@
+#include "Tools/Builder/ContentLibrary.h"
+
+#include "Objects/GameObject.h"
+#include "Tools/Builder/FieldFiller.h"
+
+#include <algorithm>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr std::string_view kSettingsFile = "Settings.yaml";
+
+const std::map<std::string, DocumentKind> kKindsByEnding = {
+    {".asset", DocumentKind::Asset},
+    {".prefab", DocumentKind::Prefab},
+    {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle},
+};
+
+void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
+{
+    for (const auto& [className, fields] : managers.GetEntries())
+    {
+        if (document.FindObjectOfClass(StringToClassID(className.GetText())) != nullptr)
+            className.Fail(className.GetText() + " is given twice");
+        document.AddPendingFields({&document.Create(className, base), fields, nullptr});
+    }
+}
+
+// A reference to a game object means its component when the field or the reference asks for one.
+Object& SelectByClass(Object& target, std::string_view className, const SourceNode& reference)
+{
+    const ClassID classID = StringToClassID(className);
+    if (target.IsDerivedFrom(classID))
+        return target;
+    const auto* gameObject = ObjectCast<GameObject>(&target);
+    Object* component = gameObject != nullptr ? gameObject->QueryComponent(classID) : nullptr;
+    if (component == nullptr)
+        reference.Fail('"' + reference.GetText() + "\" is not a " + std::string(className));
+    return *component;
+}
+} // namespace
+
+ContentLibrary::ContentLibrary(const fs::path& folder) : m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
+{
+    std::set<fs::path> files;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
+    {
+        if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
+            files.insert(file.path());
+    }
+    for (const fs::path& file : files)
+        AddFile(folder, file);
+
+    CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
+    for (auto& [name, entry] : m_Entries)
+        CreateObjects(entry);
+
+    FillObjects(m_Settings, nullptr);
+    for (auto& [name, entry] : m_Entries)
+        FillObjects(entry.document, entry.hierarchy.get());
+}
+
+void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
+{
+    const SourceNode source = SourceNode::Load(file);
+    const auto kind = kKindsByEnding.find(file.stem().extension());
+    if (kind == kKindsByEnding.end())
+        source.Fail("the name must end in .asset.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+    const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
+    if (!m_Entries.try_emplace(name, name, kind->second, source).second)
+        source.Fail("another file is named \"" + name + "\" too");
+}
+
+void ContentLibrary::CreateObjects(Entry& entry)
+{
+    if (entry.kind == DocumentKind::Asset)
+    {
+        const auto [className, fields] = entry.source.GetOnlyEntry();
+        Object& asset = entry.document.Create(className, ClassID::NamedObject);
+        asset.SetName(fs::path(entry.document.GetName()).filename().native());
+        entry.document.AddPendingFields({&asset, fields, nullptr});
+    }
+    else if (entry.kind != DocumentKind::Bundle)
+    {
+        CreateHierarchy(entry);
+    }
+}
+
+void ContentLibrary::CreateHierarchy(Entry& entry)
+{
+    const auto findPrefab = [this](const SourceNode& name) { return GetSource(Find(name, {DocumentKind::Prefab})); };
+    entry.hierarchy = std::make_unique<HierarchyBuilder>(entry.document, findPrefab);
+    if (entry.kind == DocumentKind::Prefab)
+    {
+        entry.hierarchy->AddPrefabRoot(entry.source, fs::path(entry.document.GetName()).filename().native());
+    }
+    else
+    {
+        entry.source.AllowOnly({"managers", "objects"});
+        CreateManagers(entry.document, entry.source["managers"], ClassID::LevelGameManager);
+        for (const SourceNode& description : entry.source["objects"].GetItems())
+            entry.hierarchy->AddSceneRoot(description);
+    }
+    entry.hierarchy->LinkTransforms();
+}
+
+void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hierarchy)
+{
+    for (const Document::PendingFields& pending : document.TakePendingFields())
+    {
+        const auto findTarget = [&](const std::string& name, const SourceNode& reference) -> Object& {
+            if (!name.starts_with('/'))
+            {
+                Document& target = Find(name, {DocumentKind::Asset, DocumentKind::Prefab}, reference);
+                document.AddDependency(target);
+                return *target.GetObjects().front();
+            }
+            GameObject* target = hierarchy != nullptr ? hierarchy->Find(pending.scope, name) : nullptr;
+            if (target == nullptr)
+                reference.Fail("there is no game object \"" + name + '"');
+            return *target;
+        };
+        const auto resolve = [&](const SourceNode& reference, std::string_view fieldClass) {
+            const std::string text = reference.GetText();
+            if (text == "none")
+                return kNoInstanceID;
+            const std::size_t colon = text.find(':');
+            Object* target = &findTarget(text.substr(0, colon), reference);
+            if (colon != std::string::npos)
+                target = &SelectByClass(*target, text.substr(colon + 1), reference);
+            return SelectByClass(*target, fieldClass, reference).GetInstanceID();
+        };
+        FillFields(*pending.object, pending.fields, resolve);
+    }
+}
+
+std::vector<Document*> ContentLibrary::GetDocuments(std::initializer_list<DocumentKind> kinds, std::string_view folder)
+{
+    std::vector<Document*> documents;
+    for (auto& [name, entry] : m_Entries)
+    {
+        if (name.starts_with(folder) && std::ranges::count(kinds, entry.kind) > 0)
+            documents.push_back(&entry.document);
+    }
+    return documents;
+}
+
+Document& ContentLibrary::Find(const SourceNode& name, std::initializer_list<DocumentKind> kinds)
+{
+    return Find(name.GetText(), kinds, name);
+}
+
+Document& ContentLibrary::Find(const std::string& name, std::initializer_list<DocumentKind> kinds,
+                               const SourceNode& where)
+{
+    const auto found = m_Entries.find(name);
+    if (found == m_Entries.end())
+        where.Fail("there is nothing named \"" + name + '"');
+    if (std::ranges::count(kinds, found->second.kind) == 0)
+        where.Fail('"' + name + "\" is of the wrong kind here");
+    return found->second.document;
+}

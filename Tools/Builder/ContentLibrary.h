@@ -1,0 +1,58 @@
+// Everything in a content folder, read into engine objects. Construction fails with a BuildError at the first mistake.
+// The format is described in docs/content.md.
+#pragma once
+
+#include "Tools/Builder/HierarchyBuilder.h"
+
+#include <map>
+#include <memory>
+
+enum class DocumentKind
+{
+    Asset,
+    Prefab,
+    Scene,
+    Bundle
+};
+
+class ContentLibrary
+{
+public:
+    explicit ContentLibrary(const std::filesystem::path& folder);
+
+    // The global managers.
+    Document& GetSettings() { return m_Settings; }
+    const SourceNode& GetSettingsSource() const { return m_SettingsSource; }
+
+    // By name. A bundle's document has no objects of its own.
+    std::vector<Document*> GetDocuments(std::initializer_list<DocumentKind> kinds, std::string_view folder = "");
+    const SourceNode& GetSource(const Document& document) const { return m_Entries.at(document.GetName()).source; }
+
+    // Fails unless `name` is that of a document of one of these kinds.
+    Document& Find(const SourceNode& name, std::initializer_list<DocumentKind> kinds);
+
+private:
+    struct Entry
+    {
+        Entry(const std::string& name, DocumentKind kind, const SourceNode& source)
+            : kind(kind), source(source), document(name)
+        {
+        }
+
+        DocumentKind kind;
+        SourceNode source;
+        Document document;
+        // Scenes and prefabs have one.
+        std::unique_ptr<HierarchyBuilder> hierarchy;
+    };
+
+    void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void CreateObjects(Entry& entry);
+    void CreateHierarchy(Entry& entry);
+    void FillObjects(Document& document, const HierarchyBuilder* hierarchy);
+    Document& Find(const std::string& name, std::initializer_list<DocumentKind> kinds, const SourceNode& where);
+
+    SourceNode m_SettingsSource;
+    Document m_Settings{"Settings"};
+    std::map<std::string, Entry> m_Entries;
+};

@@ -1,0 +1,115 @@
+#include "Tools/Builder/DataBuilder.h"
+
+#include "Assets/Resources/BuiltinResourceTable.h"
+#include "Core/Text/Format.h"
+#include "Core/Text/Strings.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Object.h"
+#include "Tools/Builder/BuildRules.h"
+#include "Tools/Builder/FieldFiller.h"
+
+DataBuilder::DataBuilder(ContentLibrary& content) : m_Content(content)
+{
+    YAML::Node buildSettings;
+    buildSettings["m_Version"] = std::string(kEngineVersion);
+    buildSettings["runtimeClassHashes"] = HashClassLayouts();
+    FillGeneratedFields(RequireManager(ClassID::BuildSettings), buildSettings);
+    RequireManager(ClassID::ResourceManager);
+
+    const std::vector<SourceNode> levels = content.GetSettingsSource()["BuildSettings"]["levels"].GetItems();
+    if (levels.empty())
+        content.GetSettingsSource().Fail("BuildSettings must list at least one scene under \"levels\"");
+    for (std::size_t index = 0; index < levels.size(); ++index)
+    {
+        Document& scene = content.Find(levels[index], {DocumentKind::Scene});
+        if (!m_Placed.insert(&scene).second)
+            levels[index].Fail("the scene is listed twice");
+        PlaceLevel(index, scene);
+    }
+    PlaceResources();
+}
+
+Object& DataBuilder::RequireManager(ClassID classID)
+{
+    Object* manager = m_Content.GetSettings().FindObjectOfClass(classID);
+    return manager != nullptr ? *manager : m_Content.GetSettings().Create(classID);
+}
+
+void DataBuilder::PlaceLevel(std::size_t index, Document& scene)
+{
+    const bool isFirst = index == 0;
+    OutputFile& level = m_Files.emplace_back(isFirst ? "mainData" : Format("level%zu", index - 1));
+    std::vector<Document*> users = {&scene};
+    if (isFirst)
+    {
+        PlaceGlobalManagers(level);
+        users.push_back(&m_Content.GetSettings());
+    }
+    level.Append(scene.GetObjects(), isFirst ? kGlobalManagerCount + 1 : 1);
+
+    const std::vector<Document*> dependencies = CollectShippedDependencies(users);
+    OutputFile& sharedAssets = m_Files.emplace_back(Format("sharedassets%zu.assets", index));
+    PlacePreloadData(sharedAssets, dependencies, m_Generated);
+    PlaceNewAssets(sharedAssets, dependencies);
+}
+
+void DataBuilder::PlaceGlobalManagers(OutputFile& mainData)
+{
+    for (std::size_t slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        const ClassID classID = GetManagerContext().managerClassIDs[slot];
+        if (classID != ClassID::Undefined)
+            mainData.Place(RequireManager(classID), static_cast<PathID>(slot + 1));
+    }
+}
+
+void DataBuilder::PlaceResources()
+{
+    OutputFile& file = m_Files.emplace_back("resources.assets");
+    YAML::Node fields;
+    for (Document* resource : m_Content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kResourcesFolder))
+    {
+        std::vector<Document*> needed = CollectShippedDependencies({resource});
+        needed.push_back(resource);
+        PlaceNewAssets(file, needed);
+
+        const InstanceID asset = resource->GetObjects().front()->GetInstanceID();
+        fields["m_Container"].force_insert(ToLower(resource->GetName().substr(kResourcesFolder.size())), asset);
+        YAML::Node dependency;
+        dependency["m_Object"] = asset;
+        dependency["m_Dependencies"] = ListObjectsOf(needed);
+        fields["m_DependentAssets"].push_back(dependency);
+    }
+    FillGeneratedFields(RequireManager(ClassID::ResourceManager), fields);
+}
+
+void DataBuilder::PlaceNewAssets(OutputFile& file, const std::vector<Document*>& assets)
+{
+    for (const Document* asset : assets)
+    {
+        if (m_Placed.insert(asset).second)
+            file.Append(asset->GetObjects());
+    }
+}
+
+void DataBuilder::WriteTo(const OutputFolder& folder) const
+{
+    for (const OutputFile& file : m_Files)
+        folder.Write(file.GetName(), file.Write());
+}
+
+void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
+{
+    std::set<PathID> taken;
+    for (Document* document : content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kBuiltinFolder))
+    {
+        const SourceNode& source = content.GetSource(*document);
+        Object& asset = *document->GetObjects().front();
+        const std::optional<PathID> pathID = FindBuiltinResourcePathID(asset.GetName(), asset.GetClassID());
+        if (!pathID || !taken.insert(*pathID).second)
+            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + asset.GetName());
+        if (!CollectShippedDependencies({document}).empty())
+            source.Fail("a built-in asset may refer only to other built-in assets");
+        file.Place(asset, *pathID);
+    }
+}
