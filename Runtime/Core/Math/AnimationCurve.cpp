@@ -107,7 +107,7 @@ template <class Key>
 Key SampleKey(std::span<const Key> keys, float time, int& segment)
 {
     if (keys.size() < 2)
-        return keys.empty() ? Key{time} : Key{time, keys.front().value};
+        return keys.empty() ? Key{time, {}} : Key{time, keys.front().value};
 
     segment = FindSegment(keys, time, segment);
     const Key& left = keys[segment];
@@ -455,7 +455,7 @@ void BasicAnimationCurve<T>::MergeComponent(const AnimationCurve& source, int co
     {
         for (const Keyframe& sourceKey : source.GetKeys())
         {
-            Key key{sourceKey.time};
+            Key key{sourceKey.time, T{}};
             SetKeyComponent(key, component, sourceKey);
             m_Curve.push_back(key);
         }

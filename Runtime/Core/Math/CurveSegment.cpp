@@ -113,7 +113,7 @@ Keyframe SplitKey(const Keyframe& left, const Keyframe& right, float time)
 template <FloatTuple T>
 BasicKeyframe<T> SplitKey(const BasicKeyframe<T>& left, const BasicKeyframe<T>& right, float time)
 {
-    BasicKeyframe<T> key{time};
+    BasicKeyframe<T> key{time, T{}};
     for (int i = 0; i < T::kComponentCount; ++i)
         SetKeyComponent(key, i, SplitKey(GetKeyComponent(left, i), GetKeyComponent(right, i), time));
     if (StepsAsAWhole(left, right) && !IsPastEnd(GetFraction(left.time, right.time, time)))

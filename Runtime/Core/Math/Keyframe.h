@@ -11,6 +11,12 @@ struct BasicKeyframe
     T inSlope{};
     T outSlope{};
 
+    constexpr BasicKeyframe() = default;
+    constexpr BasicKeyframe(float time, T value, T inSlope = T(), T outSlope = T())
+        : time(time), value(value), inSlope(inSlope), outSlope(outSlope)
+    {
+    }
+
     constexpr bool operator==(const BasicKeyframe&) const = default;
 
     static constexpr const char* GetTypeString() { return "Keyframe"; }
