@@ -66,10 +66,10 @@ class HalvingStorage final : public ObjectStorage
 public:
     Object* LoadObject(InstanceID id) override { return CreateObjectFromClassID(Bead::kClassID, id); }
     Object* LoadObjectFromOtherThread(InstanceID) override { return nullptr; }
-    bool IsInstanceIDAvailable(InstanceID) override { return true; }
+    bool CanLoadObject(InstanceID) override { return true; }
     void MakeObjectUnpersistent(InstanceID, UnpersistMode) override {}
-    FileIDAndPathID InstanceIDToFileIDAndPathID(InstanceID id) override { return {id != 0, id / 2}; }
-    InstanceID FileIDAndPathIDToInstanceID(FileIDAndPathID location) override { return location.pathID * 2; }
+    FileIDAndPathID InstanceIDToLocalReference(InstanceID id) override { return {id != 0, id / 2}; }
+    InstanceID LocalReferenceToInstanceID(FileIDAndPathID location) override { return location.pathID * 2; }
 };
 
 class ObjectTransferTest : public ObjectTest
