@@ -1,11 +1,8 @@
 #include "Tests/Support/ObjectTest.h"
 
-#include "Core/Process/RuntimeInitializers.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
-#include "Objects/Managers/ManagerContext.h"
-#include "Objects/Messages/MessageHandler.h"
-#include "Objects/ObjectClasses.h"
+#include "Objects/ObjectModel.h"
 #include "Objects/ObjectStorage.h"
 
 namespace
@@ -36,14 +33,7 @@ void DestroyRemainingObjects()
 
 void ObjectTest::SetUp()
 {
-    ExecuteRuntimeInitializations();
-    RegisterObjectClasses();
-    RegisterTestClasses();
-    RunClassRegistrations();
-    InitializeManagerContext();
-    RunClassInitialisers();
-    RunClassPostInitialisers();
-    ResolveAllMessageReceivers();
+    InitializeObjectModel([this] { RegisterTestClasses(); });
 }
 
 void ObjectTest::TearDown()
@@ -52,6 +42,5 @@ void ObjectTest::TearDown()
     SetScriptingHooks(nullptr);
     SetImmediateDestroyForbidden(false);
     DestroyRemainingObjects();
-    RunClassCleanups();
-    ExecuteRuntimeCleanups();
+    CleanupObjectModel();
 }
