@@ -178,7 +178,7 @@ MatrixScale ClassifyMatrixScale(const Matrix4x4f& matrix, float& uniformScale, f
     if (shortest >= 1.0 - tolerance && longest <= 1.0 + tolerance)
         return MatrixScale::None;
 
-    const bool uniform = shortest != 0.0f && longest / shortest < 1.0 + tolerance;
+    const bool uniform = shortest != 0.0f && double{longest} / shortest < 1.0 + tolerance;
     if (!uniform)
         return MatrixScale::NonUniform;
     uniformScale = shortest;
