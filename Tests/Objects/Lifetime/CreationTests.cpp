@@ -1,0 +1,84 @@
+#include "Objects/Lifetime/ComponentRequirements.h"
+#include "Tests/Support/SceneTest.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using CreationTest = SceneTest;
+
+TEST_F(CreationTest, ANewGameObjectIsActiveAndHasOnlyATransform)
+{
+    const GameObject& created = CreateGameObjectWithTransform();
+
+    EXPECT_STREQ(created.GetName(), "New Game Object");
+    EXPECT_TRUE(created.IsActive());
+    EXPECT_THAT(ComponentClassesOf(created), ElementsAre("Transform"));
+}
+
+TEST_F(CreationTest, RequirementsReachSubclassesAndAreAddedFirst)
+{
+    EXPECT_THAT(GetRequiredComponentClasses(ClassID::MeshRenderer), ElementsAre(ClassID::Transform));
+    EXPECT_THAT(GetRequiredComponentClasses(ClassID::Undefined), IsEmpty());
+    EXPECT_FALSE(ComponentClassAllowsMultiple(ClassID::Undefined));
+
+    const GameObject& created =
+        CreateGameObjectWithComponents("Host", {"VeltoEngine.FlareLayer", "Nothing", "AudioSource", "AudioSource"});
+
+    EXPECT_THAT(ComponentClassesOf(created),
+                ElementsAre("Transform", "Camera", "FlareLayer", "AudioSource", "AudioSource"));
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Can't add component because class 'Nothing' doesn't exist!"));
+}
+
+TEST_F(CreationTest, ARefusalGivesItsReasonToTheCaller)
+{
+    GameObject& host = CreateGameObjectWithComponents("Host", {"Camera"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"GameObject", "Can't add component because 'GameObject' is not derived from Component."},
+        {"Camera",
+         "Can't add component 'Camera' to Host because such a component is already added to the game object!"},
+        {"MonoBehaviour", "Can't add script behaviour because the script couldn't be found."},
+        {"Renderer", "Cannot add component of type 'Renderer' because it is abstract. Add component of type that is "
+                     "derived from 'Renderer' instead."},
+    };
+    std::string error;
+    for (const auto& [name, reason] : cases)
+    {
+        EXPECT_EQ(AddComponentByName(host, name, &error), nullptr);
+        EXPECT_EQ(error, reason);
+    }
+
+    host.SetPersistent(true);
+    host.SetHideFlags(HideFlags::NotEditable);
+    EXPECT_EQ(AddComponent(host, ClassID::AudioSource, nullptr, &error), nullptr);
+    EXPECT_EQ(error, "Can't add component 'AudioSource' to Host because the game object is a generated prefab and can "
+                     "only be modified through an AssetPostprocessor.");
+    EXPECT_EQ(host.GetComponentCount(), 2u);
+    EXPECT_TRUE(m_Log.IsEmpty());
+}
+
+TEST_F(CreationTest, AMissingAbstractRequirementIsLoggedWithItsCandidates)
+{
+    std::string error = "untouched";
+    EXPECT_EQ(AddComponentByName(CreateGameObjectWithTransform("Host"), "AudioEchoFilter", &error), nullptr);
+
+    EXPECT_EQ(error, "untouched");
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Adding component failed. Add required component of type 'AudioListener' "
+                                            "or 'AudioSource' to the game object 'Host' first."));
+}
+
+TEST_F(CreationTest, AddingEndsQuietlyWhenAReceiverDestroysTheComponentOrTheGameObject)
+{
+    GameObject& host = Make("Host");
+    const Probe& bystander = AddProbe(host);
+    Probe& receiver = ProbeOf(host);
+    const Object* lastAnnounced = bystander.lastArgument.AsObject();
+
+    receiver.Once("OnDidAddComponent", [&] { DestroyObjectImmediate(receiver.lastArgument.AsObject()); });
+    EXPECT_EQ(AddComponent(host, ClassID::Camera), nullptr);
+    EXPECT_EQ(bystander.lastArgument.AsObject(), lastAnnounced);
+
+    receiver.Once("OnDidAddComponent", [&] { DestroyObjectImmediate(&host); });
+    EXPECT_EQ(AddComponent(host, ClassID::FlareLayer), nullptr);
+    EXPECT_EQ(CountObjects(ClassID::Component), 0);
+    EXPECT_TRUE(m_Log.IsEmpty());
+}
