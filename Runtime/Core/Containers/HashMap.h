@@ -1,6 +1,6 @@
 // An open-addressing map from integers, with its storage under the label STL. Each map gives up two key values, to mark
-// empty and deleted buckets; neither may be inserted, though both may be looked up. Inserting invalidates iterators and
-// references; erasing does not. One writing thread at a time.
+// empty and deleted buckets; neither may be inserted or erased, though both may be looked up. Inserting invalidates
+// iterators and references; erasing does not. One writing thread at a time.
 #pragma once
 
 #include "Core/Memory/LabelledAllocator.h"

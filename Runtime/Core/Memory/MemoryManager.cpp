@@ -1,0 +1,130 @@
+#include "Core/Memory/MemoryManager.h"
+
+#include "Core/Log/Console.h"
+#include "Core/Log/Log.h"
+#include "Core/Memory/AllocatorSet.h"
+#include "Core/Memory/Sizes.h"
+#include "Core/Text/Format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int kOutOfMemoryLine = 895;
+
+std::size_t RaiseAlignment(std::size_t alignment)
+{
+    return RoundUpToMultiple(std::max(alignment, kDefaultMemoryAlignment), kDefaultMemoryAlignment);
+}
+
+// The text is kept out of labelled memory, so that a report cannot lead to another.
+void ReportOutOfMemory(std::size_t size, std::size_t alignment, MemoryLabel label, AllocationSite site)
+{
+    std::string text = "Could not allocate memory: System out of memory!\n";
+    text += Format("Trying to allocate: %zuB with %zu alignment. MemoryLabel: %s\n", size, alignment,
+                   GetMemoryLabelName(label));
+    text += Format("Allocation happend at: Line:%d in %s\n", site.line, site.file);
+    MemoryManager::PrintMemoryOverview(text);
+
+    PrintConsole("%s", text.c_str());
+    LogMessage(text, 0, "", kOutOfMemoryLine, LogMode::Error | LogMode::Fatal | LogMode::Defect);
+}
+
+void* MoveStrayBlock(void* block, std::size_t size, std::size_t alignment, BaseAllocator& target, MemoryLabel label)
+{
+    void* moved = target.Allocate(size, alignment);
+    if (!moved)
+        return nullptr;
+    AllocatorSet& allocators = AllocatorSet::Get();
+    std::memcpy(moved, block, std::min(size, allocators.GetStrayBlockSize(block)));
+    allocators.DeallocateStray(block, label);
+    return moved;
+}
+
+void* Serve(void* block, std::size_t size, std::size_t alignment, MemoryLabel label)
+{
+    BaseAllocator* allocator = AllocatorSet::Get().BeginRequest(label);
+    if (!allocator)
+        return nullptr;
+    if (!block)
+        return allocator->Allocate(size, alignment);
+    if (allocator->Contains(block))
+        return allocator->Reallocate(block, size, alignment);
+    return MoveStrayBlock(block, size, alignment, *allocator, label);
+}
+} // namespace
+
+void* MemoryManager::AllocateDefaultAligned(std::size_t size, MemoryLabel label, AllocationSite site)
+{
+    return AllocateAligned(size, kDefaultMemoryAlignment, label, AllocateOptions::None, site);
+}
+
+void* MemoryManager::AllocateAligned(std::size_t size, std::size_t alignment, MemoryLabel label,
+                                     AllocateOptions options, AllocationSite site)
+{
+    return ReallocateAligned(nullptr, size, alignment, label, options, site);
+}
+
+void* MemoryManager::AllocateZeroed(std::size_t count, std::size_t size, std::size_t alignment, MemoryLabel label,
+                                    AllocateOptions options, AllocationSite site)
+{
+    const std::size_t bytes = SaturatingMultiply(count, size);
+    void* block = AllocateAligned(bytes, alignment, label, options, site);
+    if (block)
+        std::memset(block, 0, bytes);
+    return block;
+}
+
+void* MemoryManager::ReallocateAligned(void* block, std::size_t size, std::size_t alignment, MemoryLabel label,
+                                       AllocateOptions options, AllocationSite site)
+{
+    alignment = RaiseAlignment(alignment);
+    void* result = Serve(block, size, alignment, label);
+    if (!result && options != AllocateOptions::MayFail)
+        ReportOutOfMemory(size, alignment, label, site);
+    return result;
+}
+
+void MemoryManager::DeallocateLabelled(void* block, MemoryLabel label)
+{
+    if (!block)
+        return;
+    AllocatorSet& allocators = AllocatorSet::Get();
+    BaseAllocator* allocator = allocators.BeginRequest(label);
+    if (allocator && allocator->Contains(block))
+        allocator->Deallocate(block);
+    else
+        allocators.DeallocateStray(block, label);
+}
+
+void MemoryManager::ThreadInitialize()
+{
+    AllocatorSet::Get().ThreadInitialize();
+}
+
+void MemoryManager::ThreadCleanup()
+{
+    AllocatorSet::Get().ThreadCleanup();
+}
+
+void MemoryManager::ReleaseDeferredFrees()
+{
+    AllocatorSet::Get().ReleaseDeferredFrees();
+}
+
+BaseAllocator* MemoryManager::AllocatorForLabel(MemoryLabel label)
+{
+    return AllocatorSet::Get().AllocatorForLabel(label);
+}
+
+void MemoryManager::PrintMemoryOverview(std::string& text)
+{
+    text += "Memory overview\n\n";
+    for (const BaseAllocator* allocator : AllocatorSet::Get().GetRegistry())
+    {
+        text += Format("\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
+                       allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(),
+                       allocator->GetReservedSize());
+    }
+}

@@ -1,0 +1,53 @@
+#include "Core/Memory/ThreadStacks.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::size_t kStackCapacity = 65536;
+}
+
+ThreadStacks::Entry::Entry(const char* name) : thread(Thread::GetCurrentThreadID()), stack(kStackCapacity, name)
+{
+}
+
+StackAllocator& ThreadStacks::CreateForThisThread(const char* name)
+{
+    const ScopedLock lock(m_Mutex);
+    return m_Entries.emplace_front(name).stack;
+}
+
+void ThreadStacks::DestroyForThisThread()
+{
+    // Declared before the lock and so destroyed after it: a dying stack calls the memory manager.
+    std::list<Entry> dying;
+    const ScopedLock lock(m_Mutex);
+    const auto entry = std::ranges::find_if(m_Entries, Thread::EqualsCurrentThreadID, &Entry::thread);
+    if (entry != m_Entries.end())
+        dying.splice(dying.end(), m_Entries, entry);
+}
+
+std::optional<std::size_t> ThreadStacks::FindBlockSize(const void* block) const
+{
+    const ScopedLock lock(m_Mutex);
+    for (const Entry& entry : m_Entries)
+    {
+        if (entry.stack.Owns(block))
+            return entry.stack.GetPtrSize(block);
+    }
+    return std::nullopt;
+}
+
+bool ThreadStacks::HandBackToWorker(void* block)
+{
+    const ScopedLock lock(m_Mutex);
+    for (Entry& entry : m_Entries)
+    {
+        if (!pthread_equal(entry.thread, Thread::GetMainThreadID()) && entry.stack.Owns(block))
+        {
+            entry.stack.HandBack(block);
+            return true;
+        }
+    }
+    return false;
+}

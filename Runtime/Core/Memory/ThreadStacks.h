@@ -1,0 +1,35 @@
+// Owns the stack allocators of all running threads, so that a temporary block is recognised whichever thread frees it.
+// Any thread.
+#pragma once
+
+#include "Core/Memory/Allocators/StackAllocator.h"
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/Thread.h"
+
+#include <list>
+#include <optional>
+
+class ThreadStacks
+{
+public:
+    StackAllocator& CreateForThisThread(const char* name);
+    void DestroyForThisThread();
+
+    // The size of `block`, if one of the stacks owns it.
+    std::optional<std::size_t> FindBlockSize(const void* block) const;
+    // Hands `block` back to the stack that owns it, unless that is the main thread's. Answers whether it did.
+    bool HandBackToWorker(void* block);
+
+private:
+    struct Entry
+    {
+        explicit Entry(const char* name);
+
+        Thread::ID thread;
+        StackAllocator stack;
+    };
+
+    // While it is held, no stack can be destroyed.
+    mutable Mutex m_Mutex;
+    std::list<Entry> m_Entries;
+};
