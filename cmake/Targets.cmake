@@ -13,11 +13,11 @@ function(velto_add_layer name)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# velto_add_tests(FOLDER LABEL): the tests of one layer as the program <FOLDER>Tests, under a CTest label.
+# velto_add_tests(FOLDER LABEL): the tests of one folder as the program <FOLDER>Tests, under a CTest label.
 function(velto_add_tests layer label)
     velto_find_sources(sources ${layer})
     add_executable(${layer}Tests ${sources})
-    target_link_libraries(${layer}Tests PRIVATE TestSupport ${layer} GTest::gmock_main)
+    target_link_libraries(${layer}Tests PRIVATE TestSupport GTest::gmock_main)
     gtest_discover_tests(${layer}Tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${label})
     add_dependencies(NativeTests ${layer}Tests)
 endfunction()

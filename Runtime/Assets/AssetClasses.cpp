@@ -1,3 +1,10 @@
 #include "Assets/AssetClasses.h"
 
-void RegisterAssetClasses() {}
+#include "Assets/Loading/PreloadData.h"
+#include "Assets/Resources/ResourceManager.h"
+
+void RegisterAssetClasses()
+{
+    RegisterObjectClass<PreloadData>();
+    RegisterObjectClass<ResourceManager>();
+}

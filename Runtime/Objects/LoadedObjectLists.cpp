@@ -95,6 +95,14 @@ void LoadedObjectLists::AwakeInScriptOrder(LoadMode mode)
     }
 }
 
+std::vector<InstanceID> LoadedObjectLists::GetInstanceIDs(List list) const
+{
+    std::vector<InstanceID> instanceIDs;
+    for (const Entry& entry : m_Lists[static_cast<std::size_t>(list)])
+        instanceIDs.push_back(entry.instanceID);
+    return instanceIDs;
+}
+
 void LoadedObjectLists::Clear()
 {
     for (Entries& entries : m_Lists)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 class LoadedObjectLists
 {
@@ -43,6 +44,8 @@ public:
     // Wakes each list in the order it was filled, except the scripts: they go by execution order, and within one order
     // by descending instance ID.
     void AwakeInScriptOrder(LoadMode mode);
+
+    std::vector<InstanceID> GetInstanceIDs(List list) const;
 
     void Clear();
     void ClearList(List list);

@@ -8,6 +8,8 @@
 #include "Objects/Managers/TagManager.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/NamedObject.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Transform.h"
 
 void RegisterObjectClasses()
@@ -24,4 +26,6 @@ void RegisterObjectClasses()
     RegisterObjectClass<TagManager>();
     RegisterObjectClass<TimeManager>();
     RegisterObjectClass<DelayedCallManager>();
+    RegisterObjectClass<BuildSettings>();
+    RegisterObjectClass<LightmapSettings>();
 }

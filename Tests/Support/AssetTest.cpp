@@ -1,6 +1,7 @@
 #include "Tests/Support/AssetTest.h"
 
 #include "Assets/AssetClasses.h"
+#include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 
 void AssetTest::SetUp()
@@ -12,6 +13,7 @@ void AssetTest::SetUp()
 
 void AssetTest::TearDown()
 {
+    DestroyPreloadManager();
     m_PersistentManager.reset();
     SetBaseFolder("");
     ObjectTest::TearDown();

@@ -1,6 +1,6 @@
 #include "Tools/Builder/BuildRules.h"
 
-#include "Objects/Object.h"
+#include "Assets/Loading/PreloadData.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
 #include "Tools/Builder/FieldFiller.h"
@@ -51,12 +51,11 @@ YAML::Node ListObjectsOf(const std::vector<Document*>& documents)
 
 void PlacePreloadData(OutputFile& sharedAssets, const std::vector<Document*>& dependencies, Document& owner)
 {
-    constexpr PathID kPreloadDataPathID = 1;
     YAML::Node fields;
     fields["m_Assets"] = ListObjectsOf(dependencies);
     Object& preloadData = owner.Create(ClassID::PreloadData);
     FillGeneratedFields(preloadData, fields);
-    sharedAssets.Place(preloadData, kPreloadDataPathID);
+    sharedAssets.Place(preloadData, PreloadData::kPathID);
 }
 
 std::map<int, std::uint32_t> HashClassLayouts()

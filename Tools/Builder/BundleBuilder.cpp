@@ -1,5 +1,6 @@
 #include "Tools/Builder/BundleBuilder.h"
 
+#include "Assets/Loading/LevelFiles.h"
 #include "Core/Text/Strings.h"
 #include "Objects/Object.h"
 #include "Tools/Builder/BuildRules.h"
@@ -31,9 +32,9 @@ Object& CreateTableOfContents(Document& owner, YAML::Node fields)
 std::vector<BundledFile> BuildSceneFiles(Document& scene)
 {
     Document generated(scene.GetName());
-    const std::string name = "BuildPlayer-" + std::filesystem::path(scene.GetName()).filename().native();
-    OutputFile sharedAssets(name + ".sharedAssets");
-    OutputFile level(name);
+    const std::string name = std::filesystem::path(scene.GetName()).filename();
+    OutputFile sharedAssets(GetStreamedSharedAssetsFileName(name));
+    OutputFile level(GetStreamedLevelFileName(name));
 
     const std::vector<Document*> dependencies = CollectShippedDependencies({&scene});
     PlacePreloadData(sharedAssets, dependencies, generated);
@@ -69,6 +70,7 @@ std::vector<BundledFile> BuildAssetFiles(ContentLibrary& content, const Document
 
     const SourceNode& source = content.GetSource(bundle);
     YAML::Node fields;
+    fields["m_Container"] = YAML::Node(YAML::NodeType::Map);
     if (source["main"].IsPresent())
         fields["m_MainAsset"] = addAsset(source["main"]);
     for (const auto& [key, name] : source["assets"].GetEntries())

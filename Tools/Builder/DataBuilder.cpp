@@ -1,10 +1,10 @@
 #include "Tools/Builder/DataBuilder.h"
 
+#include "Assets/Loading/LevelFiles.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
-#include "Core/Text/Format.h"
 #include "Core/Text/Strings.h"
 #include "Objects/Managers/ManagerContext.h"
-#include "Objects/Object.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
 
@@ -19,7 +19,7 @@ DataBuilder::DataBuilder(ContentLibrary& content) : m_Content(content)
     const std::vector<SourceNode> levels = content.GetSettingsSource()["BuildSettings"]["levels"].GetItems();
     if (levels.empty())
         content.GetSettingsSource().Fail("BuildSettings must list at least one scene under \"levels\"");
-    for (std::size_t index = 0; index < levels.size(); ++index)
+    for (int index = 0; index < std::ssize(levels); ++index)
     {
         Document& scene = content.Find(levels[index], {DocumentKind::Scene});
         if (!m_Placed.insert(&scene).second)
@@ -35,10 +35,11 @@ Object& DataBuilder::RequireManager(ClassID classID)
     return manager != nullptr ? *manager : m_Content.GetSettings().Create(classID);
 }
 
-void DataBuilder::PlaceLevel(std::size_t index, Document& scene)
+void DataBuilder::PlaceLevel(int index, Document& scene)
 {
     const bool isFirst = index == 0;
-    OutputFile& level = m_Files.emplace_back(isFirst ? "mainData" : Format("level%zu", index - 1));
+    const auto& settings = static_cast<const BuildSettings&>(RequireManager(ClassID::BuildSettings));
+    OutputFile& level = m_Files.emplace_back(settings.GetLevelFileName(index));
     std::vector<Document*> users = {&scene};
     if (isFirst)
     {
@@ -48,7 +49,7 @@ void DataBuilder::PlaceLevel(std::size_t index, Document& scene)
     level.Append(scene.GetObjects(), isFirst ? kGlobalManagerCount + 1 : 1);
 
     const std::vector<Document*> dependencies = CollectShippedDependencies(users);
-    OutputFile& sharedAssets = m_Files.emplace_back(Format("sharedassets%zu.assets", index));
+    OutputFile& sharedAssets = m_Files.emplace_back(GetSharedAssetsFileName(index));
     PlacePreloadData(sharedAssets, dependencies, m_Generated);
     PlaceNewAssets(sharedAssets, dependencies);
 }
@@ -67,6 +68,7 @@ void DataBuilder::PlaceResources()
 {
     OutputFile& file = m_Files.emplace_back("resources.assets");
     YAML::Node fields;
+    fields["m_Container"] = YAML::Node(YAML::NodeType::Map);
     for (Document* resource : m_Content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kResourcesFolder))
     {
         std::vector<Document*> needed = CollectShippedDependencies({resource});
@@ -105,11 +107,11 @@ void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
     {
         const SourceNode& source = content.GetSource(*document);
         Object& asset = *document->GetObjects().front();
-        const std::optional<PathID> pathID = FindBuiltinResourcePathID(asset.GetName(), asset.GetClassID());
-        if (!pathID || !taken.insert(*pathID).second)
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(asset.GetName(), asset.GetClassID());
+        if (entry == nullptr || !taken.insert(entry->pathID).second)
             source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + asset.GetName());
         if (!CollectShippedDependencies({document}).empty())
             source.Fail("a built-in asset may refer only to other built-in assets");
-        file.Place(asset, *pathID);
+        file.Place(asset, entry->pathID);
     }
 }

@@ -18,7 +18,7 @@ public:
 
 private:
     Object& RequireManager(ClassID classID);
-    void PlaceLevel(std::size_t index, Document& scene);
+    void PlaceLevel(int index, Document& scene);
     void PlaceGlobalManagers(OutputFile& mainData);
     void PlaceResources();
     void PlaceNewAssets(OutputFile& file, const std::vector<Document*>& assets);

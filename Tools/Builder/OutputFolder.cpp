@@ -3,7 +3,6 @@
 #include "Tools/Builder/SourceNode.h"
 
 #include <fstream>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -27,5 +26,4 @@ void OutputFolder::Write(const fs::path& name, const Bytes& bytes) const
     if (file.fail())
         throw BuildError(target.native() + ": could not be written");
     fs::rename(unfinished, target);
-    std::cout << "Built " << target.native() << '\n';
 }

@@ -1,0 +1,92 @@
+#include "Assets/Loading/PreloadLevelOperation.h"
+
+#include "Assets/Files/PersistentManager.h"
+#include "Assets/Loading/PreloadData.h"
+#include "Assets/Loading/PreloadManager.h"
+
+namespace
+{
+constexpr float kProgressWhenRead = 0.9f;
+}
+
+OperationRef<PreloadManagerOperation> CreateLevelLoadOperation(LevelLocation level, LevelLoadMode mode, bool mustFinish,
+                                                               LevelActivator activate)
+{
+    OperationRef<PreloadManagerOperation> operation(
+        new PreloadLevelOperation(std::move(level), mode, mustFinish, activate));
+    GetPreloadManager().Enqueue(*operation);
+    return operation;
+}
+
+std::vector<InstanceID> PreloadLevelOperation::ReadPreloadList() const
+{
+    if (m_Level.sharedAssetsPath.empty())
+        return {};
+    PersistentManager& manager = GetPersistentManager();
+    // With the mutex held, the main thread can neither integrate the list nor detach and destroy it.
+    const ScopedLock lock(manager);
+    const InstanceID listID = manager.InstanceIDForPathAndPathID(m_Level.sharedAssetsPath, PreloadData::kPathID);
+    Object* const justRead = manager.LoadObjectFromOtherThread(listID);
+
+    const ObjectRegistryLock registryLock;
+    const Object* object = manager.IsThreadLoaded(listID) ? justRead : FindObjectInMemory(listID);
+    std::vector<InstanceID> assets;
+    if (const auto* list = ObjectCast<PreloadData>(object))
+    {
+        for (const PPtr<Object>& asset : list->GetAssets())
+            assets.push_back(asset.GetInstanceID());
+    }
+    return assets;
+}
+
+bool PreloadLevelOperation::IsLoadedFromLevel(ClassID classID) const
+{
+    if (ClassDerivesFrom(classID, ClassID::GlobalGameManager))
+        return false;
+    // An added level brings no managers, but its lightmaps are merged with the current ones.
+    const bool isAdditive = m_Mode == LevelLoadMode::Add || m_Mode == LevelLoadMode::AddSecondKind;
+    return !isAdditive || !ClassDerivesFrom(classID, ClassID::LevelGameManager) || classID == ClassID::LightmapSettings;
+}
+
+std::vector<PathID> PreloadLevelOperation::ChooseLevelObjects() const
+{
+    const ScopedLock lock(GetPersistentManager());
+    std::vector<PathID> pathIDs;
+    if (const SerializedFile* file = GetPersistentManager().FileForPath(m_Level.levelPath))
+    {
+        file->CollectLivePathIDs(pathIDs);
+        std::erase_if(pathIDs, [&](PathID pathID) { return !IsLoadedFromLevel(file->ClassIDOf(pathID)); });
+    }
+    return pathIDs;
+}
+
+void PreloadLevelOperation::LoadOnLoadingThread()
+{
+    PersistentManager& manager = GetPersistentManager();
+    const std::vector<InstanceID> assets = ReadPreloadList();
+    const std::vector<PathID> levelObjects = ChooseLevelObjects();
+
+    LoadProgress progress(m_Progress, kProgressWhenRead, assets.size() + levelObjects.size());
+    manager.ReadObjectsOnThread(assets, progress);
+    if (m_Level.levelPath.empty())
+    {
+        manager.AllowIntegrationAndWait();
+        MarkDone();
+        return;
+    }
+
+    manager.ReadFileOnThread(m_Level.sharedAssetsPath, std::nullopt, PersistentManager::ReadAs::Assets, progress);
+    manager.AllowIntegrationAndWait();
+
+    const ScopedLock lock(manager);
+    manager.ReadFileOnThread(m_Level.levelPath, levelObjects, PersistentManager::ReadAs::Level, progress);
+    manager.TakeThreadLoadedObjects(m_LoadedObjects);
+    m_Progress = kProgressWhenRead;
+}
+
+void PreloadLevelOperation::IntegrateOnMainThread()
+{
+    m_Activate(m_Level, m_Mode, m_LoadedObjects);
+    m_LoadedObjects.Clear();
+    MarkDone();
+}

@@ -1,0 +1,74 @@
+// Runs every asynchronous load on one loading thread, one at a time, and hands the results to the main thread in
+// portions that fit a frame. The thread starts with the first operation. Everything here is for the main thread except
+// Enqueue. The loading mutex is taken before the queue mutex.
+#pragma once
+
+#include "Assets/Loading/PreloadManagerOperation.h"
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/Semaphore.h"
+#include "Core/Threads/Thread.h"
+
+#include <condition_variable>
+#include <vector>
+
+class PreloadManager
+{
+public:
+    enum class Activation
+    {
+        WhenAllowed,
+        Forced
+    };
+
+    ~PreloadManager() { StopLoadingThread(); }
+
+    // Keeps a reference until the operation's completion callback has run.
+    void Enqueue(PreloadManagerOperation& operation);
+
+    // Once a frame: one step, or as many as it takes when an operation must finish in this frame.
+    void UpdatePreloading();
+    void StepMainThread(Activation activation = Activation::WhenAllowed);
+    void WaitForAllOperations();
+    bool IsBusy();
+
+    // Keeps the loading thread from working on an operation. Loads go on being integrated during the wait.
+    void LockLoading();
+    void UnlockLoading() { m_LoadingMutex.Unlock(); }
+
+    // The priority sets how much of a frame integration may take. Starting the thread resets it.
+    ThreadPriority GetLoadingPriority() const { return m_Thread.GetPriority(); }
+    void SetLoadingPriority(ThreadPriority priority) { m_Thread.SetPriority(priority); }
+
+    // Finishes the operation under way and drops the queued ones.
+    void StopLoadingThread();
+
+private:
+    using Operation = OperationRef<PreloadManagerOperation>;
+
+    void StartThreadIfNeeded();
+    void LoadingThreadLoop();
+    // Waits for an operation and makes it the current one; null when the thread is to stop.
+    PreloadManagerOperation* PickNextOperation();
+    void Load(PreloadManagerOperation& operation);
+    void ReleaseFinishedOperations();
+    bool MustFinishThisFrame();
+
+    Thread m_Thread{"VeltoPreload"};
+    Mutex m_LoadingMutex;
+    // The operation that waits for the main thread, which signals the semaphore when it has integrated it.
+    std::atomic<PreloadManagerOperation*> m_Waiting = nullptr;
+    Semaphore m_Integrated;
+
+    // Guards the members below it.
+    std::mutex m_QueueMutex;
+    std::condition_variable m_QueueChanged;
+    std::vector<Operation> m_Queue;
+    Operation m_Current;
+    std::vector<Operation> m_Finished;
+    bool m_IsStopping = false;
+};
+
+// Made on first use. The other two do nothing when there is none.
+PreloadManager& GetPreloadManager();
+void ShutdownPreloadManager();
+void DestroyPreloadManager();

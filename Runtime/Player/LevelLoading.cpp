@@ -1,0 +1,278 @@
+#include "Player/LevelLoading.h"
+
+#include "Assets/Files/PersistentManager.h"
+#include "Assets/Loading/LevelFiles.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/Log/Console.h"
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
+#include "Core/Time/MonotonicClock.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/SendMessage.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/LightmapSettings.h"
+#include "Objects/Transfer/IDCollectorFunctor.h"
+#include "Objects/Transform.h"
+#include "Player/GlobalManagers.h"
+
+namespace
+{
+struct LoadedLevel
+{
+    int index = BuildSettings::kNoLevel;
+    // Only a level from a bundle has its name here.
+    std::string streamedName;
+    std::vector<PPtr<Object>> keepList;
+};
+
+LoadedLevel s_LoadedLevel;
+
+// Marks the kept objects DontSave for its lifetime, except those that were marked before.
+class KeptObjectsScope
+{
+public:
+    KeptObjectsScope()
+    {
+        std::erase_if(s_LoadedLevel.keepList, [](PPtr<Object> kept) { return kept.Get() == nullptr; });
+        std::set<InstanceID> reached;
+        for (const PPtr<Object> kept : s_LoadedLevel.keepList)
+            CollectStrongReferences(*kept, reached);
+
+        for (const InstanceID instanceID : reached)
+        {
+            Object* object = FindObjectInMemory(instanceID);
+            if (object == nullptr || HasAnyFlag(object->GetHideFlags(), HideFlags::DontSave))
+                continue;
+            m_Marked.emplace_back(object);
+            // Past the override: a game object would hand its flags to components that have their own.
+            object->Object::SetHideFlags(object->GetHideFlags() | HideFlags::DontSave);
+        }
+    }
+
+    ~KeptObjectsScope()
+    {
+        constexpr HideFlags kOthers = HideFlags::HideInHierarchy | HideFlags::HideInInspector | HideFlags::NotEditable;
+        for (const PPtr<Object> marked : m_Marked)
+        {
+            if (Object* object = marked.GetIfLoaded())
+                object->Object::SetHideFlags(object->GetHideFlags() & kOthers);
+        }
+    }
+
+    KeptObjectsScope(const KeptObjectsScope&) = delete;
+    KeptObjectsScope& operator=(const KeptObjectsScope&) = delete;
+
+private:
+    std::vector<PPtr<Object>> m_Marked;
+};
+
+std::vector<PPtr<GameObject>> FindGameObjectsOfLevel()
+{
+    std::vector<Object*> objects;
+    FindObjectsOfClass(ClassID::GameObject, &objects, true);
+    std::vector<PPtr<GameObject>> found;
+    for (const Object* object : objects)
+    {
+        if (!object->IsPersistent() && !HasAnyFlag(object->GetHideFlags(), HideFlags::DontSave))
+            found.emplace_back(object->GetInstanceID());
+    }
+    return found;
+}
+
+bool IsRoot(const GameObject& gameObject)
+{
+    const Transform* transform = gameObject.GetTransform();
+    return transform != nullptr && transform->GetParent() == nullptr;
+}
+
+void RegisterLoadedObjects(LoadedObjectLists& objects)
+{
+    objects.RegisterLoadedObjectLists();
+    objects.CheckConsistency();
+}
+
+void AddLoadedFile(std::string_view path, LoadedObjectLists& objects)
+{
+    if (!GetPersistentManager().HasLoadedStream(path))
+        GetPersistentManager().CloseStream(path);
+    objects.AwakeInScriptOrder(LoadMode::LevelLoad);
+}
+
+void IntegrateLoadedLevel(std::string_view path, LoadedObjectLists& objects)
+{
+    RegisterLoadedObjects(objects);
+    LoadManagersFromLoadedObjects(objects);
+    AddLoadedFile(path, objects);
+}
+
+void StartLevel()
+{
+    if (Object* physics = GetManagerPtrFromContext(ManagerSlot::PhysicsManager))
+        physics->OnLoaded(LoadMode::Default);
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterLevelLoad);
+}
+
+void PostLevelLoad()
+{
+    UnloadUnusedAssets();
+    StartLevel();
+}
+
+void PlayerLoadLevel(const LevelLocation& level, LoadedObjectLists& objects)
+{
+    {
+        const KeptObjectsScope keptObjects;
+        UnloadLevel();
+    }
+    s_LoadedLevel.index = level.index;
+    s_LoadedLevel.streamedName = level.index < 0 ? level.levelPath.substr(kStreamedLevelPrefix.size()) : "";
+
+    IntegrateLoadedLevel(level.levelPath, objects);
+    PostLevelLoad();
+    SendMessageToAllActiveGameObjects(Messages::kOnLevelWasLoaded, MessageArgument::FromInt(level.index));
+    GetTimeManager()->OnLevelLoaded();
+}
+
+void IntegrateMainData(LoadedObjectLists& objects)
+{
+    DestroyLevelManagers();
+    IntegrateLoadedLevel(kMainDataFileName, objects);
+    StartLevel();
+}
+
+void MergeLightmaps(const LightmapSettings& loaded, LightmapSettings& current)
+{
+    if (loaded.GetLightmaps().empty())
+        return;
+    if (loaded.GetLightmapsMode() != current.GetLightmapsMode())
+    {
+        const char* currentName = GetLightmapsModeName(current.GetLightmapsMode());
+        LogWarning(Format("The loaded level has a different lightmaps mode than the current one. Current: %s. "
+                          "Loaded: %s. Will use: %s.",
+                          currentName, GetLightmapsModeName(loaded.GetLightmapsMode()), currentName));
+    }
+    current.AppendLightmaps(loaded.GetLightmaps());
+}
+
+void IntegrateAdditiveLevel(std::string_view path, LoadedObjectLists& objects)
+{
+    RegisterLoadedObjects(objects);
+    AddLoadedFile(path, objects);
+    for (const InstanceID manager : objects.GetInstanceIDs(LoadedObjectLists::List::Managers))
+    {
+        if (LightmapSettings* loaded = PPtr<LightmapSettings>(manager).GetIfLoaded())
+        {
+            MergeLightmaps(*loaded, *GetLightmapSettings());
+            DestroySingleObject(loaded);
+        }
+    }
+}
+
+void ActivateLevel(const LevelLocation& level, LevelLoadMode mode, LoadedObjectLists& objects)
+{
+    switch (mode)
+    {
+    case LevelLoadMode::Replace:
+        return PlayerLoadLevel(level, objects);
+    case LevelLoadMode::Add:
+    case LevelLoadMode::AddSecondKind:
+        return IntegrateAdditiveLevel(level.levelPath, objects);
+    case LevelLoadMode::MainData:
+        return IntegrateMainData(objects);
+    }
+}
+} // namespace
+
+void LoadFirstLevel()
+{
+    s_LoadedLevel = {};
+    s_LoadedLevel.index = 0;
+    LoadedObjectLists nothing(MemoryLabel::Serialization);
+    LoadManagersFromLoadedObjects(nothing);
+
+    const LevelLocation mainData = {std::string(kMainDataFileName), GetSharedAssetsFileName(0), 0};
+    const auto operation = CreateLevelLoadOperation(mainData, LevelLoadMode::MainData, true, ActivateLevel);
+    GetPreloadManager().WaitForAllOperations();
+    GetTimeManager()->ResetTime();
+}
+
+bool IsStreamedLevelAvailable(std::string_view name)
+{
+    return GetPersistentManager().HasLoadedStream(GetStreamedLevelFileName(name));
+}
+
+std::optional<LevelLocation> ResolveLevel(std::string_view name, int index)
+{
+    if (index == BuildSettings::kNoLevel)
+    {
+        if (IsStreamedLevelAvailable(name))
+            return LevelLocation{GetStreamedLevelFileName(name), GetStreamedSharedAssetsFileName(name)};
+        index = GetBuildSettings()->GetLevelIndex(name);
+    }
+
+    const std::string fileName = GetBuildSettings()->GetLevelFileName(index);
+    if (!fileName.empty() && IsFileCreated(fileName))
+        return LevelLocation{fileName, GetSharedAssetsFileName(index), index};
+    LogError(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
+                    "To add a level to the build settings use the menu File->Build Settings...",
+                    std::string(name).c_str(), index));
+    return std::nullopt;
+}
+
+OperationRef<PreloadManagerOperation> LoadLevelAsync(std::string_view name, int index, LevelLoadMode mode,
+                                                     bool mustFinish)
+{
+    const std::optional<LevelLocation> level = ResolveLevel(name, index);
+    return level ? CreateLevelLoadOperation(*level, mode, mustFinish, ActivateLevel) : nullptr;
+}
+
+void DontDestroyOnLoad(const Object* object)
+{
+    s_LoadedLevel.keepList.emplace_back(object);
+}
+
+void UnloadLevel()
+{
+    const double start = GetMonotonicSeconds();
+    const std::vector<PPtr<GameObject>> gameObjects = FindGameObjectsOfLevel();
+    for (const bool onlyRoots : {true, false})
+    {
+        for (const PPtr<GameObject> reference : gameObjects)
+        {
+            GameObject* gameObject = reference.GetIfLoaded();
+            if (gameObject != nullptr && (!onlyRoots || IsRoot(*gameObject)))
+                DestroyGameObjectHierarchy(*gameObject);
+        }
+    }
+    DestroyLevelManagers();
+    if (GameManager* physics = GetGameManagerFromContext(ManagerSlot::PhysicsManager))
+        physics->OnLevelUnload();
+    PrintConsole("UnloadTime: %f ms\n", (GetMonotonicSeconds() - start) * 1000.0);
+}
+
+int GetLoadedLevel()
+{
+    return s_LoadedLevel.index;
+}
+
+std::string GetLoadedLevelName()
+{
+    return GetLoadedLevel() >= 0 ? GetBuildSettings()->GetLevelName(GetLoadedLevel()) : s_LoadedLevel.streamedName;
+}
+
+int GetLevelCount()
+{
+    return GetBuildSettings()->GetLevelCount();
+}
+
+bool IsLoadingLevel()
+{
+    return GetPreloadManager().IsBusy();
+}

@@ -1,0 +1,79 @@
+#include "Tests/Assets/Files/HandMadeFile.h"
+
+#include "Objects/Transfer/Transfers.h"
+
+#include <algorithm>
+
+template <class TransferFunction>
+void Link::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Next, "m_Next");
+}
+INSTANTIATE_OBJECT_TRANSFER(Link);
+
+namespace
+{
+std::string Number(std::uint64_t value, std::size_t width, bool isBigEndian)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < width; ++i)
+        bytes += static_cast<char>(value >> (8 * i));
+    if (isBigEndian)
+        std::ranges::reverse(bytes);
+    return bytes;
+}
+
+std::string Padded(const std::string& bytes)
+{
+    return bytes + std::string(-bytes.size() % 4, '\0');
+}
+} // namespace
+
+std::string StoredLink(const std::string& name, std::int32_t fileID, std::int32_t pathID)
+{
+    return Number(name.size(), 4, false) + Padded(name) + Number(fileID, 4, false) + Number(pathID, 4, false);
+}
+
+std::string HandMadeFile::Assemble() const
+{
+    const auto word = [this](std::uint64_t value) { return Number(value, 4, isBigEndian); };
+    const auto headerWord = [](std::uint64_t value) { return Number(value, 4, true); };
+    const std::string byteOrder(1, isBigEndian);
+
+    std::string metadata = engineVersion + '\0' + word(buildTarget) + word(typeTreeCount) + word(hasBigIDs);
+    std::string data;
+    metadata += word(objects.size());
+    for (const StoredObject& object : objects)
+    {
+        metadata += hasBigIDs ? Number(0xABCD'0000'0000 + object.pathID, 8, isBigEndian) : word(object.pathID);
+        metadata += word(data.size() + (version == 9 ? 0 : 20)) + word(object.bytes.size()) + word(object.classID);
+        metadata += Number(object.classID, 2, isBigEndian) + Number(0, 2, isBigEndian);
+        data += Padded(object.bytes);
+    }
+    metadata += word(externals.size());
+    for (const std::string& path : externals)
+        metadata += std::string(1 + 16 + 4, '\0') + path + '\0';
+    metadata += '\0';
+
+    if (version != 9)
+    {
+        metadata = byteOrder + metadata;
+        return headerWord(metadata.size()) + headerWord(20 + data.size() + metadata.size()) + headerWord(version) +
+               headerWord(0xDEAD) + headerWord(0) + data + metadata;
+    }
+    const std::size_t dataOffset = 20 + Padded(metadata).size();
+    return headerWord(metadata.size()) + headerWord(dataOffset + data.size()) + headerWord(version) +
+           headerWord(dataOffset) + Padded(byteOrder) + Padded(metadata) + data;
+}
+
+void HandMadeFileTest::RegisterTestClasses()
+{
+    AssetTest::RegisterTestClasses();
+    RegisterObjectClass<Link>();
+}
+
+Link* HandMadeFileTest::Load(std::string_view path, PathID pathID)
+{
+    return PPtr<Link>(GetPersistentManager().InstanceIDForPathAndPathID(path, pathID)).Get();
+}

@@ -1,0 +1,79 @@
+#include "Tests/Assets/Files/HandMadeFile.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+using SerializedFileTest = HandMadeFileTest;
+
+TEST_F(SerializedFileTest, EveryReadableLayoutLoads)
+{
+    const std::vector<HandMadeFile::StoredObject> objects = {{1, StoredLink("first")}, {5, StoredLink("fifth")}};
+    const HandMadeFile files[] = {
+        {.objects = objects},
+        {.objects = objects, .version = 8},
+        {.objects = objects, .hasBigIDs = true},
+        {.objects = objects, .engineVersion = "9.9.9\n1"},
+    };
+    const LogCapture log;
+    for (const HandMadeFile& file : files)
+    {
+        const std::string name = "file" + std::to_string(&file - files);
+        m_Folder.Write(name, file.Assemble());
+        const Link* link = Load(name, 5);
+        ASSERT_NE(link, nullptr) << name;
+        EXPECT_STREQ(link->GetName(), "fifth");
+        EXPECT_EQ(Load(name, 4), nullptr);
+    }
+    EXPECT_THAT(log.Messages(), IsEmpty());
+}
+
+TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
+{
+    const std::vector<HandMadeFile::StoredObject> objects = {{1, StoredLink("a")}};
+    const std::pair<HandMadeFile, const char*> cases[] = {
+        {{.objects = objects, .engineVersion = "4.1"}, "Expected version: 4.2.0f4. Actual version: 4.1."},
+        {{.objects = objects, .buildTarget = 13}, "File's Build target is: 13"},
+        {{.objects = objects, .isBigEndian = true, .hasBigIDs = true}, "another byte order"},
+        {{.objects = {{1, "", 9999}}}, "Could not produce class with ID 9999"},
+        {{.objects = {{2, StoredLink("b")}, {1, StoredLink("a")}}}, "because it is corrupted."},
+    };
+    for (const auto& [file, reason] : cases)
+    {
+        const LogCapture log;
+        m_Folder.Write("file", file.Assemble());
+        EXPECT_EQ(Load("file", 1), nullptr) << reason;
+        EXPECT_TRUE(log.Contains(reason)) << reason;
+        GetPersistentManager().CloseStream("file");
+    }
+}
+
+TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)
+{
+    m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a") + "tail"}}}.Assemble());
+    const LogCapture log;
+    EXPECT_NE(Load("file", 1), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("(Read 16 bytes but expected 20 bytes)")));
+}
+
+TEST_F(SerializedFileTest, NoTruncationLoadsAndNoDamagedByteCrashes)
+{
+    const std::string good = HandMadeFile{{{1, StoredLink("name", 1, 2)}}, {"other"}}.Assemble();
+    const LogCapture log;
+    const auto loads = [this](const std::string& bytes) {
+        m_Folder.Write("file", bytes);
+        const InstanceID instanceID = GetPersistentManager().InstanceIDForPathAndPathID("file", 1);
+        const bool loaded = InstanceIDToObject(instanceID) != nullptr;
+        UnloadFileObject(instanceID);
+        GetPersistentManager().CloseStream("file");
+        return loaded;
+    };
+    for (std::size_t position = 0; position < good.size(); ++position)
+    {
+        EXPECT_FALSE(loads(good.substr(0, position))) << position;
+        for (const char damage : {'\x7F', '\xFF'})
+            loads(std::string(good).replace(position, 1, 1, damage));
+    }
+    EXPECT_TRUE(loads(good));
+}

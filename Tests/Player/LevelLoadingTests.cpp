@@ -1,0 +1,122 @@
+#include "Player/LevelLoading.h"
+
+#include "Assets/Loading/PreloadManager.h"
+#include "Assets/Resources/ResourceManager.h"
+#include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Objects/Settings/LightmapSettings.h"
+#include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+class LevelLoadingThreadTest : public BuiltContentTest
+{
+protected:
+    void SetUp() override
+    {
+        BuiltContentTest::SetUp();
+        StartPlayer();
+    }
+
+    static void RunFramesUntil(const std::function<bool()>& condition)
+    {
+        while (!condition())
+            GetPreloadManager().UpdatePreloading();
+    }
+
+    LogCapture m_Log;
+};
+} // namespace
+
+TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
+{
+    EXPECT_EQ(GetLoadedLevelName(), "Title");
+    EXPECT_EQ(GetLevelCount(), 3);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
+    const PPtr<Swatch> green = FindHolder("Jukebox")->m_Swatch;
+
+    LoadLevel("sTaGe");
+    EXPECT_EQ(GetLoadedLevel(), 1);
+    EXPECT_EQ(FindHolder("Logo"), nullptr);
+    EXPECT_EQ(FindHolder("Lane")->m_Swatch, green);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Blue", "Cyan", "Green"));
+    EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Single);
+
+    LoadLevel("Title");
+    EXPECT_NE(FindHolder("Logo"), nullptr);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
+    EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
+    EXPECT_THAT(m_Log.Messages(), IsEmpty());
+}
+
+TEST_F(LevelLoadingThreadTest, AKeptObjectSurvivesWithItsAssetsAndItsOwnFlags)
+{
+    const PPtr<Holder> logo = FindHolder("Logo");
+    logo->SetHideFlags(HideFlags::NotEditable);
+    DontDestroyOnLoad(logo.Get());
+    DontDestroyOnLoad(nullptr);
+
+    LoadLevel("Overlay");
+    EXPECT_EQ(FindHolder("Logo"), logo.Get());
+    EXPECT_EQ(logo->GetHideFlags(), HideFlags::NotEditable);
+    EXPECT_EQ(logo->GetGameObject()->GetHideFlags(), HideFlags::None);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Red"));
+}
+
+TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmaps)
+{
+    LoadLevel("Stage");
+    const auto operation = LoadLevelAsync("", 2, LevelLoadMode::Add, false);
+    RunFramesUntil([&] { return operation->IsDone(); });
+
+    EXPECT_EQ(GetLoadedLevelName(), "Stage");
+    EXPECT_NE(FindActiveTransformWithPath("Lane"), nullptr);
+    EXPECT_NE(FindActiveTransformWithPath("Pause"), nullptr);
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
+    EXPECT_THAT(m_Log.Messages(), ElementsAre(EndsWith("Loaded: Dual Lightmaps. Will use: Single Lightmaps.")));
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelIsReadInTheBackgroundAndWaitsUntilItMayActivate)
+{
+    const auto operation = LoadLevelAsync("", 1, LevelLoadMode::Replace, false);
+    operation->SetAllowActivation(false);
+    RunFramesUntil([&] { return operation->GetProgress() >= 0.9f; });
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(IsLoadingLevel());
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_NE(FindHolder("Logo"), nullptr);
+
+    operation->SetAllowActivation(true);
+    RunFramesUntil([&] { return operation->IsDone(); });
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_THAT(FindHolder("Lane")->m_ReadingThread, Not(AnyOf(std::thread::id(), std::this_thread::get_id())));
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelOutsideTheBuildIsRefused)
+{
+    EXPECT_EQ(LoadLevelAsync("", 3, LevelLoadMode::Replace, true), nullptr);
+    EXPECT_EQ(LoadLevelAsync("Credits", -1, LevelLoadMode::Replace, true), nullptr);
+    EXPECT_THAT(m_Log.Errors(), ElementsAre(StartsWith("Level '' (3) couldn't"), StartsWith("Level 'Credits' (-1)")));
+}
+
+TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothingHoldsIt)
+{
+    const auto any = [](Object& asset) { return &asset; };
+    EXPECT_EQ(GetResourceManager()->Load("Menu", any), nullptr);
+    Object* frame = GetResourceManager()->Load("MENU/Frame", any);
+    ASSERT_NE(frame, nullptr);
+
+    frame->SetHideFlags(HideFlags::DontSave);
+    UnloadUnusedAssets();
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Blue", "Cyan", "Frame", "Green", "Red"));
+
+    frame->SetHideFlags(HideFlags::None);
+    UnloadUnusedAssets();
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
+    EXPECT_NE(GetResourceManager()->Load("menu/frame", any), nullptr);
+}

@@ -1,0 +1,91 @@
+#include "Tests/Support/BuiltContentTest.h"
+
+#include "Assets/Loading/PreloadManager.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Player/GlobalManagers.h"
+#include "Player/LevelLoading.h"
+#include "Tools/Builder/BuildContent.h"
+
+#include <algorithm>
+
+template <class TransferFunction>
+void Swatch::Stop::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(isLit, "isLit");
+    transfer.Align();
+    transfer.Transfer(weight, "weight");
+    transfer.Transfer(label, "label");
+}
+
+template <class TransferFunction>
+void Swatch::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Stops, "m_Stops");
+    transfer.Transfer(m_Next, "m_Next");
+}
+
+INSTANTIATE_OBJECT_TRANSFER(Swatch);
+
+template <class TransferFunction>
+void Holder::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Swatch, "m_Swatch");
+    transfer.Transfer(m_Target, "m_Target");
+    transfer.Transfer(m_Prefab, "m_Prefab");
+}
+
+INSTANTIATE_OBJECT_TRANSFER(Holder);
+
+void BuiltContentTest::SetUp()
+{
+    AssetTest::SetUp();
+    std::filesystem::copy(TEST_CONTENT_FOLDER, m_Folder.Path("Content"), std::filesystem::copy_options::recursive);
+    Build();
+}
+
+void BuiltContentTest::RegisterTestClasses()
+{
+    AssetTest::RegisterTestClasses();
+    RegisterObjectClass<Swatch>();
+    RegisterObjectClass<Holder>();
+}
+
+void BuiltContentTest::Build()
+{
+    m_PersistentManager.reset();
+    BuildContent({.content = m_Folder.Path("Content"), .data = m_Folder.Path(), .bundles = m_Folder.Path()});
+    m_PersistentManager.emplace();
+}
+
+void BuiltContentTest::StartPlayer()
+{
+    ASSERT_EQ(PreloadGlobalManagers(kMainDataFileName), "");
+    ASSERT_EQ(PlayerLoadGlobalManagers(kMainDataFileName), "");
+    LoadFirstLevel();
+}
+
+void BuiltContentTest::LoadLevel(std::string_view name)
+{
+    ASSERT_NE(LoadLevelAsync(name, BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
+    GetPreloadManager().UpdatePreloading();
+}
+
+Holder* BuiltContentTest::FindHolder(std::string_view path)
+{
+    const Transform* transform = FindActiveTransformWithPath(path);
+    return transform != nullptr ? transform->GetGameObject()->QueryComponent<Holder>() : nullptr;
+}
+
+std::vector<std::string> BuiltContentTest::ListLoadedSwatches()
+{
+    std::vector<Object*> swatches;
+    FindObjectsOfClass(Swatch::kClassID, &swatches);
+    std::vector<std::string> names;
+    for (const Object* swatch : swatches)
+        names.push_back(swatch->GetName());
+    std::ranges::sort(names);
+    return names;
+}
