@@ -38,12 +38,23 @@ void CloneAndDestroy(GameObject& source, int gameObjectCount)
         DestroyObjectImmediate(clone);
 }
 
+// Every sample does the same amount of work, or the shorter ones would more often slip between disturbances.
+double MeasureSeconds(GameObject& source, int gameObjectCount)
+{
+    const int rounds = kLargeCount / gameObjectCount;
+    const auto sample = [&] {
+        for (int round = 0; round < rounds; ++round)
+            CloneAndDestroy(source, gameObjectCount);
+    };
+    return BestSeconds(kRuns, sample) / rounds;
+}
+
 double MeasureCloneGrowth()
 {
     InitializeObjectModel();
     GameObject& source = BuildHierarchy();
-    const double small = BestSeconds(kRuns, [&] { CloneAndDestroy(source, kSmallCount); });
-    const double large = BestSeconds(kRuns, [&] { CloneAndDestroy(source, kLargeCount); });
+    const double small = MeasureSeconds(source, kSmallCount);
+    const double large = MeasureSeconds(source, kLargeCount);
     DestroyObjectImmediate(&source);
     CleanupObjectModel();
     return large / small;

@@ -1,5 +1,6 @@
 // Prints "name value goal" for every figure, or for the one named. Fails when a figure is over its goal.
 #include "Benchmarks/Figure.h"
+#include "Core/Memory/MemoryManager.h"
 
 #include <cstdlib>
 #include <iomanip>
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    MemoryManager::ThreadInitialize();
+
     const std::string_view wanted = argc > 1 ? argv[1] : "";
     bool found = false;
     bool allMet = true;
@@ -19,6 +22,8 @@ int main(int argc, char** argv)
         found = true;
         allMet = allMet && value <= figure->GetGoal();
     }
+    MemoryManager::ThreadCleanup();
+
     if (!found)
         std::cerr << "There is no benchmark named \"" << wanted << "\".\n";
     return found && allMet ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -133,6 +133,7 @@ public:
     }
     // For cloning: joins a root under this transform with no checks and no notification.
     void LinkChild(Transform& child);
+    void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
 
     // Invalidates the subtree, then tells it of the change, parents first: "OnTransformChanged" where it is wanted and,
     // after a change of parent, a refresh of activation. For descendants the position has always changed as well.

@@ -58,6 +58,7 @@ Transform* ProduceGameObjectClone(GameObject& source, TempRemapTable& table)
         return nullptr;
 
     const Transform& sourceTransform = *source.GetTransform();
+    cloneTransform->ReserveChildren(sourceTransform.GetChildCount());
     for (std::size_t slot = 0; slot < sourceTransform.GetChildCount(); ++slot)
     {
         const Transform* child = sourceTransform.GetChild(slot);
