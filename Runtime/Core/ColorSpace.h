@@ -11,6 +11,10 @@ enum class ColorSpace : std::int32_t
     Linear = 1,
 };
 
+// False until the graphics device reports that it can render in sRGB.
+bool IsLinearColorSpaceSupported();
+void SetLinearColorSpaceSupported(bool isSupported);
+
 // Unknown until it is first set.
 ColorSpace GetActiveGraphicsSetting();
 void SetActiveGraphicsSetting(ColorSpace colorSpace);

@@ -10,6 +10,8 @@
 #include "Objects/NamedObject.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Objects/Settings/PlayerSettings.h"
+#include "Objects/Settings/QualitySettings.h"
 #include "Objects/Transform.h"
 
 void RegisterObjectClasses()
@@ -28,4 +30,7 @@ void RegisterObjectClasses()
     RegisterObjectClass<DelayedCallManager>();
     RegisterObjectClass<BuildSettings>();
     RegisterObjectClass<LightmapSettings>();
+    RegisterObjectClass<PlayerSettings>(
+        {.initialize = PlayerSettings::InitializeClass, .postInitialize = PlayerSettings::PostInitializeClass});
+    RegisterObjectClass<QualitySettings>();
 }

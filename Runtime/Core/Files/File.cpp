@@ -119,6 +119,12 @@ bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size)
     return Write(data, size);
 }
 
+void File::LockShared()
+{
+    if (m_Stream)
+        flock(fileno(m_Stream.get()), LOCK_SH);
+}
+
 bool File::IsLockedElsewhere() const
 {
     if (!m_Stream)

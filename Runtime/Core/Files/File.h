@@ -47,6 +47,9 @@ public:
     bool Write(const void* data, std::size_t size);
     bool WriteAt(std::int64_t offset, const void* data, std::size_t size);
 
+    // Marks the open file as in use until it is closed. Any number of handles may do so.
+    void LockShared();
+
     // Whether an advisory lock is held on the open file through another handle.
     bool IsLockedElsewhere() const;
 

@@ -13,6 +13,9 @@ FileCacherRead::FileCacherRead(std::string_view path, std::size_t blockSize, std
         m_FileSize = GetFileLength(m_Path);
     else
         LogError("Could not open file " + m_Path + " for read");
+
+    // The download cache does not evict a file that is in use.
+    m_File.LockShared();
 }
 
 void FileCacherRead::ReadDirect(void* destination, std::size_t position, std::size_t size)

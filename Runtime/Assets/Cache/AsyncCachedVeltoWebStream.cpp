@@ -1,0 +1,94 @@
+#include "Assets/Cache/AsyncCachedVeltoWebStream.h"
+
+#include "Assets/Bundles/AssetBundleLoading.h"
+#include "Assets/Cache/CachingManager.h"
+#include "Assets/Files/PersistentManager.h"
+#include "Core/Files/File.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+#include "Core/Text/Format.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+void AsyncCachedVeltoWebStream::LoadOnLoadingThread()
+{
+    m_Error = LoadFromCache();
+    m_Progress = 1.0f;
+}
+
+std::string AsyncCachedVeltoWebStream::LoadFromCache()
+{
+    const std::string folder = GetCachingManager().GetBundleFolder(m_URL, m_Version);
+    if (folder.empty())
+        return "Cannot find cache folder for " + m_URL;
+    const std::optional<BundleInfo> info = ReadBundleInfo(folder);
+    if (!info)
+        return "Could not read __info file.";
+    m_FileNames = info->fileNames;
+
+    const std::int64_t now = GetCacheTime();
+    WriteBundleInfo(folder, m_FileNames, now);
+    GetCachingManager().GetCurrentCache().TouchFolder(folder, now);
+
+    const std::string error = CheckCRC(folder);
+    return error.empty() ? OpenFiles(folder) : error;
+}
+
+std::string AsyncCachedVeltoWebStream::CheckCRC(const std::string& folder) const
+{
+    if (m_ExpectedCRC == 0)
+        return {};
+    constexpr std::size_t kPieceSize = 65536;
+    std::vector<std::uint8_t> piece(kPieceSize);
+    uLong crc = 0;
+    for (const std::string& name : m_FileNames)
+    {
+        File file;
+        if (!file.Open(AppendPathName(folder, name), FileMode::Read))
+            continue;
+        while (const std::size_t size = file.Read(piece.data(), piece.size()))
+            crc = crc32_z(crc, piece.data(), size);
+    }
+    if (crc == m_ExpectedCRC)
+        return {};
+    DeleteCacheFolderIfUnused(folder);
+    return Format("CRC Mismatch. Expected %lx, got %lx. Will not load cached AssetBundle", uLong{m_ExpectedCRC}, crc);
+}
+
+std::string AsyncCachedVeltoWebStream::OpenFiles(const std::string& folder)
+{
+    PersistentManager& manager = GetPersistentManager();
+    const ScopedLock lock(manager);
+    m_FailedOnSameName = std::ranges::any_of(m_FileNames, [&](const auto& name) { return manager.IsFileOpen(name); });
+    if (m_FailedOnSameName)
+        return "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.";
+
+    const auto open = [&](const auto& name) { return manager.OpenStreamFromFile(name, AppendPathName(folder, name)); };
+    if (!std::ranges::all_of(m_FileNames, open))
+    {
+        for (const std::string& name : m_FileNames)
+            manager.CloseStream(name);
+        return "Cannot load cached AssetBundle.";
+    }
+    m_Bundle.SetInstanceID(FindAssetBundleInFile(m_FileNames.front()));
+    InstanceIDToObjectAnyThread(m_Bundle.GetInstanceID());
+    return {};
+}
+
+void AsyncCachedVeltoWebStream::IntegrateOnMainThread()
+{
+    GetPersistentManager().IntegrateAllLoadedObjects();
+    if (m_Error.empty())
+    {
+        if (GetAssetBundle() == nullptr)
+        {
+            m_Bundle = CreateObject<AssetBundle>();
+            m_Bundle->ResetDefaults();
+            m_Bundle->OnLoaded(LoadMode::FromLoadingThread);
+        }
+        m_Bundle->AttachCachedFiles({m_Version, m_FileNames});
+    }
+    MarkDone();
+}

@@ -1,0 +1,100 @@
+#include "Assets/Cache/Cache.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+
+#include <algorithm>
+
+Cache::Cache(std::string name, std::int64_t maximumSize)
+    : m_Name(std::move(name)), m_MaximumSize(maximumSize), m_ExpiryTime(GetCacheTime() + kExpirationPeriod)
+{
+    WriteInfo();
+    Open();
+}
+
+std::string Cache::GetPath(std::string_view subFolder, bool create) const
+{
+    return GetCachingPath(AppendPathName(m_Name, subFolder), create);
+}
+
+void Cache::Open()
+{
+    const auto entry = [](void* cache) {
+        static_cast<Cache*>(cache)->ScanThread();
+        return 0;
+    };
+    if (!m_Scanner.Run(entry, this))
+        ScanThread();
+}
+
+void Cache::ScanThread()
+{
+    std::set<std::string> folders;
+    if (const std::string path = GetPath("", false); !path.empty() && IsDirectoryCreated(path))
+        GetFolderContentsAtPath(path, folders);
+    for (const std::string& folder : folders)
+    {
+        if (!m_Scanner.IsQuitSignaled() && IsDirectoryCreated(folder))
+            AddCachedFolder(folder, GetFolderSize(folder));
+    }
+    WriteInfo();
+    m_IsScanDone = true;
+}
+
+void Cache::WriteInfo()
+{
+    const ScopedLock lock(m_Mutex);
+    if (const std::string path = GetPath("", false); !path.empty() && IsDirectoryCreated(path))
+        WriteCacheInfo(path, {m_ExpiryTime, m_Entries.empty() ? 0 : m_Entries.begin()->first});
+}
+
+Cache::Entries::iterator Cache::FindEntry(const std::string& path)
+{
+    return std::ranges::find_if(m_Entries, [&](const auto& entry) { return entry.second.path == path; });
+}
+
+Cache::Entries::iterator Cache::RemoveEntry(Entries::iterator entry)
+{
+    m_UsedSize -= entry->second.size;
+    return m_Entries.erase(entry);
+}
+
+void Cache::AddCachedFolder(const std::string& path, std::uint64_t size)
+{
+    const std::int64_t lastUse = ReadBundleInfo(path).value_or(BundleInfo{}).lastUseTime;
+    const ScopedLock lock(m_Mutex);
+    if (const auto earlier = FindEntry(path); earlier != m_Entries.end())
+        RemoveEntry(earlier);
+
+    const bool hasExpired = lastUse > 0 && lastUse < GetCacheTime() - kExpirationPeriod;
+    if (hasExpired && DeleteCacheFolderIfUnused(path))
+        return;
+    m_UsedSize += m_Entries.emplace(lastUse, Entry{path, static_cast<std::int64_t>(size)})->second.size;
+}
+
+void Cache::TouchFolder(const std::string& path, std::int64_t time)
+{
+    const ScopedLock lock(m_Mutex);
+    if (const auto entry = FindEntry(path); entry != m_Entries.end())
+        m_Entries.emplace(time, std::move(m_Entries.extract(entry).mapped()));
+}
+
+bool Cache::FreeSpace(std::int64_t bytes)
+{
+    const ScopedLock lock(m_Mutex);
+    const auto fits = [&] { return m_MaximumSize - m_UsedSize >= bytes; };
+    for (auto entry = m_Entries.begin(); entry != m_Entries.end() && !fits();)
+        entry = DeleteCacheFolderIfUnused(entry->second.path) ? RemoveEntry(entry) : std::next(entry);
+    return fits();
+}
+
+bool Cache::CleanCache()
+{
+    m_Scanner.WaitForExit();
+    const ScopedLock lock(m_Mutex);
+    if (!DeleteCacheFolderIfUnused(GetPath("", false)))
+        return false;
+    m_Entries.clear();
+    m_UsedSize = 0;
+    return true;
+}

@@ -1,0 +1,163 @@
+#include "Assets/Cache/CacheFiles.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+#include "Core/Files/SystemFolders.h"
+#include "Core/Hashing/GUID.h"
+#include "Core/Text/Format.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+constexpr std::string_view kTempFolderName = "Temp";
+
+std::string ComputeSHA1Hex(std::string_view text)
+{
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    std::string hex;
+    for (const unsigned char byte : digest)
+        hex += Format("%02x", byte);
+    return hex;
+}
+
+std::vector<std::string> ReadInfoLines(std::string_view folder)
+{
+    const std::string path = AppendPathName(folder, kCacheInfoFileName);
+    std::string text;
+    if (folder.empty() || !IsFileCreated(path) || !ReadStringFromFile(text, path))
+        return {};
+    return FindSeparatedPathComponents(text, '\n');
+}
+
+// Replaces the file in one step, so that a reader or a killed process never sees half of it.
+bool WriteInfoText(std::string_view folder, const std::string& text)
+{
+    const std::string unfinished = AppendPathName(folder, '.' + GUIDToString(NewGUID()));
+    const std::string target = AppendPathName(folder, kCacheInfoFileName);
+    if (WriteBytesToFile(text.data(), text.size(), unfinished) && std::rename(unfinished.c_str(), target.c_str()) == 0)
+        return true;
+    DeleteFileOrDirectory(unfinished);
+    return false;
+}
+
+// 0 for a line that is no number.
+std::int64_t ToNumber(const std::string& line)
+{
+    return std::strtoll(line.c_str(), nullptr, 10);
+}
+
+std::set<std::string> ListFolder(std::string_view path)
+{
+    std::set<std::string> entries;
+    if (!path.empty() && IsDirectoryCreated(path))
+        GetFolderContentsAtPath(path, entries);
+    return entries;
+}
+} // namespace
+
+std::string GetCachingRoot()
+{
+    const std::string userFolder = GetCachesDirectory();
+    return userFolder.empty() ? "" : AppendPathName(userFolder, "VeltoCache");
+}
+
+std::string GetCachingPath(std::string_view subPath, bool create)
+{
+    const std::string root = GetCachingRoot();
+    const std::string path = AppendPathName(root, subPath);
+    return root.empty() || (create && !CreateDirectoryRecursive(path)) ? "" : path;
+}
+
+std::string GetCacheFolderName(std::string_view url, int version)
+{
+    std::string name = GetLastPathNameComponent(url);
+    name = name.substr(0, name.find('?'));
+    return ComputeSHA1Hex(version != 0 ? name + Format("@%d", version) : name);
+}
+
+bool IsValidCachedFileName(std::string_view name)
+{
+    constexpr std::string_view kReserved[] = {"", ".", "..", kCacheInfoFileName, kCacheLockFileName};
+    constexpr std::string_view kForbiddenCharacters("/\n\0", 3);
+    return std::ranges::count(kReserved, name) == 0 && name.find_first_of(kForbiddenCharacters) == name.npos;
+}
+
+std::string GetTempCachingFolder()
+{
+    return GetCachingPath(AppendPathName(kTempFolderName, GUIDToString(NewGUID())), true);
+}
+
+void CleanTempCachingFolders()
+{
+    for (const std::string& entry : ListFolder(GetCachingPath(kTempFolderName, false)))
+    {
+        if (!IsFileCreated(AppendPathName(entry, kCacheLockFileName)) || !IsFileOrDirectoryInUse(entry))
+            DeleteFileOrDirectory(entry);
+    }
+}
+
+bool DeleteCacheFolderIfUnused(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    return !IsDirectoryCreated(path) || (!IsFileOrDirectoryInUse(path) && DeleteFileOrDirectory(path));
+}
+
+std::uint64_t GetFolderSize(std::string_view path)
+{
+    std::uint64_t size = 0;
+    for (const std::string& entry : ListFolder(path))
+        size += IsDirectoryCreated(entry) ? GetFolderSize(entry) : GetFileLength(entry);
+    return size;
+}
+
+std::int64_t GetCacheTime()
+{
+    return std::time(nullptr);
+}
+
+std::optional<BundleInfo> ReadBundleInfo(std::string_view folder)
+{
+    constexpr std::ptrdiff_t kFirstNameLine = 3;
+    const std::vector<std::string> lines = ReadInfoLines(folder);
+    if (std::ssize(lines) <= kFirstNameLine || ToNumber(lines[0]) >= 0)
+        return std::nullopt;
+    const std::int64_t count = ToNumber(lines[2]);
+    if (count < 1 || count > std::ssize(lines) - kFirstNameLine)
+        return std::nullopt;
+
+    const auto firstName = lines.begin() + kFirstNameLine;
+    BundleInfo info{ToNumber(lines[1]), {firstName, firstName + count}};
+    return std::ranges::all_of(info.fileNames, IsValidCachedFileName) ? std::optional(info) : std::nullopt;
+}
+
+std::size_t WriteBundleInfo(std::string_view folder, const std::vector<std::string>& fileNames, std::int64_t time)
+{
+    std::string text = Format("-1\n%lld\n%zu\n", static_cast<long long>(time), fileNames.size());
+    for (const std::string& name : fileNames)
+        text += name + '\n';
+    return WriteInfoText(folder, text) ? text.size() : 0;
+}
+
+std::optional<CacheInfo> ReadCacheInfo(std::string_view folder)
+{
+    const std::vector<std::string> lines = ReadInfoLines(folder);
+    if (lines.size() == 1)
+        return CacheInfo{.expiryTime = ToNumber(lines[0])};
+    if (lines.size() < 3 || ToNumber(lines[1]) <= 0)
+        return std::nullopt;
+    return CacheInfo{ToNumber(lines[0]), ToNumber(lines[2])};
+}
+
+void WriteCacheInfo(std::string_view folder, const CacheInfo& info)
+{
+    constexpr int kFormatVersion = 1;
+    WriteInfoText(folder, Format("%llu\n%d\n%llu\n", static_cast<unsigned long long>(info.expiryTime), kFormatVersion,
+                                 static_cast<unsigned long long>(info.oldestUseTime)));
+}

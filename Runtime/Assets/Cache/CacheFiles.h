@@ -1,0 +1,55 @@
+// The download cache as it lies on disk: where its folders are, and the two kinds of "__info" text that describe a
+// cached bundle and the cache itself. Times are seconds since the epoch. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view kCacheInfoFileName = "__info";
+// Held locked in the temporary folder of a download for as long as that runs.
+inline constexpr std::string_view kCacheLockFileName = "__lock";
+
+// Empty when the user has no folder for it, and then nothing is cached.
+std::string GetCachingRoot();
+// Empty without a root, and when `create` fails.
+std::string GetCachingPath(std::string_view subPath, bool create);
+
+// Only the URL's file name counts, without its query.
+std::string GetCacheFolderName(std::string_view url, int version);
+
+// Whether a name from a bundle's directory is safe to use for a file inside the bundle's folder.
+bool IsValidCachedFileName(std::string_view name);
+
+// Creates a folder for one download; empty on failure.
+std::string GetTempCachingFolder();
+// Deletes what earlier downloads left, but not the folder of one that is running.
+void CleanTempCachingFolders();
+
+// Answers whether the folder is gone afterwards.
+bool DeleteCacheFolderIfUnused(std::string_view path);
+std::uint64_t GetFolderSize(std::string_view path);
+
+std::int64_t GetCacheTime();
+
+struct BundleInfo
+{
+    std::int64_t lastUseTime = 0;
+    // At least one, and all valid.
+    std::vector<std::string> fileNames;
+};
+
+std::optional<BundleInfo> ReadBundleInfo(std::string_view folder);
+// Answers the number of bytes written, or 0. The old text stays whole if this fails.
+std::size_t WriteBundleInfo(std::string_view folder, const std::vector<std::string>& fileNames, std::int64_t time);
+
+struct CacheInfo
+{
+    std::int64_t expiryTime = 0;
+    std::int64_t oldestUseTime = 0;
+};
+
+std::optional<CacheInfo> ReadCacheInfo(std::string_view folder);
+void WriteCacheInfo(std::string_view folder, const CacheInfo& info);

@@ -1,0 +1,51 @@
+#include "Assets/Cache/CachingManager.h"
+
+#include "Assets/Loading/PreloadManager.h"
+#include "Core/Process/RuntimeInitializers.h"
+
+#include <limits>
+
+namespace
+{
+Mutex s_CreationMutex;
+std::unique_ptr<CachingManager> s_CachingManager;
+
+const RuntimeInitializer s_Initializer(nullptr, [] { s_CachingManager.reset(); });
+} // namespace
+
+CachingManager& GetCachingManager()
+{
+    const ScopedLock lock(s_CreationMutex);
+    if (s_CachingManager == nullptr)
+        s_CachingManager = std::make_unique<CachingManager>();
+    return *s_CachingManager;
+}
+
+CachingManager::CachingManager()
+{
+    SetCache("Shared", std::numeric_limits<std::int64_t>::max());
+    CleanTempCachingFolders();
+}
+
+void CachingManager::SetCache(std::string name, std::int64_t maximumSize)
+{
+    m_Cache.reset();
+    m_Cache = std::make_unique<Cache>(std::move(name), maximumSize);
+}
+
+std::string CachingManager::GetBundleFolder(std::string_view url, int version) const
+{
+    return m_Cache->GetPath(GetCacheFolderName(url, version), false);
+}
+
+bool CachingManager::IsVersionCached(std::string_view url, int version) const
+{
+    return ReadBundleInfo(GetBundleFolder(url, version)).has_value();
+}
+
+OperationRef<AsyncCachedVeltoWebStream> CachingManager::LoadCached(std::string_view url, int version, std::uint32_t crc)
+{
+    OperationRef<AsyncCachedVeltoWebStream> operation(new AsyncCachedVeltoWebStream(std::string(url), version, crc));
+    GetPreloadManager().Enqueue(*operation);
+    return operation;
+}

@@ -1,0 +1,103 @@
+#include "Assets/Cache/CachingManager.h"
+
+#include "Assets/Bundles/AssetBundleLoading.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileSystem.h"
+#include "Tests/Assets/Files/HandMadeFile.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+class CachingManagerThreadTest : public HandMadeFileTest
+{
+protected:
+    void SetUp() override
+    {
+        HandMadeFileTest::SetUp();
+        setenv("VELTO_HOME", m_Folder.Path().c_str(), 1);
+    }
+
+    // Lays an entry on disk by hand, with one serialized file.
+    void Store(const std::string& url, std::int64_t age, const std::string& countAndNames)
+    {
+        const std::string folder = "Caches/VeltoCache/Shared/" + GetCacheFolderName(url, 0);
+        m_Folder.Write(folder + "/__info", "-1\n" + std::to_string(GetCacheTime() - age) + '\n' + countAndNames);
+        m_Folder.Write(folder + "/CAB-" + url, HandMadeFile{{{1, StoredLink(url)}}}.Assemble());
+    }
+
+    static Cache& Scan(std::int64_t maximumSize = 1'000'000)
+    {
+        GetCachingManager().SetCache("Shared", maximumSize);
+        while (!GetCachingManager().IsReady())
+            std::this_thread::yield();
+        return GetCachingManager().GetCurrentCache();
+    }
+
+    static auto LoadCached(const std::string& url, std::uint32_t crc = 0)
+    {
+        auto operation = GetCachingManager().LoadCached(url, 0, crc);
+        GetPreloadManager().WaitForAllOperations();
+        return operation;
+    }
+
+    static bool IsCached(const std::string& url) { return GetCachingManager().IsVersionCached(url, 0); }
+};
+} // namespace
+
+TEST(CacheFiles, AFolderIsNamedByTheHashOfFileNameAndVersion)
+{
+    // The SHA-1 of "abc".
+    EXPECT_EQ(GetCacheFolderName("http://host/path/abc?x=1", 0), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(GetCacheFolderName("abc", 3), GetCacheFolderName("abc@3", 0));
+}
+
+TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvicted)
+{
+    Store("x", Cache::kExpirationPeriod + 1, "1\nCAB-x\n");
+    Store("a", 30, "1\nCAB-a\n");
+    Store("b", 20, "1\nCAB-b\n");
+    Store("c", 10, "1\nCAB-c\n");
+    const std::int64_t used = Scan().GetUsedSize();
+    EXPECT_FALSE(IsCached("x"));
+
+    Cache& cache = Scan(used);
+    const auto operation = LoadCached("a");
+    EXPECT_STREQ(Load("CAB-a", 1)->GetName(), "a");
+    EXPECT_TRUE(cache.FreeSpace(1));
+    EXPECT_THAT((std::array{IsCached("a"), IsCached("b"), IsCached("c")}), ElementsAre(true, false, true));
+    EXPECT_FALSE(cache.FreeSpace(used));
+    EXPECT_FALSE(cache.CleanCache());
+    EXPECT_TRUE(IsCached("a"));
+    EXPECT_TRUE(LoadCached("a")->FailedOnSameName());
+
+    UnloadAssetBundleFiles(*operation->GetAssetBundle(), true);
+    EXPECT_TRUE(cache.CleanCache());
+    EXPECT_FALSE(IsCached("a"));
+    EXPECT_EQ(cache.GetUsedSize(), 0);
+}
+
+TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2\nCAB-a\n", "Could not read __info file."},
+        {"1\n../../secret\n", "Could not read __info file."},
+        {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
+    };
+    Scan();
+    for (const auto& [countAndNames, error] : cases)
+    {
+        Store("a", 0, countAndNames);
+        const auto operation = LoadCached("a");
+        EXPECT_EQ(operation->GetError(), error);
+        EXPECT_EQ(operation->GetAssetBundle(), nullptr);
+        EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-a"));
+    }
+
+    Store("a", 0, "1\nCAB-a\n");
+    EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));
+    EXPECT_FALSE(IsCached("a"));
+}

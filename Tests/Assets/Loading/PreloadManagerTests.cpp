@@ -1,0 +1,91 @@
+#include "Assets/Loading/PreloadManager.h"
+
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Tests/Support/AssetTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+// Notes its name when it is integrated, and a mark for each of its callbacks.
+class NamedOperation final : public PreloadManagerOperation
+{
+public:
+    NamedOperation(std::string& trace, char name) : m_Trace(trace), m_Name(name) {}
+
+    void LoadOnLoadingThread() override { m_Progress = 0.5f; }
+    bool NeedsMainThreadIntegration() const override { return true; }
+    bool GetAllowActivation() const override { return false; }
+    bool MustFinishThisFrame() const override { return m_Name == '!'; }
+
+    void IntegrateOnMainThread() override
+    {
+        m_Trace += m_Name;
+        MarkDone();
+    }
+
+    void AwaitWith(const Object& waiter)
+    {
+        SetCoroutineCallback([](Object*, void* trace) { *static_cast<std::string*>(trace) += '+'; }, &waiter, &m_Trace,
+                             [](void* trace) { *static_cast<std::string*>(trace) += '-'; });
+    }
+
+private:
+    std::string& m_Trace;
+    char m_Name;
+};
+
+class PreloadManagerThreadTest : public AssetTest
+{
+protected:
+    OperationRef<NamedOperation> Queue(char name, int priority = 0)
+    {
+        OperationRef<NamedOperation> operation(new NamedOperation(m_Trace, name));
+        operation->SetPriority(priority);
+        GetPreloadManager().Enqueue(*operation);
+        return operation;
+    }
+
+    std::string m_Trace;
+};
+} // namespace
+
+TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongByPriority)
+{
+    Queue('a');
+    Queue('!');
+    Queue('c', 2);
+    GetPreloadManager().SetLoadingPriority(ThreadPriority::High);
+    GetPreloadManager().UpdatePreloading();
+
+    EXPECT_EQ(m_Trace, "ca!");
+    EXPECT_FALSE(GetPreloadManager().IsBusy());
+    EXPECT_EQ(GetPreloadManager().GetLoadingPriority(), ThreadPriority::BelowNormal);
+}
+
+TEST_F(PreloadManagerThreadTest, ShutdownFinishesTheCurrentOperationAndOnlyCleansUpTheQueuedOne)
+{
+    const GameObject& waiter = CreateGameObjectWithTransform();
+    const auto current = Queue('a');
+    current->AwaitWith(waiter);
+    Queue('b')->AwaitWith(waiter);
+    while (current->GetProgress() == 0.0f)
+        GetPreloadManager().UpdatePreloading();
+
+    ShutdownPreloadManager();
+    EXPECT_EQ(m_Trace, "a+--");
+}
+
+TEST_F(PreloadManagerThreadTest, AWaiterThatIsGoneIsNotCalledButCleanedUpOnce)
+{
+    GameObject& waiter = CreateGameObjectWithTransform();
+    Queue('!')->AwaitWith(waiter);
+    DestroyObjectImmediate(&waiter);
+    GetPreloadManager().UpdatePreloading();
+    ShutdownPreloadManager();
+    EXPECT_EQ(m_Trace, "!-");
+}

@@ -1,0 +1,82 @@
+#include "Player/GlobalManagers.h"
+
+#include "Assets/Resources/BuiltinResourceTable.h"
+#include "Assets/Resources/ResourceManager.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Managers/Tags.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/LightmapSettings.h"
+#include "Objects/Settings/PlayerSettings.h"
+#include "Objects/Settings/QualitySettings.h"
+#include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+using GlobalManagersTest = BuiltContentTest;
+
+TEST_F(GlobalManagersTest, StoredSettingsAreRepairedAsTheyLoad)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false }
+QualitySettings:
+  m_CurrentQuality: 9
+  m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan }]
+)");
+    Build();
+    StartPlayer();
+
+    const PlayerSettings& player = *GetPlayerSettings();
+    EXPECT_EQ(player.GetOptions().targetResolution, 6);
+    EXPECT_EQ(player.GetOptions().renderingPath, 2);
+    EXPECT_EQ(player.GetOptions().iPhoneBundleIdentifier, "com.Company.ProductName");
+    EXPECT_TRUE(player.GetAutoRotationAllowed(AutoRotation::LandscapeRight));
+    EXPECT_FALSE(player.GetAutoRotationAllowed(AutoRotation::LandscapeLeft));
+
+    const QualitySetting& level = GetQualitySettings()->GetCurrent();
+    EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 1);
+    EXPECT_THAT((std::tuple{level.antiAliasing, level.shadowCascades, level.blendWeights}), FieldsAre(4, 2, 4));
+    EXPECT_THAT((std::array{level.shadowDistance, level.lodBias}), Each(0.0f));
+    EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
+}
+
+TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
+{
+    EXPECT_EQ(PreloadGlobalManagers("absent"), "Could not preload global game manager #0");
+    EXPECT_EQ(PlayerLoadGlobalManagers("absent"), "");
+    EXPECT_STREQ(GetManagerPtrFromContext(ManagerSlot::TagManager)->GetName(), "TagManager");
+    EXPECT_EQ(LayerNumberToString(0), "Default");
+    EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Good");
+    EXPECT_EQ(GetBuildSettings()->GetLevelFileName(0), "mainData");
+
+    CreateObject<BuildSettings>();
+    DestroySingleObject(GetQualitySettings());
+    EXPECT_EQ(ValidateGlobalManagers(), " Too many instances of BuildSettings Missing QualitySettings");
+}
+
+TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)
+{
+    StartPlayer();
+    const LogCapture log;
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(250));
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(10));
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(254));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Appending only 4 lightmaps")));
+}
+
+TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)
+{
+    InitializeBuiltinResources();
+    const BuiltinResourceTable& table = GetBuiltinResourceTable();
+    EXPECT_EQ(table.FindBuiltinResourceEntry("Arial.ttf", ClassID::Font)->pathID, 10102);
+    EXPECT_EQ(table.FindBuiltinResourceEntry("Arial.ttf", ClassID::Material)->pathID, 10100);
+    EXPECT_EQ(table.FindBuiltinResourceEntry("GameSkin/textfield hover.png", ClassID::Texture2D)->pathID, 11026);
+
+    const LogCapture log;
+    EXPECT_EQ(ResourceManager::GetBuiltinResource(ClassID::Shader, "Arial.ttf"), nullptr);
+    EXPECT_EQ(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre("The resource Arial.ttf could not be loaded from the resource file!"));
+}
