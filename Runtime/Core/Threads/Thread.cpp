@@ -1,6 +1,7 @@
 #include "Core/Threads/Thread.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Core/Text/Format.h"
 
 #include <chrono>
@@ -73,8 +74,10 @@ void* Thread::Body(void* ownedState)
     const std::unique_ptr<SharedState> owner(static_cast<SharedState*>(ownedState));
     State& state = **owner;
 
+    MemoryManager::ThreadInitialize();
     const std::intptr_t result = state.entry(state.userData);
     state.isRunning = false;
+    MemoryManager::ThreadCleanup();
     return reinterpret_cast<void*>(result);
 }
 

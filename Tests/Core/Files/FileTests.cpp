@@ -1,0 +1,70 @@
+#include "Core/Files/File.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace
+{
+class FileTest : public testing::Test
+{
+protected:
+    std::string ReadAt(std::int64_t offset, std::size_t size)
+    {
+        std::string text(size, '\0');
+        text.resize(m_File.ReadAt(offset, text.data(), size));
+        return text;
+    }
+
+    TemporaryFolder m_Folder;
+    LogCapture m_Log;
+    File m_File;
+};
+} // namespace
+
+TEST_F(FileTest, MixesPlainAndPositionedAccess)
+{
+    ASSERT_TRUE(m_File.Open(m_Folder.Write("f", "012345"), FileMode::ReadWrite));
+    EXPECT_TRUE(m_File.WriteAt(2, "ab", 2));
+    EXPECT_TRUE(m_File.Write("c", 1));
+    EXPECT_EQ(ReadAt(5, 10), "5");
+    EXPECT_EQ(ReadAt(1, 3), "1ab");
+
+    ASSERT_TRUE(m_File.Open(m_Folder.Path("f"), FileMode::Append));
+    EXPECT_TRUE(m_File.Write("z", 1));
+    EXPECT_TRUE(m_File.Close());
+    EXPECT_EQ(m_Folder.Read("f"), "01abc5z");
+}
+
+TEST_F(FileTest, ReadsOnWhenTheFileHasGrown)
+{
+    ASSERT_TRUE(m_File.Open(m_Folder.Write("f", "ab"), FileMode::Read));
+    EXPECT_EQ(ReadAt(0, 10), "ab");
+    m_Folder.Write("f", "abcd");
+    EXPECT_EQ(ReadAt(2, 10), "cd");
+}
+
+TEST_F(FileTest, SeeksAgainAfterAFailure)
+{
+    ASSERT_TRUE(m_File.Open(m_Folder.Write("f", "012345"), FileMode::Read));
+    EXPECT_EQ(ReadAt(-1, 1), "");
+    EXPECT_EQ(ReadAt(-1, 1), "");
+    char skipped[3];
+    EXPECT_EQ(m_File.Read(skipped, 3), 3u);
+    EXPECT_EQ(ReadAt(2, 1), "2");
+}
+
+TEST_F(FileTest, FailuresAreLoggedOnceUnlessQuiet)
+{
+    const std::string path = m_Folder.Path("absent");
+    EXPECT_FALSE(m_File.Open(path, FileMode::ReadWrite, {.quiet = true}));
+    EXPECT_FALSE(m_File.Open(path, FileMode::Read, {.retry = true}));
+    EXPECT_EQ(ReadAt(0, 1), "");
+    EXPECT_FALSE(m_File.WriteAt(0, "a", 1));
+
+    EXPECT_THAT(m_Log.Errors(),
+                ElementsAre("Failed to open file at path: " + path, "Reading failed because the file was not opened",
+                            "Writing failed because the file was not opened"));
+}

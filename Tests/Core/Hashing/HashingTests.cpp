@@ -1,0 +1,39 @@
+#include "Core/Hashing/GUID.h"
+#include "Core/Hashing/MurmurHash.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// The check value published with each hash: the hash of the hashes of {}, {0}, {0, 1} ... with falling seeds.
+template <class Hash>
+std::uint32_t ComputeCheckValue(Hash (*hash)(std::span<const std::byte>, Hash))
+{
+    std::vector<std::byte> key;
+    std::vector<Hash> hashes;
+    for (int i = 0; i < 256; ++i)
+    {
+        hashes.push_back(hash(key, 256 - i));
+        key.push_back(static_cast<std::byte>(i));
+    }
+    return static_cast<std::uint32_t>(hash(std::as_bytes(std::span(hashes)), 0));
+}
+} // namespace
+
+TEST(MurmurHashTest, MatchesThePublishedCheckValues)
+{
+    EXPECT_EQ(ComputeCheckValue(MurmurHash2), 0x7FBD4396u);
+    EXPECT_EQ(ComputeCheckValue(MurmurHash64A), 0x1F0D3804u);
+}
+
+TEST(GUIDTest, PrintsLowNibblesFirst)
+{
+    EXPECT_EQ(GUIDToString({{0x78563412, 0, 0, 0xAB000000}}), "214365870000000000000000000000ba");
+}
+
+TEST(GUIDTest, NewOnesDiffer)
+{
+    EXPECT_NE(NewGUID(), NewGUID());
+}

@@ -1,0 +1,113 @@
+#include "Core/Threads/JobScheduler.h"
+#include "Core/Threads/ProcessorCount.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+
+using testing::Each;
+using testing::ElementsAre;
+
+namespace
+{
+constexpr int kGroupCount = 4;
+
+int Increment(void* counter)
+{
+    return ++*static_cast<int*>(counter);
+}
+} // namespace
+
+TEST(JobSchedulerTest, RunsEachJobOnceWhileGroupsAreReused)
+{
+    constexpr int kJobCount = 300;
+    JobScheduler scheduler(3, kGroupCount);
+    std::vector<int> runs(kJobCount);
+    std::vector<int> results(kJobCount);
+
+    for (int round = 1; round <= 100; ++round)
+    {
+        std::array<int, kGroupCount> groups;
+        for (int& group : groups)
+            group = scheduler.BeginGroup(kJobCount);
+        for (int i = 0; i < kJobCount; ++i)
+            ASSERT_TRUE(scheduler.SubmitJob(groups[i % kGroupCount], Increment, &runs[i], &results[i]));
+        for (const int group : groups)
+            scheduler.WaitForGroup(group);
+
+        ASSERT_THAT(runs, Each(round));
+        ASSERT_THAT(results, Each(round));
+    }
+}
+
+TEST(JobSchedulerTest, WorkersRunJobsBeforeAnyoneWaits)
+{
+    constexpr int kMaxJobCount = 10000;
+    JobScheduler scheduler(2, kGroupCount);
+    std::atomic<bool> hasRunOnWorker = false;
+    const auto job = [](void* flag) {
+        if (!Thread::IsMainThread())
+            *static_cast<std::atomic<bool>*>(flag) = true;
+        return 0;
+    };
+
+    // A single wake-up may be missed, so keep offering.
+    const int group = scheduler.BeginGroup(kMaxJobCount);
+    while (!hasRunOnWorker && scheduler.SubmitJob(group, job, &hasRunOnWorker))
+        Thread::Sleep(0.001);
+
+    EXPECT_TRUE(hasRunOnWorker);
+    scheduler.WaitForGroup(group);
+}
+
+TEST(JobSchedulerTest, WithoutWorkersJobsRunAtSubmission)
+{
+    JobScheduler scheduler(0, kGroupCount);
+    int counter = 6;
+    int result = 0;
+
+    const int group = scheduler.BeginGroup(1);
+    EXPECT_TRUE(scheduler.SubmitJob(group, Increment, &counter, &result));
+    EXPECT_EQ(result, 7);
+    scheduler.WaitForGroup(group);
+}
+
+TEST(JobSchedulerTest, RefusesJobsBeyondTheGroupsMaximumAndForGroupsThatAreNotOpen)
+{
+    JobScheduler scheduler(1, kGroupCount);
+    LogCapture log;
+    int counter = 0;
+
+    const int group = scheduler.BeginGroup(1);
+    EXPECT_TRUE(scheduler.SubmitJob(group, Increment, &counter));
+    EXPECT_FALSE(scheduler.SubmitJob(group, Increment, &counter));
+    scheduler.WaitForGroup(group);
+
+    for (const int invalid : {-1, kGroupCount, group})
+    {
+        log.Clear();
+        EXPECT_FALSE(scheduler.SubmitJob(invalid, Increment, &counter));
+        scheduler.WaitForGroup(invalid);
+        EXPECT_THAT(log.Errors(), ElementsAre("Invalid job group ID", "Invalid job group ID"));
+    }
+    EXPECT_EQ(counter, 1);
+}
+
+TEST(JobSchedulerTest, TheProcessWideSchedulerHasFourGroups)
+{
+    const LogCapture log;
+    CreateJobScheduler();
+    JobScheduler& scheduler = *GetJobScheduler();
+    EXPECT_EQ(scheduler.GetWorkerCount(), std::min(GetProcessorCount() - 1, 128));
+
+    for (int group = 0; group < kGroupCount; ++group)
+        EXPECT_EQ(scheduler.BeginGroup(1), group);
+    EXPECT_EQ(scheduler.BeginGroup(1), JobScheduler::kNoGroup);
+    scheduler.WaitForGroup(2);
+    EXPECT_EQ(scheduler.BeginGroup(1), 2);
+
+    DestroyJobScheduler();
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre("JobScheduler: too many job groups"));
+}

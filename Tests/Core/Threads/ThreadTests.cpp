@@ -1,0 +1,133 @@
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/SemaphoreLock.h"
+#include "Core/Threads/Thread.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <thread>
+
+using testing::ElementsAre;
+
+namespace
+{
+int LoopUntilQuit(void* thread)
+{
+    EXPECT_FALSE(Thread::IsMainThread());
+    while (!static_cast<Thread*>(thread)->IsQuitSignaled())
+        std::this_thread::yield();
+    return 0;
+}
+} // namespace
+
+TEST(ThreadTest, RunsUntilAskedToQuitAndCanRunAgain)
+{
+    const LogCapture log;
+    Thread thread;
+    for (const std::size_t stackSize : {Thread::kDefaultStackSize, std::size_t{4} << 20})
+    {
+        ASSERT_TRUE(thread.Run(LoopUntilQuit, &thread, stackSize));
+        EXPECT_TRUE(thread.IsRunning());
+        EXPECT_FALSE(thread.IsQuitSignaled());
+        thread.WaitForExit(true);
+        EXPECT_FALSE(thread.IsRunning());
+    }
+    EXPECT_TRUE(Thread::IsMainThread());
+    EXPECT_TRUE(log.IsEmpty());
+}
+
+TEST(ThreadTest, IsNotRunningWhenCreationFails)
+{
+    constexpr std::size_t kImpossibleStackSize = std::size_t{1} << 60;
+    const LogCapture log;
+    Thread thread;
+
+    EXPECT_FALSE(thread.Run(LoopUntilQuit, &thread, kImpossibleStackSize));
+    EXPECT_FALSE(thread.IsRunning());
+    thread.WaitForExit(true);
+    EXPECT_THAT(log.Errors(), ElementsAre(testing::StartsWith("Error creating thread")));
+}
+
+TEST(ThreadTest, DestroyedUnjoinedItComplainsAndLeavesTheThreadRunning)
+{
+    static Semaphore s_Proceed;
+    static Semaphore s_Finished;
+    const auto body = [](void*) {
+        s_Proceed.WaitForSignal();
+        s_Finished.Signal();
+        return 0;
+    };
+    const LogCapture log;
+
+    Thread("Loader").Run(body, nullptr);
+
+    EXPECT_THAT(log.Errors(), ElementsAre("***Thread 'Loader' was not cleaned up!***"));
+    s_Proceed.Signal();
+    s_Finished.WaitForSignal();
+}
+
+TEST(MutexTest, IsLockedOnlyToOtherThreadsAndUntilTheLastUnlock)
+{
+    Mutex mutex;
+    const auto isLockedToOthers = [&] {
+        bool isLocked = false;
+        std::thread([&] { isLocked = mutex.IsLocked(); }).join();
+        return isLocked;
+    };
+
+    mutex.Lock();
+    mutex.Lock();
+    EXPECT_FALSE(mutex.IsLocked());
+    mutex.Unlock();
+    EXPECT_TRUE(isLockedToOthers());
+    mutex.Unlock();
+    EXPECT_FALSE(isLockedToOthers());
+}
+
+TEST(SemaphoreTest, AnInterruptedWaitGoesOnWaiting)
+{
+    struct sigaction interrupt = {};
+    struct sigaction previous = {};
+    interrupt.sa_handler = [](int) {};
+    sigaction(SIGUSR1, &interrupt, &previous);
+
+    Semaphore semaphore;
+    std::atomic<bool> isSignaled = false;
+    std::thread waiter([&] {
+        semaphore.WaitForSignal();
+        EXPECT_TRUE(isSignaled);
+    });
+    for (int i = 0; i < 20; ++i)
+    {
+        Thread::Sleep(0.001);
+        pthread_kill(waiter.native_handle(), SIGUSR1);
+    }
+    isSignaled = true;
+    semaphore.Signal();
+    waiter.join();
+
+    sigaction(SIGUSR1, &previous, nullptr);
+}
+
+TEST(SemaphoreLockTest, AdmitsOneThreadAtATime)
+{
+    constexpr int kThreadCount = 4;
+    constexpr int kRounds = 2000;
+    SemaphoreLock lock;
+    int total = 0;
+    const auto count = [&] {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            const ScopedLock scope(lock);
+            ++total;
+        }
+    };
+
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreadCount; ++i)
+        threads.emplace_back(count);
+    threads.clear();
+
+    EXPECT_EQ(total, kThreadCount * kRounds);
+}
