@@ -49,7 +49,8 @@ Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
     return Matrix4x4f().SetTRInverse(position, rotation);
 }
 
-TransformType Transform::GetLocalToWorldMatrixSplitScale(Matrix4x4f& matrix, Matrix4x4f& scaleOnly, float& uniformScale) const
+TransformType Transform::GetLocalToWorldMatrixSplitScale(Matrix4x4f& matrix, Matrix4x4f& scaleOnly,
+                                                         float& uniformScale) const
 {
     matrix = GetLocalMatrix();
     scaleOnly.SetIdentity();
@@ -83,7 +84,8 @@ void Transform::FillMatrixCaches() const
 {
     std::array<const Transform*, kMatrixStackDepth> stack;
     std::size_t count = 0;
-    for (const Transform* level = this; level && !level->m_CacheValid && count < stack.size(); level = level->GetParent())
+    for (const Transform* level = this; level && !level->m_CacheValid && count < stack.size();
+         level = level->GetParent())
         stack[count++] = level;
 
     // From the top down, so that all but the first find their parent's matrix ready.

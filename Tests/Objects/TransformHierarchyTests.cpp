@@ -155,7 +155,9 @@ TEST_F(TransformHierarchyTest, RandomMeddlingFromCallbacksLeavesTheLinksSound)
         const std::function<void()> deeds[] = {
             [&] { one.SetParent(&other); },
             [&] { one.SetParent(&other, ReparentMode::KeepLocalValues); },
-            [&] { one.SetLocalPosition({1, 2, 3}); },
+            [&] {
+                one.SetLocalPosition({1, 2, 3});
+            },
             [&] { one.DetachChildren(); },
             [&] { one.GetGameObject()->SetActiveRecursively(random() % 2 == 0); },
             [&] { DestroyObjectImmediate(one.GetGameObject()); },
@@ -196,8 +198,8 @@ TEST_F(TransformHierarchyTest, PathsAreFollowedByWholeNames)
     off.GetGameObject()->Deactivate();
 
     const std::pair<const char*, Transform*> fromA[] = {
-        {"B", &emptyB}, {"B/C", &c}, {"B/C/..", &b}, {"B/../.off", &off}, {"/A/B/C", &c},
-        {"..", nullptr}, {"../A", nullptr}, {"BC", nullptr}, {"C", nullptr}, {"", nullptr},
+        {"B", &emptyB},  {"B/C", &c},       {"B/C/..", &b},  {"B/../.off", &off}, {"/A/B/C", &c},
+        {"..", nullptr}, {"../A", nullptr}, {"BC", nullptr}, {"C", nullptr},      {"", nullptr},
     };
     for (const auto& [path, expected] : fromA)
         EXPECT_EQ(a.FindChild(path), expected) << path;

@@ -7,9 +7,7 @@ namespace
 constexpr std::size_t kStackCapacity = 65536;
 }
 
-ThreadStacks::Entry::Entry(const char* name) : thread(Thread::GetCurrentThreadID()), stack(kStackCapacity, name)
-{
-}
+ThreadStacks::Entry::Entry(const char* name) : thread(Thread::GetCurrentThreadID()), stack(kStackCapacity, name) {}
 
 StackAllocator& ThreadStacks::CreateForThisThread(const char* name)
 {

@@ -49,9 +49,7 @@ const char* CreateOwnedText(std::string_view text, MemoryLabel label)
 }
 } // namespace
 
-ConstantString::ConstantString() : m_Value(reinterpret_cast<std::uintptr_t>(FindCommonString("")))
-{
-}
+ConstantString::ConstantString() : m_Value(reinterpret_cast<std::uintptr_t>(FindCommonString(""))) {}
 
 void ConstantString::Assign(std::string_view text, MemoryLabel label)
 {
@@ -83,7 +81,8 @@ void InitializeCommonStrings()
         return;
     for (const std::string_view text : kCommonTexts)
     {
-        if (void* copy = MemoryManager::AllocateDefaultAligned(text.size() + 1, MemoryLabel::StaticString, kCommonTextSite))
+        if (void* copy =
+                MemoryManager::AllocateDefaultAligned(text.size() + 1, MemoryLabel::StaticString, kCommonTextSite))
             table->push_back(WriteText(copy, text));
     }
     s_CommonStrings = table.release();

@@ -9,9 +9,7 @@ constexpr int kFirstIdentifier = 16;
 constinit std::atomic<int> s_NextIdentifier = kFirstIdentifier;
 } // namespace
 
-BaseAllocator::BaseAllocator(const char* name) : m_Name(name), m_Identifier(s_NextIdentifier++)
-{
-}
+BaseAllocator::BaseAllocator(const char* name) : m_Name(name), m_Identifier(s_NextIdentifier++) {}
 
 void BaseAllocator::RecordAllocation(std::size_t size, std::size_t overhead)
 {

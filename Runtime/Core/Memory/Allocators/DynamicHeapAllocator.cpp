@@ -109,8 +109,8 @@ void* DynamicHeapAllocator<SystemLayer>::Allocate(std::size_t size, std::size_t 
     {
         const ScopedLock lock(m_Mutex);
         void* raw = AllocateFromPools(size, rawSize);
-        block = raw ? BlockHeader::Create(raw, size, alignment, GetIdentifier())
-                    : AllocateLarge(size, rawSize, alignment);
+        block =
+            raw ? BlockHeader::Create(raw, size, alignment, GetIdentifier()) : AllocateLarge(size, rawSize, alignment);
         if (block)
             RecordAllocationOf(block);
     }

@@ -1,0 +1,13 @@
+// Every test program runs on the allocators that the player uses.
+#include "Core/Memory/MemoryManager.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    MemoryManager::ThreadInitialize();
+    const int result = RUN_ALL_TESTS();
+    MemoryManager::ThreadCleanup();
+    return result;
+}
