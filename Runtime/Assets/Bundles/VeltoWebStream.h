@@ -63,11 +63,12 @@ private:
     void ReleaseWebStreamBuffer(WebStreamBufferPool::Buffer buffer);
     std::optional<Chunk> WaitForChunk();
     void RequestStop();
+    bool IsStopRequested();
 
     void ProcessThread();
     void ProcessChunk(std::span<const std::uint8_t> data);
     void CreateFileStream();
-    bool CheckFileLength();
+    bool CheckFileLength() const;
     void FinishStream();
     void Fail(std::string_view error);
 

@@ -1,0 +1,133 @@
+#include "Assets/Bundles/DiskCachePayloadStore.h"
+
+#include "Assets/Cache/CachingManager.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+#include "Core/Log/Console.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace
+{
+constexpr const char* kWriteError = "Couldn't write to cache file!";
+constexpr FileOpenFlags kQuiet = {.quiet = true};
+} // namespace
+
+DiskCachePayloadStore::~DiskCachePayloadStore()
+{
+    if (!m_IsCommitted)
+        DeleteFileOrDirectory(m_TemporaryFolder);
+}
+
+std::size_t DiskCachePayloadStore::GetFilesSize() const
+{
+    std::size_t size = 0;
+    for (const WebStreamFileEntry& file : m_Directory)
+        size += file.end - file.start;
+    return size;
+}
+
+StreamError DiskCachePayloadStore::Begin(std::span<const std::uint8_t> firstPiece, std::size_t sizeLimit)
+{
+    {
+        const ScopedLock lock(m_DirectoryMutex);
+        if (StreamError error = ReadVeltoWebStreamDirectory(m_Directory, firstPiece, sizeLimit))
+            return error;
+    }
+    m_FileCRCs.resize(m_Directory.size());
+    m_WriteOrder.resize(m_Directory.size());
+    std::iota(m_WriteOrder.begin(), m_WriteOrder.end(), 0);
+    std::ranges::sort(m_WriteOrder, {},
+                      [&](std::size_t index) { return std::pair(m_Directory[index].start, m_Directory[index].end); });
+
+    // A compressed payload may leave its size open. Making room for more than the cache can hold would only empty it.
+    const auto size = static_cast<std::int64_t>(sizeLimit < kMaximumSize ? sizeLimit : GetFilesSize());
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    if (size > cache.GetMaximumSize() ||
+        (cache.GetMaximumSize() - cache.GetUsedSize() < size && !cache.FreeSpace(size)))
+        return "Not enough space in cache to write file.";
+    return CreateTemporaryFolder() ? StreamError() : kWriteError;
+}
+
+bool DiskCachePayloadStore::CreateTemporaryFolder()
+{
+    m_TemporaryFolder = GetTempCachingFolder();
+    if (m_TemporaryFolder.empty() ||
+        !m_LockFile.Open(AppendPathName(m_TemporaryFolder, kCacheLockFileName), FileMode::Write, kQuiet))
+        return false;
+    m_LockFile.LockShared();
+    return true;
+}
+
+StreamError DiskCachePayloadStore::Store(std::span<const std::uint8_t> piece, std::size_t sizeLimit)
+{
+    if (StreamError error = GetSize() == 0 ? Begin(piece, sizeLimit) : StreamError())
+        return error;
+
+    const std::size_t pieceEnd = GetSize() + piece.size();
+    for (; m_FilesWritten < m_WriteOrder.size(); ++m_FilesWritten)
+    {
+        const std::size_t index = m_WriteOrder[m_FilesWritten];
+        if (m_Directory[index].start <= pieceEnd && !WriteToFile(index, piece))
+            return kWriteError;
+        if (m_Directory[index].end > pieceEnd)
+            break;
+    }
+    return {};
+}
+
+bool DiskCachePayloadStore::WriteToFile(std::size_t index, std::span<const std::uint8_t> piece)
+{
+    const WebStreamFileEntry& file = m_Directory[index];
+    const std::size_t start = std::max<std::size_t>(file.start, GetSize());
+    const std::size_t end = std::min<std::size_t>(file.end, GetSize() + piece.size());
+    if (start == file.start && !m_OpenFile.Open(AppendPathName(m_TemporaryFolder, file.name), FileMode::Write, kQuiet))
+        return false;
+
+    const std::span<const std::uint8_t> bytes = piece.subspan(start - GetSize(), end - start);
+    if (HasExpectedCRC())
+        m_FileCRCs[index] = crc32_z(m_FileCRCs[index], bytes.data(), bytes.size());
+    return (bytes.empty() || m_OpenFile.Write(bytes.data(), bytes.size())) && (end < file.end || m_OpenFile.Close());
+}
+
+StreamError DiskCachePayloadStore::Finish()
+{
+    if (m_Directory.empty())
+        return kWriteError;
+    if (StreamError error = CheckDirectory(m_Directory, GetSize()))
+        return error;
+
+    uLong crc = 0;
+    for (std::size_t index = 0; index < m_Directory.size(); ++index)
+        crc = crc32_combine(crc, m_FileCRCs[index], m_Directory[index].end - m_Directory[index].start);
+    StreamError error = CheckVeltoWebStreamCRC(crc);
+    return error ? error : Commit();
+}
+
+StreamError DiskCachePayloadStore::Commit()
+{
+    std::vector<std::string> names;
+    for (const WebStreamFileEntry& file : m_Directory)
+        names.push_back(file.name);
+    const std::size_t infoSize = WriteBundleInfo(m_TemporaryFolder, names, GetCacheTime());
+    if (infoSize == 0)
+        return "Couldn't write cache header file.";
+
+    const std::string destination = GetCachingManager().GetBundleFolder(m_URL, m_Version);
+    if (IsDirectoryCreated(destination) && !DeleteFileOrDirectory(destination))
+        return "Couldn't remove existing cached file.";
+
+    m_LockFile.Close();
+    DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    if (cache.GetPath("", true).empty() || std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
+        return "Couldn't move cache data into place.";
+
+    PrintConsole("%s cached to %s\n", m_URL.c_str(), destination.c_str());
+    cache.AddCachedFolder(destination, GetFilesSize() + infoSize);
+    m_IsCommitted = true;
+    return {};
+}

@@ -1,0 +1,38 @@
+// Writes a payload's files into a temporary folder, which Finish checks and moves into the download cache. Until then
+// the cache's entry for the URL is untouched. The directory must lie within the first piece.
+#pragma once
+
+#include "Assets/Bundles/PayloadStore.h"
+#include "Core/Files/File.h"
+
+class DiskCachePayloadStore final : public PayloadStore
+{
+public:
+    DiskCachePayloadStore(std::string_view url, int version, std::uint32_t expectedCRC)
+        : PayloadStore(expectedCRC), m_URL(url), m_Version(version)
+    {
+    }
+    ~DiskCachePayloadStore() override;
+
+    StreamError Finish() override;
+    bool RefreshDirectory() override { return m_IsCommitted; }
+
+private:
+    StreamError Store(std::span<const std::uint8_t> piece, std::size_t sizeLimit) override;
+    StreamError Begin(std::span<const std::uint8_t> firstPiece, std::size_t sizeLimit);
+    bool CreateTemporaryFolder();
+    bool WriteToFile(std::size_t index, std::span<const std::uint8_t> piece);
+    std::size_t GetFilesSize() const;
+    StreamError Commit();
+
+    const std::string m_URL;
+    const int m_Version;
+    std::string m_TemporaryFolder;
+    File m_LockFile;
+    File m_OpenFile;
+    // The directory's indices in payload order, and how many of those files are whole.
+    std::vector<std::size_t> m_WriteOrder;
+    std::size_t m_FilesWritten = 0;
+    std::vector<unsigned long> m_FileCRCs;
+    std::atomic<bool> m_IsCommitted = false;
+};
