@@ -66,7 +66,7 @@ void* StackAllocator::Allocate(std::size_t size, std::size_t alignment)
     if (overflows)
     {
         raw = static_cast<std::byte*>(MemoryManager::AllocateAligned(rawSize, alignment, MemoryLabel::TempOverflow,
-                                                                     AllocateOptions::MayFail, kOverflowSite));
+                                                                     AllocateOptions::None, kOverflowSite));
         if (!raw)
             return nullptr;
     }
@@ -163,7 +163,7 @@ void* StackAllocator::ReallocateOverflow(void* block, std::size_t size, std::siz
     RemoveOverflowBlock(block);
     auto* raw = static_cast<std::byte*>(
         MemoryManager::ReallocateAligned(HeaderOf(block).raw, Header::GetRawSize(size, alignment), alignment,
-                                         MemoryLabel::TempOverflow, AllocateOptions::MayFail, kOverflowResizeSite));
+                                         MemoryLabel::TempOverflow, AllocateOptions::None, kOverflowResizeSite));
     if (!raw)
     {
         AddOverflowBlock(block);
