@@ -1,6 +1,6 @@
 // One thread's temporaries: allocation moves a pointer up a fixed buffer, without a lock. Blocks may be freed in any
 // order; their memory returns once every block above them is freed. What does not fit overflows to the label
-// TempOverflow. Destroying the allocator ends all its blocks.
+// TempOverflow, where a failure is always reported. Destroying the allocator ends all its blocks.
 //
 // Only the owning thread may use it, except for Owns, HandBack and GetPtrSize.
 #pragma once
