@@ -20,8 +20,8 @@ namespace
 {
 constexpr std::size_t kImpossibleSize = std::numeric_limits<std::size_t>::max() - 8;
 
-constexpr MemoryLabel kLabels[] = {MemoryLabel::Default, MemoryLabel::BaseObject, MemoryLabel::Texture,
-                                   MemoryLabel::StaticString, MemoryLabel::DefaultTemp};
+constexpr MemoryLabel kLabels[] = {MemoryLabel::Default,      MemoryLabel::BaseObject,  MemoryLabel::Texture,
+                                   MemoryLabel::StaticString, MemoryLabel::DefaultTemp, MemoryLabel::NewDelete};
 
 BaseAllocator& AllocatorOf(MemoryLabel label)
 {
@@ -177,8 +177,9 @@ TEST(MemoryManagerTest, ASizeThatWouldWrapFailsAndKeepsTheOldBlock)
     {
         Block block{.label = label, .pattern = 7};
         block.Resize(64, 16);
-        EXPECT_EQ(MemoryManager::ReallocateAligned(block.bytes, kImpossibleSize, 16, label, AllocateOptions::MayFail),
-                  nullptr);
+        for (const MemoryLabel to : kLabels)
+            EXPECT_EQ(MemoryManager::ReallocateAligned(block.bytes, kImpossibleSize, 16, to, AllocateOptions::MayFail),
+                      nullptr);
         EXPECT_EQ(MemoryManager::AllocateZeroed(kImpossibleSize / 2 + 16, 2, 16, label, AllocateOptions::MayFail),
                   nullptr);
         block.Free(label);
@@ -191,6 +192,7 @@ TEST(MemoryManagerTest, ASizeThatWouldWrapFailsAndKeepsTheOldBlock)
     EXPECT_TRUE(log.Contains("System out of memory!"));
 }
 
+#ifndef __SANITIZE_ADDRESS__ // Its own operator new insists on operator delete.
 TEST(MemoryManagerTest, ABlockFromOperatorNewMovesWithItsContents)
 {
     Block block{static_cast<std::uint8_t*>(operator new(40)), 40, MemoryLabel::Default, 9};
@@ -198,6 +200,7 @@ TEST(MemoryManagerTest, ABlockFromOperatorNewMovesWithItsContents)
     block.Resize(400, 16);
     block.Free(block.label);
 }
+#endif
 
 TEST(MemoryPoolTest, BlocksAreDistinctAcrossBubblesAndAreReused)
 {

@@ -1,0 +1,28 @@
+#include "Core/Text/ConstantString.h"
+#include "Tests/Support/MemoryTest.h"
+
+namespace
+{
+constexpr MemoryLabel kLabel = MemoryLabel::BaseObject;
+
+class CommonStringTest : public MemoryTest
+{
+protected:
+    CommonStringTest() { InitializeCommonStrings(); }
+    ~CommonStringTest() override { CleanupCommonStrings(); }
+};
+
+TEST_F(CommonStringTest, OnlyUncommonTextsCostMemory)
+{
+    const std::size_t usedBefore = UsedBytes(kLabel);
+    const std::pair<std::string_view, std::size_t> kCosts[] = {{"Cube", 9}, {"TextMesh", 0}, {"Text", 9}, {"", 0}};
+    ConstantString name;
+    for (const auto& [text, cost] : kCosts)
+    {
+        name.Assign(text, kLabel);
+        EXPECT_EQ(name.view(), text);
+        EXPECT_EQ(UsedBytes(kLabel), usedBefore + cost);
+    }
+}
+
+} // namespace
