@@ -1,4 +1,5 @@
 #include "Assets/AssetClasses.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Objects/ObjectModel.h"
 #include "Tools/Builder/BuildContent.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     }
 
     int exitCode = EXIT_SUCCESS;
+    MemoryManager::ThreadInitialize();
     InitializeObjectModel(RegisterAssetClasses);
     try
     {
@@ -24,5 +26,6 @@ int main(int argc, char** argv)
         exitCode = EXIT_FAILURE;
     }
     CleanupObjectModel();
+    MemoryManager::ThreadCleanup();
     return exitCode;
 }

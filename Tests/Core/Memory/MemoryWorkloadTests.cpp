@@ -195,8 +195,10 @@ TEST(MemoryManagerTest, ASizeThatWouldWrapFailsAndKeepsTheOldBlock)
 #ifndef __SANITIZE_ADDRESS__ // Its own operator new insists on operator delete.
 TEST(MemoryManagerTest, ABlockFromOperatorNewMovesWithItsContents)
 {
-    Block block{static_cast<std::uint8_t*>(operator new(40)), 40, MemoryLabel::Default, 9};
-    std::fill_n(block.bytes, block.size, block.pattern);
+    // The allocator behind operator new, which the sanitisers replace with their own.
+    Block block{.label = MemoryLabel::NewDelete, .pattern = 9};
+    block.Resize(40, 16);
+    block.label = MemoryLabel::Default;
     block.Resize(400, 16);
     block.Free(block.label);
 }
