@@ -74,7 +74,10 @@ class StackAllocatorTest : public MemoryTest
 {
 protected:
     char* Allocate(std::size_t size) { return static_cast<char*>(m_Stack.Allocate(size, kAlignment)); }
-    char* Resize(char* block, std::size_t size) { return static_cast<char*>(m_Stack.Reallocate(block, size, kAlignment)); }
+    char* Resize(char* block, std::size_t size)
+    {
+        return static_cast<char*>(m_Stack.Reallocate(block, size, kAlignment));
+    }
 
     StackAllocator m_Stack{kStackSize, "test"};
 };
