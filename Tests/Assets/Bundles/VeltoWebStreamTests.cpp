@@ -1,0 +1,221 @@
+#include "Assets/Bundles/VeltoWebStream.h"
+#include "Assets/Cache/CachingManager.h"
+#include "Assets/Files/SerializedFile.h"
+#include "Core/Files/FileSystem.h"
+#include "Tests/Support/AssetTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <random>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr const char* kURL = "http://example.test/songs.bundle";
+constexpr std::uint32_t kDataOffset = 64;
+
+std::string Word(std::size_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string Entry(const std::string& name, std::size_t offset, std::size_t size)
+{
+    return name + '\0' + Word(offset) + Word(size);
+}
+
+std::string Padded(std::string text)
+{
+    text.resize(kDataOffset);
+    return text;
+}
+
+std::string Container(const char* signature, const std::string& stored, std::size_t payloadSize)
+{
+    const std::size_t completeSize = kDataOffset + stored.size();
+    return Padded(std::string(signature) + '\0' + Word(3) + "a" + '\0' + "b" + '\0' + Word(completeSize) +
+                  Word(kDataOffset) + Word(1) + Word(1) + Word(stored.size()) + Word(payloadSize) +
+                  Word(completeSize)) +
+           stored;
+}
+
+std::string Raw(const std::string& payload)
+{
+    return Container("VeltoRaw", payload, payload.size());
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string ReadFromBlocks(const WebStreamFileEntry& file)
+{
+    std::string text;
+    for (std::size_t at = file.start; at < file.end; ++at)
+        text += char(file.blocks[at / SerializedFile::kMemoryBlockSize][at % SerializedFile::kMemoryBlockSize]);
+    return text;
+}
+
+using Stream = std::unique_ptr<VeltoWebStream, decltype([](VeltoWebStream* stream) { stream->Release(); })>;
+
+class WebStreamThreadTest : public AssetTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        setenv("VELTO_HOME", m_Folder.Path().c_str(), 1);
+        std::mt19937 random;
+        std::ranges::generate(m_Noise, [&] { return char(random()); });
+        // Listed in another order than they are stored.
+        m_Payload = Padded(Word(3) + Entry("noise", kDataOffset + m_Run.size(), m_Noise.size()) +
+                           Entry("empty", kDataOffset, 0) + Entry("run", kDataOffset, m_Run.size())) +
+                    m_Run + m_Noise;
+        const std::string listed = m_Noise + m_Run;
+        m_CRC = crc32_z(0, AsBytes(listed).data(), listed.size());
+    }
+
+    void TearDown() override
+    {
+        AssetTest::TearDown();
+        unsetenv("VELTO_HOME");
+    }
+
+    std::string Compressed(bool withSize) const
+    {
+        const std::string command = "xz -f --format=lzma '" + m_Folder.Write("payload", m_Payload) + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::string stored = m_Folder.Read("payload.lzma");
+        if (const std::uint64_t size = m_Payload.size(); withSize)
+            stored.replace(5, sizeof(size), reinterpret_cast<const char*>(&size), sizeof(size));
+        return Container("VeltoWeb", stored, m_Payload.size());
+    }
+
+    static Stream Download(std::string_view bytes, std::string_view url, std::uint32_t crc = 0)
+    {
+        Stream stream(new VeltoWebStream(url, 1, crc));
+        stream->Retain();
+        for (std::size_t slice = 1; !bytes.empty(); slice = slice * 7 % 200'003)
+        {
+            stream->FeedData(AsBytes(bytes.substr(0, slice)), false);
+            bytes.remove_prefix(std::min(slice, bytes.size()));
+            UpdateAllVeltoWebStreams();
+        }
+        stream->FeedData({}, true);
+        stream->WaitForCompletion();
+        EXPECT_TRUE(stream->IsReady());
+        return stream;
+    }
+
+    void ExpectCached() const
+    {
+        const std::string folder = GetCachingManager().GetBundleFolder(kURL, 1);
+        for (const auto& [name, expected] : {std::pair("/run", m_Run), {"/noise", m_Noise}, {"/empty", ""}})
+        {
+            std::string contents;
+            EXPECT_TRUE(ReadStringFromFile(contents, folder + name) && contents == expected) << name;
+        }
+        EXPECT_TRUE(GetCachingManager().IsVersionCached(kURL, 1));
+        EXPECT_TRUE(std::filesystem::is_empty(GetCachingPath("Temp", true)));
+    }
+
+    const std::string m_Run = std::string(1'200'000, 'r');
+    std::string m_Noise = std::string(300'000, '\0');
+    std::string m_Payload;
+    std::uint32_t m_CRC = 0;
+};
+
+TEST(WebStreamHeaderTest, TellsACutHeaderFromAnInvalidOne)
+{
+    const std::string bytes = Raw("");
+    VeltoWebStreamHeader header;
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(bytes).first(size)), HeaderParseResult::NeedsMoreBytes);
+    EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(bytes)), HeaderParseResult::Complete);
+    EXPECT_EQ(header.completeSize, kDataOffset);
+    EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes("X" + bytes)), HeaderParseResult::Invalid);
+}
+
+TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
+{
+    for (const std::string& bundle : {Raw(m_Payload), Compressed(false), Compressed(true)})
+    {
+        const Stream inMemory = Download(bundle, "", m_CRC);
+        ASSERT_EQ(inMemory->GetError(), "");
+        EXPECT_EQ(inMemory->GetProgress(), 1.0f);
+        const std::vector<WebStreamFileEntry> files = inMemory->GetFiles();
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_TRUE(ReadFromBlocks(files[0]) == m_Noise && ReadFromBlocks(files[2]) == m_Run);
+
+        const Stream cached = Download(bundle, kURL, m_CRC);
+        EXPECT_EQ(cached->GetError(), "");
+        EXPECT_TRUE(cached->HasCacheURL());
+        ExpectCached();
+    }
+}
+
+TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
+{
+    const std::string raw = Raw(m_Payload);
+    const std::string packed = Compressed(false);
+    const auto garbled = [](std::string bytes, std::size_t at) { return bytes.replace(at, 4, 4, '\xff'); };
+    const auto listing = [](const std::string& entry) {
+        return Raw(Padded(Word(2) + Entry("a", 64, 2) + entry) + "data");
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "Can't parse header"},
+        {garbled(raw, 0), "Can't parse header"},
+        {raw.substr(0, raw.size() - 1), "Bad file length."},
+        {raw + raw, "Bad file length."},
+        {Container("VeltoRaw", m_Payload, m_Payload.size() + 1), "Bad file length."},
+        {garbled(raw, raw.size() / 2), "CRC Mismatch"},
+        {packed.substr(0, packed.size() / 2), "Bad file length."},
+        {packed.substr(0, kDataOffset + 5), "got 5, needed 13"},
+        {garbled(packed, kDataOffset), "Couldn't Decode LZMA Header"},
+        {garbled(packed, kDataOffset + 200), "Decompression Failure"},
+        {garbled(raw, kDataOffset), "Can't read Directory"},
+        {listing(Entry("../../b", 66, 2)), "Can't read Directory"},
+        {listing(Entry("a", 66, 2)), "Can't read Directory"},
+        {listing(Entry("b", 65, 2)), "Can't read Directory"},
+        {listing(Entry("b", 66, 3)), "Can't read Directory"},
+        {listing(Entry("b", 66, 0xffffffff)), "Can't read Directory"},
+    };
+    Download(raw, kURL);
+    for (const auto& [bundle, error] : cases)
+    {
+        for (const char* url : {"", kURL})
+        {
+            const LogCapture log;
+            EXPECT_THAT(Download(bundle, url, m_CRC)->GetError(), HasSubstr(error));
+            EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(error)));
+        }
+    }
+    ExpectCached();
+}
+
+TEST_F(WebStreamThreadTest, AnAbandonedDownloadLeavesTheCacheAlone)
+{
+    Download(Raw(m_Payload), kURL);
+    Stream stream(new VeltoWebStream(kURL, 1));
+    stream->FeedData(AsBytes(Raw(m_Payload)), false);
+    EXPECT_FALSE(stream->IsReady());
+    stream.reset();
+    ExpectCached();
+}
+
+TEST_F(WebStreamThreadTest, ADownloadTooLargeForTheCacheCarriesOnInMemory)
+{
+    GetCachingManager().SetCache("Small", 1000);
+    const Stream stream = Download(Raw(m_Payload), kURL);
+    ASSERT_EQ(stream->GetError(), "");
+    EXPECT_FALSE(stream->HasCacheURL());
+    EXPECT_TRUE(ReadFromBlocks(stream->GetFiles().at(0)) == m_Noise);
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
+}
+} // namespace
