@@ -1,8 +1,8 @@
 #include "Tests/Support/AssetTest.h"
 
-#include "Assets/AssetClasses.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
+#include "Scripting/ScriptingClasses.h"
 
 void AssetTest::SetUp()
 {
@@ -21,5 +21,5 @@ void AssetTest::TearDown()
 
 void AssetTest::RegisterTestClasses()
 {
-    RegisterAssetClasses();
+    RegisterScriptingClasses();
 }

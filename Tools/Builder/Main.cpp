@@ -1,6 +1,6 @@
-#include "Assets/AssetClasses.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Objects/ObjectModel.h"
+#include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
 #include <iostream>
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 
     int exitCode = EXIT_SUCCESS;
     MemoryManager::ThreadInitialize();
-    InitializeObjectModel(RegisterAssetClasses);
+    InitializeObjectModel(RegisterScriptingClasses);
     try
     {
         BuildContent({.content = argv[1], .data = argv[2], .bundles = argv[3]});

@@ -1,0 +1,74 @@
+// The internal calls of VeltoEngine.Object.
+#include "Bindings/InternalCallTable.h"
+#include "Core/Text/Format.h"
+#include "Objects/Cloning/Cloning.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Object.h"
+#include "Scripting/ScriptingObjectServices.h"
+#include "Scripting/ScriptingStrings.h"
+#include "Scripting/ScriptingWrapper.h"
+
+namespace
+{
+bool Object_CompareBaseObjectsInternal(MonoObject* left, MonoObject* right)
+{
+    return CompareScriptingObjects(left, right);
+}
+
+MonoObject* Object_Internal_CloneSingle(MonoObject* source)
+{
+    return ObjectToScriptingWrapper(Instantiate(GetNativeObjectOrRaise(source)));
+}
+
+void Object_Destroy(MonoObject* object, float delay)
+{
+    DestroyObjectFromScript(object, delay);
+}
+
+void Object_DestroyImmediate(MonoObject* object, bool /*allowDestroyingAssets*/)
+{
+    DestroyObjectImmediate(ResolveWrapperToObject(object));
+}
+
+MonoArray* Object_FindObjectsOfType(MonoObject* type)
+{
+    return FindAllObjectsOfType(type, ObjectSearch::SceneObjects);
+}
+
+MonoString* Object_get_name(MonoObject* self)
+{
+    return ScriptingStringNew(GetNativeObjectOrRaise(self).GetName());
+}
+
+void Object_set_name(MonoObject* self, MonoString* name)
+{
+    GetNativeObjectOrRaise(self).SetName(ScriptingStringToStdString(name));
+}
+
+void Object_set_hideFlags(MonoObject* self, int flags)
+{
+    GetNativeObjectOrRaise(self).SetHideFlags(static_cast<HideFlags>(flags));
+}
+
+MonoString* Object_ToString(MonoObject* self)
+{
+    Object* object = ResolveWrapperToObject(self);
+    if (object == nullptr)
+        return ScriptingStringNew("null");
+    return ScriptingStringNew(Format("%s (VeltoEngine.%s)", object->GetName(), object->GetClassName().c_str()));
+}
+
+const InternalCallTable kObjectCalls("VeltoEngine.Object",
+                                     {
+                                         INTERNAL_CALL("CompareBaseObjectsInternal", Object_CompareBaseObjectsInternal),
+                                         INTERNAL_CALL("Internal_CloneSingle", Object_Internal_CloneSingle),
+                                         INTERNAL_CALL("Destroy", Object_Destroy),
+                                         INTERNAL_CALL("DestroyImmediate", Object_DestroyImmediate),
+                                         INTERNAL_CALL("FindObjectsOfType", Object_FindObjectsOfType),
+                                         INTERNAL_CALL("FindSceneObjectsOfType", Object_FindObjectsOfType),
+                                         INTERNAL_CALL("get_name", Object_get_name),
+                                         INTERNAL_CALL("set_name", Object_set_name),
+                                         INTERNAL_CALL("set_hideFlags", Object_set_hideFlags),
+                                         INTERNAL_CALL("ToString", Object_ToString),
+                                     });
+} // namespace

@@ -1,0 +1,26 @@
+// The script runtime's answers to the object model (Objects/ScriptingHooks.h). The player connects one at start-up.
+// Main thread, except the wrapper requests of the loading thread.
+#pragma once
+
+#include "Objects/ScriptingHooks.h"
+
+class MonoScriptingHooks : public ScriptingHooks
+{
+public:
+    void CopyScriptReference(Object& sourceBehaviour, Object& cloneBehaviour) override;
+    int GetScriptExecutionOrder(Object& behaviour) override;
+
+    ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject* wrapper) override;
+    void ScriptingGCHandleFree(ScriptingGCHandle handle) override;
+    void ScriptingWrapperClearNativePointer(ScriptingObject* wrapper) override;
+
+    ScriptingObject* ObjectToScriptingWrapper(Object& object) override;
+
+    ScriptingClass* ScriptingClassFromType(ScriptingObject& type) override;
+    ScriptingClass* GetClassOfManagedObject(ScriptingObject& object) override;
+    ScriptingClass* GetClassOfEngineClass(ClassID classID) override;
+    std::string GetScriptingClassName(ScriptingClass& klass) override;
+    std::string GetScriptingClassNamespace(ScriptingClass& klass) override;
+    bool IsSubclassOf(ScriptingClass& derived, ScriptingClass& base) override;
+    bool IsEngineComponentClass(ScriptingClass& klass) override;
+};

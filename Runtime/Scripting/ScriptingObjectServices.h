@@ -1,0 +1,26 @@
+// The object model's services as scripts use them: destroying, finding objects by managed type and naming engine
+// classes. Main thread only.
+#pragma once
+
+#include "Scripting/ScriptingTypes.h"
+
+#include "Objects/ClassID.h"
+
+class Object;
+
+// The engine class of a managed class or its nearest engine ancestor; ClassID::Undefined for none. A script object
+// counts as a script behaviour.
+ClassID GetNativeClassIDForScriptingClass(MonoClass* klass);
+
+// Destroys the object after `delay` seconds; with no delay, its behaviours stop at once. Logs outside play.
+void DestroyObjectFromScript(MonoObject* object, float delay);
+
+enum class ObjectSearch
+{
+    // Loaded objects that belong to the scene: active, in no file and not DontSave.
+    SceneObjects = 1,
+    Everything = 2,
+};
+
+// An array of the type, in instance-ID order; null, with a logged error, for a type that is no engine class.
+MonoArray* FindAllObjectsOfType(MonoObject* type, ObjectSearch search);

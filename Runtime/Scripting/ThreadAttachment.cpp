@@ -1,0 +1,79 @@
+#include "Scripting/ThreadAttachment.h"
+
+#include "Core/Threads/Mutex.h"
+#include "Core/Threads/Thread.h"
+
+#include <mono/metadata/threads.h>
+
+#include <array>
+
+namespace
+{
+struct AttachedThread
+{
+    Thread::ID thread{};
+    MonoThread* runtimeThread = nullptr;
+    int count = 0;
+
+    bool IsFree() const { return count == 0; }
+};
+
+Mutex s_Mutex;
+std::array<AttachedThread, kMaxAttachedThreads> s_Threads;
+
+AttachedThread* FindCurrentThread()
+{
+    for (AttachedThread& slot : s_Threads)
+    {
+        if (!slot.IsFree() && Thread::EqualsCurrentThreadID(slot.thread))
+            return &slot;
+    }
+    return nullptr;
+}
+} // namespace
+
+void* AttachCurrentThreadToScripting(MonoDomain* domain)
+{
+    const ScopedLock lock(s_Mutex);
+    AttachedThread* slot = FindCurrentThread();
+    if (slot == nullptr)
+    {
+        for (AttachedThread& candidate : s_Threads)
+        {
+            if (slot == nullptr && candidate.IsFree())
+                slot = &candidate;
+        }
+        if (slot == nullptr)
+            return nullptr;
+        slot->thread = Thread::GetCurrentThreadID();
+        slot->runtimeThread = mono_thread_attach(domain);
+    }
+    ++slot->count;
+    return slot;
+}
+
+bool DetachCurrentThreadFromScripting()
+{
+    const ScopedLock lock(s_Mutex);
+    AttachedThread* slot = FindCurrentThread();
+    if (slot == nullptr)
+        return false;
+    if (--slot->count == 0)
+    {
+        mono_thread_detach(slot->runtimeThread);
+        *slot = {};
+    }
+    return true;
+}
+
+ScopedThreadAttach::ScopedThreadAttach(MonoDomain* domain)
+{
+    if (!Thread::IsMainThread())
+        m_Handle = AttachCurrentThreadToScripting(domain);
+}
+
+ScopedThreadAttach::~ScopedThreadAttach()
+{
+    if (m_Handle != nullptr)
+        DetachCurrentThreadFromScripting();
+}

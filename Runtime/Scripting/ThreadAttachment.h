@@ -1,0 +1,28 @@
+// Lets threads other than the main one run managed code for a while. A thread attaches before its managed calls and
+// detaches after them; nested attachments of one thread share one attachment to the runtime. At most four threads
+// are attached at a time; a fifth is refused, and its managed calls are then skipped with a logged message. The main
+// thread is attached from start-up and never uses this. Any thread.
+#pragma once
+
+#include "Scripting/ScriptingTypes.h"
+
+inline constexpr int kMaxAttachedThreads = 4;
+
+// Null when all places are held by other threads.
+void* AttachCurrentThreadToScripting(MonoDomain* domain);
+// False when the calling thread was not attached.
+bool DetachCurrentThreadFromScripting();
+
+// Attaches for the length of a scope, on any thread but the main one.
+class ScopedThreadAttach
+{
+public:
+    explicit ScopedThreadAttach(MonoDomain* domain);
+    ~ScopedThreadAttach();
+
+    ScopedThreadAttach(const ScopedThreadAttach&) = delete;
+    ScopedThreadAttach& operator=(const ScopedThreadAttach&) = delete;
+
+private:
+    void* m_Handle = nullptr;
+};

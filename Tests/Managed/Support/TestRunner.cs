@@ -1,0 +1,161 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Reflection;
+using System.Text;
+using NUnit.Framework;
+
+namespace VeltoEngine.Testing
+{
+// The managed half of the test runner. The native half lists the tests, makes one of its own tests of each, and runs
+// one like this: Start, then a frame of the engine and Step for as long as they answer true, then Finish. A test is
+// a public method with [Test] or [PlayTest] of a class in this assembly; each run gets a new instance of the class,
+// with NUnit's [SetUp] and [TearDown] methods around it. Main thread only.
+public static class TestRunner
+{
+    static object fixture;
+    static MethodInfo testMethod;
+    static IEnumerator frames;
+    static int framesLeft;
+    static string failure;
+
+    // Names of the form "Namespace.Class.Method", by class and then in declaration order.
+    public static string[] ListTests()
+    {
+        var names = new List<string>();
+        foreach (Type type in typeof(TestRunner).Assembly.GetTypes())
+        {
+            foreach (MethodInfo method in type.GetMethods(BindingFlags.Public | BindingFlags.Instance))
+            {
+                if (IsTest(method))
+                    names.Add(type.FullName + "." + method.Name);
+            }
+        }
+        names.Sort(string.CompareOrdinal);
+        return names.ToArray();
+    }
+
+    // Runs the test up to its first frame; true when it waits for one.
+    public static bool Start(string name)
+    {
+        fixture = null;
+        testMethod = null;
+        frames = null;
+        failure = null;
+        int split = name.LastIndexOf('.');
+        Type type = split > 0 ? typeof(TestRunner).Assembly.GetType(name.Substring(0, split)) : null;
+        testMethod = type != null ? type.GetMethod(name.Substring(split + 1)) : null;
+        if (testMethod == null || !IsTest(testMethod))
+        {
+            failure = "There is no test " + name;
+            return false;
+        }
+
+        try
+        {
+            fixture = Activator.CreateInstance(type);
+            RunMarked(typeof(SetUpAttribute));
+            object result = testMethod.Invoke(fixture, null);
+            PlayTestAttribute play = GetPlayTest(testMethod);
+            if (play == null)
+                return false;
+            frames = result as IEnumerator;
+            if (frames == null)
+                throw new InvalidOperationException("A [PlayTest] returns IEnumerator");
+            framesLeft = play.MaxFrames;
+            return Advance();
+        }
+        catch (Exception exception)
+        {
+            Fail(exception);
+            return false;
+        }
+    }
+
+    // After one frame: goes on to the next wait; true while the test waits.
+    public static bool Step()
+    {
+        if (frames == null)
+            return false;
+        try
+        {
+            if (--framesLeft < 0)
+                throw new AssertionException("Still running after " + GetPlayTest(testMethod).MaxFrames + " frames");
+            return Advance();
+        }
+        catch (Exception exception)
+        {
+            Fail(exception);
+            return false;
+        }
+    }
+
+    // Null when the test passed; else what failed and where.
+    public static string Finish()
+    {
+        if (fixture != null)
+        {
+            try
+            {
+                RunMarked(typeof(TearDownAttribute));
+            }
+            catch (Exception exception)
+            {
+                Fail(exception);
+            }
+        }
+        fixture = null;
+        frames = null;
+        return failure;
+    }
+
+    // Until coroutines run in the engine, a test can wait only for the next frame. Once they do, a [PlayTest] runs
+    // as a coroutine of a behaviour of the runner, and every wait that coroutines know works here too.
+    static bool Advance()
+    {
+        if (!frames.MoveNext())
+        {
+            frames = null;
+            return false;
+        }
+        if (frames.Current != null)
+            throw new InvalidOperationException("A test can only wait a frame with `yield return null`, not for " +
+                                                frames.Current.GetType().Name);
+        return true;
+    }
+
+    static bool IsTest(MethodInfo method)
+    {
+        return method.GetParameters().Length == 0 &&
+               (method.IsDefined(typeof(TestAttribute), false) || GetPlayTest(method) != null);
+    }
+
+    static PlayTestAttribute GetPlayTest(MethodInfo method)
+    {
+        object[] attributes = method.GetCustomAttributes(typeof(PlayTestAttribute), false);
+        return attributes.Length > 0 ? (PlayTestAttribute)attributes[0] : null;
+    }
+
+    static void RunMarked(Type attribute)
+    {
+        foreach (MethodInfo method in fixture.GetType().GetMethods(BindingFlags.Public | BindingFlags.Instance))
+        {
+            if (method.IsDefined(attribute, true))
+                method.Invoke(fixture, null);
+        }
+    }
+
+    static void Fail(Exception exception)
+    {
+        while (exception is TargetInvocationException && exception.InnerException != null)
+            exception = exception.InnerException;
+        if (failure != null)
+            return;
+        var text = new StringBuilder();
+        if (!(exception is AssertionException))
+            text.Append(exception.GetType().FullName).Append(": ");
+        text.Append(exception.Message.Trim()).Append('\n').Append(exception.StackTrace);
+        failure = text.ToString();
+    }
+}
+}

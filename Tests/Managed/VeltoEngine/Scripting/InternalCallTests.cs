@@ -1,0 +1,63 @@
+using System;
+using System.Runtime.CompilerServices;
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+// Internal calls of the tests' own, whose native side is Tests/Scripting/InternalCallProbe.cpp.
+static class InternalCallProbe
+{
+    public struct Reading
+    {
+        public int count;
+        public float level;
+        public double precise;
+    }
+
+    // Raises an ArgumentException with the text while it holds a lock and a guard object.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void RaiseWhileLocked(string text);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int CountReleasedGuards();
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern bool IsLockFree();
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern Reading MakeReading(int count, float level);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Scale(ref Reading reading, float factor);
+}
+
+public class InternalCallTests
+{
+    [Test]
+    public void ARaisedExceptionArrivesAfterTheNativeSideUnwound()
+    {
+        int released = InternalCallProbe.CountReleasedGuards();
+
+        ArgumentException raised = Assert.Throws<ArgumentException>(() => InternalCallProbe.RaiseWhileLocked("bad lane"));
+
+        Assert.AreEqual("bad lane", raised.Message);
+        Assert.AreEqual(released + 1, InternalCallProbe.CountReleasedGuards());
+        Assert.IsTrue(InternalCallProbe.IsLockFree());
+    }
+
+    [Test]
+    public void ValueTypesTravelByValueAndByReference()
+    {
+        InternalCallProbe.Reading reading = InternalCallProbe.MakeReading(3, 0.25f);
+
+        Assert.AreEqual(3, reading.count);
+        Assert.AreEqual(0.25f, reading.level);
+        Assert.AreEqual(0.75, reading.precise);
+
+        InternalCallProbe.Scale(ref reading, 2.0f);
+
+        Assert.AreEqual(6, reading.count);
+        Assert.AreEqual(0.5f, reading.level);
+    }
+}
+}

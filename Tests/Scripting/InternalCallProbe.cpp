@@ -1,0 +1,63 @@
+// The native side of the test assembly's InternalCallProbe, which shows what an internal call may rely on.
+#include "Bindings/InternalCallTable.h"
+#include "Core/Threads/Mutex.h"
+#include "Scripting/ScriptingStrings.h"
+
+#include <cmath>
+#include <future>
+
+namespace
+{
+struct Reading
+{
+    int count;
+    float level;
+    double precise;
+};
+
+Mutex s_Lock;
+int s_ReleasedGuards = 0;
+
+struct Guard
+{
+    ~Guard() { ++s_ReleasedGuards; }
+};
+
+void Probe_RaiseWhileLocked(MonoString* text)
+{
+    const ScopedLock lock(s_Lock);
+    const Guard guard;
+    RaiseArgumentException("%s", ScriptingStringToStdString(text).c_str());
+}
+
+int Probe_CountReleasedGuards()
+{
+    return s_ReleasedGuards;
+}
+
+// Another thread tries, since the mutex lets its holder in again.
+bool Probe_IsLockFree()
+{
+    return std::async(std::launch::async, [] { return !s_Lock.IsLocked(); }).get();
+}
+
+Reading Probe_MakeReading(int count, float level)
+{
+    return {count, level, count * static_cast<double>(level)};
+}
+
+void Probe_Scale(Reading* reading, float factor)
+{
+    reading->count = static_cast<int>(std::lround(reading->count * factor));
+    reading->level *= factor;
+}
+
+const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
+                                    {
+                                        INTERNAL_CALL("RaiseWhileLocked", Probe_RaiseWhileLocked),
+                                        INTERNAL_CALL("CountReleasedGuards", Probe_CountReleasedGuards),
+                                        INTERNAL_CALL("IsLockFree", Probe_IsLockFree),
+                                        INTERNAL_CALL("MakeReading", Probe_MakeReading),
+                                        INTERNAL_CALL("Scale", Probe_Scale),
+                                    });
+} // namespace

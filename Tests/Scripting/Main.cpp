@@ -1,0 +1,40 @@
+// The scripting tests: GoogleTest tests of the native side and, one test each, the C# tests of the test assembly, all
+// in one engine. `--build-data CONTENT DATA` builds the engine's data folder instead, as part of the build.
+#include "Core/Memory/MemoryManager.h"
+#include "Tests/Scripting/ManagedTests.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <string_view>
+
+// The managed runtime keeps some of its own allocations until the process ends, some of them made through vasprintf
+// from its code compiled ahead of time, which the engine never calls. The leak checker of the sanitiser builds asks
+// for this; other builds ignore it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonosgen-2.0.so\nleak:__vasprintf_internal\n";
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    MemoryManager::ThreadInitialize();
+    int result = EXIT_FAILURE;
+    if (argc == 4 && std::string_view(argv[1]) == "--build-data")
+    {
+        const std::string error = ScriptingTestEngine::BuildData(argv[2], argv[3]);
+        if (!error.empty())
+            std::fprintf(stderr, "%s\n", error.c_str());
+        result = error.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    else if (ScriptingTestEngine::Start())
+    {
+        RegisterManagedTests();
+        result = RUN_ALL_TESTS();
+        ScriptingTestEngine::Stop();
+    }
+    MemoryManager::ThreadCleanup();
+    return result;
+}

@@ -1,0 +1,113 @@
+#include "Tests/Scripting/ScriptingTestEngine.h"
+
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/ApplicationPaths.h"
+#include "Core/Files/PathName.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectModel.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Player/GlobalManagers.h"
+#include "Player/LevelLoading.h"
+#include "Player/ScriptingStartup.h"
+#include "Scripting/MonoManager.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Tests/Support/BuiltContentTest.h"
+#include "Tools/Builder/BuildContent.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+namespace
+{
+std::optional<PathNamePersistentManager> s_PersistentManager;
+
+void RegisterClasses()
+{
+    RegisterScriptingClasses();
+    // The classes that Tests/Content uses besides the engine's.
+    RegisterObjectClass<Swatch>();
+    RegisterObjectClass<Holder>();
+}
+
+bool Report(const std::string& error)
+{
+    if (!error.empty())
+        std::fprintf(stderr, "The scripting tests' engine did not start: %s\n", error.c_str());
+    return error.empty();
+}
+
+void DestroyAllObjects()
+{
+    std::vector<InstanceID> instanceIDs;
+    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+    {
+        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    instanceIDs.clear();
+    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+        DestroySingleObject(FindObjectInMemory(instanceID));
+}
+} // namespace
+
+namespace ScriptingTestEngine
+{
+std::string BuildData(const std::string& contentFolder, const std::string& dataFolder)
+{
+    InitializeObjectModel(RegisterClasses);
+    std::string error;
+    try
+    {
+        BuildContent({.content = contentFolder, .data = dataFolder, .bundles = AppendPathName(dataFolder, "Bundles")});
+    }
+    catch (const std::runtime_error& failure)
+    {
+        error = failure.what();
+    }
+    CleanupObjectModel();
+    return error;
+}
+
+bool Start()
+{
+    const std::string dataFolder = GetAppDataPath();
+    SetBaseFolder(dataFolder);
+    if (!InitializeScripting(dataFolder))
+        return Report("the script runtime did not start on " + dataFolder);
+    InitializeObjectModel(RegisterClasses);
+    s_PersistentManager.emplace();
+    if (!Report(PreloadGlobalManagers(kMainDataFileName)) || !Report(PlayerLoadGlobalManagers(kMainDataFileName)))
+        return false;
+    if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
+        return Report("the scripting manager did not load the engine's assembly");
+    LoadFirstLevel();
+    return true;
+}
+
+void Stop()
+{
+    if (!s_PersistentManager)
+        return;
+    DestroyPreloadManager();
+    DestroyAllObjects();
+    s_PersistentManager.reset();
+    CleanupObjectModel();
+    CleanupScripting();
+}
+
+void ReloadFirstLevel()
+{
+    LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
+    GetPreloadManager().UpdatePreloading();
+}
+
+MonoClass* FindClass(std::string_view nameSpace, std::string_view name)
+{
+    return GetMonoManager()->FindClassInAllImages(nameSpace, name);
+}
+} // namespace ScriptingTestEngine

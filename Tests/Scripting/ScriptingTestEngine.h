@@ -1,0 +1,25 @@
+// The engine that the scripting tests run in: the real script runtime on the data folder beside the test program,
+// built from Tests/Content with the managed assemblies in its "Managed" folder, the global managers and the first
+// level loaded from it. It starts once for each process, since the runtime cannot start twice. Main thread only.
+#pragma once
+
+#include "Scripting/ScriptingTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace ScriptingTestEngine
+{
+// Builds the data folder from Tests/Content into `dataFolder`; answers an error text, empty on success.
+std::string BuildData(const std::string& contentFolder, const std::string& dataFolder);
+
+// False, with the reason printed, when the engine did not start.
+bool Start();
+void Stop();
+
+// Replaces whatever is loaded by the first level, within one frame.
+void ReloadFirstLevel();
+
+// A class of the test assembly, or of any other loaded one.
+MonoClass* FindClass(std::string_view nameSpace, std::string_view name);
+} // namespace ScriptingTestEngine
