@@ -29,7 +29,6 @@ struct LoadedLevel
     int index = BuildSettings::kNoLevel;
     // Only a level from a bundle has its name here.
     std::string streamedName;
-    std::vector<PPtr<Object>> keepList;
 };
 
 LoadedLevel s_LoadedLevel;
@@ -40,9 +39,8 @@ class KeptObjectsScope
 public:
     KeptObjectsScope()
     {
-        std::erase_if(s_LoadedLevel.keepList, [](PPtr<Object> kept) { return kept.Get() == nullptr; });
         std::set<InstanceID> reached;
-        for (const PPtr<Object> kept : s_LoadedLevel.keepList)
+        for (const PPtr<Object> kept : GetLevelSurvivors())
             CollectStrongReferences(*kept, reached);
 
         for (const InstanceID instanceID : reached)
@@ -194,6 +192,7 @@ void LoadFirstLevel()
 {
     s_LoadedLevel = {};
     s_LoadedLevel.index = 0;
+    ForgetLevelSurvivors();
     LoadedObjectLists nothing(MemoryLabel::Serialization);
     LoadManagersFromLoadedObjects(nothing);
 
@@ -231,11 +230,6 @@ OperationRef<PreloadManagerOperation> LoadLevelAsync(std::string_view name, int 
 {
     const std::optional<LevelLocation> level = ResolveLevel(name, index);
     return level ? CreateLevelLoadOperation(*level, mode, mustFinish, ActivateLevel) : nullptr;
-}
-
-void DontDestroyOnLoad(const Object* object)
-{
-    s_LoadedLevel.keepList.emplace_back(object);
 }
 
 void UnloadLevel()

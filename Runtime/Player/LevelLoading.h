@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Assets/Loading/PreloadLevelOperation.h"
+#include "Objects/Lifetime/LevelSurvivors.h"
 
 #include <optional>
 #include <string>
@@ -18,9 +19,6 @@ bool IsStreamedLevelAvailable(std::string_view name);
 // Queues the level as ResolveLevel finds it; null when it finds none. The preload manager's updates do the rest.
 OperationRef<PreloadManagerOperation> LoadLevelAsync(std::string_view name, int index, LevelLoadMode mode,
                                                      bool mustFinish);
-
-// The object, and what it strongly references, survives level switches from now on.
-void DontDestroyOnLoad(const Object* object);
 
 // Destroys the scene's game objects that are not marked DontSave, and the level managers.
 void UnloadLevel();

@@ -89,6 +89,9 @@ public class Object
         set;
     }
 
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void DontDestroyOnLoad(Object target);
+
     public extern HideFlags hideFlags
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -3,6 +3,7 @@
 #include "Core/Text/Format.h"
 #include "Objects/Cloning/Cloning.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Lifetime/LevelSurvivors.h"
 #include "Objects/Object.h"
 #include "Scripting/ScriptingObjectServices.h"
 #include "Scripting/ScriptingStrings.h"
@@ -45,6 +46,11 @@ void Object_set_name(MonoObject* self, MonoString* name)
     GetNativeObjectOrRaise(self).SetName(ScriptingStringToStdString(name));
 }
 
+void Object_DontDestroyOnLoad(MonoObject* target)
+{
+    DontDestroyOnLoad(ResolveWrapperToObject(target));
+}
+
 void Object_set_hideFlags(MonoObject* self, int flags)
 {
     GetNativeObjectOrRaise(self).SetHideFlags(static_cast<HideFlags>(flags));
@@ -68,6 +74,7 @@ const InternalCallTable kObjectCalls("VeltoEngine.Object",
                                          INTERNAL_CALL("FindSceneObjectsOfType", Object_FindObjectsOfType),
                                          INTERNAL_CALL("get_name", Object_get_name),
                                          INTERNAL_CALL("set_name", Object_set_name),
+                                         INTERNAL_CALL("DontDestroyOnLoad", Object_DontDestroyOnLoad),
                                          INTERNAL_CALL("set_hideFlags", Object_set_hideFlags),
                                          INTERNAL_CALL("ToString", Object_ToString),
                                      });
