@@ -1,0 +1,157 @@
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace VeltoEngineTests
+{
+[TestFixture]
+public class QuaternionTests
+{
+    private const float kTolerance = 1e-5f;
+    private static readonly Quaternion kQuarterTurnAboutY = new Quaternion(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    // Vector3 has no down; scripts spell it out.
+    private static readonly Vector3 kDown = new Vector3(0.0f, -1.0f, 0.0f);
+    private static readonly Quaternion kQuarterTurnAboutX = new Quaternion(0.70710677f, 0.0f, 0.0f, 0.70710677f);
+
+    [Test]
+    public void IdentityChangesNothing()
+    {
+        Quaternion q = new Quaternion(0.1f, -0.2f, 0.3f, 0.9f);
+        Assert.IsTrue((Quaternion.identity * q).Equals(q));
+        Assert.IsTrue((q * Quaternion.identity).Equals(q));
+        Vector3 p = new Vector3(1.5f, -2.0f, 3.25f);
+        Assert.IsTrue((Quaternion.identity * p).Equals(p));
+    }
+
+    [Test]
+    public void ProductAppliesTheRightOperandFirst()
+    {
+        VectorAssert.AreEqual(Vector3.right, kQuarterTurnAboutY * Vector3.forward, kTolerance);
+        VectorAssert.AreEqual(kDown, kQuarterTurnAboutX * Vector3.forward, kTolerance);
+        // About X first takes forward to down, which a turn about Y leaves alone.
+        VectorAssert.AreEqual(kDown, (kQuarterTurnAboutY * kQuarterTurnAboutX) * Vector3.forward, kTolerance);
+        VectorAssert.AreEqual(kDown, kQuarterTurnAboutY * (kQuarterTurnAboutX * Vector3.forward), kTolerance);
+        VectorAssert.AreEqual(Vector3.right, (kQuarterTurnAboutX * kQuarterTurnAboutY) * Vector3.forward, kTolerance);
+    }
+
+    [Test]
+    public void RotatingAPointDoesNotNormalise()
+    {
+        Quaternion doubled = new Quaternion(0.0f, 0.0f, 0.0f, 2.0f);
+        VectorAssert.AreEqual(new Vector3(1.0f, 2.0f, 3.0f), doubled * new Vector3(1.0f, 2.0f, 3.0f));
+        Quaternion twice = new Quaternion(0.0f, 2.0f, 0.0f, 0.0f);
+        // The matrix of a non-unit value: 1 - 2 * y2 * y on the diagonal.
+        VectorAssert.AreEqual(new Vector3(-7.0f, 1.0f, -7.0f), twice * new Vector3(1.0f, 1.0f, 1.0f));
+    }
+
+    [Test]
+    public void HashAndEquals()
+    {
+        Assert.AreEqual(0x3F800000 >> 1, Quaternion.identity.GetHashCode());
+        Assert.AreEqual(0, new Quaternion(0.0f, 0.0f, 0.0f, 0.0f).GetHashCode());
+        Assert.IsTrue(new Quaternion(float.NaN, 0, 0, 1).Equals(new Quaternion(float.NaN, 0, 0, 1)));
+        Assert.IsFalse(new Quaternion(0, 0, 0, 1).Equals(new Quaternion(0, 0, 0, 1.0000001f)));
+        Assert.IsFalse(Quaternion.identity.Equals(new Vector4(0, 0, 0, 1)));
+        Assert.IsFalse(new Quaternion(1, 2, 3, 0).Equals(new Vector3(1, 2, 3)));
+    }
+
+    [Test]
+    public void WritesLikeVector4()
+    {
+        Assert.AreEqual(new Vector4(0.5f, -1.0f, 2.0f, 1.0f).ToString(),
+                        new Quaternion(0.5f, -1.0f, 2.0f, 1.0f).ToString());
+    }
+
+    [Test, Category("InternalCall")]
+    public void EulerTurnsZThenXThenY()
+    {
+        VectorAssert.AreEqual(Vector3.right, Quaternion.Euler(0.0f, 90.0f, 0.0f) * Vector3.forward, kTolerance);
+        VectorAssert.AreEqual(kDown, Quaternion.Euler(90.0f, 0.0f, 0.0f) * Vector3.forward, kTolerance);
+        Quaternion combined = Quaternion.Euler(new Vector3(30.0f, 40.0f, 50.0f));
+        Quaternion composed = Quaternion.Euler(0.0f, 40.0f, 0.0f) * Quaternion.Euler(30.0f, 0.0f, 0.0f) *
+                              Quaternion.Euler(0.0f, 0.0f, 50.0f);
+        VectorAssert.AreEqual(composed, combined, kTolerance);
+    }
+
+    [TestCase(-10.0f, 0.0f, 0.0f, 350.0f, 0.0f, 0.0f)]
+    [TestCase(30.0f, 40.0f, 50.0f, 30.0f, 40.0f, 50.0f)]
+    [TestCase(10.0f, -90.0f, 200.0f, 10.0f, 270.0f, 200.0f)]
+    [TestCase(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f)]
+    [Category("InternalCall")]
+    public void EulerAnglesComeBackBetweenZeroAnd360(float x, float y, float z, float ex, float ey, float ez)
+    {
+        VectorAssert.AreEqual(new Vector3(ex, ey, ez), Quaternion.Euler(x, y, z).eulerAngles, 1e-3f);
+    }
+
+    // Straight up or down leaves only the sum of the turns about Y and Z; it comes back as Y.
+    [TestCase(90.0f, 30.0f, 0.0f, 90.0f, 30.0f)]
+    [TestCase(90.0f, 30.0f, 20.0f, 90.0f, 10.0f)]
+    [TestCase(-90.0f, 30.0f, 20.0f, 270.0f, 50.0f)]
+    [Category("InternalCall")]
+    public void EulerAnglesStraightUpOrDownHaveNoZ(float x, float y, float z, float ex, float ey)
+    {
+        Quaternion q = Quaternion.Euler(x, y, z);
+        Vector3 angles = q.eulerAngles;
+        VectorAssert.AreEqual(new Vector3(ex, ey, 0.0f), angles, 1e-2f);
+        Assert.IsTrue(Quaternion.Euler(angles) * Vector3.right == q * Vector3.right);
+    }
+
+    [Test, Category("InternalCall")]
+    public void AngleAxisBuildsFromTheHalfAngle()
+    {
+        VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.AngleAxis(90.0f, new Vector3(0.0f, 5.0f, 0.0f)),
+                              kTolerance);
+        Assert.IsTrue(Quaternion.AngleAxis(90.0f, Vector3.zero).Equals(Quaternion.identity));
+        Assert.IsTrue(Quaternion.AngleAxis(90.0f, new Vector3(0.0f, 1e-7f, 0.0f)).Equals(Quaternion.identity));
+    }
+
+    [Test, Category("InternalCall")]
+    public void FromToRotationTakesTheShortestArc()
+    {
+        Quaternion q = Quaternion.FromToRotation(new Vector3(0.0f, 0.0f, 3.0f), new Vector3(2.0f, 0.0f, 0.0f));
+        VectorAssert.AreEqual(kQuarterTurnAboutY, q, kTolerance);
+        Quaternion fromTiny = Quaternion.FromToRotation(new Vector3(0.0f, 0.0f, 1e-6f), Vector3.up);
+        Assert.IsTrue(fromTiny.Equals(Quaternion.identity));
+    }
+
+    [Test, Category("InternalCall")]
+    public void LookRotationFallsBackWhenItHasNoPlane()
+    {
+        VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
+        Quaternion upward = Quaternion.LookRotation(Vector3.up);
+        VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
+        Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+    }
+
+    [Test, Category("InternalCall")]
+    public void SlerpAndLerpClampTheirParameter()
+    {
+        Quaternion from = Quaternion.Euler(0.0f, 10.0f, 0.0f);
+        Quaternion to = Quaternion.Euler(0.0f, 100.0f, 0.0f);
+        VectorAssert.AreEqual(Quaternion.Slerp(from, to, 1.0f), Quaternion.Slerp(from, to, 2.0f), 0.0f);
+        VectorAssert.AreEqual(from, Quaternion.Slerp(from, to, -1.0f), kTolerance);
+        VectorAssert.AreEqual(Quaternion.Euler(0.0f, 55.0f, 0.0f), Quaternion.Slerp(from, to, 0.5f), kTolerance);
+        VectorAssert.AreEqual(to, Quaternion.Lerp(from, to, 3.0f), kTolerance);
+        VectorAssert.AreEqual(from, Quaternion.Lerp(from, to, -3.0f), kTolerance);
+    }
+
+    [Test, Category("InternalCall")]
+    public void SlerpAndLerpGoTheShorterWay()
+    {
+        Quaternion from = Quaternion.identity;
+        Quaternion negatedTarget = new Quaternion(0.0f, -0.70710677f, 0.0f, -0.70710677f);
+        Quaternion half = Quaternion.Euler(0.0f, 45.0f, 0.0f);
+        VectorAssert.AreEqual(half, Quaternion.Slerp(from, negatedTarget, 0.5f), kTolerance);
+        VectorAssert.AreEqual(half, Quaternion.Lerp(from, negatedTarget, 0.5f), kTolerance);
+    }
+
+    [Test, Category("InternalCall")]
+    public void InverseIsOnlyTheConjugate()
+    {
+        Quaternion q = new Quaternion(1.0f, 2.0f, 3.0f, 4.0f);
+        Assert.IsTrue(Quaternion.Inverse(q).Equals(new Quaternion(-1.0f, -2.0f, -3.0f, 4.0f)));
+        Assert.IsFalse((q * Quaternion.Inverse(q)).Equals(Quaternion.identity));
+        VectorAssert.AreEqual(Quaternion.identity, kQuarterTurnAboutY * Quaternion.Inverse(kQuarterTurnAboutY),
+                              kTolerance);
+    }
+}
+}

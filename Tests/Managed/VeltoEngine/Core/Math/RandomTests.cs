@@ -1,0 +1,57 @@
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace VeltoEngineTests
+{
+// The shared generator cannot be seeded from scripts, so these draw many values and check their ranges.
+[TestFixture, Category("InternalCall")]
+public class RandomTests
+{
+    private const int kDraws = 2000;
+
+    [TestCase(0, 3, 0, 2)]
+    [TestCase(5, 3, 4, 5)]
+    [TestCase(-2, 2, -2, 1)]
+    [TestCase(5, 5, 5, 5)]
+    public void IntegerRangeLeavesOutTheFarEnd(int min, int max, int lowest, int highest)
+    {
+        bool[] seen = new bool[highest - lowest + 1];
+        for (int i = 0; i < kDraws; ++i)
+        {
+            int value = Random.Range(min, max);
+            Assert.That(value, Is.InRange(lowest, highest));
+            seen[value - lowest] = true;
+        }
+        Assert.That(seen, Is.All.True);
+    }
+
+    [Test]
+    public void IntegerRangeCoversTheWholeIntSpan()
+    {
+        for (int i = 0; i < kDraws; ++i)
+            Assert.That(Random.Range(int.MinValue, int.MaxValue), Is.LessThan(int.MaxValue));
+    }
+
+    [Test]
+    public void FloatRangeAndValueIncludeBothEnds()
+    {
+        for (int i = 0; i < kDraws; ++i)
+        {
+            Assert.That(Random.value, Is.InRange(0.0f, 1.0f));
+            Assert.That(Random.Range(1.0f, 2.0f), Is.InRange(1.0f, 2.0f));
+            Assert.That(Random.Range(2.0f, 1.0f), Is.InRange(1.0f, 2.0f));
+        }
+        Assert.AreEqual(2.5f, Random.Range(2.5f, 2.5f));
+    }
+
+    [Test]
+    public void ValuesVary()
+    {
+        float first = Random.value;
+        bool varied = false;
+        for (int i = 0; i < 10 && !varied; ++i)
+            varied = Random.value != first;
+        Assert.IsTrue(varied);
+    }
+}
+}
