@@ -10,12 +10,6 @@ constexpr float kScaleTolerance = 1e-4f;
 constexpr float kRadiansPerDegree = 0.017453294f;
 constexpr float kDegreesPerRadian = 57.295776f;
 
-Quaternionf NormalizeOrIdentity(const Quaternionf& rotation)
-{
-    const float length = Magnitude(rotation);
-    return length < kDegenerateLimit ? Quaternionf::kIdentity : rotation / length;
-}
-
 template <FloatTuple T>
 void ZeroNonFiniteComponents(T& value)
 {

@@ -7,6 +7,7 @@ namespace
 {
 // From this cosine on the arc is short enough for a straight line, and its sine too small to divide by.
 constexpr float kLinearSlerpCosine = 0.95f;
+constexpr float kShortestAxis = 1e-6f;
 
 Quaternionf AboutAxis(int axis, float angle)
 {
@@ -63,6 +64,27 @@ Quaternionf Slerp(const Quaternionf& from, const Quaternionf& to, float t)
     return (from * std::sin((1.0f - t) * angle) + nearer * std::sin(t * angle)) / std::sin(angle);
 }
 
+Quaternionf NormalizedLerp(const Quaternionf& from, const Quaternionf& to, float t)
+{
+    const Quaternionf nearer = Dot(from, to) < 0.0f ? -to : to;
+    return Normalize(Lerp(from, nearer, t));
+}
+
+Quaternionf NormalizeOrIdentity(const Quaternionf& rotation)
+{
+    const float length = Magnitude(rotation);
+    return length < Vector3f::kEpsilon ? Quaternionf::kIdentity : rotation / length;
+}
+
+Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float radians)
+{
+    const float length = Magnitude(axis);
+    if (!(length > kShortestAxis))
+        return Quaternionf::kIdentity;
+    const Vector3f vector = axis * (std::sin(radians * 0.5f) / length);
+    return {vector.x, vector.y, vector.z, std::cos(radians * 0.5f)};
+}
+
 Quaternionf EulerToQuaternion(const Vector3f& angles)
 {
     return AboutAxis(1, angles.y) * AboutAxis(0, angles.x) * AboutAxis(2, angles.z);
@@ -104,6 +126,18 @@ bool LookRotationToQuaternion(const Vector3f& forward, const Vector3f& up, Quate
     if (!LookRotationToMatrix(forward, up, basis))
         return false;
     MatrixToQuaternion(basis, out);
+    return true;
+}
+
+bool LookRotationOrTurnToForward(const Vector3f& forward, const Vector3f& up, Quaternionf& out)
+{
+    out = Quaternionf::kIdentity;
+    if (LookRotationToQuaternion(forward, up, out))
+        return true;
+    const float length = Magnitude(forward);
+    if (!(length > Vector3f::kEpsilon))
+        return false;
+    out = FromToQuaternion(Vector3f::kZAxis, forward / length);
     return true;
 }
 

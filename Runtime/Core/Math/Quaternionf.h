@@ -61,6 +61,14 @@ Vector3f RotateVector(const Quaternionf& rotation, const Vector3f& v);
 
 // Follows the shorter arc. `t` is not clamped.
 Quaternionf Slerp(const Quaternionf& from, const Quaternionf& to, float t);
+// The straight blend along the shorter arc, normalised. `t` is not clamped.
+Quaternionf NormalizedLerp(const Quaternionf& from, const Quaternionf& to, float t);
+
+// The identity for a value shorter than 1e-5.
+Quaternionf NormalizeOrIdentity(const Quaternionf& rotation);
+
+// The turn by `radians` about `axis`, which need not be a unit vector; the identity for an axis no longer than 1e-6.
+Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float radians);
 
 Quaternionf EulerToQuaternion(const Vector3f& angles);
 Vector3f QuaternionToEuler(const Quaternionf& rotation);
@@ -72,6 +80,9 @@ void MatrixToQuaternion(const Matrix3x3f& matrix, Quaternionf& out);
 
 // Answers false and leaves `out` alone when the two directions span no plane.
 bool LookRotationToQuaternion(const Vector3f& forward, const Vector3f& up, Quaternionf& out);
+// The look rotation, or where `up` gives no plane, the turn of +Z onto `forward`. Answers false with the identity
+// when `forward` is no longer than 1e-5.
+bool LookRotationOrTurnToForward(const Vector3f& forward, const Vector3f& up, Quaternionf& out);
 
 // The directions need not be unit vectors. The identity when either is zero.
 Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);

@@ -82,3 +82,35 @@ TEST(Rotation, AFromToRotationTurnsOneDirectionIntoTheOther)
         EXPECT_THAT(RotateVector(FromToQuaternion(from, to), Normalize(from)), IsCloseTo(Normalize(to)));
     EXPECT_EQ(FromToQuaternion({1e-6f, 0, 0}, Vector3f::kYAxis), Quaternionf::kIdentity);
 }
+
+TEST(Rotation, AnAxisAngleNeedsAnAxisButNotAUnitOne)
+{
+    EXPECT_THAT(AxisAngleToQuaternion({0, 5, 0}, kPi / 2), IsCloseTo(AboutY(kPi / 2)));
+    EXPECT_EQ(AxisAngleToQuaternion({0, 1e-6f, 0}, 1), Quaternionf::kIdentity);
+    EXPECT_EQ(AxisAngleToQuaternion(Vector3f::kZero, 1), Quaternionf::kIdentity);
+}
+
+TEST(Rotation, ANormalizedLerpTakesTheShorterArc)
+{
+    EXPECT_THAT(NormalizedLerp(AboutY(0), -AboutY(1), 0.5f), IsCloseTo(AboutY(0.5f)));
+    EXPECT_THAT(NormalizedLerp(AboutY(0), AboutY(1), 1), IsCloseTo(AboutY(1)));
+    EXPECT_FLOAT_EQ(Magnitude(NormalizedLerp(AboutY(0), AboutY(2), 0.5f)), 1);
+}
+
+TEST(Rotation, NormalizingATinyValueGivesTheIdentity)
+{
+    EXPECT_EQ(NormalizeOrIdentity({0, 0, 0, 9e-6f}), Quaternionf::kIdentity);
+    EXPECT_THAT(NormalizeOrIdentity({0, 0, 0, 2e-5f}), IsCloseTo(Quaternionf::kIdentity));
+    EXPECT_THAT(NormalizeOrIdentity({0, 3, 0, 4}), IsCloseTo(Quaternionf(0, 0.6f, 0, 0.8f)));
+}
+
+TEST(Rotation, ALookRotationWithoutAPlaneTurnsStraightToForward)
+{
+    Quaternionf rotation;
+    EXPECT_TRUE(LookRotationOrTurnToForward({0, 2, 0}, Vector3f::kYAxis, rotation));
+    EXPECT_THAT(RotateVector(rotation, Vector3f::kZAxis), IsCloseTo(Vector3f::kYAxis));
+    EXPECT_TRUE(LookRotationOrTurnToForward({1, 0, 0}, Vector3f::kYAxis, rotation));
+    EXPECT_THAT(rotation, IsCloseTo(AboutY(kPi / 2)));
+    EXPECT_FALSE(LookRotationOrTurnToForward({0, 0, 1e-6f}, Vector3f::kYAxis, rotation));
+    EXPECT_EQ(rotation, Quaternionf::kIdentity);
+}
