@@ -1,5 +1,7 @@
 #include "Core/Math/Random.h"
 
+#include <ctime>
+
 namespace
 {
 constexpr std::uint32_t kSeedMultiplier = 1812433253u;
@@ -47,4 +49,10 @@ int Random::RangeInt(int min, int max)
     if (low > high)
         return static_cast<int>(low - static_cast<std::int64_t>(Get() % static_cast<std::uint64_t>(low - high)));
     return min;
+}
+
+Random& GetSharedRandom()
+{
+    static Random shared(static_cast<std::uint32_t>(std::time(nullptr)));
+    return shared;
 }

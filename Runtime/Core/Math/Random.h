@@ -29,3 +29,6 @@ public:
 private:
     std::array<std::uint32_t, 4> m_State{};
 };
+
+// The one generator that scripts draw from, seeded from the clock in seconds when first asked for. Main thread only.
+Random& GetSharedRandom();
