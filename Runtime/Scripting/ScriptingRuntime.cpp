@@ -4,6 +4,7 @@
 #include "Scripting/AheadOfTimeCode.h"
 #include "Scripting/ScriptingTypes.h"
 
+#include <mono/metadata/loader.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
@@ -15,6 +16,10 @@ namespace
 // Float arithmetic is not narrowed to single precision between operations.
 constexpr const char* kOptimizations = "-O=-float32";
 constexpr const char* kRuntimeVersion = "v4.0.30319";
+// The class library reaches the system (number formatting among much else) through one native library under these
+// names. The installed runtime maps them in its own configuration, which is not read with our folders.
+constexpr const char* kNativeShimNames[] = {"System.Native", "System.Net.Security.Native"};
+constexpr const char* kNativeShimLibrary = "libmono-native.so";
 
 std::vector<std::string> s_AssemblyFolders;
 MonoDomain* s_RootDomain = nullptr;
@@ -52,6 +57,8 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
     mono_set_dirs(assemblyFolders.front().c_str(), config.c_str());
     mono_set_assemblies_path(JoinFolders(assemblyFolders).c_str());
     mono_config_parse(nullptr);
+    for (const char* name : kNativeShimNames)
+        mono_dllmap_insert(nullptr, name, nullptr, kNativeShimLibrary, nullptr);
     char* options[] = {const_cast<char*>(kOptimizations)};
     mono_jit_parse_options(1, options);
     // Symbols give stack traces their files and lines.
