@@ -9,17 +9,19 @@ namespace VeltoEngine.Testing
 {
 // The managed half of the test runner. The native half lists the tests, makes one of its own tests of each, and runs
 // one like this: Start, then a frame of the engine and Step for as long as they answer true, then Finish. A test is
-// a public method with [Test] or [PlayTest] of a class in this assembly; each run gets a new instance of the class,
-// with NUnit's [SetUp] and [TearDown] methods around it. Main thread only.
+// a public method with [Test] or [PlayTest] of a class in this assembly, or one case of a method with [TestCase]s,
+// named "Method/N" for its Nth case; each run gets a new instance of the class, with NUnit's [SetUp] and [TearDown]
+// methods around it. Main thread only.
 public static class TestRunner
 {
     static object fixture;
     static MethodInfo testMethod;
+    static TestCaseAttribute testCase;
     static IEnumerator frames;
     static int framesLeft;
     static string failure;
 
-    // Names of the form "Namespace.Class.Method", by class and then in declaration order.
+    // Names of the form "Namespace.Class.Method", or "Namespace.Class.Method/N" for a case, in name order.
     public static string[] ListTests()
     {
         var names = new List<string>();
@@ -29,6 +31,9 @@ public static class TestRunner
             {
                 if (IsTest(method))
                     names.Add(type.FullName + "." + method.Name);
+                TestCaseAttribute[] cases = GetTestCases(method);
+                for (int i = 0; i < cases.Length; ++i)
+                    names.Add(type.FullName + "." + method.Name + "/" + i);
             }
         }
         names.Sort(string.CompareOrdinal);
@@ -40,12 +45,23 @@ public static class TestRunner
     {
         fixture = null;
         testMethod = null;
+        testCase = null;
         frames = null;
         failure = null;
         int split = name.LastIndexOf('.');
         Type type = split > 0 ? typeof(TestRunner).Assembly.GetType(name.Substring(0, split)) : null;
-        testMethod = type != null ? type.GetMethod(name.Substring(split + 1)) : null;
-        if (testMethod == null || !IsTest(testMethod))
+        string methodName = split > 0 ? name.Substring(split + 1) : name;
+        int caseIndex = -1;
+        int caseSplit = methodName.IndexOf('/');
+        if (caseSplit > 0 && int.TryParse(methodName.Substring(caseSplit + 1), out caseIndex))
+            methodName = methodName.Substring(0, caseSplit);
+        testMethod = type != null ? type.GetMethod(methodName) : null;
+        if (testMethod != null && caseIndex >= 0)
+        {
+            TestCaseAttribute[] cases = GetTestCases(testMethod);
+            testCase = caseIndex < cases.Length ? cases[caseIndex] : null;
+        }
+        if (testMethod == null || (testCase == null && !IsTest(testMethod)))
         {
             failure = "There is no test " + name;
             return false;
@@ -55,6 +71,11 @@ public static class TestRunner
         {
             fixture = Activator.CreateInstance(type);
             RunMarked(typeof(SetUpAttribute));
+            if (testCase != null)
+            {
+                RunCase();
+                return false;
+            }
             object result = testMethod.Invoke(fixture, null);
             PlayTestAttribute play = GetPlayTest(testMethod);
             if (play == null)
@@ -130,6 +151,72 @@ public static class TestRunner
                (method.IsDefined(typeof(TestAttribute), false) || GetPlayTest(method) != null);
     }
 
+    // Listing and running read the cases in the same order, so an index names one case.
+    static TestCaseAttribute[] GetTestCases(MethodInfo method)
+    {
+        return (TestCaseAttribute[])method.GetCustomAttributes(typeof(TestCaseAttribute), false);
+    }
+
+    // Arguments are converted to the parameters' types as NUnit does, an int for a float parameter say, and a
+    // case with an ExpectedResult compares it with what the method returned.
+    static void RunCase()
+    {
+        ParameterInfo[] parameters = testMethod.GetParameters();
+        object[] given = testCase.Arguments;
+        if (given.Length != parameters.Length)
+            throw new InvalidOperationException("A case of " + testMethod.Name + " has " + given.Length +
+                                                " arguments for " + parameters.Length + " parameters");
+        object[] arguments = new object[given.Length];
+        for (int i = 0; i < given.Length; ++i)
+            arguments[i] = ConvertArgument(given[i], parameters[i].ParameterType);
+        object result;
+        try
+        {
+            result = testMethod.Invoke(fixture, arguments);
+        }
+        catch (TargetInvocationException exception)
+        {
+            throw new TestCaseFailure(DescribeCase(arguments), exception.InnerException);
+        }
+        if (!testCase.HasExpectedResult)
+            return;
+        try
+        {
+            Assert.AreEqual(ConvertArgument(testCase.ExpectedResult, testMethod.ReturnType), result);
+        }
+        catch (AssertionException exception)
+        {
+            throw new TestCaseFailure(DescribeCase(arguments), exception);
+        }
+    }
+
+    static object ConvertArgument(object value, Type type)
+    {
+        if (value == null || type.IsInstanceOfType(value) || !(value is IConvertible))
+            return value;
+        return Convert.ChangeType(value, type, System.Globalization.CultureInfo.InvariantCulture);
+    }
+
+    static string DescribeCase(object[] arguments)
+    {
+        var text = new StringBuilder(testMethod.Name).Append('(');
+        for (int i = 0; i < arguments.Length; ++i)
+        {
+            if (i > 0)
+                text.Append(", ");
+            text.Append(arguments[i] == null ? "null" : arguments[i].ToString());
+        }
+        return text.Append(')').ToString();
+    }
+
+    // Carries the failure of one case with the arguments that made it.
+    sealed class TestCaseFailure : Exception
+    {
+        public TestCaseFailure(string description, Exception inner) : base(description, inner)
+        {
+        }
+    }
+
     static PlayTestAttribute GetPlayTest(MethodInfo method)
     {
         object[] attributes = method.GetCustomAttributes(typeof(PlayTestAttribute), false);
@@ -152,6 +239,11 @@ public static class TestRunner
         if (failure != null)
             return;
         var text = new StringBuilder();
+        if (exception is TestCaseFailure)
+        {
+            text.Append(exception.Message).Append(": ");
+            exception = exception.InnerException;
+        }
         if (!(exception is AssertionException))
             text.Append(exception.GetType().FullName).Append(": ");
         text.Append(exception.Message.Trim()).Append('\n').Append(exception.StackTrace);
