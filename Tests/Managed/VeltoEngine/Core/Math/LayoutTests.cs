@@ -5,8 +5,8 @@ using VeltoEngine;
 
 namespace VeltoEngineTests
 {
-// The value types cross into native code unchanged, so each must have exactly the size and field order of its
-// native mirror. Each case reads bytes put together by hand into the type.
+// Bytes put together by hand, read into the value types as native code hands them over: each accessor must read
+// its own field. The runtime's offsets themselves are checked against the native types in Tests/Scripting.
 [TestFixture]
 public class LayoutTests
 {
@@ -30,39 +30,6 @@ public class LayoutTests
         for (int i = 0; i < count; ++i)
             Buffer.BlockCopy(BitConverter.GetBytes((float)(i + 1)), 0, bytes, i * 4, 4);
         return bytes;
-    }
-
-    [TestCase(typeof(Vector2), 8)]
-    [TestCase(typeof(Vector3), 12)]
-    [TestCase(typeof(Vector4), 16)]
-    [TestCase(typeof(Quaternion), 16)]
-    [TestCase(typeof(Color), 16)]
-    [TestCase(typeof(Color32), 4)]
-    [TestCase(typeof(Rect), 16)]
-    [TestCase(typeof(Bounds), 24)]
-    [TestCase(typeof(Ray), 24)]
-    [TestCase(typeof(Matrix4x4), 64)]
-    [TestCase(typeof(BoneWeight), 32)]
-    [TestCase(typeof(LayerMask), 4)]
-    public void SizeMatchesTheNativeMirror(Type type, int bytes)
-    {
-        Assert.AreEqual(bytes, Marshal.SizeOf(type));
-    }
-
-    [Test]
-    public void FloatFieldsLieInDeclaredOrder()
-    {
-        byte[] bytes = CountingFloats(16);
-        Assert.IsTrue(Read<Vector4>(bytes).Equals(new Vector4(1, 2, 3, 4)));
-        Assert.IsTrue(Read<Quaternion>(bytes).Equals(new Quaternion(1, 2, 3, 4)));
-        Assert.IsTrue(Read<Color>(bytes).Equals(new Color(1, 2, 3, 4)));
-        Assert.IsTrue(Read<Rect>(bytes).Equals(new Rect(1, 2, 3, 4)));
-        Bounds bounds = Read<Bounds>(bytes);
-        Assert.IsTrue(bounds.center.Equals(new Vector3(1, 2, 3)) && bounds.extents.Equals(new Vector3(4, 5, 6)));
-        Ray ray = Read<Ray>(bytes);
-        Assert.IsTrue(ray.origin.Equals(new Vector3(1, 2, 3)) && ray.direction.Equals(new Vector3(4, 5, 6)));
-        Matrix4x4 m = Read<Matrix4x4>(bytes);
-        Assert.AreEqual(new[] {1.0f, 2.0f, 5.0f, 13.0f, 15.0f}, new[] {m.m00, m.m10, m.m01, m.m03, m.m23});
     }
 
     [Test]

@@ -116,7 +116,7 @@ public class Matrix4x4Tests
                         values);
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void TRSTranslatesRotatesAndScales()
     {
         Vector3 position = new Vector3(1.0f, 2.0f, 3.0f);

@@ -61,7 +61,7 @@ public class QuaternionTests
                         new Quaternion(0.5f, -1.0f, 2.0f, 1.0f).ToString());
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void EulerTurnsZThenXThenY()
     {
         VectorAssert.AreEqual(Vector3.right, Quaternion.Euler(0.0f, 90.0f, 0.0f) * Vector3.forward, kTolerance);
@@ -76,7 +76,6 @@ public class QuaternionTests
     [TestCase(30.0f, 40.0f, 50.0f, 30.0f, 40.0f, 50.0f)]
     [TestCase(10.0f, -90.0f, 200.0f, 10.0f, 270.0f, 200.0f)]
     [TestCase(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f)]
-    [Category("InternalCall")]
     public void EulerAnglesComeBackBetweenZeroAnd360(float x, float y, float z, float ex, float ey, float ez)
     {
         VectorAssert.AreEqual(new Vector3(ex, ey, ez), Quaternion.Euler(x, y, z).eulerAngles, 1e-3f);
@@ -86,7 +85,6 @@ public class QuaternionTests
     [TestCase(90.0f, 30.0f, 0.0f, 90.0f, 30.0f)]
     [TestCase(90.0f, 30.0f, 20.0f, 90.0f, 10.0f)]
     [TestCase(-90.0f, 30.0f, 20.0f, 270.0f, 50.0f)]
-    [Category("InternalCall")]
     public void EulerAnglesStraightUpOrDownHaveNoZ(float x, float y, float z, float ex, float ey)
     {
         Quaternion q = Quaternion.Euler(x, y, z);
@@ -95,7 +93,7 @@ public class QuaternionTests
         Assert.IsTrue(Quaternion.Euler(angles) * Vector3.right == q * Vector3.right);
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void AngleAxisBuildsFromTheHalfAngle()
     {
         VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.AngleAxis(90.0f, new Vector3(0.0f, 5.0f, 0.0f)),
@@ -104,7 +102,7 @@ public class QuaternionTests
         Assert.IsTrue(Quaternion.AngleAxis(90.0f, new Vector3(0.0f, 1e-7f, 0.0f)).Equals(Quaternion.identity));
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void FromToRotationTakesTheShortestArc()
     {
         Quaternion q = Quaternion.FromToRotation(new Vector3(0.0f, 0.0f, 3.0f), new Vector3(2.0f, 0.0f, 0.0f));
@@ -113,7 +111,7 @@ public class QuaternionTests
         Assert.IsTrue(fromTiny.Equals(Quaternion.identity));
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void LookRotationFallsBackWhenItHasNoPlane()
     {
         VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
@@ -122,7 +120,7 @@ public class QuaternionTests
         Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void SlerpAndLerpClampTheirParameter()
     {
         Quaternion from = Quaternion.Euler(0.0f, 10.0f, 0.0f);
@@ -134,7 +132,7 @@ public class QuaternionTests
         VectorAssert.AreEqual(from, Quaternion.Lerp(from, to, -3.0f), kTolerance);
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void SlerpAndLerpGoTheShorterWay()
     {
         Quaternion from = Quaternion.identity;
@@ -144,7 +142,7 @@ public class QuaternionTests
         VectorAssert.AreEqual(half, Quaternion.Lerp(from, negatedTarget, 0.5f), kTolerance);
     }
 
-    [Test, Category("InternalCall")]
+    [Test]
     public void InverseIsOnlyTheConjugate()
     {
         Quaternion q = new Quaternion(1.0f, 2.0f, 3.0f, 4.0f);

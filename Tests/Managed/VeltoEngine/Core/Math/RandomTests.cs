@@ -4,7 +4,7 @@ using VeltoEngine;
 namespace VeltoEngineTests
 {
 // The shared generator cannot be seeded from scripts, so these draw many values and check their ranges.
-[TestFixture, Category("InternalCall")]
+[TestFixture]
 public class RandomTests
 {
     private const int kDraws = 2000;
