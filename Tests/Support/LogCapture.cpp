@@ -32,17 +32,28 @@ bool LogCapture::Contains(std::string_view text) const
                                [&](const std::string& message) { return message.find(text) != std::string::npos; });
 }
 
+std::string LogCapture::StackTraceOf(std::string_view text) const
+{
+    const ScopedLock lock(s_Mutex);
+    for (const Entry& entry : m_Entries)
+    {
+        if (entry.message.find(text) != std::string::npos)
+            return entry.stackTrace;
+    }
+    return {};
+}
+
 void LogCapture::Clear()
 {
     const ScopedLock lock(s_Mutex);
     m_Entries.clear();
 }
 
-void LogCapture::Record(std::string_view message, std::string_view /*stackTrace*/, LogType type)
+void LogCapture::Record(std::string_view message, std::string_view stackTrace, LogType type)
 {
     const ScopedLock lock(s_Mutex);
     if (s_Newest)
-        s_Newest->m_Entries.push_back({std::string(message), type});
+        s_Newest->m_Entries.push_back({std::string(message), std::string(stackTrace), type});
 }
 
 std::vector<std::string> LogCapture::Select(std::optional<LogType> type) const

@@ -27,6 +27,8 @@ public:
 
     // Whether some message has `text` in it.
     bool Contains(std::string_view text) const;
+    // The stack trace that came with the first message that has `text` in it; empty when there is none.
+    std::string StackTraceOf(std::string_view text) const;
     bool IsEmpty() const { return Messages().empty(); }
     void Clear();
 
@@ -34,6 +36,7 @@ private:
     struct Entry
     {
         std::string message;
+        std::string stackTrace;
         LogType type;
     };
 
