@@ -218,8 +218,13 @@ void DestroyGameObjectHierarchy(GameObject& top)
     if (top.IsDestroying())
         return;
 
+    // A subtree just moved under an inactive top may still count itself active, because the change of parent
+    // reaches it only after the receivers of the move have run. A pass over the inactive top puts it right.
     const PPtr<GameObject> self(&top);
+    const bool wasActive = top.IsActive();
     top.Deactivate(DeactivateMode::GameObjectDestroyed);
+    if (!wasActive)
+        top.RunActivationPass(DeactivateMode::GameObjectDestroyed);
     if (!self.GetIfLoaded())
         return;
 

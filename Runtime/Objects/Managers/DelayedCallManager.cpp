@@ -142,7 +142,8 @@ const DelayedCall& DelayedCallManager::Reschedule(Calls::iterator position, std:
 {
     Calls::node_type node = Unlink(position);
     DelayedCall& call = node.value();
-    const float nextTime = call.time + call.repeatRate;
+    // An endless past plus an endless rate has no sum.
+    const float nextTime = ZeroIfNaN(call.time + call.repeatRate);
 
     // Two calls whose rates are too small to move their times would leapfrog for ever.
     if (nextTime == call.time)

@@ -1,5 +1,6 @@
 #include "Tests/Support/MockObjectStorage.h"
 #include "Tests/Support/SceneTest.h"
+#include "Tests/Support/TransformTest.h"
 
 #include <random>
 
@@ -21,6 +22,30 @@ protected:
     {
         object.AddListener([](void* data, Object*, ObjectEvent) { (*static_cast<std::function<void()>*>(data))(); },
                            &reaction);
+    }
+};
+
+// With a component that hears of transform changes, which reach it in the middle of a change of parent.
+class DestroyedWhileMovingTest : public DestructionTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        DestructionTest::RegisterTestClasses();
+        RegisterObjectClass<HierarchyProbe>({.initialize = HierarchyProbe::InitializeClass});
+    }
+
+    void TearDown() override
+    {
+        HierarchyProbe::s_OnMessage = nullptr;
+        DestructionTest::TearDown();
+    }
+
+    static GameObject& MakeListening(const char* name, GameObject* parent = nullptr)
+    {
+        GameObject& gameObject = Make(name, parent);
+        AddComponent(gameObject, HierarchyProbe::kClassID);
+        return gameObject;
     }
 };
 
@@ -205,6 +230,31 @@ TEST_F(DestructionTest, ACallbackMayDestroyAnAncestorOfWhatIsBeingDestroyed)
 
             EXPECT_EQ(CountObjects(ClassID::GameObject) + CountObjects(ClassID::Component), 0) << event;
         }
+    }
+}
+
+// The moved object hears of its new place before it learns that it is now inactive.
+TEST_F(DestroyedWhileMovingTest, AnInactiveNewParentDestroyedByAReceiverTakesTheMovedObjectDownInOrder)
+{
+    for (const ReparentMode mode : {ReparentMode::KeepWorldValues, ReparentMode::KeepLocalValues})
+    {
+        GameObject& hidden = Make("Hidden");
+        hidden.Deactivate();
+        GameObject& moved = MakeListening("Moved");
+        MakeListening("Leaf", &moved);
+        TakeJournal();
+        HierarchyProbe::s_OnMessage = [&](HierarchyProbe&, int) {
+            HierarchyProbe::s_OnMessage = nullptr;
+            ProbeOf(moved).Once("WillDestroy", [&] { EXPECT_FALSE(ProbeOf(moved).IsRegistered()); });
+            DestroyObjectImmediate(&hidden);
+        };
+
+        moved.GetTransform()->SetParent(hidden.GetTransform(), mode);
+
+        EXPECT_THAT(TakeJournal(), ElementsAre("Deactivate Leaf", "Deactivate Moved", "WillDestroy Hidden",
+                                               "WillDestroy Moved", "WillDestroy Leaf"));
+        EXPECT_EQ(CountObjects(ClassID::GameObject), 0);
+        EXPECT_TRUE(m_Log.IsEmpty());
     }
 }
 

@@ -90,6 +90,18 @@ TEST_F(DelayedCallManagerTest, CallsRunWhenDueByTimeAndThenByOrderOfScheduling)
     EXPECT_EQ(GetDelayedCallManager()->GetCallCount(), 0u);
 }
 
+// Due at minus infinity and repeating at plus infinity, the next time would be NaN, which sorts nowhere.
+TEST_F(DelayedCallManagerTest, AnEndlessPastAndAnEndlessRateDoNotHoldUpLaterCalls)
+{
+    Schedule({.name = 'a', .delay = -INFINITY, .repeatRate = INFINITY});
+    Schedule({.name = 'b'});
+    EXPECT_EQ(Pass(), "ab~ba");
+
+    Schedule({.name = 'c'});
+    EXPECT_EQ(Pass(), "c~c");
+    EXPECT_EQ(GetDelayedCallManager()->GetCallCount(), 1u);
+}
+
 TEST_F(DelayedCallManagerTest, ACallWaitsForItsPassAndItsFrame)
 {
     Schedule({.name = 'a', .mode = AfterUpdate | WaitForNextFrame});
