@@ -5,6 +5,7 @@
 
 #include "Core/Containers/dynamic_array.h"
 #include "Objects/Transfer/CachedReader.h"
+#include "Objects/Transfer/LeastSizeTransfer.h"
 #include "Objects/Transfer/ResourceImage.h"
 #include "Objects/Transfer/TransferBase.h"
 
@@ -86,7 +87,7 @@ private:
     void ReadSequence(Container& container)
     {
         using Element = ElementOf<Container>;
-        const std::size_t count = ReadArraySize(TransferredNumber<Element> ? sizeof(Element) : 1);
+        const std::size_t count = ReadArraySize(GetLeastStoredSize<Element>(GetFlags()));
         Resize(container, count);
         if constexpr (BulkContainer<Container>)
         {
@@ -103,7 +104,8 @@ private:
     void ReadKeyed(Container& container)
     {
         container.clear();
-        for (std::size_t left = ReadArraySize(); left > 0 && !HasFailed(); --left)
+        for (std::size_t left = ReadArraySize(GetLeastStoredSize<ElementOf<Container>>(GetFlags()));
+             left > 0 && !HasFailed(); --left)
         {
             ElementOf<Container> element{};
             Transfer(element, "data");

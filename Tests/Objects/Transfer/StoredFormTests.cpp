@@ -6,6 +6,7 @@
 #include "Core/Math/Vector4f.h"
 #include "Objects/BitField.h"
 #include "Objects/CharacterInfo.h"
+#include "Objects/PPtr.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -132,6 +133,25 @@ TEST(StoredForm, ACountBeyondTheDataIsCorruptionAndAllocatesNothing)
         ExpectRefused<std::vector<std::string>>(bytes);
         ExpectRefused<std::map<int, int>>(bytes);
     }
+}
+
+// Each element takes at least its numbers and references, and four bytes for each count it holds.
+TEST(StoredForm, ACountIsBoundedByTheLeastSizeOfItsElements)
+{
+    using Named = std::pair<int, std::string>;
+    const Bytes twoCounts = Pack(2, 0, 0);
+    EXPECT_EQ(Load<std::vector<std::string>>(twoCounts).size(), 2u);
+    EXPECT_EQ(Load<std::vector<std::vector<float>>>(twoCounts).size(), 2u);
+    EXPECT_EQ(Load<std::vector<PPtr<Object>>>(Pack(1, 0, 0)).size(), 1u);
+    EXPECT_EQ(Load<std::vector<Named>>(Pack(1, 7, 0)).size(), 1u);
+
+    const Bytes threeClaimed = Pack(3, 0, 0);
+    ExpectRefused<std::vector<std::string>>(threeClaimed);
+    ExpectRefused<std::vector<std::vector<float>>>(threeClaimed);
+    ExpectRefused<std::vector<PPtr<Object>>>(threeClaimed);
+    ExpectRefused<std::vector<Named>>(threeClaimed);
+    ExpectRefused<std::set<std::string>>(threeClaimed);
+    ExpectRefused<std::map<int, std::string>>(threeClaimed);
 }
 
 TEST(StoredForm, AnyNonZeroByteIsTrue)
