@@ -136,6 +136,14 @@ int FindObjectIDsOfClass(ClassID classID, std::vector<InstanceID>* out, bool sor
     return CollectObjectsOfClass(classID, out, sorted);
 }
 
+void PrefetchInstanceIDs(std::span<const InstanceID> instanceIDs)
+{
+    if (!s_Objects)
+        return;
+    for (const InstanceID instanceID : instanceIDs)
+        s_Objects->prefetch(instanceID);
+}
+
 void FilterLoadedInstanceIDs(std::span<InstanceID> instanceIDs)
 {
     // The loading thread asks too.
@@ -162,6 +170,8 @@ void UnlockObjectRegistry()
 InstanceID ObjectRegistry::NextRuntimeInstanceID()
 {
     s_LastRuntimeID -= kInstanceIDStep;
+    // Objects are mostly made in runs: the next one will want its bucket soon.
+    s_Objects->prefetch(s_LastRuntimeID - kInstanceIDStep);
     return s_LastRuntimeID;
 }
 

@@ -32,6 +32,9 @@ InstanceID FileIDAndPathIDToInstanceID(FileIDAndPathID location);
 int FindObjectsOfClass(ClassID classID, std::vector<Object*>* out, bool sorted = false);
 int FindObjectIDsOfClass(ClassID classID, std::vector<InstanceID>* out, bool sorted = false);
 
+// Tells the registry that these IDs will be looked up soon, so that their lookups can overlap.
+void PrefetchInstanceIDs(std::span<const InstanceID> instanceIDs);
+
 // Zeroes the IDs of the objects that are in memory.
 void FilterLoadedInstanceIDs(std::span<InstanceID> instanceIDs);
 

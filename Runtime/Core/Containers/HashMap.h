@@ -40,4 +40,13 @@ public:
     }
 
     bool contains(const Key& key) const { return Base::find(key) != Base::end(); }
+
+    // Asks the processor to fetch the bucket where a lookup of the key starts, so that the lookup, if it comes soon,
+    // need not wait for memory. A large map scatters even neighbouring keys over more memory than the caches hold.
+    // The buckets end where the end iterator points.
+    void prefetch(const Key& key) const
+    {
+        const auto* buckets = Base::end().pos - Base::bucket_count();
+        __builtin_prefetch(buckets + (Base::hash_funct()(key) & (Base::bucket_count() - 1)));
+    }
 };

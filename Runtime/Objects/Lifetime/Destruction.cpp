@@ -234,6 +234,7 @@ void DestroyGameObjectHierarchy(GameObject& top)
     DestroyList list(MemoryLabel::GarbageCollector);
     list.reserve(count);
     CollectSubtree(top, list);
+    PrefetchInstanceIDs({list.data(), list.size()});
     TellListeners(list);
     DestroyObjectsByInstanceIDs({list.data(), list.size()});
 }
