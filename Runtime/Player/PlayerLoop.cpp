@@ -6,27 +6,63 @@
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Scripting/Coroutine.h"
 
 namespace
 {
 bool s_IsInLoop = false;
 
+void UpdateTime()
+{
+    if (TimeManager* time = GetTimeManager())
+        time->Update();
+}
+
+void IntegrateLoadedObjects()
+{
+    GetPreloadManager().UpdatePreloading();
+}
+
+// Coroutines, delayed starts and other waits whose mode shares a bit with `pass`.
 void RunDelayedCalls(DelayedCallMode pass)
 {
     if (auto* delayedCalls = GetManagerSlot<DelayedCallManager>(ManagerSlot::DelayedCallManager))
         delayedCalls->Update(pass);
 }
 
-void RunFixedSteps(TimeManager& time)
+void RunFixedSteps()
 {
-    while (time.StepFixedTime())
+    TimeManager* time = GetTimeManager();
+    if (time == nullptr)
+        return;
+    while (time->StepFixedTime())
     {
-        if (IsPlayingFlagSet())
-        {
-            GetFixedBehaviourManager().Update();
-            RunDelayedCalls(DelayedCallMode::AfterFixedStep);
-        }
+        if (!IsPlayingFlagSet())
+            continue;
+        GetFixedBehaviourManager().Update();
+        RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
+}
+
+void RunUpdates()
+{
+    GetBehaviourManager().Update();
+}
+
+void RunLateUpdates()
+{
+    GetLateBehaviourManager().Update();
+}
+
+void RunEngineUpdates()
+{
+    GetUpdateManager().Update();
+}
+
+// Managed Coroutines that the collector finalized since the last frame.
+void ReleaseFinalizedCoroutines()
+{
+    Coroutine::ReleaseFinalizedCoroutines();
 }
 } // namespace
 
@@ -39,19 +75,17 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
-    TimeManager* time = GetTimeManager();
-    if (time != nullptr)
-        time->Update();
-    GetPreloadManager().UpdatePreloading();
+    UpdateTime();
+    IntegrateLoadedObjects();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
-    if (time != nullptr)
-        RunFixedSteps(*time);
-    GetBehaviourManager().Update();
+    RunFixedSteps();
+    RunUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
-    GetLateBehaviourManager().Update();
+    RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
-    GetUpdateManager().Update();
+    RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    ReleaseFinalizedCoroutines();
 
     s_IsInLoop = false;
 }

@@ -1,15 +1,37 @@
 #include "Scripting/MonoScriptingHooks.h"
 
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingTypes.h"
 #include "Scripting/ScriptingWrapper.h"
 
-// Script behaviours arrive with the script assets; until then no behaviour has a script to copy or an order.
-void MonoScriptingHooks::CopyScriptReference(Object&, Object&) {}
-
-int MonoScriptingHooks::GetScriptExecutionOrder(Object&)
+namespace
 {
-    return 0;
+const MonoScript* AsScript(const Object& script)
+{
+    return ObjectCast<MonoScript>(const_cast<Object*>(&script));
+}
+
+MonoBehaviour* AsBehaviour(const Object& behaviour)
+{
+    return ObjectCast<MonoBehaviour>(const_cast<Object*>(&behaviour));
+}
+} // namespace
+
+void MonoScriptingHooks::CopyScriptReference(Object& sourceBehaviour, Object& cloneBehaviour)
+{
+    MonoBehaviour* source = AsBehaviour(sourceBehaviour);
+    MonoBehaviour* clone = AsBehaviour(cloneBehaviour);
+    if (source != nullptr && clone != nullptr)
+        clone->SetScript(PPtr<MonoScript>(source->GetScript()));
+}
+
+int MonoScriptingHooks::GetScriptExecutionOrder(Object& behaviour)
+{
+    const MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour);
+    const MonoScript* script = scriptBehaviour != nullptr ? scriptBehaviour->GetScript() : nullptr;
+    return script != nullptr ? script->GetExecutionOrder() : 0;
 }
 
 ScriptingGCHandle MonoScriptingHooks::ScriptingGCHandleNew(ScriptingObject* wrapper)
@@ -70,4 +92,71 @@ bool MonoScriptingHooks::IsEngineComponentClass(ScriptingClass& klass)
         return false;
     MonoClass* behaviour = manager->GetCommonClasses().GetClass(CommonSlot::MonoBehaviour);
     return behaviour == nullptr || !mono_class_is_subclass_of(ToMono(&klass), behaviour, false);
+}
+
+Object* MonoScriptingHooks::FindScriptByClassName(std::string_view className)
+{
+    return ::FindScriptByClassName(className);
+}
+
+Object* MonoScriptingHooks::FindScriptForClass(ScriptingClass& klass)
+{
+    return FindScriptByClass(ToMono(&klass));
+}
+
+Object* MonoScriptingHooks::CreateScriptForClass(ScriptingClass& klass)
+{
+    return CreateMonoScriptForClass(ToMono(&klass));
+}
+
+ScriptingClass* MonoScriptingHooks::GetScriptClass(const Object& script)
+{
+    const MonoScript* monoScript = AsScript(script);
+    return monoScript != nullptr ? ToScripting(monoScript->GetClass()) : nullptr;
+}
+
+ScriptClassStatus MonoScriptingHooks::GetScriptClassStatus(const Object& script)
+{
+    const MonoScript* monoScript = AsScript(script);
+    const ScriptType type = monoScript != nullptr ? monoScript->GetScriptType() : ScriptType::Unset;
+    switch (type)
+    {
+    case ScriptType::Behaviour:
+        return ScriptClassStatus::Usable;
+    case ScriptType::ScriptableObject:
+    case ScriptType::Missing:
+        return ScriptClassStatus::NotABehaviour;
+    default:
+        return static_cast<ScriptClassStatus>(type);
+    }
+}
+
+bool MonoScriptingHooks::IsEditorScript(const Object& script)
+{
+    const MonoScript* monoScript = AsScript(script);
+    return monoScript != nullptr && monoScript->IsEditorScript();
+}
+
+std::string MonoScriptingHooks::GetScriptFullClassName(const Object& script)
+{
+    const MonoScript* monoScript = AsScript(script);
+    return monoScript != nullptr ? monoScript->GetScriptFullClassName() : std::string();
+}
+
+Object* MonoScriptingHooks::GetBehaviourScript(const Object& behaviour)
+{
+    const MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour);
+    return scriptBehaviour != nullptr ? scriptBehaviour->GetScript() : nullptr;
+}
+
+void MonoScriptingHooks::SetBehaviourScript(Object& behaviour, Object* script)
+{
+    if (MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour))
+        scriptBehaviour->SetScript(PPtr<MonoScript>(ObjectCast<MonoScript>(script)));
+}
+
+bool MonoScriptingHooks::IsBehaviourDestroying(const Object& behaviour)
+{
+    const MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour);
+    return scriptBehaviour != nullptr && scriptBehaviour->IsDestroying();
 }

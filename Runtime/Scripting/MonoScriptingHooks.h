@@ -23,4 +23,16 @@ public:
     std::string GetScriptingClassNamespace(ScriptingClass& klass) override;
     bool IsSubclassOf(ScriptingClass& derived, ScriptingClass& base) override;
     bool IsEngineComponentClass(ScriptingClass& klass) override;
+
+    Object* FindScriptByClassName(std::string_view className) override;
+    Object* FindScriptForClass(ScriptingClass& klass) override;
+    Object* CreateScriptForClass(ScriptingClass& klass) override;
+    ScriptingClass* GetScriptClass(const Object& script) override;
+    ScriptClassStatus GetScriptClassStatus(const Object& script) override;
+    bool IsEditorScript(const Object& script) override;
+    std::string GetScriptFullClassName(const Object& script) override;
+
+    Object* GetBehaviourScript(const Object& behaviour) override;
+    void SetBehaviourScript(Object& behaviour, Object* script) override;
+    bool IsBehaviourDestroying(const Object& behaviour) override;
 };

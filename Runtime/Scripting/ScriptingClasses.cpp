@@ -1,10 +1,14 @@
 #include "Scripting/ScriptingClasses.h"
 
 #include "Assets/AssetClasses.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/MonoScript.h"
 
 void RegisterScriptingClasses()
 {
     RegisterAssetClasses();
     RegisterObjectClass<MonoManager>();
+    RegisterObjectClass<MonoScript>();
+    RegisterObjectClass<MonoBehaviour>({.initialize = MonoBehaviour::InitializeClass});
 }

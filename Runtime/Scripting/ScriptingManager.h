@@ -51,6 +51,8 @@ public:
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
     ScriptingMethodRegistry& GetMethodRegistry() { return m_MethodRegistry; }
     ScriptingTypeRegistry& GetTypeRegistry() { return m_TypeRegistry; }
+    // The script assets, by instance ID.
+    std::set<ScriptAssetReference>& GetScripts() { return m_Scripts; }
 
 protected:
     ~ScriptingManager() override;

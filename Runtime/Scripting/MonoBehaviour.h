@@ -1,0 +1,117 @@
+// The component that runs one instance of a script class. It turns the engine's events into calls of the script's
+// methods by name, in this order for a script on an active game object: Awake and OnEnable when it is loaded or added,
+// Main and Start at the next delayed-call pass (or at once before its first update), then each frame FixedUpdate in
+// every fixed step, Update and LateUpdate; OnDisable when it is disabled or deactivated, OnDestroy when it is
+// destroyed after an Awake. It joins an update pass only when its script has that method. A script's exception is
+// logged and the engine goes on; one in Awake disables the behaviour. Any call may destroy the behaviour, so each step
+// checks that it is still there. It also starts and stops the script's coroutines. Main thread only.
+#pragma once
+
+#include "Core/Containers/List.h"
+#include "Objects/Behaviour.h"
+#include "Objects/Managers/BaseBehaviourManager.h"
+#include "Objects/Messages/MessageArgument.h"
+#include "Objects/PPtr.h"
+#include "Scripting/MonoScript.h"
+
+#include <string>
+#include <string_view>
+
+class Coroutine;
+struct ScriptingMethod;
+
+class MonoBehaviour final : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour)
+
+public:
+    explicit MonoBehaviour(MemoryLabel label);
+
+    static void InitializeClass();
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void OnLoaded(LoadMode mode) override;
+    void ResetFromContext() override;
+    const char* GetName() const override;
+    void SetName(std::string_view name) override;
+    bool HasInstanceTypeTree() const override { return true; }
+    std::uint32_t GetWantedMessageMask() const override;
+    void WillDestroy() override;
+    void Deactivate(DeactivateMode mode) override;
+
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // Makes a new instance of the script's class, or links `instance` when one is given.
+    void SetScript(const PPtr<MonoScript>& script, MonoObject* instance = nullptr);
+    MonoScript* GetScript() const { return m_Script.Get(); }
+    void RebuildMonoInstance(MonoObject* instance);
+
+    // Null without an instance.
+    MonoObject* GetInstance() const { return ToMono(GetScriptingObject()); }
+    MonoClass* GetClass() const;
+    ScriptType GetScriptType() const;
+    // Null without an instance, and for a name the class has no method of.
+    ScriptingMethod* FindMethod(std::string_view name) const;
+    // Whatever the enabled state; false when it threw.
+    bool CallMethodInactive(ScriptingMethod* method);
+    bool CallMethodByName(std::string_view name);
+    // Passes `argument`, converted to the parameter's type where it can be and else bound by reflection, to a
+    // method of no or one parameter. Null when the call is refused or throws.
+    MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception);
+
+    // Managed Coroutines, or null when none keeps running; both refuse, with an error, on an inactive game object.
+    MonoObject* StartCoroutine(std::string_view methodName, MonoObject* argument);
+    MonoObject* StartCoroutineFromEnumerator(MonoObject* enumerator);
+    // Stops the coroutines started by that name that wait for a time, a frame or a pass.
+    void StopCoroutine(const char* methodName);
+    void StopAllCoroutines();
+
+    void HandleMessage(MessageID message, const MessageArgument& argument);
+    bool CanHandleMessage(MessageID message) const;
+
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    bool IsDestroying() const { return m_IsBeingDestroyed; }
+
+    // Empty without a script.
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    friend class Coroutine;
+
+    ~MonoBehaviour() override;
+
+    ScriptingMethod* GetMethod(ScriptMethod slot) const;
+    bool IsInstanceAlive() const;
+    void CallAwake();
+    void RunDelayedStart();
+    static void DelayedStartCall(Object* object, void* userData);
+    void CallUpdateMethod(ScriptMethod slot);
+    void InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started);
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* result);
+    void RegisterUpdateCallbacks();
+    void ReleaseMonoInstance();
+    bool IsGameObjectActive() const;
+
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    ScriptCacheRef m_ScriptCache;
+    const MonoScriptCache::Methods* m_Methods = nullptr;
+    List<Coroutine> m_Coroutines;
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedUpdateNode{this};
+    BehaviourListNode m_LateUpdateNode{this};
+    bool m_DidAwake = false;
+    bool m_DidStart = false;
+    bool m_UseGUILayout = true;
+    bool m_IsBeingDestroyed = false;
+};
