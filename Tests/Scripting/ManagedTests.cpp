@@ -1,8 +1,8 @@
 #include "Tests/Scripting/ManagedTests.h"
 
-#include "Player/PlayerLoop.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingStrings.h"
+#include "Tests/Scripting/PlaySupport.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,11 @@ public:
         bool waitsForFrame = CallRunnerForBool("Start", &m_Name);
         while (waitsForFrame)
         {
-            PlayerLoop();
+            ScriptingTestEngine::PlayFrame();
             waitsForFrame = CallRunnerForBool("Step");
         }
         auto* failure = reinterpret_cast<MonoString*>(CallRunner("Finish"));
+        EndPlayLogCapture();
         if (failure != nullptr)
             ADD_FAILURE() << ScriptingStringToStdString(failure);
     }

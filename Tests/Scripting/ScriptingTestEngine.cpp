@@ -9,7 +9,9 @@
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Player/GlobalManagers.h"
+#include "Platform/RealtimeClock.h"
 #include "Player/LevelLoading.h"
+#include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingClasses.h"
@@ -23,6 +25,18 @@
 namespace
 {
 std::optional<PathNamePersistentManager> s_PersistentManager;
+
+class SteppedClock final : public RealtimeClock
+{
+public:
+    double GetSeconds() const override { return m_Seconds; }
+    void Advance(double seconds) { m_Seconds += seconds; }
+
+private:
+    double m_Seconds = 0.0;
+};
+
+SteppedClock s_Clock;
 
 void RegisterClasses()
 {
@@ -75,6 +89,7 @@ std::string BuildData(const std::string& contentFolder, const std::string& dataF
 
 bool Start()
 {
+    SetRealtimeClock(&s_Clock);
     const std::string dataFolder = GetAppDataPath();
     SetBaseFolder(dataFolder);
     if (!InitializeScripting(dataFolder))
@@ -98,6 +113,13 @@ void Stop()
     s_PersistentManager.reset();
     CleanupObjectModel();
     CleanupScripting();
+    SetRealtimeClock(nullptr);
+}
+
+void PlayFrame()
+{
+    s_Clock.Advance(kFrameSeconds);
+    PlayerLoop();
 }
 
 void ReloadFirstLevel()

@@ -20,6 +20,11 @@ void Stop();
 // Replaces whatever is loaded by the first level, within one frame.
 void ReloadFirstLevel();
 
+// Real time stands still between frames, and each frame moves it on by this much, so that every run plays alike.
+inline constexpr double kFrameSeconds = 0.025;
+// Moves the clock on and runs one frame of the player loop.
+void PlayFrame();
+
 // A class of the test assembly, or of any other loaded one.
 MonoClass* FindClass(std::string_view nameSpace, std::string_view name);
 } // namespace ScriptingTestEngine

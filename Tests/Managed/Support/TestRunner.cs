@@ -18,6 +18,7 @@ public static class TestRunner
     static MethodInfo testMethod;
     static TestCaseAttribute testCase;
     static IEnumerator frames;
+    static TestHost host;
     static int framesLeft;
     static string failure;
 
@@ -84,7 +85,7 @@ public static class TestRunner
             if (frames == null)
                 throw new InvalidOperationException("A [PlayTest] returns IEnumerator");
             framesLeft = play.MaxFrames;
-            return Advance();
+            return Advance(true);
         }
         catch (Exception exception)
         {
@@ -102,7 +103,7 @@ public static class TestRunner
         {
             if (--framesLeft < 0)
                 throw new AssertionException("Still running after " + GetPlayTest(testMethod).MaxFrames + " frames");
-            return Advance();
+            return Advance(false);
         }
         catch (Exception exception)
         {
@@ -127,22 +128,30 @@ public static class TestRunner
         }
         fixture = null;
         frames = null;
+        host = null;
         return failure;
     }
 
-    // Until coroutines run in the engine, a test can wait only for the next frame. Once they do, a [PlayTest] runs
-    // as a coroutine of a behaviour of the runner, and every wait that coroutines know works here too.
-    static bool Advance()
+    // A [PlayTest] runs as a coroutine of a behaviour of the runner, so that it can wait for anything a coroutine can.
+    // True while it waits.
+    static bool Advance(bool starting)
     {
-        if (!frames.MoveNext())
+        if (starting)
+        {
+            host = (TestHost)Play.AddScript("Test Host", typeof(TestHost));
+            host.StartCoroutine(host.Run(frames));
+        }
+        if (host.failure != null)
         {
             frames = null;
+            Fail(host.failure);
             return false;
         }
-        if (frames.Current != null)
-            throw new InvalidOperationException("A test can only wait a frame with `yield return null`, not for " +
-                                                frames.Current.GetType().Name);
-        return true;
+        if (!host.finished && host == null)
+            throw new InvalidOperationException("The test destroyed its host");
+        if (host.finished)
+            frames = null;
+        return frames != null;
     }
 
     static bool IsTest(MethodInfo method)

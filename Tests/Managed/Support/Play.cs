@@ -1,0 +1,65 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace VeltoEngine.Testing
+{
+// What the C# tests need of the engine beyond the script API: scenes made of script behaviours, the frame's clock and
+// the log. Each frame of a test advances real time by exactly frameSeconds. Main thread only.
+public static class Play
+{
+    public static extern float frameSeconds
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
+    // A new active game object of that name with a transform and the script.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern MonoBehaviour AddScript(string gameObjectName, Type script);
+
+    // Another script on the game object of `sibling`.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern MonoBehaviour AddScriptBeside(Component sibling, Type script);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetActive(Component component, bool active);
+
+    // At once, the component's whole game object.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void DestroyGameObject(Component component);
+
+    // The engine's float message, OnJointBreak, to every component of the game object.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SendJointBreak(Component component, float force);
+
+    public static extern int frame
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
+    // Game time; inside a fixed step, the fixed clock.
+    public static extern float time
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
+    public static extern bool inFixedStep
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
+    // Collects what is logged from now until the end of the test.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void CaptureLog();
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string[] LoggedMessages();
+
+    // Of the first message that has the text in it; empty when there is none.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string LoggedStackTraceOf(string text);
+}
+}

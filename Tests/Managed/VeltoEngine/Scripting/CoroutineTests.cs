@@ -1,0 +1,226 @@
+using System;
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// A [PlayTest] is itself a coroutine, so each wait here is the test's own; the PassMarker places it in the frame.
+public class CoroutineTests
+{
+    [SetUp]
+    public void AddMarker()
+    {
+        Journal.entries.Clear();
+        Play.AddScript("Marker", typeof(PassMarker));
+    }
+
+    static string[] Passes()
+    {
+        return Journal.Events("FixedUpdate");
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator NullAndZeroSecondsResumeAfterTheNextFramesUpdate()
+    {
+        yield return null;
+        Journal.Write("Resumed");
+        yield return null;
+        Journal.Write("Resumed");
+        yield return new WaitForSeconds(0f);
+        Journal.Write("Resumed");
+
+        Assert.AreEqual(new[] {"Update", "Resumed", "LateUpdate", "Update", "Resumed", "LateUpdate", "Update",
+                               "Resumed"},
+                        Passes());
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator WaitForSecondsResumesInTheFirstFrameThatReachesTheTime()
+    {
+        yield return null;
+        float start = Play.time;
+        int startFrame = Play.frame;
+        yield return new WaitForSeconds(0.1f);
+
+        Assert.That(Play.time - start, Is.GreaterThanOrEqualTo(0.1f - 1e-4f));
+        Assert.That(Play.time - start, Is.LessThan(0.1f + Play.frameSeconds));
+        Assert.That(Play.frame, Is.GreaterThan(startFrame));
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator WaitForEndOfFrameResumesAfterTheLateUpdate()
+    {
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Journal.Write("Resumed");
+        yield return null;
+
+        Assert.AreEqual(new[] {"Update", "LateUpdate", "Resumed", "Update"}, Passes());
+        Assert.AreEqual(Journal.entries[1].Split(' ')[1], Journal.entries[2].Split(' ')[1]);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator WaitForFixedUpdateResumesAtTheEndOfAFixedStep()
+    {
+        yield return new WaitForFixedUpdate();
+
+        Assert.IsTrue(Play.inFixedStep);
+        string[] all = Journal.Events();
+        Assert.AreEqual("FixedUpdate", all[all.Length - 1]);
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator ACoroutineWaitsForAnotherToFinish()
+    {
+        Play.CaptureLog();
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        Coroutine beats = waiter.StartCoroutine(waiter.Beats(2));
+        waiter.StartCoroutine(waiter.Wait(beats, "First"));
+        waiter.StartCoroutine(waiter.Wait(beats, "Second"));
+        yield return null;
+        yield return null;
+        yield return null;
+
+        // The first waiter goes on in the same step as the end it waited for; the second was refused.
+        Assert.AreEqual(new[] {"Beats done", "First resumed"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+        Assert.AreEqual(Journal.entries.Find(e => e.StartsWith("Beats done")).Split(' ')[2],
+                        Journal.entries.Find(e => e.StartsWith("First resumed")).Split(' ')[2]);
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("Another coroutine is already waiting for this coroutine!\n" +
+                                     "Currently only one coroutine can wait for another coroutine!"));
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator YieldingAFinishedCoroutineGoesOnAtOnce()
+    {
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        Coroutine beats = waiter.StartCoroutine(waiter.Beats(0));
+        Assert.IsNull(beats, "A coroutine that ends in its first step leaves no handle");
+        beats = waiter.StartCoroutine(waiter.Beats(1));
+        yield return null;
+        yield return null;
+        int frame = Play.frame;
+        yield return beats;
+
+        Assert.AreEqual(frame, Play.frame);
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ACoroutineStartedByNameTakesItsArgumentAndStopsByName()
+    {
+        var named = (Named)Play.AddScript("Named", typeof(Named));
+        Assert.IsNotNull(named.StartCoroutine("Count", 2));
+        Assert.IsNull(named.StartCoroutine("Once", 7), "A method that is no coroutine runs once");
+        yield return null;
+        named.StopCoroutine("Count");
+        yield return null;
+
+        Assert.AreEqual(new[] {"Count 2", "Once 7", "Count 2"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnExceptionEndsOnlyItsCoroutine()
+    {
+        Play.CaptureLog();
+        var named = (Named)Play.AddScript("Named", typeof(Named));
+        named.StartCoroutine(named.Fails());
+        named.StartCoroutine(named.Count(1));
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(3, Array.FindAll(Journal.Events(), e => e == "Count 1").Length);
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: off the chart"));
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DisablingKeepsTheCoroutinesAndDeactivatingStopsThem()
+    {
+        var named = (Named)Play.AddScript("Named", typeof(Named));
+        named.StartCoroutine(named.Count(1));
+        named.enabled = false;
+        yield return null;
+        Play.SetActive(named, false);
+        Play.SetActive(named, true);
+        yield return null;
+
+        Assert.AreEqual(new[] {"Count 1", "Count 1"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+    }
+
+    [Test]
+    public void StartingOnAnInactiveGameObjectOrWithoutARoutineFails()
+    {
+        Play.CaptureLog();
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        Play.SetActive(waiter, false);
+
+        Assert.IsNull(waiter.StartCoroutine(waiter.Immediately()));
+        Assert.IsNull(waiter.StartCoroutine("Immediately"));
+        Assert.IsEmpty(Journal.Events());
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("Coroutine couldn't be started because the the game object 'Waiter' is inactive!"));
+        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((IEnumerator)null));
+        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((string)null));
+    }
+
+    // The collector finalizes the handles on its own thread, while the main thread still steps and frees records.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator FinalizedHandlesReleaseTheirCoroutinesOnTheMainThread()
+    {
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        for (int round = 0; round < 10; ++round)
+        {
+            for (int i = 0; i < 200; ++i)
+                waiter.StartCoroutine(waiter.Beats(i % 3));
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            yield return null;
+        }
+    }
+}
+
+public class Waiter : MonoBehaviour
+{
+    public IEnumerator Beats(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            yield return null;
+        Journal.Write("Beats done");
+    }
+
+    public IEnumerator Wait(Coroutine other, string name)
+    {
+        yield return other;
+        Journal.Write(name + " resumed");
+    }
+
+    public IEnumerator Immediately()
+    {
+        Journal.Write("Ran");
+        yield break;
+    }
+}
+
+public class Named : MonoBehaviour
+{
+    public IEnumerator Count(float step)
+    {
+        while (true)
+        {
+            Journal.Write("Count " + step);
+            yield return null;
+        }
+    }
+
+    public void Once(int value)
+    {
+        Journal.Write("Once " + value);
+    }
+
+    public IEnumerator Fails()
+    {
+        yield return null;
+        throw new InvalidOperationException("off the chart");
+    }
+}
+}

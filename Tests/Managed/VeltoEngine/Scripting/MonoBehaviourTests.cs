@@ -1,0 +1,152 @@
+using System;
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+using VeltoEngineTests;
+
+namespace VeltoEngine.Tests
+{
+public class MonoBehaviourTests
+{
+    [SetUp]
+    public void ClearJournal()
+    {
+        Journal.entries.Clear();
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator MessagesArriveInOrder()
+    {
+        MonoBehaviour recorder = Play.AddScript("Recorder", typeof(Recorder));
+        yield return null;
+        yield return null;
+        recorder.enabled = false;
+        Play.DestroyGameObject(recorder);
+
+        // A test goes on after the Update pass of each frame it waits for.
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update", "OnDisable",
+                               "OnDestroy"},
+                        Journal.Events("FixedUpdate"));
+        // Each fixed step of a frame comes after the start and before that frame's Update.
+        int fixedSteps = 0;
+        string[] all = Journal.Events();
+        for (int i = 0; i < all.Length; ++i)
+        {
+            if (all[i] != "FixedUpdate")
+                continue;
+            ++fixedSteps;
+            Assert.That(Array.IndexOf(all, "Start") < i && Array.IndexOf(all, "Update", i) > i);
+        }
+        Assert.That(fixedSteps, Is.GreaterThanOrEqualTo(1));
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator StartRunsOnceAfterTheFinalEnable()
+    {
+        MonoBehaviour recorder = Play.AddScript("Recorder", typeof(Recorder));
+        recorder.enabled = false;
+        recorder.enabled = true;
+        recorder.enabled = false;
+        recorder.enabled = true;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable", "Start", "Update"},
+                        Journal.Events("FixedUpdate"));
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ADisabledBehaviourAwakesAndWaits()
+    {
+        MonoBehaviour recorder = Play.AddScript("Recorder", typeof(Recorder));
+        recorder.enabled = false;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "OnDisable"}, Journal.Events());
+    }
+
+    [Test]
+    public void EnablingWhatIsEnabledSendsNothing()
+    {
+        MonoBehaviour recorder = Play.AddScript("Recorder", typeof(Recorder));
+        recorder.enabled = true;
+
+        Assert.IsTrue(recorder.enabled);
+        Assert.AreEqual(new[] {"Awake", "OnEnable"}, Journal.Events());
+    }
+
+    [Test]
+    public void OnlyWhatAwokeIsToldOfItsDestruction()
+    {
+        MonoBehaviour awake = Play.AddScript("Holder", typeof(Recorder));
+        Play.SetActive(awake, false);
+        Play.AddScriptBeside(awake, typeof(Recorder));
+        Play.DestroyGameObject(awake);
+
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "OnDisable", "OnDestroy"}, Journal.Events());
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AScriptExceptionIsLoggedWithItsFileAndLineAndTheFrameGoesOn()
+    {
+        Play.CaptureLog();
+        Play.AddScript("Thrower", typeof(Thrower));
+        Play.AddScript("Marker", typeof(PassMarker));
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Throw", "Update", "LateUpdate", "Throw", "Update"},
+                        Journal.Events("FixedUpdate"));
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: the beat slipped"));
+        StringAssert.IsMatch(@"VeltoEngineTests\.Thrower\.Update \(\) \(at [^)]*MonoBehaviourTests\.cs:\d+\)",
+                             Play.LoggedStackTraceOf("the beat slipped"));
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AnExceptionInAwakeDisablesTheBehaviour()
+    {
+        Play.CaptureLog();
+        MonoBehaviour behaviour = Play.AddScript("Failing", typeof(FailsToAwake));
+        yield return null;
+
+        Assert.IsFalse(behaviour.enabled);
+        Assert.IsEmpty(Journal.Events());
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: no stage"));
+    }
+
+    [Test]
+    public void AFloatMessageArrivesAsItsValueEvenWhenDisabled()
+    {
+        MonoBehaviour joint = Play.AddScript("Joint", typeof(Joint));
+        Play.SendJointBreak(joint, 2.5f);
+        joint.enabled = false;
+        Play.SendJointBreak(joint, 4f);
+
+        Assert.AreEqual(new[] {"OnJointBreak 2.5", "OnJointBreak 4"}, Journal.Events());
+    }
+}
+
+
+public class FailsToAwake : MonoBehaviour
+{
+    void Awake() { throw new InvalidOperationException("no stage"); }
+    void Update() { Journal.Write("Update"); }
+}
+
+public class Joint : MonoBehaviour
+{
+    void OnJointBreak(float force) { Journal.Write("OnJointBreak " + force); }
+}
+}
+
+// Outside the engine's namespace, whose frames the log shows without their files, as it would a game's script.
+namespace VeltoEngineTests
+{
+public class Thrower : VeltoEngine.MonoBehaviour
+{
+    void Update()
+    {
+        VeltoEngine.Tests.Journal.Write("Throw");
+        throw new System.InvalidOperationException("the beat slipped");
+    }
+}
+}

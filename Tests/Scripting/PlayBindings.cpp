@@ -1,0 +1,119 @@
+// The native side of the test assembly's Play: scenes of script behaviours, the frame's clock and the log.
+#include "Bindings/InternalCallTable.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Lifetime/ScriptCreation.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Scripting/ScriptingStrings.h"
+#include "Scripting/ScriptingWrapper.h"
+#include "Tests/Scripting/PlaySupport.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <optional>
+
+namespace
+{
+std::optional<LogCapture> s_Log;
+
+GameObject& GameObjectOrRaise(MonoObject* component)
+{
+    auto* native = ObjectCast<Component>(ResolveWrapperToObject(component));
+    if (native == nullptr || native->GetGameObject() == nullptr)
+        RaiseNullException();
+    return *native->GetGameObject();
+}
+
+MonoObject* Play_AddScript(MonoString* name, MonoObject* type)
+{
+    GameObject& gameObject = CreateGameObjectWithTransform(ScriptingStringToStdString(name).c_str());
+    return ToMono(AddComponentByScriptingType(gameObject, ToScripting(type)));
+}
+
+MonoObject* Play_AddScriptBeside(MonoObject* sibling, MonoObject* type)
+{
+    return ToMono(AddComponentByScriptingType(GameObjectOrRaise(sibling), ToScripting(type)));
+}
+
+void Play_SetActive(MonoObject* component, bool active)
+{
+    GameObject& gameObject = GameObjectOrRaise(component);
+    if (active)
+        gameObject.Activate();
+    else
+        gameObject.Deactivate();
+}
+
+void Play_DestroyGameObject(MonoObject* component)
+{
+    DestroyObjectImmediate(&GameObjectOrRaise(component));
+}
+
+void Play_SendJointBreak(MonoObject* component, float force)
+{
+    GameObjectOrRaise(component).SendMessageToComponents(Messages::kOnJointBreak, MessageArgument::FromFloat(force));
+}
+
+float Play_get_frameSeconds()
+{
+    return static_cast<float>(ScriptingTestEngine::kFrameSeconds);
+}
+
+int Play_get_frame()
+{
+    return GetTimeManager()->GetFrameCount();
+}
+
+float Play_get_time()
+{
+    return static_cast<float>(GetTimeManager()->GetCurrentTime());
+}
+
+bool Play_get_inFixedStep()
+{
+    return GetTimeManager()->IsInFixedStep();
+}
+
+void Play_CaptureLog()
+{
+    s_Log.reset();
+    s_Log.emplace();
+}
+
+MonoArray* Play_LoggedMessages()
+{
+    const std::vector<std::string> messages = s_Log ? s_Log->Messages() : std::vector<std::string>();
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), messages.size());
+    for (std::size_t index = 0; index < messages.size(); ++index)
+        mono_array_setref(array, index, ScriptingStringNew(messages[index]));
+    return array;
+}
+
+MonoString* Play_LoggedStackTraceOf(MonoString* text)
+{
+    return ScriptingStringNew(s_Log ? s_Log->StackTraceOf(ScriptingStringToStdString(text)) : std::string());
+}
+
+const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
+                                   {
+                                       INTERNAL_CALL("AddScript", Play_AddScript),
+                                       INTERNAL_CALL("AddScriptBeside", Play_AddScriptBeside),
+                                       INTERNAL_CALL("SetActive", Play_SetActive),
+                                       INTERNAL_CALL("DestroyGameObject", Play_DestroyGameObject),
+                                       INTERNAL_CALL("SendJointBreak", Play_SendJointBreak),
+                                       INTERNAL_CALL("get_frameSeconds", Play_get_frameSeconds),
+                                       INTERNAL_CALL("get_frame", Play_get_frame),
+                                       INTERNAL_CALL("get_time", Play_get_time),
+                                       INTERNAL_CALL("get_inFixedStep", Play_get_inFixedStep),
+                                       INTERNAL_CALL("CaptureLog", Play_CaptureLog),
+                                       INTERNAL_CALL("LoggedMessages", Play_LoggedMessages),
+                                       INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),
+                                   });
+} // namespace
+
+void EndPlayLogCapture()
+{
+    s_Log.reset();
+}
