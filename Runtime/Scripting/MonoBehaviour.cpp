@@ -20,8 +20,8 @@ namespace
 {
 // The start falls due at once, in the next pass of the start of a frame, a fixed step or an update.
 constexpr float kStartAtOnce = -10.0f;
-constexpr auto kStartPasses = DelayedCallMode::AfterFixedStep | DelayedCallMode::AfterUpdate |
-                              DelayedCallMode::StartOfFrame;
+constexpr auto kStartPasses =
+    DelayedCallMode::AfterFixedStep | DelayedCallMode::AfterUpdate | DelayedCallMode::StartOfFrame;
 
 // The game object's message mask bits that scripts can ask for.
 constexpr std::uint32_t kCollisionStayBit = 0x1;
@@ -258,10 +258,11 @@ void MonoBehaviour::CallUpdateMethod(ScriptMethod slot)
     ScriptingMethod* method = GetMethod(slot);
     if (instance == nullptr || method == nullptr || !IsGameObjectActive())
         return;
-    ScriptingInvocation invocation(method);
-    invocation.object = instance;
-    invocation.context = this;
-    invocation.Invoke();
+    // The hottest call of a frame, so without the invocation's argument record.
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method->method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogException(exception, GetInstanceID());
 }
 
 // ---- The script and its instance
@@ -328,9 +329,9 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
                                 GetInstanceID());
             break;
         case ScriptType::NoClass:
-            LogBehaviourWarning(Format("The class defined in script file named '%s' does not match the file name!",
-                                       scriptName.c_str()),
-                                GetInstanceID());
+            LogBehaviourWarning(
+                Format("The class defined in script file named '%s' does not match the file name!", scriptName.c_str()),
+                GetInstanceID());
             break;
         case ScriptType::NotABehaviour:
             LogBehaviourWarning(Format("The class defined in the script file named '%s' is not derived from "
@@ -339,8 +340,9 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
                                 GetInstanceID());
             break;
         case ScriptType::Unset:
-            LogBehaviourWarning(Format("The class in script file named '%s' is not yet initialized!", className.c_str()),
-                                GetInstanceID());
+            LogBehaviourWarning(
+                Format("The class in script file named '%s' is not yet initialized!", className.c_str()),
+                GetInstanceID());
             break;
         default:
             break;

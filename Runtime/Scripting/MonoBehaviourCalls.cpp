@@ -133,8 +133,7 @@ bool MonoBehaviour::CallMethodByName(std::string_view name)
     return true;
 }
 
-MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument,
-                                                  MonoObject** exception)
+MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception)
 {
     *exception = nullptr;
     if (!CheckThreadIsAttached())
@@ -161,16 +160,15 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
         return mono_runtime_invoke(invokeMember->method, nullptr, arguments, exception);
     }
 
-    const std::string failed = Format("Failed to call function %s of class %s\n", method->GetName(),
-                                      GetScriptClassName().c_str());
+    const std::string failed =
+        Format("Failed to call function %s of class %s\n", method->GetName(), GetScriptClassName().c_str());
     const char* detail = argument != nullptr ? "Calling function %s with 1 parameter but the function requires %d."
                                              : "Calling function %s with no parameters but the function requires %d.";
     LogError(failed + Format(detail, method->GetName(), parameterCount), GetInstanceID());
     return nullptr;
 }
 
-void MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument,
-                                                   Coroutine** started)
+void MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started)
 {
     MonoObject* exception = nullptr;
     MonoObject* result = CallMethodWithArgument(method, argument, &exception);
@@ -274,8 +272,7 @@ void MonoBehaviour::HandleMessage(MessageID message, const MessageArgument& argu
     case MessageParameter::Float:
         invocation.arguments.AddFloat(argument.AsFloat());
         break;
-    case MessageParameter::ManagedObject:
-    {
+    case MessageParameter::ManagedObject: {
         MonoObject* object = ToMono(argument.managedObject);
         MonoClass* expected = method->GetParameterCount() > 0 ? method->GetFirstParameterClass() : nullptr;
         if (object != nullptr && expected != nullptr &&

@@ -64,8 +64,7 @@ void MonoScript::OnLoadedThreaded()
 void MonoScript::RefreshClass()
 {
     MonoManager* manager = GetMonoManager();
-    RebuildCache(manager != nullptr ? manager->FindClassInAssembly(m_Namespace, m_ClassName, m_AssemblyName)
-                                    : nullptr);
+    RebuildCache(manager != nullptr ? manager->FindClassInAssembly(m_Namespace, m_ClassName, m_AssemblyName) : nullptr);
 }
 
 void MonoScript::RebuildCache(MonoClass* klass)

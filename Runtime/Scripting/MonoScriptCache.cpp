@@ -19,10 +19,26 @@ constexpr std::uint32_t kAbstractFlag = 0x80;
 
 // Of the table's slots; the parameter rules are those of ScriptMethod.
 constexpr std::array<const char*, kFixedScriptMethodCount> kFixedMethodNames = {
-    "Update",         "LateUpdate",  "FixedUpdate",  "Awake",      "Start",
-    "Main",           "OnRenderObject", "OnEnable",  "OnDisable",  "OnDisableINTERNAL",
-    "Start",          "Main",        "OnRenderImage", "OnDrawGizmos", "OnGUI",
-    "OnValidate",     "OnSerializeNetworkView", "OnNetworkInstantiate", "OnDestroy", "OnAudioFilterRead",
+    "Update",
+    "LateUpdate",
+    "FixedUpdate",
+    "Awake",
+    "Start",
+    "Main",
+    "OnRenderObject",
+    "OnEnable",
+    "OnDisable",
+    "OnDisableINTERNAL",
+    "Start",
+    "Main",
+    "OnRenderImage",
+    "OnDrawGizmos",
+    "OnGUI",
+    "OnValidate",
+    "OnSerializeNetworkView",
+    "OnNetworkInstantiate",
+    "OnDestroy",
+    "OnAudioFilterRead",
 };
 
 void LogScriptError(const std::string& text, int contextID)
@@ -199,15 +215,16 @@ void MonoScriptCache::FillFixedMethods(int contextID)
         case ScriptMethod::OnSerializeNetworkView:
             keep = method->GetParameterCount() == 1
                        ? CheckMethodSignature(*method, {Common(CommonSlot::BitStream)}, contextID)
-                       : CheckMethodSignature(
-                             *method, {Common(CommonSlot::BitStream), Common(CommonSlot::NetworkMessageInfo)}, contextID);
+                       : CheckMethodSignature(*method,
+                                              {Common(CommonSlot::BitStream), Common(CommonSlot::NetworkMessageInfo)},
+                                              contextID);
             break;
         case ScriptMethod::OnNetworkInstantiate:
             keep = CheckMethodSignature(*method, {Common(CommonSlot::NetworkMessageInfo)}, contextID);
             break;
         case ScriptMethod::OnAudioFilterRead:
-            keep = CheckMethodSignature(*method, {Common(CommonSlot::SingleArray), Common(CommonSlot::Int32)},
-                                        contextID);
+            keep =
+                CheckMethodSignature(*method, {Common(CommonSlot::SingleArray), Common(CommonSlot::Int32)}, contextID);
             break;
         default:
             if (method->GetParameterCount() != 0)
@@ -245,8 +262,9 @@ void MonoScriptCache::FillMessageMethods(int contextID)
         const int parameterCount = method->GetParameterCount();
         if (parameterCount >= 2)
         {
-            LogScriptError("Script error: " + name + "\nThe message must have 0 or 1 parameters.\nThe message will be "
-                                                     "ignored.",
+            LogScriptError("Script error: " + name +
+                               "\nThe message must have 0 or 1 parameters.\nThe message will be "
+                               "ignored.",
                            contextID);
             continue;
         }
@@ -283,15 +301,17 @@ bool CheckMethodSignature(ScriptingMethod& method, const std::vector<MonoClass*>
     for (std::size_t index = 0; index < parameters.size(); ++index)
     {
         MonoClass* parameter = parameters[index];
-        const bool accepts = parameter == systemObject ||
-                             (expected[index] != nullptr && parameter != nullptr &&
-                              (expected[index] == parameter || mono_class_is_subclass_of(expected[index], parameter, true)));
+        const bool accepts =
+            parameter == systemObject ||
+            (expected[index] != nullptr && parameter != nullptr &&
+             (expected[index] == parameter || mono_class_is_subclass_of(expected[index], parameter, true)));
         if (accepts)
             continue;
         std::string names;
         for (MonoClass* klass : expected)
             names += (names.empty() ? "" : " and ") + std::string(klass != nullptr ? mono_class_get_name(klass) : "");
-        LogScriptError(head + "The function parameters have to be of type: " + names + ".\nThe function will be ignored.",
+        LogScriptError(head + "The function parameters have to be of type: " + names +
+                           ".\nThe function will be ignored.",
                        contextID);
         return false;
     }

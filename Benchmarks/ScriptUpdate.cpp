@@ -1,0 +1,147 @@
+// What a frame of script updates costs: a frame of 10,000 behaviours that each move their transform in Update, over
+// 10,000 plain calls into a script method that makes four empty internal calls. The engine runs on the JIT, on the
+// scripting tests' data folder. The scripts move their transforms through two calls of the benchmark's own, which
+// stand in for the transform's script API.
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Benchmarks/Figure.h"
+#include "Bindings/InternalCallTable.h"
+#include "Core/Files/PathName.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectModel.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Transform.h"
+#include "Player/GlobalManagers.h"
+#include "Player/PlayerLoop.h"
+#include "Player/ScriptingStartup.h"
+#include "Scripting/MonoManager.h"
+#include "Scripting/MonoScript.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Scripting/ScriptingMethod.h"
+#include "Scripting/ScriptingWrapper.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace
+{
+constexpr int kBehaviourCount = 10'000;
+constexpr int kRuns = 25;
+constexpr std::string_view kNamespace = "VeltoEngine.Benchmarks";
+
+Transform& TransformOf(MonoObject* component)
+{
+    auto* native = ObjectCast<Component>(ResolveWrapperToObject(component));
+    if (native == nullptr || native->GetGameObject() == nullptr)
+        RaiseNullException();
+    return *native->GetGameObject()->GetTransform();
+}
+
+void BenchmarkCalls_GetPosition(MonoObject* component, Vector3f* position)
+{
+    *position = TransformOf(component).GetPosition();
+}
+
+void BenchmarkCalls_SetPosition(MonoObject* component, Vector3f* position)
+{
+    TransformOf(component).SetPosition(*position);
+}
+
+void BenchmarkCalls_Empty() {}
+
+const InternalCallTable kBenchmarkCalls("VeltoEngine.Benchmarks.BenchmarkCalls",
+                                        {
+                                            INTERNAL_CALL("GetPosition", BenchmarkCalls_GetPosition),
+                                            INTERNAL_CALL("SetPosition", BenchmarkCalls_SetPosition),
+                                            INTERNAL_CALL("Empty0", BenchmarkCalls_Empty),
+                                            INTERNAL_CALL("Empty1", BenchmarkCalls_Empty),
+                                            INTERNAL_CALL("Empty2", BenchmarkCalls_Empty),
+                                            INTERNAL_CALL("Empty3", BenchmarkCalls_Empty),
+                                        });
+
+std::string GetDataFolder()
+{
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
+    return (program.parent_path().parent_path() / "Tests" / "Data").string();
+}
+
+bool StartEngine(std::optional<PathNamePersistentManager>& persistentManager)
+{
+    const std::string dataFolder = GetDataFolder();
+    SetBaseFolder(dataFolder);
+    if (!InitializeScripting(dataFolder))
+        return false;
+    InitializeObjectModel(RegisterScriptingClasses);
+    persistentManager.emplace();
+    return PreloadGlobalManagers(kMainDataFileName).empty() && PlayerLoadGlobalManagers(kMainDataFileName).empty() &&
+           GetMonoManager() != nullptr && GetMonoManager()->GetEngineImage() != nullptr;
+}
+
+void CallFloorMethod(ScriptingMethod& method)
+{
+    for (int call = 0; call < kBehaviourCount; ++call)
+    {
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method.method, nullptr, nullptr, &exception);
+    }
+}
+
+// The frame over the floor. The two alternate, so that what disturbs the machine meanwhile falls on both alike.
+double MeasureFrameOverFloor(MonoClass* mover, MonoClass* calls)
+{
+    ScriptingMethod* floorMethod = GetScriptingMethod(calls, "FourEmptyCalls");
+    MonoScript* script = CreateMonoScriptForClass(mover);
+    std::vector<GameObject*> movers;
+    for (int index = 0; index < kBehaviourCount; ++index)
+    {
+        movers.push_back(&CreateGameObjectWithTransform("Mover"));
+        AddComponent(*movers.back(), ClassID::MonoBehaviour, script);
+    }
+    PlayerLoop();
+    CallFloorMethod(*floorMethod);
+
+    double frame = std::numeric_limits<double>::max();
+    double floor = std::numeric_limits<double>::max();
+    for (int run = 0; run < kRuns; ++run)
+    {
+        frame = std::min(frame, BestSeconds(1, PlayerLoop));
+        floor = std::min(floor, BestSeconds(1, [&] { CallFloorMethod(*floorMethod); }));
+    }
+    for (GameObject* gameObject : movers)
+        DestroyObjectImmediate(gameObject);
+    return frame / floor;
+}
+
+double MeasureScriptUpdate()
+{
+    std::optional<PathNamePersistentManager> persistentManager;
+    double ratio = 0.0;
+    if (StartEngine(persistentManager))
+    {
+        MonoManager& manager = *GetMonoManager();
+        MonoClass* calls = manager.FindClassInAllImages(kNamespace, "BenchmarkCalls");
+        MonoClass* mover = manager.FindClassInAllImages(kNamespace, "Mover");
+        if (calls != nullptr && mover != nullptr)
+            ratio = MeasureFrameOverFloor(mover, calls);
+        else
+            std::cerr << "The benchmark's scripts are missing from " << GetDataFolder() << "\n";
+    }
+    else
+    {
+        std::cerr << "The engine did not start on " << GetDataFolder() << "\n";
+    }
+    DestroyPreloadManager();
+    persistentManager.reset();
+    CleanupObjectModel();
+    CleanupScripting();
+    return ratio;
+}
+
+const Figure kScriptUpdate("script-update", 1.5, MeasureScriptUpdate);
+} // namespace
