@@ -7,7 +7,8 @@
 #include "Objects/Managers/DelayedCall.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
-#include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingExceptions.h"
+#include "Scripting/ScriptingMethod.h"
 #include "Scripting/ScriptingWrapper.h"
 
 #include <cstring>
@@ -93,11 +94,8 @@ Coroutine::~Coroutine()
 void Coroutine::Run()
 {
     ++m_ReferenceCount;
-    ScriptingInvocation step(m_MoveNext);
-    step.object = ScriptingGCHandleGetTarget(m_EnumeratorHandle);
-    step.context = m_Behaviour;
     MonoObject* exception = nullptr;
-    MonoObject* result = step.Invoke(&exception);
+    MonoObject* result = Invoke(*m_MoveNext, exception);
 
     const int references = m_ReferenceCount;
     CleanupCoroutine(this);
@@ -121,13 +119,21 @@ void Coroutine::Run()
     }
 }
 
+// The behaviour is named by ID: the call may destroy it.
+MonoObject* Coroutine::Invoke(ScriptingMethod& method, MonoObject*& exception)
+{
+    const int contextID = ContextID(m_Behaviour);
+    MonoObject* result =
+        mono_runtime_invoke(method.method, ScriptingGCHandleGetTarget(m_EnumeratorHandle), nullptr, &exception);
+    if (exception != nullptr)
+        LogException(exception, contextID);
+    return result;
+}
+
 void Coroutine::ProcessCurrent()
 {
-    ScriptingInvocation read(m_Current);
-    read.object = ScriptingGCHandleGetTarget(m_EnumeratorHandle);
-    read.context = m_Behaviour;
     MonoObject* exception = nullptr;
-    MonoObject* current = read.Invoke(&exception);
+    MonoObject* current = Invoke(*m_Current, exception);
     if (exception != nullptr)
         return;
     if (current == nullptr)

@@ -51,6 +51,7 @@ private:
     ~Coroutine();
 
     void Run();
+    MonoObject* Invoke(ScriptingMethod& method, MonoObject*& exception);
     void ProcessCurrent();
     void Schedule(float delay, std::uint32_t mode);
     void WaitForCoroutine(Coroutine& other);

@@ -258,11 +258,12 @@ void MonoBehaviour::CallUpdateMethod(ScriptMethod slot)
     ScriptingMethod* method = GetMethod(slot);
     if (instance == nullptr || method == nullptr || !IsGameObjectActive())
         return;
-    // The hottest call of a frame, so without the invocation's argument record.
+    // The hottest call of a frame, so without the invocation's argument record. It may destroy the behaviour.
+    const InstanceID self = GetInstanceID();
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method->method, instance, nullptr, &exception);
     if (exception != nullptr)
-        LogException(exception, GetInstanceID());
+        LogException(exception, self);
 }
 
 // ---- The script and its instance

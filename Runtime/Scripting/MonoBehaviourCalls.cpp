@@ -116,11 +116,12 @@ bool MonoBehaviour::CallMethodInactive(ScriptingMethod* method)
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return true;
-    ScriptingInvocation invocation(method);
-    invocation.object = instance;
-    invocation.context = this;
+    // Named by ID in the log: the call may destroy the behaviour.
+    const InstanceID self = GetInstanceID();
     MonoObject* exception = nullptr;
-    invocation.Invoke(&exception);
+    mono_runtime_invoke(method->method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogException(exception, self);
     return exception == nullptr;
 }
 
@@ -170,14 +171,19 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
 
 void MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started)
 {
+    if (started != nullptr)
+        *started = nullptr;
+    const InstanceID self = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = CallMethodWithArgument(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogException(exception, GetInstanceID());
+        LogException(exception, self);
         return;
     }
-    Coroutine* coroutine = result != nullptr ? StartCoroutineIfEnumerator(method, result) : nullptr;
+    if (result == nullptr || FindObjectInMemory(self) == nullptr)
+        return;
+    Coroutine* coroutine = StartCoroutineIfEnumerator(method, result);
     if (started != nullptr)
         *started = coroutine;
 }
@@ -258,7 +264,7 @@ void MonoBehaviour::HandleMessage(MessageID message, const MessageArgument& argu
 
     ScriptingInvocation invocation(method);
     invocation.object = instance;
-    invocation.context = this;
+    invocation.logException = false;
     switch (argument.type)
     {
     case MessageParameter::None:
@@ -298,8 +304,11 @@ void MonoBehaviour::HandleMessage(MessageID message, const MessageArgument& argu
         break;
     }
     invocation.AdjustArgumentCountToMethod();
+    const InstanceID self = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = invocation.Invoke(&exception);
-    if (exception == nullptr && result != nullptr)
+    if (exception != nullptr)
+        LogException(exception, self);
+    else if (result != nullptr && FindObjectInMemory(self) != nullptr)
         StartCoroutineIfEnumerator(method, result);
 }

@@ -113,6 +113,20 @@ public class MonoBehaviourTests
         Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: no stage"));
     }
 
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABehaviourThatDestroysItselfGetsNoFurtherCalls()
+    {
+        Play.CaptureLog();
+        Assert.IsFalse(Play.AddScript("Self-destroyer", typeof(SelfDestroyer)));
+        Play.AddScript("Vanisher", typeof(Vanisher));
+        Play.AddScript("Marker", typeof(PassMarker));
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Awake", "Vanish", "Update", "LateUpdate", "Update"}, Journal.Events("FixedUpdate"));
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: gone mid-beat"));
+    }
+
     [Test]
     public void AFloatMessageArrivesAsItsValueEvenWhenDisabled()
     {
@@ -130,6 +144,28 @@ public class FailsToAwake : MonoBehaviour
 {
     void Awake() { throw new InvalidOperationException("no stage"); }
     void Update() { Journal.Write("Update"); }
+}
+
+public class SelfDestroyer : MonoBehaviour
+{
+    void Awake()
+    {
+        Journal.Write("Awake");
+        Object.DestroyImmediate(this);
+    }
+
+    void OnEnable() { Journal.Write("OnEnable"); }
+    void Update() { Journal.Write("Update"); }
+}
+
+public class Vanisher : MonoBehaviour
+{
+    void Update()
+    {
+        Journal.Write("Vanish");
+        Play.DestroyGameObject(this);
+        throw new InvalidOperationException("gone mid-beat");
+    }
 }
 
 public class Joint : MonoBehaviour
