@@ -1,7 +1,7 @@
 // What a frame of script updates costs: a frame of 10,000 behaviours that each move their transform in Update, over
 // 10,000 plain calls into a script method that makes four empty internal calls. The engine runs on the JIT, on the
-// scripting tests' data folder. The scripts move their transforms through two calls of the benchmark's own, which
-// stand in for the transform's script API.
+// scripting tests' data folder. The scripts move their transforms through calls of the benchmark's own, which stand
+// in for the transform's script API: a transform is held as the wrapper's native pointer would hold it.
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Benchmarks/Figure.h"
@@ -32,31 +32,32 @@
 namespace
 {
 constexpr int kBehaviourCount = 10'000;
-constexpr int kRuns = 25;
+constexpr int kRuns = 60;
 constexpr std::string_view kNamespace = "VeltoEngine.Benchmarks";
 
-Transform& TransformOf(MonoObject* component)
+Transform* BenchmarkCalls_GetTransform(MonoObject* component)
 {
     auto* native = ObjectCast<Component>(ResolveWrapperToObject(component));
     if (native == nullptr || native->GetGameObject() == nullptr)
         RaiseNullException();
-    return *native->GetGameObject()->GetTransform();
+    return native->GetGameObject()->GetTransform();
 }
 
-void BenchmarkCalls_GetPosition(MonoObject* component, Vector3f* position)
+void BenchmarkCalls_GetPosition(Transform* transform, Vector3f* position)
 {
-    *position = TransformOf(component).GetPosition();
+    *position = transform->GetPosition();
 }
 
-void BenchmarkCalls_SetPosition(MonoObject* component, Vector3f* position)
+void BenchmarkCalls_SetPosition(Transform* transform, Vector3f* position)
 {
-    TransformOf(component).SetPosition(*position);
+    transform->SetPosition(*position);
 }
 
 void BenchmarkCalls_Empty() {}
 
 const InternalCallTable kBenchmarkCalls("VeltoEngine.Benchmarks.BenchmarkCalls",
                                         {
+                                            INTERNAL_CALL("GetTransform", BenchmarkCalls_GetTransform),
                                             INTERNAL_CALL("GetPosition", BenchmarkCalls_GetPosition),
                                             INTERNAL_CALL("SetPosition", BenchmarkCalls_SetPosition),
                                             INTERNAL_CALL("Empty0", BenchmarkCalls_Empty),
