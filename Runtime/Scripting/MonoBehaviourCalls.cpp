@@ -35,22 +35,17 @@ bool IsPrimitive(int kind)
 bool ConvertNumber(MonoObject* argument, int parameterKind, std::uint64_t& storage)
 {
     const int argumentKind = mono_type_get_type(mono_class_get_type(mono_object_get_class(argument)));
+    if (argumentKind != MONO_TYPE_I4 && argumentKind != MONO_TYPE_R4 && argumentKind != MONO_TYPE_R8)
+        return false;
+    // Only a boxed value may be unboxed.
     const void* value = mono_object_unbox(argument);
     double number = 0.0;
-    switch (argumentKind)
-    {
-    case MONO_TYPE_I4:
+    if (argumentKind == MONO_TYPE_I4)
         number = *static_cast<const std::int32_t*>(value);
-        break;
-    case MONO_TYPE_R4:
+    else if (argumentKind == MONO_TYPE_R4)
         number = *static_cast<const float*>(value);
-        break;
-    case MONO_TYPE_R8:
+    else
         number = *static_cast<const double*>(value);
-        break;
-    default:
-        return false;
-    }
     if (parameterKind == MONO_TYPE_R8 && argumentKind != MONO_TYPE_R8)
     {
         const double converted = number;

@@ -119,6 +119,20 @@ public class CoroutineTests
         Assert.AreEqual(new[] {"Count 2", "Once 7", "Count 2"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
     }
 
+    // A number converts toward zero; what does not convert goes to the class library's binder, whose refusal is logged.
+    [Test]
+    public void AnArgumentIsConvertedOrBoundByReflection()
+    {
+        Play.CaptureLog();
+        var named = (Named)Play.AddScript("Named", typeof(Named));
+        named.StartCoroutine("Once", 7.9);
+        named.StartCoroutine("Once", "7");
+
+        Assert.AreEqual(new[] {"Once 7"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("MissingMethodException: Method 'VeltoEngine.Tests.Named.Once' not found."));
+    }
+
     [PlayTest(MaxFrames = 4)]
     public IEnumerator AnExceptionEndsOnlyItsCoroutine()
     {
