@@ -74,6 +74,18 @@ public class MonoBehaviourTests
         Assert.AreEqual(new[] {"Awake", "OnEnable"}, Journal.Events());
     }
 
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ACloneRunsItsOwnInstance()
+    {
+        MonoBehaviour original = Play.AddScript("Recorder", typeof(Recorder));
+        var clone = (Recorder)Object.Instantiate(original);
+        yield return null;
+
+        Assert.AreNotSame(original, clone);
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "Awake", "OnEnable", "Start", "Start", "Update", "Update"},
+                        Journal.Events("FixedUpdate"));
+    }
+
     [Test]
     public void OnlyWhatAwokeIsToldOfItsDestruction()
     {
