@@ -35,8 +35,9 @@ float Random::GetFloat()
 
 float Random::Range(float min, float max)
 {
-    const float u = GetFloat();
-    return min * u + max * (1.0f - u);
+    // In double precision, where both products are exact, so that equal ends give that value back exactly.
+    const double u = GetFloat();
+    return static_cast<float>(static_cast<double>(min) * u + static_cast<double>(max) * (1.0 - u));
 }
 
 int Random::RangeInt(int min, int max)

@@ -40,8 +40,8 @@ public class RandomTests
             Assert.That(Random.value, Is.InRange(0.0f, 1.0f));
             Assert.That(Random.Range(1.0f, 2.0f), Is.InRange(1.0f, 2.0f));
             Assert.That(Random.Range(2.0f, 1.0f), Is.InRange(1.0f, 2.0f));
+            Assert.AreEqual(2.5f, Random.Range(2.5f, 2.5f));
         }
-        Assert.AreEqual(2.5f, Random.Range(2.5f, 2.5f));
     }
 
     [Test]
