@@ -76,16 +76,6 @@ void MonoBehaviour::InitializeClass()
     GetMessageHandler().RegisterGeneralReceiver(ClassID::MonoBehaviour, HandleScriptMessage, CanHandleScriptMessage);
 }
 
-template <class TransferFunction>
-void MonoBehaviour::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    transfer.Transfer(m_Name, "m_Name");
-}
-
-INSTANTIATE_OBJECT_TRANSFER(MonoBehaviour);
-
 // ---- Loading, enabling and destruction
 
 void MonoBehaviour::OnLoaded(LoadMode mode)

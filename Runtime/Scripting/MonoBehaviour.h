@@ -29,6 +29,7 @@ public:
 
     static void InitializeClass();
 
+    // The script, the name and then the instance's fields; defined in MonoBehaviourTransfer.cpp.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

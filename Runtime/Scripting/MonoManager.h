@@ -52,6 +52,8 @@ public:
     // Null before the load and when the engine's assembly is missing.
     MonoImage* GetEngineImage() const;
     const std::vector<std::string>& GetAssemblyNames() const { return m_AssemblyNames; }
+    // By the index of their names; null for those that are not loaded.
+    const std::vector<MonoImage*>& GetAssemblyImages() const { return m_AssemblyImages; }
     void SetAssemblyNames(std::vector<std::string> names) { m_AssemblyNames = std::move(names); }
 
     // A new wrapper of the managed class that stands for the engine class; no constructor runs. Null when the

@@ -3,6 +3,7 @@
 #include "Objects/ObjectFlags.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/ThreadAttachment.h"
 
 #include <mono/metadata/assembly.h>
 
@@ -58,6 +59,8 @@ void MonoScript::OnLoaded(LoadMode mode)
 
 void MonoScript::OnLoadedThreaded()
 {
+    // The loading thread looks the class up in the runtime, which it must be attached to for that.
+    const ScopedThreadAttach attach(mono_get_root_domain());
     RefreshClass();
 }
 

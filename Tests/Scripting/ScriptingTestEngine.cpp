@@ -73,6 +73,10 @@ namespace ScriptingTestEngine
 {
 std::string BuildData(const std::string& contentFolder, const std::string& dataFolder)
 {
+    // The builder runs the scripts from the assemblies in the data folder.
+    SetBaseFolder(dataFolder);
+    if (!InitializeScripting(dataFolder))
+        return "the script runtime did not start on " + dataFolder;
     InitializeObjectModel(RegisterClasses);
     std::string error;
     try
@@ -84,6 +88,7 @@ std::string BuildData(const std::string& contentFolder, const std::string& dataF
         error = failure.what();
     }
     CleanupObjectModel();
+    CleanupScripting();
     return error;
 }
 

@@ -1,6 +1,7 @@
 #include "Tests/Support/BuiltContentTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileSystem.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Player/GlobalManagers.h"
@@ -39,10 +40,29 @@ void Holder::Transfer(TransferFunction& transfer)
 
 INSTANTIATE_OBJECT_TRANSFER(Holder);
 
+namespace
+{
+// The scripted part of the content needs the script runtime, which these tests do without.
+constexpr std::string_view kScriptedFolder = "Scripted";
+constexpr std::string_view kScriptedLevel = ", Scripted/Rehearsal";
+
+void LeaveOutScriptedContent(const std::filesystem::path& content)
+{
+    std::filesystem::remove_all(content / kScriptedFolder);
+    const std::string path = (content / "Settings.yaml").native();
+    std::string settings;
+    ASSERT_TRUE(ReadStringFromFile(settings, path));
+    if (const std::size_t level = settings.find(kScriptedLevel); level != std::string::npos)
+        settings.erase(level, kScriptedLevel.size());
+    ASSERT_TRUE(WriteBytesToFile(settings.data(), settings.size(), path));
+}
+} // namespace
+
 void BuiltContentTest::SetUp()
 {
     AssetTest::SetUp();
     std::filesystem::copy(TEST_CONTENT_FOLDER, m_Folder.Path("Content"), std::filesystem::copy_options::recursive);
+    LeaveOutScriptedContent(m_Folder.Path("Content"));
     Build();
 }
 

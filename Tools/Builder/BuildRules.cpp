@@ -58,6 +58,13 @@ void PlacePreloadData(OutputFile& sharedAssets, const std::vector<Document*>& de
     sharedAssets.Place(preloadData, PreloadData::kPathID);
 }
 
+std::uint32_t HashTypeTreeLayout(const TypeTree& tree)
+{
+    Bytes layout;
+    DescribeLayout(tree, layout);
+    return static_cast<std::uint32_t>(crc32_z(0, layout.data(), layout.size()));
+}
+
 std::map<int, std::uint32_t> HashClassLayouts()
 {
     // Managers are never part of a bundle's assets, and making one would disturb those of the settings.
@@ -70,9 +77,7 @@ std::map<int, std::uint32_t> HashClassLayouts()
     {
         TypeTree tree;
         BuildTypeTree(samples.Create(classID), tree, kNoTransferFlags);
-        Bytes layout;
-        DescribeLayout(tree, layout);
-        hashes[static_cast<int>(classID)] = static_cast<std::uint32_t>(crc32_z(0, layout.data(), layout.size()));
+        hashes[static_cast<int>(classID)] = HashTypeTreeLayout(tree);
     }
     return hashes;
 }

@@ -1,6 +1,7 @@
 #include "Tools/Builder/ContentLibrary.h"
 
 #include "Objects/GameObject.h"
+#include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr std::string_view kSettingsFile = "Settings.yaml";
+constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
     {".asset", DocumentKind::Asset},
@@ -29,9 +31,19 @@ void CreateManagers(Document& document, const SourceNode& managers, ClassID base
     }
 }
 
-// A reference to a game object means its component when the field or the reference asks for one.
+// A reference to a game object means its component when the field or the reference asks for one. A class name may be
+// a managed one, marked by "$": an engine class, or a script class that a behaviour runs.
 Object& SelectByClass(Object& target, std::string_view className, const SourceNode& reference)
 {
+    if (className.starts_with(kManagedClassMark))
+        className.remove_prefix(kManagedClassMark.size());
+    if (StringToClassID(className) == ClassID::Undefined)
+    {
+        Object* behaviour = ScriptLibrary::SelectScriptBehaviour(target, className);
+        if (behaviour == nullptr)
+            reference.Fail('"' + reference.GetText() + "\" is not a " + std::string(className));
+        return *behaviour;
+    }
     const ClassID classID = StringToClassID(className);
     if (target.IsDerivedFrom(classID))
         return target;
@@ -55,12 +67,41 @@ ContentLibrary::ContentLibrary(const fs::path& folder) : m_SettingsSource(Source
         AddFile(folder, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
+    LoadScripts();
     for (auto& [name, entry] : m_Entries)
         CreateObjects(entry);
 
     FillObjects(m_Settings, nullptr);
     for (auto& [name, entry] : m_Entries)
         FillObjects(entry.document, entry.hierarchy.get());
+    ListScripts();
+}
+
+void ContentLibrary::LoadScripts()
+{
+    Object* manager = m_Settings.FindObjectOfClass(ClassID::MonoManager);
+    if (manager == nullptr)
+        return;
+    // The assembly names hold no references, so they can be set before anything else.
+    const auto refuse = [](const SourceNode& reference, std::string_view) -> InstanceID {
+        reference.Fail("the MonoManager refers to nothing");
+    };
+    FillFields(*manager, m_SettingsSource["MonoManager"], refuse);
+    m_Scripts.LoadAssemblies(*manager);
+}
+
+// The scripting manager lists every script, and the first level ships them.
+void ContentLibrary::ListScripts()
+{
+    Object* manager = m_Settings.FindObjectOfClass(ClassID::MonoManager);
+    const std::vector<Document*> scripts = m_Scripts.GetDocuments();
+    if (manager == nullptr || scripts.empty())
+        return;
+    for (Document* script : scripts)
+        m_Settings.AddDependency(*script);
+    YAML::Node fields;
+    fields["m_Scripts"] = ListObjectsOf(scripts);
+    FillGeneratedFields(*manager, fields);
 }
 
 void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
@@ -92,7 +133,12 @@ void ContentLibrary::CreateObjects(Entry& entry)
 void ContentLibrary::CreateHierarchy(Entry& entry)
 {
     const auto findPrefab = [this](const SourceNode& name) { return GetSource(Find(name, {DocumentKind::Prefab})); };
-    entry.hierarchy = std::make_unique<HierarchyBuilder>(entry.document, findPrefab);
+    const auto findScript = [this, &entry](const SourceNode& className) -> Object& {
+        Document& script = m_Scripts.Require(className);
+        entry.document.AddDependency(script);
+        return *script.GetObjects().front();
+    };
+    entry.hierarchy = std::make_unique<HierarchyBuilder>(entry.document, findPrefab, findScript);
     if (entry.kind == DocumentKind::Prefab)
     {
         entry.hierarchy->AddPrefabRoot(entry.source, fs::path(entry.document.GetName()).filename().native());

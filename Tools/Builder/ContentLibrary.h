@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Tools/Builder/HierarchyBuilder.h"
+#include "Tools/Builder/ScriptLibrary.h"
 
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ private:
         std::unique_ptr<HierarchyBuilder> hierarchy;
     };
 
+    void LoadScripts();
+    void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);
@@ -55,4 +58,5 @@ private:
     SourceNode m_SettingsSource;
     Document m_Settings{"Settings"};
     std::map<std::string, Entry> m_Entries;
+    ScriptLibrary m_Scripts;
 };

@@ -52,6 +52,15 @@ const std::map<std::string_view, void (*)(Bytes&, const SourceNode&)> kNumberWri
     {"double", AppendNumber<double>},
 };
 
+// A toggle stored in a byte, as script booleans are, may be written true or false.
+bool IsWrittenAsTruth(const TypeTree& field, const SourceNode& value)
+{
+    if ((field.m_MetaFlags & kMetaToggle) == 0 || field.m_ByteSize != 1 || !value.IsScalar())
+        return false;
+    const std::string text = value.GetText();
+    return text == "true" || text == "false";
+}
+
 // Walks a type tree and writes each field's stored form: from the YAML where it is given, else from the old bytes.
 // The elements of a new list have no old bytes, and start from the values that the tree was described with.
 class FieldMerger
@@ -96,7 +105,9 @@ private:
     void MergeNumber(const TypeTree& field, const SourceNode& value)
     {
         const std::uint8_t* old = TakeOld(field.m_ByteSize);
-        if (value.IsPresent())
+        if (value.IsPresent() && IsWrittenAsTruth(field, value))
+            AppendNumber<bool>(m_Out, value);
+        else if (value.IsPresent())
             kNumberWriters.at(field.GetType())(m_Out, value);
         else
             Append(m_Out, std::span(old != nullptr ? old : field.m_DescribedValue.data(), field.m_ByteSize));

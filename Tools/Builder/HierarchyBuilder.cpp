@@ -1,6 +1,7 @@
 #include "Tools/Builder/HierarchyBuilder.h"
 
 #include "Objects/GameObject.h"
+#include "Objects/ScriptComponents.h"
 #include "Objects/Transform.h"
 #include "Tools/Builder/FieldFiller.h"
 
@@ -18,6 +19,13 @@ T* TakeFirst(std::vector<T*>& candidates, const auto& matches)
     T* taken = *found;
     candidates.erase(found);
     return taken;
+}
+
+// A script behaviour goes by the name of its script's class.
+std::string GetComponentTypeName(const Component& component)
+{
+    const Object* script = GetScriptOf(component);
+    return script != nullptr ? GetScriptingHooks()->GetScriptFullClassName(*script) : component.GetClassName();
 }
 } // namespace
 
@@ -77,16 +85,31 @@ void HierarchyBuilder::ApplyComponents(GameObject& gameObject, const SourceNode&
     {
         const SourceNode::Entry entry = item.GetOnlyEntry();
         const std::string className = entry.key.GetText();
-        Component* component = TakeFirst(inherited, [&](Component* old) { return old->GetClassName() == className; });
+        Component* component =
+            TakeFirst(inherited, [&](Component* old) { return GetComponentTypeName(*old) == className; });
         if (component == nullptr)
-        {
-            component = &static_cast<Component&>(m_Document.Create(entry.key, ClassID::Component));
-            if (component->IsDerivedFrom(ClassID::Transform))
-                entry.key.Fail("a game object has one Transform");
-            gameObject.LinkComponent(*component);
-        }
+            component = &AddComponent(gameObject, entry.key);
         m_Document.AddPendingFields({component, entry.value, scope});
     }
+}
+
+Component& HierarchyBuilder::AddComponent(GameObject& gameObject, const SourceNode& className)
+{
+    Component* component = nullptr;
+    if (StringToClassID(className.GetText()) != ClassID::Undefined)
+    {
+        component = &static_cast<Component&>(m_Document.Create(className, ClassID::Component));
+        if (component->IsDerivedFrom(ClassID::Transform))
+            className.Fail("a game object has one Transform");
+        gameObject.LinkComponent(*component);
+        return *component;
+    }
+    // The script comes first: it decides which fields the behaviour has.
+    Object& script = m_FindScript(className);
+    component = &static_cast<Component&>(m_Document.Create(ClassID::MonoBehaviour));
+    GetScriptingHooks()->SetBehaviourScript(*component, &script);
+    gameObject.LinkComponent(*component);
+    return *component;
 }
 
 void HierarchyBuilder::ApplyChildren(GameObject& gameObject, const SourceNode& children, GameObject* scope)

@@ -4,6 +4,8 @@
 
 #include "Tools/Builder/Document.h"
 
+class Component;
+
 #include <functional>
 #include <map>
 
@@ -12,9 +14,11 @@ class HierarchyBuilder
 public:
     // Answers the description of the prefab that a node names.
     using PrefabFinder = std::function<SourceNode(const SourceNode& name)>;
+    // Answers the script asset of a component that names no engine class, or fails.
+    using ScriptFinder = std::function<Object&(const SourceNode& className)>;
 
-    HierarchyBuilder(Document& document, PrefabFinder findPrefab)
-        : m_Document(document), m_FindPrefab(std::move(findPrefab))
+    HierarchyBuilder(Document& document, PrefabFinder findPrefab, ScriptFinder findScript)
+        : m_Document(document), m_FindPrefab(std::move(findPrefab)), m_FindScript(std::move(findScript))
     {
     }
 
@@ -32,11 +36,13 @@ private:
     void Apply(GameObject& gameObject, const SourceNode& description, GameObject* scope);
     void ApplyPrefab(GameObject& gameObject, const SourceNode& name);
     void ApplyComponents(GameObject& gameObject, const SourceNode& components, GameObject* scope);
+    Component& AddComponent(GameObject& gameObject, const SourceNode& className);
     void ApplyChildren(GameObject& gameObject, const SourceNode& children, GameObject* scope);
     const std::vector<GameObject*>& GetChildren(GameObject* parent) const;
 
     Document& m_Document;
     PrefabFinder m_FindPrefab;
+    ScriptFinder m_FindScript;
     // Every game object has an entry; the roots are the children of null.
     std::map<GameObject*, std::vector<GameObject*>> m_Children = {{nullptr, {}}};
     std::vector<std::string> m_OpenPrefabs;

@@ -1,5 +1,7 @@
+#include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Objects/ObjectModel.h"
+#include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
@@ -15,6 +17,9 @@ int main(int argc, char** argv)
 
     int exitCode = EXIT_SUCCESS;
     MemoryManager::ThreadInitialize();
+    // The scripts run from the data folder's assemblies, which the build puts there first.
+    SetBaseFolder(argv[2]);
+    const bool hasScripts = InitializeScripting(argv[2]);
     InitializeObjectModel(RegisterScriptingClasses);
     try
     {
@@ -26,6 +31,8 @@ int main(int argc, char** argv)
         exitCode = EXIT_FAILURE;
     }
     CleanupObjectModel();
+    if (hasScripts)
+        CleanupScripting();
     MemoryManager::ThreadCleanup();
     return exitCode;
 }

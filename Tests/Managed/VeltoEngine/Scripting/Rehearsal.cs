@@ -1,0 +1,92 @@
+using System;
+using System.Collections.Generic;
+
+namespace VeltoEngine.Tests
+{
+// The scripts of the level Scripted/Rehearsal, whose fields the builder fills from its file.
+public enum Dynamics
+{
+    Piano,
+    Forte,
+    Fortissimo,
+}
+
+[Serializable]
+public class Phrase
+{
+    public string lyric = "";
+    public int bars = 4;
+    public Motif answer;
+    // A field of the class's own type is never stored.
+    public Phrase self;
+    public Cue[] cues;
+}
+
+[Serializable]
+public class Motif
+{
+    public string lyric = "";
+    public int bars = 4;
+}
+
+[Serializable]
+public class Cue
+{
+    public float beat;
+    public bool accent;
+}
+
+// Not serializable, so never stored.
+public class Sketch
+{
+    public int lines = 3;
+}
+
+public class Conductor : MonoBehaviour
+{
+    public int tempo = 120;
+    public float swing;
+    public double offset;
+    public bool countIn = true;
+    public byte channel;
+    public string title = "untitled";
+    public Dynamics dynamics;
+    public Phrase verse;
+    public int[] pattern;
+    public string[] lyrics;
+    public List<float> levels;
+    public List<Cue> cues;
+    public Conductor partner;
+    public Object swatch;
+    public Object prefab;
+    public Component[] holders;
+    public AnimationCurve fade;
+    public Gradient glow;
+    public Sketch sketch;
+    public int unsaved = 7;
+    [SerializeField] int kept = 1;
+    [NonSerialized] public int transient = 5;
+    public static int shared = 9;
+
+    public int Kept
+    {
+        get { return kept; }
+    }
+}
+
+public class Soloist : Conductor
+{
+    public int encore;
+}
+}
+
+namespace VeltoEngine.Tests
+{
+// Read from bytes that a test assembles by hand.
+public class Pointer : MonoBehaviour
+{
+    public Conductor target;
+    public int[] values;
+    public string label;
+}
+}

@@ -1,0 +1,127 @@
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+// The level Scripted/Rehearsal, loaded from its file: the podium's Conductor has every kind of field set, the stage
+// holds a Soloist that refers back to it.
+public class ScriptFieldTests
+{
+    Conductor podium;
+    Soloist stage;
+
+    [SetUp]
+    public void LoadRehearsal()
+    {
+        Assert.IsTrue(Levels.Load("Rehearsal"));
+        foreach (Conductor found in Object.FindObjectsOfType(typeof(Conductor)))
+        {
+            if (found.name == "Podium")
+                podium = found;
+            else if (found.name == "Stage")
+                stage = (Soloist)found;
+        }
+        Assert.IsNotNull(podium);
+        Assert.IsNotNull(stage);
+    }
+
+    [Test]
+    public void NumbersTextsAndEnumsArriveAsWritten()
+    {
+        Assert.AreEqual(96, podium.tempo);
+        Assert.AreEqual(0.25f, podium.swing);
+        Assert.AreEqual(-1.5, podium.offset);
+        Assert.IsFalse(podium.countIn);
+        Assert.AreEqual(9, podium.channel);
+        Assert.AreEqual("Ode", podium.title);
+        Assert.AreEqual(Dynamics.Fortissimo, podium.dynamics);
+    }
+
+    [Test]
+    public void FieldsLeftOutKeepTheirDefaults()
+    {
+        Assert.AreEqual(60, stage.tempo);
+        Assert.IsTrue(stage.countIn);
+        Assert.AreEqual("untitled", stage.title);
+        Assert.AreEqual(2, stage.encore);
+    }
+
+    [Test]
+    public void OnlyStoredFieldsAreStored()
+    {
+        Assert.AreEqual(4, podium.Kept);
+        Assert.AreEqual(5, podium.transient);
+        Assert.AreEqual(7, podium.unsaved);
+        Assert.IsNull(podium.sketch);
+    }
+
+    [Test]
+    public void NestedClassesNestWithTheirArrays()
+    {
+        Assert.AreEqual("rise", podium.verse.lyric);
+        Assert.AreEqual(4, podium.verse.bars);
+        Assert.AreEqual("fall", podium.verse.answer.lyric);
+        Assert.AreEqual(2, podium.verse.answer.bars);
+        Assert.AreEqual(2, podium.verse.cues.Length);
+        Assert.AreEqual(1.5f, podium.verse.cues[0].beat);
+        Assert.IsTrue(podium.verse.cues[0].accent);
+        Assert.IsFalse(podium.verse.cues[1].accent);
+        Assert.IsNull(podium.verse.self);
+        // Left out, yet made: no stored nested object is null after a load.
+        Assert.IsNotNull(stage.verse);
+        Assert.AreEqual("", stage.verse.lyric);
+    }
+
+    [Test]
+    public void ArraysAndListsHoldExactlyTheirElements()
+    {
+        CollectionAssert.AreEqual(new[] { 1, 0, 1, 1 }, podium.pattern);
+        CollectionAssert.AreEqual(new[] { "la", "", "li" }, podium.lyrics);
+        CollectionAssert.AreEqual(new[] { 0.5f, 1.0f }, podium.levels);
+        Assert.AreEqual(1, podium.cues.Count);
+        Assert.AreEqual(3.0f, podium.cues[0].beat);
+        Assert.AreEqual(0, stage.pattern.Length);
+        Assert.AreEqual(0, stage.levels.Count);
+    }
+
+    [Test]
+    public void ReferencesReachObjectsOfThisFileAndOthers()
+    {
+        Assert.AreSame(stage, podium.partner);
+        Assert.AreSame(podium, stage.partner);
+        Assert.AreEqual("Red", podium.swatch.name);
+        Assert.AreEqual("Player", podium.prefab.name);
+        Assert.AreEqual(2, podium.holders.Length);
+        Assert.AreEqual("Stage", podium.holders[0].name);
+        Assert.IsNull(podium.holders[1]);
+        Assert.IsNull(stage.swatch);
+    }
+
+    [Test]
+    public void CurvesAndGradientsKeepTheirKeys()
+    {
+        Keyframe[] keys = podium.fade.keys;
+        Assert.AreEqual(2, keys.Length);
+        Assert.AreEqual(1.0f, keys[1].time);
+        Assert.AreEqual(2.0f, keys[1].value);
+        Assert.AreEqual(2.0f, keys[0].outSlope);
+        Assert.AreEqual(0, stage.fade.length);
+
+        GradientAlphaKey[] alphas = podium.glow.alphaKeys;
+        Assert.AreEqual(3, alphas.Length);
+        Assert.AreEqual(128 / 255.0f, alphas[1].alpha, 1e-6f);
+        Assert.AreEqual(32768 / 65535.0f, alphas[1].time, 1e-6f);
+        Assert.AreEqual(2, stage.glow.alphaKeys.Length);
+    }
+
+    [Test]
+    public void AnInstantiatedScriptCarriesItsFields()
+    {
+        Soloist copy = (Soloist)Object.Instantiate(stage);
+
+        Assert.AreNotSame(stage, copy);
+        Assert.AreEqual(2, copy.encore);
+        Assert.AreSame(podium, copy.partner);
+        Assert.AreNotSame(stage.verse, copy.verse);
+    }
+}
+}
