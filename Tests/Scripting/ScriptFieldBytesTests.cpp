@@ -2,10 +2,12 @@
 // foreign stream does to the managed fields.
 #include "Objects/GameObject.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,11 +18,15 @@ namespace
 class ScriptFieldBytesTest : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { MakeBehaviour("Pointer"); }
+
+    void MakeBehaviour(const char* className)
     {
-        MonoClass* pointerClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Pointer");
-        ASSERT_NE(pointerClass, nullptr);
-        m_Script = CreateMonoScriptForClass(pointerClass);
+        if (m_Behaviour != nullptr)
+            TearDown();
+        MonoClass* scriptClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", className);
+        ASSERT_NE(scriptClass, nullptr);
+        m_Script = CreateMonoScriptForClass(scriptClass);
         m_Behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
         m_Behaviour->SetScript(m_Script);
         ASSERT_NE(m_Behaviour->GetInstance(), nullptr);
@@ -30,6 +36,7 @@ protected:
     {
         DestroySingleObject(m_Behaviour);
         DestroySingleObject(m_Script);
+        m_Behaviour = nullptr;
     }
 
     void Add(std::int32_t word)
@@ -102,5 +109,45 @@ TEST_F(ScriptFieldBytesTest, ACountBeyondTheBytesLeftIsCorruptionAndReadsEmpty)
     EXPECT_FALSE(log.Errors().empty());
     // The string after it reads as empty, never null.
     EXPECT_NE(Field("label"), nullptr);
+}
+TEST_F(ScriptFieldBytesTest, FieldsAreStoredInDeclarationOrderWithTheirPadding)
+{
+    MakeBehaviour("Triple");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    LogCapture log;
+
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+
+    // After the native part: a = 1; s = "abc" and one byte of padding; b = true and three. The 16-bit, 64-bit and
+    // 16-bit enum fields are left out, the enum with an error.
+    AddNativePart();
+    Add(1);
+    Add(3);
+    m_Bytes.insert(m_Bytes.end(), {'a', 'b', 'c', 0, 1, 0, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported enum type: narrow"));
+}
+
+TEST_F(ScriptFieldBytesTest, TheTypeTreeDescribesTheScriptFieldsAfterTheName)
+{
+    MakeBehaviour("Triple");
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    EXPECT_THAT(names, testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "a", "s", "b"));
+    const TypeTree& a = *FindTypeTreeNodeByPath(tree, "a");
+    EXPECT_EQ(a.GetType(), "int");
+    EXPECT_EQ(a.m_ByteSize, 4);
+    EXPECT_EQ(a.m_MetaFlags, kMetaScriptField);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "s")->GetType(), "string");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "s.Array.data")->GetType(), "char");
+    const TypeTree& b = *FindTypeTreeNodeByPath(tree, "b");
+    EXPECT_EQ(b.GetType(), "UInt8");
+    EXPECT_EQ(b.m_MetaFlags & ~kMetaAlignAfter, kMetaScriptField | kMetaToggle);
+    EXPECT_NE(b.m_MetaFlags & kMetaAlignAfter, 0u);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Script")->GetType(), "PPtr<MonoScript>");
 }
 } // namespace

@@ -60,6 +60,11 @@ public class Conductor : MonoBehaviour
     public Object swatch;
     public Object prefab;
     public Component[] holders;
+    public Vector3 spot;
+    public Color tint;
+    public Rect frame;
+    public LayerMask lanes;
+    public Vector2[] path;
     public AnimationCurve fade;
     public Gradient glow;
     public Sketch sketch;
@@ -88,5 +93,21 @@ public class Pointer : MonoBehaviour
     public Conductor target;
     public int[] values;
     public string label;
+}
+
+// The stored form of three fields, as the tests spell it out byte by byte.
+public class Triple : MonoBehaviour
+{
+    public int a = 1;
+    public string s = "abc";
+    public bool b = true;
+    public short unsupported;
+    public long wide;
+    public Narrow narrow;
+}
+
+public enum Narrow : short
+{
+    Low,
 }
 }

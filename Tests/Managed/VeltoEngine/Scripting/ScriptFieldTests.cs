@@ -55,6 +55,18 @@ public class ScriptFieldTests
     }
 
     [Test]
+    public void EngineValuesArriveAsWritten()
+    {
+        Assert.AreEqual(new Vector3(1, 2, 3), podium.spot);
+        Assert.AreEqual(new Color(1, 0, 0, 0.5f), podium.tint);
+        Assert.AreEqual(4.0f, podium.frame.width);
+        Assert.AreEqual(3.0f, podium.frame.height);
+        Assert.AreEqual(6, (int)podium.lanes);
+        Assert.AreEqual(2, podium.path.Length);
+        Assert.AreEqual(new Vector2(2, 3), podium.path[1]);
+    }
+
+    [Test]
     public void NestedClassesNestWithTheirArrays()
     {
         Assert.AreEqual("rise", podium.verse.lyric);
@@ -111,6 +123,17 @@ public class ScriptFieldTests
         Assert.AreEqual(128 / 255.0f, alphas[1].alpha, 1e-6f);
         Assert.AreEqual(32768 / 65535.0f, alphas[1].time, 1e-6f);
         Assert.AreEqual(2, stage.glow.alphaKeys.Length);
+    }
+
+    [Test]
+    public void AListIsCopiedWithExactlyItsElements()
+    {
+        stage.levels = new System.Collections.Generic.List<float>(8) { 1, 2, 3 };
+
+        Soloist copy = (Soloist)Object.Instantiate(stage);
+
+        CollectionAssert.AreEqual(new[] { 1.0f, 2.0f, 3.0f }, copy.levels);
+        Assert.AreEqual(3, copy.levels.Capacity);
     }
 
     [Test]
