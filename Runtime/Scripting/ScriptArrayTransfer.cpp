@@ -229,11 +229,11 @@ void TransferNestedElements(TransferFunction& transfer, const ScriptArrayAccess&
                             const WalkElement& walkElement);
 
 template <class TransferFunction>
-void TransferNestedArray(TransferFunction& transfer, const ScriptFieldWalk& walk, const ScriptArrayAccess& access,
+bool TransferNestedArray(TransferFunction& transfer, const ScriptFieldWalk& walk, const ScriptArrayAccess& access,
                          const char* name)
 {
     if (walk.depth > kMaxScriptFieldDepth || !IsNestedArrayElement(access.elementClass))
-        return;
+        return false;
     const bool serializePrivate = HasSerializePrivateVariables(access.elementClass, walk.common);
     const auto walkElement = [&](MonoObject* element) {
         TransferClassFields(
@@ -254,6 +254,7 @@ void TransferNestedArray(TransferFunction& transfer, const ScriptFieldWalk& walk
     {
         TransferNestedElements(transfer, access, walkElement);
     }
+    return true;
 }
 
 template <class TransferFunction, class WalkElement>
@@ -287,8 +288,9 @@ void TransferNestedElements(TransferFunction& transfer, const ScriptArrayAccess&
         transfer.PopMetaFlag();
 }
 
+// Answers whether the elements are of a kind that is stored.
 template <class TransferFunction>
-void TransferElements(TransferFunction& transfer, const ScriptFieldWalk& walk, const ScriptArrayAccess& access,
+bool TransferElements(TransferFunction& transfer, const ScriptFieldWalk& walk, const ScriptArrayAccess& access,
                       const char* name)
 {
     MonoClass* element = access.elementClass;
@@ -300,7 +302,7 @@ void TransferElements(TransferFunction& transfer, const ScriptFieldWalk& walk, c
         if (kind != MONO_TYPE_U1 && kind != MONO_TYPE_I4)
         {
             LogError(std::string("Unsupported enum type: ") + name);
-            return;
+            return false;
         }
     }
     const CommonScriptingClasses& common = walk.common;
@@ -308,15 +310,20 @@ void TransferElements(TransferFunction& transfer, const ScriptFieldWalk& walk, c
     switch (kind)
     {
     case MONO_TYPE_U1:
-        return TransferPlainArray<std::uint8_t>(transfer, access, name, kMetaScriptField, true);
+        TransferPlainArray<std::uint8_t>(transfer, access, name, kMetaScriptField, true);
+        return true;
     case MONO_TYPE_BOOLEAN:
-        return TransferPlainArray<std::uint8_t>(transfer, access, name, kMetaScriptField | kMetaToggle, true);
+        TransferPlainArray<std::uint8_t>(transfer, access, name, kMetaScriptField | kMetaToggle, true);
+        return true;
     case MONO_TYPE_I4:
-        return TransferPlainArray<std::int32_t>(transfer, access, name, kMetaScriptField, false);
+        TransferPlainArray<std::int32_t>(transfer, access, name, kMetaScriptField, false);
+        return true;
     case MONO_TYPE_R4:
-        return TransferPlainArray<float>(transfer, access, name, kMetaScriptField, false);
+        TransferPlainArray<float>(transfer, access, name, kMetaScriptField, false);
+        return true;
     case MONO_TYPE_STRING:
-        return TransferStringArray(transfer, access, name);
+        TransferStringArray(transfer, access, name);
+        return true;
     case MONO_TYPE_VALUETYPE:
         if (is(CommonSlot::Vector2))
             TransferPlainArray<Vector2f>(transfer, access, name, kMetaScriptField, false);
@@ -336,15 +343,17 @@ void TransferElements(TransferFunction& transfer, const ScriptFieldWalk& walk, c
             TransferPlainArray<ColorRGBA>(transfer, access, name, kMetaScriptField, false);
         else if (is(CommonSlot::LayerMask))
             TransferPlainArray<BitField>(transfer, access, name, kMetaScriptField, false);
-        return;
+        else
+            return false;
+        return true;
     case MONO_TYPE_CLASS:
         if (GetNativeClassIDForScriptingClass(element) != ClassID::Undefined)
             TransferReferenceArray(transfer, access, name);
         else
-            TransferNestedArray(transfer, walk, access, name);
-        return;
+            return TransferNestedArray(transfer, walk, access, name);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 } // namespace
@@ -379,9 +388,8 @@ void TransferScriptArrayField(TransferFunction& transfer, const ScriptFieldWalk&
     if (mono_class_get_rank(fieldClass) != 1)
         return;
     access.elementClass = mono_class_get_element_class(fieldClass);
-    TransferElements(transfer, walk, access, name);
-
-    if (createdList != nullptr)
+    // A list made for a field whose elements are not stored stays unstored.
+    if (TransferElements(transfer, walk, access, name) && createdList != nullptr)
         mono_field_set_value(walk.instance, field, createdList);
 }
 

@@ -68,6 +68,9 @@ public class Conductor : MonoBehaviour
     public AnimationCurve fade;
     public Gradient glow;
     public Sketch sketch;
+    // Lists and arrays of doubles are not stored.
+    public List<double> readings;
+    public double[] samples = { 0.5 };
     public int unsaved = 7;
     [SerializeField] int kept = 1;
     [NonSerialized] public int transient = 5;

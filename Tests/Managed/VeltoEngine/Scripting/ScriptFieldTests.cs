@@ -52,6 +52,8 @@ public class ScriptFieldTests
         Assert.AreEqual(5, podium.transient);
         Assert.AreEqual(7, podium.unsaved);
         Assert.IsNull(podium.sketch);
+        Assert.IsNull(podium.readings);
+        CollectionAssert.AreEqual(new[] { 0.5 }, podium.samples);
     }
 
     [Test]
