@@ -26,12 +26,24 @@ foreach(library IN LISTS VELTO_CLASS_LIBRARIES)
 endforeach()
 add_custom_target(ClassLibraries DEPENDS ${classLibraryFiles})
 
+# In full ahead-of-time mode the runtime takes an assembly's last methods, as many as it has wrappers and other extra
+# methods, for extra methods, and finds no code for them. Each assembly therefore ends with this many empty methods
+# that nothing calls, more than any assembly here has extra methods.
+set(VELTO_AHEAD_OF_TIME_PADDING_SIZE 4096)
+set(VELTO_AHEAD_OF_TIME_PADDING ${PROJECT_BINARY_DIR}/AheadOfTimePadding.cs)
+set(padding "// Made by cmake/Managed.cmake: methods that the runtime may take for extra methods.\nstatic class AheadOfTimePadding\n{\n")
+foreach(index RANGE 1 ${VELTO_AHEAD_OF_TIME_PADDING_SIZE})
+    string(APPEND padding "    static void Method${index}() {}\n")
+endforeach()
+string(APPEND padding "}\n")
+file(CONFIGURE OUTPUT ${VELTO_AHEAD_OF_TIME_PADDING} CONTENT "${padding}")
+
 # velto_add_assembly(NAME FOLDER [REFERENCES ASSEMBLY...] [FILES DLL...]): every .cs file below FOLDER as NAME.dll.
 # REFERENCES names assemblies made here, FILES further ones by path; the class libraries are always at hand.
 function(velto_add_assembly name folder)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REFERENCES;FILES")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cs)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/cmake/AheadOfTimeAnchor.cs)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/cmake/AheadOfTimeAnchor.cs ${VELTO_AHEAD_OF_TIME_PADDING})
     set(output ${VELTO_MANAGED_FOLDER}/${name}.dll)
     set(references)
     set(dependencies ${sources} ClassLibraries)

@@ -16,12 +16,11 @@
 // exception ends the process.
 #pragma once
 
+#include "Objects/Object.h"
 #include "Scripting/ScriptingTypes.h"
 
 #include <string>
 #include <utility>
-
-class Object;
 
 // What a binding raises. Only the wrapper catches it.
 class ScriptingExceptionRequest
@@ -60,6 +59,16 @@ private:
 
 // The native object behind a wrapper; raises NullReferenceException when there is none.
 Object& GetNativeObjectOrRaise(MonoObject* wrapper);
+
+// The same for an object that must be a T: one of another class counts as none.
+template <class T>
+T& GetNativeObjectOrRaise(MonoObject* wrapper)
+{
+    T* object = ObjectCast<T>(&GetNativeObjectOrRaise(wrapper));
+    if (object == nullptr)
+        RaiseNullException();
+    return *object;
+}
 
 template <auto Binding>
 struct InternalCallWrapper;

@@ -63,6 +63,9 @@ public:
     // Passes `argument`, converted to the parameter's type where it can be and else bound by reflection, to a
     // method of no or one parameter. Null when the call is refused or throws.
     MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception);
+    // The same, but an exception is logged, and a method that answers an enumerator runs on as a coroutine, which
+    // goes to `started` when it is given.
+    void InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started = nullptr);
 
     // Managed Coroutines, or null when none keeps running; both refuse, with an error, on an inactive game object.
     MonoObject* StartCoroutine(std::string_view methodName, MonoObject* argument);
@@ -97,7 +100,6 @@ private:
     void RunDelayedStart();
     static void DelayedStartCall(Object* object, void* userData);
     void CallUpdateMethod(ScriptMethod slot);
-    void InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started);
     Coroutine* StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* result);
     void RegisterUpdateCallbacks();
     void ReleaseMonoInstance();

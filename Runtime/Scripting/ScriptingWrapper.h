@@ -6,9 +6,8 @@
 #pragma once
 
 #include "Objects/InstanceID.h"
+#include "Objects/Object.h"
 #include "Scripting/ScriptingTypes.h"
-
-class Object;
 
 // Learns where the fields of VeltoEngine.Object lie. Called at every assembly load; null forgets them.
 void SetWrapperBaseClass(MonoClass* objectClass);
@@ -32,6 +31,12 @@ void SetCachedPtrOfWrapper(MonoObject* wrapper, Object* object);
 
 // The cached object, or else the object of the instance ID, loaded if need be. Null for null.
 Object* ResolveWrapperToObject(MonoObject* wrapper);
+// The same, for an object that must be a T; null when it is of another class.
+template <class T>
+T* ResolveWrapperTo(MonoObject* wrapper)
+{
+    return ObjectCast<T>(ResolveWrapperToObject(wrapper));
+}
 // Null-aware identity: a wrapper whose object is gone equals null and every other such wrapper.
 bool CompareScriptingObjects(MonoObject* left, MonoObject* right);
 

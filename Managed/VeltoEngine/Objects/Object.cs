@@ -44,6 +44,22 @@ public class Object
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern Object Internal_CloneSingle(Object data);
 
+    static Object Internal_InstantiateSingle(Object data, Vector3 pos, Quaternion rot)
+    {
+        return INTERNAL_CALL_Internal_InstantiateSingle(data, ref pos, ref rot);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern Object INTERNAL_CALL_Internal_InstantiateSingle(Object data, ref Vector3 pos, ref Quaternion rot);
+
+    // A clone placed in the world before anything in it wakes. A game object, or any of its components, stands for
+    // the game object with all its components and descendants; the answer is the clone of `original`.
+    public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)
+    {
+        CheckNullArgument(original, "The thing you want to instantiate is null.");
+        return Internal_InstantiateSingle(original, position, rotation);
+    }
+
     public static Object Instantiate(Object original)
     {
         CheckNullArgument(original, "The thing you want to instantiate is null.");

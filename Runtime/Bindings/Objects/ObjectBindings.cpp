@@ -1,7 +1,7 @@
 // The internal calls of VeltoEngine.Object.
 #include "Bindings/InternalCallTable.h"
-#include "Core/Text/Format.h"
 #include "Objects/Cloning/Cloning.h"
+#include "Objects/GameObjectQueries.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Lifetime/LevelSurvivors.h"
 #include "Objects/Object.h"
@@ -19,6 +19,11 @@ bool Object_CompareBaseObjectsInternal(MonoObject* left, MonoObject* right)
 MonoObject* Object_Internal_CloneSingle(MonoObject* source)
 {
     return ObjectToScriptingWrapper(Instantiate(GetNativeObjectOrRaise(source)));
+}
+
+MonoObject* Object_Internal_InstantiateSingle(MonoObject* source, const Vector3f* position, const Quaternionf* rotation)
+{
+    return ObjectToScriptingWrapper(InstantiateAt(GetNativeObjectOrRaise(source), *position, *rotation));
 }
 
 void Object_Destroy(MonoObject* object, float delay)
@@ -58,16 +63,15 @@ void Object_set_hideFlags(MonoObject* self, int flags)
 
 MonoString* Object_ToString(MonoObject* self)
 {
-    Object* object = ResolveWrapperToObject(self);
-    if (object == nullptr)
-        return ScriptingStringNew("null");
-    return ScriptingStringNew(Format("%s (VeltoEngine.%s)", object->GetName(), object->GetClassName().c_str()));
+    return ScriptingStringNew(DescribeObject(ResolveWrapperToObject(self)));
 }
 
 const InternalCallTable kObjectCalls("VeltoEngine.Object",
                                      {
                                          INTERNAL_CALL("CompareBaseObjectsInternal", Object_CompareBaseObjectsInternal),
                                          INTERNAL_CALL("Internal_CloneSingle", Object_Internal_CloneSingle),
+                                         INTERNAL_CALL("INTERNAL_CALL_Internal_InstantiateSingle",
+                                                       Object_Internal_InstantiateSingle),
                                          INTERNAL_CALL("Destroy", Object_Destroy),
                                          INTERNAL_CALL("DestroyImmediate", Object_DestroyImmediate),
                                          INTERNAL_CALL("FindObjectsOfType", Object_FindObjectsOfType),
