@@ -1,0 +1,229 @@
+using System;
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class GameObjectTests
+{
+    [Test]
+    public void ANewGameObjectHasATransformAndIsActive()
+    {
+        var unnamed = new GameObject();
+        var lane = new GameObject("Lane", typeof(Listener), typeof(Spawner));
+
+        Assert.AreEqual("New Game Object", unnamed.name);
+        Assert.IsNotNull(unnamed.transform);
+        Assert.AreSame(unnamed, unnamed.transform.gameObject);
+        Assert.IsTrue(unnamed.activeSelf && unnamed.activeInHierarchy && unnamed.active);
+        Assert.AreEqual("Lane", lane.name);
+        Assert.AreEqual(new[] {typeof(Transform), typeof(Listener), typeof(Spawner)},
+                        Array.ConvertAll(lane.GetComponents(typeof(Component)), c => c.GetType()));
+    }
+
+    [Test]
+    public void FindsComponentsByTypeBaseClassInterfaceAndName()
+    {
+        var keeper = new GameObject("Keeper", typeof(ScoreKeeper));
+
+        Assert.IsInstanceOf<ScoreKeeper>(keeper.GetComponent<Listener>());
+        Assert.IsInstanceOf<ScoreKeeper>(keeper.GetComponent(typeof(IScoreKeeper)));
+        Assert.IsInstanceOf<ScoreKeeper>(keeper.GetComponent(typeof(MonoBehaviour)));
+        Assert.IsInstanceOf<ScoreKeeper>(keeper.GetComponent("Listener"));
+        Assert.AreSame(keeper.transform, keeper.GetComponent("Transform"));
+        Assert.AreSame(keeper.transform, keeper.GetComponent<Transform>().transform);
+        Assert.IsNull(keeper.GetComponent<Spawner>());
+        Assert.IsNull(keeper.GetComponent("Nothing"));
+        Assert.IsInstanceOf<Listener[]>(keeper.GetComponents<Listener>());
+        Assert.AreEqual(1, keeper.GetComponents<Listener>().Length);
+    }
+
+    [Test]
+    public void InactiveGameObjectsAreSearchedOnlyWhenAskedFor()
+    {
+        var stage = new GameObject("Stage", typeof(Listener));
+        var lane = new GameObject("Lane", typeof(Listener));
+        var note = new GameObject("Note", typeof(Listener));
+        lane.transform.parent = stage.transform;
+        note.transform.parent = lane.transform;
+        stage.SetActive(false);
+
+        Assert.IsNotNull(stage.GetComponent<Listener>());
+        Assert.AreEqual(1, stage.GetComponents<Listener>().Length);
+        Assert.IsEmpty(stage.GetComponentsInChildren<Listener>());
+        Assert.AreEqual(new[] {stage, lane, note},
+                        Array.ConvertAll(stage.GetComponentsInChildren<Listener>(true), c => c.gameObject));
+        Assert.IsInstanceOf<Component[]>(stage.GetComponentsInChildren(typeof(Listener), true));
+
+        // Asked of the inactive top, the search skips its own components, and finds none below, all inactive.
+        Assert.IsNull(stage.GetComponentInChildren<Listener>());
+        lane.transform.parent = null;
+        Assert.AreSame(lane, lane.GetComponentInChildren<Listener>().gameObject);
+        lane.SetActive(false);
+        Assert.IsNull(lane.GetComponentInChildren<Listener>());
+        lane.SetActive(true);
+        lane.transform.parent = stage.transform;
+        stage.SetActive(true);
+        Assert.AreSame(stage, stage.GetComponentInChildren<Listener>().gameObject);
+        Assert.AreSame(stage, note.transform.root.gameObject);
+    }
+
+    [Test]
+    public void ActivityFollowsTheParents()
+    {
+        var stage = new GameObject("Stage");
+        var lane = new GameObject("Lane");
+        lane.transform.parent = stage.transform;
+
+        stage.active = false;
+        Assert.IsTrue(lane.activeSelf);
+        Assert.IsFalse(lane.activeInHierarchy);
+
+        stage.SetActiveRecursively(true);
+        lane.SetActive(false);
+        stage.SetActiveRecursively(false);
+        stage.SetActive(true);
+        Assert.IsFalse(lane.activeSelf);
+        stage.SetActiveRecursively(true);
+        Assert.IsTrue(lane.activeInHierarchy);
+    }
+
+    [Test]
+    public void TagsAreNamedAndSearchedInActivationOrder()
+    {
+        var first = new GameObject("First");
+        var second = new GameObject("Second");
+        var hidden = new GameObject("Hidden");
+        foreach (GameObject player in new[] {first, second, hidden})
+            player.tag = "Player";
+        hidden.SetActive(false);
+
+        Assert.AreEqual("Untagged", new GameObject().tag);
+        Assert.IsTrue(first.CompareTag("Player"));
+        Assert.IsFalse(first.CompareTag("Finish"));
+        Assert.AreSame(first, GameObject.FindWithTag("Player"));
+        Assert.AreEqual(new[] {first, second}, GameObject.FindGameObjectsWithTag("Player"));
+        Assert.IsNull(GameObject.FindGameObjectWithTag("Respawn"));
+        Assert.IsEmpty(GameObject.FindGameObjectsWithTag("Respawn"));
+        Exception undefined = Assert.Catch(() => first.tag = "Drummer");
+        Assert.AreEqual("Tag: Drummer is not defined!", undefined.Message);
+        Assert.Catch(() => first.CompareTag("Drummer"));
+        Assert.AreEqual("Player", first.tag);
+    }
+
+    [Test]
+    public void FindsActiveGameObjectsByNameAndPath()
+    {
+        var stage = new GameObject("Stage");
+        var lane = new GameObject("Lane");
+        lane.transform.parent = stage.transform;
+
+        Assert.AreSame(lane, GameObject.Find("Lane"));
+        Assert.AreSame(lane, GameObject.Find("Stage/Lane"));
+        Assert.AreSame(lane, GameObject.Find("/Stage/Lane"));
+        Assert.IsNull(GameObject.Find("/Lane"));
+        Assert.IsNull(GameObject.Find(""));
+        Assert.AreSame(FindLogo(), GameObject.Find("Logo"));
+        stage.SetActive(false);
+        Assert.IsNull(GameObject.Find("Lane"));
+    }
+
+    static GameObject FindLogo()
+    {
+        foreach (GameObject found in Object.FindObjectsOfType(typeof(GameObject)))
+        {
+            if (found.name == "Logo")
+                return (GameObject)found;
+        }
+        return null;
+    }
+
+    [Test]
+    public void LayerAndTheAbsentPropertiesKeepTheirValues()
+    {
+        var note = new GameObject("Note", typeof(Listener), typeof(Spawner));
+        Play.CaptureLog();
+
+        note.layer = 8;
+        note.layer = 32;
+        note.isStatic = true;
+        note.StopAnimation();
+
+        Assert.AreEqual(8, note.layer);
+        Assert.IsFalse(note.isStatic || note.isStaticBatchable);
+        Assert.IsNull(note.hingeJoint ?? note.constantForce ?? note.networkView ?? note.guiTexture ??
+                      note.particleEmitter);
+        StringAssert.StartsWith("A game object can only be in one layer", Play.LoggedMessages()[0]);
+        StringAssert.StartsWith("gameObject.StopAnimation(); is not supported", Play.LoggedMessages()[1]);
+    }
+
+    [Test]
+    public void AddsComponentsByTypeAndByNameOrLogsWhyNot()
+    {
+        var note = new GameObject("Note");
+        Play.CaptureLog();
+
+        Assert.IsInstanceOf<Listener>(note.AddComponent<Listener>());
+        Assert.IsInstanceOf<Spawner>(note.AddComponent("Spawner"));
+        Assert.IsNull(note.AddComponent("NoSuchClass"));
+        Assert.IsNull(note.AddComponent("Transform"));
+
+        Assert.AreEqual(3, note.GetComponents<Component>().Length);
+        Assert.AreEqual(2, Play.LoggedMessages().Length);
+    }
+
+    [Test]
+    public void ADestroyedGameObjectRefusesEveryMember()
+    {
+        var note = new GameObject("Note", typeof(Listener));
+        Listener listener = note.GetComponent<Listener>();
+        Transform transform = note.transform;
+
+        Object.DestroyImmediate(note);
+
+        Assert.IsTrue(note == null && listener == null && transform == null);
+        Assert.Throws<NullReferenceException>(() => Console.WriteLine(note.transform));
+        Assert.Throws<NullReferenceException>(() => note.SendMessage("OnBeat"));
+        Assert.Throws<NullReferenceException>(() => Console.WriteLine(listener.gameObject));
+        Assert.Throws<NullReferenceException>(() => Console.WriteLine(transform.position));
+        Assert.Throws<NullReferenceException>(() => transform.Translate(1, 0, 0));
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator DestroyStopsTheBehavioursOfTheObjectAndItsChildrenAtOnce()
+    {
+        var stage = new GameObject("Stage", typeof(Listener));
+        var lane = new GameObject("Lane", typeof(Listener));
+        var note = new GameObject("Note", typeof(Listener));
+        lane.transform.parent = stage.transform;
+        note.transform.parent = lane.transform;
+
+        Object.Destroy(stage);
+
+        Assert.IsFalse(stage.GetComponent<Listener>().enabled);
+        Assert.IsFalse(lane.GetComponent<Listener>().enabled);
+        Assert.IsTrue(note.GetComponent<Listener>().enabled);
+        Assert.IsTrue(stage && note);
+        yield return null;
+
+        Assert.IsFalse(stage || lane || note);
+    }
+
+    [Test]
+    public void InstantiatePlacesTheCloneBeforeItWakes()
+    {
+        var prototype = new GameObject("Note", typeof(Listener));
+        prototype.transform.position = new Vector3(1, 2, 3);
+
+        var clone = (GameObject)Object.Instantiate(prototype, new Vector3(0, 5, 0), Quaternion.Euler(0, 90, 0));
+
+        Assert.AreEqual("Note(Clone)", clone.name);
+        Assert.AreEqual(new Vector3(0, 5, 0), clone.transform.position);
+        Assert.AreEqual(90, clone.transform.eulerAngles.y, 1e-3);
+        Assert.AreEqual(new Vector3(1, 2, 3), prototype.transform.position);
+        Assert.AreEqual("Note(Clone) (VeltoEngine.Tests.Listener)", clone.GetComponent<Listener>().ToString());
+        Assert.Throws<ArgumentException>(() => Object.Instantiate(null, Vector3.zero, Quaternion.identity));
+    }
+}
+}
