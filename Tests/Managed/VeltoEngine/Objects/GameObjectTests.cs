@@ -25,6 +25,8 @@ public class GameObjectTests
     [Test]
     public void FindsComponentsByTypeBaseClassInterfaceAndName()
     {
+        // Names are those of the scripts the engine knows; adding by type makes a script known.
+        new GameObject("Band", typeof(Listener));
         var keeper = new GameObject("Keeper", typeof(ScoreKeeper));
 
         Assert.IsInstanceOf<ScoreKeeper>(keeper.GetComponent<Listener>());
@@ -162,6 +164,7 @@ public class GameObjectTests
     public void AddsComponentsByTypeAndByNameOrLogsWhyNot()
     {
         var note = new GameObject("Note");
+        new GameObject("Band", typeof(Spawner));
         Play.CaptureLog();
 
         Assert.IsInstanceOf<Listener>(note.AddComponent<Listener>());
