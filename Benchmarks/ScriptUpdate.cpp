@@ -1,7 +1,6 @@
 // What a frame of script updates costs: a frame of 10,000 behaviours that each move their transform in Update, over
 // 10,000 plain calls into a script method that makes four empty internal calls. The engine runs on the JIT, on the
-// scripting tests' data folder. The scripts move their transforms through calls of the benchmark's own, which stand
-// in for the transform's script API: a transform is held as the wrapper's native pointer would hold it.
+// scripting tests' data folder.
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Benchmarks/Figure.h"
@@ -12,7 +11,6 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
-#include "Objects/Transform.h"
 #include "Player/GlobalManagers.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
@@ -20,7 +18,6 @@
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Scripting/ScriptingMethod.h"
-#include "Scripting/ScriptingWrapper.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,31 +32,10 @@ constexpr int kBehaviourCount = 10'000;
 constexpr int kRuns = 60;
 constexpr std::string_view kNamespace = "VeltoEngine.Benchmarks";
 
-Transform* BenchmarkCalls_GetTransform(MonoObject* component)
-{
-    auto* native = ObjectCast<Component>(ResolveWrapperToObject(component));
-    if (native == nullptr || native->GetGameObject() == nullptr)
-        RaiseNullException();
-    return native->GetGameObject()->GetTransform();
-}
-
-void BenchmarkCalls_GetPosition(Transform* transform, Vector3f* position)
-{
-    *position = transform->GetPosition();
-}
-
-void BenchmarkCalls_SetPosition(Transform* transform, Vector3f* position)
-{
-    transform->SetPosition(*position);
-}
-
 void BenchmarkCalls_Empty() {}
 
 const InternalCallTable kBenchmarkCalls("VeltoEngine.Benchmarks.BenchmarkCalls",
                                         {
-                                            INTERNAL_CALL("GetTransform", BenchmarkCalls_GetTransform),
-                                            INTERNAL_CALL("GetPosition", BenchmarkCalls_GetPosition),
-                                            INTERNAL_CALL("SetPosition", BenchmarkCalls_SetPosition),
                                             INTERNAL_CALL("Empty0", BenchmarkCalls_Empty),
                                             INTERNAL_CALL("Empty1", BenchmarkCalls_Empty),
                                             INTERNAL_CALL("Empty2", BenchmarkCalls_Empty),

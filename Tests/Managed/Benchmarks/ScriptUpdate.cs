@@ -1,40 +1,28 @@
-using System;
 using System.Runtime.CompilerServices;
 
 namespace VeltoEngine.Benchmarks
 {
 // The script of the script-update benchmark: each frame it moves its game object a little along x. It keeps its
-// transform from Awake on, as scripts keep the transform's wrapper. The benchmark's program binds the calls, which
-// stand in for the transform's own.
+// transform from Awake on, as scripts do.
 public class Mover : MonoBehaviour
 {
-    IntPtr transform;
+    Transform moved;
 
     void Awake()
     {
-        transform = BenchmarkCalls.GetTransform(this);
+        moved = transform;
     }
 
     void Update()
     {
-        Vector3 position;
-        BenchmarkCalls.GetPosition(transform, out position);
+        Vector3 position = moved.position;
         position.x += 0.001f;
-        BenchmarkCalls.SetPosition(transform, ref position);
+        moved.position = position;
     }
 }
 
 public static class BenchmarkCalls
 {
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern IntPtr GetTransform(Component component);
-
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern void GetPosition(IntPtr transform, out Vector3 position);
-
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern void SetPosition(IntPtr transform, ref Vector3 position);
-
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Empty0();
 
