@@ -65,6 +65,17 @@ void Transform::SetGameObjectMessageMask(std::uint32_t mask)
 
 void Transform::CheckConsistency()
 {
+    // A game object that lost its transform from its list is given a new one, and the lost one may turn up after.
+    // Destroying a game object that held two would leave the children of the second with a freed parent.
+    if (const GameObject* gameObject = GetGameObject();
+        gameObject && gameObject->GetComponentIndex(*this) == GameObject::kNotListed && gameObject->GetTransform())
+    {
+        LogError("CheckConsistency: GameObject has a Transform already. Removing this one.",
+                 gameObject->GetInstanceID());
+        DiscardAsSurplus();
+        return;
+    }
+
     // The links come first: the component's own repair may attach it, which walks the hierarchy.
     RepairValues();
     CutParentCycle();

@@ -157,6 +157,18 @@ void Transform::LinkChild(Transform& child)
     child.m_Father = this;
 }
 
+void Transform::DiscardAsSurplus()
+{
+    RemoveFromParent();
+    for (const CachedObjectReference<Transform>& listed : m_Children)
+    {
+        if (Transform* child = listed.Get(); child && child->GetParent() == this)
+            child->ForgetParent();
+    }
+    m_Children.clear();
+    DestroySingleObject(this);
+}
+
 void Transform::MarkChanged()
 {
     m_CacheValid = false;
