@@ -160,9 +160,11 @@ void Transform::LinkChild(Transform& child)
 void Transform::DiscardAsSurplus()
 {
     RemoveFromParent();
+    // A child that is not loaded yet finds no parent when it is.
     for (const CachedObjectReference<Transform>& listed : m_Children)
     {
-        if (Transform* child = listed.Get(); child && child->GetParent() == this)
+        if (Transform* child = PPtr<Transform>(listed.GetInstanceID()).GetIfLoaded();
+            child && child->GetParent() == this)
             child->ForgetParent();
     }
     m_Children.clear();
