@@ -6,6 +6,7 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Managers/Tags.h"
 #include "Objects/ObjectStorage.h"
+#include "Objects/Transform.h"
 
 namespace
 {
@@ -13,6 +14,22 @@ bool IsAvailable(InstanceID instanceID)
 {
     ObjectStorage* storage = GetObjectStorage();
     return FindObjectInMemory(instanceID) || (storage && storage->CanLoadObject(instanceID));
+}
+
+// A transform of the game object that it lists once, after another one. Only the first transform is walked when a
+// game object is destroyed, so a second one would leave its children with a freed parent.
+Transform* FindSurplusTransform(const GameObject& gameObject, std::size_t index)
+{
+    auto* transform = ObjectCast<Transform>(gameObject.GetComponentPtrAtIndex(index));
+    if (!transform || transform->GetGameObject() != &gameObject ||
+        gameObject.GetComponentIndex(*transform) != static_cast<int>(index))
+        return nullptr;
+    for (std::size_t earlier = 0; earlier < index; ++earlier)
+    {
+        if (ObjectCast<Transform>(gameObject.GetComponentPtrAtIndex(earlier)))
+            return transform;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -72,7 +89,10 @@ void GameObject::RemoveBrokenComponents()
         }
         LogError("Failed to load component (" + ClassIDToString(m_Component[index].classID) + ")! Removing it!",
                  GetInstanceID());
+        Transform* surplus = FindSurplusTransform(*this, index);
         EraseComponentEntry(index);
+        if (surplus)
+            surplus->DiscardAsSurplus();
     }
 }
 
@@ -94,6 +114,8 @@ bool GameObject::RepairComponentEntry(std::size_t index)
         component->SetHideFlags(HideFlags::HideAndDontSave);
         return false;
     }
+    if (FindSurplusTransform(*this, index))
+        return false;
 
     // Searches and sends trust the listed class.
     m_Component[index].classID = component->GetClassID();

@@ -65,6 +65,17 @@ void Transform::SetGameObjectMessageMask(std::uint32_t mask)
 
 void Transform::CheckConsistency()
 {
+    // A game object that lost its transform from its list is given a new one, and the lost one may turn up after.
+    // Destroying a game object that held two would leave the children of the second with a freed parent.
+    if (const GameObject* gameObject = GetGameObject();
+        gameObject && gameObject->GetComponentIndex(*this) == GameObject::kNotListed && gameObject->GetTransform())
+    {
+        LogError("CheckConsistency: GameObject has a Transform already. Removing this one.",
+                 gameObject->GetInstanceID());
+        DiscardAsSurplus();
+        return;
+    }
+
     // The links come first: the component's own repair may attach it, which walks the hierarchy.
     RepairValues();
     CutParentCycle();
@@ -107,11 +118,16 @@ void Transform::RemoveBrokenChildren()
         return false;
     };
 
+    // Loaded first, by ID: the repair of a child that is loaded now may add it to the list or take it out.
+    std::vector<InstanceID> listed;
+    for (const CachedObjectReference<Transform>& child : m_Children)
+        listed.push_back(child.GetInstanceID());
+    for (const InstanceID child : listed)
+        InstanceIDToObject(child);
+
     for (std::size_t slot = 0; slot < m_Children.size();)
     {
-        // Resolved through a copy, since loading a child may add its siblings to the list and so move it.
-        const CachedObjectReference<Transform> child = m_Children[slot];
-        if (isSound(child.Get()))
+        if (isSound(m_Children[slot].Get()))
             ++slot;
         else
             m_Children.erase(m_Children.begin() + slot);

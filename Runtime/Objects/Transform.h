@@ -133,6 +133,9 @@ public:
     }
     // For cloning: joins a root under this transform with no checks and no notification.
     void LinkChild(Transform& child);
+    // For the repair of a loaded game object that has another transform: takes this out of the hierarchy, its
+    // children becoming roots, and destroys it.
+    void DiscardAsSurplus();
     void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
 
     // Invalidates the subtree, then tells it of the change, parents first: "OnTransformChanged" where it is wanted and,

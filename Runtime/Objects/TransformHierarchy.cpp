@@ -157,6 +157,20 @@ void Transform::LinkChild(Transform& child)
     child.m_Father = this;
 }
 
+void Transform::DiscardAsSurplus()
+{
+    RemoveFromParent();
+    // A child that is not loaded yet finds no parent when it is.
+    for (const CachedObjectReference<Transform>& listed : m_Children)
+    {
+        if (Transform* child = PPtr<Transform>(listed.GetInstanceID()).GetIfLoaded();
+            child && child->GetParent() == this)
+            child->ForgetParent();
+    }
+    m_Children.clear();
+    DestroySingleObject(this);
+}
+
 void Transform::MarkChanged()
 {
     m_CacheValid = false;

@@ -37,7 +37,8 @@ bool SerializedFile::OpenFromMemory(std::string_view path, const std::uint8_t* c
                                     std::size_t baseOffset, TransferFlags options)
 {
     m_IsMemoryStream = true;
-    return Open(std::make_unique<MemoryCacherReadBlocks>(blocks, size, kMemoryBlockSize), path, baseOffset, options);
+    return Open(std::make_unique<MemoryCacherReadBlocks>(blocks, size, kMemoryBlockSize, std::string(path)), path,
+                baseOffset, options);
 }
 
 bool SerializedFile::Open(std::unique_ptr<CacheReaderBase> source, std::string_view path, std::size_t baseOffset,

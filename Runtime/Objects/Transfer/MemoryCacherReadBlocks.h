@@ -3,11 +3,15 @@
 
 #include "Objects/Transfer/CacheReaderBase.h"
 
+#include <string>
+
 class MemoryCacherReadBlocks final : public CacheReaderBase
 {
 public:
-    MemoryCacherReadBlocks(const std::uint8_t* const* blocks, std::size_t size, std::size_t blockSize)
-        : m_Blocks(blocks), m_Size(size), m_BlockSize(blockSize)
+    // `name` is what messages call the source.
+    MemoryCacherReadBlocks(const std::uint8_t* const* blocks, std::size_t size, std::size_t blockSize,
+                           std::string name = "none")
+        : m_Blocks(blocks), m_Size(size), m_BlockSize(blockSize), m_Name(std::move(name))
     {
     }
 
@@ -25,7 +29,7 @@ public:
     void UnlockBlock(std::size_t) override {}
 
     std::size_t GetBlockSize() const override { return m_BlockSize; }
-    std::string_view GetSourceName() const override { return "none"; }
+    std::string_view GetSourceName() const override { return m_Name; }
     std::size_t GetLength() const override { return m_Size; }
     const std::uint8_t* GetAddressOfMemory() const override { return m_Size == 0 ? nullptr : m_Blocks[0]; }
 
@@ -33,4 +37,5 @@ private:
     const std::uint8_t* const* m_Blocks;
     std::size_t m_Size;
     std::size_t m_BlockSize;
+    std::string m_Name;
 };
