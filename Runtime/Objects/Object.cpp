@@ -44,19 +44,20 @@ void Object::SetHideFlags(HideFlags flags)
 
 void Object::SetScriptingObject(ScriptingObject* wrapper)
 {
-    if (wrapper == m_ScriptingObject)
+    ScriptingObject* const previous = GetScriptingObject();
+    if (wrapper == previous)
         return;
 
     ScriptingHooks* hooks = GetScriptingHooks();
-    if (hooks != nullptr && m_ScriptingObject != nullptr)
+    if (hooks != nullptr && previous != nullptr)
     {
-        hooks->ScriptingWrapperClearNativePointer(m_ScriptingObject);
+        hooks->ScriptingWrapperClearNativePointer(previous);
         hooks->ScriptingGCHandleFree(m_GCHandle);
     }
 
     const bool attaches = hooks != nullptr && wrapper != nullptr;
     m_GCHandle = attaches ? hooks->ScriptingGCHandleNew(wrapper) : 0;
-    m_ScriptingObject = attaches ? wrapper : nullptr;
+    m_ScriptingObject.store(attaches ? wrapper : nullptr, std::memory_order_release);
 }
 
 void Object::AddListener(EventCallback callback, void* userData)

@@ -22,6 +22,7 @@
 #include "Objects/ObjectRegistry.h"
 #include "Objects/ScriptingHooks.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -53,9 +54,10 @@ public:
     bool IsPersistent() const { return m_IsPersistent; }
     void SetPersistent(bool isPersistent) { m_IsPersistent = isPersistent; }
 
-    // Links the object to a managed wrapper, which it keeps alive; null drops the link.
+    // Links the object to a managed wrapper, which it keeps alive; null drops the link. The loading thread may link a
+    // wrapper, under the registry lock, while the main thread asks for it.
     void SetScriptingObject(ScriptingObject* wrapper);
-    ScriptingObject* GetScriptingObject() const { return m_ScriptingObject; }
+    ScriptingObject* GetScriptingObject() const { return m_ScriptingObject.load(std::memory_order_acquire); }
 
     // A listener may destroy the object, so the caller of InvokeEventCallbacks must not rely on it afterwards.
     void AddListener(EventCallback callback, void* userData);
@@ -140,7 +142,7 @@ private:
     EventListener* m_Listeners = nullptr;
     ScriptingGCHandle m_GCHandle = 0;
     bool m_DestructionBegan = false;
-    ScriptingObject* m_ScriptingObject = nullptr;
+    std::atomic<ScriptingObject*> m_ScriptingObject = nullptr;
 };
 
 // Makes an object whose fields are still to be reset or read. With kNoInstanceID it gets a run-time ID.
