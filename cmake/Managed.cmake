@@ -73,8 +73,8 @@ function(velto_add_assembly name folder)
     set_property(TARGET ${name} PROPERTY VELTO_ASSEMBLY_FILES ${output} ${output}.mdb)
 endfunction()
 
-# velto_add_data_folder(TARGET FOLDER ASSEMBLY_FILE...): copies the class libraries and the given assemblies, each
-# with its symbols when it has them, into FOLDER/Managed.
+# velto_add_managed_folder(TARGET FOLDER FILE...): copies the class libraries and the given assemblies and symbol
+# files into FOLDER/Managed.
 function(velto_add_managed_folder target folder)
     set(outputs)
     foreach(file IN LISTS classLibraryFiles ARGN)

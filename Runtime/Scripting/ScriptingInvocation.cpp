@@ -174,7 +174,8 @@ MonoObject* InvokeStaticMethodByClassName(std::string_view className, std::strin
 
 bool CheckThreadIsAttached()
 {
-    if (mono_thread_current() != nullptr)
+    // The runtime's current thread cannot be asked for on a thread that it does not know; its domain can.
+    if (mono_domain_get() != nullptr)
         return true;
     LogMessage("Thread is not attached to scripting runtime", 0, "", 0, LogMode::UnattachedThread | LogMode::Error);
     return false;
