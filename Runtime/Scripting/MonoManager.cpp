@@ -163,12 +163,16 @@ void MonoManager::LoadAssemblies(const std::vector<bool>& requested)
         m_AssemblyImages[index] = mono_assembly_get_image(assembly);
     }
     InvokeStaticMethodByClassName("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
+    // Text that scripts write to the console goes to the engine's.
+    InvokeStaticMethodByClassName("VeltoLogWriter", "Init", nullptr);
 }
 
 void MonoManager::ForgetLoadedAssemblies()
 {
     std::ranges::fill(m_AssemblyImages, nullptr);
-    SetWrapperBaseClass(nullptr);
+    // The wrappers' layout belongs to the manager in charge.
+    if (GetMonoManager() == this || GetMonoManager() == nullptr)
+        SetWrapperBaseClass(nullptr);
     ClearClassMaps();
     m_ClassIDVTables.clear();
     m_CommonClasses.Clear();
@@ -183,7 +187,8 @@ void MonoManager::RebuildClassIDToScriptingClass()
         if (m_ClassIDToClass[index] != nullptr)
             m_ClassIDVTables[index] = mono_class_vtable(mono_domain_get(), m_ClassIDToClass[index]);
     }
-    SetWrapperBaseClass(GetScriptingClassByIndex(ClassID::Object));
+    if (GetMonoManager() == this || GetMonoManager() == nullptr)
+        SetWrapperBaseClass(GetScriptingClassByIndex(ClassID::Object));
 }
 
 MonoClass* MonoManager::FindClassInAllImages(std::string_view nameSpace, std::string_view name)

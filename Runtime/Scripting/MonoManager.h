@@ -33,6 +33,8 @@ public:
     // Loads the assemblies, unless the runtime is not running.
     void OnLoaded(LoadMode mode) override;
 
+    // Flags the assemblies to load: the engine's, never the second, and the others whose files exist.
+    std::vector<bool> SelectAssemblies() const;
     // `requested` holds one flag for each assembly name. Rebuilds every class table.
     ReloadResult ReloadAssembly(const std::vector<bool>& requested);
     void LoadAssemblies(const std::vector<bool>& requested);
@@ -64,7 +66,6 @@ protected:
     ~MonoManager() override;
 
 private:
-    std::vector<bool> SelectAssemblies() const;
     void DetachAllWrappers();
     void ForgetLoadedAssemblies();
     // The assembly's relative path in the data folder.

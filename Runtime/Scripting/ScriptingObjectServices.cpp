@@ -140,3 +140,22 @@ MonoArray* FindAllObjectsOfType(MonoObject* type, ObjectSearch search)
         mono_array_setref(array, index, found[index]);
     return array;
 }
+
+MonoObject* GetOrCreateHandleHeldObject(std::uint32_t& handleSlot, MonoClass* klass)
+{
+    if (MonoObject* held = ScriptingGCHandleGetTarget(handleSlot))
+        return held;
+    ScriptingGCHandleFree(handleSlot);
+    handleSlot = 0;
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    if (object == nullptr)
+        return nullptr;
+    handleSlot = ScriptingGCHandleNew(object);
+    void* iterator = nullptr;
+    if (MonoClassField* first = mono_class_get_fields(klass, &iterator))
+    {
+        std::uint32_t* address = &handleSlot;
+        mono_field_set_value(object, first, &address);
+    }
+    return object;
+}

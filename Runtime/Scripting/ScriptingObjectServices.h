@@ -6,6 +6,8 @@
 
 #include "Objects/ClassID.h"
 
+#include <cstdint>
+
 class Object;
 
 // The engine class of a managed class or its nearest engine ancestor; ClassID::Undefined for none. A script object
@@ -24,3 +26,8 @@ enum class ObjectSearch
 
 // An array of the type, in instance-ID order; null, with a logged error, for a type that is no engine class.
 MonoArray* FindAllObjectsOfType(MonoObject* type, ObjectSearch search);
+
+// The object that the slot's GC handle holds, or else a new object of the class, without a constructor run, whose
+// first field is set to the slot's address and which the slot then holds. For native records that hand out one
+// managed object each.
+MonoObject* GetOrCreateHandleHeldObject(std::uint32_t& handleSlot, MonoClass* klass);

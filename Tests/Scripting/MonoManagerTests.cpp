@@ -1,0 +1,94 @@
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Scripting/MonoManager.h"
+#include "Scripting/ScriptingMethod.h"
+#include "Scripting/ScriptingWrapper.h"
+#include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::IsEmpty;
+
+// A second scripting manager beside the engine's, which stays in charge.
+class MonoManagerTests : public testing::Test
+{
+protected:
+    void TearDown() override { DestroySingleObject(m_Other); }
+
+    MonoManager& MakeOther(std::vector<std::string> names)
+    {
+        m_Other = CreateObject<MonoManager>();
+        m_Other->SetAssemblyNames(std::move(names));
+        return *m_Other;
+    }
+
+    static MonoManager& Engine() { return *GetMonoManager(); }
+
+private:
+    MonoManager* m_Other = nullptr;
+};
+
+TEST_F(MonoManagerTests, LoadsTheEngineNeverTheSecondAndThoseOthersThatExist)
+{
+    LogCapture log;
+    MonoManager& manager = MakeOther({"VeltoEngine.dll", "VeltoEngine.Tests.dll", "Absent.dll", "nunit.framework.dll"});
+
+    EXPECT_EQ(manager.SelectAssemblies(), std::vector<bool>({true, false, false, true}));
+    EXPECT_EQ(MakeOther({"Absent.dll"}).SelectAssemblies(), std::vector<bool>({true}));
+    EXPECT_THAT(log.Messages(), IsEmpty());
+}
+
+TEST_F(MonoManagerTests, AnEngineClassWithoutAManagedClassGetsItsNearestAncestors)
+{
+    MonoClass* holder = Engine().GetScriptingClassByIndex(Holder::kClassID);
+    MonoClass* objectClass = Engine().GetScriptingClassByIndex(ClassID::Object);
+
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder, Engine().GetScriptingClassByIndex(ClassID::Component));
+    EXPECT_STREQ(mono_class_get_name(objectClass), "Object");
+    EXPECT_EQ(Engine().ScriptingClassToClassID(objectClass), ClassID::Object);
+    EXPECT_EQ(Engine().ScriptingClassToClassID(mono_get_string_class()), ClassID::Undefined);
+}
+
+TEST_F(MonoManagerTests, FillsTheCommonSlotsWhoseClassesExist)
+{
+    const CommonScriptingClasses& common = Engine().GetCommonClasses();
+
+    EXPECT_EQ(common.GetClass(CommonSlot::Object), Engine().GetScriptingClassByIndex(ClassID::Object));
+    EXPECT_EQ(common.GetClass(CommonSlot::String), mono_get_string_class());
+    EXPECT_EQ(common.GetClass(CommonSlot::SingleArray), mono_array_class_get(mono_get_single_class(), 1));
+    EXPECT_STREQ(mono_class_get_name(common.GetClass(CommonSlot::IEnumerator)), "IEnumerator");
+    ASSERT_NE(common.GetMethod(CommonSlot::IEnumeratorMoveNext), nullptr);
+    EXPECT_STREQ(common.GetMethod(CommonSlot::IEnumeratorMoveNext)->GetName(), "MoveNext");
+    EXPECT_EQ(common.GetClass(CommonSlot::IEnumeratorMoveNext), nullptr);
+}
+
+TEST_F(MonoManagerTests, AManagerWithoutTheEngineAssemblyHasNoClasses)
+{
+    LogCapture log;
+    MonoManager& manager = MakeOther({"Absent.dll"});
+
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::EngineAssemblyMissing);
+    EXPECT_EQ(manager.GetEngineImage(), nullptr);
+    EXPECT_EQ(manager.GetScriptingClassByIndex(ClassID::Object), nullptr);
+    EXPECT_TRUE(log.Contains("Loading script assembly \"Managed/Absent.dll\" failed!"));
+
+    GameObject& lane = CreateGameObjectWithTransform("Lane");
+    EXPECT_NE(ObjectToScriptingWrapper(&lane), nullptr);
+    DestroyObjectImmediate(&lane);
+}
+
+TEST_F(MonoManagerTests, AMissingScriptAssemblyIsReportedAndTheRestLoads)
+{
+    LogCapture log;
+    MonoManager& manager = MakeOther({"VeltoEngine.dll", "Assembly-CSharp-firstpass.dll", "Absent.dll"});
+
+    EXPECT_EQ(manager.ReloadAssembly({true, false, true}), MonoManager::ReloadResult::SomeScriptAssemblyFailed);
+    EXPECT_EQ(manager.GetEngineImage(), Engine().GetEngineImage());
+    EXPECT_EQ(manager.GetAssemblyIndexOfImage(Engine().GetEngineImage()), 0);
+    EXPECT_TRUE(log.Contains("Loading script assembly \"Managed/Absent.dll\" failed!"));
+}
+} // namespace

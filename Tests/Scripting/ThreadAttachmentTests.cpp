@@ -1,0 +1,109 @@
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingWrapper.h"
+#include "Scripting/ThreadAttachment.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <mono/metadata/threads.h>
+
+#include <barrier>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using testing::Contains;
+
+// Runs `work` on a thread of its own and waits for it.
+template <class Work>
+auto OnOtherThread(Work work)
+{
+    return std::async(std::launch::async, work).get();
+}
+
+bool IsKnownToTheRuntime()
+{
+    return mono_domain_get() != nullptr;
+}
+
+TEST(ThreadAttachmentTests, NestedAttachmentsShareOneUntilTheLastDetach)
+{
+    const std::vector<bool> known = OnOtherThread([] {
+        std::vector<bool> states;
+        for (int depth = 0; depth < 3; ++depth)
+            states.push_back(AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr);
+        for (int depth = 0; depth < 3; ++depth)
+        {
+            states.push_back(IsKnownToTheRuntime());
+            states.push_back(DetachCurrentThreadFromScripting());
+        }
+        states.push_back(IsKnownToTheRuntime());
+        return states;
+    });
+
+    EXPECT_EQ(known, std::vector<bool>({true, true, true, true, true, true, true, true, true, false}));
+}
+
+TEST(ThreadAttachmentTests, AFifthThreadWaitsForAFreePlace)
+{
+    std::barrier attached(kMaxAttachedThreads + 1);
+    std::barrier released(kMaxAttachedThreads + 1);
+    std::vector<std::thread> holders;
+    for (int index = 0; index < kMaxAttachedThreads; ++index)
+    {
+        holders.emplace_back([&] {
+            AttachCurrentThreadToScripting(mono_get_root_domain());
+            attached.arrive_and_wait();
+            released.arrive_and_wait();
+            DetachCurrentThreadFromScripting();
+        });
+    }
+    attached.arrive_and_wait();
+
+    const bool fifthWhileFull = OnOtherThread([] {
+        LogCapture log;
+        const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
+        EXPECT_FALSE(CheckThreadIsAttached());
+        EXPECT_THAT(log.Messages(), Contains("Thread is not attached to scripting runtime"));
+        return isAttached;
+    });
+    released.arrive_and_wait();
+    for (std::thread& holder : holders)
+        holder.join();
+    const bool fifthAfterwards = OnOtherThread([] {
+        const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
+        return isAttached && DetachCurrentThreadFromScripting();
+    });
+
+    EXPECT_FALSE(fifthWhileFull);
+    EXPECT_TRUE(fifthAfterwards);
+}
+
+TEST(ThreadAttachmentTests, DetachingAThreadThatNeverAttachedChangesNothing)
+{
+    EXPECT_FALSE(OnOtherThread([] { return DetachCurrentThreadFromScripting(); }));
+}
+
+TEST(ThreadAttachmentTests, TwoThreadsGetTheSameWrapperOfAnObject)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        GameObject& lane = CreateGameObjectWithTransform("Lane");
+        std::barrier start(2);
+        auto other = std::async(std::launch::async, [&] {
+            const ScopedThreadAttach attach(mono_get_root_domain());
+            start.arrive_and_wait();
+            return ObjectToScriptingWrapper(&lane);
+        });
+        start.arrive_and_wait();
+        MonoObject* mine = ObjectToScriptingWrapper(&lane);
+
+        EXPECT_EQ(other.get(), mine);
+        DestroyObjectImmediate(&lane);
+    }
+}
+} // namespace
