@@ -53,6 +53,15 @@ TEST_F(MonoManagerTests, AnEngineClassWithoutAManagedClassGetsItsNearestAncestor
     EXPECT_EQ(Engine().ScriptingClassToClassID(mono_get_string_class()), ClassID::Undefined);
 }
 
+TEST_F(MonoManagerTests, FindsAClassInOneOfItsAssembliesOrInOneTheRuntimeLoaded)
+{
+    EXPECT_NE(Engine().FindClassInAssembly("VeltoEngine.Tests", "InvocationSubject", "VeltoEngine.Tests.dll"), nullptr);
+    EXPECT_EQ(Engine().FindClassInAssembly("VeltoEngine.Tests", "InvocationSubject", "VeltoEngine.dll"), nullptr);
+    EXPECT_EQ(Engine().FindClassInAssembly("System", "String", "mscorlib"), mono_get_string_class());
+    EXPECT_EQ(Engine().FindClassInAssembly("System", "String", "Absent"), nullptr);
+    EXPECT_EQ(Engine().GetAssemblyIndexOfImage(mono_get_corlib()), -1);
+}
+
 TEST_F(MonoManagerTests, FillsTheCommonSlotsWhoseClassesExist)
 {
     const CommonScriptingClasses& common = Engine().GetCommonClasses();
