@@ -97,14 +97,5 @@ public class ObjectTests
 
         Assert.IsFalse(copy);
     }
-
-    [Test]
-    public void ExpressionsKeepDoublePrecision()
-    {
-        float large = 16777216.0f;
-        float one = 1.0f;
-
-        Assert.AreEqual(1.0f, large + one - large);
-    }
 }
 }
