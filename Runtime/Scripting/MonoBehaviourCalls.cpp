@@ -104,6 +104,21 @@ void* FitArgument(MonoType* parameter, MonoObject* argument, std::uint64_t& stor
         return nullptr;
     }
 }
+
+// Whether the method's first parameter takes a reference, as one of System.Object does, so that a number must come
+// boxed.
+bool TakesReference(const ScriptingMethod& method)
+{
+    void* iterator = nullptr;
+    MonoType* parameter = mono_signature_get_params(mono_method_signature(method.method), &iterator);
+    return parameter != nullptr && mono_type_is_reference(parameter);
+}
+
+template <class Value>
+MonoObject* Box(MonoClass* klass, Value value)
+{
+    return mono_value_box(mono_domain_get(), klass, &value);
+}
 } // namespace
 
 bool MonoBehaviour::CallMethodInactive(ScriptingMethod* method)
@@ -260,18 +275,28 @@ void MonoBehaviour::HandleMessage(MessageID message, const MessageArgument& argu
     ScriptingInvocation invocation(method);
     invocation.object = instance;
     invocation.logException = false;
+    const bool boxes = TakesReference(*method);
     switch (argument.type)
     {
     case MessageParameter::None:
         break;
     case MessageParameter::Integer:
-        invocation.arguments.AddInt(argument.AsInt());
+        if (boxes)
+            invocation.arguments.AddObject(Box(mono_get_int32_class(), argument.AsInt()));
+        else
+            invocation.arguments.AddInt(argument.AsInt());
         break;
     case MessageParameter::Boolean:
-        invocation.arguments.AddBoolean(argument.AsBool());
+        if (boxes)
+            invocation.arguments.AddObject(Box(mono_get_boolean_class(), MonoBoolean{argument.AsBool()}));
+        else
+            invocation.arguments.AddBoolean(argument.AsBool());
         break;
     case MessageParameter::Float:
-        invocation.arguments.AddFloat(argument.AsFloat());
+        if (boxes)
+            invocation.arguments.AddObject(Box(mono_get_single_class(), argument.AsFloat()));
+        else
+            invocation.arguments.AddFloat(argument.AsFloat());
         break;
     case MessageParameter::ManagedObject: {
         MonoObject* object = ToMono(argument.managedObject);

@@ -1,0 +1,82 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Which of a script's methods the engine will call: those whose signature fits the call, each misfit reported once
+// when the script's class is first met.
+public class MonoScriptCacheTests
+{
+    [SetUp]
+    public void ClearJournal()
+    {
+        Journal.entries.Clear();
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator MethodsOfTheWrongShapeAreReportedAndNeverCalled()
+    {
+        Play.CaptureLog();
+        Play.AddScript("Misfit", typeof(Misfit));
+        yield return null;
+        yield return null;
+
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("Script error: Update() can not take parameters."));
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("Script error: Awake() can not be a coroutine."));
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("Script error: OnJointBreak\nThe message must have 0 or 1 parameters.\n" +
+                                     "The message will be ignored."));
+        Assert.AreEqual(new[] {"LateUpdate"}, Journal.Events());
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AStartThatYieldsRunsOnceAsACoroutine()
+    {
+        Play.AddScript("Opener", typeof(YieldingStart));
+        yield return null;
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Start", "Start resumed"}, Journal.Events("Update"));
+    }
+
+    [Test]
+    public void AMessageParameterOfAnyClassTakesTheValueBoxed()
+    {
+        Play.CaptureLog();
+        MonoBehaviour joint = Play.AddScript("Joint", typeof(ObjectJoint));
+        Play.SendJointBreak(joint, 2.5f);
+
+        Assert.AreEqual(new[] {"OnJointBreak Single 2.5"}, Journal.Events());
+    }
+}
+
+public class Misfit : MonoBehaviour
+{
+    void Update(int beat) { Journal.Write("Update"); }
+    IEnumerator Awake()
+    {
+        Journal.Write("Awake");
+        yield return null;
+    }
+    void LateUpdate() { Journal.Write("LateUpdate"); }
+    void OnJointBreak(float force, float torque) { Journal.Write("OnJointBreak"); }
+}
+
+public class YieldingStart : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        Journal.Write("Start");
+        yield return null;
+        Journal.Write("Start resumed");
+    }
+    void Update() { Journal.Write("Update"); }
+}
+
+public class ObjectJoint : MonoBehaviour
+{
+    void OnJointBreak(object force) { Journal.Write("OnJointBreak " + force.GetType().Name + " " + force); }
+}
+}
