@@ -37,7 +37,8 @@ MonoScript* FindScript(const std::function<bool(const MonoScript&)>& matches)
 template <class TransferFunction>
 void MonoScript::Transfer(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
+    // The name, but not the text asset's fields.
+    NamedObject::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", kMetaNotEditable);
     transfer.Transfer(m_PropertiesHash, "m_PropertiesHash", kMetaNotEditable);

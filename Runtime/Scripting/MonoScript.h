@@ -1,17 +1,17 @@
 // A script asset: the class name, namespace and assembly of a managed class, and the cache of what the class is and
-// which of its methods the engine calls. Script behaviours name their code through one. The scripting manager keeps
-// the set of scripts through which they are found by class or by name. Main thread, except the cache's rebuild on the
-// loading thread.
+// which of its methods the engine calls. It is a text asset whose text it does not store. Script behaviours name their
+// code through one. The scripting manager keeps the set of scripts through which they are found by class or by name.
+// Main thread, except the cache's rebuild on the loading thread.
 #pragma once
 
-#include "Objects/NamedObject.h"
+#include "Assets/Resources/TextAsset.h"
 #include "Scripting/MonoScriptCache.h"
 
 #include <string>
 
-class MonoScript final : public NamedObject
+class MonoScript final : public TextAsset
 {
-    DECLARE_OBJECT_CLASS(MonoScript, NamedObject)
+    DECLARE_OBJECT_CLASS(MonoScript, TextAsset)
 
 public:
     explicit MonoScript(MemoryLabel label) : Super(label) {}
@@ -36,7 +36,7 @@ public:
 
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
-    const std::string& GetScriptClassName() const { return m_ClassName; }
+    const std::string& GetScriptClassName() const override { return m_ClassName; }
     const std::string& GetNameSpace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }
     bool IsEditorScript() const { return m_IsEditorScript; }
