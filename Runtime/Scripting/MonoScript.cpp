@@ -118,6 +118,14 @@ MonoScript* FindScriptByClassName(std::string_view className)
     return FindScript([&](const MonoScript& script) { return script.GetScriptClassName() == className; });
 }
 
+MonoScript* FindScriptByFullName(std::string_view className, std::string_view nameSpace, std::string_view assemblyName)
+{
+    return FindScript([&](const MonoScript& script) {
+        return script.GetScriptClassName() == className && script.GetNameSpace() == nameSpace &&
+               script.GetAssemblyName() == assemblyName;
+    });
+}
+
 MonoScript* FindScriptByClass(MonoClass* klass)
 {
     return FindScript([&](const MonoScript& script) { return klass != nullptr && script.GetClass() == klass; });

@@ -58,6 +58,7 @@ private:
 // The scripting manager's set of scripts. Lookups skip and forget entries whose script is gone.
 void RegisterScript(MonoScript& script);
 MonoScript* FindScriptByClassName(std::string_view className);
+MonoScript* FindScriptByFullName(std::string_view className, std::string_view nameSpace, std::string_view assemblyName);
 MonoScript* FindScriptByClass(MonoClass* klass);
 
 // A new script asset for a class that none stands for, registered and with its cache built.
