@@ -6,6 +6,7 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, std::strin
 {
     if (klass == nullptr)
         return nullptr;
+    const ScopedLock lock(m_Lock);
     const auto key = std::make_tuple(klass, name, flags);
     if (const auto found = m_Answers.find(key); found != m_Answers.end())
         return found->second;
@@ -23,6 +24,7 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethodFromRuntimeMethod(MonoMethod*
 {
     if (method == nullptr)
         return nullptr;
+    const ScopedLock lock(m_Lock);
     std::unique_ptr<ScriptingMethod>& record = m_Methods[method];
     if (record == nullptr)
         record = m_Factory.Produce(method);
@@ -31,6 +33,7 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethodFromRuntimeMethod(MonoMethod*
 
 void ScriptingMethodRegistry::AllMethodsInClass(MonoClass* klass, std::vector<ScriptingMethod*>& out, int flags)
 {
+    const ScopedLock lock(m_Lock);
     for (; klass != nullptr; klass = mono_class_get_parent(klass))
     {
         void* iterator = nullptr;
@@ -46,6 +49,7 @@ void ScriptingMethodRegistry::AllMethodsInClass(MonoClass* klass, std::vector<Sc
 
 void ScriptingMethodRegistry::InvalidateCache()
 {
+    const ScopedLock lock(m_Lock);
     m_Answers.clear();
     m_Methods.clear();
 }

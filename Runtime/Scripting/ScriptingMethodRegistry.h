@@ -1,7 +1,9 @@
 // Finds the managed methods of a class by name and keeps the answers, misses included, until the next assembly
-// load. Owned by the scripting manager. Main thread only.
+// load. Owned by the scripting manager. Any attached thread: the loading thread builds script assets' method tables
+// while the main thread looks methods up. The records stay where they are until the next assembly load.
 #pragma once
 
+#include "Core/Threads/Mutex.h"
 #include "Scripting/ScriptingMethod.h"
 
 #include <map>
@@ -24,7 +26,7 @@ public:
     // The class's methods that pass the flags, then those of its bases unless kDoNotSearchBaseClasses.
     void AllMethodsInClass(MonoClass* klass, std::vector<ScriptingMethod*>& out, int flags = kAnyMethod);
 
-    // Forgets every record.
+    // Forgets every record. Main thread, with no other thread using the records.
     void InvalidateCache();
 
 private:
@@ -43,6 +45,7 @@ private:
     };
 
     ScriptingMethodFactory& m_Factory;
+    Mutex m_Lock;
     std::map<Key, ScriptingMethod*, KeyOrder> m_Answers;
     std::map<MonoMethod*, std::unique_ptr<ScriptingMethod>> m_Methods;
 };
