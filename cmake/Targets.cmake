@@ -8,6 +8,8 @@ endfunction()
 # velto_add_layer(FOLDER LIBRARIES...): one folder of Runtime/ as one library of the same name.
 function(velto_add_layer name)
     velto_find_sources(sources ${name})
+    # An executable's entry lies beside the library that holds the rest of it.
+    list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Runtime)
     target_link_libraries(${name} PUBLIC ${ARGN})

@@ -15,6 +15,7 @@ struct XdgFolder
 
 constexpr XdgFolder kDataHome = {"XDG_DATA_HOME", ".local/share"};
 constexpr XdgFolder kCacheHome = {"XDG_CACHE_HOME", ".cache"};
+constexpr XdgFolder kConfigHome = {"XDG_CONFIG_HOME", ".config"};
 
 const Path& GetExecutablePath()
 {
@@ -63,4 +64,9 @@ std::string GetDocumentsDirectory()
 std::string GetCachesDirectory()
 {
     return GetUserFolder(kCacheHome, "Caches");
+}
+
+std::string GetPreferencesDirectory()
+{
+    return GetUserFolder(kConfigHome, "Preferences");
 }

@@ -12,3 +12,6 @@ std::string GetDocumentsDirectory();
 
 // $VELTO_HOME/Caches, or else $XDG_CACHE_HOME/<executable name>/Caches.
 std::string GetCachesDirectory();
+
+// $VELTO_HOME/Preferences, or else $XDG_CONFIG_HOME/<executable name>/Preferences.
+std::string GetPreferencesDirectory();

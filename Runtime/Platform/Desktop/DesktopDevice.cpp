@@ -1,0 +1,223 @@
+#include "Platform/Desktop/DesktopDevice.h"
+
+#include "Core/Time/MonotonicClock.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+namespace
+{
+// The mouse is one finger; a touch screen's fingers are numbered after it.
+constexpr std::uint64_t kMouseFinger = 0;
+constexpr double kRefreshesPerSecond = 60.0;
+
+int ToDeviceKey(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_UP:
+        return DeviceKey::UpArrow;
+    case SDLK_DOWN:
+        return DeviceKey::DownArrow;
+    case SDLK_RIGHT:
+        return DeviceKey::RightArrow;
+    case SDLK_LEFT:
+        return DeviceKey::LeftArrow;
+    default:
+        // Printable keys, Backspace, Tab, Return, Escape and Delete have their ASCII codes in both tables.
+        return key >= 0 && key < 128 ? static_cast<int>(key) : 0;
+    }
+}
+} // namespace
+
+double DesktopDevice::SystemClock::GetSeconds() const
+{
+    static const double s_Start = GetMonotonicSeconds();
+    return GetMonotonicSeconds() - s_Start;
+}
+
+std::string DesktopDevice::OpenDisplay(const std::string& title)
+{
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::string error = m_Display.Open(title, false, {});
+    if (error.empty())
+        SDL_StopTextInput();
+    return error;
+}
+
+void DesktopDevice::WaitForTick(int frameInterval)
+{
+    const double interval = std::max(1, frameInterval) / kRefreshesPerSecond;
+    double now = m_Clock.GetSeconds();
+    // After a stall, start counting again rather than running frames to catch up.
+    if (m_NextTick == 0.0 || now - m_NextTick > interval)
+        m_NextTick = now;
+    while (now < m_NextTick)
+    {
+        SDL_Delay(static_cast<Uint32>(std::max(0.0, std::floor((m_NextTick - now) * 1000.0))));
+        now = m_Clock.GetSeconds();
+        if (m_NextTick - now < 0.001)
+            break;
+    }
+    m_NextTick += interval;
+}
+
+void DesktopDevice::PumpEvents(PlatformEventSink& sink)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        HandleEvent(event, sink);
+}
+
+void DesktopDevice::ShowTextInput(bool shown)
+{
+    if (shown)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void DesktopDevice::ToDisplay(float& x, float& y) const
+{
+    const DisplaySize display = m_Display.GetSize();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_Display.GetWindow(), &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return;
+    x = x * static_cast<float>(display.width) / static_cast<float>(windowWidth);
+    y = y * static_cast<float>(display.height) / static_cast<float>(windowHeight);
+}
+
+void DesktopDevice::SendMouseTouch(TouchPhase phase, float x, float y, PlatformEventSink& sink)
+{
+    ToDisplay(x, y);
+    TouchEvent touch;
+    touch.finger = kMouseFinger;
+    touch.phase = phase;
+    touch.x = x;
+    touch.y = y;
+    touch.previousX = phase == TouchPhase::Began ? x : m_MouseX;
+    touch.previousY = phase == TouchPhase::Began ? y : m_MouseY;
+    touch.timestamp = m_Clock.GetSeconds();
+    m_MouseX = x;
+    m_MouseY = y;
+    sink.OnTouch(touch);
+}
+
+void DesktopDevice::ReleaseHeldInput(PlatformEventSink& sink)
+{
+    if (m_IsMouseDown)
+    {
+        m_IsMouseDown = false;
+        TouchEvent touch;
+        touch.finger = kMouseFinger;
+        touch.phase = TouchPhase::Cancelled;
+        touch.x = touch.previousX = m_MouseX;
+        touch.y = touch.previousY = m_MouseY;
+        touch.timestamp = m_Clock.GetSeconds();
+        sink.OnTouch(touch);
+    }
+    for (const std::int64_t finger : m_HeldFingers)
+    {
+        TouchEvent touch;
+        touch.finger = static_cast<std::uint64_t>(finger) + 1;
+        touch.phase = TouchPhase::Cancelled;
+        touch.timestamp = m_Clock.GetSeconds();
+        sink.OnTouch(touch);
+    }
+    m_HeldFingers.clear();
+    for (const int key : m_HeldKeys)
+        sink.OnKey(key, false);
+    m_HeldKeys.clear();
+}
+
+void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        sink.OnQuitRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            ReleaseHeldInput(sink);
+            sink.OnFocus(false);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        {
+            sink.OnFocus(true);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m_IsMouseDown)
+        {
+            m_IsMouseDown = true;
+            SendMouseTouch(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+                           sink);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_IsMouseDown)
+            SendMouseTouch(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                           sink);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_IsMouseDown)
+        {
+            m_IsMouseDown = false;
+            SendMouseTouch(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+                           sink);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const DisplaySize display = m_Display.GetSize();
+        TouchEvent touch;
+        touch.finger = static_cast<std::uint64_t>(event.tfinger.fingerId) + 1;
+        touch.phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                   : TouchPhase::Moved;
+        touch.x = event.tfinger.x * static_cast<float>(display.width);
+        touch.y = event.tfinger.y * static_cast<float>(display.height);
+        touch.previousX = touch.x - event.tfinger.dx * static_cast<float>(display.width);
+        touch.previousY = touch.y - event.tfinger.dy * static_cast<float>(display.height);
+        touch.timestamp = m_Clock.GetSeconds();
+        if (touch.phase == TouchPhase::Began)
+            m_HeldFingers.insert(event.tfinger.fingerId);
+        else if (touch.phase == TouchPhase::Ended)
+            m_HeldFingers.erase(event.tfinger.fingerId);
+        sink.OnTouch(touch);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool isDown = event.type == SDL_KEYDOWN;
+        if (isDown && event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) != 0 &&
+            SDL_IsTextInputActive() && SDL_HasClipboardText())
+        {
+            char* text = SDL_GetClipboardText();
+            sink.OnText(text);
+            SDL_free(text);
+        }
+        const int key = ToDeviceKey(event.key.keysym.sym);
+        if (key == 0 || event.key.repeat != 0)
+            break;
+        if (isDown)
+            m_HeldKeys.insert(key);
+        else
+            m_HeldKeys.erase(key);
+        sink.OnKey(key, isDown);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        sink.OnText(event.text.text);
+        break;
+    default:
+        break;
+    }
+}

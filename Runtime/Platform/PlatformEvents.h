@@ -1,0 +1,81 @@
+// What a device reports to the engine: touches, keys, typed text, focus, sensors, notifications and the wish to quit.
+// A driver delivers them from PlatformDevice::PumpEvents, on the main thread, between frames.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class TouchPhase : std::int32_t
+{
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+    Cancelled = 4,
+};
+
+// One finger, or the mouse with a button held. Positions are in display pixels with the origin at the top left.
+struct TouchEvent
+{
+    // Stable while the finger is down; a new touch may reuse it after its end.
+    std::uint64_t finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    float x = 0.0f;
+    float y = 0.0f;
+    float previousX = 0.0f;
+    float previousY = 0.0f;
+    // Seconds of real time (the device's clock) when it happened.
+    double timestamp = 0.0;
+    int tapCount = 1;
+};
+
+// Key codes are the engine's: printable keys are their lower-case ASCII code; these are the others a device sends.
+namespace DeviceKey
+{
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Return = 13;
+constexpr int Escape = 27;
+constexpr int Delete = 127;
+constexpr int UpArrow = 273;
+constexpr int DownArrow = 274;
+constexpr int RightArrow = 275;
+constexpr int LeftArrow = 276;
+} // namespace DeviceKey
+
+enum class SensorKind
+{
+    // Gravity and movement in g, device axes.
+    Acceleration,
+};
+
+struct SensorEvent
+{
+    SensorKind kind = SensorKind::Acceleration;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    double timestamp = 0.0;
+};
+
+enum class NotificationKind
+{
+    Local,
+    Remote,
+};
+
+class PlatformEventSink
+{
+public:
+    virtual ~PlatformEventSink() = default;
+
+    virtual void OnTouch(const TouchEvent& touch) = 0;
+    virtual void OnKey(int key, bool isDown) = 0;
+    // UTF-8; a paste arrives as one text.
+    virtual void OnText(std::string_view text) = 0;
+    virtual void OnFocus(bool hasFocus) = 0;
+    virtual void OnSensor(const SensorEvent& sensor) = 0;
+    virtual void OnNotification(NotificationKind kind, std::string_view body) = 0;
+    // The window was closed or the replay asked for the end.
+    virtual void OnQuitRequested() = 0;
+};

@@ -1,0 +1,254 @@
+#include "Platform/PreferencesStore.h"
+
+#include "Core/Log/Log.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+// The file opens with this line; each preference is then a line "KIND KEY VALUE" with the kind i, f or s, key and
+// value escaped so that neither holds a blank, a tab, a newline or a backslash.
+constexpr std::string_view kFileHeader = "velto preferences 1";
+
+std::string EscapeText(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text)
+    {
+        switch (c)
+        {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case ' ':
+            escaped += "\\s";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+bool UnescapeText(std::string_view text, std::string& result)
+{
+    result.clear();
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\')
+        {
+            result += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i])
+        {
+        case '\\':
+            result += '\\';
+            break;
+        case 's':
+            result += ' ';
+            break;
+        case 't':
+            result += '\t';
+            break;
+        case 'n':
+            result += '\n';
+            break;
+        case 'r':
+            result += '\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view word, Number& value)
+{
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+} // namespace
+
+PreferencesStore::PreferencesStore(std::string path) : m_Path(std::move(path))
+{
+    if (!std::filesystem::exists(m_Path))
+        return;
+    if (!Read())
+    {
+        SetAside();
+        m_Values.clear();
+    }
+}
+
+std::string PreferencesStore::EscapeKey(std::string_view key)
+{
+    std::string escaped(key);
+    for (char& c : escaped)
+    {
+        if (c == '@')
+            c = '_';
+    }
+    return escaped;
+}
+
+void PreferencesStore::SetInt(std::string_view key, int value)
+{
+    m_Values[EscapeKey(key)] = value;
+    m_IsChanged = true;
+}
+
+void PreferencesStore::SetFloat(std::string_view key, float value)
+{
+    m_Values[EscapeKey(key)] = value;
+    m_IsChanged = true;
+}
+
+void PreferencesStore::SetString(std::string_view key, std::string_view value)
+{
+    m_Values[EscapeKey(key)] = std::string(value);
+    m_IsChanged = true;
+}
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const auto found = m_Values.find(EscapeKey(key));
+    const int* value = found != m_Values.end() ? std::get_if<int>(&found->second) : nullptr;
+    return value != nullptr ? *value : defaultValue;
+}
+
+float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const auto found = m_Values.find(EscapeKey(key));
+    const float* value = found != m_Values.end() ? std::get_if<float>(&found->second) : nullptr;
+    return value != nullptr ? *value : defaultValue;
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const auto found = m_Values.find(EscapeKey(key));
+    const std::string* value = found != m_Values.end() ? std::get_if<std::string>(&found->second) : nullptr;
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool PreferencesStore::HasKey(std::string_view key) const
+{
+    return m_Values.contains(EscapeKey(key));
+}
+
+void PreferencesStore::DeleteKey(std::string_view key)
+{
+    if (m_Values.erase(EscapeKey(key)) != 0)
+        m_IsChanged = true;
+}
+
+void PreferencesStore::DeleteAll()
+{
+    if (!m_Values.empty())
+        m_IsChanged = true;
+    m_Values.clear();
+}
+
+bool PreferencesStore::Read()
+{
+    std::ifstream file(m_Path, std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line) || line != kFileHeader)
+        return false;
+    while (std::getline(file, line))
+    {
+        const std::size_t keyStart = line.find(' ');
+        const std::size_t valueStart = keyStart == std::string::npos ? keyStart : line.find(' ', keyStart + 1);
+        if (keyStart != 1 || valueStart == std::string::npos)
+            return false;
+        std::string key;
+        std::string text;
+        if (!UnescapeText(std::string_view(line).substr(2, valueStart - 2), key) ||
+            !UnescapeText(std::string_view(line).substr(valueStart + 1), text))
+            return false;
+        Value value;
+        int integer = 0;
+        float real = 0.0f;
+        if (line[0] == 'i' && ParseNumber(text, integer))
+            value = integer;
+        else if (line[0] == 'f' && ParseNumber(text, real))
+            value = real;
+        else if (line[0] == 's')
+            value = std::move(text);
+        else
+            return false;
+        m_Values[std::move(key)] = std::move(value);
+    }
+    return file.eof();
+}
+
+void PreferencesStore::SetAside()
+{
+    std::string asidePath = m_Path + ".damaged";
+    for (int number = 2; std::filesystem::exists(asidePath); ++number)
+        asidePath = m_Path + ".damaged" + std::to_string(number);
+    std::error_code error;
+    std::filesystem::rename(m_Path, asidePath, error);
+    if (error)
+        LogError("The damaged preferences file " + m_Path + " could not be set aside: " + error.message());
+    else
+        LogWarning("The preferences file " + m_Path + " was damaged; it is kept as " + asidePath);
+}
+
+bool PreferencesStore::Save()
+{
+    if (!m_IsChanged)
+        return true;
+    std::ostringstream text;
+    text << kFileHeader << '\n';
+    for (const auto& [key, value] : m_Values)
+    {
+        if (const int* integer = std::get_if<int>(&value))
+            text << "i " << EscapeText(key) << ' ' << *integer << '\n';
+        else if (const float* real = std::get_if<float>(&value))
+        {
+            char digits[32];
+            const auto written = std::to_chars(digits, digits + sizeof(digits), *real);
+            text << "f " << EscapeText(key) << ' ' << std::string_view(digits, written.ptr - digits) << '\n';
+        }
+        else
+            text << "s " << EscapeText(key) << ' ' << EscapeText(std::get<std::string>(value)) << '\n';
+    }
+    const std::string bytes = text.str();
+
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), error);
+    const std::string temporaryPath = m_Path + ".part";
+    std::FILE* file = std::fopen(temporaryPath.c_str(), "wb");
+    bool isWritten = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    isWritten = file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && isWritten;
+    if (file != nullptr)
+        isWritten = std::fclose(file) == 0 && isWritten;
+    if (!isWritten || std::rename(temporaryPath.c_str(), m_Path.c_str()) != 0)
+    {
+        std::remove(temporaryPath.c_str());
+        LogError("The preferences could not be written to " + m_Path);
+        return false;
+    }
+    m_IsChanged = false;
+    return true;
+}

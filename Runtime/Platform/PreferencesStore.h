@@ -1,0 +1,50 @@
+// The user's preferences: small named integers, floats and texts kept across runs in one text file. Changes live in
+// memory until Save, which writes a temporary file and renames it over the old one, so a crash at any moment leaves
+// the old file or the new one. A file that cannot be read is set aside under a new name, never overwritten.
+// Main thread only.
+#pragma once
+
+#include "Core/Process/Preferences.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class PreferencesStore final : public PreferenceTextStore
+{
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Reads `path` if it exists; a damaged file is renamed to `path` + ".damaged" (with a number when taken).
+    explicit PreferencesStore(std::string path);
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // The stored value when it has that kind, else the default.
+    int GetInt(std::string_view key, int defaultValue) const;
+    float GetFloat(std::string_view key, float defaultValue) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file when something changed since it was read or written. A failure is logged and returns false.
+    bool Save();
+
+    const std::string& GetPath() const { return m_Path; }
+
+    std::string GetText(std::string_view key) const override { return GetString(key, ""); }
+    void SetText(std::string_view key, std::string_view text) override { SetString(key, text); }
+
+private:
+    // At signs become underscores, so both spellings name one preference.
+    static std::string EscapeKey(std::string_view key);
+    bool Read();
+    void SetAside();
+
+    std::string m_Path;
+    std::map<std::string, Value, std::less<>> m_Values;
+    bool m_IsChanged = false;
+};

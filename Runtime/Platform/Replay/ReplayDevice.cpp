@@ -1,0 +1,261 @@
+#include "Platform/Replay/ReplayDevice.h"
+
+#include "Core/Log/Console.h"
+#include "Platform/PngFile.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace
+{
+constexpr double kRefreshesPerSecond = 60.0;
+constexpr int kLargestDisplaySide = 8192;
+
+const std::map<std::string, int, std::less<>> kKeyNames = {
+    {"backspace", DeviceKey::Backspace},
+    {"tab", DeviceKey::Tab},
+    {"return", DeviceKey::Return},
+    {"escape", DeviceKey::Escape},
+    {"space", ' '},
+    {"delete", DeviceKey::Delete},
+    {"up", DeviceKey::UpArrow},
+    {"down", DeviceKey::DownArrow},
+    {"right", DeviceKey::RightArrow},
+    {"left", DeviceKey::LeftArrow},
+};
+
+const std::map<std::string, TouchPhase, std::less<>> kTouchPhases = {
+    {"began", TouchPhase::Began},
+    {"moved", TouchPhase::Moved},
+    {"ended", TouchPhase::Ended},
+    {"cancelled", TouchPhase::Cancelled},
+};
+
+// The words of a line; the rest of the line after `words` words, for texts.
+struct Line
+{
+    std::vector<std::string> words;
+    std::string text;
+
+    std::string RestAfter(std::size_t count) const
+    {
+        std::size_t at = 0;
+        for (std::size_t word = 0; word < count; ++word)
+        {
+            at = text.find_first_not_of(" \t", at);
+            at = text.find_first_of(" \t", at);
+        }
+        at = at == std::string::npos ? text.size() : text.find_first_not_of(" \t", at);
+        return at == std::string::npos ? std::string() : text.substr(at);
+    }
+};
+
+template <typename Number>
+bool ParseNumber(const std::string& word, Number& value)
+{
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+} // namespace
+
+std::string ReplayDevice::Load(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return "the replay file " + path + " cannot be read";
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path);
+}
+
+std::string ReplayDevice::Parse(const std::string& text, const std::string& name)
+{
+    std::istringstream lines(text);
+    std::string content;
+    int number = 0;
+    while (std::getline(lines, content))
+    {
+        ++number;
+        const std::size_t comment = content.find('#');
+        Line line;
+        line.text = content.substr(0, content.rfind('\r') == content.size() - 1 ? content.size() - 1 : content.size());
+        std::istringstream words(comment == std::string::npos ? line.text : line.text.substr(0, comment));
+        for (std::string word; words >> word;)
+            line.words.push_back(word);
+        if (line.words.empty())
+            continue;
+
+        const auto fail = [&](const std::string& what) {
+            return name + " line " + std::to_string(number) + ": " + what;
+        };
+        const std::string& verb = line.words[0];
+        const std::size_t count = line.words.size();
+        if (verb == "display" && count == 3)
+        {
+            if (!ParseNumber(line.words[1], m_Size.width) || !ParseNumber(line.words[2], m_Size.height) ||
+                m_Size.width <= 0 || m_Size.height <= 0 || m_Size.width > kLargestDisplaySide ||
+                m_Size.height > kLargestDisplaySide)
+                return fail("a display needs a width and a height from 1 to 8192");
+        }
+        else if (verb == "wait" && count == 2)
+        {
+            Wait wait;
+            if (!ParseNumber(line.words[1], wait.frames) || wait.frames < 1)
+                return fail("wait needs a number of frames of at least 1");
+            m_Commands.emplace_back(wait);
+        }
+        else if (verb == "touch" && (count == 5 || count == 3))
+        {
+            TouchEvent touch;
+            const auto phase = kTouchPhases.find(line.words[1]);
+            if (phase == kTouchPhases.end() || !ParseNumber(line.words[2], touch.finger) ||
+                (count == 5 && (!ParseNumber(line.words[3], touch.x) || !ParseNumber(line.words[4], touch.y))) ||
+                (count == 3 && phase->second != TouchPhase::Cancelled))
+                return fail("a touch is: touch began|moved|ended|cancelled FINGER X Y");
+            touch.phase = phase->second;
+            m_Commands.emplace_back(touch);
+        }
+        else if (verb == "key" && count == 3 && (line.words[1] == "down" || line.words[1] == "up"))
+        {
+            Key key;
+            key.isDown = line.words[1] == "down";
+            const std::string& keyName = line.words[2];
+            const auto named = kKeyNames.find(keyName);
+            if (named != kKeyNames.end())
+                key.key = named->second;
+            else if (keyName.size() == 1 && keyName[0] > ' ' && keyName[0] < 127)
+                key.key = keyName[0] >= 'A' && keyName[0] <= 'Z' ? keyName[0] - 'A' + 'a' : keyName[0];
+            else
+                return fail("unknown key " + keyName);
+            m_Commands.emplace_back(key);
+        }
+        else if (verb == "text" && count >= 2)
+        {
+            m_Commands.emplace_back(Text{line.RestAfter(1)});
+        }
+        else if (verb == "focus" && count == 2 && (line.words[1] == "lost" || line.words[1] == "gained"))
+        {
+            m_Commands.emplace_back(Focus{line.words[1] == "gained"});
+        }
+        else if (verb == "sensor" && count == 5 && line.words[1] == "acceleration")
+        {
+            SensorEvent sensor;
+            if (!ParseNumber(line.words[2], sensor.x) || !ParseNumber(line.words[3], sensor.y) ||
+                !ParseNumber(line.words[4], sensor.z))
+                return fail("an acceleration is: sensor acceleration X Y Z");
+            m_Commands.emplace_back(sensor);
+        }
+        else if (verb == "notification" && count >= 3 && (line.words[1] == "local" || line.words[1] == "remote"))
+        {
+            const NotificationKind kind = line.words[1] == "local" ? NotificationKind::Local : NotificationKind::Remote;
+            m_Commands.emplace_back(Notification{kind, line.RestAfter(2)});
+        }
+        else if (verb == "screenshot" && count == 2)
+        {
+            m_Commands.emplace_back(Screenshot{line.words[1]});
+        }
+        else if (verb == "quit" && count == 1)
+        {
+            m_Commands.emplace_back(Quit{});
+        }
+        else
+        {
+            return fail("cannot read \"" + line.text + "\"");
+        }
+    }
+    return {};
+}
+
+std::string ReplayDevice::OpenDisplay(const std::string& title)
+{
+    return m_Display.Open(title, true, m_Size);
+}
+
+void ReplayDevice::WaitForTick(int frameInterval)
+{
+    m_Clock.Advance(std::max(1, frameInterval) / kRefreshesPerSecond);
+}
+
+void ReplayDevice::PumpEvents(PlatformEventSink& sink)
+{
+    if (m_FramesToWait > 0)
+    {
+        --m_FramesToWait;
+        return;
+    }
+    bool isWaiting = false;
+    while (m_Next < m_Commands.size() && !isWaiting && !m_HasEnded)
+        isWaiting = Run(m_Commands[m_Next++], sink);
+    // The end of the file ends the run, as closing the window does.
+    if (m_Next == m_Commands.size() && !isWaiting && !m_HasEnded)
+    {
+        m_HasEnded = true;
+        sink.OnQuitRequested();
+    }
+}
+
+bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
+{
+    if (const auto* wait = std::get_if<Wait>(&command))
+    {
+        // This frame is the first of those waited for.
+        m_FramesToWait = wait->frames - 1;
+        return true;
+    }
+    if (const auto* touch = std::get_if<TouchEvent>(&command))
+    {
+        TouchEvent event = *touch;
+        auto& last = m_LastPositions[event.finger];
+        if (event.phase == TouchPhase::Began)
+            last = {event.x, event.y};
+        if (event.phase == TouchPhase::Cancelled)
+        {
+            event.x = last.first;
+            event.y = last.second;
+        }
+        event.previousX = last.first;
+        event.previousY = last.second;
+        event.timestamp = m_Clock.GetSeconds();
+        last = {event.x, event.y};
+        sink.OnTouch(event);
+    }
+    else if (const auto* key = std::get_if<Key>(&command))
+    {
+        sink.OnKey(key->key, key->isDown);
+    }
+    else if (const auto* text = std::get_if<Text>(&command))
+    {
+        sink.OnText(text->text);
+    }
+    else if (const auto* focus = std::get_if<Focus>(&command))
+    {
+        sink.OnFocus(focus->hasFocus);
+    }
+    else if (const auto* sensor = std::get_if<SensorEvent>(&command))
+    {
+        SensorEvent event = *sensor;
+        event.timestamp = m_Clock.GetSeconds();
+        sink.OnSensor(event);
+    }
+    else if (const auto* notification = std::get_if<Notification>(&command))
+    {
+        sink.OnNotification(notification->kind, notification->body);
+    }
+    else if (const auto* screenshot = std::get_if<Screenshot>(&command))
+    {
+        RgbImage image;
+        const std::string error =
+            ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
+        if (!error.empty())
+            PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (std::holds_alternative<Quit>(command))
+    {
+        m_HasEnded = true;
+        sink.OnQuitRequested();
+    }
+    return false;
+}

@@ -1,0 +1,92 @@
+// The device as a replay: no window, the input read from a text file (docs/replay.md), and one stepped clock, so the
+// same file gives the same run every time, as fast as the machine goes. It renders for real, on the offscreen video
+// driver, and writes the screenshots that the file asks for. Main thread only.
+#pragma once
+
+#include "Platform/Desktop/SdlDisplay.h"
+#include "Platform/PlatformDevice.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+class ReplayDevice final : public PlatformDevice
+{
+public:
+    // Reads the file. Empty on success, else the file, line and what is wrong there.
+    std::string Load(const std::string& path);
+    // The same from a text, for tests; `name` stands for the file in messages.
+    std::string Parse(const std::string& text, const std::string& name);
+
+    std::string OpenDisplay(const std::string& title) override;
+    DisplaySize GetDisplaySize() const override { return m_Size; }
+    void WaitForTick(int frameInterval) override;
+    void PumpEvents(PlatformEventSink& sink) override;
+    void BindFramebuffer() override { m_Display.BindFramebuffer(); }
+    void ClearFramebuffer(float red, float green, float blue) override { m_Display.Clear(red, green, blue); }
+    void Present() override { m_Display.Present(); }
+    bool ReadFramebuffer(RgbImage& image) override { return m_Display.ReadFramebuffer(image); }
+    void ShowTextInput(bool) override {}
+    const RealtimeClock& GetClock() const override { return m_Clock; }
+    bool IsReplay() const override { return true; }
+
+    // How many commands are left, for tests.
+    std::size_t GetRemainingCommands() const { return m_Commands.size() - m_Next; }
+
+private:
+    class SteppedClock final : public RealtimeClock
+    {
+    public:
+        double GetSeconds() const override { return m_Seconds; }
+        void Advance(double seconds) { m_Seconds += seconds; }
+
+    private:
+        double m_Seconds = 0.0;
+    };
+
+    struct Wait
+    {
+        int frames = 0;
+    };
+    struct Key
+    {
+        int key = 0;
+        bool isDown = false;
+    };
+    struct Text
+    {
+        std::string text;
+    };
+    struct Focus
+    {
+        bool hasFocus = false;
+    };
+    struct Notification
+    {
+        NotificationKind kind = NotificationKind::Local;
+        std::string body;
+    };
+    struct Screenshot
+    {
+        std::string path;
+    };
+    struct Quit
+    {
+    };
+    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit>;
+
+    // True when the command ends the events of this frame.
+    bool Run(const Command& command, PlatformEventSink& sink);
+
+    SdlDisplay m_Display;
+    SteppedClock m_Clock;
+    DisplaySize m_Size{540, 960};
+    std::vector<Command> m_Commands;
+    std::size_t m_Next = 0;
+    // Where each finger was last, for the movement of its next event.
+    std::map<std::uint64_t, std::pair<float, float>> m_LastPositions;
+    int m_FramesToWait = 0;
+    bool m_HasEnded = false;
+};

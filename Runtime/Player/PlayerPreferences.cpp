@@ -1,0 +1,38 @@
+#include "Player/PlayerPreferences.h"
+
+#include "Core/Files/PathName.h"
+#include "Core/Files/SystemFolders.h"
+#include "Platform/PreferencesStore.h"
+
+#include <memory>
+
+namespace
+{
+constexpr const char* kPreferencesFileName = "preferences.txt";
+
+std::unique_ptr<PreferencesStore> s_Store;
+} // namespace
+
+PreferencesStore* GetPlayerPreferences()
+{
+    return s_Store.get();
+}
+
+void OpenPlayerPreferences()
+{
+    s_Store = std::make_unique<PreferencesStore>(AppendPathName(GetPreferencesDirectory(), kPreferencesFileName));
+    SetPreferenceTextStore(s_Store.get());
+}
+
+void SavePlayerPreferences()
+{
+    if (s_Store)
+        s_Store->Save();
+}
+
+void ClosePlayerPreferences()
+{
+    SavePlayerPreferences();
+    SetPreferenceTextStore(nullptr);
+    s_Store.reset();
+}

@@ -1,0 +1,48 @@
+// The application controller: opens the device's display and shows the splash, starts the player, then drives one
+// engine frame per display tick until the window closes or scripts quit. Focus loss pauses the player as the system's
+// pause; regaining it resumes. It receives the device's events and keeps the touch table and the text typed for the
+// keyboard. Main thread only.
+#pragma once
+
+#include "Platform/PlatformDevice.h"
+#include "Player/TouchTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PlayerShell final : public PlatformEventSink
+{
+public:
+    // The exit code of the process: 0 after a quit, 1 when the display could not be opened. Start-up failures of
+    // the engine end the process from inside.
+    int Run(const std::string& bundlePath);
+
+    void OnTouch(const TouchEvent& touch) override;
+    void OnKey(int key, bool isDown) override;
+    void OnText(std::string_view text) override;
+    void OnFocus(bool hasFocus) override;
+    void OnSensor(const SensorEvent& sensor) override;
+    void OnNotification(NotificationKind kind, std::string_view body) override;
+    void OnQuitRequested() override;
+
+private:
+    // The engine's part of one display tick.
+    bool Tick();
+    void ShowSplash();
+    void ClearFrame();
+
+    std::unique_ptr<PlatformDevice> m_Device;
+    TouchTable m_Touches;
+    std::vector<std::uint64_t> m_HeldFingers;
+    std::array<bool, 512> m_KeyStates{};
+    std::string m_TypedText;
+    bool m_IsInactive = false;
+    bool m_IsClosing = false;
+    bool m_IsEngineStarted = false;
+};
+
+// The frame interval of the display tick: 60 divided by the target frame rate in 1..60, where none set means 30.
+int GetFrameIntervalForTargetFrameRate(int targetFrameRate);

@@ -1,0 +1,192 @@
+#include "Player/PlayerStartup.h"
+
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+#include "Core/Log/Console.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/SendMessage.h"
+#include "Objects/ObjectModel.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/PlayerSettings.h"
+#include "Player/GlobalManagers.h"
+#include "Player/LevelLoading.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerPreferences.h"
+#include "Player/ScriptingStartup.h"
+#include "Scripting/ScriptingClasses.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace
+{
+PlayerPause s_Pause = PlayerPause::Running;
+bool s_IsQuitRequested = false;
+std::optional<PathNamePersistentManager> s_PersistentManager;
+
+[[noreturn]] void FailStartup(const char* line)
+{
+    PrintConsole("%s", line);
+    std::exit(1);
+}
+
+// Game objects first, whole hierarchies, then every other object. Each pass collects the IDs first and looks each up
+// again, so what an earlier destruction took is skipped.
+void DestroyAllObjects()
+{
+    std::vector<InstanceID> instanceIDs;
+    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+    {
+        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    instanceIDs.clear();
+    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+        DestroySingleObject(FindObjectInMemory(instanceID));
+}
+
+void CleanupEngine()
+{
+    DestroyAllObjects();
+    s_PersistentManager.reset();
+    CleanupObjectModel();
+}
+} // namespace
+
+void PlayerStartup(const std::string& bundlePath)
+{
+    const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    if (!InitializeScripting(dataFolder))
+        FailStartup("   mono intialization failed\n");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        FailStartup("   engine intialization failed\n");
+    if (!PlayerInitEngineGraphics())
+        FailStartup("   gfx intialization failed\n");
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)
+{
+    if (!IsFileCreated(AppendPathName(dataFolder, kMainDataFileName)))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    (void)bundlePath;
+    s_PersistentManager.emplace();
+    SetBaseFolder(dataFolder);
+    InitializeObjectModel(RegisterScriptingClasses);
+    if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void LoadFirstLevelAndStartStats()
+{
+    LoadFirstLevel();
+}
+
+void SetPlayerPause(PlayerPause state)
+{
+    if (state == s_Pause || (s_Pause == PlayerPause::BySystem && state == PlayerPause::ByPlayer))
+        return;
+    if (GetBuildSettings() == nullptr)
+        return;
+    if (TimeManager* time = GetTimeManager())
+        time->DidPause();
+    s_Pause = state;
+    if (state != PlayerPause::ByPlayer)
+        SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
+                                          MessageArgument::FromBool(state == PlayerPause::BySystem));
+}
+
+PlayerPause GetPlayerPause()
+{
+    return s_Pause;
+}
+
+bool GetRunInBackground()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr && settings->GetOptions().runInBackground;
+}
+
+void RequestQuit()
+{
+    s_IsQuitRequested = true;
+}
+
+void CancelQuit()
+{
+    s_IsQuitRequested = false;
+}
+
+bool IsQuitRequested()
+{
+    return s_IsQuitRequested;
+}
+
+bool PlayerLoopStep()
+{
+    if (s_Pause != PlayerPause::Running)
+        return false;
+    PlayerLoop();
+    if (!s_IsQuitRequested)
+        return false;
+    PlayerCleanup(true, true);
+    return true;
+}
+
+bool NotifyQuit(bool forceQuit)
+{
+    if (GetPlayerSettings() == nullptr)
+        return true;
+    s_IsQuitRequested = true;
+    SendMessageToAllActiveGameObjects(Messages::kOnApplicationQuit);
+    if (!forceQuit && !s_IsQuitRequested)
+        return false;
+    GetPreloadManager().StopLoadingThread();
+    return true;
+}
+
+bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
+{
+    s_Pause = PlayerPause::BySystem;
+    if (!NotifyQuit(forceQuit))
+    {
+        s_Pause = PlayerPause::Running;
+        return false;
+    }
+    DestroyPreloadManager();
+    SavePlayerPreferences();
+    if (cleanupEngine)
+    {
+        CleanupEngine();
+        // Scripts' OnDisable and OnDestroy ran during the cleanup; what they saved is written now.
+        SavePlayerPreferences();
+        CleanupScripting();
+    }
+    s_PersistentManager.reset();
+    return true;
+}

@@ -1,0 +1,40 @@
+// The player from a running process to the first frame and back: start-up in fixed steps that end the process with
+// code 1 at the first failure, the pause state, one frame of the shell's tick, and the orderly shutdown in which
+// scripts may still veto a quit that is not forced. Main thread only.
+#pragma once
+
+#include <string>
+
+enum class PlayerPause
+{
+    Running = 0,
+    // Scripts paused the player.
+    ByPlayer = 1,
+    // The application lost its focus or is shutting down.
+    BySystem = 2,
+};
+
+// Starts the script runtime, the engine without graphics and with them, from the folder that holds the executable.
+// Returns only on success; a failure prints its line and ends the process with code 1.
+void PlayerStartup(const std::string& bundlePath);
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath);
+bool PlayerInitEngineGraphics();
+void LoadFirstLevelAndStartStats();
+
+void SetPlayerPause(PlayerPause state);
+PlayerPause GetPlayerPause();
+bool GetRunInBackground();
+
+// The quit request of scripts and of the window. The frame step tests it after each frame.
+void RequestQuit();
+void CancelQuit();
+bool IsQuitRequested();
+
+// One frame while the player runs. True when a quit was asked for and the player has cleaned up.
+bool PlayerLoopStep();
+
+// Tells the scripts the player quits; false when one of them cancelled a quit that was not forced.
+bool NotifyQuit(bool forceQuit);
+// False when the quit was cancelled. The preferences are written before the engine is taken down and again after,
+// so that what scripts save in their last callbacks is kept.
+bool PlayerCleanup(bool cleanupEngine, bool forceQuit);

@@ -1,0 +1,14 @@
+# The player: the executable morik with its data folder beside it, which the builder fills from Content/.
+set(gameFolder ${PROJECT_BINARY_DIR}/Morik)
+add_executable(morik ${PROJECT_SOURCE_DIR}/Runtime/Player/Main.cpp)
+target_link_libraries(morik PRIVATE Player)
+set_target_properties(morik PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${gameFolder} ENABLE_EXPORTS ON)
+velto_link_ahead_of_time_code(morik VeltoEngine)
+file(GLOB_RECURSE gameContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/*)
+add_custom_command(
+    OUTPUT ${gameFolder}/Data/mainData
+    COMMAND Builder ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
+    DEPENDS Builder ${gameContent}
+    COMMENT "Building the game's data")
+add_custom_target(GameData ALL DEPENDS ${gameFolder}/Data/mainData)
+add_dependencies(morik GameData PlayerManagedFolder)
