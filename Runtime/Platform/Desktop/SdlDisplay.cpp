@@ -83,6 +83,10 @@ std::string SdlDisplay::Open(const std::string& title, bool isOffscreen, Display
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("no display can be opened (") + SDL_GetError() + ")";
     m_IsVideoStarted = true;
+    // Without a display SDL may settle for a driver that shows nothing; a window needs a real one.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!isOffscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
+        return "no display is connected (DISPLAY and WAYLAND_DISPLAY name none)";
 
     if (!isOffscreen)
     {

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Drives the built game from outside: a real window in a virtual display, replay files, and broken installations.
+
+    game_tests.py PATH_TO_MORIK
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+# The address of the compiled modules changes from run to run.
+VARYING_LINES = ("-> registered mono modules",)
+
+
+def read_png_size(path):
+    """Checks the signature and every chunk's CRC; answers (width, height, colour type)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
+    at, header, chunks = 8, None, []
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind}"
+        chunks.append(kind)
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBB", body[:10])
+        at += 12 + length
+    assert chunks[0] == b"IHDR" and chunks[-1] == b"IEND"
+    return header[0], header[1], header[3]
+
+
+class Game:
+    def __init__(self, home, env=None, executable=GAME):
+        self.env = dict(os.environ, VELTO_HOME=home, **(env or {}))
+        self.executable = executable
+
+    def run(self, timeout=60):
+        result = subprocess.run([self.executable], env=self.env, capture_output=True, text=True, timeout=timeout,
+                                cwd="/")
+        return result.returncode, result.stdout + result.stderr
+
+    def start(self):
+        return subprocess.Popen([self.executable], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True, cwd="/")
+
+
+class ReplayTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def replay(self, text):
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write(text)
+        code, log = Game(os.path.join(self.folder, "home"), {"VELTO_REPLAY": path, "DISPLAY": ""}).run()
+        return code, "\n".join(line for line in log.splitlines() if not line.startswith(VARYING_LINES))
+
+    def test_the_same_file_gives_the_same_log_twice(self):
+        text = ("display 270 480\nwait 3\ntouch began 1 100 200\ntouch moved 1 110 210\ntouch ended 1 110 210\n"
+                "key down z\nkey up z\ntext Morik\nfocus lost\nwait 2\nfocus gained\n"
+                "sensor acceleration 0 -1 0\nnotification local hello\nwait 5\n")
+        first = self.replay(text)
+        second = self.replay(text)
+        self.assertEqual(first[0], 0, first[1])
+        self.assertEqual(first, second)
+        self.assertIn("-> applicationWillResignActive()\n-> applicationDidBecomeActive()", first[1])
+
+    def test_screenshots_are_png_files_of_the_display(self):
+        shot = os.path.join(self.folder, "shot.png")
+        code, log = self.replay(f"display 180 320\nwait 2\nscreenshot {shot}\nquit\n")
+        self.assertEqual(code, 0, log)
+        self.assertEqual(read_png_size(shot), (180, 320, 2))
+
+    def test_a_wrong_line_names_its_file_and_line(self):
+        code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")
+        self.assertEqual(code, 1)
+        self.assertIn("run.replay line 2:", log)
+
+
+class BrokenInstallationTests(unittest.TestCase):
+    def test_a_missing_data_folder_stops_with_the_line_and_code_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            executable = os.path.join(folder, "morik")
+            shutil.copy(GAME, executable)
+            os.makedirs(os.path.join(folder, "Data", "Managed"))
+            for name in os.listdir(os.path.join(os.path.dirname(GAME), "Data", "Managed")):
+                shutil.copy(os.path.join(os.path.dirname(GAME), "Data", "Managed", name),
+                            os.path.join(folder, "Data", "Managed"))
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": "", "DISPLAY": ""},
+                             executable).run()
+            self.assertEqual(code, 1)
+            self.assertIn("The game cannot start: no display is connected", log)
+            replay = os.path.join(folder, "run.replay")
+            with open(replay, "w") as file:
+                file.write("wait 1\n")
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
+            self.assertEqual(code, 1)
+            self.assertIn("No mainData file was found, quitting player!\n   engine intialization failed\n", log)
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class WindowTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = f":{100 + os.getpid() % 800}"
+        cls.server = subprocess.Popen(["Xvfb", cls.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.terminate()
+        cls.server.wait()
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
+                              capture_output=True, text=True).stdout.strip()
+
+    def find_window(self):
+        for _ in range(100):
+            window = self.xdotool("search", "--name", "^Morik$")
+            if window:
+                return window.splitlines()[0]
+            time.sleep(0.1)
+        self.fail("no window appeared")
+
+    def close_window(self, window):
+        """What a window manager does when the close button is pressed."""
+        from Xlib import X, display, protocol
+        connection = display.Display(self.display)
+        target = connection.create_resource_object("window", int(window))
+        protocols = connection.intern_atom("WM_PROTOCOLS")
+        delete = connection.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        target.send_event(event)
+        connection.flush()
+        connection.close()
+
+    def test_a_window_opens_takes_input_and_closes_with_code_0(self):
+        with tempfile.TemporaryDirectory() as home:
+            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}).start()
+            try:
+                window = self.find_window()
+                # The engine starts after the window shows its splash.
+                time.sleep(2)
+                width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
+                self.assertLess(width, height, "the window is portrait")
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("mousemove", "--window", window, "50", "60", "click", "1")
+                self.xdotool("type", "--window", window, "abc")
+                time.sleep(0.5)
+                self.close_window(window)
+                log, _ = game.communicate(timeout=30)
+            finally:
+                game.kill()
+            self.assertEqual(game.returncode, 0, log)
+            self.assertIn("-> applicationWillTerminate()", log)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,106 @@
+#include "Platform/PreferencesStore.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(PreferencesStoreTests, ValuesSurviveARestartWithTheirKinds)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("Preferences/preferences.txt");
+    {
+        PreferencesStore store(path);
+        store.SetInt("best@score", 41);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("player name", "A b\\c\nd");
+        ASSERT_TRUE(store.Save());
+    }
+    PreferencesStore store(path);
+    EXPECT_EQ(store.GetInt("best_score", 0), 41);
+    EXPECT_EQ(store.GetFloat("volume", 1.0f), 0.25f);
+    EXPECT_EQ(store.GetString("player name", ""), "A b\\c\nd");
+    // A value of another kind reads as the default.
+    EXPECT_EQ(store.GetInt("volume", 7), 7);
+    EXPECT_EQ(store.GetFloat("best@score", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetString("best@score", "none"), "none");
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+TEST(PreferencesStoreTests, ReadsAFileWrittenByHand)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    WriteFile(path, "velto preferences 1\ni lives 3\nf speed -1.5\ns greeting hello\\sthere\n");
+    PreferencesStore store(path);
+    EXPECT_EQ(store.GetInt("lives", 0), 3);
+    EXPECT_EQ(store.GetFloat("speed", 0.0f), -1.5f);
+    EXPECT_EQ(store.GetString("greeting", ""), "hello there");
+}
+
+TEST(PreferencesStoreTests, ADamagedFileIsSetAsideAndNotOverwritten)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    for (const std::string damaged : {"not preferences\n", "velto preferences 1\ni lives three\n",
+                                      "velto preferences 1\nx key value\n", "velto preferences 1\ns key bad\\q\n"})
+    {
+        std::filesystem::remove(path + ".damaged");
+        WriteFile(path, damaged);
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_FALSE(store.HasKey("lives"));
+        EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        store.SetInt("lives", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+    }
+}
+
+TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    WriteFile(path, "velto preferences 1\ni lives 3\n");
+    PreferencesStore store(path);
+    store.SetInt("lives", 4);
+    // The temporary file cannot be made where a folder of its name stands.
+    std::filesystem::create_directory(path + ".part");
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains("could not be written"));
+    EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n");
+}
+
+TEST(PreferencesStoreTests, DeleteAllRemovesEveryKey)
+{
+    TemporaryFolder folder;
+    PreferencesStore store(folder.Path("preferences.txt"));
+    store.SetInt("a", 1);
+    store.SetString("b", "2");
+    store.DeleteKey("a");
+    EXPECT_FALSE(store.HasKey("a"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+}
+} // namespace

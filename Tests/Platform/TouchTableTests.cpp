@@ -1,0 +1,94 @@
+#include "Player/TouchTable.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace
+{
+constexpr float kScreenHeight = 960.0f;
+
+class TouchTableTests : public testing::Test
+{
+protected:
+    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y, float previousX, float previousY)
+    {
+        if (phase == TouchPhase::Began)
+            m_Held.push_back(finger);
+        TouchEvent touch{
+            .finger = finger, .phase = phase, .x = x, .y = y, .previousX = previousX, .previousY = previousY};
+        m_Table.RecordTouch(touch, m_Held, kScreenHeight);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            std::erase(m_Held, finger);
+    }
+
+    TouchRecord Only()
+    {
+        EXPECT_EQ(m_Table.GetActiveTouchCount(), 1);
+        TouchRecord record;
+        EXPECT_TRUE(m_Table.GetTouch(0, record));
+        return record;
+    }
+
+    TouchTable m_Table;
+    std::vector<std::uint64_t> m_Held;
+};
+
+TEST_F(TouchTableTests, ATapWithinOneFrameBeginsThenEndsInTheNext)
+{
+    Touch(7, TouchPhase::Began, 100, 200, 100, 200);
+    Touch(7, TouchPhase::Ended, 100, 200, 100, 200);
+    m_Table.AdvanceFrame();
+    TouchRecord record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Began));
+    EXPECT_EQ(record.positionX, 100.0f);
+    EXPECT_EQ(record.positionY, kScreenHeight - 200.0f);
+    m_Table.AdvanceFrame();
+    record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Ended));
+    EXPECT_EQ(record.deltaPositionX, 0.0f);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(m_Table.GetActiveTouchCount(), 0);
+}
+
+TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
+{
+    Touch(1, TouchPhase::Began, 10, 10, 10, 10);
+    m_Table.AdvanceFrame();
+    Touch(1, TouchPhase::Moved, 15, 10, 10, 10);
+    Touch(1, TouchPhase::Moved, 25, 4, 15, 10);
+    m_Table.AdvanceFrame();
+    TouchRecord record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Moved));
+    EXPECT_EQ(record.deltaPositionX, 15.0f);
+    // y grows upwards on the screen.
+    EXPECT_EQ(record.deltaPositionY, 6.0f);
+    m_Table.AdvanceFrame();
+    record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Stationary));
+    EXPECT_EQ(record.deltaPositionX, 0.0f);
+}
+
+TEST_F(TouchTableTests, SeventeenFingersFillSixteenSlots)
+{
+    for (std::uint64_t finger = 0; finger < 17; ++finger)
+        Touch(finger, TouchPhase::Began, 1, 1, 1, 1);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(m_Table.GetActiveTouchCount(), TouchTable::kSlotCount);
+    TouchRecord record;
+    record.fingerId = -5;
+    EXPECT_FALSE(m_Table.GetTouch(TouchTable::kSlotCount, record));
+    EXPECT_FALSE(m_Table.GetTouch(-1, record));
+    EXPECT_EQ(record.fingerId, -5);
+}
+
+TEST_F(TouchTableTests, AFingerTheDeviceNoLongerHoldsIsCancelled)
+{
+    Touch(1, TouchPhase::Began, 1, 1, 1, 1);
+    m_Table.AdvanceFrame();
+    m_Held.clear();
+    Touch(2, TouchPhase::Began, 5, 5, 5, 5);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(m_Table.GetLiveTouchCount(), 1);
+}
+} // namespace
