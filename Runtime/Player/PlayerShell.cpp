@@ -1,8 +1,9 @@
 #include "Player/PlayerShell.h"
 
 #include "Core/Log/Console.h"
+#include "Input/TextKeyboard.h"
+#include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
-#include "Player/PlayerPreferences.h"
 #include "Player/PlayerStartup.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr int kRefreshRate = 60;
 constexpr int kDefaultFrameRate = 30;
 constexpr float kSplashColor[3] = {0.11f, 0.09f, 0.20f};
 constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
+PlatformDevice* s_Device = nullptr;
 // Scripts have set no frame rate until they do.
 int s_TargetFrameRate = -1;
 
@@ -41,6 +43,11 @@ int PlayerShell::Run(const std::string& bundlePath)
         return 1;
     }
     SetRealtimeClock(&m_Device->GetClock());
+    s_Device = m_Device.get();
+    TextKeyboard::SetShowCallback([](bool isShown) {
+        if (s_Device != nullptr)
+            s_Device->ShowTextInput(isShown);
+    });
     error = m_Device->OpenDisplay("Morik");
     if (!error.empty())
     {
@@ -52,7 +59,7 @@ int PlayerShell::Run(const std::string& bundlePath)
 
     OpenPlayerPreferences();
     PlayerStartup(bundlePath);
-    m_Touches.Reset();
+    GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
 
@@ -71,6 +78,8 @@ int PlayerShell::Run(const std::string& bundlePath)
         hasQuit = Tick();
     }
     ClosePlayerPreferences();
+    TextKeyboard::SetShowCallback(nullptr);
+    s_Device = nullptr;
     SetRealtimeClock(nullptr);
     m_Device.reset();
     return 0;
@@ -81,8 +90,9 @@ bool PlayerShell::Tick()
     if (m_IsInactive)
         return false;
     m_Device->BindFramebuffer();
+    TextKeyboard::ReleaseDestroyed();
     if (GetPlayerPause() == PlayerPause::Running)
-        m_Touches.AdvanceFrame();
+        GetTouchTable().AdvanceFrame();
     // Until the rendering device draws the cameras, a frame is the cleared surface.
     ClearFrame();
     if (PlayerLoopStep())
@@ -115,18 +125,20 @@ void PlayerShell::OnTouch(const TouchEvent& touch)
     std::vector<std::uint64_t> held = m_HeldFingers;
     if (isEnd)
         held.push_back(touch.finger);
-    m_Touches.RecordTouch(touch, held, screenHeight);
+    GetTouchTable().RecordTouch(touch, held, screenHeight);
 }
 
 void PlayerShell::OnKey(int key, bool isDown)
 {
     if (key > 0 && static_cast<std::size_t>(key) < m_KeyStates.size())
         m_KeyStates[static_cast<std::size_t>(key)] = isDown;
+    if (isDown)
+        TextKeyboard::ReceiveKey(key);
 }
 
 void PlayerShell::OnText(std::string_view text)
 {
-    m_TypedText += text;
+    TextKeyboard::ReceiveText(text);
 }
 
 void PlayerShell::OnFocus(bool hasFocus)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Platform/PlatformDevice.h"
-#include "Player/TouchTable.h"
+#include "Input/TouchTable.h"
 
 #include <array>
 #include <cstdint>
@@ -35,10 +35,8 @@ private:
     void ClearFrame();
 
     std::unique_ptr<PlatformDevice> m_Device;
-    TouchTable m_Touches;
     std::vector<std::uint64_t> m_HeldFingers;
     std::array<bool, 512> m_KeyStates{};
-    std::string m_TypedText;
     bool m_IsInactive = false;
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;

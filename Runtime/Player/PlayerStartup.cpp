@@ -14,10 +14,10 @@
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
+#include "Platform/PlayerPreferences.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
-#include "Player/PlayerPreferences.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 

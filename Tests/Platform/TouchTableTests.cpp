@@ -1,4 +1,4 @@
-#include "Player/TouchTable.h"
+#include "Input/TouchTable.h"
 
 #include <gmock/gmock.h>
 

@@ -4,6 +4,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
+#include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
@@ -124,6 +125,8 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    // As the shell's tick does before each frame.
+    GetTouchTable().AdvanceFrame();
     PlayerLoop();
 }
 

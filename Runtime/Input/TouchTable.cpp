@@ -1,4 +1,4 @@
-#include "Player/TouchTable.h"
+#include "Input/TouchTable.h"
 
 #include "Core/Log/Log.h"
 
@@ -11,6 +11,12 @@ constexpr std::int32_t kMoved = static_cast<std::int32_t>(TouchPhase::Moved);
 constexpr std::int32_t kStationary = static_cast<std::int32_t>(TouchPhase::Stationary);
 constexpr std::int32_t kCancelled = static_cast<std::int32_t>(TouchPhase::Cancelled);
 } // namespace
+
+TouchTable& GetTouchTable()
+{
+    static TouchTable s_Table;
+    return s_Table;
+}
 
 bool TouchTable::IsEnd(std::int32_t phase)
 {

@@ -1,4 +1,4 @@
-#include "Player/PlayerPreferences.h"
+#include "Platform/PlayerPreferences.h"
 
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
@@ -20,7 +20,13 @@ PreferencesStore* GetPlayerPreferences()
 
 void OpenPlayerPreferences()
 {
-    s_Store = std::make_unique<PreferencesStore>(AppendPathName(GetPreferencesDirectory(), kPreferencesFileName));
+    OpenPlayerPreferencesAt(AppendPathName(GetPreferencesDirectory(), kPreferencesFileName));
+}
+
+void OpenPlayerPreferencesAt(const std::string& path)
+{
+    SetPreferenceTextStore(nullptr);
+    s_Store = std::make_unique<PreferencesStore>(path);
     SetPreferenceTextStore(s_Store.get());
 }
 

@@ -2,11 +2,15 @@
 // while the player runs. Main thread only.
 #pragma once
 
+#include <string>
+
 class PreferencesStore;
 
 // Null before OpenPlayerPreferences and after ClosePlayerPreferences.
 PreferencesStore* GetPlayerPreferences();
 void OpenPlayerPreferences();
+// The store in another file, for tests.
+void OpenPlayerPreferencesAt(const std::string& path);
 // Writes what changed; logs a failure.
 void SavePlayerPreferences();
 void ClosePlayerPreferences();

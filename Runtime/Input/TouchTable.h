@@ -65,3 +65,6 @@ private:
     std::array<Slot, kSlotCount> m_Slots{};
     std::uint32_t m_Frame = 1;
 };
+
+// The touch table of the player, which the shell fills and scripts read.
+TouchTable& GetTouchTable();

@@ -1,0 +1,114 @@
+#include "Input/TextKeyboard.h"
+
+#include "Platform/PlatformEvents.h"
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+TextKeyboard* s_Active = nullptr;
+TextKeyboard::ShowCallback s_ShowCallback = nullptr;
+std::mutex s_DestroyedMutex;
+std::vector<TextKeyboard*> s_Destroyed;
+
+void Show(bool isShown)
+{
+    if (s_ShowCallback != nullptr)
+        s_ShowCallback(isShown);
+}
+
+// The length of the last UTF-8 character of a non-empty text.
+std::size_t LastCharacterLength(const std::string& text)
+{
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+} // namespace
+
+TextKeyboard::TextKeyboard(std::string_view text, std::string_view placeholder, const TextKeyboardOptions& options)
+    : m_Text(text), m_Placeholder(placeholder), m_Options(options)
+{
+}
+
+TextKeyboard::~TextKeyboard()
+{
+    SetActive(false);
+}
+
+void TextKeyboard::SetActive(bool isActive)
+{
+    if (isActive == IsActive())
+        return;
+    if (isActive)
+    {
+        s_Active = this;
+        m_IsDone = false;
+    }
+    else
+    {
+        s_Active = nullptr;
+    }
+    Show(isActive);
+}
+
+bool TextKeyboard::IsActive() const
+{
+    return s_Active == this;
+}
+
+void TextKeyboard::ReceiveText(std::string_view text)
+{
+    if (s_Active != nullptr && !s_Active->m_IsDone)
+        s_Active->m_Text += text;
+}
+
+void TextKeyboard::ReceiveKey(int key)
+{
+    TextKeyboard* keyboard = s_Active;
+    if (keyboard == nullptr || keyboard->m_IsDone)
+        return;
+    if (key == DeviceKey::Backspace && !keyboard->m_Text.empty())
+    {
+        keyboard->m_Text.resize(keyboard->m_Text.size() - LastCharacterLength(keyboard->m_Text));
+    }
+    else if (key == DeviceKey::Return)
+    {
+        if (keyboard->m_Options.multiline)
+            keyboard->m_Text += '\n';
+        else
+        {
+            keyboard->m_IsDone = true;
+            keyboard->SetActive(false);
+        }
+    }
+}
+
+TextKeyboard* TextKeyboard::GetActive()
+{
+    return s_Active;
+}
+
+void TextKeyboard::SetShowCallback(ShowCallback callback)
+{
+    s_ShowCallback = callback;
+}
+
+void TextKeyboard::DestroyLater(TextKeyboard* keyboard)
+{
+    std::lock_guard lock(s_DestroyedMutex);
+    s_Destroyed.push_back(keyboard);
+}
+
+void TextKeyboard::ReleaseDestroyed()
+{
+    std::vector<TextKeyboard*> destroyed;
+    {
+        std::lock_guard lock(s_DestroyedMutex);
+        destroyed.swap(s_Destroyed);
+    }
+    for (TextKeyboard* keyboard : destroyed)
+        delete keyboard;
+}

@@ -1,0 +1,53 @@
+// The on-screen text keyboard that a text field opens: what is typed goes into its text while it is active. The device
+// shows its text entry while a keyboard is active, and Return ends the entry. Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct TextKeyboardOptions
+{
+    int keyboardType = 0;
+    bool autocorrection = false;
+    bool multiline = false;
+    bool secure = false;
+    bool alert = false;
+};
+
+class TextKeyboard
+{
+public:
+    TextKeyboard(std::string_view text, std::string_view placeholder, const TextKeyboardOptions& options);
+    TextKeyboard(const TextKeyboard&) = delete;
+    TextKeyboard& operator=(const TextKeyboard&) = delete;
+    // Becomes inactive first.
+    ~TextKeyboard();
+
+    const std::string& GetText() const { return m_Text; }
+    void SetText(std::string_view text) { m_Text = text; }
+    const std::string& GetPlaceholder() const { return m_Placeholder; }
+    const TextKeyboardOptions& GetOptions() const { return m_Options; }
+    // One keyboard is active at a time; activating this one deactivates the other.
+    void SetActive(bool isActive);
+    bool IsActive() const;
+    bool IsDone() const { return m_IsDone; }
+
+    // Input from the device for the active keyboard; none goes anywhere while no keyboard is active.
+    static void ReceiveText(std::string_view text);
+    // Backspace removes the last character; Return ends a single-line entry and adds a line break to a multi-line one.
+    static void ReceiveKey(int key);
+    static TextKeyboard* GetActive();
+    // The device's text entry follows whether a keyboard is active.
+    using ShowCallback = void (*)(bool isShown);
+    static void SetShowCallback(ShowCallback callback);
+
+    // From any thread: the keyboard is destroyed by the next ReleaseDestroyed, which the main thread calls each frame.
+    static void DestroyLater(TextKeyboard* keyboard);
+    static void ReleaseDestroyed();
+
+private:
+    std::string m_Text;
+    std::string m_Placeholder;
+    TextKeyboardOptions m_Options;
+    bool m_IsDone = false;
+};

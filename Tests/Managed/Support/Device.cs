@@ -1,0 +1,33 @@
+using System.Runtime.CompilerServices;
+
+namespace VeltoEngine.Testing
+{
+// The device's side of a test: touches, typing and keys enter where the shell's events do, before the next frame.
+public static class Device
+{
+    public const int Backspace = 8;
+    public const int Return = 13;
+
+    // Positions from the top left of the screen, as the device reports them.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Touch(int finger, TouchPhase phase, float x, float y, float previousX, float previousY);
+
+    public static void Touch(int finger, TouchPhase phase, float x, float y)
+    {
+        Touch(finger, phase, x, y, x, y);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Type(string text);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void PressKey(int key);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void OpenPreferences(string path);
+
+    // Writes and closes the store.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ClosePreferences();
+}
+}

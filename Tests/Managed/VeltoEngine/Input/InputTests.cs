@@ -1,0 +1,92 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class InputTests
+{
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATapWithinOneFrameIsSeenBegunThenEnded()
+    {
+        Device.Touch(3, TouchPhase.Began, 100, 200);
+        Device.Touch(3, TouchPhase.Ended, 100, 200);
+        yield return null;
+
+        Assert.AreEqual(1, Input.touchCount);
+        Touch touch = Input.GetTouch(0);
+        Assert.AreEqual(TouchPhase.Began, touch.phase);
+        Assert.AreEqual(100.0f, touch.position.x);
+        Assert.AreEqual(960.0f - 200.0f, touch.position.y);
+        yield return null;
+
+        Assert.AreEqual(TouchPhase.Ended, Input.GetTouch(0).phase);
+        Assert.AreEqual(TouchPhase.Began, touch.phase, "a copied touch is a value");
+        yield return null;
+
+        Assert.AreEqual(0, Input.touchCount);
+        Assert.AreEqual(0, Input.touches.Length);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator TwoFingersMoveApart()
+    {
+        Device.Touch(1, TouchPhase.Began, 10, 10);
+        Device.Touch(2, TouchPhase.Began, 50, 10);
+        yield return null;
+        Device.Touch(2, TouchPhase.Moved, 70, 10, 50, 10);
+        yield return null;
+
+        Touch[] touches = Input.touches;
+        Assert.AreEqual(2, touches.Length);
+        Assert.AreEqual(TouchPhase.Stationary, touches[0].phase);
+        Assert.AreEqual(TouchPhase.Moved, touches[1].phase);
+        Assert.AreEqual(20.0f, touches[1].deltaPosition.x);
+        Device.Touch(1, TouchPhase.Ended, 10, 10);
+        Device.Touch(2, TouchPhase.Ended, 70, 10);
+        yield return null;
+    }
+
+    [Test]
+    public void AnIndexOutsideTheFrameGivesAnEmptyTouch()
+    {
+        Assert.AreEqual(0, Input.GetTouch(-1).fingerId);
+        Assert.AreEqual(0, Input.GetTouch(16).tapCount);
+    }
+
+    [Test]
+    public void TypedTextGoesToTheOpenKeyboardUntilReturn()
+    {
+        TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("Mo", TouchScreenKeyboardType.Default, true);
+        Device.Type("rikx");
+        Device.PressKey(Device.Backspace);
+        Assert.AreEqual("Morik", keyboard.text);
+        Assert.IsFalse(keyboard.done);
+
+        Device.PressKey(Device.Return);
+        Device.Type("ignored");
+        Assert.IsTrue(keyboard.done);
+        Assert.AreEqual("Morik", keyboard.text);
+
+        keyboard.Destroy();
+        Assert.AreEqual("", keyboard.text);
+        Assert.IsFalse(keyboard.done);
+        keyboard.text = "gone";
+        keyboard.active = true;
+        Assert.AreEqual("", keyboard.text);
+    }
+
+    [Test]
+    public void NoKeyboardTakesTextWhenNoneIsActive()
+    {
+        TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default, false);
+        keyboard.active = false;
+        Device.Type("lost");
+        Assert.AreEqual("", keyboard.text);
+        keyboard.active = true;
+        Device.Type("kept");
+        Assert.AreEqual("kept", keyboard.text);
+        keyboard.Destroy();
+    }
+}
+}

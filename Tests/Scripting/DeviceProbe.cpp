@@ -1,0 +1,57 @@
+// The native side of the test assembly's Device: it feeds touches, text and keys in where the shell's device events
+// enter, and opens a preferences file of its own.
+#include "Bindings/InternalCallTable.h"
+#include "Input/TextKeyboard.h"
+#include "Input/TouchTable.h"
+#include "Platform/PlayerPreferences.h"
+#include "Scripting/ScriptingStrings.h"
+
+#include <vector>
+
+namespace
+{
+constexpr float kScreenHeight = 960.0f;
+std::vector<std::uint64_t> s_HeldFingers;
+
+void Device_Touch(int finger, int phase, float x, float y, float previousX, float previousY)
+{
+    const auto touchPhase = static_cast<TouchPhase>(phase);
+    const auto id = static_cast<std::uint64_t>(finger);
+    if (touchPhase == TouchPhase::Began)
+        s_HeldFingers.push_back(id);
+    const TouchEvent touch{
+        .finger = id, .phase = touchPhase, .x = x, .y = y, .previousX = previousX, .previousY = previousY};
+    GetTouchTable().RecordTouch(touch, s_HeldFingers, kScreenHeight);
+    if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled)
+        std::erase(s_HeldFingers, id);
+}
+
+void Device_Type(MonoString* text)
+{
+    TextKeyboard::ReceiveText(ScriptingStringToStdString(text));
+}
+
+void Device_PressKey(int key)
+{
+    TextKeyboard::ReceiveKey(key);
+}
+
+void Device_OpenPreferences(MonoString* path)
+{
+    OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
+}
+
+void Device_ClosePreferences()
+{
+    ClosePlayerPreferences();
+}
+
+const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
+                                     {
+                                         INTERNAL_CALL("Touch", Device_Touch),
+                                         INTERNAL_CALL("Type", Device_Type),
+                                         INTERNAL_CALL("PressKey", Device_PressKey),
+                                         INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
+                                         INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
+                                     });
+} // namespace
