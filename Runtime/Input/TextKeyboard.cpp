@@ -12,7 +12,7 @@ TextKeyboard::ShowCallback s_ShowCallback = nullptr;
 std::mutex s_DestroyedMutex;
 std::vector<TextKeyboard*> s_Destroyed;
 
-void Show(bool isShown)
+void ShowEntry(bool isShown)
 {
     if (s_ShowCallback != nullptr)
         s_ShowCallback(isShown);
@@ -28,30 +28,44 @@ std::size_t LastCharacterLength(const std::string& text)
 }
 } // namespace
 
-TextKeyboard::TextKeyboard(std::string_view text, std::string_view placeholder, const TextKeyboardOptions& options)
-    : m_Text(text), m_Placeholder(placeholder), m_Options(options)
+TextKeyboard::TextKeyboard(std::string_view placeholder, const TextKeyboardOptions& options)
+    : m_Placeholder(placeholder), m_Options(options)
 {
 }
 
 TextKeyboard::~TextKeyboard()
 {
-    SetActive(false);
+    if (IsActive())
+        Hide();
+}
+
+void TextKeyboard::Show(std::string_view text)
+{
+    if (s_Active != nullptr)
+        s_Active->Hide();
+    m_InitialText = text;
+    m_Text = text;
+    m_IsDone = false;
+    m_IsCancelled = false;
+    s_Active = this;
+    ShowEntry(true);
+}
+
+void TextKeyboard::Hide()
+{
+    m_IsDone = true;
+    if (!IsActive())
+        return;
+    s_Active = nullptr;
+    ShowEntry(false);
 }
 
 void TextKeyboard::SetActive(bool isActive)
 {
-    if (isActive == IsActive())
-        return;
     if (isActive)
-    {
-        s_Active = this;
-        m_IsDone = false;
-    }
+        Show("");
     else
-    {
-        s_Active = nullptr;
-    }
-    Show(isActive);
+        Hide();
 }
 
 bool TextKeyboard::IsActive() const
@@ -61,28 +75,31 @@ bool TextKeyboard::IsActive() const
 
 void TextKeyboard::ReceiveText(std::string_view text)
 {
-    if (s_Active != nullptr && !s_Active->m_IsDone)
+    if (s_Active != nullptr)
         s_Active->m_Text += text;
 }
 
 void TextKeyboard::ReceiveKey(int key)
 {
     TextKeyboard* keyboard = s_Active;
-    if (keyboard == nullptr || keyboard->m_IsDone)
+    if (keyboard == nullptr)
         return;
     if (key == DeviceKey::Backspace && !keyboard->m_Text.empty())
     {
         keyboard->m_Text.resize(keyboard->m_Text.size() - LastCharacterLength(keyboard->m_Text));
     }
+    else if (key == DeviceKey::Return && keyboard->m_Options.multiline)
+    {
+        keyboard->m_Text += '\n';
+    }
     else if (key == DeviceKey::Return)
     {
-        if (keyboard->m_Options.multiline)
-            keyboard->m_Text += '\n';
-        else
-        {
-            keyboard->m_IsDone = true;
-            keyboard->SetActive(false);
-        }
+        keyboard->Hide();
+    }
+    else if (key == DeviceKey::Escape)
+    {
+        keyboard->m_IsCancelled = true;
+        keyboard->Hide();
     }
 }
 

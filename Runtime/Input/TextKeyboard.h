@@ -1,5 +1,6 @@
-// The on-screen text keyboard that a text field opens: what is typed goes into its text while it is active. The device
-// shows its text entry while a keyboard is active, and Return ends the entry. Main thread only.
+// The on-screen text keyboard that a text field opens: what is typed goes into its text while it is shown. The device
+// shows its text entry while a keyboard is shown. Return ends a single-line entry as the Done button does, Escape
+// cancels it, which gives back the text it was opened with. Main thread only.
 #pragma once
 
 #include <string>
@@ -17,20 +18,29 @@ struct TextKeyboardOptions
 class TextKeyboard
 {
 public:
-    TextKeyboard(std::string_view text, std::string_view placeholder, const TextKeyboardOptions& options);
+    // Made hidden; Show opens it.
+    TextKeyboard(std::string_view placeholder, const TextKeyboardOptions& options);
     TextKeyboard(const TextKeyboard&) = delete;
     TextKeyboard& operator=(const TextKeyboard&) = delete;
     // Becomes inactive first.
     ~TextKeyboard();
 
-    const std::string& GetText() const { return m_Text; }
+    // Shows the keyboard with `text`, not done and not cancelled. One keyboard is shown at a time; showing this one
+    // closes the other.
+    void Show(std::string_view text);
+    // Closes the entry: it is done.
+    void Hide();
+
+    // The text it was opened with after a cancel.
+    const std::string& GetText() const { return m_IsCancelled ? m_InitialText : m_Text; }
     void SetText(std::string_view text) { m_Text = text; }
     const std::string& GetPlaceholder() const { return m_Placeholder; }
     const TextKeyboardOptions& GetOptions() const { return m_Options; }
-    // One keyboard is active at a time; activating this one deactivates the other.
+    // Showing again starts with an empty text.
     void SetActive(bool isActive);
     bool IsActive() const;
     bool IsDone() const { return m_IsDone; }
+    bool IsCancelled() const { return m_IsCancelled; }
 
     // Input from the device for the active keyboard; none goes anywhere while no keyboard is active.
     static void ReceiveText(std::string_view text);
@@ -47,7 +57,9 @@ public:
 
 private:
     std::string m_Text;
+    std::string m_InitialText;
     std::string m_Placeholder;
     TextKeyboardOptions m_Options;
     bool m_IsDone = false;
+    bool m_IsCancelled = false;
 };

@@ -6,6 +6,7 @@
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 
 namespace
@@ -59,6 +60,13 @@ void RunEngineUpdates()
     GetUpdateManager().Update();
 }
 
+// Resolution changes asked for during the frame.
+void UpdateScreen()
+{
+    if (ScreenManager* screen = GetScreenManager())
+        screen->Update();
+}
+
 // Managed Coroutines that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
@@ -85,6 +93,7 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    UpdateScreen();
     ReleaseFinalizedCoroutines();
 
     s_IsInLoop = false;

@@ -58,7 +58,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     ShowSplash();
 
     OpenPlayerPreferences();
-    PlayerStartup(bundlePath);
+    PlayerStartup(bundlePath, m_Device->GetDisplaySize());
     GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;

@@ -4,8 +4,8 @@
 // keyboard. Main thread only.
 #pragma once
 
-#include "Platform/PlatformDevice.h"
 #include "Input/TouchTable.h"
+#include "Platform/PlatformDevice.h"
 
 #include <array>
 #include <cstdint>

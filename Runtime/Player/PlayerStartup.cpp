@@ -15,6 +15,7 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
+#include "Platform/ScreenManager.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
@@ -54,21 +55,59 @@ void DestroyAllObjects()
         DestroySingleObject(FindObjectInMemory(instanceID));
 }
 
+// The stored orientation setting: portrait, upside down, landscape right and left as the settings name them, then
+// automatic rotation. The settings name the two landscapes the other way round.
+ScreenOrientation ToScreenOrientation(int setting)
+{
+    switch (setting)
+    {
+    case 0:
+        return ScreenOrientation::Portrait;
+    case 1:
+        return ScreenOrientation::PortraitUpsideDown;
+    case 2:
+        return ScreenOrientation::LandscapeLeft;
+    case 3:
+        return ScreenOrientation::LandscapeRight;
+    case 4:
+        return ScreenOrientation::AutoRotation;
+    default:
+        return ScreenOrientation::Unknown;
+    }
+}
+
+void SetUpScreen(DisplaySize displaySize)
+{
+    ScreenManager& screen = *GetScreenManager();
+    const PlayerOptions& options = GetPlayerSettings()->GetOptions();
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::Portrait), options.allowedAutorotateToPortrait);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::PortraitUpsideDown),
+                                  options.allowedAutorotateToPortraitUpsideDown);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeLeft),
+                                  options.allowedAutorotateToLandscapeRight);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight),
+                                  options.allowedAutorotateToLandscapeLeft);
+    screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
+    screen.SetNativeSize(displaySize.width, displaySize.height);
+}
+
 void CleanupEngine()
 {
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
+    DestroyScreenManager();
 }
 } // namespace
 
-void PlayerStartup(const std::string& bundlePath)
+void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
 {
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
     if (!InitializeScripting(dataFolder))
         FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
+    SetUpScreen(displaySize);
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
 }
@@ -84,6 +123,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
     InitializeObjectModel(RegisterScriptingClasses);
+    CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());

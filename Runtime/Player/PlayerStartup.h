@@ -3,6 +3,8 @@
 // scripts may still veto a quit that is not forced. Main thread only.
 #pragma once
 
+#include "Platform/PlatformDevice.h"
+
 #include <string>
 
 enum class PlayerPause
@@ -14,9 +16,10 @@ enum class PlayerPause
     BySystem = 2,
 };
 
-// Starts the script runtime, the engine without graphics and with them, from the folder that holds the executable.
-// Returns only on success; a failure prints its line and ends the process with code 1.
-void PlayerStartup(const std::string& bundlePath);
+// Starts the script runtime, the engine without graphics, the screen for a display of `displaySize` and the engine's
+// graphics half, from the folder that holds the executable. Returns only on success; a failure prints its line and
+// ends the process with code 1.
+void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize);
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath);
 bool PlayerInitEngineGraphics();
 void LoadFirstLevelAndStartStats();

@@ -14,8 +14,8 @@ import unittest
 import zlib
 
 GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-# The address of the compiled modules changes from run to run.
-VARYING_LINES = ("-> registered mono modules",)
+# The address of the compiled modules and how long loading the scripts took change from run to run.
+VARYING_LINES = ("-> registered mono modules", "- Completed reload, in")
 
 
 def read_png_size(path):

@@ -54,10 +54,9 @@ void TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self, KeyboardArg
         .secure = arguments->secure != 0,
         .alert = arguments->alert != 0,
     };
-    auto* keyboard =
-        new TextKeyboard(ScriptingStringToStdString(text), ScriptingStringToStdString(placeholder), options);
+    auto* keyboard = new TextKeyboard(ScriptingStringToStdString(placeholder), options);
     SetKeyboard(self, keyboard);
-    keyboard->SetActive(true);
+    keyboard->Show(ScriptingStringToStdString(text));
 }
 
 // The finaliser calls this on the runtime's own thread; the keyboard is then freed on the main thread.

@@ -7,6 +7,7 @@ public static class Device
 {
     public const int Backspace = 8;
     public const int Return = 13;
+    public const int Escape = 27;
 
     // Positions from the top left of the screen, as the device reports them.
     [MethodImpl(MethodImplOptions.InternalCall)]

@@ -68,12 +68,27 @@ public class InputTests
         Assert.IsTrue(keyboard.done);
         Assert.AreEqual("Morik", keyboard.text);
 
+        keyboard.active = true;
+        Assert.AreEqual("", keyboard.text, "a keyboard shown again starts empty");
+        Assert.IsFalse(keyboard.done);
+
         keyboard.Destroy();
         Assert.AreEqual("", keyboard.text);
         Assert.IsFalse(keyboard.done);
         keyboard.text = "gone";
         keyboard.active = true;
         Assert.AreEqual("", keyboard.text);
+    }
+
+    [Test]
+    public void CancellingGivesBackTheOpeningText()
+    {
+        TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("Ada", TouchScreenKeyboardType.Default, false);
+        Device.Type(" Lovelace");
+        Device.PressKey(Device.Escape);
+        Assert.IsTrue(keyboard.done);
+        Assert.AreEqual("Ada", keyboard.text);
+        keyboard.Destroy();
     }
 
     [Test]

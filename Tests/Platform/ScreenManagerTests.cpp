@@ -1,0 +1,55 @@
+#include "Platform/ScreenManager.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    screen.SetScreenOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(screen.GetWidth(), 480);
+    EXPECT_EQ(screen.GetHeight(), 320);
+
+    // A pending request is laid out for the new orientation and stays pending until the update.
+    screen.RequestResolution(640, 960, true, -1);
+    screen.SetScreenOrientation(ScreenOrientation::Portrait);
+    screen.SetScreenOrientation(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(screen.GetWidth(), 960);
+    EXPECT_EQ(screen.GetHeight(), 640);
+    EXPECT_EQ(screen.GetRequestedWidth(), 640);
+    screen.Update();
+    EXPECT_EQ(screen.GetRequestedWidth(), ScreenManager::kNoRequest);
+
+    screen.SetScreenOrientation(ScreenOrientation::AutoRotation);
+    EXPECT_EQ(screen.GetScreenOrientation(), ScreenOrientation::AutoRotation);
+    EXPECT_EQ(screen.GetWidth(), 960);
+}
+
+TEST(ScreenManagerTests, ANonPositiveResolutionIsRefused)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    for (const auto& [width, height] : {std::pair{0, 480}, {-320, 480}, {320, 0}})
+    {
+        EXPECT_FALSE(screen.SetResolutionImmediate(width, height, true, 60));
+        screen.RequestResolution(width, height, true, 60);
+        screen.Update();
+        EXPECT_EQ(screen.GetWidth(), 320);
+        EXPECT_EQ(screen.GetHeight(), 480);
+    }
+}
+
+TEST(ScreenManagerTests, OrientationsAboveAutomaticRotationAreIgnored)
+{
+    ScreenManager screen;
+    screen.SetScreenOrientation(static_cast<ScreenOrientation>(6));
+    EXPECT_EQ(screen.GetScreenOrientation(), ScreenOrientation::Portrait);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeLeft), true);
+    EXPECT_TRUE(screen.IsOrientationAllowed(8));
+    EXPECT_FALSE(screen.IsOrientationAllowed(4));
+    EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
+    EXPECT_FALSE(screen.TakeOrientationSettingsChanged());
+}
+} // namespace
