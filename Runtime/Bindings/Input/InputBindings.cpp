@@ -11,8 +11,12 @@ int Input_get_touchCount()
 
 TouchRecord Input_GetTouch(int index)
 {
+    const TouchTable& touches = GetTouchTable();
+    if (index < 0 || index >= touches.GetActiveTouchCount())
+        RaiseVeltoException("Index out of bounds.");
     TouchRecord record{};
-    GetTouchTable().GetTouch(index, record);
+    if (!touches.GetTouch(index, record))
+        RaiseVeltoException("Internal error.");
     return record;
 }
 

@@ -47,11 +47,20 @@ public class InputTests
         yield return null;
     }
 
-    [Test]
-    public void AnIndexOutsideTheFrameGivesAnEmptyTouch()
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AnIndexOutsideTheFrameIsRefused()
     {
-        Assert.AreEqual(0, Input.GetTouch(-1).fingerId);
-        Assert.AreEqual(0, Input.GetTouch(16).tapCount);
+        Device.Touch(5, TouchPhase.Began, 1, 1);
+        yield return null;
+
+        Assert.AreEqual(1, Input.touchCount);
+        foreach (int index in new[] { -1, 1, 16 })
+        {
+            VeltoException refusal = Assert.Throws<VeltoException>(() => Input.GetTouch(index));
+            Assert.AreEqual("Index out of bounds.", refusal.Message);
+        }
+        Device.Touch(5, TouchPhase.Ended, 1, 1);
+        yield return null;
     }
 
     [Test]

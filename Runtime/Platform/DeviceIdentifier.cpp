@@ -1,0 +1,80 @@
+#include "Platform/DeviceIdentifier.h"
+
+#include "Core/Files/PathName.h"
+#include "Core/Files/SystemFolders.h"
+#include "Core/Log/Log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace
+{
+constexpr std::size_t kIdentifierLength = 36;
+
+bool IsIdentifier(const std::string& text)
+{
+    if (text.size() != kIdentifierLength)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool isDash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (isDash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+// A version 4 identifier from the system's source of randomness.
+std::string MakeIdentifier()
+{
+    std::random_device source;
+    unsigned char bytes[16];
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(source());
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    char text[kIdentifierLength + 1];
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+} // namespace
+
+std::string LoadOrCreateDeviceIdentifier(const std::string& path)
+{
+    std::string stored;
+    if (std::ifstream file(path); file && std::getline(file, stored) && IsIdentifier(stored))
+        return stored;
+
+    const std::string identifier = MakeIdentifier();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string temporaryPath = path + ".part";
+    {
+        std::ofstream file(temporaryPath, std::ios::binary | std::ios::trunc);
+        file << identifier << '\n';
+        if (!file.flush())
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error)
+        std::filesystem::rename(temporaryPath, path, error);
+    if (error)
+    {
+        std::filesystem::remove(temporaryPath, error);
+        LogError("The device identifier could not be stored in " + path);
+    }
+    return identifier;
+}
+
+const std::string& GetDeviceUniqueIdentifier()
+{
+    static const std::string s_Identifier = [] {
+        const std::string folder = GetPreferencesDirectory();
+        return folder.empty() ? std::string() : LoadOrCreateDeviceIdentifier(AppendPathName(folder, "device-id"));
+    }();
+    return s_Identifier;
+}
