@@ -2,6 +2,7 @@
 
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
+#include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -22,6 +23,21 @@ void UpdateTime()
 void IntegrateLoadedObjects()
 {
     GetPreloadManager().UpdatePreloading();
+}
+
+// The axes from this frame's keys, mouse and joysticks, before the scripts read them.
+void ProcessInput()
+{
+    InputManager* input = GetInputManager();
+    if (input != nullptr && IsPlayingFlagSet())
+        input->ProcessInput();
+}
+
+// What went down or up and the typed text belong to one frame.
+void EndInputFrame()
+{
+    if (InputManager* input = GetInputManager())
+        input->InputEndFrame();
 }
 
 // Coroutines, delayed starts and other waits whose mode shares a bit with `pass`.
@@ -85,6 +101,7 @@ void PlayerLoop()
 
     UpdateTime();
     IntegrateLoadedObjects();
+    ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunFixedSteps();
     RunUpdates();
@@ -94,6 +111,7 @@ void PlayerLoop()
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     UpdateScreen();
+    EndInputFrame();
     ReleaseFinalizedCoroutines();
 
     s_IsInLoop = false;

@@ -1,6 +1,7 @@
 #include "Player/PlayerShell.h"
 
 #include "Core/Log/Console.h"
+#include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
@@ -92,7 +93,11 @@ bool PlayerShell::Tick()
     m_Device->BindFramebuffer();
     TextKeyboard::ReleaseDestroyed();
     if (GetPlayerPause() == PlayerPause::Running)
+    {
         GetTouchTable().AdvanceFrame();
+        if (InputManager* input = GetInputManager())
+            m_Mouse.Update(GetTouchTable(), *input);
+    }
     // Until the rendering device draws the cameras, a frame is the cleared surface.
     ClearFrame();
     if (PlayerLoopStep())
@@ -130,8 +135,8 @@ void PlayerShell::OnTouch(const TouchEvent& touch)
 
 void PlayerShell::OnKey(int key, bool isDown)
 {
-    if (key > 0 && static_cast<std::size_t>(key) < m_KeyStates.size())
-        m_KeyStates[static_cast<std::size_t>(key)] = isDown;
+    if (InputManager* input = GetInputManager())
+        input->SetKeyState(key, isDown);
     if (isDown)
         TextKeyboard::ReceiveKey(key);
 }

@@ -4,6 +4,7 @@
 // keyboard. Main thread only.
 #pragma once
 
+#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlatformDevice.h"
 
@@ -36,7 +37,7 @@ private:
 
     std::unique_ptr<PlatformDevice> m_Device;
     std::vector<std::uint64_t> m_HeldFingers;
-    std::array<bool, 512> m_KeyStates{};
+    MouseEmulation m_Mouse;
     bool m_IsInactive = false;
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;

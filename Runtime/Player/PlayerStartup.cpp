@@ -5,6 +5,7 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Input/InputManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -29,7 +30,6 @@
 namespace
 {
 PlayerPause s_Pause = PlayerPause::Running;
-bool s_IsQuitRequested = false;
 std::optional<PathNamePersistentManager> s_PersistentManager;
 
 [[noreturn]] void FailStartup(const char* line)
@@ -122,7 +122,10 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     (void)bundlePath;
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    InitializeObjectModel(RegisterScriptingClasses);
+    InitializeObjectModel([] {
+        RegisterScriptingClasses();
+        RegisterInputClasses();
+    });
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
@@ -172,27 +175,13 @@ bool GetRunInBackground()
     return settings != nullptr && settings->GetOptions().runInBackground;
 }
 
-void RequestQuit()
-{
-    s_IsQuitRequested = true;
-}
-
-void CancelQuit()
-{
-    s_IsQuitRequested = false;
-}
-
-bool IsQuitRequested()
-{
-    return s_IsQuitRequested;
-}
-
 bool PlayerLoopStep()
 {
     if (s_Pause != PlayerPause::Running)
         return false;
     PlayerLoop();
-    if (!s_IsQuitRequested)
+    const InputManager* input = GetInputManager();
+    if (input == nullptr || !input->IsQuitRequested())
         return false;
     PlayerCleanup(true, true);
     return true;
@@ -202,9 +191,11 @@ bool NotifyQuit(bool forceQuit)
 {
     if (GetPlayerSettings() == nullptr)
         return true;
-    s_IsQuitRequested = true;
+    InputManager* input = GetInputManager();
+    if (input != nullptr)
+        input->RequestQuit();
     SendMessageToAllActiveGameObjects(Messages::kOnApplicationQuit);
-    if (!forceQuit && !s_IsQuitRequested)
+    if (!forceQuit && input != nullptr && !input->IsQuitRequested())
         return false;
     GetPreloadManager().StopLoadingThread();
     return true;

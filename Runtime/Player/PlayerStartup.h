@@ -28,12 +28,8 @@ void SetPlayerPause(PlayerPause state);
 PlayerPause GetPlayerPause();
 bool GetRunInBackground();
 
-// The quit request of scripts and of the window. The frame step tests it after each frame.
-void RequestQuit();
-void CancelQuit();
-bool IsQuitRequested();
-
-// One frame while the player runs. True when a quit was asked for and the player has cleaned up.
+// One frame while the player runs. True when a quit was asked for (the input manager's request, which scripts set)
+// and the player has cleaned up.
 bool PlayerLoopStep();
 
 // Tells the scripts the player quits; false when one of them cancelled a quit that was not forced.

@@ -113,10 +113,14 @@ class BrokenInstallationTests(unittest.TestCase):
 class WindowTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display = f":{100 + os.getpid() % 800}"
-        cls.server = subprocess.Popen(["Xvfb", cls.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        # The server picks a free display and tells its number, so runs beside each other do not meet.
+        read_end, write_end = os.pipe()
+        cls.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                       "-nolisten", "tcp"], pass_fds=(write_end,),
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            cls.display = ":" + numbers.readline().strip()
 
     @classmethod
     def tearDownClass(cls):
@@ -162,6 +166,10 @@ class WindowTests(unittest.TestCase):
                 time.sleep(0.5)
                 self.close_window(window)
                 log, _ = game.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                log, _ = game.communicate()
+                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
             finally:
                 game.kill()
             self.assertEqual(game.returncode, 0, log)

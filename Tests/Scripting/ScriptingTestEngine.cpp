@@ -4,6 +4,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
+#include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -42,6 +43,7 @@ SteppedClock s_Clock;
 void RegisterClasses()
 {
     RegisterScriptingClasses();
+    RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
     RegisterObjectClass<Holder>();

@@ -1,5 +1,6 @@
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
+#include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     // The scripts run from the data folder's assemblies, which the build puts there first.
     SetBaseFolder(argv[2]);
     const bool hasScripts = InitializeScripting(argv[2]);
-    InitializeObjectModel(RegisterScriptingClasses);
+    InitializeObjectModel([] {
+        RegisterScriptingClasses();
+        RegisterInputClasses();
+    });
     try
     {
         BuildContent({.content = argv[1], .data = argv[2], .bundles = argv[3]});
