@@ -15,6 +15,7 @@ namespace
 {
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::SizeIs;
 
 constexpr const char* kURL = "http://example.test/songs.bundle";
 constexpr std::uint32_t kDataOffset = 64;
@@ -157,6 +158,39 @@ TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
         EXPECT_EQ(cached->GetError(), "");
         EXPECT_TRUE(cached->HasCacheURL());
         ExpectCached();
+    }
+}
+
+TEST_F(WebStreamThreadTest, ADirectoryLongerThanTheFirstPieceIsCachedAsWell)
+{
+    // Some 330 KB of names: more than a chunk holds, and more than one piece of decompressed output.
+    constexpr std::size_t kCount = 1400;
+    const auto name = [](std::size_t index) { return std::string(230, 'n') + std::to_string(10'000 + index); };
+    const std::size_t dataOffset = 4 + kCount * (name(0).size() + 1 + 8);
+    std::string directory = Word(kCount);
+    std::string contents;
+    for (std::size_t index = 0; index < kCount; ++index)
+    {
+        const std::string content = std::to_string(index * 7);
+        directory += Entry(name(index), dataOffset + contents.size(), content.size());
+        contents += content;
+    }
+    m_Payload = directory + contents;
+    const std::uint32_t crc = crc32_z(0, AsBytes(contents).data(), contents.size());
+
+    for (const std::string& bundle : {Raw(m_Payload), Compressed(false)})
+    {
+        const Stream cached = Download(bundle, kURL, crc);
+        EXPECT_EQ(cached->GetError(), "");
+        EXPECT_TRUE(cached->HasCacheURL());
+        EXPECT_THAT(cached->GetFiles(), SizeIs(kCount));
+        const std::string folder = GetCachingManager().GetBundleFolder(kURL, 1);
+        for (const std::size_t index : {std::size_t(0), kCount / 2, kCount - 1})
+        {
+            std::string stored;
+            EXPECT_TRUE(ReadStringFromFile(stored, folder + '/' + name(index)));
+            EXPECT_EQ(stored, std::to_string(index * 7));
+        }
     }
 }
 
