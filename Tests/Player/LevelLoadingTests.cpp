@@ -112,6 +112,23 @@ TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLeve
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
+TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesNamesItUnknown)
+{
+    const std::string overlay = "Content/Scenes/Overlay.scene.yaml";
+    std::string scene = m_Folder.Read(overlay);
+    scene.replace(scene.find("m_Lightmaps:"), 0, "m_LightmapsMode: 7\n    ");
+    m_Folder.Write(overlay, scene);
+    Build();
+    StartPlayer();
+    LoadLevel("Stage");
+
+    const LogCapture log;
+    LoadLevelAsync("", 2, LevelLoadMode::Add, true);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_THAT(log.Messages(), ElementsAre(EndsWith("Loaded: Unknown. Will use: Single Lightmaps.")));
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
+}
+
 TEST_F(LevelLoadingThreadTest, ALevelIsReadInTheBackgroundAndWaitsUntilItMayActivate)
 {
     const auto operation = LoadLevelAsync("", 1, LevelLoadMode::Replace, false);

@@ -1,6 +1,7 @@
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Cache/CachingManager.h"
 #include "Assets/Files/SerializedFile.h"
+#include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -202,6 +203,10 @@ TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
     const auto listing = [](const std::string& entry) {
         return Raw(Padded(Word(2) + Entry("a", 64, 2) + entry) + "data");
     };
+    const auto withCompleteSize = [](std::string bytes, std::size_t size) { return bytes.replace(41, 4, Word(size)); };
+    const auto withLZMASize = [](std::string bytes, std::uint64_t size) {
+        return bytes.replace(kDataOffset + 5, sizeof(size), reinterpret_cast<const char*>(&size), sizeof(size));
+    };
     const std::pair<std::string, const char*> cases[] = {
         {"", "Can't parse header"},
         {garbled(raw, 0), "Can't parse header"},
@@ -214,7 +219,13 @@ TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
         {garbled(packed, kDataOffset), "Couldn't Decode LZMA Header"},
         {garbled(packed, kDataOffset + 200), "Decompression Failure"},
         {garbled(raw, kDataOffset), "Can't read Directory"},
+        {withCompleteSize(raw, kDataOffset - 1), "Bad file length."},
+        {withLZMASize(packed, 0xffff'fff0), "Decompression Failure"},
         {listing(Entry("../../b", 66, 2)), "Can't read Directory"},
+        {listing(Entry("__info", 66, 2)), "Can't read Directory"},
+        {listing(Entry("__lock", 66, 2)), "Can't read Directory"},
+        {listing(Entry("", 66, 2)), "Can't read Directory"},
+        {listing(Entry("b\nc", 66, 2)), "Can't read Directory"},
         {listing(Entry("a", 66, 2)), "Can't read Directory"},
         {listing(Entry("b", 65, 2)), "Can't read Directory"},
         {listing(Entry("b", 66, 3)), "Can't read Directory"},
@@ -241,6 +252,30 @@ TEST_F(WebStreamThreadTest, AnAbandonedDownloadLeavesTheCacheAlone)
     EXPECT_FALSE(stream->IsReady());
     stream.reset();
     ExpectCached();
+}
+
+TEST_F(WebStreamThreadTest, WithoutAUserFolderThereIsNoCacheAndADownloadStaysInMemory)
+{
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCacheHome = cacheHome != nullptr ? cacheHome : "";
+    unsetenv("VELTO_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", "", 1);
+
+    EXPECT_FALSE(GetCachingManager().IsEnabled());
+    const Stream stream = Download(Raw(m_Payload), kURL);
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_FALSE(stream->HasCacheURL());
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
+    const auto cached = GetCachingManager().LoadCached(kURL, 1, 0);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_EQ(cached->GetError(), std::string("Cannot find cache folder for ") + kURL);
+    EXPECT_TRUE(std::filesystem::is_empty(m_Folder.Path()));
+
+    setenv("HOME", home.c_str(), 1);
+    if (cacheHome != nullptr)
+        setenv("XDG_CACHE_HOME", savedCacheHome.c_str(), 1);
 }
 
 TEST_F(WebStreamThreadTest, ADownloadTooLargeForTheCacheCarriesOnInMemory)
