@@ -130,7 +130,7 @@ void PlayerLoadLevel(const LevelLocation& level, LoadedObjectLists& objects)
         UnloadLevel();
     }
     s_LoadedLevel.index = level.index;
-    s_LoadedLevel.streamedName = level.index < 0 ? level.levelPath.substr(kStreamedLevelPrefix.size()) : "";
+    s_LoadedLevel.streamedName = level.index < 0 ? GetStreamedLevelName(level.levelPath) : "";
 
     IntegrateLoadedLevel(level.levelPath, objects);
     PostLevelLoad();
@@ -167,7 +167,12 @@ void IntegrateAdditiveLevel(std::string_view path, LoadedObjectLists& objects)
     {
         if (LightmapSettings* loaded = PPtr<LightmapSettings>(manager).GetIfLoaded())
         {
-            MergeLightmaps(*loaded, *GetLightmapSettings());
+            // A script may have destroyed the current settings.
+            if (LightmapSettings* current = GetLightmapSettings())
+                MergeLightmaps(*loaded, *current);
+            else if (!loaded->GetLightmaps().empty())
+                LogWarning("The loaded level's lightmaps are left out, since there are no lightmap settings to add "
+                           "them to.");
             DestroySingleObject(loaded);
         }
     }

@@ -1,5 +1,7 @@
 #include "Player/LevelLoading.h"
 
+#include "Assets/Bundles/AssetBundleCreateRequest.h"
+
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
@@ -79,6 +81,52 @@ TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmap
     EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
     EXPECT_THAT(m_Log.Messages(), ElementsAre(EndsWith("Loaded: Dual Lightmaps. Will use: Single Lightmaps.")));
+}
+
+TEST_F(LevelLoadingThreadTest, AnAddedLevelLeavesItsLightmapsOutWhenTheSceneHasNoLightmapSettings)
+{
+    LoadLevel("Stage");
+    DestroySingleObject(GetLightmapSettings());
+    ASSERT_EQ(GetLightmapSettings(), nullptr);
+
+    const auto operation = LoadLevelAsync("", 2, LevelLoadMode::Add, false);
+    RunFramesUntil([&] { return operation->IsDone(); });
+    EXPECT_NE(FindActiveTransformWithPath("Pause"), nullptr);
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 0);
+    EXPECT_THAT(m_Log.Messages(), ElementsAre(StartsWith("The loaded level's lightmaps are left out")));
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLevelReplacesIt)
+{
+    const std::string bytes = m_Folder.Read("Bundles/Encore.bundle");
+    const auto request =
+        AssetBundleCreateRequest::Create({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    GetPreloadManager().WaitForAllOperations();
+    ASSERT_NE(request->GetAssetBundle(), nullptr);
+
+    LoadLevel("Encore");
+    EXPECT_EQ(GetLoadedLevel(), -1);
+    EXPECT_EQ(GetLoadedLevelName(), "Encore");
+    LoadLevel("Stage");
+    EXPECT_EQ(GetLoadedLevelName(), "Stage");
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesNamesItUnknown)
+{
+    const std::string overlay = "Content/Scenes/Overlay.scene.yaml";
+    std::string scene = m_Folder.Read(overlay);
+    scene.replace(scene.find("m_Lightmaps:"), 0, "m_LightmapsMode: 7\n    ");
+    m_Folder.Write(overlay, scene);
+    Build();
+    StartPlayer();
+    LoadLevel("Stage");
+
+    const LogCapture log;
+    LoadLevelAsync("", 2, LevelLoadMode::Add, true);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_THAT(log.Messages(), ElementsAre(EndsWith("Loaded: Unknown. Will use: Single Lightmaps.")));
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
 }
 
 TEST_F(LevelLoadingThreadTest, ALevelIsReadInTheBackgroundAndWaitsUntilItMayActivate)

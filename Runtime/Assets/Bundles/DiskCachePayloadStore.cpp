@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -30,13 +31,33 @@ std::size_t DiskCachePayloadStore::GetFilesSize() const
     return size;
 }
 
-StreamError DiskCachePayloadStore::Begin(std::span<const std::uint8_t> firstPiece, std::size_t sizeLimit)
+// Reads the directory from the bytes that waited for it, and writes them once it is read.
+StreamError DiskCachePayloadStore::TakeDirectory(std::size_t sizeLimit, bool isLastTry)
 {
+    m_DirectoryBytesTried = m_DirectoryBytes.size();
+    Directory directory;
+    switch (ParseVeltoWebStreamDirectory(directory, m_DirectoryBytes, sizeLimit))
+    {
+    case DirectoryRead::CutOff:
+        return isLastTry ? kDirectoryError : StreamError();
+    case DirectoryRead::Invalid:
+        return kDirectoryError;
+    case DirectoryRead::Complete:
+        break;
+    }
     {
         const ScopedLock lock(m_DirectoryMutex);
-        if (StreamError error = ReadVeltoWebStreamDirectory(m_Directory, firstPiece, sizeLimit))
-            return error;
+        m_Directory = std::move(directory);
     }
+    m_HasDirectory = true;
+    if (StreamError error = Begin(sizeLimit))
+        return error;
+    const std::vector<std::uint8_t> bytes = std::exchange(m_DirectoryBytes, {});
+    return WriteFiles(0, bytes);
+}
+
+StreamError DiskCachePayloadStore::Begin(std::size_t sizeLimit)
+{
     m_FileCRCs.resize(m_Directory.size());
     m_WriteOrder.resize(m_Directory.size());
     std::iota(m_WriteOrder.begin(), m_WriteOrder.end(), 0);
@@ -64,14 +85,25 @@ bool DiskCachePayloadStore::CreateTemporaryFolder()
 
 StreamError DiskCachePayloadStore::Store(std::span<const std::uint8_t> piece, std::size_t sizeLimit)
 {
-    if (StreamError error = GetSize() == 0 ? Begin(piece, sizeLimit) : StreamError())
-        return error;
+    if (m_HasDirectory)
+        return WriteFiles(GetSize(), piece);
 
-    const std::size_t pieceEnd = GetSize() + piece.size();
+    // Tried again once the bytes have doubled, so that a directory that never ends costs no more than twice its bytes.
+    m_SizeLimit = sizeLimit;
+    m_DirectoryBytes.insert(m_DirectoryBytes.end(), piece.begin(), piece.end());
+    const bool isLast = m_DirectoryBytes.size() >= sizeLimit;
+    if (m_DirectoryBytes.size() < 2 * m_DirectoryBytesTried && !isLast)
+        return {};
+    return TakeDirectory(sizeLimit, isLast);
+}
+
+StreamError DiskCachePayloadStore::WriteFiles(std::size_t offset, std::span<const std::uint8_t> piece)
+{
+    const std::size_t pieceEnd = offset + piece.size();
     for (; m_FilesWritten < m_WriteOrder.size(); ++m_FilesWritten)
     {
         const std::size_t index = m_WriteOrder[m_FilesWritten];
-        if (m_Directory[index].start <= pieceEnd && !WriteToFile(index, piece))
+        if (m_Directory[index].start <= pieceEnd && !WriteToFile(index, offset, piece))
             return kWriteError;
         if (m_Directory[index].end > pieceEnd)
             break;
@@ -79,15 +111,15 @@ StreamError DiskCachePayloadStore::Store(std::span<const std::uint8_t> piece, st
     return {};
 }
 
-bool DiskCachePayloadStore::WriteToFile(std::size_t index, std::span<const std::uint8_t> piece)
+bool DiskCachePayloadStore::WriteToFile(std::size_t index, std::size_t offset, std::span<const std::uint8_t> piece)
 {
     const WebStreamFileEntry& file = m_Directory[index];
-    const std::size_t start = std::max<std::size_t>(file.start, GetSize());
-    const std::size_t end = std::min<std::size_t>(file.end, GetSize() + piece.size());
+    const std::size_t start = std::max<std::size_t>(file.start, offset);
+    const std::size_t end = std::min<std::size_t>(file.end, offset + piece.size());
     if (start == file.start && !m_OpenFile.Open(AppendPathName(m_TemporaryFolder, file.name), FileMode::Write, kQuiet))
         return false;
 
-    const std::span<const std::uint8_t> bytes = piece.subspan(start - GetSize(), end - start);
+    const std::span<const std::uint8_t> bytes = piece.subspan(start - offset, end - start);
     if (HasExpectedCRC())
         m_FileCRCs[index] = crc32_z(m_FileCRCs[index], bytes.data(), bytes.size());
     return (bytes.empty() || m_OpenFile.Write(bytes.data(), bytes.size())) && (end < file.end || m_OpenFile.Close());
@@ -95,6 +127,8 @@ bool DiskCachePayloadStore::WriteToFile(std::size_t index, std::span<const std::
 
 StreamError DiskCachePayloadStore::Finish()
 {
+    if (StreamError error = m_HasDirectory ? StreamError() : TakeDirectory(m_SizeLimit, true))
+        return error;
     if (m_Directory.empty())
         return kWriteError;
     if (StreamError error = CheckDirectory(m_Directory, GetSize()))

@@ -1,5 +1,5 @@
 // Writes a payload's files into a temporary folder, which Finish checks and moves into the download cache. Until then
-// the cache's entry for the URL is untouched. The directory must lie within the first piece.
+// the cache's entry for the URL is untouched. The payload's first bytes wait in memory until they hold the directory.
 #pragma once
 
 #include "Assets/Bundles/PayloadStore.h"
@@ -19,9 +19,12 @@ public:
 
 private:
     StreamError Store(std::span<const std::uint8_t> piece, std::size_t sizeLimit) override;
-    StreamError Begin(std::span<const std::uint8_t> firstPiece, std::size_t sizeLimit);
+    StreamError TakeDirectory(std::size_t sizeLimit, bool isLastTry);
+    StreamError Begin(std::size_t sizeLimit);
     bool CreateTemporaryFolder();
-    bool WriteToFile(std::size_t index, std::span<const std::uint8_t> piece);
+    // `offset` is the piece's place in the payload.
+    StreamError WriteFiles(std::size_t offset, std::span<const std::uint8_t> piece);
+    bool WriteToFile(std::size_t index, std::size_t offset, std::span<const std::uint8_t> piece);
     std::size_t GetFilesSize() const;
     StreamError Commit();
 
@@ -30,6 +33,11 @@ private:
     std::string m_TemporaryFolder;
     File m_LockFile;
     File m_OpenFile;
+    // The bytes so far, while they end inside the directory, and how many of them the last try had.
+    std::vector<std::uint8_t> m_DirectoryBytes;
+    std::size_t m_DirectoryBytesTried = 0;
+    std::size_t m_SizeLimit = kMaximumSize;
+    bool m_HasDirectory = false;
     // The directory's indices in payload order, and how many of those files are whole.
     std::vector<std::size_t> m_WriteOrder;
     std::size_t m_FilesWritten = 0;

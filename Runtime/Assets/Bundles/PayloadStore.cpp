@@ -6,11 +6,6 @@
 
 #include <set>
 
-namespace
-{
-constexpr const char* kDirectoryError = "Invalid Velto Web File (Can't read Directory).";
-}
-
 StreamError PayloadStore::Append(std::span<const std::uint8_t> piece, std::size_t sizeLimit)
 {
     if (piece.empty())
@@ -27,28 +22,38 @@ std::vector<WebStreamFileEntry> PayloadStore::GetFiles() const
     return m_Directory;
 }
 
-StreamError PayloadStore::ReadVeltoWebStreamDirectory(Directory& directory, std::span<const std::uint8_t> bytes,
-                                                      std::size_t sizeLimit)
+PayloadStore::DirectoryRead PayloadStore::ParseVeltoWebStreamDirectory(Directory& directory,
+                                                                       std::span<const std::uint8_t> bytes,
+                                                                       std::size_t sizeLimit)
 {
     BigEndianReader reader(bytes);
     std::uint32_t count = 0;
     if (!reader.Read(count))
-        return kDirectoryError;
+        return DirectoryRead::CutOff;
 
     Directory read;
     while (read.size() < count)
     {
         WebStreamFileEntry& file = read.emplace_back();
         std::uint32_t size = 0;
-        if (!reader.Read(file.name) || !reader.Read(file.start) || !reader.Read(size) ||
-            size > kMaximumSize - file.start)
-            return kDirectoryError;
+        if (!reader.Read(file.name) || !reader.Read(file.start) || !reader.Read(size))
+            return DirectoryRead::CutOff;
+        if (size > kMaximumSize - file.start)
+            return DirectoryRead::Invalid;
         file.end = file.start + size;
     }
-    StreamError error = CheckDirectory(read, sizeLimit);
-    if (!error)
-        directory = std::move(read);
-    return error;
+    if (CheckDirectory(read, sizeLimit))
+        return DirectoryRead::Invalid;
+    directory = std::move(read);
+    return DirectoryRead::Complete;
+}
+
+StreamError PayloadStore::ReadVeltoWebStreamDirectory(Directory& directory, std::span<const std::uint8_t> bytes,
+                                                      std::size_t sizeLimit)
+{
+    if (ParseVeltoWebStreamDirectory(directory, bytes, sizeLimit) == DirectoryRead::Complete)
+        return {};
+    return kDirectoryError;
 }
 
 StreamError PayloadStore::CheckDirectory(Directory directory, std::size_t sizeLimit)

@@ -15,6 +15,7 @@
 using StreamError = std::optional<std::string>;
 
 inline constexpr const char* kBadFileLengthError = "Bad file length.";
+inline constexpr const char* kDirectoryError = "Invalid Velto Web File (Can't read Directory).";
 
 class PayloadStore
 {
@@ -42,7 +43,19 @@ protected:
     // GetSize is still the offset of the piece.
     virtual StreamError Store(std::span<const std::uint8_t> piece, std::size_t sizeLimit) = 0;
 
-    // Refuses unsafe and repeated names, and files that overlap or end beyond `sizeLimit`.
+    enum class DirectoryRead
+    {
+        Complete,
+        // The bytes end inside the directory.
+        CutOff,
+        Invalid,
+    };
+
+    // Refuses unsafe and repeated names, and files that overlap or end beyond `sizeLimit`. Leaves `directory` as it
+    // was unless the read is complete.
+    static DirectoryRead ParseVeltoWebStreamDirectory(Directory& directory, std::span<const std::uint8_t> bytes,
+                                                      std::size_t sizeLimit);
+    // The same, with a cut-off directory refused too.
     static StreamError ReadVeltoWebStreamDirectory(Directory& directory, std::span<const std::uint8_t> bytes,
                                                    std::size_t sizeLimit);
     static StreamError CheckDirectory(Directory directory, std::size_t sizeLimit);

@@ -17,6 +17,13 @@ inline std::string GetStreamedLevelFileName(std::string_view levelName)
     return std::string(kStreamedLevelPrefix).append(levelName);
 }
 
+// The level's name for the file name of a level from a bundle; empty for any other file name.
+inline std::string GetStreamedLevelName(std::string_view fileName)
+{
+    return fileName.starts_with(kStreamedLevelPrefix) ? std::string(fileName.substr(kStreamedLevelPrefix.size()))
+                                                      : std::string();
+}
+
 inline std::string GetStreamedSharedAssetsFileName(std::string_view levelName)
 {
     return GetStreamedLevelFileName(levelName) + ".sharedAssets";

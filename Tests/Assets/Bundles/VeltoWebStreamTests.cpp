@@ -1,6 +1,7 @@
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Cache/CachingManager.h"
 #include "Assets/Files/SerializedFile.h"
+#include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -15,6 +16,7 @@ namespace
 {
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::SizeIs;
 
 constexpr const char* kURL = "http://example.test/songs.bundle";
 constexpr std::uint32_t kDataOffset = 64;
@@ -160,6 +162,39 @@ TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
     }
 }
 
+TEST_F(WebStreamThreadTest, ADirectoryLongerThanTheFirstPieceIsCachedAsWell)
+{
+    // Some 330 KB of names: more than a chunk holds, and more than one piece of decompressed output.
+    constexpr std::size_t kCount = 1400;
+    const auto name = [](std::size_t index) { return std::string(230, 'n') + std::to_string(10'000 + index); };
+    const std::size_t dataOffset = 4 + kCount * (name(0).size() + 1 + 8);
+    std::string directory = Word(kCount);
+    std::string contents;
+    for (std::size_t index = 0; index < kCount; ++index)
+    {
+        const std::string content = std::to_string(index * 7);
+        directory += Entry(name(index), dataOffset + contents.size(), content.size());
+        contents += content;
+    }
+    m_Payload = directory + contents;
+    const std::uint32_t crc = crc32_z(0, AsBytes(contents).data(), contents.size());
+
+    for (const std::string& bundle : {Raw(m_Payload), Compressed(false)})
+    {
+        const Stream cached = Download(bundle, kURL, crc);
+        EXPECT_EQ(cached->GetError(), "");
+        EXPECT_TRUE(cached->HasCacheURL());
+        EXPECT_THAT(cached->GetFiles(), SizeIs(kCount));
+        const std::string folder = GetCachingManager().GetBundleFolder(kURL, 1);
+        for (const std::size_t index : {std::size_t(0), kCount / 2, kCount - 1})
+        {
+            std::string stored;
+            EXPECT_TRUE(ReadStringFromFile(stored, folder + '/' + name(index)));
+            EXPECT_EQ(stored, std::to_string(index * 7));
+        }
+    }
+}
+
 TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
 {
     const std::string raw = Raw(m_Payload);
@@ -167,6 +202,10 @@ TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
     const auto garbled = [](std::string bytes, std::size_t at) { return bytes.replace(at, 4, 4, '\xff'); };
     const auto listing = [](const std::string& entry) {
         return Raw(Padded(Word(2) + Entry("a", 64, 2) + entry) + "data");
+    };
+    const auto withCompleteSize = [](std::string bytes, std::size_t size) { return bytes.replace(41, 4, Word(size)); };
+    const auto withLZMASize = [](std::string bytes, std::uint64_t size) {
+        return bytes.replace(kDataOffset + 5, sizeof(size), reinterpret_cast<const char*>(&size), sizeof(size));
     };
     const std::pair<std::string, const char*> cases[] = {
         {"", "Can't parse header"},
@@ -180,7 +219,13 @@ TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
         {garbled(packed, kDataOffset), "Couldn't Decode LZMA Header"},
         {garbled(packed, kDataOffset + 200), "Decompression Failure"},
         {garbled(raw, kDataOffset), "Can't read Directory"},
+        {withCompleteSize(raw, kDataOffset - 1), "Bad file length."},
+        {withLZMASize(packed, 0xffff'fff0), "Decompression Failure"},
         {listing(Entry("../../b", 66, 2)), "Can't read Directory"},
+        {listing(Entry("__info", 66, 2)), "Can't read Directory"},
+        {listing(Entry("__lock", 66, 2)), "Can't read Directory"},
+        {listing(Entry("", 66, 2)), "Can't read Directory"},
+        {listing(Entry("b\nc", 66, 2)), "Can't read Directory"},
         {listing(Entry("a", 66, 2)), "Can't read Directory"},
         {listing(Entry("b", 65, 2)), "Can't read Directory"},
         {listing(Entry("b", 66, 3)), "Can't read Directory"},
@@ -207,6 +252,30 @@ TEST_F(WebStreamThreadTest, AnAbandonedDownloadLeavesTheCacheAlone)
     EXPECT_FALSE(stream->IsReady());
     stream.reset();
     ExpectCached();
+}
+
+TEST_F(WebStreamThreadTest, WithoutAUserFolderThereIsNoCacheAndADownloadStaysInMemory)
+{
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCacheHome = cacheHome != nullptr ? cacheHome : "";
+    unsetenv("VELTO_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", "", 1);
+
+    EXPECT_FALSE(GetCachingManager().IsEnabled());
+    const Stream stream = Download(Raw(m_Payload), kURL);
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_FALSE(stream->HasCacheURL());
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
+    const auto cached = GetCachingManager().LoadCached(kURL, 1, 0);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_EQ(cached->GetError(), std::string("Cannot find cache folder for ") + kURL);
+    EXPECT_TRUE(std::filesystem::is_empty(m_Folder.Path()));
+
+    setenv("HOME", home.c_str(), 1);
+    if (cacheHome != nullptr)
+        setenv("XDG_CACHE_HOME", savedCacheHome.c_str(), 1);
 }
 
 TEST_F(WebStreamThreadTest, ADownloadTooLargeForTheCacheCarriesOnInMemory)

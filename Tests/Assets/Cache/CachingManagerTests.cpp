@@ -83,9 +83,9 @@ TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvi
 TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"2\nCAB-a\n", "Could not read __info file."},
-        {"1\n../../secret\n", "Could not read __info file."},
-        {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
+        {"2\nCAB-a\n", "Could not read __info file."},  {"1\n../../secret\n", "Could not read __info file."},
+        {"1\n__info\n", "Could not read __info file."}, {"1\n__lock\n", "Could not read __info file."},
+        {"1\n\n", "Could not read __info file."},       {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
     };
     Scan();
     for (const auto& [countAndNames, error] : cases)
