@@ -77,5 +77,8 @@ std::string FastPropertyName::GetName(std::int32_t id)
     return index < table.size() ? std::string(table[index]) : "<noninit>";
 }
 
-void FastPropertyName::Cleanup() { g_Names.reset(); }
+void FastPropertyName::Cleanup()
+{
+    g_Names.reset();
+}
 } // namespace Fenwright

@@ -101,7 +101,8 @@ struct ParserSubProgram
     }
 
     // Replaces the keyword mask with the set of `names`; a keyword past the table's room sets no bit.
-    template <typename Names> void SetKeywords(const Names& names);
+    template <typename Names>
+    void SetKeywords(const Names& names);
 
     std::string text;
     ParserChannelBindings channelBindings;
@@ -176,7 +177,8 @@ struct ParserShader
 
 #include "Graphics/Shaders/ShaderKeywords.h"
 
-template <typename Names> void Fenwright::ParserSubProgram::SetKeywords(const Names& names)
+template <typename Names>
+void Fenwright::ParserSubProgram::SetKeywords(const Names& names)
 {
     ShaderKeywordSet set;
     for (const auto& keyword : names)

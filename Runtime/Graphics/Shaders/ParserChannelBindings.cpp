@@ -59,8 +59,8 @@ bool IsValidChannelBinding(int sourceChannel, int target, ShaderErrors* errors)
                         target >= kTargetTexCoord && target <= kTargetTexCoord7);
     if (!valid && errors)
     {
-        errors->AddError("Invalid channel binding (" + std::to_string(sourceChannel) + " to " +
-                             std::to_string(target) + ")",
+        errors->AddError("Invalid channel binding (" + std::to_string(sourceChannel) + " to " + std::to_string(target) +
+                             ")",
                          0, false);
     }
     return valid;

@@ -11,8 +11,8 @@ namespace Fenwright
 {
 namespace
 {
-constexpr std::string_view kLightModes[] = {"ALWAYS",       "VERTEX",       "VERTEXLM",       "VERTEXLMRGBM",
-                                            "FORWARDBASE",  "FORWARDADD",   "PREPASSBASE",    "PREPASSFINAL",
+constexpr std::string_view kLightModes[] = {"ALWAYS",       "VERTEX",         "VERTEXLM",    "VERTEXLMRGBM",
+                                            "FORWARDBASE",  "FORWARDADD",     "PREPASSBASE", "PREPASSFINAL",
                                             "SHADOWCASTER", "SHADOWCOLLECTOR"};
 
 constexpr int kSourcePosition = 0;

@@ -92,5 +92,8 @@ private:
 };
 
 // The light mode part of a Pass::GetLightMode value.
-constexpr int LightModeOf(std::uint32_t lightModeAndOptions) { return static_cast<int>(lightModeAndOptions >> 16); }
+constexpr int LightModeOf(std::uint32_t lightModeAndOptions)
+{
+    return static_cast<int>(lightModeAndOptions >> 16);
+}
 } // namespace Fenwright

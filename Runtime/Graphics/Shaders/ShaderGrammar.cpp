@@ -21,7 +21,10 @@ std::string ToUpperASCII(std::string_view text)
     return result;
 }
 
-bool EqualsWithoutCase(std::string_view left, std::string_view right) { return ToUpperASCII(left) == ToUpperASCII(right); }
+bool EqualsWithoutCase(std::string_view left, std::string_view right)
+{
+    return ToUpperASCII(left) == ToUpperASCII(right);
+}
 
 int ProgramTypeFromName(std::string_view type)
 {
@@ -117,7 +120,10 @@ bool ShaderGrammar::Accept(int kind)
     return true;
 }
 
-void ShaderGrammar::Fail() { FailAt(m_Next.line); }
+void ShaderGrammar::Fail()
+{
+    FailAt(m_Next.line);
+}
 
 void ShaderGrammar::FailAt(int line)
 {
@@ -131,7 +137,10 @@ void ShaderGrammar::PushState()
     m_States.push_back(std::move(copy));
 }
 
-void ShaderGrammar::PopState() { m_States.pop_back(); }
+void ShaderGrammar::PopState()
+{
+    m_States.pop_back();
+}
 
 void ShaderGrammar::ParseShaderBlock(ParserShader& root)
 {
@@ -275,8 +284,7 @@ void ShaderGrammar::ParseContent(ParserShader& root, int nesting)
                     Expect(kTokenNumber);
             }
             break;
-        case kTokenDependency:
-        {
+        case kTokenDependency: {
             Take();
             std::string name = Expect(kTokenString).text;
             Expect('=');
@@ -311,7 +319,10 @@ void ShaderGrammar::ParseCategory(ParserShader& root, int nesting)
     PopState();
 }
 
-bool ShaderGrammar::AtPass() const { return At(kTokenPass) || At(kTokenGrabPass) || At(kTokenUsePass); }
+bool ShaderGrammar::AtPass() const
+{
+    return At(kTokenPass) || At(kTokenGrabPass) || At(kTokenUsePass);
+}
 
 std::unique_ptr<ParserSubShader> ShaderGrammar::ParseSubShader()
 {
@@ -809,7 +820,10 @@ std::uint32_t ShaderGrammar::ParseCombinerExpression()
     return MakeCombiner(scale, first, operation, second);
 }
 
-int ShaderGrammar::TakeInteger() { return SaturateToInteger<int>(Expect(kTokenNumber).number); }
+int ShaderGrammar::TakeInteger()
+{
+    return SaturateToInteger<int>(Expect(kTokenNumber).number);
+}
 
 void ShaderGrammar::ParseProgram()
 {
@@ -863,14 +877,12 @@ void ShaderGrammar::ParseSubProgramStatement(ParserSubProgram* subProgram)
     case kTokenString:
         target.text = statement.text;
         break;
-    case kTokenBind:
-    {
+    case kTokenBind: {
         const int source = GetShaderChannelFromName(Expect(kTokenString).text);
         target.channelBindings.Bind(source, Expect(kTokenChannel).value, false, nullptr);
         break;
     }
-    case kTokenKeywords:
-    {
+    case kTokenKeywords: {
         Expect('{');
         std::vector<std::string> names;
         while (!Accept('}'))
@@ -878,35 +890,32 @@ void ShaderGrammar::ParseSubProgramStatement(ParserSubProgram* subProgram)
         target.SetKeywords(names);
         break;
     }
-    case kTokenFloat:
-    {
+    case kTokenFloat: {
         const int index = TakeInteger();
         vectorParams().push_back(ParserVectorParam{Expect(kTokenPropRef).text, index, 1});
         break;
     }
-    case kTokenVector:
-    {
+    case kTokenVector: {
         const int index = TakeInteger();
         std::string name = Expect(kTokenPropRef).text;
         const int dimension = At(kTokenNumber) ? TakeInteger() : 4;
         vectorParams().push_back(ParserVectorParam{std::move(name), index, dimension});
         break;
     }
-    case kTokenMatrix:
-    {
+    case kTokenMatrix: {
         const int index = TakeInteger();
         std::string name = Expect(kTokenPropRef).text;
         const int rows = At(kTokenNumber) ? TakeInteger() : 4;
         matrixParams().push_back(ParserMatrixParam{std::move(name), index, rows});
         break;
     }
-    case kTokenSetTexture:
-    {
+    case kTokenSetTexture: {
         if (At(kTokenPropRef))
         {
             std::string name = Take().text;
             const int index = static_cast<int>(target.textureParams.size());
-            target.textureParams.push_back(ParserTextureParam{std::move(name), index, index, Expect(kTokenTexDim).value});
+            target.textureParams.push_back(
+                ParserTextureParam{std::move(name), index, index, Expect(kTokenTexDim).value});
             break;
         }
         const int index = TakeInteger();
@@ -916,22 +925,19 @@ void ShaderGrammar::ParseSubProgramStatement(ParserSubProgram* subProgram)
         target.textureParams.push_back(ParserTextureParam{std::move(name), index, sampler, dimension});
         break;
     }
-    case kTokenConstBuffer:
-    {
+    case kTokenConstBuffer: {
         ParserConstantBuffer buffer;
         buffer.name = Expect(kTokenString).text;
         buffer.size = TakeInteger();
         target.constantBuffers.push_back(std::move(buffer));
         break;
     }
-    case kTokenBindCB:
-    {
+    case kTokenBindCB: {
         std::string name = Expect(kTokenString).text;
         target.constantBufferBindings.push_back(ParserBufferParam{std::move(name), TakeInteger()});
         break;
     }
-    case kTokenSetBuffer:
-    {
+    case kTokenSetBuffer: {
         const int index = TakeInteger();
         target.buffers.push_back(ParserBufferParam{Expect(kTokenPropRef).text, index});
         break;

@@ -36,4 +36,7 @@ std::string GetShaderKeywordName(int index)
     return g_Keywords->names[static_cast<std::size_t>(index)];
 }
 
-void CleanupShaderKeywords() { g_Keywords.reset(); }
+void CleanupShaderKeywords()
+{
+    g_Keywords.reset();
+}

@@ -28,10 +28,7 @@ public:
         if (index >= 0 && index < kMaxShaderKeywords)
             m_Mask &= ~(std::uint64_t{1} << index);
     }
-    bool IsEnabled(int index) const
-    {
-        return index >= 0 && index < kMaxShaderKeywords && (m_Mask >> index & 1) != 0;
-    }
+    bool IsEnabled(int index) const { return index >= 0 && index < kMaxShaderKeywords && (m_Mask >> index & 1) != 0; }
     void Reset() { m_Mask = 0; }
     std::uint64_t GetMask() const { return m_Mask; }
     void SetMask(std::uint64_t mask) { m_Mask = mask; }

@@ -10,7 +10,10 @@ namespace Fenwright
 {
 namespace
 {
-constexpr unsigned ModeBit(LexMode mode) { return 1u << static_cast<unsigned>(mode); }
+constexpr unsigned ModeBit(LexMode mode)
+{
+    return 1u << static_cast<unsigned>(mode);
+}
 
 constexpr unsigned kMain = ModeBit(LexMode::Main);
 constexpr unsigned kCompare = ModeBit(LexMode::Compare);
@@ -224,11 +227,26 @@ constexpr Word kWords[] = {
     {"Attr15", kTokenChannel, 28, kChannel, LexMode::Main},
 };
 
-constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsIdentifierStart(char c) { return IsLetter(c) || c == '_' || c == '#'; }
-constexpr bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || IsDigit(c); }
-constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsIdentifierStart(char c)
+{
+    return IsLetter(c) || c == '_' || c == '#';
+}
+constexpr bool IsIdentifierChar(char c)
+{
+    return IsIdentifierStart(c) || IsDigit(c);
+}
+constexpr char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool MatchesWithoutCase(std::string_view text, std::size_t at, std::string_view word)
 {
@@ -457,8 +475,8 @@ std::size_t ShaderLexer::NumberLength() const
 std::size_t ShaderLexer::ColorMaskLength() const
 {
     std::size_t length = 0;
-    for (char c = Peek(); c == '0' || c == 'r' || c == 'R' || c == 'g' || c == 'G' || c == 'b' || c == 'B' ||
-                          c == 'a' || c == 'A';
+    for (char c = Peek();
+         c == '0' || c == 'r' || c == 'R' || c == 'g' || c == 'G' || c == 'b' || c == 'B' || c == 'a' || c == 'A';
          c = Peek(length))
     {
         ++length;

@@ -50,7 +50,10 @@ void UseProperty(std::set<std::int32_t>& used, std::int32_t name)
         used.insert(name);
 }
 
-void UseValue(std::set<std::int32_t>& used, const FloatVal& value) { UseProperty(used, value.property); }
+void UseValue(std::set<std::int32_t>& used, const FloatVal& value)
+{
+    UseProperty(used, value.property);
+}
 
 void UseVector(std::set<std::int32_t>& used, const VectorVal& vector)
 {
@@ -61,8 +64,8 @@ void UseVector(std::set<std::int32_t>& used, const VectorVal& vector)
 
 void UseStateProperties(std::set<std::int32_t>& used, const ParserState& state)
 {
-    for (const FloatVal* value : {&state.alphaTestRef, &state.shininess, &state.stencilRef, &state.fogStart,
-                                  &state.fogEnd, &state.fogDensity})
+    for (const FloatVal* value :
+         {&state.alphaTestRef, &state.shininess, &state.stencilRef, &state.fogStart, &state.fogEnd, &state.fogDensity})
     {
         UseValue(used, *value);
     }
@@ -90,8 +93,7 @@ void AddDefaultProperty(PropertySheet& sheet, const ParserProperty& property)
     case kPropertyRange:
         sheet.SetFloat(name, values[0]);
         break;
-    case kPropertyTexture:
-    {
+    case kPropertyTexture: {
         TexEnv texEnv;
         texEnv.defaultTextureName = FastPropertyName::Init(property.defaultTexture);
         if (!property.texGenMatrix.empty())
@@ -186,8 +188,8 @@ std::unique_ptr<SubShader> CreateSubShader(const ParserSubShader& parsed, const 
             subShader->AddPass(CreateGrabPass(static_cast<const ParserGrabPass&>(*basePass)));
             break;
         case kParserPassUse:
-            if (AppendUsedPasses(*subShader, static_cast<const ParserUsePass&>(*basePass).passPath, lookup,
-                                 errors) == 0)
+            if (AppendUsedPasses(*subShader, static_cast<const ParserUsePass&>(*basePass).passPath, lookup, errors) ==
+                0)
             {
                 return nullptr;
             }
@@ -212,8 +214,8 @@ std::unique_ptr<ParserShader> ParseShaderText(std::string_view text, int rendere
     return root;
 }
 
-std::unique_ptr<IntShader> CreateIntShader(const ParserShader& tree, const ShaderTarget& target,
-                                           ShaderLookup* lookup, ShaderErrors& errors)
+std::unique_ptr<IntShader> CreateIntShader(const ParserShader& tree, const ShaderTarget& target, ShaderLookup* lookup,
+                                           ShaderErrors& errors)
 {
     ConversionScope scope(tree.name);
     GuardedLookup guarded(lookup);
@@ -239,8 +241,7 @@ std::unique_ptr<IntShader> CreateIntShader(const ParserShader& tree, const Shade
 }
 
 std::unique_ptr<IntShader> ParseShader(std::string_view text, const ShaderTarget& target, ShaderLookup* lookup,
-                                       ShaderErrors& errors, std::unique_ptr<ParserShader>* tree,
-                                       int globalMaximumLOD)
+                                       ShaderErrors& errors, std::unique_ptr<ParserShader>* tree, int globalMaximumLOD)
 {
     errors.Clear();
     std::unique_ptr<ParserShader> parsed = ParseShaderText(text, target.rendererKind, errors);

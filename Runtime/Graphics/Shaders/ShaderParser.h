@@ -28,6 +28,6 @@ std::unique_ptr<IntShader> ParseShader(std::string_view text, const ShaderTarget
                                        int globalMaximumLOD = 0x7FFFFFFF);
 
 // The conversion of a parse tree, for ParseShader; not resolved.
-std::unique_ptr<IntShader> CreateIntShader(const ParserShader& tree, const ShaderTarget& target,
-                                           ShaderLookup* lookup, ShaderErrors& errors);
+std::unique_ptr<IntShader> CreateIntShader(const ParserShader& tree, const ShaderTarget& target, ShaderLookup* lookup,
+                                           ShaderErrors& errors);
 } // namespace Fenwright

@@ -41,5 +41,8 @@ std::string GetShaderTagName(int id)
     return "<unknown tag>";
 }
 
-void CleanupShaderTags() { g_Tags.reset(); }
+void CleanupShaderTags()
+{
+    g_Tags.reset();
+}
 } // namespace Fenwright

@@ -80,9 +80,11 @@ void SubShader::ComputeFlags()
     m_HasForwardAdd = false;
     m_ForwardAddShadows = false;
     bool hasAlwaysPass = false;
+    std::vector<int> modes;
     for (const auto& pass : m_Passes)
     {
-        switch (LightModeOf(pass->GetLightMode()))
+        modes.push_back(LightModeOf(pass->GetLightMode()));
+        switch (modes.back())
         {
         case kLightModeVertex:
             m_PathFlags |= kPathVertexLit;
@@ -120,7 +122,7 @@ void SubShader::ComputeFlags()
     m_ShadowCollector = -1;
     for (int index = 0; index < m_PassCount && index < static_cast<int>(m_Passes.size()); ++index)
     {
-        const int mode = LightModeOf(m_Passes[static_cast<std::size_t>(index)]->GetLightMode());
+        const int mode = modes[static_cast<std::size_t>(index)];
         if (mode == kLightModeShadowCaster && m_ShadowCaster < 0)
             m_ShadowCaster = index;
         if (mode == kLightModeShadowCollector && m_ShadowCollector < 0)

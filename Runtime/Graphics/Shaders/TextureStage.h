@@ -47,8 +47,8 @@ struct TextureStage
     std::int32_t texture = -1;
     std::int32_t matrix = -1;
     std::uint32_t colorCombiner = MakeCombiner(1, kCombinerTexture, kCombinerReplace, kCombinerPrevious);
-    std::uint32_t alphaCombiner = MakeCombiner(1, kCombinerTexture | kCombinerAlphaBit, kCombinerReplace,
-                                               kCombinerPrevious | kCombinerAlphaBit);
+    std::uint32_t alphaCombiner =
+        MakeCombiner(1, kCombinerTexture | kCombinerAlphaBit, kCombinerReplace, kCombinerPrevious | kCombinerAlphaBit);
     VectorVal constantColor = VectorVal::Literal(0, 0, 0, 0);
     bool hasConstantColor = false;
 

@@ -44,8 +44,14 @@ std::string WrapPass(std::string_view passBody)
     return "Shader \"T\" { SubShader { Pass { " + std::string(passBody) + " } } }";
 }
 
-int Tag(std::string_view text) { return GetShaderTagID(text); }
-int Prop(std::string_view text) { return FastPropertyName::Init(text); }
+int Tag(std::string_view text)
+{
+    return GetShaderTagID(text);
+}
+int Prop(std::string_view text)
+{
+    return FastPropertyName::Init(text);
+}
 } // namespace
 
 TEST(ShaderGrammarTest, PropertiesOfEveryKind)
@@ -263,8 +269,8 @@ TEST(ShaderGrammarTest, CombinersPackIntoWords)
 
 TEST(ShaderGrammarTest, StagesKeepMatrixAndConstantColour)
 {
-    const Parsed parsed =
-        Parse(WrapPass("SetTexture [_A] { ConstantColor [_Tint] Matrix [_Rot] } SetTexture [_B] { constantcolor (1, 0, 0, 1) }"));
+    const Parsed parsed = Parse(WrapPass(
+        "SetTexture [_A] { ConstantColor [_Tint] Matrix [_Rot] } SetTexture [_B] { constantcolor (1, 0, 0, 1) }"));
     ASSERT_TRUE(parsed.tree);
     const auto& stages = PassOf(*parsed.tree, 0, 0).textureStages;
     ASSERT_EQ(stages.size(), 2u);
@@ -379,7 +385,9 @@ TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
         {"Shader \"A\" {\n Properties {\n _T (\"t\", 2D) = \"\"\n _Color (\"c\", Color) = (1,1,1,1)\n }\n}", 4},
         {"Shader \"A\" {\n SubShader {\n Pass {\n SetTexture [_T] { combine texture }\n Cull Off }}}", 5},
         {"Shader \"A\" {\n SubShader { Pass { ZTest [_Z] } }\n}", 2},
-        {"Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram {\n SetTexture [_A] 2D\n Bind \"vertex\" Vertex } } } } }", 3},
+        {"Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram {\n SetTexture [_A] 2D\n Bind \"vertex\" "
+         "Vertex } } } } }",
+         3},
         {"Shader \"A\" { SubShader { Pass { } } } extra", 1},
         {"Shader \"A\" { SubShader { Pass { ColorMask RGBX } } }", 1},
         {"Shader \"A\" { SubShader { Pass { } } ", 1},
