@@ -418,3 +418,19 @@ TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)
     EXPECT_FALSE(parsed.tree);
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Parse error: memory exhausted@1"));
 }
+
+TEST(ShaderGrammarTest, AProgramOutsideAPassIsDropped)
+{
+    const Parsed parsed = Parse(R"(Shader "P" { SubShader {
+        Program "vp" { SubProgram { "stray" } }
+        Pass { }
+        Program "fp" { SubProgram { "stray too" } }
+        Pass { }
+    } })");
+    ASSERT_TRUE(parsed.tree);
+    for (std::size_t pass = 0; pass < 2; ++pass)
+    {
+        for (const auto& program : PassOf(*parsed.tree, 0, pass).programs)
+            EXPECT_FALSE(program);
+    }
+}
