@@ -1,0 +1,196 @@
+#include "Graphics/Shaders/Pass.h"
+
+#include "Core/Log/Log.h"
+#include "Core/Text/Strings.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+
+#include <string_view>
+
+namespace Fenwright
+{
+namespace
+{
+constexpr std::string_view kLightModes[] = {"ALWAYS",       "VERTEX",         "VERTEXLM",    "VERTEXLMRGBM",
+                                            "FORWARDBASE",  "FORWARDADD",     "PREPASSBASE", "PREPASSFINAL",
+                                            "SHADOWCASTER", "SHADOWCOLLECTOR"};
+
+constexpr int kSourcePosition = 0;
+constexpr int kSourceNormal = 1;
+constexpr int kSourceColor = 2;
+constexpr int kSourceTexCoord = 3;
+constexpr int kTargetPosition = 1;
+constexpr int kTargetColor = 2;
+constexpr int kTargetNormal = 3;
+constexpr int kTargetAllTexCoords = 4;
+constexpr int kTargetFirstTexCoord = 5;
+constexpr int kTexGenSphereMap = 1;
+constexpr int kTexGenObjectLinear = 2;
+constexpr int kTexGenCubeReflect = 4;
+constexpr int kTexGenCubeNormal = 5;
+
+int TexGenOf(const PropertySheet& properties, std::int32_t name)
+{
+    const TexEnv* texEnv = properties.FindTexEnv(name);
+    return texEnv ? texEnv->texGenMode : 0;
+}
+
+// Binds what the tex-gen mode of a texture needs for texture unit `unit`.
+void BindForTexGen(ParserChannelBindings& bindings, int texGen, int unit)
+{
+    if (texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal)
+        bindings.Bind(kSourceNormal, kTargetNormal, false, nullptr);
+    else if (texGen != kTexGenObjectLinear && kTargetFirstTexCoord + unit < kChannelTargetCount)
+        bindings.Bind(kSourceTexCoord, kTargetFirstTexCoord + unit, false, nullptr);
+}
+
+void Unbind(ParserChannelBindings& bindings, int target)
+{
+    bindings.source[static_cast<std::size_t>(target)] = -1;
+    bindings.targetMask &= ~(std::uint32_t{1} << target);
+    bindings.sourceMask = 0;
+    for (int source : bindings.source)
+    {
+        if (source >= 0 && source < 32)
+            bindings.sourceMask |= std::uint32_t{1} << source;
+    }
+}
+} // namespace
+
+void Pass::SetState(const ParserState& state)
+{
+    m_State = state;
+    m_ChannelBindings = state.channelBindings;
+    m_BindingsFromText = state.channelBindings.targetMask != 0;
+}
+
+void Pass::SetProgram(int type, std::shared_ptr<Program> program)
+{
+    if (!program || program->GetVariants().empty() || !program->IsValid())
+    {
+        m_ProgramError = true;
+        return;
+    }
+    m_ChannelMask |= program->Finalize();
+    m_Programs[static_cast<std::size_t>(type)] = std::move(program);
+}
+
+std::uint32_t Pass::GetLightMode() const
+{
+    std::uint32_t mode = m_State.lighting ? kLightModeVertex : kLightModeAlways;
+    if (auto tag = m_Tags.find(GetShaderTagID("LIGHTMODE")); tag != m_Tags.end())
+    {
+        const std::string value = GetShaderTagName(tag->second);
+        mode = kLightModeAlways;
+        bool found = false;
+        for (std::uint32_t index = 0; index < std::size(kLightModes); ++index)
+        {
+            if (StrICmp(value, kLightModes[index]) == 0)
+            {
+                mode = index;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            LogError("Invalid lightMode: " + value);
+    }
+    std::uint32_t options = 0;
+    if (auto tag = m_Tags.find(GetShaderTagID("REQUIREOPTIONS")); tag != m_Tags.end())
+    {
+        std::string value = GetShaderTagName(tag->second);
+        for (char& c : value)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (value.find("SOFTVEGETATION") != std::string::npos)
+            options |= kRequireSoftVegetation;
+    }
+    return mode << 16 | options;
+}
+
+bool Pass::IsSupported(const ShaderTarget& target) const
+{
+    if (m_Kind == kPassGrab)
+        return target.renderTextures && target.nonPowerOfTwoRenderTextures >= 1;
+    if (m_ProgramError)
+        return false;
+    const ParserState& state = m_State;
+    auto needsColorFactors = [](int source, int destination) {
+        return source == kBlendSrcColor || source == kBlendOneMinusSrcColor || destination == kBlendDstColor ||
+               destination == kBlendOneMinusDstColor;
+    };
+    if (!target.colorBlendFactors && (needsColorFactors(state.blendSrc, state.blendDst) ||
+                                      needsColorFactors(state.blendSrcAlpha, state.blendDstAlpha)))
+    {
+        return false;
+    }
+    const bool separateAlpha = state.blendSrcAlpha != state.blendSrc || state.blendDstAlpha != state.blendDst ||
+                               state.blendOpAlpha != state.blendOp;
+    if (separateAlpha && !target.separateAlphaBlend)
+        return false;
+    for (int op : {state.blendOp, state.blendOpAlpha})
+    {
+        if ((op == 1 || op == 2) && !target.blendSubtract)
+            return false;
+        if ((op == 3 || op == 4) && !target.blendMinMax)
+            return false;
+    }
+    // Whether the device can express the texture stages is asked when it makes their combiners.
+    return true;
+}
+
+std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
+{
+    const bool hasVertexProgram = m_Programs[kProgramVertex] != nullptr;
+    if (!m_BindingsFromText)
+    {
+        ParserChannelBindings derived;
+        derived.Bind(kSourcePosition, kTargetPosition, false, nullptr);
+        if (m_State.lighting)
+            derived.Bind(kSourceNormal, kTargetNormal, false, nullptr);
+        if (m_State.colorMaterial != kColorMaterialNone)
+            derived.Bind(kSourceColor, kTargetColor, false, nullptr);
+        for (std::size_t unit = 0; unit < m_TextureStages.size(); ++unit)
+            BindForTexGen(derived, TexGenOf(properties, m_TextureStages[unit].texture), static_cast<int>(unit));
+        if (m_Programs[kProgramFragment] && !hasVertexProgram)
+        {
+            for (const auto& variant : m_Programs[kProgramFragment]->GetVariants())
+            {
+                for (const auto& parameter : variant->source.textureParams)
+                {
+                    BindForTexGen(derived, TexGenOf(properties, FastPropertyName::Init(parameter.name)),
+                                  parameter.index);
+                }
+            }
+        }
+        m_ChannelBindings = derived;
+    }
+    else
+    {
+        m_ChannelBindings = m_State.channelBindings;
+        if (!hasVertexProgram)
+        {
+            const int allSource = m_ChannelBindings.source[kTargetAllTexCoords];
+            if (allSource != -1)
+            {
+                for (std::size_t unit = 0; unit < m_TextureStages.size(); ++unit)
+                {
+                    const TexEnv* texEnv = properties.FindTexEnv(m_TextureStages[unit].texture);
+                    if (texEnv && texEnv->texGenMode == 0 &&
+                        kTargetFirstTexCoord + static_cast<int>(unit) < kChannelTargetCount)
+                    {
+                        m_ChannelBindings.Bind(allSource, kTargetFirstTexCoord + static_cast<int>(unit), false,
+                                               nullptr);
+                    }
+                }
+            }
+            Unbind(m_ChannelBindings, kTargetAllTexCoords);
+            m_ChannelBindings.Bind(kSourcePosition, kTargetPosition, false, nullptr);
+        }
+        else
+        {
+            Unbind(m_ChannelBindings, kTargetAllTexCoords);
+        }
+    }
+    return m_ChannelBindings.sourceMask | m_ChannelMask;
+}
+} // namespace Fenwright

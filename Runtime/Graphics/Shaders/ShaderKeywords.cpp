@@ -1,0 +1,42 @@
+#include "Graphics/Shaders/ShaderKeywords.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct KeywordTable
+{
+    std::map<std::string, int, std::less<>> indices;
+    std::vector<std::string> names;
+};
+
+std::unique_ptr<KeywordTable> g_Keywords;
+} // namespace
+
+int GetShaderKeywordIndex(std::string_view name)
+{
+    if (!g_Keywords)
+        g_Keywords = std::make_unique<KeywordTable>();
+    if (auto found = g_Keywords->indices.find(name); found != g_Keywords->indices.end())
+        return found->second;
+    if (g_Keywords->names.size() >= kMaxShaderKeywords)
+        return kMaxShaderKeywords;
+    const int index = static_cast<int>(g_Keywords->names.size());
+    g_Keywords->names.emplace_back(name);
+    g_Keywords->indices.emplace(std::string(name), index);
+    return index;
+}
+
+std::string GetShaderKeywordName(int index)
+{
+    if (!g_Keywords || index < 0 || index >= static_cast<int>(g_Keywords->names.size()))
+        return "";
+    return g_Keywords->names[static_cast<std::size_t>(index)];
+}
+
+void CleanupShaderKeywords()
+{
+    g_Keywords.reset();
+}

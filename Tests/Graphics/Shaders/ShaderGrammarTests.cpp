@@ -1,0 +1,436 @@
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/ShaderGrammar.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/ShaderParser.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+using namespace Fenwright;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace
+{
+std::vector<std::string> Messages(const ShaderErrors& errors)
+{
+    std::vector<std::string> messages;
+    for (const auto& record : errors.GetRecords())
+        messages.push_back(record.message + "@" + std::to_string(record.line) + (record.warning ? "w" : ""));
+    return messages;
+}
+
+struct Parsed
+{
+    std::unique_ptr<ParserShader> tree;
+    ShaderErrors errors;
+};
+
+Parsed Parse(std::string_view text, int renderer = kRendererGLES2)
+{
+    Parsed parsed;
+    parsed.tree = ParseShaderText(text, renderer, parsed.errors);
+    return parsed;
+}
+
+const ParserPass& PassOf(const ParserShader& tree, std::size_t subShader, std::size_t pass)
+{
+    return static_cast<const ParserPass&>(*tree.subShaders.at(subShader)->passes.at(pass));
+}
+
+std::string WrapPass(std::string_view passBody)
+{
+    return "Shader \"T\" { SubShader { Pass { " + std::string(passBody) + " } } }";
+}
+
+int Tag(std::string_view text)
+{
+    return GetShaderTagID(text);
+}
+int Prop(std::string_view text)
+{
+    return FastPropertyName::Init(text);
+}
+} // namespace
+
+TEST(ShaderGrammarTest, PropertiesOfEveryKind)
+{
+    const Parsed parsed = Parse(R"(
+        Shader "Props" {
+            Properties {
+                _Color ("Main Color", Color) = (1, 0, 0)
+                _Offset ("Offset", Vector) = (1, 2, 3, 4)
+                _Wide ("Wide float", Float) = (5, 6, 7, 8)
+                _Shine ("Shininess", Float) = 0.25
+                _Cutoff ("Cutoff", Range (0.1, 0.9)) = 0.5
+                [HideInInspector] [Foo] _MainTex ("Base", 2D) = "white" { TexGen SphereMap Matrix [_Rot] LightmapMode }
+                _Cube ("Cube", Cube) = "" { 2D }
+            }
+            SubShader { Pass { } }
+        })");
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    const auto& p = parsed.tree->properties;
+    ASSERT_EQ(p.size(), 7u);
+    EXPECT_EQ(p[0].type, kPropertyColor);
+    EXPECT_THAT(p[0].values, ElementsAre(1, 0, 0, 1));
+    EXPECT_EQ(p[0].description, "Main Color");
+    EXPECT_EQ(p[1].type, kPropertyVector);
+    EXPECT_THAT(p[1].values, ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(p[2].type, kPropertyVector);
+    EXPECT_EQ(p[3].type, kPropertyFloat);
+    EXPECT_FLOAT_EQ(p[3].values[0], 0.25f);
+    EXPECT_EQ(p[4].type, kPropertyRange);
+    EXPECT_THAT(p[4].values, ElementsAre(0.5f, 0.1f, 0.9f, 0));
+    EXPECT_EQ(p[5].type, kPropertyTexture);
+    EXPECT_EQ(p[5].flags, kPropertyHideInInspector);
+    EXPECT_EQ(p[5].dimension, kTexDim2D);
+    EXPECT_EQ(p[5].texGenMode, 1);
+    EXPECT_EQ(p[5].texGenMatrix, "_Rot");
+    EXPECT_EQ(p[5].defaultTexture, "white");
+    EXPECT_EQ(p[6].dimension, kTexDimCube);
+    EXPECT_EQ(p[3].dimension, kTexDimAny);
+}
+
+TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
+{
+    const Parsed parsed = Parse(WrapPass(R"(
+        Name "base"
+        ZTest Always ZWrite Off Cull Front Lighting On SeparateSpecular On AlphaToMask True
+        AlphaTest Greater [_Cutoff]
+        Blend SrcAlpha OneMinusSrcAlpha, One Zero
+        BlendOp RevSub, Max
+        ColorMask RGB
+        ColorMaterial AmbientAndDiffuse
+        Offset -1, -2.5
+        Color (1, [_Gray], 0)
+        Material { Diffuse [_Tint] Shininess 0.7 Emission (0, 0, 1, 1) }
+        Fog { Mode Linear Color (1, 1, 1, 0) Range 10, [_FarFog] Density 0.5 }
+        Stencil { Ref 2 ReadMask 300 WriteMask 7 Comp NotEqual Pass Replace ZFailBack IncrWrap CompFront Less }
+        BindChannels { Bind "vertex", vertex Bind "texcoord", texcoord0 Bind "normal", texcoord }
+    )"));
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    const ParserState& s = PassOf(*parsed.tree, 0, 0).state;
+    EXPECT_EQ(s.name, "BASE");
+    EXPECT_EQ(s.zTest, kCompareAlways);
+    EXPECT_FALSE(s.zWrite);
+    EXPECT_EQ(s.cull, kCullFront);
+    EXPECT_TRUE(s.lighting);
+    EXPECT_TRUE(s.separateSpecular);
+    EXPECT_TRUE(s.alphaToMask);
+    EXPECT_EQ(s.alphaTest, kCompareGreater);
+    EXPECT_EQ(s.alphaTestRef, (FloatVal{0, Prop("_Cutoff")}));
+    EXPECT_EQ(std::vector<int>({s.blendSrc, s.blendDst, s.blendSrcAlpha, s.blendDstAlpha}),
+              std::vector<int>({5, 10, 1, 0}));
+    EXPECT_EQ(s.blendOp, 2);
+    EXPECT_EQ(s.blendOpAlpha, 4);
+    EXPECT_EQ(s.colorMask, 14);
+    EXPECT_EQ(s.colorMaterial, kColorMaterialAmbientAndDiffuse);
+    EXPECT_FLOAT_EQ(s.offsetFactor, -1);
+    EXPECT_FLOAT_EQ(s.offsetUnits, -2.5f);
+    EXPECT_EQ(s.color.components[0], FloatVal::Literal(1));
+    EXPECT_EQ(s.color.components[1], (FloatVal{0, Prop("_Gray")}));
+    EXPECT_EQ(s.color.components[3], FloatVal::Literal(1));
+    EXPECT_EQ(s.color.property, -1);
+    EXPECT_EQ(s.diffuse.property, Prop("_Tint"));
+    EXPECT_EQ(s.diffuse.components[0], FloatVal::Literal(0));
+    EXPECT_EQ(s.shininess, FloatVal::Literal(0.7f));
+    EXPECT_EQ(s.emission, VectorVal::Literal(0, 0, 1, 1));
+    EXPECT_EQ(s.fogMode, kFogLinear);
+    EXPECT_EQ(s.fogColor, VectorVal::Literal(1, 1, 1, 0));
+    EXPECT_EQ(s.fogStart, FloatVal::Literal(10));
+    EXPECT_EQ(s.fogEnd, (FloatVal{0, Prop("_FarFog")}));
+    EXPECT_EQ(s.fogDensity, FloatVal::Literal(0.5f));
+    EXPECT_EQ(s.stencilRef, FloatVal::Literal(2));
+    EXPECT_EQ(s.stencilReadMask, 44);
+    EXPECT_EQ(s.stencilWriteMask, 7);
+    EXPECT_EQ(s.stencil, (StencilFace{2, 0, 0, kCompareNotEqual}));
+    EXPECT_EQ(s.stencilBack, (StencilFace{0, 0, 6, kCompareAlways}));
+    EXPECT_EQ(s.stencilFront.comp, kCompareLess);
+    EXPECT_EQ(s.channelBindings.source[1], 0);
+    EXPECT_EQ(s.channelBindings.source[5], 3);
+    EXPECT_EQ(s.channelBindings.source[4], -1);
+    EXPECT_EQ(s.channelBindings.targetMask, (1u << 1) | (1u << 5));
+    EXPECT_THAT(Messages(parsed.errors), ElementsAre("Invalid channel binding (1 to 4)@0"));
+}
+
+TEST(ShaderGrammarTest, AnEmptyPassHoldsTheSeedState)
+{
+    const Parsed parsed = Parse(WrapPass(""));
+    ASSERT_TRUE(parsed.tree);
+    const ParserState& s = PassOf(*parsed.tree, 0, 0).state;
+    EXPECT_EQ(s, ParserState::MakeDefault());
+    EXPECT_EQ(s.zTest, 4);
+    EXPECT_EQ(s.cull, 2);
+    EXPECT_EQ(s.colorMask, 15);
+    EXPECT_EQ(s.fogMode, -1);
+    EXPECT_EQ(s.fogColor.property, Prop("velto_FogColor"));
+    EXPECT_EQ(s.fogDensity.property, Prop("velto_FogDensity"));
+}
+
+TEST(ShaderGrammarTest, BlocksInheritStateAndTags)
+{
+    const Parsed parsed = Parse(R"(
+        Shader "Inherit" {
+            Category {
+                Tags { "Queue" = "Transparent" }
+                Blend SrcAlpha One
+                SubShader {
+                    Tags { Queue = Geometry RenderType = Opaque }
+                    LOD 200
+                    Pass { Blend Off Tags { "LightMode" = "Vertex" } }
+                    Cull Off
+                    Name "shared"
+                    Pass { }
+                }
+            }
+            Fallback "Other", 2
+            Dependency "Base" = "Some/Base"
+            CustomEditor "MyEditor"
+        })");
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    const ParserShader& tree = *parsed.tree;
+    const ParserSubShader& sub = *tree.subShaders.at(0);
+    EXPECT_EQ(sub.lod, 200);
+    EXPECT_THAT(sub.tags, ElementsAre(Pair(Tag("Queue"), Tag("Transparent")), Pair(Tag("RenderType"), Tag("Opaque"))));
+    const ParserPass& first = PassOf(tree, 0, 0);
+    EXPECT_EQ(first.state.blendSrc, kBlendOne);
+    EXPECT_EQ(first.state.cull, kCullBack);
+    EXPECT_EQ(first.state.tags.size(), 3u);
+    EXPECT_EQ(first.state.tags.at(Tag("LIGHTMODE")), Tag("vertex"));
+    const ParserPass& second = PassOf(tree, 0, 1);
+    EXPECT_EQ(second.state.blendSrc, kBlendSrcAlpha);
+    EXPECT_EQ(second.state.blendDst, kBlendOne);
+    EXPECT_EQ(second.state.cull, kCullOff);
+    EXPECT_EQ(second.state.name, "SHARED");
+    EXPECT_EQ(tree.fallback, "Other");
+    EXPECT_FALSE(tree.fallbackOff);
+    EXPECT_THAT(tree.dependencies, ElementsAre(Pair("Base", "Some/Base")));
+    EXPECT_EQ(tree.customEditor, "MyEditor");
+}
+
+TEST(ShaderGrammarTest, GrabAndUsePasses)
+{
+    const Parsed parsed = Parse(R"(
+        Shader "Grab" {
+            SubShader {
+                GrabPass { Name "grab" "_Tex" Tags { "A" = "B" } }
+                UsePass "Other/BASE"
+            }
+            Fallback Off
+        })");
+    ASSERT_TRUE(parsed.tree);
+    const auto& passes = parsed.tree->subShaders.at(0)->passes;
+    ASSERT_EQ(passes.size(), 2u);
+    ASSERT_EQ(passes[0]->kind, kParserPassGrab);
+    const auto& grab = static_cast<const ParserGrabPass&>(*passes[0]);
+    EXPECT_EQ(grab.name, "GRAB");
+    EXPECT_EQ(grab.textureName, "_Tex");
+    EXPECT_THAT(grab.tags, ElementsAre(Pair(Tag("A"), Tag("B"))));
+    ASSERT_EQ(passes[1]->kind, kParserPassUse);
+    EXPECT_EQ(static_cast<const ParserUsePass&>(*passes[1]).passPath, "Other/BASE");
+    EXPECT_TRUE(parsed.tree->fallbackOff);
+    EXPECT_EQ(parsed.tree->fallback, "");
+}
+
+TEST(ShaderGrammarTest, CombinersPackIntoWords)
+{
+    const struct
+    {
+        const char* stage;
+        std::uint32_t color;
+        std::uint32_t alpha;
+    } cases[] = {
+        {"SetTexture [_T]", 0x01010000, 0x01050004},
+        {"SetTexture [_T] { combine texture * primary }", 0x01010103, 0x01010103},
+        {"SetTexture [_T] { combine texture * primary, texture }", 0x01010103, 0x01050004},
+        {"SetTexture [_T] { combine previous * texture DOUBLE }", 0x02000101, 0x02000101},
+        {"SetTexture [_T] { combine texture Quad }", 0x04010000, 0x04010000},
+        {"SetTexture [_T] { combine one - texture }", 0x01090000, 0x01090000},
+        {"SetTexture [_T] { combine texture lerp(primary) previous }", 0x01018300, 0x01018300},
+        {"SetTexture [_T] { combine texture * constant + previous }", 0x0101A200, 0x0101A200},
+        {"SetTexture [_T] { combine texture * constant + - previous }", 0x0101C200, 0x0101C200},
+        {"SetTexture [_T] { combine texture * constant - previous }", 0x0101E200, 0x0101E200},
+        {"SetTexture [_T] { combine texture alpha * primary alpha }", 0x01050107, 0x01050107},
+        {"SetTexture [_T] { combine texture + - previous }", 0x01010300, 0x01010300},
+        {"SetTexture [_T] { combine texture dot3 primary }", 0x01010603, 0x01010603},
+        {"SetTexture [_T] { combine texture dot3rgba primary, previous + texture }", 0x01010703, 0x01040205},
+    };
+    for (const auto& [stage, color, alpha] : cases)
+    {
+        const Parsed parsed = Parse(WrapPass(stage));
+        ASSERT_TRUE(parsed.tree) << stage;
+        const TextureStage& result = PassOf(*parsed.tree, 0, 0).textureStages.at(0);
+        EXPECT_EQ(result.colorCombiner, color) << stage;
+        EXPECT_EQ(result.alphaCombiner, alpha) << stage;
+        EXPECT_EQ(result.texture, Prop("_T"));
+    }
+}
+
+TEST(ShaderGrammarTest, StagesKeepMatrixAndConstantColour)
+{
+    const Parsed parsed = Parse(WrapPass(
+        "SetTexture [_A] { ConstantColor [_Tint] Matrix [_Rot] } SetTexture [_B] { constantcolor (1, 0, 0, 1) }"));
+    ASSERT_TRUE(parsed.tree);
+    const auto& stages = PassOf(*parsed.tree, 0, 0).textureStages;
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_TRUE(stages[0].hasConstantColor);
+    EXPECT_EQ(stages[0].constantColor.property, Prop("_Tint"));
+    EXPECT_EQ(stages[0].matrix, Prop("_Rot"));
+    EXPECT_EQ(stages[1].matrix, -1);
+    EXPECT_EQ(stages[1].constantColor, VectorVal::Literal(1, 0, 0, 1));
+}
+
+TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
+{
+    const Parsed parsed = Parse(WrapPass(R"(
+        Program "vp" {
+            SubProgram "opengl " { "ignored" Vector 0 [_Skip] }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "mystery" Attr3
+                Keywords { "FOG_ON" "FOG_ON" }
+                Vector 3 [_Color]
+                Vector 4 [_Half] 2
+                Float 5 [_Power]
+                Matrix 0 [_M]
+                ConstBuffer "a" 64
+                Vector 0 [_X]
+                Matrix 1 [_N] 3
+                BindCB "a" 1
+                SetBuffer 2 [_Buf]
+                "!!GLES text"
+            }
+        }
+        Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture 3 [_B] Cube 1 Keywords { "X" } "first" } }
+        Program "fp" { SubProgram { Keywords { "A" } Keywords { "B" } "second" } }
+        Program "xp" { SubProgram { "nothing" } }
+    )"));
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    EXPECT_THAT(Messages(parsed.errors),
+                ElementsAre("Shader program of type 'fp' already exists@22", "Shader program had errors@23"));
+    const ParserPass& pass = PassOf(*parsed.tree, 0, 0);
+    EXPECT_FALSE(pass.programs[kProgramNone]);
+    ASSERT_TRUE(pass.programs[kProgramVertex]);
+    ASSERT_EQ(pass.programs[kProgramVertex]->subPrograms.size(), 1u);
+    const ParserSubProgram& vp = *pass.programs[kProgramVertex]->subPrograms[0];
+    EXPECT_EQ(vp.text, "!!GLES text");
+    EXPECT_EQ(vp.channelBindings.source[1], 0);
+    EXPECT_EQ(vp.channelBindings.source[16], -1);
+    EXPECT_EQ(vp.channelBindings.targetMask, (1u << 1) | (1u << 16));
+    EXPECT_EQ(vp.keywordMask, std::uint64_t{1} << GetShaderKeywordIndex("FOG_ON"));
+    ASSERT_EQ(vp.vectorParams.size(), 3u);
+    EXPECT_EQ(vp.vectorParams[0].name, "_Color");
+    EXPECT_EQ(vp.vectorParams[0].index, 3);
+    EXPECT_EQ(vp.vectorParams[0].dimension, 4);
+    EXPECT_EQ(vp.vectorParams[1].dimension, 2);
+    EXPECT_EQ(vp.vectorParams[2].dimension, 1);
+    ASSERT_EQ(vp.matrixParams.size(), 1u);
+    EXPECT_EQ(vp.matrixParams[0].rows, 4);
+    ASSERT_EQ(vp.constantBuffers.size(), 1u);
+    EXPECT_EQ(vp.constantBuffers[0].size, 64);
+    ASSERT_EQ(vp.constantBuffers[0].vectorParams.size(), 1u);
+    EXPECT_EQ(vp.constantBuffers[0].vectorParams[0].name, "_X");
+    EXPECT_EQ(vp.constantBuffers[0].matrixParams.at(0).rows, 3);
+    EXPECT_EQ(vp.constantBufferBindings.at(0).index, 1);
+    EXPECT_EQ(vp.buffers.at(0).name, "_Buf");
+
+    ASSERT_TRUE(pass.programs[kProgramFragment]);
+    const ParserSubProgram& fp = *pass.programs[kProgramFragment]->subPrograms.at(0);
+    EXPECT_EQ(fp.text, "second");
+    EXPECT_EQ(fp.keywordMask, std::uint64_t{1} << GetShaderKeywordIndex("B"));
+}
+
+TEST(ShaderGrammarTest, TextureParametersOfAProgram)
+{
+    const Parsed parsed = Parse(WrapPass(
+        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
+    ASSERT_TRUE(parsed.tree);
+    const auto& textures = PassOf(*parsed.tree, 0, 0).programs[kProgramFragment]->subPrograms.at(0)->textureParams;
+    ASSERT_EQ(textures.size(), 3u);
+    EXPECT_EQ(textures[0].index, 0);
+    EXPECT_EQ(textures[1].index, 1);
+    EXPECT_EQ(textures[1].sampler, 1);
+    EXPECT_EQ(textures[2].index, 3);
+    EXPECT_EQ(textures[2].sampler, 1);
+    EXPECT_EQ(textures[2].dimension, kTexDimCube);
+}
+
+TEST(ShaderGrammarTest, SubProgramsForOtherRenderersAreSkipped)
+{
+    const std::string text = WrapPass(R"(Program "vp" { SubProgram "gles" { "a" } SubProgram "gles " { "b" } })");
+    const Parsed gles2 = Parse(text, kRendererGLES2);
+    ASSERT_TRUE(gles2.tree);
+    const auto& kept = PassOf(*gles2.tree, 0, 0).programs[kProgramVertex]->subPrograms;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->text, "b");
+
+    const Parsed gles1 = Parse(text, kRendererGLES1);
+    EXPECT_EQ(PassOf(*gles1.tree, 0, 0).programs[kProgramVertex]->subPrograms.size(), 2u);
+}
+
+TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
+{
+    const struct
+    {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"Shader \"A\" {\n SubShader {\n }\n}", 3},
+        {"Shader \"A\" {\n SubShader { Pass { } }\n Properties { }\n}", 3},
+        {"Shader \"A\" {\n Pass { }\n}", 2},
+        {"Shader \"A\" {\n Cull Off\n}", 2},
+        {"Shader \"A\" {\n SubShader { Pass { } Cull Off }\n}", 2},
+        {"Shader \"A\" {\n SubShader { Tags { Queue = True } Pass { } }\n}", 2},
+        {"Shader \"A\" {\n Properties {\n _T (\"t\", 2D) = \"\"\n _Color (\"c\", Color) = (1,1,1,1)\n }\n}", 4},
+        {"Shader \"A\" {\n SubShader {\n Pass {\n SetTexture [_T] { combine texture }\n Cull Off }}}", 5},
+        {"Shader \"A\" {\n SubShader { Pass { ZTest [_Z] } }\n}", 2},
+        {"Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram {\n SetTexture [_A] 2D\n Bind \"vertex\" "
+         "Vertex } } } } }",
+         3},
+        {"Shader \"A\" { SubShader { Pass { } } } extra", 1},
+        {"Shader \"A\" { SubShader { Pass { ColorMask RGBX } } }", 1},
+        {"Shader \"A\" { SubShader { Pass { } } ", 1},
+    };
+    for (const auto& [text, line] : cases)
+    {
+        const Parsed parsed = Parse(text);
+        EXPECT_FALSE(parsed.tree) << text;
+        EXPECT_THAT(Messages(parsed.errors), ::testing::Contains("Parse error: syntax error@" + std::to_string(line)))
+            << text;
+    }
+}
+
+TEST(ShaderGrammarTest, TagsWithWordsOfTheirOwnMustBeStrings)
+{
+    EXPECT_FALSE(Parse(WrapPass("Tags { Mode = One }")).tree);
+    const Parsed quoted = Parse(WrapPass("Tags { \"Mode\" = \"One\" Queue = Transparent Light = Vertex }"));
+    ASSERT_TRUE(quoted.tree);
+    EXPECT_EQ(PassOf(*quoted.tree, 0, 0).state.tags.size(), 3u);
+}
+
+TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)
+{
+    std::string text = "Shader \"Deep\" {";
+    for (int i = 0; i < ShaderGrammar::kMaxNesting + 1; ++i)
+        text += " Category {";
+    const Parsed parsed = Parse(text);
+    EXPECT_FALSE(parsed.tree);
+    EXPECT_THAT(Messages(parsed.errors), ElementsAre("Parse error: memory exhausted@1"));
+}
+
+TEST(ShaderGrammarTest, AProgramOutsideAPassIsDropped)
+{
+    const Parsed parsed = Parse(R"(Shader "P" { SubShader {
+        Program "vp" { SubProgram { "stray" } }
+        Pass { }
+        Program "fp" { SubProgram { "stray too" } }
+        Pass { }
+    } })");
+    ASSERT_TRUE(parsed.tree);
+    for (std::size_t pass = 0; pass < 2; ++pass)
+    {
+        for (const auto& program : PassOf(*parsed.tree, 0, pass).programs)
+            EXPECT_FALSE(program);
+    }
+}

@@ -1,0 +1,503 @@
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/ShaderParser.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <string>
+
+using namespace Fenwright;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+std::vector<std::string> Messages(const ShaderErrors& errors)
+{
+    std::vector<std::string> messages;
+    for (const auto& record : errors.GetRecords())
+        messages.push_back(record.message + "@" + std::to_string(record.line) + (record.warning ? "w" : ""));
+    return messages;
+}
+
+int Prop(std::string_view text)
+{
+    return FastPropertyName::Init(text);
+}
+
+ShaderTarget GLES2()
+{
+    return ShaderTarget{};
+}
+
+ShaderTarget GLES1()
+{
+    ShaderTarget target;
+    target.rendererKind = kRendererGLES1;
+    return target;
+}
+
+// Shader texts by name, parsed when first asked for, as the shader registry does.
+class TextLibrary final : public ShaderLookup
+{
+public:
+    explicit TextLibrary(ShaderTarget target) : m_Target(target) {}
+
+    void Add(std::string name, std::string text) { m_Texts[std::move(name)] = std::move(text); }
+
+    const IntShader* FindShader(std::string_view name) override
+    {
+        const std::string key(name);
+        if (auto parsed = m_Shaders.find(key); parsed != m_Shaders.end())
+            return parsed->second.get();
+        auto text = m_Texts.find(key);
+        if (text == m_Texts.end())
+            return nullptr;
+        ++parses;
+        ShaderErrors errors;
+        auto shader = ParseShader(text->second, m_Target, this, errors);
+        return (m_Shaders[key] = std::move(shader)).get();
+    }
+
+    int parses = 0;
+
+private:
+    ShaderTarget m_Target;
+    std::map<std::string, std::string> m_Texts;
+    std::map<std::string, std::unique_ptr<IntShader>> m_Shaders;
+};
+
+struct Result
+{
+    std::unique_ptr<IntShader> shader;
+    ShaderErrors errors;
+};
+
+Result Parse(std::string_view text, ShaderTarget target = GLES2(), ShaderLookup* lookup = nullptr,
+             int maximumLOD = 0x7FFFFFFF)
+{
+    Result result;
+    result.shader = ParseShader(text, target, lookup, result.errors, nullptr, maximumLOD);
+    return result;
+}
+
+// A fixed-function shader of two texture stages: the base texture lit per vertex, then a detail texture.
+constexpr const char* kDetailShader = R"shader(
+Shader "Test/Detail" {
+    Properties {
+        _Color ("Main Color", Color) = (1, 0.5, 0.25)
+        _MainTex ("Base (RGB)", 2D) = "white" { }
+        _Detail ("Detail (RGB)", 2D) = "gray" { }
+        _Glow ("Glow", Vector) = (0, 1, 2, 3)
+        _Shininess ("Shininess", Range (0.01, 1)) = 0.1
+        _Strength ("Strength", Float) = 2
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent+1" "IgnoreProjector" = "TRUE" }
+        Pass {
+            Name "Base"
+            Material { Diffuse [_Color] Ambient [_Color] Shininess [_Shininess] }
+            Lighting On
+            Blend SrcAlpha OneMinusSrcAlpha
+            SetTexture [_MainTex] { constantColor [_Color] combine texture * primary DOUBLE, texture * constant }
+            SetTexture [_Detail] { combine previous * texture Double, previous }
+        }
+    }
+}
+)shader";
+
+// A shader whose only pass is a GLSL program in two keyword variants; it falls back to the detail shader.
+constexpr const char* kFogProgramShader = R"shader(
+Shader "Test/FogProgram" {
+    Properties { _MainTex ("Base", 2D) = "white" {} }
+    SubShader {
+        Pass {
+            Tags { "LightMode" = "ForwardBase" }
+            Program "vp" {
+                SubProgram "gles " {
+                    Keywords { }
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    Matrix 0 [glstate_matrix_mvp]
+                    Vector 4 [_MainTex_ST]
+                    "!!GLES
+attribute vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }"
+                }
+                SubProgram "gles " {
+                    Keywords { "FOG_ON" }
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    Bind "color" Color
+                    Vector 5 [_FogTint]
+                    "!!GLES
+attribute vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; /* fog */ }"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " { Keywords { } SetTexture 0 [_MainTex] 2D "!!GLES fragment" }
+                SubProgram "gles " { Keywords { "FOG_ON" } SetTexture 0 [_MainTex] 2D "!!GLES fragment with fog" }
+            }
+        }
+    }
+    Fallback "Test/Detail"
+}
+)shader";
+} // namespace
+
+TEST(ShaderParserTest, AMultiStageCombinerShader)
+{
+    LogCapture log;
+    const Result result = Parse(kDetailShader);
+    ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
+    EXPECT_THAT(result.errors.GetRecords(), IsEmpty());
+    const IntShader& shader = *result.shader;
+    EXPECT_EQ(shader.GetName(), "Test/Detail");
+    EXPECT_EQ(shader.GetRenderQueue(), 3001);
+    EXPECT_TRUE(shader.GetIgnoreProjector());
+    ASSERT_EQ(shader.GetSubShaders().size(), 1u);
+    const SubShader& subShader = *shader.GetSubShaders()[0];
+    ASSERT_EQ(subShader.GetPassCount(), 1);
+    const Pass& pass = *subShader.GetPasses()[0];
+    EXPECT_EQ(pass.GetName(), "BASE");
+    EXPECT_EQ(LightModeOf(pass.GetLightMode()), kLightModeVertex);
+    EXPECT_EQ(subShader.GetPathFlags(), kPathVertexLit);
+    EXPECT_EQ(shader.GetPathSubShader(kPathClassVertexLit), 0);
+    EXPECT_EQ(shader.GetPathSubShader(kPathClassForward), -1);
+
+    const ParserState& state = pass.GetState();
+    EXPECT_TRUE(state.lighting);
+    EXPECT_EQ(state.blendSrc, kBlendSrcAlpha);
+    EXPECT_EQ(state.blendDst, kBlendOneMinusSrcAlpha);
+    EXPECT_EQ(state.diffuse.property, Prop("_Color"));
+    EXPECT_EQ(state.shininess.property, Prop("_Shininess"));
+
+    const auto& stages = pass.GetTextureStages();
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].texture, Prop("_MainTex"));
+    EXPECT_EQ(stages[0].colorCombiner, MakeCombiner(2, kCombinerTexture, kCombinerMultiply, kCombinerPrimary));
+    EXPECT_EQ(stages[0].alphaCombiner, MakeCombiner(1, kCombinerTexture | kCombinerAlphaBit, kCombinerMultiply,
+                                                    kCombinerConstant | kCombinerAlphaBit));
+    EXPECT_EQ(stages[0].constantColor.property, Prop("_Color"));
+    EXPECT_EQ(stages[1].texture, Prop("_Detail"));
+    EXPECT_EQ(stages[1].colorCombiner, MakeCombiner(2, kCombinerPrevious, kCombinerMultiply, kCombinerTexture));
+    EXPECT_EQ(stages[1].alphaCombiner,
+              MakeCombiner(1, kCombinerPrevious | kCombinerAlphaBit, kCombinerReplace, kCombinerAlphaBit));
+
+    // Position, normal for lighting, and the first texture coordinates for both stages.
+    EXPECT_EQ(pass.GetChannelMask(), 0u);
+    EXPECT_EQ(subShader.GetChannelMask(), 0b1011u);
+    EXPECT_EQ(pass.GetChannelBindings().source[5], 3);
+    EXPECT_EQ(pass.GetChannelBindings().source[6], 3);
+    EXPECT_THAT(pass.GetUsedProperties(),
+                ::testing::UnorderedElementsAre(Prop("_Color"), Prop("_Shininess"), Prop("_MainTex"), Prop("_Detail")));
+    EXPECT_TRUE(log.IsEmpty());
+}
+
+TEST(ShaderParserTest, DefaultPropertiesOfEveryKind)
+{
+    const Result result = Parse(kDetailShader);
+    ASSERT_TRUE(result.shader);
+    const PropertySheet& sheet = result.shader->GetDefaultProperties();
+    EXPECT_TRUE(sheet.IsColorProperty(Prop("_Color")));
+    EXPECT_THAT(*sheet.FindVector(Prop("_Color")), ElementsAre(1, 0.5f, 0.25f, 1));
+    EXPECT_FALSE(sheet.IsColorProperty(Prop("_Glow")));
+    EXPECT_THAT(*sheet.FindVector(Prop("_Glow")), ElementsAre(0, 1, 2, 3));
+    EXPECT_FLOAT_EQ(*sheet.FindFloat(Prop("_Shininess")), 0.1f);
+    EXPECT_FLOAT_EQ(*sheet.FindFloat(Prop("_Strength")), 2);
+
+    const TexEnv* texEnv = sheet.FindTexEnv(Prop("_Detail"));
+    ASSERT_TRUE(texEnv);
+    EXPECT_EQ(texEnv->declaredDimension, kTexDim2D);
+    EXPECT_EQ(texEnv->defaultTextureName, Prop("gray"));
+    EXPECT_TRUE(FastPropertyName::IsBuiltinTexture(texEnv->defaultTextureName));
+    EXPECT_TRUE(texEnv->identityMatrix);
+    EXPECT_THAT(*sheet.FindVector(Prop("_Detail_ST")), ElementsAre(1, 1, 0, 0));
+    EXPECT_THAT(*sheet.FindVector(Prop("_Detail_TexelSize")), ElementsAre(1, 1, 1, 1));
+    EXPECT_EQ(texEnv->scaleOffsetCompanion, sheet.FindVector(Prop("_Detail_ST"))->data());
+
+    const auto copy = result.shader->MakeProperties();
+    ASSERT_TRUE(copy->FindTexEnv(Prop("_Detail")));
+    EXPECT_EQ(copy->FindTexEnv(Prop("_Detail"))->scaleOffsetCompanion, copy->FindVector(Prop("_Detail_ST"))->data());
+}
+
+TEST(ShaderParserTest, AProgramPicksItsVariantByKeywords)
+{
+    TextLibrary library(GLES2());
+    library.Add("Test/Detail", kDetailShader);
+    const Result result = Parse(kFogProgramShader, GLES2(), &library);
+    ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
+
+    // Its own subshader first, then the fall-back's, sharing the fall-back's passes.
+    const auto& subShaders = result.shader->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 2u);
+    const IntShader* detail = library.FindShader("Test/Detail");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(subShaders[1]->GetPasses()[0], detail->GetSubShaders()[0]->GetPasses()[0]);
+    EXPECT_EQ(result.shader->GetPathSubShader(kPathClassForward), 0);
+    EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLit), 1);
+
+    const Pass& pass = *subShaders[0]->GetPasses()[0];
+    const auto& vertex = pass.GetProgram(kProgramVertex);
+    ASSERT_TRUE(vertex);
+    ASSERT_EQ(vertex->GetVariants().size(), 2u);
+    const std::uint64_t fog = std::uint64_t{1} << GetShaderKeywordIndex("FOG_ON");
+    EXPECT_EQ(vertex->GetMatchingSubProgram(0), vertex->GetVariants()[0].get());
+    EXPECT_EQ(vertex->GetMatchingSubProgram(fog), vertex->GetVariants()[1].get());
+    EXPECT_EQ(vertex->GetMatchingSubProgram(0), vertex->GetVariants()[0].get());
+    EXPECT_THAT(vertex->GetVariants()[1]->source.text, ::testing::HasSubstr("/* fog */"));
+    ASSERT_TRUE(pass.GetProgram(kProgramFragment));
+    EXPECT_EQ(pass.GetProgram(kProgramFragment)->GetMatchingSubProgram(fog)->source.text, "!!GLES fragment with fog");
+
+    // The programs read position, colour and texture coordinates.
+    EXPECT_EQ(pass.GetChannelMask(), 0b1101u);
+    EXPECT_THAT(pass.GetUsedProperties(),
+                ::testing::UnorderedElementsAre(Prop("_MainTex_ST"), Prop("_FogTint"), Prop("_MainTex")));
+}
+
+TEST(ShaderParserTest, VariantScoresFavourWhatIsEnabled)
+{
+    const Result result = Parse(R"(Shader "V" { SubShader { Pass { Program "vp" {
+        SubProgram { Keywords { "A" } "a" }
+        SubProgram { Keywords { "B" } "b" }
+        SubProgram { Keywords { "A" "B" } "ab" }
+        SubProgram { Keywords { "A" } "second a" }
+    } } } })");
+    ASSERT_TRUE(result.shader);
+    const auto& program = result.shader->GetSubShaders()[0]->GetPasses()[0]->GetProgram(kProgramVertex);
+    ASSERT_EQ(program->GetVariants().size(), 3u);
+    const std::uint64_t a = std::uint64_t{1} << GetShaderKeywordIndex("A");
+    const std::uint64_t b = std::uint64_t{1} << GetShaderKeywordIndex("B");
+    EXPECT_EQ(program->GetMatchingSubProgram(0)->source.text, "a");
+    EXPECT_EQ(program->GetMatchingSubProgram(b)->source.text, "b");
+    EXPECT_EQ(program->GetMatchingSubProgram(a | b)->source.text, "ab");
+    EXPECT_EQ(program->GetMatchingSubProgram(a)->source.text, "a");
+}
+
+TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)
+{
+    TextLibrary library(GLES1());
+    library.Add("Test/Detail", kDetailShader);
+    const Result result = Parse(kFogProgramShader, GLES1(), &library);
+    ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
+    ASSERT_EQ(result.shader->GetSubShaders().size(), 1u);
+    EXPECT_EQ(result.shader->GetSubShaders()[0]->GetPasses()[0]->GetName(), "BASE");
+    EXPECT_EQ(result.shader->GetRenderQueue(), 3001);
+    EXPECT_EQ(result.shader->GetName(), "Test/FogProgram");
+}
+
+TEST(ShaderParserTest, NothingToRunGivesNoShader)
+{
+    const Result warned = Parse(kFogProgramShader, GLES1());
+    EXPECT_FALSE(warned.shader);
+    EXPECT_THAT(Messages(warned.errors), ElementsAre("No subshaders can run on this graphics card@-1w"));
+
+    std::string silent = kFogProgramShader;
+    silent.replace(silent.find("Fallback \"Test/Detail\""), 22, "Fallback Off");
+    const Result quiet = Parse(silent, GLES1());
+    EXPECT_FALSE(quiet.shader);
+    EXPECT_THAT(quiet.errors.GetRecords(), IsEmpty());
+}
+
+TEST(ShaderParserTest, FallBacksThatCannotBeFound)
+{
+    const Result self = Parse(R"(Shader "A" { SubShader { Pass { } } Fallback "A" })");
+    ASSERT_TRUE(self.shader);
+    EXPECT_EQ(self.shader->GetSubShaders().size(), 1u);
+    EXPECT_THAT(Messages(self.errors), ElementsAre("can't fallback to the same shader name 'A'@0w"));
+
+    const Result missing = Parse(R"(Shader "A" { SubShader { Pass { } } Fallback "Nowhere" Dependency "D" = "Gone" })");
+    ASSERT_TRUE(missing.shader);
+    EXPECT_EQ(missing.shader->GetSubShaders().size(), 1u);
+}
+
+TEST(ShaderParserTest, CyclicFallBacksEnd)
+{
+    TextLibrary library(GLES2());
+    library.Add("Cycle/A", R"(Shader "Cycle/A" { SubShader { Pass { Name "A" } } Fallback "Cycle/B" })");
+    library.Add("Cycle/B", R"(Shader "Cycle/B" { SubShader { UsePass "Cycle/A/A" } Fallback "Cycle/A" })");
+    const IntShader* a = library.FindShader("Cycle/A");
+    ASSERT_TRUE(a);
+    // B could not use A's pass while A was being parsed, so B has nothing and A keeps its own subshader.
+    EXPECT_EQ(a->GetSubShaders().size(), 1u);
+    EXPECT_EQ(library.parses, 2);
+}
+
+TEST(ShaderParserTest, UsePassTakesNamedPassesOfTheFirstSubShader)
+{
+    TextLibrary library(GLES2());
+    library.Add("Other", R"(Shader "Other" {
+        SubShader { Pass { Name "base" Cull Front } Pass { Name "other" } Pass { Name "BASE" Cull Off } }
+        SubShader { Pass { Name "base" } }
+    })");
+    const Result found = Parse(R"(Shader "User" {
+        SubShader { UsePass "Other/BASE" Pass { } }
+        SubShader { UsePass "Other/base" }
+        SubShader { UsePass "NoSlash" }
+        SubShader { UsePass "/BASE" }
+        SubShader { Pass { } }
+    })",
+                               GLES2(), &library);
+    ASSERT_TRUE(found.shader);
+    const auto& subShaders = found.shader->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 2u);
+    ASSERT_EQ(subShaders[0]->GetPassCount(), 3);
+    EXPECT_EQ(subShaders[0]->GetPasses()[0]->GetState().cull, kCullFront);
+    EXPECT_EQ(subShaders[0]->GetPasses()[1]->GetState().cull, kCullOff);
+    EXPECT_EQ(subShaders[0]->GetPasses()[0], library.FindShader("Other")->GetSubShaders()[0]->GetPasses()[0]);
+    EXPECT_THAT(Messages(found.errors),
+                ElementsAre("UsePass: unable to separate shader/passname part in '/BASE'@-1",
+                            "UsePass: unable to separate shader/passname part in 'NoSlash'@-1"));
+}
+
+TEST(ShaderParserTest, QueuesAndLightModes)
+{
+    const struct
+    {
+        const char* tags;
+        int queue;
+        const char* error;
+    } cases[] = {
+        {"\"Queue\" = \"Transparent\"", 3000, nullptr},
+        {"\"Queue\" = \"transparent+1\"", 3001, nullptr},
+        {"\"Queue\" = \"Transparent-100\"", 2900, nullptr},
+        {"\"Queue\" = \"Geometry+\"", 2000, "Undefined Queue: 'Geometry+'"},
+        {"\"Queue\" = \"2500\"", 2000, "Undefined Queue: '2500'"},
+        {"\"Queue\" = \"AlphaTest\"", 2450, nullptr},
+        {"", 2000, nullptr},
+    };
+    for (const auto& [tags, queue, error] : cases)
+    {
+        LogCapture log;
+        const Result result = Parse("Shader \"Q\" { SubShader { Tags { " + std::string(tags) + " } Pass { } } }");
+        ASSERT_TRUE(result.shader) << tags;
+        EXPECT_EQ(result.shader->GetRenderQueue(), queue) << tags;
+        if (error)
+            EXPECT_TRUE(log.Contains(error)) << tags;
+        else
+            EXPECT_THAT(log.Errors(), IsEmpty()) << tags;
+    }
+
+    LogCapture log;
+    const Result modes = Parse(R"(Shader "L" { SubShader {
+        Pass { Tags { "LightMode" = "vertex" } }
+        Pass { Tags { "LightMode" = "Vertexlit" } }
+        Pass { Tags { "RequireOptions" = "softvegetation" } Lighting On }
+    } })");
+    ASSERT_TRUE(modes.shader);
+    const auto& passes = modes.shader->GetSubShaders()[0]->GetPasses();
+    EXPECT_EQ(passes[0]->GetLightMode(), std::uint32_t{kLightModeVertex} << 16);
+    EXPECT_EQ(passes[1]->GetLightMode(), 0u);
+    EXPECT_EQ(passes[2]->GetLightMode(), (std::uint32_t{kLightModeVertex} << 16) | kRequireSoftVegetation);
+    EXPECT_TRUE(log.Contains("Invalid lightMode: Vertexlit"));
+}
+
+TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        int vertexLit;
+        int lightmapped;
+        int forward;
+    } cases[] = {
+        {"Vertex", "Vertex\" } } Pass { Tags { \"LightMode\" = \"ForwardBase", 0, -1, -1},
+        {"ForwardBase", "Vertex", 1, -1, 0},
+        {"Vertex", "VertexLM", 0, 1, -1},
+        {"Always", "ForwardBase", 0, -1, 0},
+    };
+    for (const auto& [first, second, vertexLit, lightmapped, forward] : cases)
+    {
+        const Result result = Parse("Shader \"P\" { SubShader { Pass { Tags { \"LightMode\" = \"" + std::string(first) +
+                                    "\" } } } SubShader { Pass { Tags { \"LightMode\" = \"" + second + "\" } } } }");
+        ASSERT_TRUE(result.shader) << first << " " << second;
+        EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLit), vertexLit) << first << " " << second;
+        EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLitLightmapped), lightmapped) << first;
+        EXPECT_EQ(result.shader->GetPathSubShader(kPathClassForward), forward) << first << " " << second;
+    }
+}
+
+TEST(ShaderParserTest, TheLevelOfDetailChoosesTheActiveSubShader)
+{
+    const std::string text =
+        R"(Shader "LOD" { SubShader { LOD 200 Tags { "Queue" = "Overlay" } Pass { } } SubShader { LOD 100 Pass { } } })";
+    const Result capped = Parse(text, GLES2(), nullptr, 100);
+    ASSERT_TRUE(capped.shader);
+    EXPECT_EQ(capped.shader->GetActiveSubShaderIndex(), 1);
+    EXPECT_EQ(capped.shader->GetRenderQueue(), 2000);
+    EXPECT_EQ(capped.shader->GetSubShaderQueue(0), 4000);
+
+    const Result full = Parse(text);
+    EXPECT_EQ(full.shader->GetActiveSubShaderIndex(), 0);
+    EXPECT_EQ(full.shader->GetRenderQueue(), 4000);
+}
+
+TEST(ShaderParserTest, AnUnsupportedShadowPassMovesBehindTheCountedPasses)
+{
+    const Result result = Parse(R"(Shader "S" { SubShader {
+        Pass { Tags { "LightMode" = "ShadowCaster" } Program "vp" { SubProgram "gles " { "!!GLES caster" } } }
+        Pass { Name "Lit" }
+        Pass { Tags { "LightMode" = "VertexLMRGBM" } Program "vp" { SubProgram "gles " { "!!GLES rgbm" } } }
+    } })",
+                                GLES1());
+    ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
+    const SubShader& subShader = *result.shader->GetSubShaders()[0];
+    EXPECT_EQ(subShader.GetPassCount(), 1);
+    ASSERT_EQ(subShader.GetPasses().size(), 2u);
+    EXPECT_EQ(subShader.GetPasses()[0]->GetName(), "LIT");
+    EXPECT_EQ(subShader.GetShadowCasterPass(), -1);
+}
+
+TEST(ShaderParserTest, BlendingTheDeviceLacksDropsTheSubShader)
+{
+    ShaderTarget target;
+    target.blendMinMax = false;
+    const Result result = Parse(
+        R"(Shader "B" { SubShader { Pass { BlendOp Max } } SubShader { Pass { BlendOp Sub Blend One One, Zero One } } Fallback Off })",
+        target);
+    ASSERT_TRUE(result.shader);
+    ASSERT_EQ(result.shader->GetSubShaders().size(), 1u);
+    EXPECT_EQ(result.shader->GetSubShaders()[0]->GetPasses()[0]->GetState().blendOp, 1);
+    target.separateAlphaBlend = false;
+    EXPECT_FALSE(Parse(R"(Shader "B" { SubShader { Pass { Blend One One, Zero One } } Fallback Off })", target).shader);
+}
+
+TEST(ShaderParserTest, GrabPassesNameTheirTexture)
+{
+    const Result result = Parse(R"(Shader "G" { SubShader { GrabPass { } GrabPass { "_Behind" Name "grab" } } })");
+    ASSERT_TRUE(result.shader);
+    const auto& passes = result.shader->GetSubShaders()[0]->GetPasses();
+    EXPECT_EQ(passes[0]->GetKind(), kPassGrab);
+    EXPECT_EQ(passes[0]->GetGrabTextureName(), -1);
+    EXPECT_EQ(passes[1]->GetGrabTextureName(), Prop("_Behind"));
+    EXPECT_EQ(passes[1]->GetName(), "GRAB");
+}
+
+TEST(ShaderParserTest, AByteOrderMarkIsSkipped)
+{
+    const Result result = Parse("\xEF\xBB\xBF" + std::string(kDetailShader));
+    ASSERT_TRUE(result.shader);
+    EXPECT_EQ(result.shader->GetName(), "Test/Detail");
+}
+
+TEST(ShaderParserTest, ABrokenShaderSaysWhereItBroke)
+{
+    std::string broken = kDetailShader;
+    broken.replace(broken.find("Lighting On"), 11, "Lighting Maybe");
+    std::unique_ptr<ParserShader> tree;
+    ShaderErrors errors;
+    EXPECT_FALSE(ParseShader(broken, GLES2(), nullptr, errors, &tree));
+    EXPECT_FALSE(tree);
+    EXPECT_THAT(Messages(errors), ElementsAre("Parse error: syntax error@16"));
+
+    // Errors that do not stop the grammar still leave no shader, but the tree is handed out.
+    std::string invalid = kDetailShader;
+    invalid.replace(invalid.find("Lighting On"), 11, "BindChannels { Bind \"normal\", color }");
+    EXPECT_FALSE(ParseShader(invalid, GLES2(), nullptr, errors, &tree));
+    EXPECT_TRUE(tree);
+    EXPECT_THAT(Messages(errors), ElementsAre("Invalid channel binding (1 to 2)@0"));
+}
