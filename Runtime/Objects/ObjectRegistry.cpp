@@ -38,24 +38,37 @@ void DestroyRegistry()
 
 const RuntimeInitializer s_Initializer(CreateRegistry, DestroyRegistry);
 
-InstanceID IDOf(InstanceID instanceID)
+void SortByInstanceID(std::vector<InstanceID>& instanceIDs)
 {
-    return instanceID;
+    std::ranges::sort(instanceIDs);
 }
 
-InstanceID IDOf(const Object* object)
+// Each object is looked into once, not at every comparison, which in a large scene would each time miss the cache.
+void SortByInstanceID(std::vector<Object*>& objects)
 {
-    return object->GetInstanceID();
+    std::vector<std::pair<InstanceID, Object*>> keyed;
+    keyed.reserve(objects.size());
+    for (Object* object : objects)
+        keyed.emplace_back(object->GetInstanceID(), object);
+    std::ranges::sort(keyed, {}, &std::pair<InstanceID, Object*>::first);
+    std::ranges::transform(keyed, objects.begin(), &std::pair<InstanceID, Object*>::second);
 }
 
 // `Result` is Object* or InstanceID.
 template <class Result>
 int CollectObjectsOfClass(ClassID classID, std::vector<Result>* out, bool sorted)
 {
+    // Every object is an Object, and not looking into each keeps a large scene out of the cache.
+    const bool takesAll = classID == ClassID::Object;
+    if (takesAll && out == nullptr)
+        return static_cast<int>(s_Objects->size());
+    if (takesAll)
+        out->reserve(out->size() + s_Objects->size());
+
     int count = 0;
     for (const auto& entry : *s_Objects)
     {
-        if (!entry.second->IsDerivedFrom(classID))
+        if (!takesAll && !entry.second->IsDerivedFrom(classID))
             continue;
 
         ++count;
@@ -64,7 +77,7 @@ int CollectObjectsOfClass(ClassID classID, std::vector<Result>* out, bool sorted
     }
 
     if (sorted && count > 0 && out != nullptr)
-        std::ranges::sort(*out, {}, [](Result result) { return IDOf(result); });
+        SortByInstanceID(*out);
     return count;
 }
 

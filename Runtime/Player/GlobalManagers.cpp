@@ -7,7 +7,8 @@
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 
-#include <ranges>
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -20,10 +21,20 @@ int GetNumber(ManagerSlot slot)
     return static_cast<int>(slot);
 }
 
-auto FirstSlots(std::size_t count)
+// Lists and not views, which clang 14 cannot compile over this standard library, and the builder is built with it too.
+std::vector<ManagerSlot> FirstSlots(std::size_t count)
 {
-    const auto toSlot = [](std::size_t number) { return static_cast<ManagerSlot>(number); };
-    return std::views::iota(std::size_t{0}, count) | std::views::transform(toSlot);
+    std::vector<ManagerSlot> slots;
+    for (std::size_t number = 0; number < count; ++number)
+        slots.push_back(static_cast<ManagerSlot>(number));
+    return slots;
+}
+
+std::vector<Object*> SelectManagers(const std::vector<Object*>& managers, const auto& matches)
+{
+    std::vector<Object*> selected;
+    std::ranges::copy_if(managers, std::back_inserter(selected), matches);
+    return selected;
 }
 
 // ClassID::Undefined for a slot whose class is not registered.
@@ -101,8 +112,8 @@ std::string ValidateGlobalManagers()
     for (const ManagerSlot slot : FirstSlots(kManagerCount))
     {
         const ClassID classID = GetSlotClass(slot);
-        auto matches = managers | std::views::filter([&](Object* manager) { return manager->IsDerivedFrom(classID); });
-        const auto count = std::ranges::distance(matches);
+        const auto matches = SelectManagers(managers, [&](Object* manager) { return manager->IsDerivedFrom(classID); });
+        const std::size_t count = matches.size();
         SetManagerInContext(slot, count == 1 ? matches.front() : nullptr);
         if (count != 1 && classID != ClassID::Undefined && slot < static_cast<ManagerSlot>(kGlobalManagerCount))
             error += (count == 0 ? " Missing " : " Too many instances of ") + ClassIDToString(classID);
@@ -119,8 +130,9 @@ void LoadManagersFromLoadedObjects(LoadedObjectLists& lists)
     for (const ManagerSlot slot : FirstSlots(kManagerCount))
     {
         const ClassID classID = GetSlotClass(slot);
-        auto matches = managers | std::views::filter([&](Object* manager) { return manager->GetClassID() == classID; });
-        if (std::ranges::distance(matches) > 1)
+        const auto matches =
+            SelectManagers(managers, [&](Object* manager) { return manager->GetClassID() == classID; });
+        if (matches.size() > 1)
             LogError("Multiple managers are loaded of type: " + ClassIDToString(classID));
         SetManagerInContext(slot, matches.empty() ? CreateDefaultManager(classID) : matches.front());
     }

@@ -78,7 +78,7 @@ void AssetBundle::PreloadAssetBundleEntryDependencies(std::string_view name) con
     const Entries entries = FindEntries(name);
     if (!name.empty() && entries.empty())
         return;
-    const AssetInfo& entry = name.empty() ? m_MainAsset : entries.front().second;
+    const AssetInfo& entry = name.empty() ? m_MainAsset : entries.begin()->second;
     if (entry.asset.GetIfLoaded() == nullptr)
         PreloadEntry(entry);
 }
@@ -108,7 +108,7 @@ Object* AssetBundle::LoadNamed(std::string_view name, const Selector& select) co
 
 std::vector<Object*> AssetBundle::LoadAllOfType(const Selector& select) const
 {
-    return CollectMatching(m_Container, select, false);
+    return CollectMatching({m_Container.begin(), m_Container.end()}, select, false);
 }
 
 Object* AssetBundle::GetMainAsset() const

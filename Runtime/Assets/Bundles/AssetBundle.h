@@ -3,6 +3,7 @@
 // once it is integrated.
 #pragma once
 
+#include "Core/Containers/IteratorRange.h"
 #include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"
 
@@ -10,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <vector>
 
 class VeltoWebStream;
@@ -55,7 +55,7 @@ class AssetBundle final : public NamedObject
 public:
     // By lower-case name.
     using Container = std::multimap<std::string, AssetInfo>;
-    using Entries = std::ranges::subrange<Container::const_iterator>;
+    using Entries = IteratorRange<Container::const_iterator>;
     using ClassHashes = std::vector<std::pair<ClassID, std::uint32_t>>;
 
     // Answers what the caller wants of an asset, in order: the asset itself, one of a prefab's components, or nothing.

@@ -291,7 +291,7 @@ std::vector<InstanceID> PersistentManager::ReadFileOnThread(std::string_view pat
 
     if (readAs == ReadAs::Level)
     {
-        const auto [lowest, highest] = pathIDs->empty() ? std::ranges::minmax({0}) : std::ranges::minmax(*pathIDs);
+        const auto [lowest, highest] = std::ranges::minmax(pathIDs->empty() ? std::vector<PathID>{0} : *pathIDs);
         if (lowest < 0 || !m_Remapper.Preallocate(index, highest))
         {
             LogError("The level '" + std::string(path) + "' can't be loaded because its path IDs are out of range.");

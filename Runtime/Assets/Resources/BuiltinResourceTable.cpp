@@ -97,6 +97,7 @@ void BuiltinResourceTable::AssignInstanceIDs()
 
 const BuiltinResourceEntry* BuiltinResourceTable::FindBuiltinResourceEntry(std::string_view name, ClassID classID) const
 {
-    const auto found = std::ranges::equal_range(m_Entries, std::pair(name, classID), {}, GetKey);
-    return found.empty() ? nullptr : &found.front();
+    const std::pair key(name, classID);
+    const auto found = std::ranges::lower_bound(m_Entries, key, {}, GetKey);
+    return found != m_Entries.end() && GetKey(*found) == key ? &*found : nullptr;
 }

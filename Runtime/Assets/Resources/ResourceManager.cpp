@@ -26,7 +26,7 @@ void ResourceManager::Transfer(TransferFunction& transfer)
 
 INSTANTIATE_OBJECT_TRANSFER(ResourceManager);
 
-std::ranges::subrange<ResourceManager::Container::const_iterator> ResourceManager::FindEntriesByPath(
+IteratorRange<ResourceManager::Container::const_iterator> ResourceManager::FindEntriesByPath(
     const std::string& lowerCasePath) const
 {
     const auto [first, last] = m_Container.equal_range(lowerCasePath);

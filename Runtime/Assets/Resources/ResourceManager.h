@@ -2,12 +2,12 @@
 // the main data. Listing an asset here does not keep it in memory. Main thread only.
 #pragma once
 
+#include "Core/Containers/IteratorRange.h"
 #include "Objects/Managers/GlobalGameManager.h"
 #include "Objects/PPtr.h"
 
 #include <functional>
 #include <map>
-#include <ranges>
 #include <vector>
 
 class ResourceManager final : public GlobalGameManager
@@ -31,7 +31,7 @@ public:
     // Loads the assets of the path, in any case, with their dependencies until one of them is selected.
     Object* Load(std::string_view path, const Selector& select) const;
 
-    std::ranges::subrange<Container::const_iterator> FindEntriesByPath(const std::string& lowerCasePath) const;
+    IteratorRange<Container::const_iterator> FindEntriesByPath(const std::string& lowerCasePath) const;
     void LoadDependencyClosure(InstanceID asset) const;
 
     // One of the engine's own assets. An unknown name gives null; an asset that fails to load is logged as well.

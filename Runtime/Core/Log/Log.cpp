@@ -74,29 +74,29 @@ void PrintWithOrigin(PrintChannel channel, const std::string& text, long errorNu
 }
 
 // Leaves out the file's folders, which tell only where the engine was built.
-void LogFrom(const std::source_location& where, std::string_view message, LogMode mode, int instanceID)
+void LogFrom(CallerLocation where, std::string_view message, LogMode mode, int instanceID)
 {
-    const std::string_view path = where.file_name();
-    LogMessage(message, 0, path.substr(path.rfind('/') + 1), static_cast<int>(where.line()), mode, instanceID);
+    const std::string_view path = where.file;
+    LogMessage(message, 0, path.substr(path.rfind('/') + 1), where.line, mode, instanceID);
 }
 } // namespace
 
-void LogError(std::string_view message, int instanceID, std::source_location where)
+void LogError(std::string_view message, int instanceID, CallerLocation where)
 {
     LogFrom(where, message, LogMode::Error, instanceID);
 }
 
-void LogWarning(std::string_view message, int instanceID, std::source_location where)
+void LogWarning(std::string_view message, int instanceID, CallerLocation where)
 {
     LogFrom(where, message, LogMode::Warning, instanceID);
 }
 
-void LogInfo(std::string_view message, int instanceID, std::source_location where)
+void LogInfo(std::string_view message, int instanceID, CallerLocation where)
 {
     LogFrom(where, message, LogMode::Log, instanceID);
 }
 
-void LogFatal(std::string_view message, int instanceID, std::source_location where)
+void LogFatal(std::string_view message, int instanceID, CallerLocation where)
 {
     LogFrom(where, message, LogMode::Error | LogMode::Fatal | LogMode::Defect, instanceID);
 }

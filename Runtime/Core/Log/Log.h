@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 // The bits that say what kind of message this is and where it comes from. They combine with `|`.
@@ -44,15 +43,24 @@ enum class LogType
     Exception = 4,
 };
 
+// Where a call was made from. The standard form needs a builtin that clang 14 lacks, and the fuzz targets are built
+// with it.
+struct CallerLocation
+{
+    const char* file = "";
+    int line = 0;
+
+    static constexpr CallerLocation Current(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return {file, line};
+    }
+};
+
 // Report from engine code, with the caller's file and line. `instanceID` names the object concerned, if any.
-void LogError(std::string_view message, int instanceID = 0,
-              std::source_location where = std::source_location::current());
-void LogWarning(std::string_view message, int instanceID = 0,
-                std::source_location where = std::source_location::current());
-void LogInfo(std::string_view message, int instanceID = 0,
-             std::source_location where = std::source_location::current());
-void LogFatal(std::string_view message, int instanceID = 0,
-              std::source_location where = std::source_location::current());
+void LogError(std::string_view message, int instanceID = 0, CallerLocation where = CallerLocation::Current());
+void LogWarning(std::string_view message, int instanceID = 0, CallerLocation where = CallerLocation::Current());
+void LogInfo(std::string_view message, int instanceID = 0, CallerLocation where = CallerLocation::Current());
+void LogFatal(std::string_view message, int instanceID = 0, CallerLocation where = CallerLocation::Current());
 
 // The general entry. A non-zero `errorNumber` is printed with the message.
 void LogMessage(std::string_view message, int errorNumber, std::string_view file, int line, LogMode mode,

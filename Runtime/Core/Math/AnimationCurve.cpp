@@ -170,7 +170,8 @@ void BasicAnimationCurve<T>::SetPostInfinity(ScriptWrapMode mode)
 }
 
 template <class T>
-float BasicAnimationCurve<T>::Evaluate(float time) const requires std::same_as<T, float>
+template <class U>
+float BasicAnimationCurve<T>::Evaluate(float time) const requires std::same_as<U, float>
 {
     if (m_WrappingCache.Holds(time))
         return m_WrappingCache.Evaluate(time);
@@ -441,7 +442,8 @@ bool BasicAnimationCurve<T>::CopyRange(float begin, float end, BasicAnimationCur
 }
 
 template <class T>
-void BasicAnimationCurve<T>::MergeComponent(const AnimationCurve& source, int component) requires FloatTuple<T>
+template <class U>
+void BasicAnimationCurve<T>::MergeComponent(const AnimationCurve& source, int component) requires FloatTuple<U>
 {
     if (!BeginEdit())
         return;
@@ -469,7 +471,8 @@ void BasicAnimationCurve<T>::MergeComponent(const AnimationCurve& source, int co
 }
 
 template <class T>
-void BasicAnimationCurve<T>::EnsureQuaternionContinuity() requires std::same_as<T, Quaternionf>
+template <class U>
+void BasicAnimationCurve<T>::EnsureQuaternionContinuity() requires std::same_as<U, Quaternionf>
 {
     if (GetKeyCount() < 2 || !BeginEdit())
         return;
@@ -488,3 +491,7 @@ void BasicAnimationCurve<T>::EnsureQuaternionContinuity() requires std::same_as<
 template class BasicAnimationCurve<float>;
 template class BasicAnimationCurve<Vector3f>;
 template class BasicAnimationCurve<Quaternionf>;
+template float BasicAnimationCurve<float>::Evaluate(float) const;
+template void BasicAnimationCurve<Vector3f>::MergeComponent(const AnimationCurve&, int);
+template void BasicAnimationCurve<Quaternionf>::MergeComponent(const AnimationCurve&, int);
+template void BasicAnimationCurve<Quaternionf>::EnsureQuaternionContinuity();

@@ -75,7 +75,10 @@ public:
     void SetPostInfinity(ScriptWrapMode mode);
 
     // A curve without keys is zero, and a time that is NaN stands for the first key's.
-    float Evaluate(float time) const requires std::same_as<T, float>;
+    // The members for some kinds of value only are templates, since clang 14 compiles the members of an explicitly
+    // instantiated class whatever their constraints.
+    template <class U = T>
+    float Evaluate(float time) const requires std::same_as<U, float>;
     // Holds the end keys' values, whatever the wrap modes. A quaternion is not normalised.
     T EvaluateClamp(float time) const;
 
@@ -105,10 +108,12 @@ public:
     bool CopyRange(float begin, float end, BasicAnimationCurve& destination) const;
 
     // Makes one component follow `source`, adding keys at its times. Component 0 also brings its wrap modes.
-    void MergeComponent(const BasicAnimationCurve<float>& source, int component) requires FloatTuple<T>;
+    template <class U = T>
+    void MergeComponent(const BasicAnimationCurve<float>& source, int component) requires FloatTuple<U>;
 
     // Negates keys so that every segment turns the short way, then smooths all slopes.
-    void EnsureQuaternionContinuity() requires std::same_as<T, Quaternionf>;
+    template <class U = T>
+    void EnsureQuaternionContinuity() requires std::same_as<U, Quaternionf>;
 
     static constexpr const char* GetTypeString() { return "AnimationCurve"; }
 

@@ -1,0 +1,144 @@
+#include "Assets/Bundles/AssetBundleCreateRequest.h"
+#include "Assets/Bundles/AssetBundleLoading.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Tests/Assets/Bundles/HandMadeBundle.h"
+#include "Tests/Assets/Files/HandMadeFile.h"
+#include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+// Selects as a script's type does: the asset itself, or else that component of a game object.
+template <class T>
+AssetBundle::Selector Select()
+{
+    return [](Object& asset) -> std::vector<Object*> {
+        if (ObjectCast<T>(&asset) != nullptr)
+            return {&asset};
+        const auto* gameObject = ObjectCast<GameObject>(&asset);
+        if (Object* component = gameObject != nullptr ? gameObject->QueryComponent(T::kClassID) : nullptr)
+            return {component};
+        return {};
+    };
+}
+
+// Requests a bundle from the bytes and integrates it.
+OperationRef<AssetBundleCreateRequest> CreateFromMemory(std::string_view bytes,
+                                                        CompatibilityChecks checks = CompatibilityChecks::Enabled)
+{
+    OperationRef<AssetBundleCreateRequest> request = AssetBundleCreateRequest::Create(AsBytes(bytes));
+    if (checks == CompatibilityChecks::Disabled)
+        request->DisableCompatibilityChecks();
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetProgress(), 1.0f);
+    return request;
+}
+
+class HandMadeBundleTest : public HandMadeFileTest
+{
+protected:
+    std::string Compressed(const std::string& payload) const
+    {
+        const std::string command = "xz -f --format=lzma '" + m_Folder.Write("payload", payload) + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return Container("VeltoWeb", m_Folder.Read("payload.lzma"), payload.size());
+    }
+
+    const std::string m_File =
+        HandMadeFile{{{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)}, {2, StoredLink("first")}}}.Assemble();
+};
+} // namespace
+
+using AssetBundleTest = BuiltContentTest;
+
+TEST_F(AssetBundleTest, TheBuildersBundleLoadsItsAssetsByNameAndType)
+{
+    const std::string bytes = m_Folder.Read("Bundles/Notes.bundle");
+    const auto request = CreateFromMemory(bytes);
+    const AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+
+    auto* holder = ObjectCast<Holder>(bundle->LoadNamed("NOTE", Select<Holder>()));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_STREQ(holder->m_Swatch->GetName(), "Blue");
+    EXPECT_STREQ(holder->m_Swatch->m_Next->GetName(), "Cyan");
+    EXPECT_EQ(holder->m_Target->GetParent(), holder->GetGameObject()->GetTransform());
+    EXPECT_EQ(bundle->LoadNamed("note", Select<GameObject>()), holder->GetGameObject());
+    EXPECT_EQ(bundle->GetMainAsset(), holder->GetGameObject());
+    EXPECT_THAT(bundle->LoadAllOfType(Select<Holder>()), ElementsAre(holder));
+    EXPECT_THAT(bundle->LoadAllOfType(Select<Swatch>()), ElementsAre(holder->m_Swatch.Get()));
+    EXPECT_EQ(bundle->LoadNamed("Blue", Select<Holder>()), nullptr);
+
+    const LogCapture log;
+    EXPECT_EQ(CreateFromMemory(bytes)->GetAssetBundle(), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("another asset bundle with the same files are already loaded")));
+    EXPECT_STREQ(holder->m_Swatch->GetName(), "Blue");
+
+    const PPtr<Holder> unloaded(holder);
+    UnloadAssetBundleFiles(*request->GetAssetBundle(), true);
+    EXPECT_EQ(unloaded.Get(), nullptr);
+    EXPECT_NE(CreateFromMemory(bytes)->GetAssetBundle(), nullptr);
+}
+
+TEST_F(AssetBundleTest, TheLevelOfASceneBundleLoadsByNameWhileItIsOpen)
+{
+    StartPlayer();
+    const auto request = CreateFromMemory(m_Folder.Read("Bundles/Encore.bundle"));
+    ASSERT_NE(request->GetAssetBundle(), nullptr);
+
+    LoadLevel("Encore");
+    const Holder* holder = FindHolder("Note");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_STREQ(holder->m_Swatch->GetName(), "Blue");
+    EXPECT_EQ(holder->GetGameObject()->GetTransform()->GetLocalPosition(), Vector3f(1, 0, 0));
+}
+
+TEST_F(HandMadeBundleTest, ABundleAssembledByHandLoadsRawAndCompressed)
+{
+    const std::string payload = Payload({{"CAB-hand", m_File}});
+    for (const std::string& bytes : {Container("VeltoRaw", payload, payload.size()), Compressed(payload)})
+    {
+        const LogCapture log;
+        const auto request = CreateFromMemory(bytes);
+        ASSERT_NE(request->GetAssetBundle(), nullptr);
+        const Object* link = request->GetAssetBundle()->LoadNamed("LINK", Select<Link>());
+        ASSERT_NE(link, nullptr);
+        EXPECT_STREQ(link->GetName(), "first");
+        EXPECT_EQ(request->GetAssetBundle()->GetMainAsset(), link);
+        UnloadAssetBundleFiles(*request->GetAssetBundle(), true);
+        EXPECT_THAT(log.Messages(), IsEmpty());
+    }
+}
+
+TEST_F(HandMadeBundleTest, ARefusedBundleSaysWhyOnceAndGivesNone)
+{
+    const std::string plainFile = HandMadeFile{{{1, StoredLink("first")}}}.Assemble();
+    const auto raw = RawContainer;
+    const std::string good = raw({{"CAB-hand", m_File}});
+    const std::pair<std::string, const char*> cases[] = {
+        {good.substr(0, 10), "Asset bundle is incomplete"},
+        {"X" + good, "Error parsing asset bundle"},
+        {good.substr(0, good.size() - 1), "Bad file length."},
+        {raw({{"hand", m_File}}), "The velto3d file is not a valid asset bundle."},
+        {raw({{"CAB-hand", m_File.substr(0, 40)}}), "was not built with the right version or build target."},
+        {raw({{"CAB-plain", plainFile}}), "is not compatible with this newer version of the Velto runtime."},
+    };
+    for (const auto& [bytes, error] : cases)
+    {
+        const LogCapture log;
+        EXPECT_EQ(CreateFromMemory(bytes)->GetAssetBundle(), nullptr) << error;
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(error)));
+        EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-hand"));
+        EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-plain"));
+    }
+
+    const auto unchecked = CreateFromMemory(raw({{"CAB-plain", plainFile}}), CompatibilityChecks::Disabled);
+    ASSERT_NE(unchecked->GetAssetBundle(), nullptr);
+    EXPECT_EQ(unchecked->GetAssetBundle()->GetMainAsset(), nullptr);
+    EXPECT_STREQ(Load("CAB-plain", 1)->GetName(), "first");
+}

@@ -1,0 +1,4 @@
+# cmake -DFROM=FOLDER -DTO=FOLDER -P CopySeeds.cmake: copies the files at the top of a data folder, which are the
+# serialized files, and leaves the assemblies in its Managed folder behind.
+file(GLOB files LIST_DIRECTORIES false ${FROM}/*)
+file(COPY ${files} DESTINATION ${TO})
