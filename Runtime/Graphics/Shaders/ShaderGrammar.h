@@ -104,6 +104,5 @@ private:
     ShaderErrors& m_Errors;
     std::vector<ParserState> m_States;
     std::array<std::unique_ptr<ParserProgram>, kProgramTypeCount> m_ProgramSlots;
-    int m_Nesting = 0;
 };
 } // namespace Fenwright

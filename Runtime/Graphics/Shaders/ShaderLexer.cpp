@@ -17,7 +17,6 @@ constexpr unsigned ModeBit(LexMode mode)
 
 constexpr unsigned kMain = ModeBit(LexMode::Main);
 constexpr unsigned kCompare = ModeBit(LexMode::Compare);
-constexpr unsigned kMask = ModeBit(LexMode::Mask);
 constexpr unsigned kTexture = ModeBit(LexMode::Texture);
 constexpr unsigned kFog = ModeBit(LexMode::Fog);
 constexpr unsigned kStencil = ModeBit(LexMode::Stencil);
