@@ -50,6 +50,9 @@ public:
     void SetScript(const PPtr<MonoScript>& script, MonoObject* instance = nullptr);
     MonoScript* GetScript() const { return m_Script.Get(); }
     void RebuildMonoInstance(MonoObject* instance);
+    // Unbinds the script instance, whose two wrapper fields are cleared, and forgets the script's methods, as before
+    // the classes they came from are loaded anew.
+    void ReleaseMonoInstance();
 
     // Null without an instance.
     MonoObject* GetInstance() const { return ToMono(GetScriptingObject()); }
@@ -102,7 +105,6 @@ private:
     void CallUpdateMethod(ScriptMethod slot);
     Coroutine* StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* result);
     void RegisterUpdateCallbacks();
-    void ReleaseMonoInstance();
     bool IsGameObjectActive() const;
 
     PPtr<MonoScript> m_Script;

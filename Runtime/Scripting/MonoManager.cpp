@@ -8,6 +8,7 @@
 #include "Core/Time/MonotonicClock.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingRuntime.h"
 #include "Scripting/ScriptingWrapper.h"
@@ -118,6 +119,10 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& r
 void MonoManager::DetachAllWrappers()
 {
     std::vector<Object*> objects;
+    FindObjectsOfClass(ClassID::MonoBehaviour, &objects);
+    for (Object* object : objects)
+        static_cast<MonoBehaviour*>(object)->ReleaseMonoInstance();
+    objects.clear();
     FindObjectsOfClass(ClassID::Object, &objects);
     for (Object* object : objects)
     {

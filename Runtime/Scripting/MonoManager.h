@@ -66,6 +66,7 @@ protected:
     ~MonoManager() override;
 
 private:
+    // Script behaviours let go of their instances first; then every object lets go of its wrapper.
     void DetachAllWrappers();
     void ForgetLoadedAssemblies();
     // The assembly's relative path in the data folder.

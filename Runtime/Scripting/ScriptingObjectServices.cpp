@@ -6,6 +6,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transform.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/ScriptingTypeRegistry.h"
 #include "Scripting/ScriptingWrapper.h"
 
@@ -54,6 +55,10 @@ bool IsInScene(const Object& object)
         return gameObject->IsActive();
     if (const auto* component = ObjectCast<Component>(&object))
     {
+        // A scriptable object is an asset of its own that has no game object.
+        if (const auto* behaviour = ObjectCast<MonoBehaviour>(component);
+            behaviour != nullptr && behaviour->GetScriptType() == ScriptType::ScriptableObject)
+            return true;
         const GameObject* owner = component->GetGameObject();
         return owner != nullptr && owner->IsActive();
     }

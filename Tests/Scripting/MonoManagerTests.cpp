@@ -1,8 +1,11 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingMethod.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -99,5 +102,32 @@ TEST_F(MonoManagerTests, AMissingScriptAssemblyIsReportedAndTheRestLoads)
     EXPECT_EQ(manager.GetEngineImage(), Engine().GetEngineImage());
     EXPECT_EQ(manager.GetAssemblyIndexOfImage(Engine().GetEngineImage()), 0);
     EXPECT_TRUE(log.Contains("Loading script assembly \"Managed/Absent.dll\" failed!"));
+}
+
+TEST_F(MonoManagerTests, ALoadReleasesTheScriptInstancesOfLiveBehavioursAndDetachesEveryWrapper)
+{
+    MonoClass* scriptClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Pointer");
+    ASSERT_NE(scriptClass, nullptr);
+    MonoScript* script = CreateMonoScriptForClass(scriptClass);
+    auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    behaviour->SetScript(script);
+    GameObject& lane = CreateGameObjectWithTransform("Lane");
+    const std::uint32_t instance = ScriptingGCHandleNew(behaviour->GetInstance());
+    const std::uint32_t wrapper = ScriptingGCHandleNew(ObjectToScriptingWrapper(&lane));
+
+    MakeOther({"VeltoEngine.dll"}).ReloadAssembly({true});
+
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(behaviour->FindMethod("Awake"), nullptr);
+    EXPECT_EQ(GetInstanceIDFromWrapper(ScriptingGCHandleGetTarget(instance)), kNoInstanceID);
+    EXPECT_EQ(GetCachedPtrFromWrapper(ScriptingGCHandleGetTarget(instance)), nullptr);
+    EXPECT_EQ(GetInstanceIDFromWrapper(ScriptingGCHandleGetTarget(wrapper)), lane.GetInstanceID());
+    EXPECT_EQ(GetCachedPtrFromWrapper(ScriptingGCHandleGetTarget(wrapper)), nullptr);
+    EXPECT_EQ(lane.GetScriptingObject(), nullptr);
+    ScriptingGCHandleFree(instance);
+    ScriptingGCHandleFree(wrapper);
+    DestroySingleObject(behaviour);
+    DestroySingleObject(script);
+    DestroyObjectImmediate(&lane);
 }
 } // namespace

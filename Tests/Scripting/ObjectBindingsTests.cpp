@@ -2,6 +2,9 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transform.h"
+#include "Scripting/MonoBehaviour.h"
+#include "Scripting/MonoScript.h"
+#include "Scripting/ScriptingObjectServices.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/MathMatchers.h"
@@ -30,5 +33,37 @@ TEST(ObjectBindingsTests, InstantiatesAtAPositionAndRotation)
     EXPECT_THAT(copy->GetTransform()->GetRotation(), IsSameRotationAs(rotation));
     DestroyObjectImmediate(copy);
     DestroyObjectImmediate(&note);
+}
+
+MonoArray* FindSceneObjectsOfClass(MonoClass* klass)
+{
+    auto* type = reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
+    return FindAllObjectsOfType(type, ObjectSearch::SceneObjects);
+}
+
+TEST(ObjectBindingsTests, TheSceneSearchFindsScriptableObjectsButNoBehaviourWithoutAGameObject)
+{
+    MonoClass* playlistClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Playlist");
+    MonoClass* pointerClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Pointer");
+    ASSERT_NE(playlistClass, nullptr);
+    ASSERT_NE(pointerClass, nullptr);
+    MonoScript* playlistScript = CreateMonoScriptForClass(playlistClass);
+    MonoScript* pointerScript = CreateMonoScriptForClass(pointerClass);
+    auto* playlist = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    auto* pointer = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    playlist->SetScript(playlistScript);
+    pointer->SetScript(pointerScript);
+    ASSERT_EQ(playlist->GetScriptType(), ScriptType::ScriptableObject);
+
+    MonoArray* playlists = FindSceneObjectsOfClass(playlistClass);
+    MonoArray* pointers = FindSceneObjectsOfClass(pointerClass);
+
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_EQ(mono_array_length(playlists), 1u);
+    EXPECT_EQ(mono_array_get(playlists, MonoObject*, 0), playlist->GetInstance());
+    ASSERT_NE(pointers, nullptr);
+    EXPECT_EQ(mono_array_length(pointers), 0u);
+    for (Object* object : std::initializer_list<Object*>{playlist, pointer, playlistScript, pointerScript})
+        DestroySingleObject(object);
 }
 } // namespace
