@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Drives the built game from outside: a real window in a virtual display, replay files, and broken installations.
 
-    game_tests.py PATH_TO_MORIK
+    game_tests.py PATH_TO_MORIK [PATH_TO_SCRIPTED_GAME]
+
+The scripted game is the same player on the test assembly, whose probe script prints what scripts see each frame.
 """
 import os
 import shutil
@@ -14,6 +16,7 @@ import unittest
 import zlib
 
 GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 # The address of the compiled modules and how long loading the scripts took change from run to run.
 VARYING_LINES = ("-> registered mono modules", "- Completed reload, in")
 
@@ -174,6 +177,52 @@ class WindowTests(unittest.TestCase):
                 game.kill()
             self.assertEqual(game.returncode, 0, log)
             self.assertIn("-> applicationWillTerminate()", log)
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class ScriptedGameTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.game = Game(os.path.join(self.folder, "home"), {"DISPLAY": ""}, SCRIPTED_GAME)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def replay(self, text):
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write(text)
+        self.game.env["VELTO_REPLAY"] = path
+        code, log = self.game.run()
+        self.assertEqual(code, 0, log)
+        return [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
+
+    def test_preferences_written_as_the_game_quits_are_there_after_a_restart(self):
+        self.assertIn("probe start farewell=none runs=0", self.replay("wait 2\nquit\n"))
+        # The probe saves in OnDestroy, which runs after the scripts' last frame.
+        self.assertIn("probe start farewell=saved in OnDestroy runs=1", self.replay("wait 2\n"))
+        with open(os.path.join(self.folder, "home", "Preferences", "preferences.txt")) as file:
+            self.assertIn("s farewell saved\\sin\\sOnDestroy\n", file.read())
+
+    def test_losing_the_focus_ends_held_input_and_time_goes_on_without_a_jump(self):
+        # "right" drives the Horizontal axis up and lets it fall back at 3 a second, by the frames' game time.
+        log = self.replay("wait 3\ntouch began 1 10 20\nkey down right\nwait 5\nfocus lost\nwait 30\n"
+                          "focus gained\nwait 8\nquit\n")
+        lost = log.index("-> applicationWillResignActive()")
+        self.assertEqual(log[lost + 1], "-> applicationDidBecomeActive()", "a frame ran without the focus")
+        frames = [dict(word.split("=") for word in line.split()[3:5]) | {"rest": line.split()[5:]}
+                  for line in log if line.startswith("probe frame")]
+        held = sum(line.startswith("probe frame") for line in log[:lost])
+        before, after = frames[:held], frames[held:]
+        self.assertEqual(before[-1]["touches"], "1")
+        self.assertEqual(before[-1]["horizontal"], "0.5")
+        # The held touch ends in the first frame back, and the key is up: the axis falls.
+        self.assertEqual(after[0]["rest"], ["0:Canceled"])
+        self.assertTrue(all(frame["touches"] == "0" for frame in after[1:]), after)
+        self.assertEqual(after[-1]["horizontal"], "0")
+        # At 30 frames a second the axis moves by 0.1 in a frame; the second spent without focus would move it 1.
+        axis = [float(frame["horizontal"]) for frame in frames]
+        self.assertTrue(all(abs(b - a) <= 0.1 + 1e-3 for a, b in zip(axis, axis[1:])), axis)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -90,6 +95,53 @@ TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(log.Contains("could not be written"));
     EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n");
+}
+
+// Each save writes a count and a text made from it, so a file holding parts of two saves shows.
+std::string TextForCount(int count)
+{
+    return std::string(static_cast<std::size_t>(200 + count % 7 * 300), static_cast<char>('a' + count % 26));
+}
+
+TEST(PreferencesStoreTests, KillingTheProcessDuringSavesLeavesTheOldOrTheNewFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("Preferences/preferences.txt");
+    std::mt19937 random(5);
+    int lastCount = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            PreferencesStore store(path);
+            for (int count = store.GetInt("count", 0) + 1;; ++count)
+            {
+                store.SetInt("count", count);
+                store.SetString("text", TextForCount(count));
+                if (!store.Save())
+                    _exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself in round " << round;
+
+        if (!std::filesystem::exists(path))
+            continue;
+        const std::string bytes = ReadFile(path);
+        ASSERT_TRUE(bytes.starts_with("velto preferences 1\n") && bytes.ends_with("\n")) << bytes;
+        PreferencesStore store(path);
+        ASSERT_FALSE(std::filesystem::exists(path + ".damaged")) << "round " << round;
+        const int count = store.GetInt("count", -1);
+        ASSERT_GE(count, lastCount) << "round " << round;
+        ASSERT_EQ(store.GetString("text", ""), TextForCount(count)) << "round " << round;
+        lastCount = count;
+    }
+    EXPECT_GT(lastCount, 40) << "too few saves happened to test anything";
 }
 
 TEST(PreferencesStoreTests, DeleteAllRemovesEveryKey)

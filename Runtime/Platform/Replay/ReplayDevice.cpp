@@ -220,10 +220,18 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         event.previousY = last.second;
         event.timestamp = m_Clock.GetSeconds();
         last = {event.x, event.y};
+        if (event.phase == TouchPhase::Began)
+            m_HeldFingers.insert(event.finger);
+        else if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled)
+            m_HeldFingers.erase(event.finger);
         sink.OnTouch(event);
     }
     else if (const auto* key = std::get_if<Key>(&command))
     {
+        if (key->isDown)
+            m_HeldKeys.insert(key->key);
+        else
+            m_HeldKeys.erase(key->key);
         sink.OnKey(key->key, key->isDown);
     }
     else if (const auto* text = std::get_if<Text>(&command))
@@ -232,6 +240,8 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     }
     else if (const auto* focus = std::get_if<Focus>(&command))
     {
+        if (!focus->hasFocus)
+            ReleaseHeldInput(sink);
         sink.OnFocus(focus->hasFocus);
     }
     else if (const auto* sensor = std::get_if<SensorEvent>(&command))
@@ -258,4 +268,23 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         sink.OnQuitRequested();
     }
     return false;
+}
+
+void ReplayDevice::ReleaseHeldInput(PlatformEventSink& sink)
+{
+    for (const std::uint64_t finger : m_HeldFingers)
+    {
+        const auto [x, y] = m_LastPositions[finger];
+        TouchEvent touch;
+        touch.finger = finger;
+        touch.phase = TouchPhase::Cancelled;
+        touch.x = touch.previousX = x;
+        touch.y = touch.previousY = y;
+        touch.timestamp = m_Clock.GetSeconds();
+        sink.OnTouch(touch);
+    }
+    m_HeldFingers.clear();
+    for (const int key : m_HeldKeys)
+        sink.OnKey(key, false);
+    m_HeldKeys.clear();
 }

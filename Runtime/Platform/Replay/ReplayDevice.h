@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,6 +80,8 @@ private:
 
     // True when the command ends the events of this frame.
     bool Run(const Command& command, PlatformEventSink& sink);
+    // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
+    void ReleaseHeldInput(PlatformEventSink& sink);
 
     SdlDisplay m_Display;
     SteppedClock m_Clock;
@@ -87,6 +90,8 @@ private:
     std::size_t m_Next = 0;
     // Where each finger was last, for the movement of its next event.
     std::map<std::uint64_t, std::pair<float, float>> m_LastPositions;
+    std::set<std::uint64_t> m_HeldFingers;
+    std::set<int> m_HeldKeys;
     int m_FramesToWait = 0;
     bool m_HasEnded = false;
 };
