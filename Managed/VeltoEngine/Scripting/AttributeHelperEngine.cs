@@ -12,9 +12,11 @@ public class AttributeHelperEngine
     }
 
     // The component types that the class requires; null when it requires none. A script directly below
-    // MonoBehaviour with one attribute gets its three fields as they are, nulls included.
+    // MonoBehaviour that carries one attribute itself gets its three fields as they are, nulls included; any other
+    // gets only the types given.
     public static Type[] GetRequiredComponents(Type klass)
     {
+        Type asked = klass;
         List<Type> list = null;
         while (klass != null && klass != typeof(MonoBehaviour))
         {
@@ -22,7 +24,7 @@ public class AttributeHelperEngine
             foreach (object attribute in attributes)
             {
                 var required = (RequiredComponentAttribute)attribute;
-                if (list == null && attributes.Length == 1 && klass.BaseType == typeof(MonoBehaviour))
+                if (list == null && klass == asked && attributes.Length == 1 && klass.BaseType == typeof(MonoBehaviour))
                     return new Type[] {required.firstType, required.secondType, required.thirdType};
                 if (list == null)
                     list = new List<Type>();
