@@ -6,10 +6,10 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// The test build holds the levels Title, Stage and Overlay.
+// The test build holds the levels Title, Stage, Overlay and Rehearsal.
 public class ApplicationTests
 {
-    const int LevelCount = 3;
+    const int LevelCount = 4;
 
     [Test]
     public void TheBuildsLevelsAreKnownByIndexAndName()
