@@ -14,14 +14,6 @@
 
 namespace
 {
-AssetBundle& GetAssetBundleOrRaise(MonoObject* self)
-{
-    auto* object = ObjectCast<AssetBundle>(&GetNativeObjectOrRaise(self));
-    if (object == nullptr)
-        RaiseNullException();
-    return *object;
-}
-
 AssetBundle::Selector SelectorOrRaise(MonoObject* type)
 {
     MonoClass* klass = type != nullptr ? ScriptingTypeRegistry::ClassFromTypeObject(type) : nullptr;
@@ -46,25 +38,25 @@ MonoObject* AssetBundle_CreateFromMemory(MonoArray* binary)
 
 MonoObject* AssetBundle_get_mainAsset(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GetAssetBundleOrRaise(self).GetMainAsset());
+    return ObjectToScriptingWrapper(GetNativeObjectOrRaise<AssetBundle>(self).GetMainAsset());
 }
 
 MonoObject* AssetBundle_Load(MonoObject* self, MonoString* name, MonoObject* type)
 {
-    const AssetBundle& bundle = GetAssetBundleOrRaise(self);
+    const AssetBundle& bundle = GetNativeObjectOrRaise<AssetBundle>(self);
     return ObjectToScriptingWrapper(bundle.LoadNamed(ScriptingStringToStdString(name), SelectorOrRaise(type)));
 }
 
 MonoArray* AssetBundle_LoadAll(MonoObject* self, MonoObject* type)
 {
-    const AssetBundle& bundle = GetAssetBundleOrRaise(self);
+    const AssetBundle& bundle = GetNativeObjectOrRaise<AssetBundle>(self);
     const std::vector<Object*> found = bundle.LoadAllOfType(SelectorOrRaise(type));
     return CreateWrapperArray(GetMonoManager()->GetScriptingClassByIndex(ClassID::Object), found);
 }
 
 void AssetBundle_Unload(MonoObject* self, bool unloadAllLoadedObjects)
 {
-    UnloadAssetBundleFiles(GetAssetBundleOrRaise(self), unloadAllLoadedObjects);
+    UnloadAssetBundleFiles(GetNativeObjectOrRaise<AssetBundle>(self), unloadAllLoadedObjects);
 }
 
 const InternalCallTable kAssetBundleCalls("VeltoEngine.AssetBundle",

@@ -9,17 +9,9 @@
 
 namespace
 {
-TextAsset& GetTextAssetOrRaise(MonoObject* self)
-{
-    auto* object = ObjectCast<TextAsset>(&GetNativeObjectOrRaise(self));
-    if (object == nullptr)
-        RaiseNullException();
-    return *object;
-}
-
 MonoString* TextAsset_get_text(MonoObject* self)
 {
-    const std::string& text = GetTextAssetOrRaise(self).GetScript();
+    const std::string& text = GetNativeObjectOrRaise<TextAsset>(self).GetScript();
     std::vector<std::uint16_t> units(text.size());
     std::string_view source = text;
     std::span<std::uint16_t> target = units;
@@ -31,7 +23,7 @@ MonoString* TextAsset_get_text(MonoObject* self)
 
 MonoArray* TextAsset_get_bytes(MonoObject* self)
 {
-    const std::string& text = GetTextAssetOrRaise(self).GetScript();
+    const std::string& text = GetNativeObjectOrRaise<TextAsset>(self).GetScript();
     MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), text.size());
     if (!text.empty())
         std::memcpy(mono_array_addr(bytes, char, 0), text.data(), text.size());
