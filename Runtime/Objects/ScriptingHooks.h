@@ -4,8 +4,11 @@
 #pragma once
 
 #include "Objects/ClassID.h"
+#include "Objects/InstanceID.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,21 @@ enum class ScriptClassStatus
     Abstract = -4,
     Interface = -5,
     Generic = -6,
+};
+
+// Finds the engine objects that managed code can still reach, for the collection of unused assets. Each reached object
+// is reported once for the life of the walk, by instance ID. Nothing may run managed code while a walk lives.
+class ManagedReferenceWalk
+{
+public:
+    using Reached = void (*)(InstanceID instanceID, void* userData);
+
+    virtual ~ManagedReferenceWalk() = default;
+
+    // From the static fields of the loaded classes, those of the core library aside.
+    virtual void WalkFromStatics() = 0;
+    // From a script object's managed instance and its running coroutines; the object itself is not reported.
+    virtual void WalkFromScriptObject(Object& object) = 0;
 };
 
 class ScriptingHooks
@@ -83,6 +101,14 @@ public:
     virtual Object* GetBehaviourScript(const Object& /*behaviour*/) { return nullptr; }
     virtual void SetBehaviourScript(Object& /*behaviour*/, Object* /*script*/) {}
     virtual bool IsBehaviourDestroying(const Object& /*behaviour*/) { return false; }
+
+    // Null when there is no managed heap to walk.
+    virtual std::unique_ptr<ManagedReferenceWalk> BeginManagedReferenceWalk(ManagedReferenceWalk::Reached /*reached*/,
+                                                                            void* /*userData*/,
+                                                                            std::size_t /*expectedCount*/)
+    {
+        return nullptr;
+    }
 };
 
 // Null while nothing is connected.

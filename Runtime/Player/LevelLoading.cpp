@@ -275,3 +275,25 @@ bool IsLoadingLevel()
 {
     return GetPreloadManager().IsBusy();
 }
+
+namespace
+{
+class PlayerLevelLoader final : public LevelLoader
+{
+public:
+    OperationRef<PreloadManagerOperation> LoadLevelAsync(std::string_view name, int index, LevelLoadMode mode,
+                                                         bool mustFinish) override
+    {
+        return ::LoadLevelAsync(name, index, mode, mustFinish);
+    }
+
+    int GetLoadedLevel() const override { return ::GetLoadedLevel(); }
+    std::string GetLoadedLevelName() const override { return ::GetLoadedLevelName(); }
+};
+} // namespace
+
+LevelLoader& GetPlayerLevelLoader()
+{
+    static PlayerLevelLoader loader;
+    return loader;
+}

@@ -2,6 +2,7 @@
 // except for what is to be kept, waking the new objects and telling the scripts. Main thread only.
 #pragma once
 
+#include "Assets/Loading/LevelLoader.h"
 #include "Assets/Loading/PreloadLevelOperation.h"
 #include "Objects/Lifetime/LevelSurvivors.h"
 
@@ -28,3 +29,6 @@ int GetLoadedLevel();
 std::string GetLoadedLevelName();
 int GetLevelCount();
 bool IsLoadingLevel();
+
+// The loader that the layers below reach through GetLevelLoader.
+LevelLoader& GetPlayerLevelLoader();

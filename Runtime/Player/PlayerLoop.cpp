@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
 #include "Input/InputManager.h"
@@ -83,10 +84,11 @@ void UpdateScreen()
         screen->Update();
 }
 
-// Managed Coroutines that the collector finalized since the last frame.
+// Managed Coroutines and operations that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
+    AsyncOperation::ReleaseHandedOverReferences();
 }
 } // namespace
 

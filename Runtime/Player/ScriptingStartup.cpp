@@ -2,6 +2,7 @@
 
 #include "Bindings/InternalCallTable.h"
 #include "Core/Files/PathName.h"
+#include "Player/LevelLoading.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
 #include "Scripting/ScriptingRuntime.h"
@@ -18,11 +19,14 @@ bool InitializeScripting(std::string_view dataFolder)
         return false;
     RegisterAllInternalCalls();
     SetScriptingHooks(&s_Hooks);
+    SetLevelLoader(&GetPlayerLevelLoader());
     return true;
 }
 
 void CleanupScripting()
 {
+    if (GetLevelLoader() == &GetPlayerLevelLoader())
+        SetLevelLoader(nullptr);
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

@@ -452,3 +452,14 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     const MonoScript* script = m_Script.Get();
     return script != nullptr ? script->GetScriptFullClassName() : std::string();
 }
+
+std::vector<MonoObject*> MonoBehaviour::GetCoroutineEnumerators() const
+{
+    std::vector<MonoObject*> enumerators;
+    for (const Coroutine& coroutine : m_Coroutines)
+    {
+        if (MonoObject* enumerator = ScriptingGCHandleGetTarget(coroutine.m_EnumeratorHandle))
+            enumerators.push_back(enumerator);
+    }
+    return enumerators;
+}

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Coroutine;
 struct ScriptingMethod;
@@ -76,6 +77,8 @@ public:
     // Stops the coroutines started by that name that wait for a time, a frame or a pass.
     void StopCoroutine(const char* methodName);
     void StopAllCoroutines();
+    // The enumerators of the coroutines that keep running.
+    std::vector<MonoObject*> GetCoroutineEnumerators() const;
 
     void HandleMessage(MessageID message, const MessageArgument& argument);
     bool CanHandleMessage(MessageID message) const;

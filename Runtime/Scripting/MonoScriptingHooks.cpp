@@ -1,8 +1,10 @@
 #include "Scripting/MonoScriptingHooks.h"
 
+#include "Scripting/LivenessState.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScript.h"
+#include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingTypes.h"
 #include "Scripting/ScriptingWrapper.h"
 
@@ -17,6 +19,44 @@ MonoBehaviour* AsBehaviour(const Object& behaviour)
 {
     return ObjectCast<MonoBehaviour>(const_cast<Object*>(&behaviour));
 }
+
+// Reports the wrappers of engine objects, by the instance IDs they hold.
+class WrapperWalk final : public ManagedReferenceWalk
+{
+public:
+    WrapperWalk(MonoClass* wrapperClass, Reached reached, void* userData, std::size_t expectedCount)
+        : m_Reached(reached), m_UserData(userData), m_State(wrapperClass, expectedCount, ReportWrappers, this)
+    {
+    }
+
+    void WalkFromStatics() override { m_State.FromStatics(); }
+
+    void WalkFromScriptObject(Object& object) override
+    {
+        const MonoBehaviour* behaviour = AsBehaviour(object);
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+            return;
+        m_State.FromRoot(behaviour->GetInstance());
+        for (MonoObject* enumerator : behaviour->GetCoroutineEnumerators())
+            m_State.FromRoot(enumerator);
+    }
+
+private:
+    static void ReportWrappers(MonoObject** wrappers, int count, void* userData)
+    {
+        const auto* walk = static_cast<const WrapperWalk*>(userData);
+        for (int index = 0; index < count; ++index)
+        {
+            const InstanceID instanceID = GetInstanceIDFromWrapper(wrappers[index]);
+            if (instanceID != kNoInstanceID)
+                walk->m_Reached(instanceID, walk->m_UserData);
+        }
+    }
+
+    Reached m_Reached;
+    void* m_UserData;
+    LivenessState m_State;
+};
 } // namespace
 
 void MonoScriptingHooks::CopyScriptReference(Object& sourceBehaviour, Object& cloneBehaviour)
@@ -159,4 +199,14 @@ bool MonoScriptingHooks::IsBehaviourDestroying(const Object& behaviour)
 {
     const MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour);
     return scriptBehaviour != nullptr && scriptBehaviour->IsDestroying();
+}
+
+std::unique_ptr<ManagedReferenceWalk> MonoScriptingHooks::BeginManagedReferenceWalk(
+    ManagedReferenceWalk::Reached reached, void* userData, std::size_t expectedCount)
+{
+    MonoManager* manager = GetMonoManager();
+    MonoClass* wrapperClass = manager != nullptr ? manager->GetScriptingClassByIndex(ClassID::Object) : nullptr;
+    if (wrapperClass == nullptr || !CheckThreadIsAttached())
+        return nullptr;
+    return std::make_unique<WrapperWalk>(wrapperClass, reached, userData, expectedCount);
 }

@@ -164,3 +164,52 @@ MonoObject* GetOrCreateHandleHeldObject(std::uint32_t& handleSlot, MonoClass* kl
     }
     return object;
 }
+
+namespace
+{
+bool IsOfScriptingClass(Object& object, ClassID classID, MonoClass* klass)
+{
+    if (!object.IsDerivedFrom(classID))
+        return false;
+    // Script objects and engine classes that stand for several managed ones are told apart by their wrappers.
+    if (classID == ClassID::Object || !ClassDerivesFrom(classID, ClassID::MonoBehaviour))
+        return true;
+    MonoObject* wrapper = ObjectToScriptingWrapper(&object);
+    return wrapper != nullptr && IsOfClass(wrapper, klass);
+}
+} // namespace
+
+Object* SelectObjectOfScriptingClass(Object& object, MonoClass* klass)
+{
+    const ClassID classID = GetNativeClassIDForScriptingClass(klass);
+    if (classID == ClassID::Undefined)
+        return nullptr;
+    if (IsOfScriptingClass(object, classID, klass))
+        return &object;
+    auto* gameObject = ObjectCast<GameObject>(&object);
+    if (gameObject == nullptr)
+        return nullptr;
+    for (std::size_t index = 0; index < gameObject->GetComponentCount(); ++index)
+    {
+        Component* component = gameObject->GetComponentPtrAtIndex(index);
+        if (component != nullptr && IsOfScriptingClass(*component, classID, klass))
+            return component;
+    }
+    return nullptr;
+}
+
+MonoArray* CreateWrapperArray(MonoClass* elementClass, const std::vector<Object*>& objects)
+{
+    // Every wrapper is pinned by its object, so the list may hold them.
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(objects.size());
+    for (Object* object : objects)
+    {
+        if (MonoObject* wrapper = ObjectToScriptingWrapper(object))
+            wrappers.push_back(wrapper);
+    }
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, wrappers.size());
+    for (std::size_t index = 0; index < wrappers.size(); ++index)
+        mono_array_setref(array, index, wrappers[index]);
+    return array;
+}

@@ -7,6 +7,7 @@
 #include "Objects/ClassID.h"
 
 #include <cstdint>
+#include <vector>
 
 class Object;
 
@@ -31,3 +32,10 @@ MonoArray* FindAllObjectsOfType(MonoObject* type, ObjectSearch search);
 // first field is set to the slot's address and which the slot then holds. For native records that hand out one
 // managed object each.
 MonoObject* GetOrCreateHandleHeldObject(std::uint32_t& handleSlot, MonoClass* klass);
+
+// The object, when it is of the managed class or derives from it, or else, for a game object, its first component
+// that is; null when neither is.
+Object* SelectObjectOfScriptingClass(Object& object, MonoClass* klass);
+
+// An array of the element class holding the objects' wrappers; objects without one are left out.
+MonoArray* CreateWrapperArray(MonoClass* elementClass, const std::vector<Object*>& objects);

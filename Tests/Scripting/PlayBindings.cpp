@@ -1,4 +1,6 @@
 // The native side of the test assembly's Play: scenes of script behaviours, the frame's clock and the log.
+#include "Assets/Resources/TextAsset.h"
+#include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Bindings/InternalCallTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -6,6 +8,7 @@
 #include "Objects/Lifetime/ScriptCreation.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
+#include "Objects/ObjectRegistry.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/PlaySupport.h"
@@ -96,6 +99,25 @@ MonoString* Play_LoggedStackTraceOf(MonoString* text)
     return ScriptingStringNew(s_Log ? s_Log->StackTraceOf(ScriptingStringToStdString(text)) : std::string());
 }
 
+void Play_UnloadUnusedAssets()
+{
+    UnloadUnusedAssets();
+}
+
+bool Play_IsLoaded(int instanceID)
+{
+    return FindObjectInMemory(instanceID) != nullptr;
+}
+
+MonoObject* Play_MakeTextAsset(MonoArray* bytes)
+{
+    auto* asset = CreateObject<TextAsset>();
+    asset->ResetDefaults();
+    asset->SetScript(std::string(mono_array_addr(bytes, char, 0), mono_array_length(bytes)));
+    asset->OnLoaded(LoadMode::CreatedFromCode);
+    return ObjectToScriptingWrapper(asset);
+}
+
 const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                    {
                                        INTERNAL_CALL("AddScript", Play_AddScript),
@@ -110,6 +132,9 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),
                                        INTERNAL_CALL("LoggedMessages", Play_LoggedMessages),
                                        INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),
+                                       INTERNAL_CALL("UnloadUnusedAssets", Play_UnloadUnusedAssets),
+                                       INTERNAL_CALL("IsLoaded", Play_IsLoaded),
+                                       INTERNAL_CALL("MakeTextAsset", Play_MakeTextAsset),
                                    });
 } // namespace
 

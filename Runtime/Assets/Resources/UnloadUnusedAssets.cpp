@@ -8,6 +8,7 @@
 #include "Objects/Component.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/ScriptingHooks.h"
 #include "Objects/Transfer/IDRemapTransfer.h"
 
 #include <algorithm>
@@ -74,12 +75,22 @@ public:
             if (manager != nullptr)
                 MarkInstanceID(manager->GetInstanceID());
         }
+        // What managed code can reach is live too: what the classes' statics hold, and what each script object and
+        // its coroutines hold, as the script objects are marked.
+        ScriptingHooks* hooks = GetScriptingHooks();
+        std::unique_ptr<ManagedReferenceWalk> managedWalk =
+            hooks != nullptr ? hooks->BeginManagedReferenceWalk(MarkReachedByScripts, this, m_Candidates.size())
+                             : nullptr;
+        if (managedWalk != nullptr)
+            managedWalk->WalkFromStatics();
         IDRemapTransfer transfer(*this, kCollectorTransferFlags, false);
         while (!m_MarkStack.empty())
         {
             Object* object = m_MarkStack.back();
             m_MarkStack.pop_back();
             object->TransferRemap(transfer);
+            if (managedWalk != nullptr && object->GetClassID() == ClassID::MonoBehaviour)
+                managedWalk->WalkFromScriptObject(*object);
         }
     }
 
@@ -92,6 +103,11 @@ public:
     }
 
 private:
+    static void MarkReachedByScripts(InstanceID instanceID, void* collector)
+    {
+        static_cast<GenericSlowGarbageCollector*>(collector)->MarkInstanceID(instanceID);
+    }
+
     InstanceID RemapID(InstanceID instanceID, TransferMetaFlags) override
     {
         MarkInstanceID(instanceID);

@@ -120,6 +120,7 @@ public:
     void OnLoaded(LoadMode mode) override;
 
     const PlayerOptions& GetOptions() const { return m_Options; }
+    void SetRunInBackground(bool run) { m_Options.runInBackground = run; }
     bool GetAutoRotationAllowed(AutoRotation orientation) const;
 
     // The chosen colour space where the device supports it, else gamma.

@@ -58,6 +58,18 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern string[] LoggedMessages();
 
+    // Frees the assets that nothing alive refers to, as a level load does.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UnloadUnusedAssets();
+
+    // Whether an object of that instance ID is in memory; asks nothing of managed code.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern bool IsLoaded(int instanceID);
+
+    // A new text asset holding exactly these bytes.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern TextAsset MakeTextAsset(byte[] bytes);
+
     // Of the first message that has the text in it; empty when there is none.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern string LoggedStackTraceOf(string text);

@@ -1,0 +1,50 @@
+// What scripts ask of the running application that the player carries out between frames: to quit, a frame rate to
+// keep, a screenshot to take and an address to open. The player reads them once a frame. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct ScreenshotRequest
+{
+    std::string path;
+    // From 0 to 16: how many times larger than the screen.
+    int sizeFactor = 0;
+};
+
+class ApplicationRequests
+{
+public:
+    static constexpr int kMaximumScreenshotFactor = 16;
+
+    void RequestQuit() { m_QuitRequested = true; }
+    void CancelQuit() { m_QuitRequested = false; }
+    bool IsQuitRequested() const { return m_QuitRequested; }
+
+    // Below 1 the player keeps its own rate.
+    int GetTargetFrameRate() const { return m_TargetFrameRate; }
+    void SetTargetFrameRate(int rate) { m_TargetFrameRate = rate; }
+
+    // The file is named below the application's documents folder; false, with the reason logged, for a name that
+    // would leave it.
+    bool RequestScreenshot(const std::string& fileName, int sizeFactor);
+    std::optional<ScreenshotRequest> TakeScreenshotRequest();
+
+    void RequestOpenURL(std::string url) { m_URLToOpen = std::move(url); }
+    std::optional<std::string> TakeURLToOpen();
+
+    // What the user allowed, as bits of the managed enum VeltoEngine.UserAuthorization. This player has nothing to
+    // ask the user, so a request is granted as it is made and none stays pending.
+    void RequestUserAuthorization(int mode) { m_Authorized |= mode; }
+    bool HasUserAuthorization(int mode) const { return mode != 0 && (m_Authorized & mode) == mode; }
+    int GetPendingAuthorizationRequest() const { return 0; }
+
+private:
+    bool m_QuitRequested = false;
+    int m_TargetFrameRate = -1;
+    std::optional<ScreenshotRequest> m_Screenshot;
+    std::optional<std::string> m_URLToOpen;
+    int m_Authorized = 0;
+};
+
+ApplicationRequests& GetApplicationRequests();

@@ -1,0 +1,329 @@
+#include "Scripting/LivenessState.h"
+
+#include "Scripting/ScriptingWrapper.h"
+
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/blob.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/metadata.h>
+#include <mono/metadata/row-indexes.h>
+#include <mono/metadata/tokentype.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr std::size_t kMinimumCapacity = 1000;
+constexpr std::size_t kArrayDrainInterval = 64;
+constexpr std::size_t kStaticBufferSize = 256;
+
+enum class FieldKind
+{
+    None,
+    Reference,
+    Value,
+};
+
+bool IsStaticOrLiteral(MonoClassField* field)
+{
+    return (mono_field_get_flags(field) & (MONO_FIELD_ATTR_STATIC | MONO_FIELD_ATTR_LITERAL)) != 0;
+}
+
+// What a field of this type holds, as far as the walk cares: strings lead nowhere, enums and numbers are no
+// references. `valueClass` receives the class of a struct held in place.
+FieldKind ClassifyType(MonoType* type, MonoClass*& valueClass)
+{
+    switch (mono_type_get_type(type))
+    {
+    case MONO_TYPE_CLASS:
+    case MONO_TYPE_OBJECT:
+    case MONO_TYPE_SZARRAY:
+    case MONO_TYPE_ARRAY:
+        return FieldKind::Reference;
+    case MONO_TYPE_VALUETYPE:
+    case MONO_TYPE_GENERICINST: {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        if (klass == nullptr)
+            return FieldKind::None;
+        if (!mono_class_is_valuetype(klass))
+            return FieldKind::Reference;
+        if (mono_class_is_enum(klass))
+            return FieldKind::None;
+        valueClass = klass;
+        return FieldKind::Value;
+    }
+    default:
+        return FieldKind::None;
+    }
+}
+
+MonoObject* ReadReference(const char* address)
+{
+    MonoObject* value = nullptr;
+    std::memcpy(&value, address, sizeof(value));
+    return value;
+}
+
+// The type definitions that declare generic parameters, by row; they have no statics of their own.
+std::vector<bool> FindGenericDefinitions(MonoImage* image)
+{
+    std::vector<bool> generic(mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF) + 1, false);
+    const MonoTableInfo* parameters = mono_image_get_table_info(image, MONO_TABLE_GENERICPARAM);
+    const int count = parameters != nullptr ? mono_table_info_get_rows(parameters) : 0;
+    for (int row = 0; row < count; ++row)
+    {
+        const std::uint32_t owner = mono_metadata_decode_row_col(parameters, row, MONO_GENERICPARAM_OWNER);
+        // TypeOrMethodDef: the low bit is 0 for a type.
+        const std::uint32_t index = owner >> MONO_TYPEORMETHOD_BITS;
+        if ((owner & MONO_TYPEORMETHOD_MASK) == MONO_TYPEORMETHOD_TYPE && index < generic.size())
+            generic[index] = true;
+    }
+    return generic;
+}
+} // namespace
+
+LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
+    : m_Filter(filter), m_Callback(callback), m_UserData(userData)
+{
+    const std::size_t capacity = std::max(expectedCount, kMinimumCapacity);
+    m_Found.reserve(capacity * 4);
+    m_Stack.reserve(capacity);
+    m_Visited.reserve(capacity * 4);
+}
+
+LivenessState::~LivenessState()
+{
+    for (const std::uint32_t pin : m_Pins)
+        mono_gchandle_free(pin);
+}
+
+void LivenessState::BeginWalk()
+{
+    m_FirstIndex = m_Found.size();
+    m_Stack.clear();
+}
+
+bool LivenessState::PassesFilter(MonoClass* klass) const
+{
+    return m_Filter == nullptr || klass == m_Filter || mono_class_is_subclass_of(klass, m_Filter, false);
+}
+
+bool LivenessState::HoldsReferences(MonoClass* klass)
+{
+    if (const auto known = m_HoldsReferences.find(klass); known != m_HoldsReferences.end())
+        return known->second;
+    // A struct cannot hold itself, so the recursion ends; the entry guards against cycles through classes.
+    m_HoldsReferences[klass] = true;
+    bool holds = false;
+    if (mono_class_get_rank(klass) > 0)
+    {
+        MonoClass* element = mono_class_get_element_class(klass);
+        holds = !mono_class_is_valuetype(element) || HoldsReferences(element);
+    }
+    for (MonoClass* current = klass; current != nullptr && !holds; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            if (IsStaticOrLiteral(field))
+                continue;
+            MonoClass* valueClass = nullptr;
+            const FieldKind kind = ClassifyType(mono_field_get_type(field), valueClass);
+            if (kind == FieldKind::Reference || (kind == FieldKind::Value && HoldsReferences(valueClass)))
+            {
+                holds = true;
+                break;
+            }
+        }
+    }
+    m_HoldsReferences[klass] = holds;
+    return holds;
+}
+
+void LivenessState::Mark(MonoObject* object)
+{
+    if (object == nullptr || m_Visited.contains(object))
+        return;
+    MonoClass* klass = mono_object_get_class(object);
+    const bool holdsReferences = klass != mono_get_string_class() && HoldsReferences(klass);
+    if (!holdsReferences && !PassesFilter(klass))
+        return;
+    m_Pins.push_back(mono_gchandle_new(object, true));
+    m_Visited.insert(object);
+    m_Found.push_back(object);
+    if (holdsReferences)
+        m_Stack.push_back(object);
+}
+
+void LivenessState::Drain()
+{
+    while (!m_Stack.empty())
+    {
+        MonoObject* object = m_Stack.back();
+        m_Stack.pop_back();
+        Scan(object);
+    }
+}
+
+void LivenessState::Scan(MonoObject* object)
+{
+    MonoClass* klass = mono_object_get_class(object);
+    if (mono_class_get_rank(klass) > 0)
+        ScanArray(reinterpret_cast<MonoArray*>(object), klass);
+    else
+        ScanFields(reinterpret_cast<const char*>(object), klass);
+}
+
+void LivenessState::ScanArray(MonoArray* array, MonoClass* arrayClass)
+{
+    MonoClass* element = mono_class_get_element_class(arrayClass);
+    const bool valueElements = mono_class_is_valuetype(element);
+    if (valueElements && (mono_class_is_enum(element) || !HoldsReferences(element)))
+        return;
+    const auto size = static_cast<int>(valueElements ? mono_class_array_element_size(element) : sizeof(MonoObject*));
+    const std::uintptr_t length = mono_array_length(array);
+    for (std::uintptr_t index = 0; index < length; ++index)
+    {
+        const char* address = mono_array_addr_with_size(array, size, index);
+        if (valueElements)
+            ScanValue(address, element);
+        else
+            Mark(ReadReference(address));
+        if ((index & (kArrayDrainInterval - 1)) == kArrayDrainInterval - 1)
+        {
+            ++m_ArrayDrains;
+            Drain();
+        }
+    }
+}
+
+void LivenessState::ScanValue(const char* address, MonoClass* valueClass)
+{
+    // Field offsets count the object header, which a struct held in place does not have.
+    ScanFields(address - sizeof(MonoObject), valueClass);
+}
+
+void LivenessState::ScanFields(const char* base, MonoClass* klass)
+{
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            if (IsStaticOrLiteral(field))
+                continue;
+            MonoClass* valueClass = nullptr;
+            const FieldKind kind = ClassifyType(mono_field_get_type(field), valueClass);
+            const char* address = base + mono_field_get_offset(field);
+            if (kind == FieldKind::Reference)
+                Mark(ReadReference(address));
+            else if (kind == FieldKind::Value && HoldsReferences(valueClass))
+                ScanValue(address, valueClass);
+        }
+    }
+}
+
+void LivenessState::ScanStaticsOfClass(MonoClass* klass)
+{
+    MonoVTable* vtable = nullptr;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        const std::uint32_t flags = mono_field_get_flags(field);
+        if ((flags & MONO_FIELD_ATTR_STATIC) == 0 || (flags & MONO_FIELD_ATTR_LITERAL) != 0)
+            continue;
+        MonoClass* valueClass = nullptr;
+        const FieldKind kind = ClassifyType(mono_field_get_type(field), valueClass);
+        if (kind == FieldKind::None || (kind == FieldKind::Value && !HoldsReferences(valueClass)))
+            continue;
+        // Making the table lays the class out; it runs no static constructor.
+        if (vtable == nullptr && (vtable = mono_class_vtable(mono_domain_get(), klass)) == nullptr)
+            return;
+        if (kind == FieldKind::Reference)
+        {
+            MonoObject* value = nullptr;
+            mono_field_static_get_value(vtable, field, &value);
+            Mark(value);
+            continue;
+        }
+        // A copy on this stack, which the collector scans, holds the struct's references as firmly as its home.
+        const std::int32_t size = mono_class_value_size(valueClass, nullptr);
+        std::array<char, kStaticBufferSize> buffer{};
+        std::vector<char> large;
+        char* copy = buffer.data();
+        if (size > static_cast<std::int32_t>(buffer.size()))
+        {
+            large.resize(size);
+            copy = large.data();
+        }
+        mono_field_static_get_value(vtable, field, copy);
+        ScanValue(copy, valueClass);
+    }
+}
+
+void LivenessState::ScanStaticsOfImage(MonoImage* image)
+{
+    const std::vector<bool> generic = FindGenericDefinitions(image);
+    const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+    for (int row = 1; row <= rows; ++row)
+    {
+        if (generic[row])
+            continue;
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | row);
+        if (klass != nullptr)
+            ScanStaticsOfClass(klass);
+    }
+}
+
+void LivenessState::FromStatics()
+{
+    BeginWalk();
+    std::vector<MonoImage*> images;
+    mono_assembly_foreach(
+        [](void* assembly, void* userData) {
+            MonoImage* image = mono_assembly_get_image(static_cast<MonoAssembly*>(assembly));
+            if (image != mono_get_corlib())
+                static_cast<std::vector<MonoImage*>*>(userData)->push_back(image);
+        },
+        &images);
+    for (MonoImage* image : images)
+    {
+        ScanStaticsOfImage(image);
+        Drain();
+    }
+    Report();
+}
+
+void LivenessState::FromRoot(MonoObject* root)
+{
+    BeginWalk();
+    if (root != nullptr)
+    {
+        // Scanned in place: the root is the caller's, who keeps it.
+        Scan(root);
+        Drain();
+    }
+    Report();
+}
+
+void LivenessState::Report()
+{
+    std::array<MonoObject*, kReportBatch> batch{};
+    int count = 0;
+    for (std::size_t index = m_FirstIndex; index < m_Found.size(); ++index)
+    {
+        MonoObject* object = m_Found[index];
+        if (!PassesFilter(mono_object_get_class(object)))
+            continue;
+        batch[count++] = object;
+        if (count == kReportBatch)
+        {
+            m_Callback(batch.data(), count, m_UserData);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        m_Callback(batch.data(), count, m_UserData);
+}

@@ -1,0 +1,65 @@
+// A walk over the managed heap that finds which objects of one class managed code can still reach: from the static
+// fields of every loaded class outside the core library, or from one given object, it follows every field that can
+// hold a reference, through arrays and structs held in place, and reports each reached object of the filter class
+// (or of a subclass) once for the whole life of the state. The collector moves objects, so every object the walk
+// records is pinned by a GC handle until the state is freed. Static constructors never run for it. Main thread only;
+// nothing the walk reaches may change while it runs, so no managed code runs between its start and its report.
+#pragma once
+
+#include "Scripting/ScriptingTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class LivenessState
+{
+public:
+    // Reports arrive in batches of at most kReportBatch objects.
+    using Callback = void (*)(MonoObject** objects, int count, void* userData);
+    static constexpr int kReportBatch = 64;
+
+    // A null filter reports everything reached that was recorded.
+    LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData);
+    ~LivenessState();
+
+    LivenessState(const LivenessState&) = delete;
+    LivenessState& operator=(const LivenessState&) = delete;
+
+    void FromStatics();
+    // The root itself is scanned, not reported.
+    void FromRoot(MonoObject* root);
+
+    // How often the work stack was drained in the middle of an array; for tests.
+    std::size_t GetArrayDrainCount() const { return m_ArrayDrains; }
+
+private:
+    void BeginWalk();
+    void Mark(MonoObject* object);
+    void Drain();
+    void Scan(MonoObject* object);
+    void ScanArray(MonoArray* array, MonoClass* arrayClass);
+    // `base` is where the object's header is, or would be for a struct held in place.
+    void ScanFields(const char* base, MonoClass* klass);
+    void ScanValue(const char* address, MonoClass* valueClass);
+    void ScanStaticsOfImage(MonoImage* image);
+    void ScanStaticsOfClass(MonoClass* klass);
+    void Report();
+
+    bool HoldsReferences(MonoClass* klass);
+    bool PassesFilter(MonoClass* klass) const;
+
+    MonoClass* m_Filter;
+    Callback m_Callback;
+    void* m_UserData;
+
+    std::size_t m_FirstIndex = 0;
+    std::vector<MonoObject*> m_Found;
+    std::vector<MonoObject*> m_Stack;
+    std::unordered_set<const MonoObject*> m_Visited;
+    std::vector<std::uint32_t> m_Pins;
+    std::unordered_map<MonoClass*, bool> m_HoldsReferences;
+    std::size_t m_ArrayDrains = 0;
+};

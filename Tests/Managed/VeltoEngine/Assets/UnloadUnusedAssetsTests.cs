@@ -1,0 +1,162 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Unloading keeps what managed code can still reach, however it reaches it, and frees the rest. The asset is a
+// resource that nothing in the level refers to; the tests hold on to its instance ID only, which keeps nothing.
+public class UnloadUnusedAssetsTests
+{
+    const string AssetPath = "Menu/Frame";
+
+    struct Slot
+    {
+        public int weight;
+        public Object asset;
+    }
+
+    static Object s_Kept;
+    static List<Slot> s_Slots;
+    static Slot s_StaticSlot;
+
+    [TearDown]
+    public void LetGo()
+    {
+        s_Kept = null;
+        s_Slots = null;
+        s_StaticSlot = new Slot();
+    }
+
+    // Made in a method of its own, so that no local of the test refers to the asset.
+    static int LoadAndForget()
+    {
+        return Resources.Load(AssetPath).GetInstanceID();
+    }
+
+    [Test]
+    public void AnAssetThatNothingReachesIsFreed()
+    {
+        int asset = LoadAndForget();
+        Assert.IsTrue(Play.IsLoaded(asset));
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsFalse(Play.IsLoaded(asset));
+    }
+
+    [Test]
+    public void AStaticFieldKeepsAnAssetAndWhatItRefersTo()
+    {
+        s_Kept = Resources.Load(AssetPath);
+        int next = NextSwatchOf(s_Kept);
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(s_Kept);
+        Assert.IsTrue(Play.IsLoaded(next));
+    }
+
+    [Test]
+    public void AStructInsideAListKeepsAnAsset()
+    {
+        s_Slots = new List<Slot> {new Slot {weight = 1}, new Slot {weight = 2, asset = Resources.Load(AssetPath)}};
+        int asset = s_Slots[1].asset.GetInstanceID();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    [Test]
+    public void AStaticStructKeepsAnAsset()
+    {
+        s_StaticSlot = new Slot {asset = Resources.Load(AssetPath)};
+        int asset = s_StaticSlot.asset.GetInstanceID();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    [Test]
+    public void AnAssetIsFreedOnceItsStaticFieldLetsGo()
+    {
+        s_Kept = Resources.Load(AssetPath);
+        int asset = s_Kept.GetInstanceID();
+        Play.UnloadUnusedAssets();
+        s_Kept = null;
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsFalse(Play.IsLoaded(asset));
+    }
+
+    [Test]
+    public void AScriptsFieldKeepsAnAsset()
+    {
+        var keeper = (AssetKeeper)Play.AddScript("Keeper", typeof(AssetKeeper));
+        keeper.Hold(Resources.Load(AssetPath));
+        int asset = keeper.HeldID();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ARunningCoroutineKeepsAnAsset()
+    {
+        var keeper = (AssetKeeper)Play.AddScript("Keeper", typeof(AssetKeeper));
+        keeper.StartCoroutine("KeepWhileWaiting", AssetPath);
+        int asset = keeper.waitingFor;
+        yield return null;
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+        keeper.StopCoroutine("KeepWhileWaiting");
+        yield return null;
+        Play.UnloadUnusedAssets();
+        Assert.IsFalse(Play.IsLoaded(asset));
+    }
+
+    // The instance ID of the swatch that this one's m_Next names, found among all loaded objects.
+    static int NextSwatchOf(Object swatch)
+    {
+        foreach (Object loaded in Resources.FindObjectsOfTypeAll(typeof(Object)))
+        {
+            if (loaded.name == "Blue")
+                return loaded.GetInstanceID();
+        }
+        Assert.Fail("The frame's next swatch is not loaded");
+        return 0;
+    }
+}
+
+// Holds an asset in a field that is not stored, or in a coroutine's local.
+public class AssetKeeper : MonoBehaviour
+{
+    Object held;
+    public int waitingFor;
+
+    public void Hold(Object asset)
+    {
+        held = asset;
+    }
+
+    public int HeldID()
+    {
+        return held.GetInstanceID();
+    }
+
+    public IEnumerator KeepWhileWaiting(string path)
+    {
+        Object asset = Resources.Load(path);
+        waitingFor = asset.GetInstanceID();
+        yield return new WaitForSeconds(1000f);
+        Debug.Log(asset.name);
+    }
+}
+}

@@ -1,0 +1,213 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// The test build holds the levels Title, Stage, Overlay and Rehearsal.
+public class ApplicationTests
+{
+    const int LevelCount = 4;
+
+    [Test]
+    public void TheBuildsLevelsAreKnownByIndexAndName()
+    {
+        Assert.AreEqual(LevelCount, Application.levelCount);
+        Assert.AreEqual(0, Application.loadedLevel);
+        Assert.AreEqual("Title", Application.loadedLevelName);
+        Assert.IsTrue(Application.CanStreamedLevelBeLoaded("Stage"));
+        Assert.IsFalse(Application.CanStreamedLevelBeLoaded("Nowhere"));
+        Assert.IsTrue(Application.CanStreamedLevelBeLoaded(LevelCount - 1));
+        Assert.IsFalse(Application.CanStreamedLevelBeLoaded(LevelCount));
+    }
+
+    [TestCase(0, ExpectedResult = 1f)]
+    [TestCase(LevelCount - 1, ExpectedResult = 1f)]
+    [TestCase(LevelCount, ExpectedResult = 0f)]
+    [TestCase(-1, ExpectedResult = 0f)]
+    public float StreamProgressIsCompleteForEveryLevelOfTheBuild(int index)
+    {
+        return Application.GetStreamProgressForLevel(index);
+    }
+
+    [Test]
+    public void ALevelTheBuildDoesNotHoldGivesNoOperation()
+    {
+        Play.CaptureLog();
+
+        Assert.IsNull(Application.LoadLevelAsync("Nowhere"));
+        Assert.IsNull(Application.LoadLevelAsync(LevelCount));
+        Assert.IsTrue(Array.Exists(Play.LoggedMessages(), m => m.Contains("Level 'Nowhere' (-1) couldn't be loaded")));
+    }
+
+    [Test]
+    public void ThePlayerReportsItselfAsAHandheldPlayer()
+    {
+        Assert.AreEqual(8, (int)Application.platform);
+        Assert.IsFalse(Application.isEditor);
+        Assert.IsTrue(Application.isPlayer);
+        Assert.IsFalse(Application.isWebPlayer);
+        Assert.IsTrue(Application.isPlaying);
+        Assert.AreEqual("4.2.0f4", Application.veltoVersion);
+        Assert.IsFalse(Application.webSecurityEnabled);
+        Assert.AreEqual("", Application.webSecurityHostUrl);
+        Assert.AreEqual(0, Application.streamedBytes);
+    }
+
+    [Test]
+    public void SettingsReadBackAsSet()
+    {
+        int rate = Application.targetFrameRate;
+        bool background = Application.runInBackground;
+        ThreadPriority priority = Application.backgroundLoadingPriority;
+        try
+        {
+            Application.targetFrameRate = 30;
+            Application.runInBackground = !background;
+            Application.backgroundLoadingPriority = ThreadPriority.Low;
+
+            Assert.AreEqual(30, Application.targetFrameRate);
+            Assert.AreEqual(!background, Application.runInBackground);
+            Assert.AreEqual(ThreadPriority.Low, Application.backgroundLoadingPriority);
+        }
+        finally
+        {
+            Application.targetFrameRate = rate;
+            Application.runInBackground = background;
+            Application.backgroundLoadingPriority = priority;
+        }
+    }
+
+    [Test]
+    public void TheFoldersAreAbsolutePaths()
+    {
+        foreach (string folder in new[] {Application.dataPath, Application.persistentDataPath,
+                                         Application.temporaryCachePath})
+            StringAssert.StartsWith("/", folder);
+    }
+
+    [TestCase("a()", ExpectedResult = "External Call: a();")]
+    [TestCase("a();", ExpectedResult = "External Call: a();")]
+    public string ExternalEvalEndsTheScriptWithOneSemicolon(string script)
+    {
+        Play.CaptureLog();
+        Application.ExternalEval(script);
+        return Array.Find(Play.LoggedMessages(), m => m.StartsWith("External Call"));
+    }
+
+    [Test]
+    public void ExternalCallWritesTheCallAsText()
+    {
+        Play.CaptureLog();
+
+        Application.ExternalCall("show", "note", 3, true);
+
+        Assert.Contains("External Call: show(\"note\",3,true);", Play.LoggedMessages());
+    }
+
+    [Test]
+    public void AScreenshotNameThatLeavesTheDocumentsFolderIsRefused()
+    {
+        Play.CaptureLog();
+
+        Application.CaptureScreenshot("../outside.png");
+
+        Assert.IsTrue(Array.Exists(Play.LoggedMessages(), m => m.Contains("../outside.png")));
+    }
+
+    [Test]
+    public void AnAuthorizationIsGrantedAsItIsAsked()
+    {
+        AsyncOperation request = Application.RequestUserAuthorization(UserAuthorization.Microphone);
+
+        Assert.IsTrue(request.isDone);
+        Assert.IsTrue(Application.HasUserAuthorization(UserAuthorization.Microphone));
+    }
+}
+
+public class LogCallbackTests
+{
+    readonly List<string> heard = new List<string>();
+
+    void Hear(string message, string stackTrace, LogType type)
+    {
+        heard.Add(type + ": " + message);
+    }
+
+    [TearDown]
+    public void StopListening()
+    {
+        Application.RegisterLogCallback(null);
+    }
+
+    [Test]
+    public void TheCallbackHearsEachLevelOfScriptMessage()
+    {
+        Application.RegisterLogCallback(Hear);
+
+        Debug.Log("tap");
+        Debug.LogWarning("late");
+        Debug.LogError("miss");
+        Debug.Log(null);
+
+        Assert.AreEqual(new[] {"Log: tap", "Warning: late", "Error: miss", "Log: Null"}, heard.ToArray());
+    }
+
+    [Test]
+    public void RegisteringNullStopsTheCallback()
+    {
+        Application.RegisterLogCallback(Hear);
+        Debug.Log("first");
+
+        Application.RegisterLogCallback(null);
+        Debug.Log("second");
+
+        Assert.AreEqual(new[] {"Log: first"}, heard.ToArray());
+    }
+
+    [Test]
+    public void AnExceptionIsLoggedAsOne()
+    {
+        Application.RegisterLogCallback(Hear);
+
+        Debug.LogException(new InvalidOperationException("broken"));
+
+        Assert.AreEqual(1, heard.Count);
+        StringAssert.StartsWith("Exception: InvalidOperationException: broken", heard[0]);
+    }
+}
+
+public class DebugTests
+{
+    [Test]
+    public void AWarningOrAnErrorWithContextOfNullRaises()
+    {
+        Play.CaptureLog();
+
+        Assert.Throws<NullReferenceException>(() => Debug.LogWarning(null));
+        Assert.Throws<NullReferenceException>(() => Debug.LogWarning(null, null));
+        Assert.Throws<NullReferenceException>(() => Debug.LogError(null, null));
+        Assert.IsEmpty(Play.LoggedMessages());
+    }
+
+    [Test]
+    public void LinesAndBreaksDoNothing()
+    {
+        Play.CaptureLog();
+
+        Debug.DrawLine(Vector3.zero, Vector3.one);
+        Debug.DrawLine(Vector3.zero, Vector3.one, Color.red);
+        Debug.Break();
+
+        Assert.IsEmpty(Play.LoggedMessages());
+    }
+
+    [Test]
+    public void TheTestBuildIsADebugBuild()
+    {
+        Assert.IsTrue(Debug.isDebugBuild);
+    }
+}
+}

@@ -1,0 +1,77 @@
+using System;
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+[RequiredComponent(typeof(Component))]
+public class NeedsOne : MonoBehaviour
+{
+}
+
+[RequiredComponent(typeof(Component))]
+[RequiredComponent(typeof(Behaviour))]
+public class NeedsTwo : MonoBehaviour
+{
+}
+
+public class InheritsNeed : NeedsOne
+{
+}
+
+[EditorScript]
+public class EditorTool : MonoBehaviour
+{
+}
+
+public class DerivedEditorTool : EditorTool
+{
+}
+
+public class AttributeHelperEngineTests
+{
+    [Test]
+    public void AScriptRightBelowMonoBehaviourWithOneAttributeGetsItsThreeFields()
+    {
+        Assert.AreEqual(new Type[] {typeof(Component), null, null},
+                        AttributeHelperEngine.GetRequiredComponents(typeof(NeedsOne)));
+    }
+
+    [Test]
+    public void SeveralAttributesOrAnInheritedOneGiveOnlyTheTypesGiven()
+    {
+        Type[] two = AttributeHelperEngine.GetRequiredComponents(typeof(NeedsTwo));
+        Assert.AreEqual(2, two.Length);
+        CollectionAssert.AreEquivalent(new[] {typeof(Component), typeof(Behaviour)}, two);
+        Assert.AreEqual(new[] {typeof(Component)}, AttributeHelperEngine.GetRequiredComponents(typeof(InheritsNeed)));
+    }
+
+    [TestCase(typeof(MonoBehaviour))]
+    [TestCase(typeof(EditorTool))]
+    public void AClassWithoutTheAttributeRequiresNothing(Type script)
+    {
+        Assert.IsNull(AttributeHelperEngine.GetRequiredComponents(script));
+    }
+
+    [Test]
+    public void AnEditorScriptIsKnownThroughItsBases()
+    {
+        Assert.IsTrue(AttributeHelperEngine.CheckIsEditorScript(typeof(EditorTool)));
+        Assert.IsTrue(AttributeHelperEngine.CheckIsEditorScript(typeof(DerivedEditorTool)));
+        Assert.IsFalse(AttributeHelperEngine.CheckIsEditorScript(typeof(NeedsOne)));
+        Assert.IsFalse(AttributeHelperEngine.CheckIsEditorScript(typeof(MonoBehaviour)));
+    }
+}
+
+public class VeltoExceptionTests
+{
+    [Test]
+    public void EveryConstructorGivesTheEnginesResultCode()
+    {
+        var inner = new InvalidOperationException("inner");
+        foreach (var exception in new[] {new VeltoException(), new VeltoException("x"), new VeltoException("x", inner)})
+            Assert.AreEqual(unchecked((int)0x80004003), exception.HResult);
+        Assert.AreEqual("x", new VeltoException("x").Message);
+        Assert.AreSame(inner, new VeltoException("x", inner).InnerException);
+    }
+}
+}

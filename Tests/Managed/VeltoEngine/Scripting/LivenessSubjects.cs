@@ -1,0 +1,38 @@
+namespace VeltoEngine.Tests
+{
+// Object graphs for the native tests of the managed-heap walk. Each made Object is a wrapper without an engine
+// object, which is all the walk looks for.
+public static class LivenessSubjects
+{
+    public struct Pair
+    {
+        public int weight;
+        public Object target;
+    }
+
+    public class Holder
+    {
+        public Pair pair;
+    }
+
+    public static object[] MakeArray(int count)
+    {
+        var objects = new object[count];
+        for (int i = 0; i < count; ++i)
+            objects[i] = new Object();
+        return objects;
+    }
+
+    public static Holder MakeHolder()
+    {
+        return new Holder {pair = new Pair {weight = 1, target = new Object()}};
+    }
+
+    // Two lists that share their one object.
+    public static object[] MakeSharing()
+    {
+        var shared = new Object();
+        return new object[] {new object[] {shared, "text"}, new object[] {shared}};
+    }
+}
+}
