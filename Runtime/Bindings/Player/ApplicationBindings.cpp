@@ -8,6 +8,7 @@
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/NumberText.h"
+#include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/Lifetime/LevelSurvivors.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -76,14 +77,17 @@ void CallManagedLogCallback(std::string_view message, std::string_view stackTrac
     invocation.Invoke();
 }
 
+// The player reads the input manager's quit request after each frame, and again when it asks scripts on quitting.
 void Application_Quit()
 {
-    GetApplicationRequests().RequestQuit();
+    if (InputManager* input = GetInputManager())
+        input->RequestQuit();
 }
 
 void Application_CancelQuit()
 {
-    GetApplicationRequests().CancelQuit();
+    if (InputManager* input = GetInputManager())
+        input->CancelQuit();
 }
 
 int Application_get_loadedLevel()

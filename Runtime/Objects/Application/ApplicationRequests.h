@@ -1,5 +1,5 @@
-// What scripts ask of the running application that the player carries out between frames: to quit, a frame rate to
-// keep, a screenshot to take and an address to open. The player reads them once a frame. Main thread only.
+// What scripts ask of the running application that the player carries out between frames: a frame rate to keep, a
+// screenshot to take and an address to open. The player reads them once a frame. Main thread only.
 #pragma once
 
 #include <optional>
@@ -16,10 +16,6 @@ class ApplicationRequests
 {
 public:
     static constexpr int kMaximumScreenshotFactor = 16;
-
-    void RequestQuit() { m_QuitRequested = true; }
-    void CancelQuit() { m_QuitRequested = false; }
-    bool IsQuitRequested() const { return m_QuitRequested; }
 
     // Below 1 the player keeps its own rate.
     int GetTargetFrameRate() const { return m_TargetFrameRate; }
@@ -40,7 +36,6 @@ public:
     int GetPendingAuthorizationRequest() const { return 0; }
 
 private:
-    bool m_QuitRequested = false;
     int m_TargetFrameRate = -1;
     std::optional<ScreenshotRequest> m_Screenshot;
     std::optional<std::string> m_URLToOpen;
