@@ -1,5 +1,5 @@
 // The download cache as two processes share it. The parent tests run this program again as a child, which runs one
-// test of CacheChildProcess; without the parent those tests are skipped.
+// test of CacheChildProcess; the test programs' main leaves those out of every other run.
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Cache/CachingManager.h"
@@ -20,7 +20,7 @@ using namespace testing;
 
 namespace
 {
-constexpr const char* kChildVariable = "VELTO_CACHE_CHILD";
+constexpr const char* kChildVariable = "VELTO_TEST_CHILD";
 constexpr const char* kURL = "http://example.test/Notes.bundle";
 constexpr const char* kStaleDownload = "stale";
 
@@ -104,24 +104,11 @@ protected:
     }
 };
 
+// Runs only in the child, on the cache folder that the parent made.
 class CacheChildProcess : public BuiltContentTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "Runs as the second process of CacheProcessTest";
-        AssetTest::SetUp();
-        m_IsRunning = true;
-    }
-
-    void TearDown() override
-    {
-        if (m_IsRunning)
-            AssetTest::TearDown();
-    }
-
-    bool m_IsRunning = false;
+    void SetUp() override { AssetTest::SetUp(); }
 };
 } // namespace
 
