@@ -38,23 +38,6 @@ std::optional<PathNamePersistentManager> s_PersistentManager;
     std::exit(1);
 }
 
-// Game objects first, whole hierarchies, then every other object. Each pass collects the IDs first and looks each up
-// again, so what an earlier destruction took is skipped.
-void DestroyAllObjects()
-{
-    std::vector<InstanceID> instanceIDs;
-    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
-    {
-        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
-            DestroyGameObjectHierarchy(*gameObject);
-    }
-    instanceIDs.clear();
-    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
-        DestroySingleObject(FindObjectInMemory(instanceID));
-}
-
 // The stored orientation setting: portrait, upside down, landscape right and left as the settings name them, then
 // automatic rotation. The settings name the two landscapes the other way round.
 ScreenOrientation ToScreenOrientation(int setting)

@@ -6,6 +6,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 
 namespace
@@ -39,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadCachedBundle(*info);
     DeleteFileOrDirectory(folder);
     FuzzEngine::Get().ExpectNothingOutsideTheCache();
-    FuzzEngine::DestroyAllObjects();
+    DestroyAllObjects();
     return 0;
 }

@@ -54,24 +54,6 @@ void FuzzEngine::ForgetFile(std::string_view path)
     UnloadFileObjects(path);
 }
 
-void FuzzEngine::DestroyAllObjects()
-{
-    // Game objects first, since they take their components with them.
-    for (const ClassID classID : {ClassID::GameObject, ClassID::Object})
-    {
-        std::vector<InstanceID> instanceIDs;
-        FindObjectIDsOfClass(classID, &instanceIDs, true);
-        for (const InstanceID instanceID : instanceIDs)
-        {
-            Object* object = FindObjectInMemory(instanceID);
-            if (object != nullptr && classID == ClassID::GameObject)
-                DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-            else if (object != nullptr)
-                DestroySingleObject(object);
-        }
-    }
-}
-
 void FuzzEngine::ExpectNothingOutsideTheCache() const
 {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Home))

@@ -19,9 +19,6 @@ public:
     // Unmaps the file and destroys every object loaded from it.
     static void ForgetFile(std::string_view path);
 
-    // Destroys whatever a run left, so that the next starts from nothing and no object outlives the process.
-    static void DestroyAllObjects();
-
     // Aborts, so that the fuzzer keeps the input, when anything but the cache was written to the home folder.
     void ExpectNothingOutsideTheCache() const;
 

@@ -3,6 +3,7 @@
 #include "Assets/Files/PersistentManager.h"
 #include "Assets/Files/SerializedFile.h"
 #include "Core/Files/FileSystem.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/PPtr.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 
@@ -60,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzEngine::Get();
     ReadFromDisk({data, size});
     ReadFromMemory({data, size});
-    FuzzEngine::DestroyAllObjects();
+    DestroyAllObjects();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Assets/Cache/CachingManager.h"
 #include "Assets/Files/PersistentManager.h"
 #include "Core/Files/FileSystem.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 
 #include <memory>
@@ -60,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzEngine::Get();
     OpenInMemory({data, size});
     KeepInCache({data, size});
-    FuzzEngine::DestroyAllObjects();
+    DestroyAllObjects();
     return 0;
 }

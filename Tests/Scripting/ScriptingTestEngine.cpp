@@ -55,21 +55,6 @@ bool Report(const std::string& error)
         std::fprintf(stderr, "The scripting tests' engine did not start: %s\n", error.c_str());
     return error.empty();
 }
-
-void DestroyAllObjects()
-{
-    std::vector<InstanceID> instanceIDs;
-    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
-    {
-        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
-            DestroyGameObjectHierarchy(*gameObject);
-    }
-    instanceIDs.clear();
-    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
-        DestroySingleObject(FindObjectInMemory(instanceID));
-}
 } // namespace
 
 namespace ScriptingTestEngine

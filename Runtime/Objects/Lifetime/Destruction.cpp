@@ -6,6 +6,7 @@
 #include "Objects/ComponentCursor.h"
 #include "Objects/Lifetime/ComponentRemoval.h"
 #include "Objects/Managers/DelayedCall.h"
+#include "Objects/ObjectRegistry.h"
 #include "Objects/ObjectStorage.h"
 #include "Objects/Transform.h"
 
@@ -248,4 +249,19 @@ void DestroyObjectsByInstanceIDs(std::span<const InstanceID> instanceIDs)
         if (Object* object = FindObjectInMemory(instanceID))
             Object::DestroyNoLock(object);
     }
+}
+
+void DestroyAllObjects()
+{
+    std::vector<InstanceID> instanceIDs;
+    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+    {
+        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    instanceIDs.clear();
+    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+        DestroySingleObject(FindObjectInMemory(instanceID));
 }

@@ -26,3 +26,7 @@ void DestroyGameObjectHierarchy(GameObject& top);
 
 // Deletes those of the objects that are in memory, with no checks and no messages.
 void DestroyObjectsByInstanceIDs(std::span<const InstanceID> instanceIDs);
+
+// Deletes every object in memory: game objects first, whole hierarchies, then every other object. Each pass collects
+// the IDs first and looks each up again, so what an earlier destruction took is skipped.
+void DestroyAllObjects();
