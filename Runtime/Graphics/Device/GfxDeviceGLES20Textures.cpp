@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace
 {
 constexpr int kAlpha8 = 1;
