@@ -17,6 +17,7 @@
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
@@ -77,6 +78,7 @@ void SetUpScreen(DisplaySize displaySize)
 void CleanupEngine()
 {
     DestroyAllObjects();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyScreenManager();
@@ -91,6 +93,8 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
 }

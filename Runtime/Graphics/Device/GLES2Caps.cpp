@@ -39,6 +39,11 @@ void SetTextureFormat(GraphicsCaps& caps, int code, bool supported)
 }
 } // namespace
 
+bool IsOpenGLESContextCurrent()
+{
+    return glGetString(GL_VERSION) != nullptr;
+}
+
 void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
 {
     const bool isGLES2 = renderer == kGfxRendererGLES2;

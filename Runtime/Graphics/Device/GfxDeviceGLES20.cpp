@@ -139,6 +139,13 @@ void GfxDeviceGLES20::FinishRendering()
 void GfxDeviceGLES20::BeginFrame()
 {
     GfxDevice::BeginFrame();
+    // The display binds its own framebuffer before each frame; that is the back buffer from now on.
+    if (m_ActiveColor[0] == nullptr && m_ActiveDepth == nullptr)
+    {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        m_BackBufferFramebuffer = static_cast<unsigned>(framebuffer);
+    }
     // Another user of the context (the display's copy to the window) may have changed its state.
     InvalidateState();
 }

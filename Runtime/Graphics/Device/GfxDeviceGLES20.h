@@ -17,6 +17,8 @@ class FixedFunctionProgramGLES2;
 class GlslProgramGLES2;
 struct FixedFunctionKey;
 
+// Whether an OpenGL ES context is current on this thread.
+bool IsOpenGLESContextCurrent();
 // Fills the capability record from the current context, as renderer kind `renderer`.
 void QueryGLES2Caps(GraphicsCaps& caps, int renderer);
 
