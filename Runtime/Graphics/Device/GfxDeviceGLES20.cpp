@@ -139,8 +139,8 @@ void GfxDeviceGLES20::FinishRendering()
 void GfxDeviceGLES20::BeginFrame()
 {
     GfxDevice::BeginFrame();
-    // The display binds its own framebuffer before each frame; that is the back buffer from now on.
-    if (m_ActiveColor[0] == nullptr && m_ActiveDepth == nullptr)
+    // Until the display names its framebuffer, the one it binds before each frame is the back buffer.
+    if (!m_IsBackBufferGiven && m_ActiveColor[0] == nullptr && m_ActiveDepth == nullptr)
     {
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);

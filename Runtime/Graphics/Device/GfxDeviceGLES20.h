@@ -206,6 +206,7 @@ private:
 
     // Render targets.
     unsigned m_BackBufferFramebuffer = 0;
+    bool m_IsBackBufferGiven = false;
     unsigned m_TargetFramebuffer = 0;
     std::array<RenderSurface*, 1> m_ActiveColor{};
     RenderSurface* m_ActiveDepth = nullptr;

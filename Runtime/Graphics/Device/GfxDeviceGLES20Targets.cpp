@@ -326,6 +326,7 @@ bool GfxDeviceGLES20::ReadPixels(int x, int y, int width, int height, std::uint8
 void GfxDeviceGLES20::SetBackBufferFramebuffer(unsigned framebuffer)
 {
     m_BackBufferFramebuffer = framebuffer;
+    m_IsBackBufferGiven = true;
     if (m_ActiveColor[0] == nullptr && m_ActiveDepth == nullptr)
         ApplyRenderTarget();
 }

@@ -172,6 +172,11 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
     std::array<float, 16> values{};
     std::copy(matrix, matrix + 16, values.begin());
     state.matrix = identity ? Matrix4x4f::kIdentity : Matrix4x4f(values);
+    // Programs read the first four as built-in matrices.
+    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
+    constexpr int kBuiltinTextureMatrices = 4;
+    if (at.matrixTexture0 >= 0 && unit < kBuiltinTextureMatrices)
+        m_BuiltinParams.GetMatrix(at.matrixTexture0 + unit) = state.matrix;
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,

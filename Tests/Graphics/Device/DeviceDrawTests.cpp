@@ -416,14 +416,18 @@ TEST_F(DeviceDraw, TextureUploadsAreCheckedAgainstTheirSize)
 
 TEST_F(DeviceDraw, NonPowerOfTwoTexturesLoseTheirMipChainOnARestrictedDevice)
 {
-    GetGraphicsCaps().npot = kNPOTRestricted;
-    std::vector<std::uint8_t> levels(3 * 3 * 4 + 4, 0);
-    for (std::size_t byte = 0; byte < 36; ++byte)
-        levels[byte] = byte % 4 == 1 || byte % 4 == 3 ? 255 : 0; // green level 0
-    const TextureID id = MakeTexture(3, 3, levels, 2);
-    // With the mip chain kept the texture would be incomplete and sample black.
-    DrawTextureFullScreen(id);
-    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
+    for (int support : {kNPOTRestricted, kNPOTNone})
+    {
+        GetGraphicsCaps().npot = support;
+        std::vector<std::uint8_t> levels(3 * 3 * 4 + 4, 0);
+        for (std::size_t byte = 0; byte < 36; ++byte)
+            levels[byte] = byte % 4 == 1 || byte % 4 == 3 ? 255 : 0; // green level 0
+        const TextureID id = MakeTexture(3, 3, levels, 2);
+        // With the mip chain kept the texture would be incomplete and sample black.
+        DrawTextureFullScreen(id);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255})) << support;
+        Device().DeleteTexture(id);
+    }
 }
 
 TEST_F(DeviceDraw, CompressedFormatsTheDriverLacksAreDecodedOrRefused)
@@ -481,8 +485,17 @@ TEST_F(DeviceDraw, DepthSurfacesAreRenderbuffersWithoutDepthTextures)
     EXPECT_EQ(device.CreateRenderColorSurface(colorTexture, 16, 16, 1, 1, 2, 0, 0), nullptr);
 }
 
+TEST(GLExtensions, AreAskedOfTheDriverOnceItCanAnswer)
+{
+    // No test leaves a context current, so the driver cannot answer yet; nothing is kept.
+    ResetGLExtensionCache();
+    EXPECT_FALSE(HasGLExtension("GL_OES_texture_npot"));
+}
+
 TEST_F(DeviceDraw, CapabilityRecordAsTheDeviceFilledIt)
 {
+    EXPECT_TRUE(HasGLExtension("GL_OES_texture_npot"));
+    EXPECT_FALSE(HasGLExtension("GL_OES_texture"));
     const GraphicsCaps& caps = GetGraphicsCaps();
     EXPECT_EQ(caps.shaderCaps, 30);
     EXPECT_TRUE(caps.hasRenderToTexture);
