@@ -3,14 +3,37 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Platform/PngFile.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+namespace
+{
+// The driver's libraries keep some allocations for the life of the process. Kept loaded, they are named in the
+// leak checker's reports, whose suppressions can then match them; unloaded, they would be unknown modules.
+void KeepDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
+                                    std::strstr(name, "glapi") || std::strstr(name, "LLVM")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
 
 void GraphicsTest::SetUp()
 {
     ObjectTest::SetUp();
     const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
     ASSERT_TRUE(problem.empty()) << problem;
+    KeepDriverLoaded();
     m_Display.BindFramebuffer();
     RecreateDevice(GetRendererKind());
 }
