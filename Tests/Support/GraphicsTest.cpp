@@ -7,21 +7,19 @@
 #include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace
 {
-// The driver's libraries keep some allocations for the life of the process. Kept loaded, they are named in the
-// leak checker's reports, whose suppressions can then match them; unloaded, they would be unknown modules.
+// The driver's libraries keep some allocations and thread-local data for the life of the process. Kept loaded, they
+// are named in the leak checker's reports, whose suppressions can then match them, and their thread-local storage
+// stays where the checker looks for it; unloaded, they would be unknown modules and stale storage.
 void KeepDriverLoaded()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
-                                    std::strstr(name, "glapi") || std::strstr(name, "LLVM")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -31,6 +29,9 @@ void KeepDriverLoaded()
 void GraphicsTest::SetUp()
 {
     ObjectTest::SetUp();
+    // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
+    // and the rasteriser's own do not take that well.
+    setenv("LP_NUM_THREADS", "0", 0);
     const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
     ASSERT_TRUE(problem.empty()) << problem;
     KeepDriverLoaded();
@@ -56,6 +57,7 @@ void GraphicsTest::RecreateDevice(int rendererKind)
 
 void GraphicsTest::TearDown()
 {
+    KeepDriverLoaded();
     SetGfxDevice(nullptr);
     m_Device.reset();
     GetGraphicsCaps() = m_SavedCaps;
