@@ -82,8 +82,8 @@ struct GLES2TextureFormat
 bool GetGLES2TextureFormat(int format, GLES2TextureFormat& out);
 
 // Bytes of one level of an image of a texture format, as the texture formats define them.
-std::size_t GetTextureLevelSize(int format, int width, int height);
-bool IsCompressedTextureFormat(int format);
+std::size_t GetGLES2LevelSize(int format, int width, int height);
+bool IsGLES2CompressedFormat(int format);
 
 // The GL enums of the shader language's codes.
 GLenum GLES2CompareFunction(int compare);

@@ -81,13 +81,13 @@ DecompressTextureFunction GetTextureDecompressor()
     return g_Decompressor;
 }
 
-bool IsCompressedTextureFormat(int format)
+bool IsGLES2CompressedFormat(int format)
 {
     return (format >= kDXT1 && format <= kDXT5) || (format >= kPVRTC_RGB2 && format <= kATC_RGBA) ||
            (format >= 38 && format <= 40) || (format >= kEAC_R11 && format <= kETC2_RGBA8);
 }
 
-std::size_t GetTextureLevelSize(int format, int width, int height)
+std::size_t GetGLES2LevelSize(int format, int width, int height)
 {
     const auto w = static_cast<std::size_t>(std::max(width, 0));
     const auto h = static_cast<std::size_t>(std::max(height, 0));
@@ -176,7 +176,7 @@ bool GetGLES2TextureFormat(int format, GLES2TextureFormat& out)
     default:
         break;
     }
-    if (!IsCompressedTextureFormat(format))
+    if (!IsGLES2CompressedFormat(format))
         return false;
     const GLenum compressed = CompressedGLFormat(format);
     if (compressed != 0 && caps.supportsTextureFormat[static_cast<std::size_t>(format)])
@@ -185,7 +185,7 @@ bool GetGLES2TextureFormat(int format, GLES2TextureFormat& out)
         return true;
     }
     // A format the driver cannot sample is decoded into RGBA bytes at upload.
-    if (g_Decompressor != nullptr && GetTextureLevelSize(format, 4, 4) > 0)
+    if (g_Decompressor != nullptr && GetGLES2LevelSize(format, 4, 4) > 0)
     {
         out = {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, false, kRGBA32};
         return true;

@@ -30,7 +30,7 @@ std::size_t MipChainSize(int format, int width, int height, int mipCount)
     std::size_t total = 0;
     for (int level = 0; level < mipCount; ++level)
     {
-        total += GetTextureLevelSize(format, width, height);
+        total += GetGLES2LevelSize(format, width, height);
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
@@ -87,7 +87,7 @@ bool ConvertLevel(int format, const GLES2TextureFormat& stored, int width, int h
     default:
         break;
     }
-    if (stored.convertTo == kRGBA32 && IsCompressedTextureFormat(format))
+    if (stored.convertTo == kRGBA32 && IsGLES2CompressedFormat(format))
     {
         out.assign(pixels * 4, 0);
         const DecompressTextureFunction decompress = GetTextureDecompressor();
@@ -242,7 +242,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
     const std::uint8_t* levelData = data;
     for (int level = 0; level < baseMipLevel; ++level)
     {
-        levelData += GetTextureLevelSize(format, levelWidth, levelHeight);
+        levelData += GetGLES2LevelSize(format, levelWidth, levelHeight);
         levelWidth = std::max(levelWidth / 2, 1);
         levelHeight = std::max(levelHeight / 2, 1);
     }
@@ -259,7 +259,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
     std::vector<std::uint8_t> converted;
     for (int level = 0; level < uploadLevels; ++level)
     {
-        const std::size_t levelSize = GetTextureLevelSize(format, levelWidth, levelHeight);
+        const std::size_t levelSize = GetGLES2LevelSize(format, levelWidth, levelHeight);
         const std::uint8_t* pixels = levelData;
         std::size_t pixelBytes = levelSize;
         if (stored.convertTo != 0 || format == kAlpha16)
@@ -310,7 +310,7 @@ bool GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8
     const auto found = m_Textures.find(texture);
     GLES2TextureFormat stored;
     if (found == m_Textures.end() || found->second->name == 0 || data == nullptr || width <= 0 || height <= 0 ||
-        x < 0 || y < 0 || IsCompressedTextureFormat(format) || !GetGLES2TextureFormat(format, stored))
+        x < 0 || y < 0 || IsGLES2CompressedFormat(format) || !GetGLES2TextureFormat(format, stored))
     {
         return false;
     }
@@ -318,7 +318,7 @@ bool GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8
     const int levelWidth = std::max(info.width >> mipLevel, 1);
     const int levelHeight = std::max(info.height >> mipLevel, 1);
     if (mipLevel < 0 || mipLevel >= info.mipCount || x + width > levelWidth || y + height > levelHeight ||
-        dataSize < GetTextureLevelSize(format, width, height))
+        dataSize < GetGLES2LevelSize(format, width, height))
     {
         return false;
     }
@@ -369,7 +369,7 @@ bool GfxDeviceGLES20::UploadTextureCube(TextureID texture, const std::uint8_t* d
         int levelSize = size;
         for (int level = 0; level < mipCount; ++level)
         {
-            const std::size_t bytes = GetTextureLevelSize(format, levelSize, levelSize);
+            const std::size_t bytes = GetGLES2LevelSize(format, levelSize, levelSize);
             const std::uint8_t* pixels = levelData;
             std::size_t pixelBytes = bytes;
             if (stored.convertTo != 0 || format == kAlpha16)
