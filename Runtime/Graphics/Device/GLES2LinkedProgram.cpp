@@ -7,6 +7,7 @@
 #include "Graphics/Device/GlslFogPatch.h"
 #include "Graphics/Device/PropertyLookup.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderErrors.h"
 
 #include <cstring>
@@ -185,11 +186,14 @@ int GLES2LinkedProgram::GetLocation(const std::string& name) const
     return found == m_Locations.end() ? -1 : found->second;
 }
 
-void GLES2LinkedProgram::UploadProperties(const Fenwright::PropertySheet* properties,
+void GLES2LinkedProgram::UploadProperties(const Fenwright::PropertySheet* sheet,
+                                          const Fenwright::PropertySheet* rendererBlock,
                                           const BuiltinShaderParams& builtins) const
 {
     for (const Uniform& uniform : m_PropertyUniforms)
     {
+        const Fenwright::PropertySheet* properties =
+            rendererBlock != nullptr && rendererBlock->HasProperty(uniform.name) ? rendererBlock : sheet;
         switch (uniform.type)
         {
         case GL_FLOAT_MAT4: {

@@ -58,8 +58,10 @@ public:
     // The location of a uniform by its text; -1 when the program has none.
     int GetLocation(const std::string& name) const;
 
-    // Uploads every property uniform from the sheet and the block. The program must be in use.
-    void UploadProperties(const Fenwright::PropertySheet* properties, const BuiltinShaderParams& builtins) const;
+    // Uploads every property uniform from the sheet and the block of built-in values; a property that the
+    // renderer's block (when given) holds comes from there. The program must be in use.
+    void UploadProperties(const Fenwright::PropertySheet* properties, const Fenwright::PropertySheet* rendererBlock,
+                          const BuiltinShaderParams& builtins) const;
 
 private:
     unsigned m_Program = 0;

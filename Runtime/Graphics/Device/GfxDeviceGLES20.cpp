@@ -9,6 +9,7 @@
 #include "Graphics/Device/PropertyLookup.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ParseTree.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/TextureStage.h"
 
 #include <cmath>
@@ -571,10 +572,13 @@ bool GfxDeviceGLES20::BeforeDrawCall()
             GLES_CHK(glUseProgram(program->GetName()));
             m_CurrentGLProgram = program->GetName();
         }
-        program->UploadProperties(m_ShaderProperties, m_BuiltinParams);
+        program->UploadProperties(m_ShaderProperties, m_RendererPropertyBlock, m_BuiltinParams);
         for (const auto& sampler : program->GetSamplers())
         {
-            const Fenwright::TexEnv* texEnv = LookUpTexEnv(sampler.name, m_ShaderProperties, m_BuiltinParams);
+            const Fenwright::TexEnv* texEnv =
+                m_RendererPropertyBlock != nullptr ? m_RendererPropertyBlock->FindTexEnv(sampler.name) : nullptr;
+            if (texEnv == nullptr)
+                texEnv = LookUpTexEnv(sampler.name, m_ShaderProperties, m_BuiltinParams);
             BindTextureUnit(sampler.unit, sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                             texEnv != nullptr ? GetGLTextureName(texEnv->effectiveTextureID) : 0);
         }
@@ -605,7 +609,7 @@ bool GfxDeviceGLES20::BeforeDrawCall()
         GLES_CHK(glUseProgram(name));
         m_CurrentGLProgram = name;
     }
-    program.GetProgram().UploadProperties(nullptr, m_BuiltinParams);
+    program.GetProgram().UploadProperties(nullptr, nullptr, m_BuiltinParams);
     ApplyFixedFunctionValues(program);
     // Without a colour channel the primary colour is the pass's colour; a lit pass reads white.
     SetDefaultVertexColor(m_LightingOn ? std::array<float, 4>{1, 1, 1, 1} : m_ConstantColor);

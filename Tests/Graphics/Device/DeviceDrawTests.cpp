@@ -111,9 +111,9 @@ TEST_F(DeviceDraw, TwoCombinerStagesMultiplyTheVertexColourAndAddAConstant)
         MakeCombiner(1, Fenwright::kCombinerTexture, Fenwright::kCombinerMultiply, Fenwright::kCombinerPrimary);
     // previous * texture + constant
     Fenwright::TextureStage stage1 = TextureOnly(second);
-    stage1.colorCombiner =
-        MakeCombiner(1, Fenwright::kCombinerPrevious, std::uint32_t{Fenwright::kCombinerMultiplyAddForm} | Fenwright::kCombinerTexture,
-                     Fenwright::kCombinerConstant);
+    stage1.colorCombiner = MakeCombiner(
+        1, Fenwright::kCombinerPrevious,
+        std::uint32_t{Fenwright::kCombinerMultiplyAddForm} | Fenwright::kCombinerTexture, Fenwright::kCombinerConstant);
     stage1.constantColor = Fenwright::VectorVal::Literal(0, 0, 0.25f, 0);
     stage1.hasConstantColor = true;
     BindStages({stage0, stage1});
@@ -254,9 +254,20 @@ TEST_F(DeviceDraw, GlslProgramReadsItsPropertiesAndGetsAFogVariant)
     QuadGeometry right;
     right.AddQuad(0, -1, 1, 1, 0.5f, kRed);
     Draw(right);
-    SavePng("GlslProgram");
     EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {0, 255, 0, 255}));
     EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {0, 128, 128, 255}));
+
+    // A renderer's own properties win over the material's for the draws it makes.
+    Device().DisableFog();
+    Fenwright::PropertySheet block;
+    block.SetVector(tint, {1, 1, 0, 1});
+    Device().SetRendererPropertyBlock(&block);
+    QuadGeometry top;
+    top.AddQuad(-1, 0.5f, 1, 1, 0.5f, kRed);
+    Draw(top);
+    Device().SetRendererPropertyBlock(nullptr);
+    SavePng("GlslProgram");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 60), {255, 255, 0, 255}));
 }
 
 TEST_F(DeviceDraw, BrokenGlslProgramsAreUnsupported)
