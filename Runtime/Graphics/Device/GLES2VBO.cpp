@@ -1,17 +1,21 @@
 #include "Graphics/Device/GLES2VBO.h"
 
+#include "Core/Log/Log.h"
+
 #include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace
 {
 constexpr int kMaxAttributes = 16;
 constexpr std::uint32_t kChunkVertexRounding = 1024;
 constexpr std::uint32_t kMinimumChunkVertices = 8;
+constexpr std::uint32_t kMaxChunkVertices = 65536;
 
 std::uint32_t g_EnabledAttributes = 0;
 std::array<float, 4> g_DefaultColor{1, 1, 1, 1};
@@ -291,6 +295,12 @@ void DynamicGLES2VBO::Recreate()
 bool DynamicGLES2VBO::GetChunk(std::uint32_t channelMask, std::uint32_t maxVertices, std::uint32_t maxIndices,
                                DynamicRenderMode mode, void** outVertices, void** outIndices)
 {
+    // Indices are 16-bit: a larger chunk would wrap them.
+    if (maxVertices > kMaxChunkVertices)
+    {
+        LogError("Dynamic vertex chunk of " + std::to_string(maxVertices) + " vertices is too large");
+        return false;
+    }
     m_IsChunkLent = true;
     m_LastRenderMode = mode;
     m_LastChunkChannels = channelMask;

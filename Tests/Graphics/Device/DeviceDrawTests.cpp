@@ -143,6 +143,35 @@ TEST_F(DeviceDraw, CombinersTheDeviceCannotExpressAreRefused)
     EXPECT_EQ(Device().CreateTextureCombiners(1, &stage, &m_Sheet, false, false), nullptr);
 }
 
+TEST_F(DeviceDraw, TextureMatricesAndTexGenPlaceTheStageCoordinates)
+{
+    // Red on the left texel, green on the right.
+    const TextureID id = MakeTexture(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    const std::int32_t name = FastPropertyName::Init("_Placed");
+    Fenwright::TexEnv halved = TexEnvFor(id);
+    halved.matrix[0] = 0.5f; // u from 0 to one half: the left texel only
+    halved.identityMatrix = false;
+    m_Sheet.AddTextureProperty(name, halved);
+    BindStages({TextureOnly(name)});
+    QuadGeometry left;
+    left.AddQuad(-1, -1, 0, 1, 0, kWhite);
+    Draw(left);
+
+    // Object-linear tex-gen: the coordinates are the positions, -1 to 1 across the target, clamped.
+    Fenwright::TexEnv generated = TexEnvFor(id);
+    generated.texGenMode = kTexGenObject;
+    m_Sheet.AddTextureProperty(name, generated);
+    BindStages({TextureOnly(name)});
+    QuadGeometry right;
+    right.AddQuad(0, -1, 1, 1, 0, kWhite);
+    Draw(right);
+    SavePng("TexturePlacement");
+    EXPECT_TRUE(IsNearColor(ReadPixel(28, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(40, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(60, 32), {0, 255, 0, 255}));
+    EXPECT_GE(static_cast<GfxDeviceGLES20&>(Device()).GetFixedFunctionProgramCount(), 2u);
+}
+
 TEST_F(DeviceDraw, AlphaTestDiscardsFragmentsThatFailTheComparison)
 {
     GfxBlendState blend;
@@ -393,6 +422,9 @@ TEST_F(DeviceDraw, DynamicChunkWithoutIndicesDrawsNothing)
     Device().BeginFrame();
     vbo.DrawChunk(VertexChannelBindings::MakeDefault());
     EXPECT_EQ(Device().GetFrameStats().drawCalls, 0);
+
+    // More vertices than 16-bit indices reach are refused.
+    EXPECT_FALSE(vbo.GetChunk(ChannelBit(kChannelPosition), 65537, 0, kDrawQuads, &vertices, &indices));
 
     // Quads need no indices.
     ASSERT_TRUE(vbo.GetChunk(ChannelBit(kChannelPosition), 4, 0, kDrawQuads, &vertices, &indices));
