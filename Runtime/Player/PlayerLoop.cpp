@@ -10,6 +10,7 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/PluginMessageQueue.h"
 
 namespace
 {
@@ -72,6 +73,12 @@ void RunLateUpdates()
     GetLateBehaviourManager().Update();
 }
 
+// What native plug-ins sent to scripts since the last frame.
+void DeliverQueuedPluginMessages()
+{
+    DeliverPluginMessages(GetPluginMessageQueue());
+}
+
 void RunEngineUpdates()
 {
     GetUpdateManager().Update();
@@ -110,6 +117,7 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
+    DeliverQueuedPluginMessages();
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     UpdateScreen();
