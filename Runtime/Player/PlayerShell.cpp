@@ -3,8 +3,10 @@
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
+#include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
 
 #include <algorithm>
@@ -44,6 +46,7 @@ int PlayerShell::Run(const std::string& bundlePath)
         return 1;
     }
     SetRealtimeClock(&m_Device->GetClock());
+    SetNotificationService(&m_Device->GetServices().notifications);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
         if (s_Device != nullptr)
@@ -81,6 +84,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     ClosePlayerPreferences();
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;
+    SetNotificationService(nullptr);
     SetRealtimeClock(nullptr);
     m_Device.reset();
     return 0;
@@ -167,7 +171,10 @@ void PlayerShell::OnFocus(bool hasFocus)
 
 void PlayerShell::OnSensor(const SensorEvent&) {}
 
-void PlayerShell::OnNotification(NotificationKind, std::string_view) {}
+void PlayerShell::OnNotification(NotificationKind kind, std::string_view body)
+{
+    ReceiveNotification(kind, body);
+}
 
 void PlayerShell::OnQuitRequested()
 {

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""The device's services as scripts meet them in the built game, driven by replay files.
+
+    service_tests.py PATH_TO_SCRIPTED_GAME
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class NotificationTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def replay(self, text):
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write(text)
+        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="")
+        result = subprocess.run([SCRIPTED_GAME], env=env, capture_output=True, text=True, timeout=60, cwd="/")
+        log = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, log)
+        return [line for line in log.splitlines() if line.startswith("probe token")]
+
+    def test_a_device_token_from_the_file_reaches_scripts_and_a_failure_leaves_none(self):
+        self.assertEqual(self.replay("wait 3\nnotification error The network is down\nwait 2\n"
+                                     "notification remote {\"aps\": {\"alert\": \"New song\", \"badge\": 1}}\n"
+                                     "notification token 0a1bFF\nwait 2\nquit\n"),
+                         ["probe token none", "probe token 0A1BFF"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
