@@ -1,6 +1,7 @@
 #include "Platform/Replay/ReplayDevice.h"
 
 #include "Core/Log/Console.h"
+#include "Platform/DeviceInfo.h"
 #include "Platform/Notifications/NotificationPayload.h"
 #include "Platform/PngFile.h"
 
@@ -116,6 +117,11 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
                 m_Size.width <= 0 || m_Size.height <= 0 || m_Size.width > kLargestDisplaySide ||
                 m_Size.height > kLargestDisplaySide)
                 return fail("a display needs a width and a height from 1 to 8192");
+        }
+        else if (verb == "device" && count == 3)
+        {
+            // Read before anything asks the device what it is.
+            SetDeviceDescription(line.words[1], line.words[2]);
         }
         else if (verb == "wait" && count == 2)
         {

@@ -24,6 +24,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void PressKey(int key);
 
+    // A key of the input manager goes down or up, as a key of the device or a finger as the mouse does.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetKey(int key, bool isDown);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 
