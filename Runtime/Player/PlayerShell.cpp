@@ -3,6 +3,7 @@
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
+#include "Objects/Application/ApplicationRequests.h"
 #include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
@@ -19,8 +20,6 @@ constexpr int kDefaultFrameRate = 30;
 constexpr float kSplashColor[3] = {0.11f, 0.09f, 0.20f};
 constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
 PlatformDevice* s_Device = nullptr;
-// Scripts have set no frame rate until they do.
-int s_TargetFrameRate = -1;
 
 void PrintShellLine(const char* line)
 {
@@ -67,11 +66,11 @@ int PlayerShell::Run(const std::string& bundlePath)
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
 
-    const int frameInterval = GetFrameIntervalForTargetFrameRate(s_TargetFrameRate);
     bool hasQuit = Tick();
     while (!hasQuit)
     {
-        m_Device->WaitForTick(frameInterval);
+        // Scripts may set another frame rate in any frame.
+        m_Device->WaitForTick(GetFrameIntervalForTargetFrameRate(GetApplicationRequests().GetTargetFrameRate()));
         m_Device->PumpEvents(*this);
         if (m_IsClosing)
         {

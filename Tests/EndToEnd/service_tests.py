@@ -13,15 +13,14 @@ import unittest
 SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
 
-@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
-class NotificationTests(unittest.TestCase):
+class ScriptedReplay(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
 
     def tearDown(self):
         shutil.rmtree(self.folder)
 
-    def replay(self, text):
+    def replay(self, text, prefixes=("probe token",)):
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
             file.write(text)
@@ -29,13 +28,32 @@ class NotificationTests(unittest.TestCase):
         result = subprocess.run([SCRIPTED_GAME], env=env, capture_output=True, text=True, timeout=60, cwd="/")
         log = result.stdout + result.stderr
         self.assertEqual(result.returncode, 0, log)
-        return [line for line in log.splitlines() if line.startswith("probe token")]
+        return [line for line in log.splitlines() if line.startswith(prefixes)]
 
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class NotificationTests(ScriptedReplay):
     def test_a_device_token_from_the_file_reaches_scripts_and_a_failure_leaves_none(self):
         self.assertEqual(self.replay("wait 3\nnotification error The network is down\nwait 2\n"
                                      "notification remote {\"aps\": {\"alert\": \"New song\", \"badge\": 1}}\n"
                                      "notification token 0a1bFF\nwait 2\nquit\n"),
                          ["probe token none", "probe token 0A1BFF"])
+
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class ApplicationTests(ScriptedReplay):
+    def test_a_frame_rate_set_by_a_script_paces_the_next_ticks(self):
+        steps = self.replay("wait 3\nkey down f\nwait 3\nquit\n", ("probe step",))
+        # The frame that asks for it was paced at 30 a second, the next ones at 60.
+        self.assertEqual(steps, ["probe step 0.0333", "probe step 0.0167", "probe step 0.0167"])
+
+    def test_running_in_the_background_resumes_a_player_paused_by_the_system(self):
+        log = self.replay("wait 3\nkey down b\nwait 2\nfocus lost\nwait 3\nfocus gained\nwait 2\nquit\n",
+                          ("probe paused", "-> applicationWill", "-> applicationDid"))
+        self.assertEqual(log, ["-> applicationDidFinishLaunching()", "-> applicationWillResignActive()",
+                               "probe paused True runInBackground=False", "probe paused False runInBackground=True",
+                               "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"])
 
 
 if __name__ == "__main__":

@@ -178,8 +178,7 @@ bool Application_get_runInBackground()
 
 void Application_set_runInBackground(bool run)
 {
-    if (PlayerSettings* settings = GetPlayerSettings())
-        settings->SetRunInBackground(run);
+    GetApplicationRequests().SetRunInBackground(run);
 }
 
 void Application_DontDestroyOnLoad(MonoObject* object)
