@@ -11,6 +11,7 @@
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
+#include "Services/Social/GameCenter.h"
 
 namespace
 {
@@ -91,6 +92,12 @@ void UpdateScreen()
         screen->Update();
 }
 
+// One answer of the game service a frame.
+void DeliverGameServiceAnswers()
+{
+    DeliverGameCenterResults();
+}
+
 // Managed Coroutines and operations that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
@@ -120,6 +127,7 @@ void PlayerLoop()
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
     ReleaseFinalizedCoroutines();

@@ -46,6 +46,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     }
     SetRealtimeClock(&m_Device->GetClock());
     SetNotificationService(&m_Device->GetServices().notifications);
+    SetSocialService(&m_Device->GetServices().social);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
         if (s_Device != nullptr)
@@ -84,6 +85,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;
     SetNotificationService(nullptr);
+    SetSocialService(nullptr);
     SetRealtimeClock(nullptr);
     m_Device.reset();
     return 0;

@@ -42,6 +42,14 @@ class NotificationTests(ScriptedReplay):
 
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class GameServiceTests(ScriptedReplay):
+    def test_signing_in_fails_without_a_player_and_succeeds_once_one_is_on_the_device(self):
+        self.assertEqual(self.replay("wait 2\nkey down g\nkey up g\nwait 3\ngamecenter player Ada G:1\n"
+                                     "key down g\nkey up g\nwait 3\nquit\n", ("probe signed in",)),
+                         ["probe signed in False", "probe signed in True"])
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class ApplicationTests(ScriptedReplay):
     def test_a_frame_rate_set_by_a_script_paces_the_next_ticks(self):
         steps = self.replay("wait 3\nkey down f\nwait 3\nquit\n", ("probe step",))

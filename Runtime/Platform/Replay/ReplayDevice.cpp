@@ -178,6 +178,16 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             if (!error.empty())
                 return fail(error);
         }
+        else if (verb == "gamecenter" && count >= 4 && count <= 5 && line.words[1] == "player" &&
+                 (count == 4 || line.words[4] == "underage"))
+        {
+            m_Commands.emplace_back(GameService{
+                SocialPlayer{.alias = line.words[2], .playerID = line.words[3], .isUnderage = count == 5}, {}});
+        }
+        else if (verb == "gamecenter" && count >= 3 && line.words[1] == "fail")
+        {
+            m_Commands.emplace_back(GameService{std::nullopt, line.RestAfter(2)});
+        }
         else if (verb == "screenshot" && count == 2)
         {
             m_Commands.emplace_back(Screenshot{line.words[1]});
@@ -316,6 +326,13 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (const auto* gameService = std::get_if<GameService>(&command))
+    {
+        if (gameService->player)
+            m_Services.social.SetAccount(*gameService->player);
+        else
+            m_Services.social.FailNextRequest(gameService->failure);
     }
     else if (std::holds_alternative<Quit>(command))
     {

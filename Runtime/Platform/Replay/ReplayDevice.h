@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -77,7 +78,14 @@ private:
     struct Quit
     {
     };
-    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit>;
+    // A player of the game service, or a reason for its next request to fail.
+    struct GameService
+    {
+        std::optional<SocialPlayer> player;
+        std::string failure;
+    };
+    using Command =
+        std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit, GameService>;
 
     // The command of a notification line: its kind and the rest of the line; `error` says what is wrong with it.
     static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);

@@ -5,7 +5,8 @@ namespace VeltoEngine.Tests
 {
 // Lives in the end-to-end tests' game: registers for remote notifications at the start and prints the device token
 // whenever what scripts see of it changes. Key F asks for 60 frames a second and prints each frame's real step from
-// then on; key B makes the next pause by the system turn running in the background on, which resumes the player.
+// then on; key B makes the next pause by the system turn running in the background on, which resumes the player; key G
+// signs in to the game service and prints the answer.
 public class ServiceProbe : MonoBehaviour
 {
     string m_Token;
@@ -33,6 +34,9 @@ public class ServiceProbe : MonoBehaviour
         }
         if (Input.GetKeyDown(KeyCode.B))
             m_ResumeOnPause = true;
+        if (Input.GetKeyDown(KeyCode.G))
+            SocialPlatforms.GameCenter.GameCenterPlatform.Authenticate(
+                success => Console.WriteLine("probe signed in " + success));
         float realtime = Time.realtimeSinceStartup;
         if (m_ReportSteps)
             Console.WriteLine("probe step " + (realtime - m_LastRealtime).ToString("0.0000", CultureInfo.InvariantCulture));
