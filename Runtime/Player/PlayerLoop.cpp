@@ -36,11 +36,25 @@ void ProcessInput()
         input->ProcessInput();
 }
 
-// What went down or up and the typed text belong to one frame.
+// Whether a text field had the keyboard when the frame's GUI events began.
+bool s_HadTextFieldInput = false;
+
+void RememberTextFieldInput()
+{
+    const InputManager* input = GetInputManager();
+    s_HadTextFieldInput = input != nullptr && input->GetTextFieldInput();
+}
+
+// What went down or up and the typed text belong to one frame. A text field that took the keyboard during the frame
+// lets go of every key and axis, so that no key held when typing starts goes on driving one.
 void EndInputFrame()
 {
-    if (InputManager* input = GetInputManager())
-        input->InputEndFrame();
+    InputManager* input = GetInputManager();
+    if (input == nullptr)
+        return;
+    input->InputEndFrame();
+    if (!s_HadTextFieldInput && input->GetTextFieldInput())
+        input->ResetInputAxes();
 }
 
 // Coroutines, delayed starts and other waits whose mode shares a bit with `pass`.
@@ -120,6 +134,7 @@ void PlayerLoop()
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunFixedSteps();
+    RememberTextFieldInput();
     RunUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();

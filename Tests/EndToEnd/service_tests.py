@@ -42,6 +42,13 @@ class NotificationTests(ScriptedReplay):
 
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class DeviceTests(ScriptedReplay):
+    def test_a_replay_stands_for_the_device_it_names(self):
+        self.assertEqual(self.replay("device iPad2,5 6.1.3\nwait 2\nquit\n", ("probe device",)),
+                         ["probe device iPad2,5 iPadMini1Gen 6.1.3"])
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class GameServiceTests(ScriptedReplay):
     def test_signing_in_fails_without_a_player_and_succeeds_once_one_is_on_the_device(self):
         self.assertEqual(self.replay("wait 2\nkey down g\nkey up g\nwait 3\ngamecenter player Ada G:1\n"

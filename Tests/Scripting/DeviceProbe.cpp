@@ -43,6 +43,12 @@ void Device_SetKey(int key, bool isDown)
         input->SetKeyState(key, isDown);
 }
 
+void Device_SetTextFieldInput(bool hasFocus)
+{
+    if (InputManager* input = GetInputManager())
+        input->SetTextFieldInput(hasFocus);
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -59,6 +65,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("Type", Device_Type),
                                          INTERNAL_CALL("PressKey", Device_PressKey),
                                          INTERNAL_CALL("SetKey", Device_SetKey),
+                                         INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

@@ -28,6 +28,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetKey(int key, bool isDown);
 
+    // As a GUI text field does when it takes or gives up the keyboard.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetTextFieldInput(bool hasFocus);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 

@@ -44,6 +44,25 @@ public class KeyStateTests
         Assert.IsTrue(Input.GetMouseButtonUp(2));
     }
 
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATextFieldTakingTheKeyboardLetsGoOfHeldKeysAtTheEndOfTheFrame()
+    {
+        Device.SetKey((int)KeyCode.RightArrow, true);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(Input.GetKey(KeyCode.RightArrow));
+        Assert.Greater(Input.GetAxis("Horizontal"), 0.0f);
+
+        Device.SetTextFieldInput(true);
+        Assert.IsTrue(Input.GetKey(KeyCode.RightArrow), "until the end of the frame");
+        yield return null;
+
+        Assert.IsFalse(Input.GetKey(KeyCode.RightArrow));
+        Assert.AreEqual(0.0f, Input.GetAxis("Horizontal"));
+        Device.SetTextFieldInput(false);
+        Device.SetKey((int)KeyCode.RightArrow, false);
+    }
+
     [Test]
     public void KeyCodesOutsideTheKeySpaceAreRefusedAndNoneIsNeverDown()
     {

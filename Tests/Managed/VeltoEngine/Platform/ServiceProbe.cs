@@ -3,7 +3,8 @@ using System.Globalization;
 
 namespace VeltoEngine.Tests
 {
-// Lives in the end-to-end tests' game: registers for remote notifications at the start and prints the device token
+// Lives in the end-to-end tests' game: prints the device's model, generation and system version and registers for
+// remote notifications at the start, and prints the device token
 // whenever what scripts see of it changes. Key F asks for 60 frames a second and prints each frame's real step from
 // then on; key B makes the next pause by the system turn running in the background on, which resumes the player; key G
 // signs in to the game service and prints the answer.
@@ -16,6 +17,8 @@ public class ServiceProbe : MonoBehaviour
 
     void Start()
     {
+        Console.WriteLine("probe device " + SystemInfo.deviceModel + " " + iPhone.generation + " " +
+                          SystemInfo.operatingSystem.Substring(SystemInfo.operatingSystem.IndexOf(' ') + 1));
         NotificationServices.RegisterForRemoteNotificationTypes(RemoteNotificationType.Alert);
     }
 
