@@ -42,6 +42,19 @@ public class PluginMessageTests
     }
 
     [PlayTest(MaxFrames = 2)]
+    public IEnumerator AReceiverMayQueueManyWhileItsOwnMessageIsDelivered()
+    {
+        PluginReceiver.counted = 0;
+        Play.AddScript("Radio", typeof(PluginReceiver));
+        PluginReceiver.VeltoSendMessage("Radio", "OnPluginBurst", "burst");
+        PluginReceiver.VeltoSendMessage("Radio", "OnPluginText", "after");
+        yield return new WaitForEndOfFrame();
+
+        CollectionAssert.AreEqual(new[] { "Radio:'burst'", "Radio:'after'" }, PluginReceiver.received);
+        Assert.AreEqual(64, PluginReceiver.counted);
+    }
+
+    [PlayTest(MaxFrames = 2)]
     public IEnumerator APathWithALeadingSlashFindsOnlyRootObjects()
     {
         Component holder = Play.AddScript("Holder", typeof(PluginReceiver));

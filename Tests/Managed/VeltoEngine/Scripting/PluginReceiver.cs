@@ -16,6 +16,21 @@ public class PluginReceiver : MonoBehaviour
         received.Add(name + ":" + (text == null ? "null" : "'" + text + "'"));
     }
 
+    // Many at once, so that the queue grows while the message that asked for them is being delivered.
+    void OnPluginBurst(string text)
+    {
+        for (int i = 0; i < 64; i++)
+            VeltoSendMessage(name, "OnPluginCount", text + i);
+        OnPluginText(text);
+    }
+
+    void OnPluginCount(string text)
+    {
+        ++counted;
+    }
+
+    public static int counted;
+
     void OnPluginTextAnswer(string text)
     {
         OnPluginText(text);
