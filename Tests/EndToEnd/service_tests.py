@@ -43,6 +43,13 @@ class NotificationTests(ScriptedReplay):
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class DeviceTests(ScriptedReplay):
+    def test_several_fingers_reach_scripts_each_with_its_own_phase(self):
+        frames = self.replay("wait 2\ntouch began 1 10 10\ntouch began 2 50 50\nwait 1\ntouch moved 2 60 60\nwait 1\n"
+                             "touch ended 1 10 10\ntouch ended 2 60 60\nwait 2\nquit\n", ("probe frame",))
+        touches = [line.split(" ", 4)[4] for line in frames]
+        self.assertEqual(touches[3:7], ["touches=2 0:Began 1:Began", "touches=2 0:Stationary 1:Moved",
+                                        "touches=2 0:Ended 1:Ended", "touches=0"])
+
     def test_a_replay_stands_for_the_device_it_names(self):
         self.assertEqual(self.replay("device iPad2,5 6.1.3\nwait 2\nquit\n", ("probe device",)),
                          ["probe device iPad2,5 iPadMini1Gen 6.1.3"])
