@@ -409,7 +409,12 @@ TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const
     {
         if (!IsSupportedCombiner(stages[stage].colorCombiner) || !IsSupportedCombiner(stages[stage].alphaCombiner))
             return nullptr;
-        if (const Fenwright::TexEnv* texEnv = LookUpTexEnv(stages[stage].texture, properties, m_BuiltinParams))
+        // The declared dimension is the property's own, whatever texture answers for it now.
+        const Fenwright::TexEnv* texEnv =
+            properties != nullptr ? properties->FindTexEnv(stages[stage].texture) : nullptr;
+        if (texEnv == nullptr)
+            texEnv = LookUpTexEnv(stages[stage].texture, properties, m_BuiltinParams);
+        if (texEnv != nullptr)
         {
             const int dimension = texEnv->declaredDimension;
             if (dimension == Fenwright::kTexDim1D || dimension == Fenwright::kTexDim3D ||
