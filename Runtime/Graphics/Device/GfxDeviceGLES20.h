@@ -220,6 +220,7 @@ private:
     int m_BatchTopology = 0;
     std::uint32_t m_BatchChannelMask = 0;
     std::vector<std::uint16_t> m_BatchIndices;
+    std::vector<std::uint16_t> m_BatchScratch;
     std::uint32_t m_BatchFirstVertex = 0;
     std::uint32_t m_BatchLastVertex = 0;
     std::uint32_t m_BatchVertices = 0;

@@ -183,7 +183,8 @@ void GfxDeviceGLES20::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBuf
             return;
         }
     }
-    std::vector<std::uint16_t> triangles;
+    std::vector<std::uint16_t>& triangles = m_BatchScratch;
+    triangles.clear();
     AppendAsTriangles(triangles, indices.indices + firstIndex, indexCount, m_BatchTopology,
                       static_cast<int>(m_BatchVertices) - static_cast<int>(firstVertex));
     if (m_BatchIndexCount + triangles.size() > m_BatchIndexCapacity)
