@@ -1,11 +1,13 @@
 #include "Scripting/LivenessState.h"
 
+#include "Core/Threads/Mutex.h"
 #include "Scripting/ScriptingWrapper.h"
 
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/blob.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/metadata.h>
+#include <mono/metadata/profiler.h>
 #include <mono/metadata/row-indexes.h>
 #include <mono/metadata/tokentype.h>
 
@@ -66,6 +68,27 @@ MonoObject* ReadReference(const char* address)
     return value;
 }
 
+// The run-time tables of the classes that generic classes make for their type arguments, in the order they were
+// made. Only a class that code has used gets a table, so every one is closed over its arguments. The runtime makes
+// them on any thread.
+Mutex s_GenericClassesLock;
+std::vector<MonoVTable*> s_GenericClasses;
+
+bool IsGenericInstance(MonoClass* klass)
+{
+    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST;
+}
+
+void OnVTableLoaded(MonoProfiler* /*profiler*/, MonoVTable* vtable)
+{
+    MonoClass* klass = mono_vtable_class(vtable);
+    MonoImage* corlib = mono_get_corlib();
+    if (!IsGenericInstance(klass) || (corlib != nullptr && mono_class_get_image(klass) == corlib))
+        return;
+    const ScopedLock lock(s_GenericClassesLock);
+    s_GenericClasses.push_back(vtable);
+}
+
 // The type definitions that declare generic parameters, by row; they have no statics of their own.
 std::vector<bool> FindGenericDefinitions(MonoImage* image)
 {
@@ -83,6 +106,12 @@ std::vector<bool> FindGenericDefinitions(MonoImage* image)
     return generic;
 }
 } // namespace
+
+void LivenessState::WatchGenericClasses()
+{
+    static const MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_vtable_loaded_callback(profiler, OnVTableLoaded);
+}
 
 LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData)
@@ -225,9 +254,8 @@ void LivenessState::ScanFields(const char* base, MonoClass* klass)
     }
 }
 
-void LivenessState::ScanStaticsOfClass(MonoClass* klass)
+void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
 {
-    MonoVTable* vtable = nullptr;
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {
@@ -277,6 +305,23 @@ void LivenessState::ScanStaticsOfImage(MonoImage* image)
     }
 }
 
+void LivenessState::ScanStaticsOfGenericClasses()
+{
+    std::vector<MonoVTable*> classes;
+    {
+        const ScopedLock lock(s_GenericClassesLock);
+        classes = s_GenericClasses;
+    }
+    MonoDomain* domain = mono_domain_get();
+    for (MonoVTable* vtable : classes)
+    {
+        MonoClass* klass = mono_vtable_class(vtable);
+        if (mono_vtable_domain(vtable) == domain && mono_class_get_image(klass) != mono_get_corlib())
+            ScanStaticsOfClass(klass, vtable);
+        Drain();
+    }
+}
+
 void LivenessState::FromStatics()
 {
     BeginWalk();
@@ -293,6 +338,7 @@ void LivenessState::FromStatics()
         ScanStaticsOfImage(image);
         Drain();
     }
+    ScanStaticsOfGenericClasses();
     Report();
 }
 
