@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -12,6 +13,8 @@ namespace VeltoEngine.Tests
 // Data of its own, with a native object and no game object.
 public class Notebook : ScriptableObject
 {
+    public static readonly List<string> heard = new List<string>();
+
     public int pages = 3;
     public bool awoken;
     public bool enabled;
@@ -25,6 +28,16 @@ public class Notebook : ScriptableObject
     {
         enabled = true;
     }
+
+    void OnDisable()
+    {
+        heard.Add("OnDisable");
+    }
+
+    void OnDestroy()
+    {
+        heard.Add("OnDestroy");
+    }
 }
 
 // Has no script of its own: the runtime makes its classes from type arguments.
@@ -36,6 +49,21 @@ public class Ledger<T> : ScriptableObject
 public class ScriptableObjectCreationTests
 {
     const string Advice = " must be instantiated using the ScriptableObject.CreateInstance method instead of new ";
+
+    static Notebook s_Kept;
+
+    [TearDown]
+    public void LetGo()
+    {
+        s_Kept = null;
+        Notebook.heard.Clear();
+    }
+
+    // Made in a method of its own, so that no local of the test refers to it.
+    static int MakeAndForget()
+    {
+        return new Notebook().GetInstanceID();
+    }
 
     [Test]
     public void AnObjectMadeWithNewIsWarnedAboutOnceAndWorks()
@@ -92,6 +120,18 @@ public class ScriptableObjectCreationTests
                         Play.LoggedMessages());
         Assert.IsFalse(ledger);
         Assert.AreEqual(0, ledger.GetInstanceID());
+    }
+    [Test]
+    public void AnObjectThatNothingReachesHearsItIsDisabledAndIsFreed()
+    {
+        int notebook = MakeAndForget();
+        s_Kept = new Notebook();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsFalse(Play.IsLoaded(notebook));
+        Assert.IsTrue(s_Kept);
+        Assert.AreEqual(new[] {"OnDisable"}, Notebook.heard.ToArray());
     }
 }
 }
