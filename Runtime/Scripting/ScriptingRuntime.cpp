@@ -67,7 +67,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
     if (IsRunningAheadOfTime())
         UseAheadOfTimeCode();
 
-    LivenessState::WatchGenericClasses();
+    LivenessState::WatchClassLayouts();
     s_RootDomain = mono_jit_init_version(kRootDomainName.data(), kRuntimeVersion);
     if (s_RootDomain == nullptr)
         return false;
