@@ -108,6 +108,19 @@ public class ScriptableObjectCreationTests
     }
 
     [Test]
+    public void ACopyThatTheEngineMakesIsNotWarnedAbout()
+    {
+        var original = new Notebook {pages = 9};
+        Play.CaptureLog();
+
+        var copy = (Notebook)Object.Instantiate(original);
+
+        Assert.IsEmpty(Play.LoggedMessages());
+        Assert.AreNotEqual(original.GetInstanceID(), copy.GetInstanceID());
+        Assert.AreEqual(9, copy.pages);
+    }
+
+    [Test]
     public void AClassThatCannotHaveAScriptLeavesTheObjectUnbound()
     {
         Play.CaptureLog();
