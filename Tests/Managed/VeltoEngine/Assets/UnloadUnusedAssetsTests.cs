@@ -25,12 +25,14 @@ public class UnloadUnusedAssetsTests
     static class Shelf<T>
     {
         public static Object kept;
+        public static T typed;
     }
 
     [TearDown]
     public void LetGo()
     {
         Shelf<Slot>.kept = null;
+        Shelf<Object>.typed = null;
         s_Kept = null;
         s_Slots = null;
         s_StaticSlot = new Slot();
@@ -88,10 +90,13 @@ public class UnloadUnusedAssetsTests
     }
 
     [Test]
-    public void AStaticFieldOfAGenericClassKeepsAnAsset()
+    public void StaticFieldsOfAGenericClassKeepAnAsset()
     {
         Shelf<Slot>.kept = Resources.Load(AssetPath);
+        Shelf<Object>.typed = Shelf<Slot>.kept;
         int asset = Shelf<Slot>.kept.GetInstanceID();
+        Play.UnloadUnusedAssets();
+        Shelf<Slot>.kept = null;
 
         Play.UnloadUnusedAssets();
 
