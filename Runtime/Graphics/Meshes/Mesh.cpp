@@ -5,6 +5,8 @@
 #include "Core/Math/ColorRGBA.h"
 #include "Core/Math/Matrix3x3f.h"
 #include "Core/Text/Format.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
@@ -17,8 +19,6 @@
 namespace
 {
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
-
-bool s_HalfFloatVertices = false;
 
 template <class T>
 void WriteChannel(VertexData& data, int channel, const T* values, std::size_t count)
@@ -66,16 +66,6 @@ IndexFreeList& GetMeshIDPool()
     return pool;
 }
 
-void SetMeshHalfFloatVertexSupport(bool supported)
-{
-    s_HalfFloatVertices = supported;
-}
-
-bool GetMeshHalfFloatVertexSupport()
-{
-    return s_HalfFloatVertices;
-}
-
 Mesh::Mesh(MemoryLabel label) : Super(label) {}
 
 Mesh::~Mesh()
@@ -88,6 +78,8 @@ Mesh::~Mesh()
 
 void Mesh::ReleaseDeviceMeshResource()
 {
+    if (m_HasDeviceMeshResource && IsGfxDevice())
+        GetGfxDevice().ReleaseMeshDeviceResource(m_DeviceMeshResource);
     m_HasDeviceMeshResource = false;
     m_DeviceMeshResource = 0;
 }
@@ -122,7 +114,8 @@ const StreamMasks& Mesh::GetStreamMasks() const
 
 const ChannelFormats& Mesh::GetVertexFormats() const
 {
-    if (!s_HalfFloatVertices)
+    // Without half-float vertex components the device needs floats.
+    if (!GetGraphicsCaps().hasHalfFloatVertex)
         return GetVertexFormatPreset(kVertexFormatsFloat);
     switch (m_StreamCompression)
     {

@@ -21,6 +21,9 @@
 
 class IndexFreeList;
 class MessageDefinition;
+class VBO;
+struct IndexBufferData;
+struct VertexBufferData;
 class CompressedMesh;
 
 struct ColorRGBA;
@@ -148,6 +151,24 @@ public:
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
 
+    // Device buffers. The shared VBO is made and refreshed lazily; null when the mesh has no indices or there is no
+    // device. A wanted mask of 0 means the positions.
+    VBO* GetSharedVBO(ChannelMask wanted);
+    void CreateSharedVBO(ChannelMask wanted);
+    void GetVertexBufferData(VertexBufferData& out, ChannelMask wanted);
+    void GetIndexBufferData(IndexBufferData& out) const;
+    // Fills a renderer's own VBO; false when the mesh has no indices.
+    bool CopyToVBO(ChannelMask wanted, VBO& vbo);
+    void EnsureColorChannel(ChannelMask wanted);
+    ChannelMask GetChannelsInVBO() const { return m_ChannelsInVBO; }
+    // A handle that a renderer records on the mesh, released with the device's own call on every change.
+    void SetDeviceMeshResource(std::uintptr_t handle)
+    {
+        m_DeviceMeshResource = handle;
+        m_HasDeviceMeshResource = true;
+    }
+    void SetInternal(bool internal) { m_IsInternal = internal; }
+
     // Users: objects that get the mesh's messages. Each owns its node and may leave at any time.
     void AddObjectUser(ListNode<Object>& node) { m_ObjectUsers.push_back(node); }
     void NotifyObjectUsers(const MessageDefinition& message);
@@ -174,6 +195,7 @@ private:
     void ClearSkinCaches();
     void ReleaseDeviceMeshResource();
     void NotifyBoundsChanged();
+    void DeleteSharedVBO();
 
     VertexData m_VertexData;
     std::uint8_t m_MeshCompression = 0;
@@ -195,10 +217,13 @@ private:
     std::int32_t m_MaxBoneIndex = -1;
     AABB m_LocalAABB;
     List<Object> m_ObjectUsers;
-    std::int32_t m_DeviceMeshResource = 0;
+    std::uintptr_t m_DeviceMeshResource = 0;
     bool m_HasDeviceMeshResource = false;
     InstanceID m_Owner = kNoInstanceID;
+    VBO* m_VBO = nullptr;
     ChannelMask m_ChannelsInVBO = 0;
+    // Set when loading freed the index copy that the VBO holds; the VBO is then kept without one.
+    bool m_IndicesDropped = false;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
     bool m_IsDynamic = false;
@@ -208,11 +233,6 @@ private:
 // The owner's private mesh: the same mesh when it already belongs to the owner, else a copy (or, for a mesh
 // without vertices, the mesh itself) that it owns from now on.
 Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner);
-
-// Whether the device draws half-float vertex components, which lets stream-compressed meshes keep their compact
-// formats. Set by the graphics start-up.
-void SetMeshHalfFloatVertexSupport(bool supported);
-bool GetMeshHalfFloatVertexSupport();
 
 // The small IDs that meshes take when first loaded, for sorting draws by mesh.
 IndexFreeList& GetMeshIDPool();

@@ -3,21 +3,12 @@
 #pragma once
 
 #include "Core/Math/AABB.h"
+#include "Graphics/Device/VertexChannelLayout.h"
 
 #include <cstdint>
 #include <string>
 
-// The primitive kinds of a sub-mesh, as the device draws them.
-enum MeshTopology : std::int32_t
-{
-    kPrimitiveTriangles = 0,
-    kPrimitiveTriangleStripDeprecated = 1,
-    kPrimitiveQuads = 2,
-    kPrimitiveLines = 3,
-    kPrimitiveLineStrip = 4,
-    kPrimitivePoints = 5,
-    kPrimitiveTypeCount = 6,
-};
+inline constexpr int kPrimitiveTypeCount = 6;
 
 struct SubMesh
 {

@@ -13,6 +13,38 @@
 #include <utility>
 #include <vector>
 
+// The device's layout records carry no walk of their own.
+template <>
+struct TransferTraits<ChannelInfo>
+{
+    static constexpr bool kMayHoldReferences = false;
+    static constexpr std::string_view GetTypeString() { return "ChannelInfo"; }
+
+    static void Transfer(ChannelInfo& data, auto& transfer)
+    {
+        transfer.Transfer(data.stream, "stream");
+        transfer.Transfer(data.offset, "offset");
+        transfer.Transfer(data.format, "format");
+        transfer.Transfer(data.dimension, "dimension");
+    }
+};
+
+template <>
+struct TransferTraits<StreamInfo>
+{
+    static constexpr bool kMayHoldReferences = false;
+    static constexpr std::string_view GetTypeString() { return "StreamInfo"; }
+
+    static void Transfer(StreamInfo& data, auto& transfer)
+    {
+        transfer.Transfer(data.channelMask, "channelMask");
+        transfer.Transfer(data.offset, "offset");
+        transfer.Transfer(data.stride, "stride");
+        transfer.Transfer(data.dividerOp, "dividerOp");
+        transfer.Transfer(data.frequency, "frequency");
+    }
+};
+
 namespace
 {
 constexpr std::size_t kBlockAlignment = 32;
@@ -154,12 +186,6 @@ void TransformVertexChannels(const VertexChannelInputs& channels, std::uint8_t* 
     }
 }
 } // namespace
-
-int GetVertexFormatSize(int format)
-{
-    constexpr int kSizes[kFormatCount] = {4, 2, 4, 1};
-    return format >= 0 && format < kFormatCount ? kSizes[format] : 0;
-}
 
 const ChannelFormats& GetVertexFormatPreset(VertexFormatPreset preset)
 {
@@ -339,7 +365,7 @@ bool VertexData::HasChannelFormats(const ChannelFormats& formats) const
     for (int c = 0; c < kChannelCount; ++c)
     {
         const ChannelInfo& channel = m_Channels[c];
-        if (channel.IsPresent() && (channel.format != formats[c].format || channel.dimension != formats[c].dimension))
+        if (channel.IsValid() && (channel.format != formats[c].format || channel.dimension != formats[c].dimension))
             return false;
     }
     return true;
@@ -353,7 +379,7 @@ std::uint8_t* VertexData::GetChannelPointer(int channel)
 const std::uint8_t* VertexData::GetChannelPointer(int channel) const
 {
     const ChannelInfo& info = m_Channels[channel];
-    if (m_Data == nullptr || !info.IsPresent())
+    if (m_Data == nullptr || !info.IsValid())
         return nullptr;
     return m_Data + m_Streams[info.stream].offset + info.offset;
 }
@@ -462,7 +488,7 @@ void CopyVertexChannels(std::uint32_t count, ChannelMask channels, const Channel
             continue;
         const ChannelInfo& from = sourceChannels[c];
         const ChannelInfo& to = destinationChannels[c];
-        if (!from.IsPresent() || !to.IsPresent())
+        if (!from.IsValid() || !to.IsValid())
             continue;
         const StreamInfo& fromStream = sourceStreams[from.stream];
         const StreamInfo& toStream = destinationStreams[to.stream];

@@ -6,88 +6,16 @@
 #pragma once
 
 #include "Core/Math/Matrix4x4f.h"
+#include "Graphics/Device/VertexChannelLayout.h"
 #include "Objects/Transfer/TransferFwd.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-enum VertexChannel : int
-{
-    kChannelPosition = 0,
-    kChannelNormal = 1,
-    kChannelColor = 2,
-    kChannelUV0 = 3,
-    kChannelUV1 = 4,
-    kChannelTangent = 5,
-    kChannelCount = 6,
-};
-
 using ChannelMask = std::uint32_t;
-inline constexpr ChannelMask kChannelMaskAll = 0x3F;
-inline constexpr int kStreamCount = 4;
-
-constexpr ChannelMask ChannelBit(int channel)
-{
-    return ChannelMask{1} << channel;
-}
-
-enum VertexChannelFormat : std::uint8_t
-{
-    kFormatFloat = 0,
-    kFormatFloat16 = 1,
-    kFormatColor = 2, // one whole RGBA colour of four bytes: a colour channel has dimension 1
-    kFormatByte = 3,  // signed normalised byte
-    kFormatCount = 4,
-};
-
-// Bytes of one component.
-int GetVertexFormatSize(int format);
-
-struct ChannelInfo
-{
-    std::uint8_t stream = 0;
-    std::uint8_t offset = 0;
-    std::uint8_t format = 0;
-    std::uint8_t dimension = 0; // 0: the channel is absent
-
-    constexpr bool operator==(const ChannelInfo&) const = default;
-    bool IsPresent() const { return dimension != 0; }
-
-    static constexpr const char* GetTypeString() { return "ChannelInfo"; }
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(stream, "stream");
-        transfer.Transfer(offset, "offset");
-        transfer.Transfer(format, "format");
-        transfer.Transfer(dimension, "dimension");
-    }
-};
-
-struct StreamInfo
-{
-    std::uint32_t channelMask = 0; // 0: the stream is unused
-    std::uint32_t offset = 0;
-    std::uint8_t stride = 0;
-    std::uint8_t dividerOp = 0; // instancing parameters: layouts built here leave both at 0
-    std::uint16_t frequency = 0;
-
-    constexpr bool operator==(const StreamInfo&) const = default;
-
-    static constexpr const char* GetTypeString() { return "StreamInfo"; }
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(channelMask, "channelMask");
-        transfer.Transfer(offset, "offset");
-        transfer.Transfer(stride, "stride");
-        transfer.Transfer(dividerOp, "dividerOp");
-        transfer.Transfer(frequency, "frequency");
-    }
-};
+inline constexpr int kStreamCount = kMaxVertexStreams;
+inline constexpr int kFormatCount = 4;
 
 struct ChannelFormat
 {
@@ -99,8 +27,6 @@ struct ChannelFormat
 
 using ChannelFormats = std::array<ChannelFormat, kChannelCount>;
 using StreamMasks = std::array<ChannelMask, kStreamCount>;
-using ChannelInfoArray = std::array<ChannelInfo, kChannelCount>;
-using StreamInfoArray = std::array<StreamInfo, kStreamCount>;
 
 // The format presets that a mesh picks by its stream-compression setting.
 enum VertexFormatPreset

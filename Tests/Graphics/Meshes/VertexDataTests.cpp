@@ -42,7 +42,7 @@ TEST(VertexDataTest, SkinnedStreamsKeepSkinnedChannelsApartOnSixteenByteBoundari
     VertexData dropped;
     dropped.BuildLayout(kChannelMaskAll, 1, {0x01, 0, 0, 0}, Float());
     EXPECT_EQ(dropped.GetChannelMask(), 1u);
-    EXPECT_FALSE(dropped.GetChannel(kChannelNormal).IsPresent());
+    EXPECT_FALSE(dropped.GetChannel(kChannelNormal).IsValid());
 }
 
 TEST(VertexDataTest, ResizingWidensHalfNormalsAndKeepsCommonVertices)
