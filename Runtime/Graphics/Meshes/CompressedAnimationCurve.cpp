@@ -13,6 +13,8 @@ constexpr float kTicksPerSecond = 100.0f;
 constexpr float kSecondsPerTick = 0.01f;
 constexpr int kSlopeBits = 6;
 constexpr std::size_t kQuaternionFloats = 4;
+// Times of no bits take no bytes, so their stored count alone is bounded here.
+constexpr std::uint32_t kMaxKeys = 1u << 24;
 
 enum class Form
 {
@@ -109,7 +111,7 @@ bool CompressedAnimationCurve::DecompressInto(QuaternionCurve& curve) const
 {
     const std::size_t n = m_Times.m_NumItems;
     const std::size_t slopeCount = m_Slopes.m_NumItems;
-    if (!m_Times.IsConsistent() || !m_Slopes.IsConsistent() || !m_Values.IsConsistentRotations() ||
+    if (n > kMaxKeys || !m_Times.IsConsistent() || !m_Slopes.IsConsistent() || !m_Values.IsConsistentRotations() ||
         m_Values.m_NumItems != n || (slopeCount != kQuaternionFloats * n && slopeCount != 2 * kQuaternionFloats * n))
         return false;
 

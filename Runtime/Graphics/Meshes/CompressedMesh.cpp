@@ -13,6 +13,9 @@ namespace
 {
 constexpr int kFullWeight = 31;
 constexpr int kMatrixFloats = 16;
+// Values of no bits take no bytes, so a stored count alone could ask for any amount of memory: no mesh has more
+// indices or bind-pose floats than this.
+constexpr std::uint32_t kMaxPackedItems = 1u << 24;
 
 struct LevelBits
 {
@@ -196,7 +199,8 @@ void CompressedMesh::CompressFrom(const Mesh& mesh, int level)
 
     const std::vector<std::uint8_t>& indexBuffer = mesh.GetIndexBuffer();
     std::vector<std::uint16_t> indices(indexBuffer.size() / sizeof(std::uint16_t));
-    std::memcpy(indices.data(), indexBuffer.data(), indices.size() * sizeof(std::uint16_t));
+    if (!indices.empty())
+        std::memcpy(indices.data(), indexBuffer.data(), indices.size() * sizeof(std::uint16_t));
     PackIntegers(m_Triangles, indices.data(), indices.size());
 
     if (data.HasChannel(kChannelUV0))
@@ -241,7 +245,8 @@ void CompressedMesh::CompressFrom(const Mesh& mesh, int level)
         std::vector<ColorRGBA> colors;
         mesh.GetColors32(colors);
         std::vector<std::uint32_t> values(colors.size());
-        std::memcpy(values.data(), colors.data(), values.size() * sizeof(std::uint32_t));
+        if (!values.empty())
+            std::memcpy(values.data(), colors.data(), values.size() * sizeof(std::uint32_t));
         PackIntegers(m_Colors, values.data(), values.size());
     }
     if (!mesh.GetBoneWeights().empty())
@@ -253,7 +258,7 @@ bool CompressedMesh::IsConsistent() const
     for (const PackedBitVector* vector : {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents, &m_Weights,
                                           &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles, &m_Colors})
     {
-        if (!vector->IsConsistent())
+        if (!vector->IsConsistent() || vector->m_NumItems > kMaxPackedItems)
             return false;
     }
     const std::uint64_t n = m_Vertices.m_NumItems / 3;
@@ -262,8 +267,9 @@ bool CompressedMesh::IsConsistent() const
     };
     return m_Vertices.m_NumItems % 3 == 0 && n <= Mesh::kMaxVertexCount &&
            (isNoneOr(m_UV, 2 * n) || m_UV.m_NumItems == 4 * n) && isNoneOr(m_Normals, 2 * n) &&
-           (m_Normals.m_NumItems == 0 || m_NormalSigns.m_NumItems >= n) && isNoneOr(m_Tangents, 2 * n) &&
-           (m_Tangents.m_NumItems == 0 || m_TangentSigns.m_NumItems >= 2 * n) && isNoneOr(m_Colors, n) &&
+           (m_Normals.m_NumItems == 0 || m_NormalSigns.m_NumItems == n) && isNoneOr(m_Tangents, 2 * n) &&
+           (m_Tangents.m_NumItems == 0 || m_TangentSigns.m_NumItems == 2 * n) && isNoneOr(m_Colors, n) &&
+           m_Weights.m_NumItems <= 3 * n && m_BoneIndices.m_NumItems <= 4 * n &&
            m_BindPoses.m_NumItems % kMatrixFloats == 0;
 }
 

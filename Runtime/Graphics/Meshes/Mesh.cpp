@@ -39,7 +39,8 @@ void ReadChannel(const VertexData& data, int channel, std::vector<T>& out)
     if (!ReadChannelAsFloats(data, channel, kComponents, floats.data()))
         return;
     out.resize(data.GetVertexCount());
-    std::memcpy(static_cast<void*>(out.data()), floats.data(), floats.size() * sizeof(float));
+    if (!floats.empty())
+        std::memcpy(static_cast<void*>(out.data()), floats.data(), floats.size() * sizeof(float));
 }
 
 const char* GetChannelMessageName(int channel)
