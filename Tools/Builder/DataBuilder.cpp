@@ -3,6 +3,8 @@
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Text/Strings.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/PrimitiveMeshes.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Tools/Builder/BuildRules.h"
@@ -113,5 +115,15 @@ void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
         if (!CollectShippedDependencies({document}).empty())
             source.Fail("a built-in asset may refer only to other built-in assets");
         file.Place(asset, entry->pathID);
+    }
+    // The primitives' meshes are made here, unless the content gives its own.
+    for (const PrimitiveMeshName& primitive : GetPrimitiveMeshNames())
+    {
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(primitive.name, ClassID::Mesh);
+        if (entry == nullptr || !taken.insert(entry->pathID).second)
+            continue;
+        auto* mesh = CreateObject<Mesh>();
+        BuildPrimitiveMesh(*mesh, primitive.shape);
+        file.Place(*mesh, entry->pathID);
     }
 }
