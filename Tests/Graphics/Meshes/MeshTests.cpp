@@ -185,3 +185,50 @@ TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
     EXPECT_NEAR(normals[0].y, std::sqrt(0.5f), 1e-6f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MeshEditTest, AnOwnerGetsItsOwnCopyOnce)
+{
+    Mesh& shared = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    shared.SetName("Ramp");
+    Mesh& owner = *CreateObject<Mesh>();
+    Mesh* copy = InstantiateMeshForOwner(&shared, owner);
+    ASSERT_NE(copy, &shared);
+    EXPECT_STREQ(copy->GetName(), "Ramp Instance");
+    EXPECT_EQ(copy->GetVertexCount(), 3u);
+    EXPECT_EQ(InstantiateMeshForOwner(copy, owner), copy);
+
+    // A mesh without vertices is taken over rather than copied.
+    Mesh& empty = *CreateObject<Mesh>();
+    EXPECT_EQ(InstantiateMeshForOwner(&empty, owner), &empty);
+    EXPECT_EQ(empty.GetOwner(), owner.GetInstanceID());
+}
+
+TEST_F(MeshEditTest, TransformedCopiesRenormaliseDirectionsAndKeepTheBounds)
+{
+    Mesh& source = MakeMesh({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Normalize(Vector3f{1, 1, 0}));
+    source.SetNormals(normals.data(), 3);
+    const std::vector<Vector4f> tangents(3, Vector4f{1, 0, 0, -1});
+    source.SetTangents(tangents.data(), 3);
+    Matrix4x4f stretch;
+    stretch.SetScale({2, 1, 1});
+    Mesh& copy = *CreateObject<Mesh>();
+    copy.CopyTransformed(source, stretch);
+    std::vector<Vector3f> positions;
+    copy.GetVertices(positions);
+    EXPECT_EQ(positions[0], (Vector3f{2, 0, 0}));
+    std::vector<Vector3f> copiedNormals;
+    copy.GetNormals(copiedNormals);
+    EXPECT_NEAR(Magnitude(copiedNormals[0]), 1.0f, 1e-6f);
+    EXPECT_NEAR(copiedNormals[0].y / copiedNormals[0].x, 2.0f, 1e-5f);
+    std::vector<Vector4f> copiedTangents;
+    copy.GetTangents(copiedTangents);
+    EXPECT_EQ(copiedTangents[0].w, -1.0f);
+    EXPECT_EQ(copy.GetBounds(), source.GetBounds());
+    std::vector<std::int32_t> triangles;
+    copy.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
+}
+} // namespace
