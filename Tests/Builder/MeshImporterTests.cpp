@@ -1,5 +1,6 @@
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/ResourceManager.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -64,15 +65,21 @@ TEST_F(MeshContentTest, TheSixPrimitiveMeshesAreBuiltIn)
     EXPECT_EQ(cube->GetBounds().extent, (Vector3f{0.5f, 0.5f, 0.5f}));
 }
 
-TEST(MeshImporterTest, MistakesNameTheFileAndLine)
+class MeshImporterTest : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterGraphicsClasses(); }
+};
+
+TEST_F(MeshImporterTest, MistakesNameTheFileAndLine)
 {
     const TemporaryFolder folder;
+    Mesh& mesh = *CreateObject<Mesh>();
     const auto failure = [&](std::string_view text) {
         const std::string path = folder.Write("mesh.obj", text);
         try
         {
-            Mesh* mesh = nullptr;
-            ImportMesh(path, *mesh);
+            ImportMesh(path, mesh);
         }
         catch (const BuildError& error)
         {

@@ -393,10 +393,19 @@ void VertexData::Transfer(TransferFunction& transfer)
     }
     else
     {
-        transfer.Transfer(m_CurrentChannels, "m_CurrentChannels");
-        transfer.Transfer(m_VertexCount, "m_VertexCount");
-        std::vector<ChannelInfo> channels(m_Channels.begin(), m_Channels.end());
-        std::vector<StreamInfo> streams(m_Streams.begin(), m_Streams.end());
+        // A record whose block was given up after upload keeps its layout, but has no vertices to store.
+        const bool empty = m_Data == nullptr && TransferFunction::IsWriting();
+        std::uint32_t currentChannels = empty ? 0 : m_CurrentChannels;
+        std::uint32_t vertexCount = empty ? 0 : m_VertexCount;
+        transfer.Transfer(currentChannels, "m_CurrentChannels");
+        transfer.Transfer(vertexCount, "m_VertexCount");
+        std::vector<ChannelInfo> channels(kChannelCount);
+        std::vector<StreamInfo> streams(kStreamCount);
+        if (!empty)
+        {
+            channels.assign(m_Channels.begin(), m_Channels.end());
+            streams.assign(m_Streams.begin(), m_Streams.end());
+        }
         transfer.Transfer(channels, "m_Channels");
         transfer.Transfer(streams, "m_Streams");
         std::size_t size = m_Data != nullptr ? m_DataSize : 0;

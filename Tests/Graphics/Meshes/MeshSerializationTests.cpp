@@ -229,6 +229,17 @@ TEST_F(MeshStorageTest, DamagedMeshesAreLoggedAndLeftEmpty)
     }
 }
 
+TEST_F(MeshStorageTest, AMeshWhoseVerticesWereGivenUpStoresNone)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {});
+    mesh.GetVertexData().Deallocate();
+    Mesh& copy = *CreateObject<Mesh>();
+    LogCapture log;
+    CopySerializedState(mesh, copy);
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_EQ(copy.GetVertexCount(), 0u);
+}
+
 TEST_F(MeshStorageTest, StoredFieldsKeepTheirPlaces)
 {
     Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
