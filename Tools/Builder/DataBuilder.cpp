@@ -102,8 +102,9 @@ void DataBuilder::WriteTo(const OutputFolder& folder) const
         folder.Write(file.GetName(), file.Write());
 }
 
-void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
+std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
 {
+    std::vector<Object*> made;
     std::set<PathID> taken;
     for (Document* document : content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kBuiltinFolder))
     {
@@ -125,5 +126,7 @@ void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
         auto* mesh = CreateObject<Mesh>();
         BuildPrimitiveMesh(*mesh, primitive.shape);
         file.Place(*mesh, entry->pathID);
+        made.push_back(mesh);
     }
+    return made;
 }
