@@ -115,8 +115,8 @@ const StreamMasks& Mesh::GetStreamMasks() const
 
 const ChannelFormats& Mesh::GetVertexFormats() const
 {
-    // Without half-float vertex components the device needs floats.
-    if (!GetGraphicsCaps().hasHalfFloatVertex)
+    // Without half-float vertex components the device needs floats; skinning reads and writes floats.
+    if (!GetGraphicsCaps().hasHalfFloatVertex || !m_Skin.empty())
         return GetVertexFormatPreset(kVertexFormatsFloat);
     switch (m_StreamCompression)
     {

@@ -131,6 +131,43 @@ void WidenToFloat(std::uint32_t count, int sourceFormat, const std::uint8_t* sou
     }
 }
 
+void WriteComponentFromFloat(std::uint8_t* at, int format, float value)
+{
+    if (format == kFormatFloat16)
+    {
+        const std::uint16_t half = FloatToHalf(value);
+        std::memcpy(at, &half, sizeof(half));
+    }
+    else if (format == kFormatByte)
+    {
+        *at = static_cast<std::uint8_t>(
+            SaturateToInteger<std::int8_t>(std::round(std::clamp(value, -1.0f, 1.0f) * 127.0f)));
+    }
+    else if (format == kFormatFloat)
+    {
+        std::memcpy(at, &value, sizeof(value));
+    }
+}
+
+void NarrowFromFloat(std::uint32_t count, const std::uint8_t* source, std::uint32_t sourceStride, int sourceDimension,
+                     int destinationFormat, std::uint8_t* destination, std::uint32_t destinationStride,
+                     int destinationDimension)
+{
+    const int size = GetVertexFormatSize(destinationFormat);
+    for (std::uint32_t vertex = 0; vertex < count; ++vertex)
+    {
+        for (int component = 0; component < destinationDimension; ++component)
+        {
+            float value = 0.0f;
+            if (component < sourceDimension)
+                std::memcpy(&value, source + component * sizeof(float), sizeof(value));
+            WriteComponentFromFloat(destination + component * size, destinationFormat, value);
+        }
+        source += sourceStride;
+        destination += destinationStride;
+    }
+}
+
 const std::uint8_t* Advance(const void* pointer, std::size_t bytes)
 {
     return static_cast<const std::uint8_t*>(pointer) + bytes;
@@ -513,6 +550,13 @@ void CopyVertexChannels(std::uint32_t count, ChannelMask channels, const Channel
         {
             WidenToFloat(count, from.format, in, fromStream.stride, from.dimension, out, toStream.stride, to.dimension);
         }
+        else if (from.format == kFormatFloat && (to.format == kFormatFloat16 || to.format == kFormatByte))
+        {
+            // Data stored as floats for a device without compact formats is narrowed for one that has them; left
+            // unconverted it would be drawn as garbage.
+            NarrowFromFloat(count, in, fromStream.stride, from.dimension, to.format, out, toStream.stride,
+                            to.dimension);
+        }
         else
         {
             LogError("Unsupported conversion of vertex formats");
@@ -589,22 +633,8 @@ bool WriteChannelFromFloats(VertexData& data, int channel, int components, const
     {
         for (int component = 0; component < info.dimension; ++component)
         {
-            const float value = component < components ? values[component] : 0.0f;
-            std::uint8_t* at = out + component * size;
-            if (info.format == kFormatFloat16)
-            {
-                const std::uint16_t half = FloatToHalf(value);
-                std::memcpy(at, &half, sizeof(half));
-            }
-            else if (info.format == kFormatByte)
-            {
-                *at = static_cast<std::uint8_t>(
-                    SaturateToInteger<std::int8_t>(std::round(std::clamp(value, -1.0f, 1.0f) * 127.0f)));
-            }
-            else if (info.format == kFormatFloat)
-            {
-                std::memcpy(at, &value, sizeof(value));
-            }
+            WriteComponentFromFloat(out + component * size, info.format,
+                                    component < components ? values[component] : 0.0f);
         }
     }
     return true;

@@ -110,8 +110,8 @@ private:
 };
 
 // Copies the channels of `channels` for the first `count` vertices from one layout to another. A format can be
-// widened to float (half floats and signed bytes) but never narrowed: such a channel is logged as
-// "Unsupported conversion of vertex formats" and left as it was.
+// widened to float (half floats and signed bytes) and floats narrowed to them; any other pair is logged as
+// "Unsupported conversion of vertex formats" and that channel is left as it was.
 void CopyVertexChannels(std::uint32_t count, ChannelMask channels, const ChannelInfoArray& sourceChannels,
                         const StreamInfoArray& sourceStreams, const std::uint8_t* source,
                         const ChannelInfoArray& destinationChannels, const StreamInfoArray& destinationStreams,

@@ -1,4 +1,5 @@
 #include "Core/Math/ColorRGBA.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Tests/Graphics/Meshes/MeshTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -230,5 +231,34 @@ TEST_F(MeshEditTest, TransformedCopiesRenormaliseDirectionsAndKeepTheBounds)
     std::vector<std::int32_t> triangles;
     copy.GetTriangles(triangles, 0);
     EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshEditTest, CompactFormatsNeedTheDeviceAndNoSkin)
+{
+    const bool hadHalfFloats = GetGraphicsCaps().hasHalfFloatVertex;
+    GetGraphicsCaps().hasHalfFloatVertex = true;
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Vector3f{0, 0.6f, 0.8f});
+    mesh.SetNormals(normals.data(), 3);
+    mesh.SetStreamCompression(1);
+    mesh.RefreshVertexLayout();
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kFormatFloat16);
+    std::vector<Vector3f> read;
+    mesh.GetNormals(read);
+    EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
+
+    // Skinning reads positions, normals and tangents as floats, so a skinned mesh widens them again.
+    mesh.SetStreamCompression(0);
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh.SetBoneWeights(skin.data(), 3);
+    mesh.SetStreamCompression(1);
+    mesh.RefreshVertexLayout();
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kFormatFloat);
+    mesh.GetNormals(read);
+    EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
+    GetGraphicsCaps().hasHalfFloatVertex = hadHalfFloats;
 }
 } // namespace

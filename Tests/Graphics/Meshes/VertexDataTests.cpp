@@ -76,7 +76,7 @@ TEST(VertexDataTest, ResizingWidensHalfNormalsAndKeepsCommonVertices)
     EXPECT_EQ(positions[5], 3.0f);
 }
 
-TEST(VertexDataTest, FloatToFourComponentsPadsWithZeroAndNarrowingIsRefused)
+TEST(VertexDataTest, FloatToFourComponentsPadsWithZeroAndCompactFormatsConvertThroughFloat)
 {
     VertexData data;
     data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, Float());
@@ -89,8 +89,14 @@ TEST(VertexDataTest, FloatToFourComponentsPadsWithZeroAndNarrowingIsRefused)
     ReadChannelAsFloats(data, kChannelNormal, 4, out);
     EXPECT_THAT(out, testing::ElementsAre(1, 2, 3, 0));
 
+    // Floats stored for a device without compact formats narrow to them.
     LogCapture log;
     data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsHalf));
+    ReadChannelAsFloats(data, kChannelNormal, 4, out);
+    EXPECT_THAT(out, testing::ElementsAre(1, 2, 3, 0));
+    EXPECT_TRUE(log.IsEmpty());
+    // Between two compact formats nothing converts.
+    data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsByteNormals));
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported conversion of vertex formats"));
 }
 
