@@ -63,8 +63,12 @@ public class AsynchronousLevelTests
         Assert.AreEqual(new[] {"Awake", "OnEnable", "Start", "After null", "After seconds", "After fixed step",
                                "After end of frame", "Inner", "After nested", "Throws", "OnDisable", "OnDestroy"},
                         cues.Without("FixedUpdate", "Update", "LateUpdate", "Loaded", "Loaded again", "Inner done"));
-        // Start comes at the first delayed-call pass after the load, before the frame's updates.
+        // Start comes at the first delayed-call pass after the load, before the frame's updates; then each frame runs
+        // its fixed steps, Update and LateUpdate.
         Assert.AreEqual(cues.FrameOf("Awake"), cues.FrameOf("Start"));
+        Assert.That(cues.IndexOf("Start"), Is.LessThan(cues.names.FindIndex(name => name.EndsWith("Update"))));
+        for (int frame = cues.FrameOf("Start"); frame <= cues.FrameOf("Throws"); ++frame)
+            StringAssert.IsMatch("^(FixedUpdate )*Update LateUpdate$", cues.PassesOf(frame));
         // A finished load goes on in the frame's loading step, before any update pass; a load yielded again once it
         // is done goes on after the next frame's Update.
         int loaded = cues.IndexOf("Loaded");
@@ -184,6 +188,18 @@ public class AsynchronousLevelTests
 
         public string After(string name) { return names[IndexOf(name) + 1]; }
         public int FrameAfter(string name) { return frames[IndexOf(name) + 1]; }
+
+        // The update passes that the stage hand was called in during one frame, in order: "FixedUpdate Update ...".
+        public string PassesOf(int frame)
+        {
+            var passes = new List<string>();
+            for (int i = 0; i < names.Count; ++i)
+            {
+                if (frames[i] == frame && names[i].EndsWith("Update"))
+                    passes.Add(names[i]);
+            }
+            return string.Join(" ", passes.ToArray());
+        }
 
         // Waiting for a frame resumes right after that frame's Update pass.
         public void AssertAfterTheUpdateOfTheNextFrame(string resumed, string waited)
