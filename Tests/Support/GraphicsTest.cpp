@@ -1,6 +1,7 @@
 #include "Tests/Support/GraphicsTest.h"
 
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Platform/PngFile.h"
 
 #include <dlfcn.h>
@@ -58,6 +59,8 @@ void GraphicsTest::RecreateDevice(int rendererKind)
 void GraphicsTest::TearDown()
 {
     KeepDriverLoaded();
+    // Textures and meshes give their device resources back as they go, so they go first.
+    DestroyAllObjects();
     SetGfxDevice(nullptr);
     m_Device.reset();
     GetGraphicsCaps() = m_SavedCaps;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Meshes/SkinMeshInfo.h"
 
 #include <map>
 #include <memory>
@@ -231,4 +232,13 @@ private:
     std::uint32_t m_BatchIndexCount = 0;
     int m_BatchMeshes = 0;
     bool m_DynamicBatchOpen = false;
+
+    // Skinning: one job for each renderer, between BeginSkinning and EndSkinning.
+    struct SkinningJob
+    {
+        SkinMeshInfo info;
+        VBO* vbo = nullptr;
+    };
+    std::vector<std::unique_ptr<SkinningJob>> m_SkinningJobs;
+    int m_SkinningGroup = -1;
 };

@@ -280,15 +280,3 @@ void GfxDeviceGLES20::EndDynamicBatching(std::uint32_t transformType)
     }
     SetWorldMatrixAndType(world, type);
 }
-
-// Skinning runs on the job scheduler once meshes give the device their skinning records.
-
-void GfxDeviceGLES20::BeginSkinning(int) {}
-
-bool GfxDeviceGLES20::SkinMesh(const SkinMeshInfo&, VBO*)
-{
-    LogError("Skinning is not available on this device yet");
-    return false;
-}
-
-void GfxDeviceGLES20::EndSkinning() {}

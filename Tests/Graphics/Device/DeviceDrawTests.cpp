@@ -1,8 +1,10 @@
 // Real drawing on Mesa through the device: fixed-function passes made into GLSL, written GLSL programs, render
 // targets, grabbing, batching and the paths a changed capability record opens. Pixels are read back; each test
 // also leaves a PNG beside the test program.
+#include "Core/Threads/JobScheduler.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Graphics/Device/TextureDecompression.h"
+#include "Graphics/Meshes/SkinMeshInfo.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ParseTree.h"
 #include "Graphics/Shaders/PropertySheet.h"
@@ -574,4 +576,62 @@ TEST_F(DeviceDraw, AnOpenGLES1DeviceDrawsFixedFunctionAndRefusesPrograms)
     Draw(quad);
     SavePng("OpenGLES1");
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 128, 255, 255}));
+}
+
+TEST_F(DeviceDraw, SkinningJobsWriteIntoTheMappedStreamOfEachBuffer)
+{
+    // Stream 0: positions, as skinning rewrites them; stream 1: colours.
+    struct Layout
+    {
+        float positions[4][3] = {{-1, -1, 0}, {0, -1, 0}, {0, 0, 0}, {-1, 0, 0}};
+        std::uint8_t colors[4][4] = {{0, 255, 255, 255}, {0, 255, 255, 255}, {0, 255, 255, 255}, {0, 255, 255, 255}};
+    } block;
+    static_assert(sizeof(Layout) == 48 + 16);
+    VertexBufferData data;
+    data.channels[kChannelPosition] = {0, 0, kFormatFloat, 3};
+    data.channels[kChannelColor] = {1, 0, kFormatColor, 1};
+    data.streams[0] = {ChannelBit(kChannelPosition), 0, 12};
+    data.streams[1] = {ChannelBit(kChannelColor), 48, 4};
+    data.data = reinterpret_cast<const std::uint8_t*>(&block);
+    data.dataSize = sizeof(block);
+    data.vertexCount = 4;
+    const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    VBOPtr skinned(Device().CreateVBO());
+    skinned->SetVertexStreamMode(0, kStreamModeDynamic);
+    skinned->UpdateVertexData(data);
+    skinned->UpdateIndexData({indices, 6, 1});
+    VBOPtr fixed(Device().CreateVBO());
+    fixed->UpdateVertexData(data);
+
+    // One bone that moves every vertex right by one and up by one.
+    const std::int32_t bones[4] = {0, 0, 0, 0};
+    SkinMeshInfo skin;
+    skin.bonesPerVertex = 1;
+    skin.influences = bones;
+    skin.source = block.positions;
+    skin.sourceStride = 12;
+    skin.destinationStride = 12;
+    skin.vertexCount = 4;
+    AllocateSkinMatrices(skin, 1);
+    skin.skinMatrices[0].SetTranslate({1, 1, 0});
+    SkinMeshInfo refused = skin;
+    refused.skinMatrices = nullptr; // a record of its own
+    AllocateSkinMatrices(refused, 1);
+
+    CreateJobScheduler();
+    Device().BeginFrame();
+    Device().BeginSkinning(2);
+    EXPECT_TRUE(Device().SkinMesh(skin, skinned.get()));
+    EXPECT_FALSE(Device().SkinMesh(refused, fixed.get())); // a static stream cannot be mapped
+    EXPECT_TRUE(skinned->IsVertexStreamMapped(0));
+    Device().EndSkinning();
+    DestroyJobScheduler();
+    EXPECT_FALSE(skinned->IsVertexStreamMapped(0));
+    EXPECT_EQ(Device().GetFrameStats().skinnedMeshes, 1);
+    EXPECT_EQ(Device().GetFrameStats().skinnedVertices, 4);
+
+    skinned->DrawVBO(VertexChannelBindings::MakeDefault(), 0, 6, kPrimitiveTriangles, 0, 4);
+    SavePng("Skinning");
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 48), {0, 255, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 16), {0, 0, 0, 255}));
 }
