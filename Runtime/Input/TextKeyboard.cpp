@@ -113,6 +113,18 @@ void TextKeyboard::SetShowCallback(ShowCallback callback)
     s_ShowCallback = callback;
 }
 
+void TextKeyboard::StartReorientation()
+{
+    if (s_Active != nullptr)
+        ShowEntry(false);
+}
+
+void TextKeyboard::FinishReorientation()
+{
+    if (s_Active != nullptr)
+        ShowEntry(true);
+}
+
 void TextKeyboard::DestroyLater(TextKeyboard* keyboard)
 {
     std::lock_guard lock(s_DestroyedMutex);

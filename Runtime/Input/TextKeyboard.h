@@ -50,6 +50,10 @@ public:
     // The device's text entry follows whether a keyboard is active.
     using ShowCallback = void (*)(bool isShown);
     static void SetShowCallback(ShowCallback callback);
+    // Around a turn of the interface the device's text entry of an active keyboard goes away and comes back, so that
+    // it comes up again in the new orientation.
+    static void StartReorientation();
+    static void FinishReorientation();
 
     // From any thread: the keyboard is destroyed by the next ReleaseDestroyed, which the main thread calls each frame.
     static void DestroyLater(TextKeyboard* keyboard);

@@ -18,6 +18,7 @@
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
 #include "Player/GlobalManagers.h"
+#include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
@@ -71,7 +72,9 @@ void SetUpScreen(DisplaySize displaySize)
     screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight),
                                   options.allowedAutorotateToLandscapeLeft);
     screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
-    screen.SetNativeSize(displaySize.width, displaySize.height);
+    // The main screen's rendering size; the display's own when there is no display manager.
+    if (!InitGLESContext())
+        screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
 void CleanupEngine()
@@ -93,6 +96,7 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     SetUpScreen(displaySize);
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
+    InitGLESSurface();
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)

@@ -3,7 +3,7 @@
 // driver, and writes the screenshots that the file asks for. Main thread only.
 #pragma once
 
-#include "Platform/Desktop/SdlDisplay.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
 
 #include <cstdint>
@@ -76,14 +76,26 @@ private:
     struct Quit
     {
     };
-    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit>;
+    struct DeviceOrientation
+    {
+        int orientation = 1;
+    };
+    struct ScreenDisconnect
+    {
+        std::uintptr_t handle = 0;
+    };
+    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
+                                 DeviceOrientation, ScreenEvent, ScreenDisconnect>;
+
+    // The screen commands; empty when the line is one, else what is wrong.
+    std::string ParseScreenCommand(const std::vector<std::string>& words);
 
     // True when the command ends the events of this frame.
     bool Run(const Command& command, PlatformEventSink& sink);
     // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
     void ReleaseHeldInput(PlatformEventSink& sink);
 
-    SdlDisplay m_Display;
+    MainDisplay m_Display;
     SteppedClock m_Clock;
     DisplaySize m_Size{540, 960};
     std::vector<Command> m_Commands;
