@@ -1,0 +1,259 @@
+#include "Graphics/Device/GfxDevice.h"
+
+#include "Core/Log/Log.h"
+#include "Graphics/Device/VBO.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace
+{
+GfxDevice* g_CurrentDevice = nullptr;
+ReloadDeviceResourcesHook g_ReloadHook = nullptr;
+
+constexpr int kRenderTextureFormatARGB32 = 0;
+constexpr int kRenderTextureFormatARGBHalf = 2;
+constexpr int kRenderTextureFormatDefaultRequest = 7;
+
+std::array<float, 4> LookUpVector(std::int32_t name, const Fenwright::PropertySheet* properties,
+                                  const BuiltinShaderParams& builtins)
+{
+    using Fenwright::FastPropertyName;
+    if (name == FastPropertyName::kNotInitialised)
+        return {};
+    const auto id = static_cast<std::uint32_t>(name);
+    if ((id & FastPropertyName::kClassMask) == FastPropertyName::kBuiltinVector)
+    {
+        const int index = static_cast<int>(id & ~FastPropertyName::kClassMask);
+        return index < builtins.GetVectorCount() ? builtins.GetVector(index) : std::array<float, 4>{};
+    }
+    if (properties != nullptr)
+    {
+        if (const auto* vector = properties->FindVector(name))
+            return *vector;
+        if (const float* value = properties->FindFloat(name))
+            return {*value, *value, *value, *value};
+    }
+    return {};
+}
+
+float ResolveFloat(const Fenwright::FloatVal& value, const Fenwright::PropertySheet* properties,
+                   const BuiltinShaderParams& builtins)
+{
+    if (value.property == Fenwright::FastPropertyName::kNotInitialised)
+        return value.value;
+    if (properties != nullptr && !Fenwright::FastPropertyName::IsBuiltin(value.property))
+    {
+        if (const float* found = properties->FindFloat(value.property))
+            return *found;
+    }
+    return LookUpVector(value.property, properties, builtins)[0];
+}
+
+std::array<float, 4> ResolveVector(const Fenwright::VectorVal& value, const Fenwright::PropertySheet* properties,
+                                   const BuiltinShaderParams& builtins)
+{
+    if (value.property != Fenwright::FastPropertyName::kNotInitialised)
+        return LookUpVector(value.property, properties, builtins);
+    std::array<float, 4> result{};
+    for (std::size_t index = 0; index < 4; ++index)
+        result[index] = ResolveFloat(value.components[index], properties, builtins);
+    return result;
+}
+} // namespace
+
+void GfxDeviceStats::ResetFrame()
+{
+    const std::int64_t keptBytes = renderTextureBytes;
+    *this = GfxDeviceStats{};
+    renderTextureBytes = keptBytes;
+}
+
+void GfxDeviceStats::AddDrawCall(std::int64_t primitiveCount, std::int64_t vertexCount, double seconds)
+{
+    ++drawCalls;
+    primitives += primitiveCount;
+    vertices += vertexCount;
+    drawSeconds += seconds;
+}
+
+GfxDevice::~GfxDevice()
+{
+    if (g_CurrentDevice == this)
+        g_CurrentDevice = nullptr;
+}
+
+void GfxDevice::ReloadResources()
+{
+    for (VBO& vbo : m_VBOs)
+        vbo.Recreate();
+    GetDynamicVBO().Recreate();
+    if (g_ReloadHook != nullptr)
+        g_ReloadHook();
+}
+
+void GfxDevice::BeginFrame()
+{
+    m_Stats.ResetFrame();
+    m_InsideFrame = true;
+}
+
+void GfxDevice::EndFrame()
+{
+    m_InsideFrame = false;
+}
+
+void GfxDevice::SetBlendStateFromProperties(const DeviceBlendState* state, const Fenwright::FloatVal& alphaRef,
+                                            const Fenwright::PropertySheet* properties)
+{
+    SetBlendState(state, ResolveFloat(alphaRef, properties, m_BuiltinParams));
+}
+
+void GfxDevice::SetMaterialFromProperties(const Fenwright::VectorVal& ambient, const Fenwright::VectorVal& diffuse,
+                                          const Fenwright::VectorVal& specular, const Fenwright::VectorVal& emissive,
+                                          const Fenwright::FloatVal& shininess,
+                                          const Fenwright::PropertySheet* properties)
+{
+    SetMaterial(
+        ResolveVector(ambient, properties, m_BuiltinParams), ResolveVector(diffuse, properties, m_BuiltinParams),
+        ResolveVector(specular, properties, m_BuiltinParams), ResolveVector(emissive, properties, m_BuiltinParams),
+        ResolveFloat(shininess, properties, m_BuiltinParams));
+}
+
+void GfxDevice::SetColorFromProperty(const Fenwright::VectorVal& color, const Fenwright::PropertySheet* properties)
+{
+    SetColor(ResolveVector(color, properties, m_BuiltinParams));
+}
+
+void GfxDevice::EnableFogFromProperties(int mode, const Fenwright::FloatVal& start, const Fenwright::FloatVal& end,
+                                        const Fenwright::FloatVal& density, const Fenwright::VectorVal& color,
+                                        const Fenwright::PropertySheet* properties)
+{
+    GfxFogParams fog;
+    fog.mode = mode;
+    fog.start = ResolveFloat(start, properties, m_BuiltinParams);
+    fog.end = ResolveFloat(end, properties, m_BuiltinParams);
+    fog.density = ResolveFloat(density, properties, m_BuiltinParams);
+    fog.color = ResolveVector(color, properties, m_BuiltinParams);
+    EnableFog(fog);
+}
+
+bool GfxDevice::AcceptsProgramText(const char* text) const
+{
+    if (std::strncmp(text, "!!GLES", 6) == 0)
+        return m_Renderer == kGfxRendererGLES2;
+    return std::strncmp(text, "!!", 2) != 0;
+}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int width, int height, int, int) const
+{
+    const int maxSize = GetGraphicsCaps().maxRenderTextureSize;
+    return width <= maxSize && height <= maxSize;
+}
+
+int GfxDevice::GetDefaultRenderTextureFormat() const
+{
+    return GetGraphicsCaps().supportsRenderTextureFormat[kRenderTextureFormatARGB32] ? kRenderTextureFormatARGB32 : 0;
+}
+
+int GfxDevice::GetDefaultHDRRenderTextureFormat() const
+{
+    return GetGraphicsCaps().supportsRenderTextureFormat[kRenderTextureFormatARGBHalf]
+               ? kRenderTextureFormatARGBHalf
+               : GetDefaultRenderTextureFormat();
+}
+
+void GfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldMatrix = matrix;
+    UpdateDerivedMatrices();
+}
+
+void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, std::uint32_t transformType)
+{
+    m_TransformType = transformType;
+    SetWorldMatrix(matrix);
+}
+
+void GfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_ViewMatrix = matrix;
+    UpdateDerivedMatrices();
+}
+
+void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_ProjectionMatrix = matrix;
+    UpdateDerivedMatrices();
+}
+
+void GfxDevice::UpdateDerivedMatrices()
+{
+    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
+    const Matrix4x4f modelView = m_ViewMatrix * m_WorldMatrix;
+    Matrix4x4f worldToObject;
+    Matrix4x4f::InvertGeneral3D(m_WorldMatrix, worldToObject);
+    Matrix4x4f inverseModelView;
+    Matrix4x4f::InvertGeneral3D(modelView, inverseModelView);
+    Matrix4x4f transposedModelView = modelView;
+    transposedModelView.Transpose();
+    Matrix4x4f inverseTransposed = inverseModelView;
+    inverseTransposed.Transpose();
+    auto set = [this](int index, const Matrix4x4f& value) {
+        if (index >= 0)
+            m_BuiltinParams.GetMatrix(index) = value;
+    };
+    set(at.matrixV, m_ViewMatrix);
+    set(at.matrixP, m_ProjectionMatrix);
+    set(at.matrixVP, m_ProjectionMatrix * m_ViewMatrix);
+    set(at.matrixMV, modelView);
+    set(at.matrixMVP, m_ProjectionMatrix * modelView);
+    set(at.matrixTMV, transposedModelView);
+    set(at.matrixITMV, inverseTransposed);
+    set(at.object2World, m_WorldMatrix);
+    set(at.world2Object, worldToObject);
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    delete vbo;
+}
+
+GfxDevice& GetGfxDevice()
+{
+    assert(g_CurrentDevice != nullptr);
+    return *g_CurrentDevice;
+}
+
+GfxDevice& GetGfxDeviceForResources()
+{
+    return GetGfxDevice();
+}
+
+bool IsGfxDevice()
+{
+    return g_CurrentDevice != nullptr;
+}
+
+void SetGfxDevice(GfxDevice* device)
+{
+    g_CurrentDevice = device;
+}
+
+void SetReloadDeviceResourcesHook(ReloadDeviceResourcesHook hook)
+{
+    g_ReloadHook = hook;
+}
+
+std::string StringToUpper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
