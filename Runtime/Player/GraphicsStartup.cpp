@@ -1,5 +1,6 @@
 #include "Player/GraphicsStartup.h"
 
+#include "Graphics/Device/GfxDevice.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Settings/QualitySettings.h"
 #include "Platform/Displays/DisplayManager.h"
@@ -74,6 +75,10 @@ bool InitGLESSurface()
     QueryGLESCapabilities();
     SetGraphicsUp(true);
     SetScreenshotOperations({IsScreenshotPending, CaptureScreenshotNow});
+    SetTargetFramebufferListener([](unsigned framebuffer) {
+        if (IsGfxDevice())
+            GetGfxDevice().SetBackBufferFramebuffer(framebuffer);
+    });
     GetVeltoView().RecreateGLESSurface();
     VeltoRenderingSurface& surface = displays->GetMainDisplay().GetSurface();
     surface.allowScreenshot = true;
@@ -89,6 +94,12 @@ int GetAntiAliasingSamples(int fallback)
         return fallback;
     const int samples = quality->GetCurrent().antiAliasing;
     return samples < 0 ? fallback : std::min(samples, kMaximumSamples);
+}
+
+void FinishGpuWork()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
 }
 
 void SetEngineStarted(bool isStarted)

@@ -20,4 +20,6 @@ bool InitGLESSurface();
 // quality level's anti-aliasing (the fallback when it is negative), at most 4.
 int GetAntiAliasingSamples(int fallback);
 void SetEngineStarted(bool isStarted);
+// Waits for the GPU to finish what it was given, once the graphics device exists.
+void FinishGpuWork();
 bool IsEngineStarted();

@@ -209,6 +209,8 @@ void PlayerShell::StepOrientation()
 
 void PlayerShell::ApplyOrientation(ScreenOrientation orientation)
 {
+    if (m_IsEngineStarted)
+        FinishGpuWork();
     TextKeyboard::StartReorientation();
     VeltoView& view = GetVeltoView();
     view.WillRotateTo(orientation);

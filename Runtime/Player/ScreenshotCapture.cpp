@@ -4,6 +4,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Log.h"
 #include "Core/Threads/Thread.h"
+#include "Graphics/Device/GfxDevice.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Platform/Displays/ScreenCapture.h"
 #include "Platform/PngFile.h"
@@ -82,14 +83,23 @@ bool AllocateImage(ScreenshotImage& image, int width, int height)
     return true;
 }
 
+// Through the graphics device once there is one.
+bool CaptureFrame(int width, int height, std::uint8_t* rgba)
+{
+    if (IsGfxDevice())
+        return GetGfxDevice().ReadPixels(0, 0, width, height, rgba);
+    return CaptureBoundFramebuffer(0, 0, width, height, rgba);
+}
+
 bool CapturePlain(int width, int height, ScreenshotImage& image)
 {
-    return AllocateImage(image, width, height) && CaptureBoundFramebuffer(0, 0, width, height, image.rgba.data());
+    return AllocateImage(image, width, height) && CaptureFrame(width, height, image.rgba.data());
 }
 
 // Renders the frame once for each sub-pixel offset and gathers the tiles into one image `factor` times larger.
-// Rendering the cameras with their projections shifted, and setting them back after, belongs to the cameras, which
-// this engine does not have yet: each tile is the frame as it was drawn.
+// Rendering the cameras with their projections shifted and setting them back after, the textures' mip-map bias and
+// the anisotropy limits belong to the cameras and textures, which this engine does not have yet: each tile is the
+// frame as it was drawn.
 bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& large)
 {
     int largeWidth = 0;
@@ -102,7 +112,7 @@ bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& lar
     {
         for (int column = 0; column < factor; ++column)
         {
-            if (!CaptureBoundFramebuffer(0, 0, width, height, tile.rgba.data()))
+            if (!CaptureFrame(width, height, tile.rgba.data()))
                 return false;
             PlaceSupersampledTile(tile, factor, column, row, large);
         }

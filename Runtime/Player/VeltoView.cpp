@@ -85,6 +85,7 @@ void VeltoView::RecreateGLESSurface()
             BindMainTargetFramebuffer(main.GetSurface());
             SetTargetViewport(main.GetSurface());
             m_FrameStep();
+            FinishGpuWork();
             SetPresentSuppressed(false);
         }
     }

@@ -13,6 +13,14 @@ DeviceSurfaceOperations s_DeviceOperations;
 ScreenshotOperations s_ScreenshotOperations;
 VeltoRenderingSurface* s_MainSurface = nullptr;
 GLuint s_CurrentTargetFramebuffer = 0;
+TargetFramebufferListener s_TargetFramebufferListener = nullptr;
+
+void RecordTargetFramebuffer(GLuint framebuffer)
+{
+    s_CurrentTargetFramebuffer = framebuffer;
+    if (s_TargetFramebufferListener != nullptr)
+        s_TargetFramebufferListener(framebuffer);
+}
 
 GLenum TextureFormat(bool use32bitColor)
 {
@@ -176,8 +184,13 @@ GLuint GetMainTargetFramebuffer(const VeltoRenderingSurface& surface)
 void BindMainTargetFramebuffer(VeltoRenderingSurface& surface)
 {
     const GLuint framebuffer = GetMainTargetFramebuffer(surface);
-    s_CurrentTargetFramebuffer = framebuffer;
+    RecordTargetFramebuffer(framebuffer);
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+}
+
+void SetTargetFramebufferListener(TargetFramebufferListener listener)
+{
+    s_TargetFramebufferListener = listener;
 }
 
 void SetTargetViewport(const VeltoRenderingSurface& surface)
@@ -256,7 +269,7 @@ void FinishSurfaceForPresent(VeltoRenderingSurface& surface, const VeltoRenderin
     if (surface.targetColorRT != 0)
     {
         ContextScope scope(mainSurface.layer, mainSurface.context);
-        s_CurrentTargetFramebuffer = surface.systemFB;
+        RecordTargetFramebuffer(surface.systemFB);
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB));
         BlitLowerResolution(surface.targetColorRT, surface.targetW, surface.targetH, surface.systemW, surface.systemH);
     }

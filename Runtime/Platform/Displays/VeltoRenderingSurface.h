@@ -61,6 +61,9 @@ void BindMainTargetFramebuffer(VeltoRenderingSurface& surface);
 void SetTargetViewport(const VeltoRenderingSurface& surface);
 // The framebuffer the device renders into, as the shell last bound it.
 GLuint GetCurrentTargetFramebuffer();
+// Told the framebuffer each time the shell binds a main target, so the graphics device takes it as its back buffer.
+using TargetFramebufferListener = void (*)(GLuint framebuffer);
+void SetTargetFramebufferListener(TargetFramebufferListener listener);
 
 // Wraps the surface's colour and depth buffers into the graphics device's render-surface records, or releases them.
 // The player installs the device's operations once the device exists; until then the records stay null.
