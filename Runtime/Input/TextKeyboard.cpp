@@ -108,6 +108,12 @@ TextKeyboard* TextKeyboard::GetActive()
     return s_Active;
 }
 
+void TextKeyboard::HideActive()
+{
+    if (s_Active != nullptr)
+        s_Active->Hide();
+}
+
 void TextKeyboard::SetShowCallback(ShowCallback callback)
 {
     s_ShowCallback = callback;

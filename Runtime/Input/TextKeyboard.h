@@ -47,6 +47,8 @@ public:
     // Backspace removes the last character; Return ends a single-line entry and adds a line break to a multi-line one.
     static void ReceiveKey(int key);
     static TextKeyboard* GetActive();
+    // Closes the active keyboard, if any, as done; loading a level does.
+    static void HideActive();
     // The device's text entry follows whether a keyboard is active.
     using ShowCallback = void (*)(bool isShown);
     static void SetShowCallback(ShowCallback callback);
