@@ -2,6 +2,8 @@
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/Displays/SurfaceBlitter.h"
 
+#include "Tests/Support/OffscreenVideo.h"
+
 #include <gmock/gmock.h>
 
 #include <GLES2/gl2.h>
@@ -19,6 +21,7 @@ class DisplayConnectionTests : public testing::Test
 protected:
     void SetUp() override
     {
+        HoldOffscreenVideo();
         ASSERT_EQ(m_Display.Open("Surface test", true, {64, 32}), "");
         ASSERT_TRUE(GetGLESCapabilities().isMultisampleSupported) << "Mesa's OpenGL ES 3 context resolves by a blit";
     }

@@ -2,6 +2,8 @@
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/ScreenManager.h"
 
+#include "Tests/Support/OffscreenVideo.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -16,6 +18,7 @@ class DisplayManagerTests : public testing::Test
 protected:
     void SetUp() override
     {
+        HoldOffscreenVideo();
         ASSERT_EQ(m_Display.Open("Display test", true, {48, 64}), "");
         DisplayManager::Instance()->SetDisplayListListener(
             [this](std::span<const std::uintptr_t> handles) { m_Lists.emplace_back(handles.begin(), handles.end()); });

@@ -7,6 +7,8 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
+#include "Tests/Support/OffscreenVideo.h"
+
 #include <gmock/gmock.h>
 
 #include <GLES2/gl2.h>
@@ -52,6 +54,7 @@ protected:
     {
         m_PreviousHome = std::getenv("VELTO_HOME") != nullptr ? std::getenv("VELTO_HOME") : "";
         setenv("VELTO_HOME", m_Home.Path().c_str(), 1);
+        HoldOffscreenVideo();
         ASSERT_EQ(m_Display.Open("Screenshot test", true, {40, 30}), "");
         CreateScreenManager();
         GetScreenManager()->SetNativeSize(40, 30);
