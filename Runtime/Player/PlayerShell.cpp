@@ -7,9 +7,11 @@
 #include "Objects/Application/ApplicationRequests.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/Displays/SplashScreen.h"
+#include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
 #include "Player/ScreenshotCapture.h"
 #include "Player/VeltoView.h"
@@ -69,6 +71,8 @@ int PlayerShell::Run(const std::string& bundlePath)
         return 1;
     }
     SetRealtimeClock(&m_Device->GetClock());
+    SetNotificationService(&m_Device->GetServices().notifications);
+    SetSocialService(&m_Device->GetServices().social);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
         if (s_Device != nullptr)
@@ -118,6 +122,8 @@ int PlayerShell::Run(const std::string& bundlePath)
     ClosePlayerPreferences();
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;
+    SetNotificationService(nullptr);
+    SetSocialService(nullptr);
     SetRealtimeClock(nullptr);
     m_Device.reset();
     return 0;
@@ -298,7 +304,10 @@ void PlayerShell::OnFocus(bool hasFocus)
 
 void PlayerShell::OnSensor(const SensorEvent&) {}
 
-void PlayerShell::OnNotification(NotificationKind, std::string_view) {}
+void PlayerShell::OnNotification(NotificationKind kind, std::string_view body)
+{
+    ReceiveNotification(kind, body);
+}
 
 void PlayerShell::OnQuitRequested()
 {

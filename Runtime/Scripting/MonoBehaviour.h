@@ -87,6 +87,11 @@ public:
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     bool IsDestroying() const { return m_IsBeingDestroyed; }
 
+    // Before the unloading of objects that nothing refers to frees this one, which sends no other message: a
+    // ScriptableObject hears that it is disabled while everything unloaded with it still exists. False when its
+    // managed object died meanwhile.
+    bool WillUnloadScriptableObject();
+
     // Empty without a script.
     std::string GetScriptClassName() const;
     std::string GetScriptFullClassName() const;

@@ -20,9 +20,11 @@
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/ThreadAttachment.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -62,13 +64,20 @@ LevelLoader& LevelLoaderOrRaise()
     return *loader;
 }
 
-// Hands every log message to the managed callback, while there is a scripting manager to call.
-void CallManagedLogCallback(std::string_view message, std::string_view stackTrace, LogType type)
+// Hands every log message to the managed callback, while there is a scripting manager to call. A threaded
+// callback hears other threads too: a thread that the runtime does not know is attached for the call. One that it
+// knows stays as it is, since detaching it would end it for the runtime.
+void ForwardLogToScripts(std::string_view message, std::string_view stackTrace, LogType type)
 {
     MonoManager* manager = GetMonoManager();
     ScriptingMethod* method =
         manager != nullptr ? manager->GetCommonClasses().GetMethod(CommonSlot::CallLogCallback) : nullptr;
     if (method == nullptr)
+        return;
+    std::optional<ScopedThreadAttach> attach;
+    if (mono_domain_get() == nullptr)
+        attach.emplace(mono_get_root_domain());
+    if (mono_domain_get() == nullptr)
         return;
     ScriptingInvocation invocation(method);
     invocation.arguments.AddString(message);
@@ -178,8 +187,7 @@ bool Application_get_runInBackground()
 
 void Application_set_runInBackground(bool run)
 {
-    if (PlayerSettings* settings = GetPlayerSettings())
-        settings->SetRunInBackground(run);
+    GetApplicationRequests().SetRunInBackground(run);
 }
 
 void Application_DontDestroyOnLoad(MonoObject* object)
@@ -288,7 +296,7 @@ int Application_get_systemLanguage()
 
 void Application_SetLogCallbackDefined(bool defined, bool threaded)
 {
-    SetScriptLogCallback(defined ? CallManagedLogCallback : nullptr, threaded);
+    SetScriptLogCallback(defined ? ForwardLogToScripts : nullptr, threaded);
 }
 
 int Application_get_backgroundLoadingPriority()
