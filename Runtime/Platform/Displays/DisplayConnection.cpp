@@ -97,7 +97,7 @@ void DisplayConnection::ApplyOrientationTransform(ScreenOrientation orientation)
 void DisplayConnection::RecreateSurface(bool use32bitColor, bool use24bitDepth, int msaaSampleCount, int renderW,
                                         int renderH)
 {
-    if (CreateContext(nullptr).size() != 0)
+    if (!CreateContext(nullptr).empty())
         return;
     VeltoRenderingSurface& surface = m_Surface;
     ContextScope scope(surface.layer, surface.context);
