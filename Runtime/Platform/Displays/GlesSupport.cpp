@@ -55,7 +55,8 @@ bool HasGLExtensionNamed(const char* extension)
 void QueryGLESCapabilities(bool isMultisampleWanted)
 {
     s_Capabilities = {};
-    s_DiscardFramebuffer = reinterpret_cast<DiscardFramebufferFunction>(SDL_GL_GetProcAddress("glDiscardFramebufferEXT"));
+    s_DiscardFramebuffer =
+        reinterpret_cast<DiscardFramebufferFunction>(SDL_GL_GetProcAddress("glDiscardFramebufferEXT"));
     s_Capabilities.isDiscardSupported = HasGLExtensionNamed("GL_EXT_discard_framebuffer") && s_DiscardFramebuffer;
     s_Capabilities.isPackedDepthStencilSupported = HasGLExtensionNamed("GL_OES_packed_depth_stencil");
     s_StorageMultisample =

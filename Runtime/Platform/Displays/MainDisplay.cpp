@@ -84,7 +84,8 @@ bool MainDisplay::ReadFramebuffer(RgbImage& image)
     for (int row = 0; row < height; ++row)
     {
         const std::uint8_t* source = rgba.data() + rowBytes * static_cast<std::size_t>(height - 1 - row);
-        std::uint8_t* target = image.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 3;
+        std::uint8_t* target =
+            image.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 3;
         for (int column = 0; column < width; ++column)
         {
             target[column * 3 + 0] = source[column * 4 + 0];

@@ -96,8 +96,8 @@ void BuildScreenSurface(VeltoRenderingSurface& surface)
     GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
     GLES_CHK(glGenFramebuffers(1, &surface.systemFB));
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB));
-    GLES_CHK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.systemColorTexture,
-                                    0));
+    GLES_CHK(
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.systemColorTexture, 0));
 }
 
 void DestroyScreenSurface(VeltoRenderingSurface& surface)
@@ -220,12 +220,12 @@ void RegisterDeviceSurfaces(VeltoRenderingSurface& surface)
         texture = surface.targetColorRT;
     else
         texture = surface.systemColorTexture;
-    surface.veltoColorBuffer =
-        s_DeviceOperations.wrapColorBuffer(surface.veltoColorBuffer, texture, renderbuffer, static_cast<int>(surface.targetW),
-                                           static_cast<int>(surface.targetH), surface.use32bitColor);
-    surface.veltoDepthBuffer =
-        s_DeviceOperations.wrapDepthBuffer(surface.veltoDepthBuffer, 0, surface.depthRB, static_cast<int>(surface.targetW),
-                                           static_cast<int>(surface.targetH), surface.use24bitDepth);
+    surface.veltoColorBuffer = s_DeviceOperations.wrapColorBuffer(
+        surface.veltoColorBuffer, texture, renderbuffer, static_cast<int>(surface.targetW),
+        static_cast<int>(surface.targetH), surface.use32bitColor);
+    surface.veltoDepthBuffer = s_DeviceOperations.wrapDepthBuffer(
+        surface.veltoDepthBuffer, 0, surface.depthRB, static_cast<int>(surface.targetW),
+        static_cast<int>(surface.targetH), surface.use24bitDepth);
 }
 
 void ReleaseDeviceSurfaces(VeltoRenderingSurface& surface)
