@@ -95,6 +95,10 @@ public:
     virtual void OnDeviceOrientation(int) {}
     virtual void OnScreenConnected(const ScreenEvent&) {}
     virtual void OnScreenDisconnected(std::uintptr_t) {}
+    // The window was hidden away (minimised) or shown again; the focus goes and comes on its own.
+    virtual void OnBackground(bool) {}
+    // The system is short of memory.
+    virtual void OnMemoryWarning() {}
     // The window was closed or the replay asked for the end.
     virtual void OnQuitRequested() = 0;
 };

@@ -326,6 +326,27 @@ void PlayerShell::OnDeviceOrientation(int orientation)
         ApplyOrientation(m_DeviceOrientation);
 }
 
+void PlayerShell::OnBackground(bool isInBackground)
+{
+    // Only a change counts: a window restored from a maximised size was never away.
+    if (isInBackground == m_IsInBackground)
+        return;
+    m_IsInBackground = isInBackground;
+    if (isInBackground)
+    {
+        PrintShellLine("-> applicationDidEnterBackground()");
+        return;
+    }
+    PrintShellLine("-> applicationWillEnterForeground()");
+    GetVeltoView().RecreateGLESSurfaceIfNeeded();
+}
+
+void PlayerShell::OnMemoryWarning()
+{
+    // Nothing is released.
+    PrintShellLine("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
 void PlayerShell::OnScreenConnected(const ScreenEvent& screen)
 {
     if (DisplayManager* displays = DisplayManager::Instance())

@@ -32,6 +32,8 @@ public:
     void OnDeviceOrientation(int orientation) override;
     void OnScreenConnected(const ScreenEvent& screen) override;
     void OnScreenDisconnected(std::uintptr_t handle) override;
+    void OnBackground(bool isInBackground) override;
+    void OnMemoryWarning() override;
 
 private:
     // The engine's part of one display tick.
@@ -56,6 +58,7 @@ private:
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;
     bool m_HasQuit = false;
+    bool m_IsInBackground = false;
     int m_FrameInterval = 2;
     int m_SeenTargetFrameRate = -1;
     // The orientation the interface is laid out for, the one the device was last turned to, and one forced for a

@@ -135,6 +135,9 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
     case SDL_QUIT:
         sink.OnQuitRequested();
         break;
+    case SDL_APP_LOWMEMORY:
+        sink.OnMemoryWarning();
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
@@ -144,6 +147,14 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         {
             sink.OnFocus(true);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        {
+            sink.OnBackground(true);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+        {
+            sink.OnBackground(false);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
