@@ -1,8 +1,7 @@
 #include "Platform/ScreenManager.h"
 
 #include "Core/Log/Console.h"
-
-#include <SDL2/SDL.h>
+#include "Platform/DeviceInfo.h"
 
 #include <algorithm>
 #include <memory>
@@ -122,14 +121,12 @@ void ScreenManager::SetAllowCursorLock(bool isAllowed)
 void ScreenManager::SetSleepTimeout(int seconds)
 {
     m_IsIdleTimerDisabled = seconds == kNeverSleep;
-    // The desktop's screen saver stands for the phone's idle timer.
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        if (m_IsIdleTimerDisabled)
-            SDL_DisableScreenSaver();
-        else
-            SDL_EnableScreenSaver();
-    }
+    SetIdleTimerEnabled(!m_IsIdleTimerDisabled);
+}
+
+float ScreenManager::GetDPI() const
+{
+    return GetScreenDPI();
 }
 
 void ScreenManager::SetGraphicsLimits(bool canRenderNonPowerOfTwo, bool isFullScreenForbidden)

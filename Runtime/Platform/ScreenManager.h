@@ -80,9 +80,8 @@ public:
     // -1 while the display is kept awake, 15 while it may sleep; any time-out but -1 lets it sleep.
     int GetSleepTimeout() const { return m_IsIdleTimerDisabled ? kNeverSleep : kIdleSleepSeconds; }
     void SetSleepTimeout(int seconds);
-    // Dots per inch of the screen, 0 when the device does not tell.
-    float GetDPI() const { return m_DPI; }
-    void SetDPI(float dpi) { m_DPI = dpi; }
+    // Dots per inch of the device's screen.
+    float GetDPI() const;
 
     // What the graphics device can do, from its capabilities once it exists: a size other than the native one needs
     // render textures of any size; full screen may be forbidden.
@@ -102,7 +101,6 @@ private:
     int m_Height = 0;
     int m_NativeWidth = 0;
     int m_NativeHeight = 0;
-    float m_DPI = 0.0f;
     bool m_IsIdleTimerDisabled = false;
     bool m_CanRenderNonPowerOfTwo = true;
     bool m_IsFullScreenForbidden = false;

@@ -3,6 +3,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Platform/DeviceInfo.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/ScreenManager.h"
 #include "Player/ScreenshotCapture.h"
@@ -16,8 +17,6 @@ namespace
 constexpr int kFourthPhoneGeneration = 8;
 constexpr int kFirstTabletGeneration = 7;
 constexpr int kMaximumSamples = 4;
-// The desktop is neither: it counts as a later device.
-constexpr int kDesktopGeneration = 0;
 
 bool s_IsEngineStarted = false;
 
@@ -62,7 +61,7 @@ bool InitGLESContext()
         displays->SetDisplayBufferSettings(settings->GetOptions().use32BitDisplayBuffer,
                                            settings->GetOptions().use24BitDepthBuffer);
     DisplayConnection& main = displays->GetMainDisplay();
-    const DisplaySize size = ChooseRenderingSize(targetResolution, kDesktopGeneration, main.MeasureView());
+    const DisplaySize size = ChooseRenderingSize(targetResolution, GetDeviceGeneration(), main.MeasureView());
     screen->SetNativeSize(std::max(1, size.width), std::max(1, size.height));
     return true;
 }
