@@ -5,6 +5,7 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -113,6 +114,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
         RegisterScriptingClasses();
+        RegisterGraphicsClasses();
         RegisterInputClasses();
     });
     CreateScreenManager();
