@@ -272,7 +272,6 @@ double MeasureDraw()
     SdlDisplay display;
     if (!display.Open("draw", true, {kSize, kSize}).empty())
         return INFINITY;
-    display.BindFramebuffer();
     double handWritten = 0;
     {
         HandWrittenLoop loop;
@@ -301,7 +300,6 @@ double CountDrawCalls()
     SdlDisplay display;
     if (!display.Open("draw", true, {kSize, kSize}).empty())
         return INFINITY;
-    display.BindFramebuffer();
     double drawCalls = INFINITY;
     {
         DeviceLoop loop;

@@ -21,6 +21,7 @@
 #include "Platform/ScreenManager.h"
 #include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
+#include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
@@ -74,7 +75,9 @@ void SetUpScreen(DisplaySize displaySize)
     screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight),
                                   options.allowedAutorotateToLandscapeLeft);
     screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
-    screen.SetNativeSize(displaySize.width, displaySize.height);
+    // The main screen's rendering size; the display's own when there is no display manager.
+    if (!InitGLESContext())
+        screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
 void CleanupEngine()
@@ -99,6 +102,7 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
         FailStartup("   gfx device intialization failed\n");
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
+    InitGLESSurface();
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)

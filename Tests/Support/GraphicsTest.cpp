@@ -3,29 +3,10 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Platform/PngFile.h"
-
-#include <dlfcn.h>
-#include <link.h>
+#include "Tests/Support/OffscreenVideo.h"
 
 #include <cstdlib>
 #include <vector>
-
-namespace
-{
-// The driver's libraries keep some allocations and thread-local data for the life of the process. Kept loaded, they
-// are named in the leak checker's reports, whose suppressions can then match them, and their thread-local storage
-// stays where the checker looks for it; unloaded, they would be unknown modules and stale storage.
-void KeepDriverLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-} // namespace
 
 void GraphicsTest::SetUp()
 {
@@ -33,10 +14,9 @@ void GraphicsTest::SetUp()
     // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
     // and the rasteriser's own do not take that well.
     setenv("LP_NUM_THREADS", "0", 0);
+    HoldOffscreenVideo();
     const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
     ASSERT_TRUE(problem.empty()) << problem;
-    KeepDriverLoaded();
-    m_Display.BindFramebuffer();
     RecreateDevice(GetRendererKind());
 }
 
@@ -48,7 +28,6 @@ void GraphicsTest::RecreateDevice(int rendererKind)
         m_Device.reset();
         GetGraphicsCaps() = m_SavedCaps;
     }
-    m_Display.BindFramebuffer();
     m_Device = std::make_unique<GfxDeviceGLES20>(rendererKind);
     SetGfxDevice(m_Device.get());
     m_SavedCaps = GetGraphicsCaps();
@@ -58,7 +37,6 @@ void GraphicsTest::RecreateDevice(int rendererKind)
 
 void GraphicsTest::TearDown()
 {
-    KeepDriverLoaded();
     // Textures and meshes give their device resources back as they go, so they go first.
     DestroyAllObjects();
     SetGfxDevice(nullptr);

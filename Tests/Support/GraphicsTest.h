@@ -1,5 +1,5 @@
-// The fixture of every test that draws: a current OpenGL ES 2.0 context on SDL's offscreen driver (through the
-// platform layer's display, whose own framebuffer is the back buffer) and the engine's device on it, installed as
+// The fixture of every test that draws: a current OpenGL ES 2.0 context on SDL's offscreen driver (a window of the
+// platform layer's display, whose framebuffer is the back buffer) and the engine's device on it, installed as
 // the current device. The capability record is put back as the device left it after each test, so a test may
 // change it to take the paths the driver never offers.
 #pragma once
