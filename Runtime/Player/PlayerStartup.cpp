@@ -5,6 +5,7 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -107,6 +108,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
         RegisterScriptingClasses();
+        RegisterGraphicsClasses();
         RegisterInputClasses();
     });
     CreateScreenManager();

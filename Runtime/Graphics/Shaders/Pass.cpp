@@ -1,11 +1,15 @@
 #include "Graphics/Shaders/Pass.h"
 
+#include "Core/Hashing/MurmurHash.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Strings.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/TextureBinding.h"
 
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace Fenwright
 {
@@ -31,8 +35,8 @@ constexpr int kTexGenCubeNormal = 5;
 
 int TexGenOf(const PropertySheet& properties, std::int32_t name)
 {
-    const TexEnv* texEnv = properties.FindTexEnv(name);
-    return texEnv ? texEnv->texGenMode : 0;
+    const int texGen = properties.GetTexEnvDimensionAndTexGen(name).second;
+    return texGen < 0 ? 0 : texGen;
 }
 
 // Binds what the tex-gen mode of a texture needs for texture unit `unit`.
@@ -192,5 +196,112 @@ std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
         }
     }
     return m_ChannelBindings.sourceMask | m_ChannelMask;
+}
+
+std::array<const SubProgram*, kProgramTypeCount> Pass::ChooseVariants(std::uint64_t keywords) const
+{
+    std::array<const SubProgram*, kProgramTypeCount> variants{};
+    for (std::size_t slot = 0; slot < m_Programs.size(); ++slot)
+    {
+        if (m_Programs[slot])
+            variants[slot] = m_Programs[slot]->GetMatchingSubProgram(keywords);
+    }
+    return variants;
+}
+
+const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) const
+{
+    (void)properties;
+    if (m_Kind == kPassGrab)
+        return nullptr;
+    const auto variants = ChooseVariants(GetGlobalShaderKeywords().GetMask());
+    if (const SubProgram* vertex = variants[kProgramVertex])
+        return &vertex->channelBindings;
+    return &m_ChannelBindings;
+}
+
+bool Pass::HasShadowVariants() const
+{
+    for (const auto& program : m_Programs)
+    {
+        if (program && program->HasShadowVariants())
+            return true;
+    }
+    return false;
+}
+
+TexEnv& Pass::GetStageTexEnv(const TextureStage& stage, const PropertySheet& properties) const
+{
+    TexEnv& texEnv = properties.GetTexEnv(stage.texture, kTexDimAny);
+    if (stage.matrix != -1)
+    {
+        texEnv.matrixName = stage.matrix;
+        texEnv.identityMatrix = false;
+    }
+    return texEnv;
+}
+
+std::pair<int, int> Pass::GetStageDimensionAndTexGen(const TextureStage& stage, const PropertySheet& properties) const
+{
+    return properties.GetTexEnvDimensionAndTexGen(stage.texture);
+}
+
+namespace
+{
+class HashBuffer
+{
+public:
+    template <class T>
+    void Append(const T& value)
+    {
+        const std::size_t at = m_Bytes.size();
+        m_Bytes.resize(at + sizeof(T));
+        std::memcpy(m_Bytes.data() + at, &value, sizeof(T));
+    }
+    void AppendFloats(std::span<const float> values)
+    {
+        for (float value : values)
+            Append(value);
+    }
+    std::span<const std::byte> GetBytes() const { return m_Bytes; }
+
+private:
+    std::vector<std::byte> m_Bytes;
+};
+
+constexpr std::uint32_t kStateHashSeed = 0x9747b28c;
+} // namespace
+
+std::uint32_t Pass::ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const
+{
+    HashBuffer buffer;
+    buffer.Append(reinterpret_cast<std::uintptr_t>(this));
+    buffer.Append(keywords.GetWord(0));
+    buffer.Append(keywords.GetWord(1));
+    for (const SubProgram* variant : ChooseVariants(keywords.GetMask()))
+    {
+        if (!variant)
+            continue;
+        for (const auto& parameter : variant->source.vectorParams)
+            buffer.Append(properties.GetVectorProperty(FastPropertyName::Init(parameter.name)));
+        for (const auto& parameter : variant->source.matrixParams)
+        {
+            const auto matrix = properties.GetMatrixProperty(FastPropertyName::Init(parameter.name), 16);
+            buffer.Append(static_cast<std::uint32_t>(matrix.size()));
+            buffer.AppendFloats(matrix);
+        }
+        for (const auto& parameter : variant->source.textureParams)
+        {
+            const std::int32_t name = FastPropertyName::Init(parameter.name);
+            TextureBinding binding;
+            PrepareTexEnvBinding(properties.GetTexEnv(name, parameter.dimension), name, properties, binding);
+            buffer.Append(binding.textureID);
+            buffer.Append(binding.propertyName);
+            buffer.Append(binding.mipBias);
+            buffer.Append(binding.packed);
+            buffer.AppendFloats(binding.matrix);
+        }
+    }
+    return MurmurHash2(buffer.GetBytes(), kStateHashSeed);
 }
 } // namespace Fenwright

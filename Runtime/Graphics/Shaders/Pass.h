@@ -7,6 +7,7 @@
 
 #include "Graphics/Shaders/ParseTree.h"
 #include "Graphics/Shaders/Program.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderTags.h"
 #include "Graphics/Shaders/ShaderTarget.h"
 
@@ -15,11 +16,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Fenwright
 {
 class PropertySheet;
+struct TexEnv;
 
 enum PassKind
 {
@@ -65,6 +68,18 @@ public:
     bool IsSupported(const ShaderTarget& target) const;
     // Recomputes the channel mask from the bindings, the stages and the programs.
     std::uint32_t ComputeChannelMask(const PropertySheet& properties);
+
+    // The variant of each program slot that best matches `keywords`; none for an empty slot.
+    std::array<const SubProgram*, kProgramTypeCount> ChooseVariants(std::uint64_t keywords) const;
+    // Chooses the variants for the global keywords. The vertex variant's channel bindings, else the pass's
+    // own; none for a grab pass.
+    const ParserChannelBindings* ApplyPass(const PropertySheet& properties) const;
+    // A hash of the pass and of the values its programs read for `keywords`, resolved through `properties`.
+    std::uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const;
+    // The record a fixed-function stage binds; a stage with a matrix property names it on that record.
+    TexEnv& GetStageTexEnv(const TextureStage& stage, const PropertySheet& properties) const;
+    std::pair<int, int> GetStageDimensionAndTexGen(const TextureStage& stage, const PropertySheet& properties) const;
+    bool HasShadowVariants() const;
 
     // Set by the parser while it builds the pass.
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -47,6 +47,21 @@ std::unique_ptr<SubProgram> MakeVariant(const ParserSubProgram& parsed, const Sh
 }
 } // namespace
 
+namespace
+{
+ShaderTarget g_ShaderTarget;
+} // namespace
+
+const ShaderTarget& GetShaderTarget()
+{
+    return g_ShaderTarget;
+}
+
+void SetShaderTarget(const ShaderTarget& target)
+{
+    g_ShaderTarget = target;
+}
+
 bool AcceptsProgramText(const ShaderTarget& target, const char* text)
 {
     if (std::strncmp(text, "!!GLES", 6) == 0)

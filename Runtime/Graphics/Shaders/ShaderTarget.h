@@ -22,6 +22,10 @@ struct ShaderTarget
     int nonPowerOfTwoRenderTextures = 2;
 };
 
+// The target of the current device; the device sets it from its capability record at start-up.
+const ShaderTarget& GetShaderTarget();
+void SetShaderTarget(const ShaderTarget& target);
+
 // Whether the device accepts a program's text: "!!GLES" programs only on the OpenGL ES 2.0 device; other
 // texts that open with a "!!" header are for other devices; a text without a header is accepted.
 bool AcceptsProgramText(const ShaderTarget& target, const char* text);

@@ -1,0 +1,14 @@
+#include "Graphics/GraphicsClasses.h"
+
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Objects/ObjectClass.h"
+
+void RegisterGraphicsClasses()
+{
+    RegisterObjectClass<Shader>({.initialize = Fenwright::InitializeGlobals, .cleanUp = CleanupShaders});
+    RegisterObjectClass<Material>();
+    RegisterObjectClass<ScriptMapper>();
+}
