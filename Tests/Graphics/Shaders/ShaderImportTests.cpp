@@ -1,0 +1,61 @@
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Tests/Support/BuiltContentTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+using ShaderImportTest = BuiltContentTest;
+
+constexpr const char* kTintText = R"(Shader "Test/Tint" {
+    Properties { _Color ("Tint", Color) = (1,0.5,0,1) }
+    SubShader { Pass { Color [_Color] } }
+})";
+
+constexpr const char* kLitText = R"(Shader "Test/Lit" {
+    SubShader { Pass { Program "vp" { SubProgram "gles " { "!!ARB for another device" } } } }
+    Fallback "Test/Tint"
+})";
+
+TEST_F(ShaderImportTest, ShaderTextsBecomeShadersThatThePlayerFindsByName)
+{
+    m_Folder.Write("Content/Shaders/Lit.shader", kLitText);
+    m_Folder.Write("Content/Shaders/Tint.shader", kTintText);
+    Build();
+    StartPlayer();
+
+    ScriptMapper* mapper = GetScriptMapper();
+    ASSERT_NE(mapper, nullptr);
+    Shader* lit = mapper->FindShader("Test/Lit");
+    ASSERT_NE(lit, nullptr);
+    EXPECT_TRUE(lit->IsSupported());
+    EXPECT_STREQ(lit->GetName(), "Test/Lit");
+    // Its own subshader cannot run here, so it draws with the fall-back's.
+    ASSERT_EQ(lit->GetIntShader()->GetSubShaders().size(), 1u);
+    Shader* tint = mapper->FindShader("Test/Tint");
+    ASSERT_NE(tint, nullptr);
+    EXPECT_THAT(lit->GetDependencies(), ElementsAre(PPtr<Shader>(tint)));
+
+    Material* material = Material::CreateMaterial(*tint, HideFlags::None);
+    EXPECT_EQ(material->GetColor(Fenwright::FastPropertyName::Init("_Color")).g, 0.5f);
+    EXPECT_EQ(mapper->FindShader("Test/Missing"), nullptr);
+}
+
+TEST_F(ShaderImportTest, ABrokenShaderTextStopsTheBuildWithItsFileAndLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Shader \"Test/Broken\" {\n  SubShader {\n    Pass { Cull Sideways }\n  }\n}", "Broken.shader:3: "},
+        {"Shader \"Test/Broken\" {\n  SubShader { Pass { } }\n", "Broken.shader:"},
+        {"{ }", "Broken.shader:1: "},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        m_Folder.Write("Content/Shaders/Broken.shader", text);
+        EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(HasSubstr(expected))) << text;
+    }
+}
+} // namespace
