@@ -3,6 +3,7 @@
 #include "Core/Hashing/MurmurHash.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Strings.h"
+#include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/TextureBinding.h"
@@ -61,9 +62,38 @@ void Unbind(ParserChannelBindings& bindings, int target)
 }
 } // namespace
 
+Pass::~Pass()
+{
+    if (m_Combiners && IsGfxDevice())
+        GetGfxDevice().DeleteTextureCombiners(m_Combiners);
+}
+
+void Pass::EnsureDeviceState(GfxDevice& device) const
+{
+    if (m_HasDeviceState)
+        return;
+    m_DeviceState.Build(m_State, device);
+    m_HasDeviceState = true;
+}
+
+bool Pass::EnsureCombiners(GfxDevice& device, const PropertySheet& properties) const
+{
+    if (m_Combiners)
+        return true;
+    const bool usesVertexColorOrLighting = m_State.lighting || m_Programs[kProgramVertex] != nullptr ||
+                                           (m_ChannelBindings.sourceMask & (1u << kSourceColor)) != 0 ||
+                                           m_State.colorMaterial != kColorMaterialNone;
+    m_Combiners = device.CreateTextureCombiners(static_cast<int>(m_TextureStages.size()), m_TextureStages.data(),
+                                                &properties, usesVertexColorOrLighting, m_State.separateSpecular);
+    return m_Combiners != nullptr;
+}
+
 void Pass::SetState(const ParserState& state)
 {
     m_State = state;
+    m_HasDeviceState = false;
+    if (IsGfxDevice())
+        EnsureDeviceState(GetGfxDevice());
     m_ChannelBindings = state.channelBindings;
     m_BindingsFromText = state.channelBindings.targetMask != 0;
 }
@@ -111,7 +141,7 @@ std::uint32_t Pass::GetLightMode() const
     return mode << 16 | options;
 }
 
-bool Pass::IsSupported(const ShaderTarget& target) const
+bool Pass::IsSupported(const ShaderTarget& target, const PropertySheet& properties) const
 {
     if (m_Kind == kPassGrab)
         return target.renderTextures && target.nonPowerOfTwoRenderTextures >= 1;
@@ -139,7 +169,7 @@ bool Pass::IsSupported(const ShaderTarget& target) const
             return false;
     }
     // Whether the device can express the texture stages is asked when it makes their combiners.
-    return true;
+    return !IsGfxDevice() || EnsureCombiners(GetGfxDevice(), properties);
 }
 
 std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
@@ -211,10 +241,22 @@ std::array<const SubProgram*, kProgramTypeCount> Pass::ChooseVariants(std::uint6
 
 const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) const
 {
-    (void)properties;
     if (m_Kind == kPassGrab)
         return nullptr;
     const auto variants = ChooseVariants(GetGlobalShaderKeywords().GetMask());
+    if (IsGfxDevice())
+    {
+        GfxDevice& device = GetGfxDevice();
+        EnsureDeviceState(device);
+        m_DeviceState.ApplyFog(device, properties);
+        std::array<GpuProgram*, kShaderTypeCount> programs{};
+        for (std::size_t slot = 0; slot < variants.size(); ++slot)
+            programs[slot] = variants[slot] ? variants[slot]->gpuProgram.get() : nullptr;
+        device.SetShaders(programs, &properties);
+        m_DeviceState.ApplyFixedState(device, properties, variants[kProgramVertex] != nullptr);
+        if (!device.IsShaderActive(kShaderFragment) && EnsureCombiners(device, properties))
+            device.SetTextureCombiners(m_Combiners, &properties);
+    }
     if (const SubProgram* vertex = variants[kProgramVertex])
         return &vertex->channelBindings;
     return &m_ChannelBindings;

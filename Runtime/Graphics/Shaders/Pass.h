@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Graphics/Shaders/ParseTree.h"
+#include "Graphics/Shaders/PassState.h"
 #include "Graphics/Shaders/Program.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderTags.h"
@@ -18,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+struct TextureCombinersHandle;
 
 namespace Fenwright
 {
@@ -50,6 +53,9 @@ class Pass
 {
 public:
     explicit Pass(PassKind kind) : m_Kind(kind) {}
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
 
     PassKind GetKind() const { return m_Kind; }
     const std::string& GetName() const { return m_Name; }
@@ -65,14 +71,16 @@ public:
 
     // The light mode in bits 16 and up, the require-options flags in the low bits. Logs an invalid mode.
     std::uint32_t GetLightMode() const;
-    bool IsSupported(const ShaderTarget& target) const;
+    // With a device, also whether it can express the texture stages, whose combiners it then makes.
+    bool IsSupported(const ShaderTarget& target, const PropertySheet& properties) const;
     // Recomputes the channel mask from the bindings, the stages and the programs.
     std::uint32_t ComputeChannelMask(const PropertySheet& properties);
 
     // The variant of each program slot that best matches `keywords`; none for an empty slot.
     std::array<const SubProgram*, kProgramTypeCount> ChooseVariants(std::uint64_t keywords) const;
-    // Chooses the variants for the global keywords. The vertex variant's channel bindings, else the pass's
-    // own; none for a grab pass.
+    // Chooses the variants for the global keywords and, when there is a device, hands it the render state,
+    // the programs and, without a fragment program, the texture stages. The vertex variant's channel
+    // bindings, else the pass's own; none for a grab pass.
     const ParserChannelBindings* ApplyPass(const PropertySheet& properties) const;
     // A hash of the pass and of the values its programs read for `keywords`, resolved through `properties`.
     std::uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const;
@@ -104,6 +112,13 @@ private:
     bool m_ProgramError = false;
     std::int32_t m_GrabTextureName = -1;
     std::set<std::int32_t> m_UsedProperties;
+    // Made on the device when there is one: at parse time, else on first use.
+    mutable PassState m_DeviceState;
+    mutable bool m_HasDeviceState = false;
+    mutable TextureCombinersHandle* m_Combiners = nullptr;
+
+    void EnsureDeviceState(GfxDevice& device) const;
+    bool EnsureCombiners(GfxDevice& device, const PropertySheet& properties) const;
 };
 
 // The light mode part of a Pass::GetLightMode value.

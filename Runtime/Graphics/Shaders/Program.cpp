@@ -1,5 +1,6 @@
 #include "Graphics/Shaders/Program.h"
 
+#include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 
@@ -43,6 +44,15 @@ std::unique_ptr<SubProgram> MakeVariant(const ParserSubProgram& parsed, const Sh
         use(parameter.name);
     if (static_cast<int>(parsed.textureParams.size()) > target.textureUnits)
         variant->supported = false;
+    if (IsGfxDevice())
+    {
+        GfxDevice& device = GetGfxDevice();
+        variant->gpuProgram = device.CreateGpuProgram(parsed, nullptr);
+        if (!variant->gpuProgram || !variant->gpuProgram->IsSupported())
+            variant->supported = false;
+        else if (!variant->supported)
+            variant->gpuProgram->SetNotSupported();
+    }
     return variant;
 }
 } // namespace
@@ -100,6 +110,17 @@ std::shared_ptr<Program> Program::Create(const ParserProgram& parsed, const Shad
     for (std::uint64_t mask : order)
         program->AddSubProgram(std::move(variants[mask]));
     return program;
+}
+
+Program::~Program()
+{
+    if (!IsGfxDevice())
+        return;
+    for (auto& variant : m_Variants)
+    {
+        if (variant->gpuProgram)
+            GetGfxDevice().DestroySubProgram(variant->gpuProgram);
+    }
 }
 
 void Program::AddSubProgram(std::unique_ptr<SubProgram> variant)

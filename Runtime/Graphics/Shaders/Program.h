@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class GpuProgram;
 class ShaderErrors;
 
 namespace Fenwright
@@ -23,11 +24,18 @@ struct SubProgram
     ParserChannelBindings channelBindings;
     std::uint64_t keywordMask = 0;
     bool supported = true;
+    // Made by the device from the text when there is a device.
+    std::unique_ptr<GpuProgram> gpuProgram;
 };
 
 class Program
 {
 public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
     // Builds the variants from the parsed subprograms, registering every property they read in `usedProperties`.
     static std::shared_ptr<Program> Create(const ParserProgram& parsed, const ShaderTarget& target,
                                            std::set<std::int32_t>& usedProperties);

@@ -1,5 +1,6 @@
 #include "Graphics/Shaders/TextureBinding.h"
 
+#include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/PropertySheet.h"
 
 #include <algorithm>
@@ -41,5 +42,23 @@ void PrepareTexEnvBinding(TexEnv& texEnv, std::int32_t name, const PropertySheet
     }
     binding.packed = static_cast<std::uint32_t>(texEnv.currentDimension & 0xF) |
                      static_cast<std::uint32_t>(texEnv.texGenMode & 0xF) << 4 | (identity ? 1u : 0u) << 8;
+}
+void ApplyTexEnvToDevice(int unit, int samplerUnit, const TextureBinding& binding)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetTexture(kShaderFragment, unit, samplerUnit, binding.textureID, binding.GetDimension(), binding.mipBias);
+    if (unit >= 0 && unit < GfxDevice::kMaxSupportedTextureUnits)
+        device.SetTextureTransform(unit, binding.GetDimension(), binding.GetTexGenMode(), binding.IsIdentityMatrix(),
+                                   binding.matrix.data());
+}
+
+bool IsTextureDimensionSupported(int dimension)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (dimension == kTexDimCube)
+        return caps.hasCubeMapTexture;
+    if (dimension == kTexDim3D)
+        return caps.has3DTexture;
+    return true;
 }
 } // namespace Fenwright

@@ -28,4 +28,8 @@ struct TextureBinding
 // Fills `binding` from `texEnv`. A record with no texture takes the default texture of its declared
 // dimension, and one of no or any dimension binds as 2D.
 void PrepareTexEnvBinding(TexEnv& texEnv, std::int32_t name, const PropertySheet& properties, TextureBinding& binding);
+// Binds the texture of `binding` to a unit of the current device, and for units 0 to 7 its transform.
+void ApplyTexEnvToDevice(int unit, int samplerUnit, const TextureBinding& binding);
+// Whether the current device can sample textures of `dimension`.
+bool IsTextureDimensionSupported(int dimension);
 } // namespace Fenwright
