@@ -23,7 +23,13 @@ constexpr std::string_view kDefaultShaderText =
     "constantColor (1,0,1,1) combine constant }}}\t \n}";
 
 IntShader* s_DefaultIntShader = nullptr;
-Shader* s_DefaultShader = nullptr;
+// By instance ID: the object may be destroyed with everything else while this is kept.
+InstanceID s_DefaultShaderID = kNoInstanceID;
+
+Shader* FindDefaultShader()
+{
+    return ObjectCast<Shader>(FindObjectInMemory(s_DefaultShaderID));
+}
 
 // The shaders a text refers to, found as the asset's references say.
 class AssetShaderLookup final : public ShaderLookup
@@ -331,29 +337,30 @@ void CreateDefaultShader()
     // Even a device that runs nothing gets a runtime shader to stand in.
     delete s_DefaultIntShader;
     s_DefaultIntShader = parsed ? parsed.release() : new IntShader();
-    if (s_DefaultShader)
+    if (Shader* defaultShader = FindDefaultShader())
     {
-        s_DefaultShader->SetIntShader(s_DefaultIntShader);
-        s_DefaultShader->UpdateCachedPasses();
+        defaultShader->SetIntShader(s_DefaultIntShader);
+        defaultShader->UpdateCachedPasses();
     }
 }
 
 Shader* GetDefaultShader()
 {
-    if (s_DefaultShader && FindObjectInMemory(s_DefaultShader->GetInstanceID()) == s_DefaultShader)
-        return s_DefaultShader;
-    s_DefaultShader = CreateObject<Shader>(MemoryLabel::Shader);
-    s_DefaultShader->ResetDefaults();
-    s_DefaultShader->SetIntShader(s_DefaultIntShader);
-    s_DefaultShader->UpdateCachedPasses();
-    s_DefaultShader->SetHideFlags(HideFlags::HideAndDontSave);
-    return s_DefaultShader;
+    if (Shader* existing = FindDefaultShader())
+        return existing;
+    Shader* shader = CreateObject<Shader>(MemoryLabel::Shader);
+    shader->ResetDefaults();
+    shader->SetIntShader(s_DefaultIntShader);
+    shader->UpdateCachedPasses();
+    shader->SetHideFlags(HideFlags::HideAndDontSave);
+    s_DefaultShaderID = shader->GetInstanceID();
+    return shader;
 }
 
 void CleanupDefaultShader()
 {
-    if (s_DefaultShader && FindObjectInMemory(s_DefaultShader->GetInstanceID()) == s_DefaultShader)
-        s_DefaultShader->SetIntShader(nullptr);
+    if (Shader* defaultShader = FindDefaultShader())
+        defaultShader->SetIntShader(nullptr);
     for (Shader* shader : FindLoadedShaders())
     {
         if (shader->GetIntShader() == s_DefaultIntShader)
@@ -366,7 +373,7 @@ void CleanupDefaultShader()
 void CleanupShaders()
 {
     CleanupDefaultShader();
-    s_DefaultShader = nullptr;
+    s_DefaultShaderID = kNoInstanceID;
     CleanupGlobals();
     SetParserShaderName("");
 }
@@ -402,7 +409,7 @@ void ReloadAllShaders()
     }
     for (Shader* shader : shaders)
     {
-        if (shader == s_DefaultShader)
+        if (shader->GetInstanceID() == s_DefaultShaderID)
             continue;
         shader->Parse(shader->GetScript());
         shader->UpdateCachedPasses();

@@ -112,6 +112,28 @@ void TexEnv::SetTexture(std::uint32_t textureID, int dimension, TexEnvTexture* t
     }
 }
 
+void TexEnv::SetBuiltinTexture(TexEnv& texEnv, TexEnvTexture* texture, std::array<float, 4>* texelSize,
+                               int builtinVector)
+{
+    std::array<float, 4> size = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (texture)
+    {
+        texEnv.SetTexture(texture->GetTexEnvTextureID(), texture->GetTexEnvDimension(), texture, nullptr);
+        const std::array<float, 2> texel = texture->GetTexelSize();
+        size = {texel[0], texel[1], static_cast<float>(texture->GetTexEnvDataWidth()),
+                static_cast<float>(texture->GetTexEnvDataHeight())};
+    }
+    else
+    {
+        texEnv.SetTexture(0, kTexDimNone, nullptr, nullptr);
+    }
+    if (texelSize)
+        *texelSize = size;
+    BuiltinShaderParams& builtins = GetBuiltinShaderValues();
+    if (builtinVector >= 0 && builtinVector < builtins.GetVectorCount())
+        builtins.GetVector(builtinVector) = size;
+}
+
 void TexEnv::SetTextureID(std::uint32_t textureID, float uvScaleX, float uvScaleY)
 {
     effectiveTextureID = textureID;

@@ -35,6 +35,10 @@ struct TexEnv
     // Called back by the texture.
     void SetUVScale(float x, float y);
     void SetMipBias(float bias);
+    // Shows `texture` in a record of the device's built-in block, writing its texel size (texel width, texel
+    // height, width, height) to `texelSize` when given and to the built-in vector `builtinVector` unless -1.
+    static void SetBuiltinTexture(TexEnv& texEnv, TexEnvTexture* texture, std::array<float, 4>* texelSize,
+                                  int builtinVector);
     // The "_ST" companion from the placement and the coordinate scale.
     void WriteScaleOffset() const;
 

@@ -205,6 +205,27 @@ TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevice
     EXPECT_EQ(texelSize[3], 8.0f);
 }
 
+TEST_F(PropertySheetTest, ABuiltinTextureWritesItsTexelSizeIntoTheDevicesBlock)
+{
+    TestTexture white(11, kTexDim2D, 4, 4);
+    const int index = *FindBuiltinTexture("white");
+    const int texelSize = *FindBuiltinVector("white_TexelSize");
+    std::array<float, 4> out{};
+    TexEnv::SetBuiltinTexture(GetBuiltinShaderValues().GetTexEnv(index), &white, &out, texelSize);
+    EXPECT_EQ(out, (std::array<float, 4>{0.25f, 0.25f, 4.0f, 4.0f}));
+    EXPECT_EQ(GetBuiltinShaderValues().GetVector(texelSize), out);
+
+    // A property whose default is "white" now binds it.
+    PropertySheet sheet;
+    TexEnv declared;
+    declared.declaredDimension = kTexDim2D;
+    declared.defaultTextureName = Prop("white");
+    sheet.AddTextureProperty(Prop("_Detail"), declared);
+    sheet.SetTexture(Prop("_Detail"), nullptr);
+    EXPECT_EQ(sheet.FindTexEnv(Prop("_Detail"))->effectiveTextureID, 11u);
+    TexEnv::SetBuiltinTexture(GetBuiltinShaderValues().GetTexEnv(index), nullptr, nullptr, texelSize);
+}
+
 TEST_F(PropertySheetTest, ABindingScalesTheMatrixByTheTexturesCoordinateScale)
 {
     PropertySheet sheet;
