@@ -133,6 +133,15 @@ int IntShader::GetSubShaderQueue(int index) const
     return m_RenderQueue;
 }
 
+void IntShader::ReleaseDeviceResources()
+{
+    for (auto& subShader : m_SubShaders)
+    {
+        for (const auto& pass : subShader->GetPasses())
+            pass->ReleaseDeviceResources();
+    }
+}
+
 std::shared_ptr<PropertySheet> IntShader::MakeProperties() const
 {
     return std::make_shared<PropertySheet>(*m_DefaultProperties);

@@ -262,6 +262,22 @@ const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) co
     return &m_ChannelBindings;
 }
 
+void Pass::ReleaseDeviceResources()
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (m_Combiners)
+        device.DeleteTextureCombiners(m_Combiners);
+    m_Combiners = nullptr;
+    m_HasDeviceState = false;
+    for (const auto& program : m_Programs)
+    {
+        if (program)
+            program->ReleaseGpuPrograms();
+    }
+}
+
 bool Pass::HasShadowVariants() const
 {
     for (const auto& program : m_Programs)

@@ -88,6 +88,8 @@ public:
     TexEnv& GetStageTexEnv(const TextureStage& stage, const PropertySheet& properties) const;
     std::pair<int, int> GetStageDimensionAndTexGen(const TextureStage& stage, const PropertySheet& properties) const;
     bool HasShadowVariants() const;
+    // Gives the device back the pass's combiners and GPU programs; the device state is made again on next use.
+    void ReleaseDeviceResources();
 
     // Set by the parser while it builds the pass.
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -60,11 +60,30 @@ std::unique_ptr<SubProgram> MakeVariant(const ParserSubProgram& parsed, const Sh
 namespace
 {
 ShaderTarget g_ShaderTarget;
+ShaderTarget g_DeviceTarget;
 } // namespace
+
+ShaderTarget MakeShaderTarget(const GraphicsCaps& caps, int rendererKind)
+{
+    ShaderTarget target;
+    target.rendererKind = rendererKind;
+    target.textureUnits = caps.maxTexUnits;
+    target.nativeShadowMaps = caps.hasNativeShadowMap;
+    target.colorBlendFactors = caps.hasColorBlendFactors;
+    target.separateAlphaBlend = caps.hasSeparateAlphaBlend;
+    target.blendSubtract = caps.hasBlendSub;
+    target.blendMinMax = caps.hasBlendMinMax;
+    target.renderTextures = caps.hasRenderToTexture;
+    target.nonPowerOfTwoRenderTextures = caps.npotRT;
+    return target;
+}
 
 const ShaderTarget& GetShaderTarget()
 {
-    return g_ShaderTarget;
+    if (!IsGfxDevice())
+        return g_ShaderTarget;
+    g_DeviceTarget = MakeShaderTarget(GetGraphicsCaps(), GetGfxDevice().GetRenderer());
+    return g_DeviceTarget;
 }
 
 void SetShaderTarget(const ShaderTarget& target)
@@ -113,6 +132,11 @@ std::shared_ptr<Program> Program::Create(const ParserProgram& parsed, const Shad
 }
 
 Program::~Program()
+{
+    ReleaseGpuPrograms();
+}
+
+void Program::ReleaseGpuPrograms()
 {
     if (!IsGfxDevice())
         return;

@@ -48,6 +48,8 @@ public:
     // The variant for the keyword mask, or none.
     const SubProgram* GetMatchingSubProgram(std::uint64_t keywordMask) const;
     const std::vector<std::unique_ptr<SubProgram>>& GetVariants() const { return m_Variants; }
+    // Destroys every variant's GPU program on the device.
+    void ReleaseGpuPrograms();
 
 private:
     void AddSubProgram(std::unique_ptr<SubProgram> variant);

@@ -206,7 +206,8 @@ bool Shader::SetScriptText(std::string_view text, bool force)
 
 bool Shader::ReleaseDeviceResources()
 {
-    // Passes make no device objects of their own yet, so there is nothing to give back.
+    if (OwnsIntShader())
+        m_IntShader->ReleaseDeviceResources();
     return true;
 }
 

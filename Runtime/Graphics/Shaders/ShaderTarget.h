@@ -3,6 +3,8 @@
 // capabilities that decide whether a pass can run. The device fills it from its capability record.
 #pragma once
 
+struct GraphicsCaps;
+
 namespace Fenwright
 {
 constexpr int kRendererGLES1 = 7;
@@ -22,7 +24,9 @@ struct ShaderTarget
     int nonPowerOfTwoRenderTextures = 2;
 };
 
-// The target of the current device; the device sets it from its capability record at start-up.
+// What the capability record says of a device of `rendererKind`.
+ShaderTarget MakeShaderTarget(const GraphicsCaps& caps, int rendererKind);
+// The target of the current device, from its capability record; without a device, the one last set.
 const ShaderTarget& GetShaderTarget();
 void SetShaderTarget(const ShaderTarget& target);
 
