@@ -6,6 +6,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -124,6 +125,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    // Materials without a shader of their own draw with it.
+    GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());

@@ -5,10 +5,14 @@
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderParser.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/Transfers.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 using namespace Fenwright;
 using ::testing::ElementsAre;
@@ -148,6 +152,39 @@ TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheConten
     EXPECT_EQ(m_Mapper->FindShader("Specular"), &hidden);
     DestroySingleObject(&hidden);
     EXPECT_EQ(m_Mapper->FindShader("Specular"), nullptr);
+}
+
+TEST_F(ShaderAssetTest, AStoredMapperKeepsTheFirstNameOfAShader)
+{
+    Shader& shader = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })", false);
+    // Count, then each entry: the reference as file ID and path ID, the name with its length and padding.
+    std::vector<std::int32_t> words = {2, shader.GetInstanceID(), 0, 5};
+    auto text = [&words](std::string_view name) {
+        std::int32_t word = 0;
+        for (std::size_t index = 0; index < name.size(); ++index)
+        {
+            word |= static_cast<std::int32_t>(static_cast<std::uint8_t>(name[index])) << (8 * (index % 4));
+            if (index % 4 == 3 || index + 1 == name.size())
+            {
+                words.push_back(word);
+                word = 0;
+            }
+        }
+    };
+    text("First");
+    words.insert(words.end(), {shader.GetInstanceID(), 0, 6});
+    text("Second");
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+
+    ScriptMapper* read = CreateObject<ScriptMapper>();
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+    read->TransferRead(transfer);
+    transfer.End();
+    EXPECT_EQ(read->FindShader("First"), &shader);
+    EXPECT_EQ(read->FindShader("Second"), nullptr);
+    EXPECT_EQ(read->GetShaders().size(), 1u);
 }
 
 TEST_F(ShaderAssetTest, ALoadedShaderDropsTheSharedDefaultUntilItIsParsedAgain)
