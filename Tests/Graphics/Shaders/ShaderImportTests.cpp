@@ -1,3 +1,4 @@
+#include "Assets/Resources/ResourceManager.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/ScriptMapper.h"
@@ -43,6 +44,29 @@ TEST_F(ShaderImportTest, ShaderTextsBecomeShadersThatThePlayerFindsByName)
     Material* material = Material::CreateMaterial(*tint, HideFlags::None);
     EXPECT_EQ(material->GetColor(Fenwright::FastPropertyName::Init("_Color")).g, 0.5f);
     EXPECT_EQ(mapper->FindShader("Test/Missing"), nullptr);
+}
+
+TEST_F(ShaderImportTest, AMaterialOfTheContentNamesItsShaderAndSavesItsValues)
+{
+    m_Folder.Write("Content/Shaders/Tint.shader", kTintText);
+    m_Folder.Write("Content/Resources/Lamp.asset.yaml", R"(Material:
+  m_Shader: Shaders/Tint
+  m_ShaderKeywords: [GLOW_ON]
+  m_SavedProperties:
+    m_Floats: { _Unused: 2 }
+    m_Colors: { _Color: [0, 0, 1, 1] }
+)");
+    Build();
+    StartPlayer();
+
+    auto* lamp = ObjectCast<Material>(GetResourceManager()->Load("lamp", [](Object& asset) { return &asset; }));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_STREQ(lamp->GetShader()->GetName(), "Test/Tint");
+    EXPECT_TRUE(lamp->GetKeywordSet().IsEnabled(GetShaderKeywordIndex("GLOW_ON")));
+    const ColorRGBAf color = lamp->GetColor(Fenwright::FastPropertyName::Init("_Color"));
+    EXPECT_EQ(color.b, 1.0f);
+    EXPECT_EQ(color.g, 0.0f);
+    EXPECT_FALSE(lamp->HasProperty(Fenwright::FastPropertyName::Init("_Unused")));
 }
 
 TEST_F(ShaderImportTest, ABrokenShaderTextStopsTheBuildWithItsFileAndLine)
