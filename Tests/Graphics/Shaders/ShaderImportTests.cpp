@@ -55,6 +55,7 @@ TEST_F(ShaderImportTest, AMaterialOfTheContentNamesItsShaderAndSavesItsValues)
   m_SavedProperties:
     m_Floats: { _Unused: 2 }
     m_Colors: { _Color: [0, 0, 1, 1] }
+    m_TexEnvs: { _MainTex: { m_Texture: none, m_Scale: [2, 3] } }
 )");
     Build();
     StartPlayer();
@@ -67,6 +68,10 @@ TEST_F(ShaderImportTest, AMaterialOfTheContentNamesItsShaderAndSavesItsValues)
     EXPECT_EQ(color.b, 1.0f);
     EXPECT_EQ(color.g, 0.0f);
     EXPECT_FALSE(lamp->HasProperty(Fenwright::FastPropertyName::Init("_Unused")));
+    const SavedTexEnv& saved =
+        lamp->GetSavedProperties().m_TexEnvs.at(SerializedPropertyName{Fenwright::FastPropertyName::Init("_MainTex")});
+    EXPECT_EQ(saved.m_Scale.y, 3.0f);
+    EXPECT_EQ(saved.m_Offset.x, 0.0f);
 }
 
 TEST_F(ShaderImportTest, ABrokenShaderTextStopsTheBuildWithItsFileAndLine)
