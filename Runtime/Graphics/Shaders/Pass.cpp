@@ -29,24 +29,11 @@ constexpr int kTargetColor = 2;
 constexpr int kTargetNormal = 3;
 constexpr int kTargetAllTexCoords = 4;
 constexpr int kTargetFirstTexCoord = 5;
-constexpr int kTexGenSphereMap = 1;
-constexpr int kTexGenObjectLinear = 2;
-constexpr int kTexGenCubeReflect = 4;
-constexpr int kTexGenCubeNormal = 5;
 
 int TexGenOf(const PropertySheet& properties, std::int32_t name)
 {
     const int texGen = properties.GetTexEnvDimensionAndTexGen(name).second;
     return texGen < 0 ? 0 : texGen;
-}
-
-// Binds what the tex-gen mode of a texture needs for texture unit `unit`.
-void BindForTexGen(ParserChannelBindings& bindings, int texGen, int unit)
-{
-    if (texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal)
-        bindings.Bind(kSourceNormal, kTargetNormal, false, nullptr);
-    else if (texGen != kTexGenObjectLinear && kTargetFirstTexCoord + unit < kChannelTargetCount)
-        bindings.Bind(kSourceTexCoord, kTargetFirstTexCoord + unit, false, nullptr);
 }
 
 void Unbind(ParserChannelBindings& bindings, int target)
@@ -186,16 +173,7 @@ std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
         for (std::size_t unit = 0; unit < m_TextureStages.size(); ++unit)
             BindForTexGen(derived, TexGenOf(properties, m_TextureStages[unit].texture), static_cast<int>(unit));
         if (m_Programs[kProgramFragment] && !hasVertexProgram)
-        {
-            for (const auto& variant : m_Programs[kProgramFragment]->GetVariants())
-            {
-                for (const auto& parameter : variant->source.textureParams)
-                {
-                    BindForTexGen(derived, TexGenOf(properties, FastPropertyName::Init(parameter.name)),
-                                  parameter.index);
-                }
-            }
-        }
+            m_Programs[kProgramFragment]->AddTextureCoordinateBindings(derived, properties);
         m_ChannelBindings = derived;
     }
     else

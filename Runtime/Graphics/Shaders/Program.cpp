@@ -2,6 +2,7 @@
 
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 
 #include <bit>
@@ -134,6 +135,18 @@ std::shared_ptr<Program> Program::Create(const ParserProgram& parsed, const Shad
 Program::~Program()
 {
     ReleaseGpuPrograms();
+}
+
+void Program::AddTextureCoordinateBindings(ParserChannelBindings& bindings, const PropertySheet& properties) const
+{
+    for (const auto& variant : m_Variants)
+    {
+        for (const auto& parameter : variant->source.textureParams)
+        {
+            const int texGen = properties.GetTexEnvDimensionAndTexGen(FastPropertyName::Init(parameter.name)).second;
+            BindForTexGen(bindings, texGen < 0 ? 0 : texGen, parameter.index);
+        }
+    }
 }
 
 void Program::ReleaseGpuPrograms()

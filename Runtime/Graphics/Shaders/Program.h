@@ -18,6 +18,8 @@ class ShaderErrors;
 
 namespace Fenwright
 {
+class PropertySheet;
+
 struct SubProgram
 {
     ParserSubProgram source;
@@ -48,6 +50,8 @@ public:
     // The variant for the keyword mask, or none.
     const SubProgram* GetMatchingSubProgram(std::uint64_t keywordMask) const;
     const std::vector<std::unique_ptr<SubProgram>>& GetVariants() const { return m_Variants; }
+    // Binds, for every texture parameter of every variant, what its tex-gen mode needs on its unit.
+    void AddTextureCoordinateBindings(ParserChannelBindings& bindings, const PropertySheet& properties) const;
     // Destroys every variant's GPU program on the device.
     void ReleaseGpuPrograms();
 
