@@ -1,3 +1,5 @@
+#include "Assets/Files/PersistentManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
@@ -5,6 +7,8 @@
 #include "Tests/Support/BuiltContentTest.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using namespace testing;
 
@@ -74,6 +78,25 @@ TEST_F(ShaderImportTest, AMaterialOfTheContentNamesItsShaderAndSavesItsValues)
     EXPECT_EQ(saved.m_Offset.x, 0.0f);
 }
 
+TEST_F(ShaderImportTest, TheEnginesOwnShadersAreFoundByFileAndByName)
+{
+    m_Folder.Write("Content/Builtin/Internal-BlitCopy.shader", R"(Shader "Hidden/BlitCopy" {
+    Properties { _MainTex ("Texture", any) = "" {} }
+    SubShader { Pass { ZTest Always Cull Off ZWrite Off SetTexture [_MainTex] { combine texture } } }
+})");
+    Build();
+    // The player finds the engine's own file in its data folder.
+    GetPersistentManager().SetPathReplacement(kBuiltinResourcesPath, m_Folder.Path("velto default resources"));
+    StartPlayer();
+    InitializeBuiltinResources();
+
+    auto* blit = ObjectCast<Shader>(ResourceManager::GetBuiltinResource(ClassID::Shader, "Internal-BlitCopy.shader"));
+    ASSERT_NE(blit, nullptr);
+    EXPECT_TRUE(blit->IsSupported());
+    EXPECT_STREQ(blit->GetName(), "Hidden/BlitCopy");
+    EXPECT_EQ(GetScriptMapper()->FindShader("Hidden/BlitCopy"), blit);
+}
+
 TEST_F(ShaderImportTest, ABrokenShaderTextStopsTheBuildWithItsFileAndLine)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -86,5 +109,11 @@ TEST_F(ShaderImportTest, ABrokenShaderTextStopsTheBuildWithItsFileAndLine)
         m_Folder.Write("Content/Shaders/Broken.shader", text);
         EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(HasSubstr(expected))) << text;
     }
+    std::filesystem::remove(m_Folder.Path("Content/Shaders/Broken.shader"));
+
+    // The engine's own shaders go by the file names it knows.
+    m_Folder.Write("Content/Builtin/Internal-Blit.shader", R"(Shader "Hidden/Blit" { SubShader { Pass { } } })");
+    EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(
+                                         HasSubstr("the engine asks for no further Shader named Internal-Blit")));
 }
 } // namespace
