@@ -1,5 +1,6 @@
 #include "Graphics/GraphicsClasses.h"
 
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
@@ -8,6 +9,7 @@
 
 void RegisterGraphicsClasses()
 {
+    RegisterObjectClass<Mesh>();
     RegisterObjectClass<Shader>({.initialize = Fenwright::InitializeGlobals, .cleanUp = CleanupShaders});
     RegisterObjectClass<Material>();
     RegisterObjectClass<ScriptMapper>();

@@ -1,4 +1,4 @@
-// Lists the classes of the Graphics layer for the object model; those of the layers below are listed apart.
 #pragma once
 
+// Lists the classes of the Graphics layer for the next RunClassRegistrations.
 void RegisterGraphicsClasses();
