@@ -248,6 +248,35 @@ TEST_F(MaterialTest, APassIsAppliedWithTheMaterialsKeywordsAddedToTheGlobalOnes)
     EXPECT_EQ(plain->SetPass(0, -1), nullptr);
 }
 
+TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
+{
+    Shader* caster = CreateObject<Shader>();
+    caster->ResetDefaults();
+    caster->SetScriptText(R"(Shader "Test/Caster" {
+        Properties { _Offset ("Offset", Vector) = (0,0,0,0) _Color ("Tint", Color) = (1,1,1,1) }
+        SubShader {
+            Pass { Color [_Color] }
+            Pass { Tags { "LightMode" = "ShadowCaster" }
+                Program "vp" { SubProgram "gles " { Vector 0 [_Offset] "!!GLES caster" } } }
+        }
+    })",
+                          false);
+    ASSERT_NE(caster->GetShadowCasterPass(), nullptr);
+    Material* first = Material::CreateMaterial(*caster, HideFlags::None);
+    Material* second = Material::CreateMaterial(*caster, HideFlags::None);
+    const std::uint32_t hash = first->GetShadowCasterHash();
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(second->GetShadowCasterHash(), hash);
+    EXPECT_EQ(first->GetShadowCollectorHash(), 0u);
+
+    first->SetColor(Prop("_Color"), ColorRGBAf{0, 0, 0, 1});
+    EXPECT_EQ(first->GetShadowCasterHash(), hash);
+    first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0.5f, 0, 0});
+    EXPECT_NE(first->GetShadowCasterHash(), hash);
+    first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
+    EXPECT_EQ(first->GetShadowCasterHash(), hash);
+}
+
 TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
 {
     Material* shared = Material::CreateMaterial(*m_Shader, HideFlags::None);
