@@ -6,6 +6,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -28,6 +29,7 @@
 #include "Scripting/ScriptingClasses.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -116,6 +118,9 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
+    // The builder puts the engine's own assets beside the main data.
+    const std::string builtinFile(std::filesystem::path(kBuiltinResourcesPath).filename());
+    s_PersistentManager->SetPathReplacement(kBuiltinResourcesPath, AppendPathName(dataFolder, builtinFile));
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
@@ -132,6 +137,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    // Materials without a shader of their own draw with it.
+    GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
