@@ -10,6 +10,8 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ParseTree.h"
 #include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/TextureBinding.h"
 #include "Graphics/Shaders/TextureStage.h"
 
 #include <cmath>
@@ -449,38 +451,19 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, con
     for (std::size_t unit = 0; unit < combiners->stages.size(); ++unit)
     {
         const Fenwright::TextureStage& stage = combiners->stages[unit];
-        const Fenwright::TexEnv* texEnv = LookUpTexEnv(stage.texture, properties, m_BuiltinParams);
         const int index = static_cast<int>(unit);
-        if (texEnv == nullptr)
+        // The stage's record as passes bind it: the default texture of its dimension when it has none, the
+        // stage's matrix property and the texture's coordinate scale in the matrix.
+        const Fenwright::PropertySheet& sheet = properties != nullptr ? *properties : Fenwright::GetGlobalProperties();
+        Fenwright::TexEnv& texEnv = sheet.GetTexEnv(stage.texture, Fenwright::kTexDimAny);
+        if (stage.matrix != -1)
         {
-            SetTexture(kShaderFragment, index, index, 0, Fenwright::kTexDim2D, 0.0f);
-            Matrix4x4f identity = Matrix4x4f::kIdentity;
-            SetTextureTransform(index, Fenwright::kTexDim2D, kTexGenDisabled, true, &identity[0]);
+            texEnv.matrixName = stage.matrix;
+            texEnv.identityMatrix = false;
         }
-        else
-        {
-            int dimension = texEnv->currentDimension;
-            if (dimension == Fenwright::kTexDimNone || dimension == Fenwright::kTexDimAny)
-                dimension = Fenwright::kTexDim2D;
-            SetTexture(kShaderFragment, index, index, texEnv->effectiveTextureID, dimension, texEnv->mipBias);
-            Matrix4x4f matrix(texEnv->matrix);
-            bool identity = texEnv->identityMatrix;
-            if (stage.matrix != -1)
-            {
-                matrix = LookUpMatrixProperty(stage.matrix, properties, m_BuiltinParams);
-                identity = false;
-            }
-            if (texEnv->uvScale[0] != 1.0f || texEnv->uvScale[1] != 1.0f)
-            {
-                for (int column = 0; column < 4; ++column)
-                {
-                    matrix.Get(0, column) *= texEnv->uvScale[0];
-                    matrix.Get(1, column) *= texEnv->uvScale[1];
-                }
-                identity = false;
-            }
-            SetTextureTransform(index, dimension, texEnv->texGenMode, identity, &matrix[0]);
-        }
+        Fenwright::TextureBinding binding;
+        Fenwright::PrepareTexEnvBinding(texEnv, stage.texture, sheet, binding);
+        Fenwright::ApplyTexEnvToDevice(index, index, binding);
         std::array<float, 4> constant{};
         bool hasConstant = stage.hasConstantColor;
         if (hasConstant)
