@@ -3,10 +3,34 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Platform/PngFile.h"
-#include "Tests/Support/OffscreenVideo.h"
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <vector>
+
+// What the GL libraries keep until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+}
+
+namespace
+{
+// Libraries that the driver loads and unloads keep thread-local storage, which the leak checker of the sanitiser
+// builds reads at exit: kept loaded to the end, that storage stays where the checker finds it.
+void KeepLoadedLibrariesLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
 
 void GraphicsTest::SetUp()
 {
@@ -14,9 +38,9 @@ void GraphicsTest::SetUp()
     // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
     // and the rasteriser's own do not take that well.
     setenv("LP_NUM_THREADS", "0", 0);
-    HoldOffscreenVideo();
     const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
     ASSERT_TRUE(problem.empty()) << problem;
+    KeepLoadedLibrariesLoaded();
     RecreateDevice(GetRendererKind());
 }
 
@@ -37,6 +61,7 @@ void GraphicsTest::RecreateDevice(int rendererKind)
 
 void GraphicsTest::TearDown()
 {
+    KeepLoadedLibrariesLoaded();
     // Textures and meshes give their device resources back as they go, so they go first.
     DestroyAllObjects();
     SetGfxDevice(nullptr);
