@@ -1,4 +1,5 @@
 #include "Player/PlayerStartup.h"
+#include "Graphics/Cameras/CameraClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -109,6 +110,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
         RegisterScriptingClasses();
+        RegisterCameraClasses();
         RegisterInputClasses();
     });
     CreateScreenManager();

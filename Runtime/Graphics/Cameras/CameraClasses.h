@@ -1,0 +1,4 @@
+#pragma once
+
+// Lists the classes of cameras, lights and renderers for the next RunClassRegistrations.
+void RegisterCameraClasses();
