@@ -1,6 +1,7 @@
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Math/Intersection.h"
+#include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderLoopState.h"
 #include "Graphics/Cameras/RenderManager.h"
@@ -119,7 +120,15 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
 
 Rectf Camera::GetCameraRect(bool zeroOrigin) const
 {
-    const Rectf& window = GetRenderManager().GetWindowRect();
+    Rectf window = GetRenderManager().GetWindowRect();
+    // A camera with a target texture covers the texture, not the window.
+    if (RenderTexture* target = GetTargetTexture())
+    {
+        int width = 0;
+        int height = 0;
+        GetCameraTargets()->GetSize(*target, width, height);
+        window = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    }
     Rectf viewport = m_NormalizedViewPortRect;
     viewport.Intersect({0.0f, 0.0f, 1.0f, 1.0f});
     Rectf pixels{viewport.x * window.width, viewport.y * window.height, viewport.width * window.width,
@@ -130,6 +139,14 @@ Rectf Camera::GetCameraRect(bool zeroOrigin) const
         pixels.y += window.y;
     }
     return pixels;
+}
+
+RenderTexture* Camera::GetTargetTexture() const
+{
+    CameraTargets* targets = GetCameraTargets();
+    if (targets == nullptr || m_TargetTexture.instanceID == kNoInstanceID)
+        return nullptr;
+    return targets->Resolve(m_TargetTexture.instanceID);
 }
 
 float Camera::GetAspect() const
@@ -414,10 +431,10 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
     }
 }
 
-void Camera::SetupDevice() const
+void Camera::SetupDevice(const Rectf& viewport) const
 {
     GfxDevice& device = GetGfxDevice();
-    SetGLViewport(GetCameraRect(false));
+    SetGLViewport(viewport);
     std::uint32_t clear = 0;
     if (m_ClearFlags == kClearSkybox || m_ClearFlags == kClearSolidColor)
         clear = kClearAll;
@@ -460,6 +477,32 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     }
 }
 
+void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr)
+{
+    const PPtr<Camera> self(this);
+    int width = 0;
+    int height = 0;
+    targets.GetSize(*source, width, height);
+    // A filter may remove filters, so run those there were when the chain began.
+    const std::vector<ImageFilter> filters = m_ImageFilters;
+    for (std::size_t index = 0; index < filters.size(); ++index)
+    {
+        const bool last = index + 1 == filters.size();
+        RenderTexture* output = last ? destination : targets.GetTemporary(width, height, hdr);
+        targets.SetActive(output);
+        const ImageFilter& filter = filters[index];
+        filter.callback(filter.behaviour, source, output);
+        targets.ReleaseTemporary(source);
+        source = output;
+        if (self.Get() == nullptr)
+        {
+            if (!last)
+                targets.ReleaseTemporary(source);
+            return;
+        }
+    }
+}
+
 void Camera::Render()
 {
     const PPtr<Camera> self(this);
@@ -472,6 +515,24 @@ void Camera::Render()
     {
         manager.SetCurrentCamera(nullptr);
         return;
+    }
+
+    // With image filters the camera draws into a temporary texture of its viewport's size, which the filters
+    // carry to the target.
+    CameraTargets* targets = GetCameraTargets();
+    RenderTexture* target = GetTargetTexture();
+    Rectf viewport = GetCameraRect(false);
+    RenderTexture* filterSource = nullptr;
+    if (targets != nullptr && !m_ImageFilters.empty())
+    {
+        const RectInt size = RoundRectToInt(viewport);
+        filterSource = targets->GetTemporary(size.width, size.height, GetHDR());
+        viewport = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+        targets->SetActive(filterSource);
+    }
+    else if (targets != nullptr)
+    {
+        targets->SetActive(target);
     }
 
     scene.BeginCameraRender();
@@ -490,12 +551,19 @@ void Camera::Render()
 
     if (self.Get() != nullptr && IsGfxDevice())
     {
-        SetupDevice();
+        SetupDevice(viewport);
         SortRenderEntries(entries);
         DrawEntries(entries);
     }
     if (self.Get() != nullptr)
         SendMessageToGameObject(Messages::kOnPostRender);
+    if (filterSource != nullptr)
+    {
+        if (self.Get() != nullptr)
+            RenderImageFilters(*targets, filterSource, target, GetHDR());
+        else
+            targets->ReleaseTemporary(filterSource);
+    }
 
     scene.EndCameraRender();
     manager.SetCurrentCamera(nullptr);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class BaseRenderer;
+class CameraTargets;
 class MonoBehaviour;
 class RenderTexture;
 
@@ -116,14 +117,16 @@ public:
     void SetDepthTextureMode(std::uint32_t mode) { m_DepthTextureMode = mode; }
     bool GetHDR() const { return m_HDR != 0; }
     InstanceID GetTargetTextureID() const { return m_TargetTexture.instanceID; }
+    // Null without one, or while no owner of render textures is installed.
+    RenderTexture* GetTargetTexture() const;
     // A camera with a target texture is an off-screen one.
     void SetTargetTextureID(InstanceID texture);
 
     // The normalised viewport rectangle, stored as given.
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetNormalizedViewportRect(const Rectf& rect);
-    // The viewport in pixels of the window: the normalised rectangle clamped to 0..1. With `zeroOrigin`, relative
-    // to the window's corner rather than to the screen's.
+    // The viewport in pixels of the window (or of the target texture): the normalised rectangle clamped to 0..1.
+    // With `zeroOrigin`, relative to the window's corner rather than to the screen's.
     Rectf GetCameraRect(bool zeroOrigin) const;
     Rectf GetPixelRect() const { return GetCameraRect(true); }
     // Width over height of the pixel rectangle; 1 when it has no height. Follows the rectangle until set.
@@ -173,7 +176,8 @@ private:
 
     void MarkMatricesDirty() const { m_DirtyMatrices = true; }
     void UpdateMatrices() const;
-    void SetupDevice() const;
+    void SetupDevice(const Rectf& viewport) const;
+    void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
 

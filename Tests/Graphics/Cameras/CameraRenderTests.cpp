@@ -1,3 +1,4 @@
+#include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
@@ -200,4 +201,83 @@ TEST_F(CameraTest, TheRenderSetsViewportClearAmbientFogAndVertexLights)
     EXPECT_EQ(SetupVertexLights(box, ~0u), 1);
     SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
     EXPECT_EQ(GetGlobalFogMode(), kFogOff);
+}
+
+namespace
+{
+// Render textures by name; the camera only passes their addresses on, so they are bytes standing in for them.
+class NamedTargets final : public CameraTargets
+{
+public:
+    RenderTexture* Resolve(InstanceID texture) override { return texture == 777 ? Texture("Target") : nullptr; }
+    void GetSize(RenderTexture& texture, int& width, int& height) override
+    {
+        const bool isTarget = &texture == Texture("Target");
+        width = isTarget ? 64 : 32;
+        height = isTarget ? 32 : 16;
+    }
+    void SetActive(RenderTexture* texture) override { CameraTests::s_Journal.push_back("Active " + NameOf(texture)); }
+    RenderTexture* GetTemporary(int width, int height, bool) override
+    {
+        const std::string name = "Temp" + std::to_string(m_Made++);
+        CameraTests::s_Journal.push_back(name + " " + std::to_string(width) + "x" + std::to_string(height));
+        return Texture(name);
+    }
+    void ReleaseTemporary(RenderTexture* texture) override
+    {
+        CameraTests::s_Journal.push_back("Release " + NameOf(texture));
+    }
+
+    RenderTexture* Texture(const std::string& name) { return reinterpret_cast<RenderTexture*>(&m_Bytes[name]); }
+    std::string NameOf(RenderTexture* texture)
+    {
+        for (auto& [name, byte] : m_Bytes)
+            if (reinterpret_cast<RenderTexture*>(&byte) == texture)
+                return name;
+        return "BackBuffer";
+    }
+
+private:
+    std::map<std::string, char> m_Bytes;
+    int m_Made = 0;
+};
+
+NamedTargets* s_Targets = nullptr;
+
+void RecordFilter(const char* name, RenderTexture* source, RenderTexture* destination)
+{
+    CameraTests::s_Journal.push_back(std::string(name) + " " + s_Targets->NameOf(source) + " to " +
+                                     s_Targets->NameOf(destination));
+}
+} // namespace
+
+TEST_F(CameraTest, ImageFiltersCarryTheImageFromATemporaryTextureToTheTargetInOrder)
+{
+    NamedTargets targets;
+    s_Targets = &targets;
+    SetCameraTargets(&targets);
+    Camera& camera = MakeCamera("Camera");
+    camera.SetTargetTextureID(777);
+    camera.SetNormalizedViewportRect({0.0f, 0.0f, 0.5f, 1.0f});
+    // The target texture is 64 x 32, so the viewport is 32 x 32.
+    EXPECT_EQ(camera.GetPixelRect(), (Rectf{0.0f, 0.0f, 32.0f, 32.0f}));
+    camera.AddImageFilter(
+        {&camera, [](Behaviour*, RenderTexture* s, RenderTexture* d) { RecordFilter("Blur", s, d); }});
+    camera.AddImageFilter(
+        {&camera, [](Behaviour*, RenderTexture* s, RenderTexture* d) { RecordFilter("Tint", s, d); }});
+    TakeJournal();
+
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "Temp0 32x32", "Active Temp0", "OnPreRender Camera",
+                                           "OnPostRender Camera", "Temp1 32x16", "Active Temp1", "Blur Temp0 to Temp1",
+                                           "Release Temp0", "Active Target", "Tint Temp1 to Target", "Release Temp1"));
+    ASSERT_EQ(m_Device.viewports.size(), 1u);
+    EXPECT_EQ(m_Device.viewports[0], (GfxViewport{0, 0, 32, 32}));
+
+    // Without filters the camera draws straight into its target.
+    camera.RemoveImageFilter(&camera, camera.GetImageFilters()[0].callback);
+    camera.RemoveImageFilter(&camera, camera.GetImageFilters()[0].callback);
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("OnPreCull Camera", "Active Target", "OnPreRender Camera", "OnPostRender Camera"));
 }

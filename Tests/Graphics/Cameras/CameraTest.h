@@ -6,6 +6,7 @@
 
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/CameraClasses.h"
+#include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/VertexChannelBindings.h"
@@ -129,6 +130,7 @@ protected:
     void TearDown() override
     {
         ObjectTest::TearDown();
+        SetCameraTargets(nullptr);
         SetRenderMaterials(nullptr);
         SetGfxDevice(nullptr);
     }
