@@ -32,6 +32,12 @@ LODGroup::~LODGroup()
     DetachRenderers();
 }
 
+void LODGroup::WillDestroy()
+{
+    Super::WillDestroy();
+    DetachRenderers();
+}
+
 void LODGroup::OnLoaded(LoadMode mode)
 {
     AttachRenderers();

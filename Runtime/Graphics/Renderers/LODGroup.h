@@ -43,6 +43,7 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void OnLoaded(LoadMode mode) override;
+    void WillDestroy() override;
 
     const std::vector<LODLevel>& GetLODs() const { return m_LODs; }
     void SetLODs(std::vector<LODLevel> levels);

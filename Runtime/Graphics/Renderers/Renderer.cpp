@@ -38,10 +38,17 @@ Renderer::Renderer(MemoryLabel label, RendererType type) : Super(label), BaseRen
 
 Renderer::~Renderer()
 {
-    if (m_LODGroup != nullptr)
-        m_LODGroup->RemoveRenderer(*this);
     if (IsInScene())
         GetRendererScene().RemoveRenderer(m_SceneHandle);
+}
+
+void Renderer::WillDestroy()
+{
+    Super::WillDestroy();
+    // While the renderer still has its instance ID, by which the group lists it.
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
+    m_LODGroup = nullptr;
 }
 
 void Renderer::InitializeClass()
@@ -74,15 +81,15 @@ template <class TransferFunction>
 void Renderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", kMetaHidden);
-    transfer.Transfer(m_CastShadows, "m_CastShadows");
-    transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
+    transfer.TransferWithTypeName(m_Enabled, "m_Enabled", "bool", kMetaHidden);
+    transfer.TransferWithTypeName(m_CastShadows, "m_CastShadows", "bool");
+    transfer.TransferWithTypeName(m_ReceiveShadows, "m_ReceiveShadows", "bool");
     transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", kMetaHidden);
     transfer.Transfer(m_LightmapTilingOffset, "m_LightmapTilingOffset", kMetaHidden);
     transfer.Transfer(m_Materials, "m_Materials");
     transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", kMetaHidden);
     transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", kMetaHidden);
-    transfer.Transfer(m_UseLightProbes, "m_UseLightProbes");
+    transfer.TransferWithTypeName(m_UseLightProbes, "m_UseLightProbes", "bool");
     transfer.Align();
     transfer.Transfer(m_LightProbeAnchor, "m_LightProbeAnchor");
 }

@@ -40,6 +40,7 @@ public:
     void ResetFromContext() override;
     void SetGameObjectMessageMask(std::uint32_t mask) override;
     void Deactivate(DeactivateMode mode) override;
+    void WillDestroy() override;
 
     void BecameVisible() override;
     void BecameInvisible() override;

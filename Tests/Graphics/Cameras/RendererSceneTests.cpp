@@ -1,3 +1,5 @@
+#include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Graphics/Renderers/LODGroup.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
 using testing::ElementsAre;
@@ -113,4 +115,55 @@ TEST_F(CameraTest, WorldBoundsFollowTheTransformWithScale)
     box.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 2.0f});
     box.GetWorldAABB();
     EXPECT_FLOAT_EQ(box.GetInverseScale(), 0.5f);
+}
+
+TEST_F(CameraTest, ALODGroupMarksItsRenderersNodesAndForgetsADestroyedRenderer)
+{
+    BoxRenderer& near = MakeRenderer("Near", {});
+    BoxRenderer& both = MakeRenderer("Both", {});
+    BoxRenderer& far = MakeRenderer("Far", {});
+    GameObject& holder = CreateGameObjectWithTransform("Group");
+    auto& group = *static_cast<LODGroup*>(AddComponent(holder, ClassID::LODGroup));
+    group.SetLODs({{0.5f, {&near, &both}}, {0.1f, {&both, &far}}});
+    EXPECT_NE(group.GetGroupIndex(), 0);
+    EXPECT_EQ(both.GetLODGroup(), &group);
+
+    Renderer::UpdatePendingRenderers();
+    const SceneNode& node = GetRendererScene().GetNode(both.GetSceneHandle());
+    EXPECT_EQ(node.lodGroupIndex, group.GetGroupIndex());
+    EXPECT_EQ(node.lodLevelMask, 0b11);
+    EXPECT_EQ(GetRendererScene().GetNode(far.GetSceneHandle()).lodLevelMask, 0b10);
+
+    // The level's last entry takes the place of the destroyed one.
+    DestroyObjectImmediate(near.GetGameObject());
+    EXPECT_THAT(group.GetLODs()[0].m_Renderers, ElementsAre(PPtr<Renderer>(&both)));
+    DestroyObjectImmediate(&holder);
+    EXPECT_EQ(both.GetLODGroup(), nullptr);
+}
+
+namespace
+{
+class DrawRequest final : public IntermediateRenderer
+{
+public:
+    void Render(int, const VertexChannelBindings&) override { CameraTests::s_Journal.push_back("Draw Request"); }
+};
+} // namespace
+
+TEST_F(CameraTest, DrawRequestsOfTheFrameAreCulledLikeRenderersAndDroppedAfterIt)
+{
+    MakeCamera("Camera");
+    for (const float z : {5.0f, -5.0f})
+    {
+        auto request = std::make_unique<DrawRequest>();
+        Matrix4x4f matrix = Matrix4x4f::kIdentity;
+        matrix.SetTranslate({0.0f, 0.0f, z});
+        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, 0, true, true);
+        GetIntermediateRenderers().Add(std::move(request));
+    }
+    TakeJournal();
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Request", "OnPostRender Camera"));
+    EXPECT_TRUE(GetIntermediateRenderers().Get().empty());
 }
