@@ -45,10 +45,6 @@ INSTANTIATE_OBJECT_TRANSFER(Camera);
 void Camera::CheckConsistency()
 {
     Super::CheckConsistency();
-    if (m_ClearFlags < kClearSkybox || m_ClearFlags > kClearNothing)
-        m_ClearFlags = kClearSkybox;
-    if (!(m_FarClip > m_NearClip))
-        m_FarClip = m_NearClip + 0.01f;
     MarkMatricesDirty();
 }
 

@@ -1,9 +1,11 @@
 #include "Graphics/Cameras/RenderManager.h"
 
+#include "Core/Log/Log.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/RendererScene.h"
+#include "Objects/Managers/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,20 @@ void RenderList(const std::vector<PPtr<Camera>>& list)
 }
 } // namespace
 
+void RenderManager::UpdateCameraVelocities()
+{
+    const TimeManager* time = GetTimeManager();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    for (const auto* list : {&m_OffscreenCameras, &m_OnscreenCameras})
+    {
+        for (const PPtr<Camera>& reference : *list)
+        {
+            if (Camera* camera = reference.GetIfLoaded())
+                camera->UpdateVelocity(deltaTime);
+        }
+    }
+}
+
 void RenderManager::RenderOffscreenCameras()
 {
     RenderList(m_OffscreenCameras);
@@ -88,8 +104,16 @@ void RenderManager::RenderCameras()
 
 void RenderManager::RenderFrame()
 {
-    RenderOffscreenCameras();
-    RenderCameras();
+    UpdateCameraVelocities();
+    if (IsGfxDevice() && !GetGfxDevice().IsValidState())
+    {
+        LogInfo("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+    }
+    else
+    {
+        RenderOffscreenCameras();
+        RenderCameras();
+    }
     GetRendererScene().NotifyInvisible();
     GetIntermediateRenderers().Clear();
 }

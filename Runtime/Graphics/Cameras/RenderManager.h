@@ -43,11 +43,13 @@ public:
     // Each renders the cameras of its list that still exist and are enabled, in list order.
     void RenderOffscreenCameras();
     void RenderCameras();
-    // Both lists, then tells renderers that no camera saw that they became invisible, and drops the frame's draw
-    // requests.
+    // Brings the cameras' velocities up to date and renders both lists (none while the device is lost), then
+    // tells renderers that no camera saw that they became invisible, and drops the frame's draw requests.
     void RenderFrame();
 
 private:
+    void UpdateCameraVelocities();
+
     std::vector<PPtr<Camera>> m_OffscreenCameras;
     std::vector<PPtr<Camera>> m_OnscreenCameras;
     PPtr<Camera> m_CurrentCamera;

@@ -281,3 +281,16 @@ TEST_F(CameraTest, ImageFiltersCarryTheImageFromATemporaryTextureToTheTargetInOr
     EXPECT_THAT(TakeJournal(),
                 ElementsAre("OnPreCull Camera", "Active Target", "OnPreRender Camera", "OnPostRender Camera"));
 }
+
+TEST_F(CameraTest, ACameraMeasuresItsVelocityOverEachFrame)
+{
+    Camera& camera = MakeCamera("Camera");
+    RunOpeningFrames();
+    RenderFrame();
+    EXPECT_EQ(camera.GetVelocity(), Vector3f::kZero);
+
+    camera.GetGameObject()->GetTransform()->SetPosition({0.0f, 1.0f, 0.0f});
+    BeginFrameAfter(0.125);
+    RenderFrame();
+    EXPECT_EQ(camera.GetVelocity(), (Vector3f{0.0f, 8.0f, 0.0f}));
+}

@@ -19,8 +19,8 @@
 #include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transform.h"
 #include "Tests/Graphics/Cameras/CameraTestDevice.h"
+#include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/ObjectTest.h"
 
 #include <gmock/gmock.h>
 
@@ -105,7 +105,7 @@ public:
 };
 } // namespace CameraTests
 
-class CameraTest : public ObjectTest
+class CameraTest : public GameManagersTest
 {
 protected:
     using BoxRenderer = CameraTests::BoxRenderer;
@@ -120,7 +120,7 @@ protected:
 
     void SetUp() override
     {
-        ObjectTest::SetUp();
+        GameManagersTest::SetUp();
         SetGfxDevice(&m_Device);
         SetRenderMaterials(&m_Materials);
         GetRenderManager().SetWindowRect({0.0f, 0.0f, 200.0f, 100.0f});
@@ -129,7 +129,7 @@ protected:
 
     void TearDown() override
     {
-        ObjectTest::TearDown();
+        GameManagersTest::TearDown();
         SetCameraTargets(nullptr);
         SetRenderMaterials(nullptr);
         SetGfxDevice(nullptr);
