@@ -404,6 +404,7 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
     }
     // Messages come after the walk, and each renderer is looked up again: a receiver may remove renderers, which
     // the scene only marks while a camera renders.
+    const PPtr<Camera> self(this);
     for (const int handle : visibleNodes)
     {
         SceneNode& node = scene.GetNode(handle);
@@ -411,6 +412,9 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
         if (node.renderer != nullptr && !node.renderer->IsVisible())
             node.renderer->BecameVisible();
     }
+    // A receiver may have destroyed this camera.
+    if (self.Get() == nullptr)
+        return;
     for (const int handle : visibleNodes)
     {
         const SceneNode& node = scene.GetNode(handle);
@@ -541,7 +545,7 @@ void Camera::Render()
     for (const int handle : visibleNodes)
     {
         const SceneNode& node = scene.GetNode(handle);
-        if (node.renderer != nullptr && node.wantsWillRenderObject)
+        if (self.Get() != nullptr && node.renderer != nullptr && node.wantsWillRenderObject)
             node.renderer->SendMessageToGameObject(Messages::kOnWillRenderObject);
     }
 

@@ -354,13 +354,13 @@ void Renderer::SetInGlobalList(bool in)
 
 void Renderer::UpdatePendingRenderers()
 {
-    List<Renderer>& pending = PendingRenderers();
-    auto next = pending.begin();
-    while (next != pending.end())
+    // The pass works on a list of its own, so that renderers queued during it wait for the next pass and a
+    // renderer destroyed during it simply leaves the list.
+    List<Renderer> pass;
+    pass.append(PendingRenderers());
+    while (!pass.empty())
     {
-        Renderer& renderer = *next;
-        ++next;
-        renderer.m_PendingNode.RemoveFromList();
+        Renderer& renderer = *pass.pop_front()->GetOwner();
         renderer.UpdateSceneRegistration();
     }
 }

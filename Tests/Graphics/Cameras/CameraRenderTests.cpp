@@ -294,3 +294,16 @@ TEST_F(CameraTest, ACameraMeasuresItsVelocityOverEachFrame)
     RenderFrame();
     EXPECT_EQ(camera.GetVelocity(), (Vector3f{0.0f, 8.0f, 0.0f}));
 }
+
+TEST_F(CameraTest, ACameraDestroyedByAVisibilityMessageStopsItsRender)
+{
+    Camera& camera = MakeCamera("Camera");
+    BoxRenderer& box = MakeRenderer("Box", {0.0f, 0.0f, 5.0f});
+    GameObject* cameraObject = camera.GetGameObject();
+    ProbeOf(box).reactions["OnBecameVisible"] = [cameraObject] { DestroyObjectImmediate(cameraObject); };
+    TakeJournal();
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "OnBecameVisible Box"));
+    EXPECT_EQ(GetRenderManager().GetCurrentCamera(), nullptr);
+    EXPECT_FALSE(GetRendererScene().IsRefusingAdditions());
+}
