@@ -307,3 +307,18 @@ TEST_F(CameraTest, ACameraDestroyedByAVisibilityMessageStopsItsRender)
     EXPECT_EQ(GetRenderManager().GetCurrentCamera(), nullptr);
     EXPECT_FALSE(GetRendererScene().IsRefusingAdditions());
 }
+
+TEST_F(CameraTest, TheViewportIsRoundedAndFlippedForDevicesWhoseRowsStartAtTheTop)
+{
+    Camera& camera = MakeCamera("Camera");
+    camera.SetNormalizedViewportRect({0.25f, 0.75f, 0.5f, 0.25f});
+    GetRenderManager().SetWindowRect({10.0f, 0.0f, 200.0f, 100.0f});
+    EXPECT_EQ(camera.GetCameraRect(false), (Rectf{60.0f, 75.0f, 100.0f, 25.0f}));
+    EXPECT_EQ(camera.GetCameraRect(true), (Rectf{50.0f, 75.0f, 100.0f, 25.0f}));
+    EXPECT_EQ(RoundRectToInt({-1.5f, 2.5f, 3.4f, 3.6f}), (RectInt{-1, 3, 3, 4}));
+
+    m_Device.SetTopOrigin();
+    RenderFrame();
+    ASSERT_EQ(m_Device.viewports.size(), 1u);
+    EXPECT_EQ(m_Device.viewports[0], (GfxViewport{60, 0, 100, 25}));
+}

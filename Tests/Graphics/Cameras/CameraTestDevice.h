@@ -115,6 +115,9 @@ public:
     }
     void EndDynamicBatching(std::uint32_t) override {}
 
+    // Rows counted from the top of the back buffer, as devices that are not OpenGL-style do.
+    void SetTopOrigin() { m_UsesOpenGLTextureCoords = false; }
+
     std::vector<GfxViewport> viewports;
     std::vector<ClearCall> clears;
     std::array<GfxVertexLight, kMaxVertexLights> lights{};
