@@ -118,9 +118,6 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    // The builder puts the engine's own assets beside the main data.
-    const std::string builtinFile(std::filesystem::path(kBuiltinResourcesPath).filename());
-    s_PersistentManager->SetPathReplacement(kBuiltinResourcesPath, AppendPathName(dataFolder, builtinFile));
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
