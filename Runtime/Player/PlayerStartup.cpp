@@ -5,6 +5,7 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -21,7 +22,6 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
-#include "Scripting/ScriptingClasses.h"
 
 #include <cstdlib>
 #include <optional>
@@ -106,7 +106,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
-        RegisterScriptingClasses();
+        RegisterGraphicsClasses();
         RegisterInputClasses();
     });
     CreateScreenManager();

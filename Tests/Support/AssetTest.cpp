@@ -2,7 +2,7 @@
 
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
-#include "Scripting/ScriptingClasses.h"
+#include "Graphics/GraphicsClasses.h"
 
 void AssetTest::SetUp()
 {
@@ -21,5 +21,5 @@ void AssetTest::TearDown()
 
 void AssetTest::RegisterTestClasses()
 {
-    RegisterScriptingClasses();
+    RegisterGraphicsClasses();
 }

@@ -1,9 +1,9 @@
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
 #include "Player/ScriptingStartup.h"
-#include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
 #include <iostream>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     SetBaseFolder(argv[2]);
     const bool hasScripts = InitializeScripting(argv[2]);
     InitializeObjectModel([] {
-        RegisterScriptingClasses();
+        RegisterGraphicsClasses();
         RegisterInputClasses();
     });
     try

@@ -1,0 +1,10 @@
+#include "Graphics/GraphicsClasses.h"
+
+#include "Graphics/Textures/TextureClasses.h"
+#include "Scripting/ScriptingClasses.h"
+
+void RegisterGraphicsClasses()
+{
+    RegisterScriptingClasses();
+    RegisterTextureClasses();
+}
