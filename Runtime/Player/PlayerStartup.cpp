@@ -6,6 +6,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -109,6 +110,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterGraphicsClasses();
         RegisterInputClasses();
     });
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {

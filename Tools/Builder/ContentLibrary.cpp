@@ -1,8 +1,10 @@
 #include "Tools/Builder/ContentLibrary.h"
 
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/ImageImporter.h"
 
 #include <algorithm>
 #include <set>
@@ -15,11 +17,10 @@ constexpr std::string_view kSettingsFile = "Settings.yaml";
 constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
-    {".asset", DocumentKind::Asset},
-    {".prefab", DocumentKind::Prefab},
-    {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle},
+    {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset},
 };
+constexpr std::string_view kTextureEnding = ".texture";
 
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
@@ -109,15 +110,23 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
-    if (!m_Entries.try_emplace(name, name, kind->second, source).second)
+    const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
+    if (!added)
         source.Fail("another file is named \"" + name + "\" too");
+    if (kind->first == kTextureEnding)
+        entry->second.imageFolder = file.parent_path();
 }
 
 void ContentLibrary::CreateObjects(Entry& entry)
 {
-    if (entry.kind == DocumentKind::Asset)
+    if (!entry.imageFolder.empty())
+    {
+        Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
+        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+    }
+    else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);

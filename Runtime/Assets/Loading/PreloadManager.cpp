@@ -15,6 +15,8 @@ constexpr double kFinishPollInterval = 0.02;
 constexpr double kLockPollInterval = 0.004;
 constexpr double kStopPollInterval = 0.01;
 
+PreloadIntegrationHook g_IntegrationHook = nullptr;
+
 std::unique_ptr<PreloadManager> s_PreloadManager;
 
 double GetIntegrationBudgetSeconds(ThreadPriority priority)
@@ -106,10 +108,17 @@ void PreloadManager::Load(PreloadManagerOperation& operation)
     m_Finished.push_back(std::move(m_Current));
 }
 
+void SetPreloadIntegrationHook(PreloadIntegrationHook hook)
+{
+    g_IntegrationHook = hook;
+}
+
 void PreloadManager::StepMainThread(Activation activation)
 {
     StartThreadIfNeeded();
     GetPersistentManager().AwakeThreadLoadedObjects(GetIntegrationBudgetSeconds(GetLoadingPriority()));
+    if (g_IntegrationHook != nullptr)
+        g_IntegrationHook();
 
     PreloadManagerOperation* waiting = m_Waiting;
     if (waiting != nullptr && (activation == Activation::Forced || waiting->GetAllowActivation()))

@@ -68,6 +68,11 @@ private:
     bool m_IsStopping = false;
 };
 
+// What every integration step runs after it has woken the objects that the loading thread read, such as the upload of
+// the textures they queued. The player installs it; none by default.
+using PreloadIntegrationHook = void (*)();
+void SetPreloadIntegrationHook(PreloadIntegrationHook hook);
+
 // Made on first use. The other two do nothing when there is none.
 PreloadManager& GetPreloadManager();
 void ShutdownPreloadManager();

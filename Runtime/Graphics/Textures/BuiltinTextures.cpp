@@ -1,5 +1,7 @@
 #include "Graphics/Textures/BuiltinTextures.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/Texture2D.h"

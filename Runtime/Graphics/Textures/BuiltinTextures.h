@@ -4,9 +4,8 @@
 // They live to shutdown. Main thread only.
 #pragma once
 
-#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/Texture.h"
 
-class Texture;
 class Texture2D;
 
 // Runs once; a second call does nothing.

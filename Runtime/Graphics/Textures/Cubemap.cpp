@@ -1,5 +1,7 @@
 #include "Graphics/Textures/Cubemap.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Core/Log/Log.h"
 #include "Objects/Transfer/Transfers.h"
 

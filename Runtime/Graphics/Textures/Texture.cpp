@@ -1,5 +1,7 @@
 #include "Graphics/Textures/Texture.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Core/Log/Log.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/Settings/PlayerSettings.h"

@@ -4,12 +4,16 @@
 // limit, reload of every texture) live here too. Main thread only.
 #pragma once
 
-#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Shaders/TextureDimension.h"
 #include "Graphics/Textures/GLTextureSettings.h"
 #include "Objects/NamedObject.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
+
+// A device texture, as the graphics device numbers them: 0 is none.
+using TextureID = std::uint32_t;
 
 namespace Fenwright
 {

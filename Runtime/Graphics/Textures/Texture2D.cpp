@@ -1,5 +1,7 @@
 #include "Graphics/Textures/Texture2D.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Assets/Files/PersistentManager.h"
 #include "Core/Log/Log.h"
 #include "Graphics/Textures/ImageCodecs.h"

@@ -1,5 +1,7 @@
 #include "Graphics/Textures/Texture3D.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Core/Log/Log.h"
 #include "Graphics/Textures/ImageReference.h"
 #include "Objects/Transfer/Transfers.h"

@@ -1,5 +1,7 @@
 #include "Graphics/Textures/TextureFromFunction.h"
 
+#include "Graphics/Device/GfxDevice.h"
+
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/Texture3D.h"

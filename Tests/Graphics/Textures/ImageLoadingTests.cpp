@@ -1,7 +1,7 @@
 #include "Graphics/Textures/ImageCodecs.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Tests/Graphics/Textures/HandMadeImages.h"
+#include "Tests/Support/HandMadeImages.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
 

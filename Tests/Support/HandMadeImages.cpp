@@ -1,4 +1,4 @@
-#include "Tests/Graphics/Textures/HandMadeImages.h"
+#include "Tests/Support/HandMadeImages.h"
 
 #include <zlib.h>
 
