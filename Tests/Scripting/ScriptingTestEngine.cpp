@@ -4,6 +4,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
@@ -16,7 +17,6 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
-#include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tools/Builder/BuildContent.h"
 
@@ -42,7 +42,7 @@ SteppedClock s_Clock;
 
 void RegisterClasses()
 {
-    RegisterScriptingClasses();
+    RegisterGraphicsClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
