@@ -88,13 +88,25 @@ TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
     EXPECT_EQ(At(texels, 2, 0), (Texel{2, 255, 2, 255}));
 }
 
-TEST(TextureDecompression, ETC2TAndPlanarModes)
+TEST(TextureDecompression, ETC2TAndHAndPlanarModes)
 {
     // T mode: red overflows. Colour 1 (15, 0, 0), colour 2 (0, 15, 0), distance 6; row 0 takes indices 0 to 3.
     const std::vector<Texel> t = Decode(kTexFormatETC2_RGB8, {0xFB, 0x00, 0x0F, 0x03, 0x11, 0x00, 0x10, 0x10});
     EXPECT_THAT(
         std::vector<Texel>(t.begin(), t.begin() + 4),
         ElementsAre(Texel{255, 0, 0, 255}, Texel{6, 255, 6, 255}, Texel{0, 255, 0, 255}, Texel{0, 249, 0, 255}));
+
+    // H mode: green overflows. Colour 1 (0, 1, 10), colour 2 (15, 0, 0); colour 1 orders below colour 2, so the
+    // distance is 3.
+    Bytes h;
+    AppendBigEndian(h, (std::uint64_t{7} << 53) | (std::uint64_t{1} << 52) | (std::uint64_t{1} << 51) |
+                           (std::uint64_t{1} << 48) | (std::uint64_t{0xF} << 43) | (std::uint64_t{1} << 33) |
+                           (std::uint64_t{1} << 4) | (std::uint64_t{1} << 12) | (std::uint64_t{1} << 24) |
+                           (std::uint64_t{1} << 28));
+    const std::vector<Texel> hTexels = Decode(kTexFormatETC2_RGB8, h);
+    EXPECT_THAT(
+        std::vector<Texel>(hTexels.begin(), hTexels.begin() + 4),
+        ElementsAre(Texel{3, 20, 173, 255}, Texel{0, 14, 167, 255}, Texel{255, 3, 3, 255}, Texel{252, 0, 0, 255}));
 
     // Planar: blue overflows. Origin black, red grows across to 63, green down to 127.
     Bytes planar;
