@@ -3,6 +3,7 @@
 // run repeats exactly. One device at a time, made and used on the main thread.
 #pragma once
 
+#include "Platform/DeviceServices.h"
 #include "Platform/PlatformEvents.h"
 #include "Platform/RealtimeClock.h"
 
@@ -55,6 +56,9 @@ public:
     virtual const RealtimeClock& GetClock() const = 0;
     // True for a run that repeats exactly, with no person at the keys.
     virtual bool IsReplay() const = 0;
+
+    // Notifications and the other services; PumpEvents delivers their answers.
+    virtual DeviceServices& GetServices() = 0;
 };
 
 // The replay driver when VELTO_REPLAY names a file, else the desktop driver. Empty with `error` set when the replay

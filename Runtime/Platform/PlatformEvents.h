@@ -60,8 +60,14 @@ struct SensorEvent
 
 enum class NotificationKind
 {
+    // A local notification arrived; the body is its text.
     Local,
+    // A remote notification arrived; the body is its payload, a JSON object.
     Remote,
+    // The push service gave the application a device token; the body is its bytes.
+    DeviceToken,
+    // Registering with the push service failed; the body is the reason, empty when the device gave none.
+    RegistrationError,
 };
 
 class PlatformEventSink

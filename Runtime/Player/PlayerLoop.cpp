@@ -10,6 +10,8 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/PluginMessageQueue.h"
+#include "Services/Social/GameCenter.h"
 
 namespace
 {
@@ -34,11 +36,25 @@ void ProcessInput()
         input->ProcessInput();
 }
 
-// What went down or up and the typed text belong to one frame.
+// Whether a text field had the keyboard when the frame's GUI events began.
+bool s_HadTextFieldInput = false;
+
+void RememberTextFieldInput()
+{
+    const InputManager* input = GetInputManager();
+    s_HadTextFieldInput = input != nullptr && input->GetTextFieldInput();
+}
+
+// What went down or up and the typed text belong to one frame. A text field that took the keyboard during the frame
+// lets go of every key and axis, so that no key held when typing starts goes on driving one.
 void EndInputFrame()
 {
-    if (InputManager* input = GetInputManager())
-        input->InputEndFrame();
+    InputManager* input = GetInputManager();
+    if (input == nullptr)
+        return;
+    input->InputEndFrame();
+    if (!s_HadTextFieldInput && input->GetTextFieldInput())
+        input->ResetInputAxes();
 }
 
 // Coroutines, delayed starts and other waits whose mode shares a bit with `pass`.
@@ -72,6 +88,12 @@ void RunLateUpdates()
     GetLateBehaviourManager().Update();
 }
 
+// What native plug-ins sent to scripts since the last frame.
+void DeliverQueuedPluginMessages()
+{
+    DeliverPluginMessages(GetPluginMessageQueue());
+}
+
 void RunEngineUpdates()
 {
     GetUpdateManager().Update();
@@ -82,6 +104,12 @@ void UpdateScreen()
 {
     if (ScreenManager* screen = GetScreenManager())
         screen->Update();
+}
+
+// One answer of the game service a frame.
+void DeliverGameServiceAnswers()
+{
+    DeliverGameCenterResults();
 }
 
 // Managed Coroutines and operations that the collector finalized since the last frame.
@@ -106,12 +134,15 @@ void PlayerLoop()
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunFixedSteps();
+    RememberTextFieldInput();
     RunUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
+    DeliverQueuedPluginMessages();
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
     ReleaseFinalizedCoroutines();

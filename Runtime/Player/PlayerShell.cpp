@@ -3,8 +3,11 @@
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
+#include "Objects/Application/ApplicationRequests.h"
+#include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
 
 #include <algorithm>
@@ -17,8 +20,6 @@ constexpr int kDefaultFrameRate = 30;
 constexpr float kSplashColor[3] = {0.11f, 0.09f, 0.20f};
 constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
 PlatformDevice* s_Device = nullptr;
-// Scripts have set no frame rate until they do.
-int s_TargetFrameRate = -1;
 
 void PrintShellLine(const char* line)
 {
@@ -44,6 +45,8 @@ int PlayerShell::Run(const std::string& bundlePath)
         return 1;
     }
     SetRealtimeClock(&m_Device->GetClock());
+    SetNotificationService(&m_Device->GetServices().notifications);
+    SetSocialService(&m_Device->GetServices().social);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
         if (s_Device != nullptr)
@@ -64,11 +67,11 @@ int PlayerShell::Run(const std::string& bundlePath)
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
 
-    const int frameInterval = GetFrameIntervalForTargetFrameRate(s_TargetFrameRate);
     bool hasQuit = Tick();
     while (!hasQuit)
     {
-        m_Device->WaitForTick(frameInterval);
+        // Scripts may set another frame rate in any frame.
+        m_Device->WaitForTick(GetFrameIntervalForTargetFrameRate(GetApplicationRequests().GetTargetFrameRate()));
         m_Device->PumpEvents(*this);
         if (m_IsClosing)
         {
@@ -81,6 +84,8 @@ int PlayerShell::Run(const std::string& bundlePath)
     ClosePlayerPreferences();
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;
+    SetNotificationService(nullptr);
+    SetSocialService(nullptr);
     SetRealtimeClock(nullptr);
     m_Device.reset();
     return 0;
@@ -167,7 +172,10 @@ void PlayerShell::OnFocus(bool hasFocus)
 
 void PlayerShell::OnSensor(const SensorEvent&) {}
 
-void PlayerShell::OnNotification(NotificationKind, std::string_view) {}
+void PlayerShell::OnNotification(NotificationKind kind, std::string_view body)
+{
+    ReceiveNotification(kind, body);
+}
 
 void PlayerShell::OnQuitRequested()
 {

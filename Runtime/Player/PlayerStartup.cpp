@@ -8,6 +8,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
+#include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -104,6 +105,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         return false;
     }
     (void)bundlePath;
+    GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
@@ -158,6 +160,16 @@ bool GetRunInBackground()
 {
     const PlayerSettings* settings = GetPlayerSettings();
     return settings != nullptr && settings->GetOptions().runInBackground;
+}
+
+void SetRunInBackground(bool run)
+{
+    PlayerSettings* settings = GetPlayerSettings();
+    if (settings == nullptr || settings->GetOptions().runInBackground == run)
+        return;
+    settings->SetRunInBackground(run);
+    if (run)
+        SetPlayerPause(PlayerPause::Running);
 }
 
 bool PlayerLoopStep()

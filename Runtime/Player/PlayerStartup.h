@@ -27,6 +27,8 @@ void LoadFirstLevelAndStartStats();
 void SetPlayerPause(PlayerPause state);
 PlayerPause GetPlayerPause();
 bool GetRunInBackground();
+// Changes the setting; turning it on while the system paused the player resumes it at once.
+void SetRunInBackground(bool run);
 
 // One frame while the player runs. True when a quit was asked for (the input manager's request, which scripts set)
 // and the player has cleaned up.

@@ -1,6 +1,7 @@
 // The native side of the test assembly's Device: it feeds touches, text and keys in where the shell's device events
 // enter, and opens a preferences file of its own.
 #include "Bindings/InternalCallTable.h"
+#include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlayerPreferences.h"
@@ -36,6 +37,18 @@ void Device_PressKey(int key)
     TextKeyboard::ReceiveKey(key);
 }
 
+void Device_SetKey(int key, bool isDown)
+{
+    if (InputManager* input = GetInputManager())
+        input->SetKeyState(key, isDown);
+}
+
+void Device_SetTextFieldInput(bool hasFocus)
+{
+    if (InputManager* input = GetInputManager())
+        input->SetTextFieldInput(hasFocus);
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -51,6 +64,8 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("Touch", Device_Touch),
                                          INTERNAL_CALL("Type", Device_Type),
                                          INTERNAL_CALL("PressKey", Device_PressKey),
+                                         INTERNAL_CALL("SetKey", Device_SetKey),
+                                         INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

@@ -15,6 +15,22 @@ public sealed class Input
     [MethodImpl(MethodImplOptions.InternalCall)]
     internal static extern bool GetKeyDownInt(int key);
 
+    // Held, or went down this frame; False for KeyCode.None; a code outside the key space is refused.
+    public static bool GetKey(KeyCode key)
+    {
+        return GetKeyInt((int)key);
+    }
+
+    public static bool GetKeyDown(KeyCode key)
+    {
+        return GetKeyDownInt((int)key);
+    }
+
+    public static bool GetKeyUp(KeyCode key)
+    {
+        return GetKeyUpInt((int)key);
+    }
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern float GetAxis(string axisName);
 

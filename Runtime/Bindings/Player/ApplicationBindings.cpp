@@ -63,7 +63,7 @@ LevelLoader& LevelLoaderOrRaise()
 }
 
 // Hands every log message to the managed callback, while there is a scripting manager to call.
-void CallManagedLogCallback(std::string_view message, std::string_view stackTrace, LogType type)
+void ForwardLogToScripts(std::string_view message, std::string_view stackTrace, LogType type)
 {
     MonoManager* manager = GetMonoManager();
     ScriptingMethod* method =
@@ -178,8 +178,7 @@ bool Application_get_runInBackground()
 
 void Application_set_runInBackground(bool run)
 {
-    if (PlayerSettings* settings = GetPlayerSettings())
-        settings->SetRunInBackground(run);
+    GetApplicationRequests().SetRunInBackground(run);
 }
 
 void Application_DontDestroyOnLoad(MonoObject* object)
@@ -288,7 +287,7 @@ int Application_get_systemLanguage()
 
 void Application_SetLogCallbackDefined(bool defined, bool threaded)
 {
-    SetScriptLogCallback(defined ? CallManagedLogCallback : nullptr, threaded);
+    SetScriptLogCallback(defined ? ForwardLogToScripts : nullptr, threaded);
 }
 
 int Application_get_backgroundLoadingPriority()

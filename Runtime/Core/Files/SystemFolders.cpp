@@ -61,6 +61,11 @@ std::string GetDocumentsDirectory()
     return GetUserFolder(kDataHome, "Documents");
 }
 
+std::string GetLibraryDirectory()
+{
+    return GetUserFolder(kDataHome, "Library");
+}
+
 std::string GetCachesDirectory()
 {
     return GetUserFolder(kCacheHome, "Caches");

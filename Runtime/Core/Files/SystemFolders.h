@@ -10,6 +10,9 @@ std::string GetBundlePath();
 // $VELTO_HOME/Documents, or else $XDG_DATA_HOME/<executable name>/Documents.
 std::string GetDocumentsDirectory();
 
+// $VELTO_HOME/Library, or else $XDG_DATA_HOME/<executable name>/Library: what the application keeps for itself.
+std::string GetLibraryDirectory();
+
 // $VELTO_HOME/Caches, or else $XDG_CACHE_HOME/<executable name>/Caches.
 std::string GetCachesDirectory();
 

@@ -3,6 +3,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Log.h"
+#include "Objects/Settings/PlayerSettings.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +25,14 @@ bool LeavesItsFolder(const std::string& fileName)
     return false;
 }
 } // namespace
+
+void ApplicationRequests::SetRunInBackground(bool run)
+{
+    if (m_RunInBackgroundHandler != nullptr)
+        m_RunInBackgroundHandler(run);
+    else if (PlayerSettings* settings = GetPlayerSettings())
+        settings->SetRunInBackground(run);
+}
 
 bool ApplicationRequests::RequestScreenshot(const std::string& fileName, int sizeFactor)
 {

@@ -69,6 +69,7 @@ void DesktopDevice::PumpEvents(PlatformEventSink& sink)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         HandleEvent(event, sink);
+    m_Services.DeliverEvents(sink);
 }
 
 void DesktopDevice::ShowTextInput(bool shown)

@@ -26,6 +26,7 @@ public:
     void ShowTextInput(bool shown) override;
     const RealtimeClock& GetClock() const override { return m_Clock; }
     bool IsReplay() const override { return false; }
+    DeviceServices& GetServices() override { return m_Services; }
 
 private:
     class SystemClock final : public RealtimeClock
@@ -48,4 +49,6 @@ private:
     float m_MouseY = 0.0f;
     std::set<std::int64_t> m_HeldFingers;
     std::set<int> m_HeldKeys;
+    // A desktop reaches no push service.
+    DeviceServices m_Services{NotificationCenter::PushService::Unavailable};
 };

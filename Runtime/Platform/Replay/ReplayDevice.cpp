@@ -1,6 +1,8 @@
 #include "Platform/Replay/ReplayDevice.h"
 
 #include "Core/Log/Console.h"
+#include "Platform/DeviceInfo.h"
+#include "Platform/Notifications/NotificationPayload.h"
 #include "Platform/PngFile.h"
 
 #include <charconv>
@@ -52,6 +54,22 @@ struct Line
     }
 };
 
+// A device token is written as pairs of hexadecimal digits.
+bool ParseHexBytes(const std::string& text, std::string& bytes)
+{
+    if (text.empty() || text.size() % 2 != 0)
+        return false;
+    for (std::size_t at = 0; at < text.size(); at += 2)
+    {
+        unsigned value = 0;
+        const auto result = std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+        if (result.ec != std::errc() || result.ptr != text.data() + at + 2)
+            return false;
+        bytes += static_cast<char>(value);
+    }
+    return true;
+}
+
 template <typename Number>
 bool ParseNumber(const std::string& word, Number& value)
 {
@@ -99,6 +117,11 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
                 m_Size.width <= 0 || m_Size.height <= 0 || m_Size.width > kLargestDisplaySide ||
                 m_Size.height > kLargestDisplaySide)
                 return fail("a display needs a width and a height from 1 to 8192");
+        }
+        else if (verb == "device" && count == 3)
+        {
+            // Read before anything asks the device what it is.
+            SetDeviceDescription(line.words[1], line.words[2]);
         }
         else if (verb == "wait" && count == 2)
         {
@@ -148,10 +171,22 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
                 return fail("an acceleration is: sensor acceleration X Y Z");
             m_Commands.emplace_back(sensor);
         }
-        else if (verb == "notification" && count >= 3 && (line.words[1] == "local" || line.words[1] == "remote"))
+        else if (verb == "notification" && count >= 2)
         {
-            const NotificationKind kind = line.words[1] == "local" ? NotificationKind::Local : NotificationKind::Remote;
-            m_Commands.emplace_back(Notification{kind, line.RestAfter(2)});
+            std::string error;
+            m_Commands.emplace_back(ParseNotification(line.words[1], line.RestAfter(2), error));
+            if (!error.empty())
+                return fail(error);
+        }
+        else if (verb == "gamecenter" && count >= 4 && count <= 5 && line.words[1] == "player" &&
+                 (count == 4 || line.words[4] == "underage"))
+        {
+            m_Commands.emplace_back(GameService{
+                SocialPlayer{.alias = line.words[2], .playerID = line.words[3], .isUnderage = count == 5}, {}});
+        }
+        else if (verb == "gamecenter" && count >= 3 && line.words[1] == "fail")
+        {
+            m_Commands.emplace_back(GameService{std::nullopt, line.RestAfter(2)});
         }
         else if (verb == "screenshot" && count == 2)
         {
@@ -169,6 +204,35 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
     return {};
 }
 
+ReplayDevice::Notification ReplayDevice::ParseNotification(const std::string& kind, const std::string& text,
+                                                           std::string& error)
+{
+    if (kind == "local" && !text.empty())
+        return {NotificationKind::Local, text};
+    if (kind == "remote" && !text.empty())
+    {
+        NotificationPayload payload;
+        if (text.front() == '{')
+        {
+            const std::string problem = NotificationPayload::Parse(text, payload);
+            if (!problem.empty())
+                error = "a remote notification's payload is no JSON object: " + problem;
+        }
+        return {NotificationKind::Remote, text};
+    }
+    if (kind == "token")
+    {
+        Notification token{NotificationKind::DeviceToken, {}};
+        if (!ParseHexBytes(text, token.body))
+            error = "a device token is: notification token HEXADECIMAL-BYTES";
+        return token;
+    }
+    if (kind == "error")
+        return {NotificationKind::RegistrationError, text};
+    error = "a notification is: notification local|remote TEXT, notification token HEX or notification error [TEXT]";
+    return {};
+}
+
 std::string ReplayDevice::OpenDisplay(const std::string& title)
 {
     return m_Display.Open(title, true, m_Size);
@@ -181,6 +245,7 @@ void ReplayDevice::WaitForTick(int frameInterval)
 
 void ReplayDevice::PumpEvents(PlatformEventSink& sink)
 {
+    m_Services.DeliverEvents(sink);
     if (m_FramesToWait > 0)
     {
         --m_FramesToWait;
@@ -261,6 +326,13 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (const auto* gameService = std::get_if<GameService>(&command))
+    {
+        if (gameService->player)
+            m_Services.social.SetAccount(*gameService->player);
+        else
+            m_Services.social.FailNextRequest(gameService->failure);
     }
     else if (std::holds_alternative<Quit>(command))
     {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -32,6 +33,7 @@ public:
     void ShowTextInput(bool) override {}
     const RealtimeClock& GetClock() const override { return m_Clock; }
     bool IsReplay() const override { return true; }
+    DeviceServices& GetServices() override { return m_Services; }
 
     // How many commands are left, for tests.
     std::size_t GetRemainingCommands() const { return m_Commands.size() - m_Next; }
@@ -76,8 +78,17 @@ private:
     struct Quit
     {
     };
-    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit>;
+    // A player of the game service, or a reason for its next request to fail.
+    struct GameService
+    {
+        std::optional<SocialPlayer> player;
+        std::string failure;
+    };
+    using Command =
+        std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit, GameService>;
 
+    // The command of a notification line: its kind and the rest of the line; `error` says what is wrong with it.
+    static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);
     // True when the command ends the events of this frame.
     bool Run(const Command& command, PlatformEventSink& sink);
     // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
@@ -94,4 +105,6 @@ private:
     std::set<int> m_HeldKeys;
     int m_FramesToWait = 0;
     bool m_HasEnded = false;
+    // The push service answers through the file's notification token and error commands.
+    DeviceServices m_Services{NotificationCenter::PushService::AnswersArriveAsEvents};
 };

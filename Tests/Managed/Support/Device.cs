@@ -24,6 +24,14 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void PressKey(int key);
 
+    // A key of the input manager goes down or up, as a key of the device or a finger as the mouse does.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetKey(int key, bool isDown);
+
+    // As a GUI text field does when it takes or gives up the keyboard.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetTextFieldInput(bool hasFocus);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The device's services as scripts meet them in the built game, driven by replay files.
+
+    service_tests.py PATH_TO_SCRIPTED_GAME
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+
+
+class ScriptedReplay(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def replay(self, text, prefixes=("probe token",)):
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write(text)
+        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="")
+        result = subprocess.run([SCRIPTED_GAME], env=env, capture_output=True, text=True, timeout=60, cwd="/")
+        log = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, log)
+        return [line for line in log.splitlines() if line.startswith(prefixes)]
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class NotificationTests(ScriptedReplay):
+    def test_a_device_token_from_the_file_reaches_scripts_and_a_failure_leaves_none(self):
+        self.assertEqual(self.replay("wait 3\nnotification error The network is down\nwait 2\n"
+                                     "notification remote {\"aps\": {\"alert\": \"New song\", \"badge\": 1}}\n"
+                                     "notification token 0a1bFF\nwait 2\nquit\n"),
+                         ["probe token none", "probe token 0A1BFF"])
+
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class DeviceTests(ScriptedReplay):
+    def test_several_fingers_reach_scripts_each_with_its_own_phase(self):
+        frames = self.replay("wait 2\ntouch began 1 10 10\ntouch began 2 50 50\nwait 1\ntouch moved 2 60 60\nwait 1\n"
+                             "touch ended 1 10 10\ntouch ended 2 60 60\nwait 2\nquit\n", ("probe frame",))
+        touches = [line.split(" ", 4)[4] for line in frames]
+        self.assertEqual(touches[3:7], ["touches=2 0:Began 1:Began", "touches=2 0:Stationary 1:Moved",
+                                        "touches=2 0:Ended 1:Ended", "touches=0"])
+
+    def test_a_replay_stands_for_the_device_it_names(self):
+        self.assertEqual(self.replay("device iPad2,5 6.1.3\nwait 2\nquit\n", ("probe device",)),
+                         ["probe device iPad2,5 iPadMini1Gen 6.1.3"])
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class GameServiceTests(ScriptedReplay):
+    def test_signing_in_fails_without_a_player_and_succeeds_once_one_is_on_the_device(self):
+        self.assertEqual(self.replay("wait 2\nkey down g\nkey up g\nwait 3\ngamecenter player Ada G:1\n"
+                                     "key down g\nkey up g\nwait 3\nquit\n", ("probe signed in",)),
+                         ["probe signed in False", "probe signed in True"])
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class ApplicationTests(ScriptedReplay):
+    def test_a_frame_rate_set_by_a_script_paces_the_next_ticks(self):
+        steps = self.replay("wait 3\nkey down f\nwait 3\nquit\n", ("probe step",))
+        # The frame that asks for it was paced at 30 a second, the next ones at 60.
+        self.assertEqual(steps, ["probe step 0.0333", "probe step 0.0167", "probe step 0.0167"])
+
+    def test_running_in_the_background_resumes_a_player_paused_by_the_system(self):
+        log = self.replay("wait 3\nkey down b\nwait 2\nfocus lost\nwait 3\nfocus gained\nwait 2\nquit\n",
+                          ("probe paused", "-> applicationWill", "-> applicationDid"))
+        self.assertEqual(log, ["-> applicationDidFinishLaunching()", "-> applicationWillResignActive()",
+                               "probe paused True runInBackground=False", "probe paused False runInBackground=True",
+                               "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,85 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class KeyStateTests
+{
+    // Keys enter before the next frame, as the device's events do.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AKeyPressedAndReleasedWithinAFrameIsSeenForThatFrame()
+    {
+        Device.SetKey((int)KeyCode.Escape, true);
+        Device.SetKey((int)KeyCode.Escape, false);
+        yield return null;
+
+        Assert.IsTrue(Input.GetKey(KeyCode.Escape));
+        Assert.IsTrue(Input.GetKeyDown(KeyCode.Escape));
+        Assert.IsTrue(Input.GetKeyUp(KeyCode.Escape));
+        Assert.IsFalse(Input.GetKey(KeyCode.Return));
+        yield return null;
+
+        Assert.IsFalse(Input.GetKey(KeyCode.Escape));
+        Assert.IsFalse(Input.GetKeyUp(KeyCode.Escape));
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AHeldMouseButtonIsAKeyAndButtonsOutsideTheKeySpaceAreNeverDown()
+    {
+        Device.SetKey((int)KeyCode.Mouse2, true);
+        yield return null;
+        Assert.IsTrue(Input.GetMouseButtonDown(2));
+        yield return null;
+
+        Assert.IsTrue(Input.GetMouseButton(2));
+        Assert.IsFalse(Input.GetMouseButtonDown(2), "it went down in the frame before");
+        Assert.IsTrue(Input.GetKey(KeyCode.Mouse2));
+        foreach (int button in new[] { -1, -323, 247, int.MaxValue, int.MinValue })
+        {
+            Assert.IsFalse(Input.GetMouseButton(button), button.ToString());
+            Assert.IsFalse(Input.GetMouseButtonUp(button), button.ToString());
+        }
+        Device.SetKey((int)KeyCode.Mouse2, false);
+        Assert.IsTrue(Input.GetMouseButtonUp(2));
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATextFieldTakingTheKeyboardLetsGoOfHeldKeysAtTheEndOfTheFrame()
+    {
+        Device.SetKey((int)KeyCode.RightArrow, true);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(Input.GetKey(KeyCode.RightArrow));
+        Assert.Greater(Input.GetAxis("Horizontal"), 0.0f);
+
+        Device.SetTextFieldInput(true);
+        Assert.IsTrue(Input.GetKey(KeyCode.RightArrow), "until the end of the frame");
+        yield return null;
+
+        Assert.IsFalse(Input.GetKey(KeyCode.RightArrow));
+        Assert.AreEqual(0.0f, Input.GetAxis("Horizontal"));
+        Device.SetTextFieldInput(false);
+        Device.SetKey((int)KeyCode.RightArrow, false);
+    }
+
+    [Test]
+    public void KeyCodesOutsideTheKeySpaceAreRefusedAndNoneIsNeverDown()
+    {
+        Device.SetKey(0, true);
+        Assert.IsFalse(Input.GetKey(KeyCode.None));
+        Assert.IsFalse(Input.GetKey(KeyCode.Joystick11Button19));
+        Assert.AreEqual(569, (int)KeyCode.Joystick11Button19);
+        foreach (int code in new[] { 570, -1, int.MinValue })
+        {
+            VeltoException refusal = Assert.Throws<VeltoException>(() => Input.GetKey((KeyCode)code));
+            Assert.AreEqual("Invalid KeyCode enum.", refusal.Message);
+            Assert.Throws<VeltoException>(() => Input.GetKeyDown((KeyCode)code));
+            Assert.Throws<VeltoException>(() => Input.GetKeyUp((KeyCode)code));
+        }
+        Device.SetKey(570, true);
+        Device.SetKey(-5, true);
+        Device.SetKey(0, false);
+    }
+}
+}

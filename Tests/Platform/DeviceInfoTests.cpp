@@ -1,0 +1,61 @@
+#include "Platform/DeviceInfo.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+TEST(DeviceInfoTests, TheModelGivesTheGeneration)
+{
+    const std::pair<const char*, int> models[] = {
+        {"iPhone1,1", 1},
+        {"iPhone2,1", 3},
+        {"iPhone3,3", 8},
+        {"iPhone4,1", 11},
+        {"iPhone5,2", 13},
+        {"iPod4,1", 9},
+        {"iPod5,1", 14},
+        {"iPad1,1", 7},
+        {"iPad2,4", 10},
+        {"iPad2,5", 15},
+        {"iPad3,3", 12},
+        {"iPad3,4", 16},
+        {"iPad2,", 10},
+        {"iPhone6,1", 10001},
+        {"iPad4,1", 10002},
+        {"iPod9,9", 10003},
+        {"iPhone1,1x", 10001},
+        {"x86_64", 0},
+        {"", 0},
+    };
+    for (const auto& [model, generation] : models)
+        EXPECT_EQ(GetDeviceGenerationOfModel(model), generation) << model;
+}
+
+TEST(DeviceInfoTests, TabletsHaveTheirOwnDensity)
+{
+    EXPECT_EQ(GetScreenDPIOfModel("iPad2,5", 2.0f), 334.0f);
+    EXPECT_EQ(GetScreenDPIOfModel("iPad2,4", 1.0f), 130.0f);
+    EXPECT_EQ(GetScreenDPIOfModel("iPhone4,1", 2.0f), 320.0f);
+    EXPECT_EQ(GetScreenDPIOfModel("x86_64", 1.0f), 160.0f);
+}
+
+TEST(DeviceInfoTests, VersionsCompareNumberByNumber)
+{
+    EXPECT_TRUE(IsVersionInRange("5.1.1", "5.0", "6.0"));
+    EXPECT_FALSE(IsVersionInRange("6.0", "5.0", "6.0"));
+    EXPECT_TRUE(IsVersionInRange("5.0", "5.0", "6.0"));
+    EXPECT_FALSE(IsVersionInRange("4.10", "5.0", "6.0"));
+    EXPECT_TRUE(IsVersionInRange("10.2", "4.3", "11"));
+    EXPECT_TRUE(IsVersionInRange("6.1.0-13-amd64", "6.1", "6.2"));
+}
+
+TEST(DeviceInfoTests, TheCopyBufferKeepsWhatWasCopied)
+{
+    SetCopyBuffer("Morik");
+    EXPECT_EQ(GetCopyBuffer(), "Morik");
+    SetCopyBuffer("");
+    EXPECT_EQ(GetCopyBuffer(), "");
+    EXPECT_FALSE(GetProcessorName().empty());
+    EXPECT_GT(GetPhysicalMemoryMB(), 0);
+}
+} // namespace

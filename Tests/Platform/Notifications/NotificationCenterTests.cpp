@@ -1,0 +1,125 @@
+// The device side of notifications: what the replay file and the desktop's push service answer, and the outcome of a
+// registration as the engine stores it.
+#include "Platform/Notifications/ReceivedNotifications.h"
+#include "Platform/Notifications/RemoteRegistration.h"
+#include "Platform/Replay/ReplayDevice.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Notes the notification events as "kind:body".
+class NotificationRecorder final : public PlatformEventSink
+{
+public:
+    void OnTouch(const TouchEvent&) override {}
+    void OnKey(int, bool) override {}
+    void OnText(std::string_view) override {}
+    void OnFocus(bool) override {}
+    void OnSensor(const SensorEvent&) override {}
+    void OnNotification(NotificationKind kind, std::string_view body) override
+    {
+        events.push_back(std::to_string(static_cast<int>(kind)) + ":" + std::string(body));
+    }
+    void OnQuitRequested() override {}
+
+    std::vector<std::string> events;
+};
+
+TEST(NotificationCenterTests, AReplayDeliversNotificationsTokensAndErrors)
+{
+    ReplayDevice device;
+    ASSERT_EQ(device.Parse("notification local Time to play\n"
+                           "notification remote {\"aps\": {\"badge\": 2}}\n"
+                           "notification token 00ff7A\n"
+                           "notification error\n"
+                           "notification error The network is down\n",
+                           "run"),
+              "");
+    NotificationRecorder recorder;
+    device.PumpEvents(recorder);
+
+    EXPECT_THAT(recorder.events,
+                ElementsAre("0:Time to play", "1:{\"aps\": {\"badge\": 2}}",
+                            std::string("2:") + std::string("\x00\xff\x7a", 3), "3:", "3:The network is down"));
+}
+
+TEST(NotificationCenterTests, AReplayRefusesBadNotificationLines)
+{
+    const char* lines[] = {"notification token 0g",          "notification token abc",  "notification token",
+                           "notification remote {\"aps\": ", "notification sideways x", "notification local"};
+    for (const char* line : lines)
+    {
+        ReplayDevice device;
+        EXPECT_THAT(device.Parse(line, "run"), HasSubstr("run line 1: ")) << line;
+    }
+}
+
+TEST(NotificationCenterTests, ADesktopRegistrationFailsAndAPresentedNotificationComesBack)
+{
+    NotificationCenter desktop(NotificationCenter::PushService::Unavailable);
+    NotificationRecorder recorder;
+    PlatformLocalNotification notification{.alertBody = "Come back", .applicationIconBadgeNumber = 4};
+    desktop.PresentLocalNotificationNow(notification);
+    desktop.RegisterForRemoteNotifications(7);
+    EXPECT_EQ(desktop.GetApplicationIconBadgeNumber(), 4);
+    EXPECT_TRUE(recorder.events.empty()) << "answers wait for the device's events";
+    desktop.DeliverEvents(recorder);
+
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0], "0:Come back");
+    EXPECT_THAT(recorder.events[1], HasSubstr("3:no push notification service"));
+    notification.applicationIconBadgeNumber = -1;
+    desktop.PresentLocalNotificationNow(notification);
+    EXPECT_EQ(desktop.GetApplicationIconBadgeNumber(), 0) << "-1 clears the badge";
+
+    NotificationCenter replay(NotificationCenter::PushService::AnswersArriveAsEvents);
+    replay.RegisterForRemoteNotifications(7);
+    NotificationRecorder quiet;
+    replay.DeliverEvents(quiet);
+    EXPECT_TRUE(quiet.events.empty());
+}
+
+TEST(NotificationCenterTests, ARegistrationForgetsTheTokenAndTheErrorUntilTheDeviceAnswers)
+{
+    NotificationCenter replay(NotificationCenter::PushService::AnswersArriveAsEvents);
+    SetNotificationService(&replay);
+    const std::uint8_t token[] = {1, 2, 3};
+    SetRemoteDeviceToken(token);
+    SetRemoteRegistrationError(std::nullopt);
+    EXPECT_EQ(GetRegistrationError(), "unknown error");
+    ASSERT_EQ(GetDeviceTokenLength(), 3u);
+    EXPECT_EQ(GetDeviceTokenBytes()[2], 3);
+
+    RegisterForRemoteNotificationTypes(7);
+    SetNotificationService(nullptr);
+
+    EXPECT_EQ(GetDeviceTokenBytes(), nullptr);
+    EXPECT_EQ(GetDeviceTokenLength(), 0u);
+    EXPECT_EQ(GetRegistrationError(), "");
+}
+
+TEST(NotificationCenterTests, RemoteNotificationsQueueInOrderUntilCleared)
+{
+    ClearRemoteNotifications();
+    ClearRemoteNotifications();
+    NotificationPayload first;
+    ASSERT_EQ(NotificationPayload::Parse(R"({"aps": {"alert": "one"}})", first), "");
+    QueueRemoteNotification(first);
+    QueueRemoteNotification(NotificationPayload::MakeObject());
+    QueueLocalNotification({.alertBody = "local"});
+
+    ASSERT_EQ(GetReceivedRemoteNotifications().size(), 2u);
+    EXPECT_EQ(GetReceivedRemoteNotifications()[0]->alertBody, "one");
+    EXPECT_EQ(GetReceivedLocalNotifications().back()->notification->alertBody, "local");
+    ClearRemoteNotifications();
+    EXPECT_TRUE(GetReceivedRemoteNotifications().empty());
+    EXPECT_FALSE(GetReceivedLocalNotifications().empty()) << "nothing clears the local ones";
+}
+} // namespace

@@ -1,0 +1,79 @@
+// Remote notifications as a device delivers them: JSON payloads written by hand, read into records.
+#include "Platform/Notifications/RemoteNotification.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+RemoteNotification Read(std::string_view json)
+{
+    NotificationPayload payload;
+    const std::string error = NotificationPayload::Parse(json, payload);
+    EXPECT_EQ(error, "") << json;
+    return ParseRemoteNotification(payload);
+}
+
+TEST(RemoteNotificationTests, APayloadWithoutApsKeepsTheDefaultsAndItsKeysAsUserInfo)
+{
+    const RemoteNotification notification = Read(R"({"song": "Starlit", "rank": [1, 2]})");
+
+    EXPECT_EQ(notification.alertBody, "");
+    EXPECT_TRUE(notification.showView);
+    EXPECT_EQ(notification.badge, 0);
+    EXPECT_EQ(notification.soundName, "");
+    ASSERT_TRUE(notification.userInfo.has_value());
+    ASSERT_EQ(notification.userInfo->GetMembers().size(), 2u);
+    EXPECT_EQ(notification.userInfo->Find("song")->GetString(), "Starlit");
+    EXPECT_EQ(notification.userInfo->Find("rank")->GetElements().size(), 2u);
+}
+
+TEST(RemoteNotificationTests, AnAlertIsItsTextOrTheBodyAndShowViewOfAnObject)
+{
+    const RemoteNotification plain = Read(R"({"aps": {"alert": "New song \u2605", "badge": 3, "sound": "chime"}})");
+    EXPECT_EQ(plain.alertBody, "New song \xE2\x98\x85");
+    EXPECT_TRUE(plain.showView);
+    EXPECT_EQ(plain.badge, 3);
+    EXPECT_EQ(plain.soundName, "chime");
+    EXPECT_FALSE(plain.userInfo.has_value());
+
+    const RemoteNotification object = Read(R"({"aps": {"alert": {"body": "Play!", "show-view": false}}, "id": 7})");
+    EXPECT_EQ(object.alertBody, "Play!");
+    EXPECT_FALSE(object.showView);
+    EXPECT_EQ(object.userInfo->Find("id")->GetNumber(), 7.0);
+}
+
+// An alert that is missing, or of a kind no alert takes, leaves the body empty; so do a body and a sound that are no
+// text. A badge is read as the device reads numbers.
+TEST(RemoteNotificationTests, ValuesOfTheWrongKindLeaveTheirDefaults)
+{
+    const char* payloads[] = {
+        R"({"aps": {}})",
+        R"({"aps": {"alert": 12}})",
+        R"({"aps": {"alert": null}})",
+        R"({"aps": {"alert": ["a"]}})",
+        R"({"aps": {"alert": {"body": 5}}})",
+        R"({"aps": "alert"})",
+    };
+    for (const char* json : payloads)
+    {
+        const RemoteNotification notification = Read(json);
+        EXPECT_EQ(notification.alertBody, "") << json;
+        EXPECT_TRUE(notification.showView) << json;
+    }
+    EXPECT_EQ(Read(R"({"aps": {"sound": 1, "badge": "12"}})").soundName, "");
+    EXPECT_EQ(Read(R"({"aps": {"badge": "12"}})").badge, 12);
+    EXPECT_EQ(Read(R"({"aps": {"badge": 1e300}})").badge, 2147483647);
+    EXPECT_EQ(Read(R"({"aps": {"badge": 2.9}})").badge, 2);
+}
+
+TEST(RemoteNotificationTests, PayloadsThatAreNoJsonAreRefusedWithAPlace)
+{
+    NotificationPayload payload = NotificationPayload::MakeString("kept");
+    for (const char* text : {"", "{", R"({"aps": })", R"({"a" 1})", R"({"a": "\x"})", R"(["\ud800"])", "{} x", "[1,]"})
+        EXPECT_THAT(NotificationPayload::Parse(text, payload), testing::HasSubstr("at character")) << text;
+    EXPECT_EQ(payload.GetString(), "kept") << "a refused text changes nothing";
+
+    std::string deep(100, '[');
+    EXPECT_THAT(NotificationPayload::Parse(deep + std::string(100, ']'), payload), testing::HasSubstr("too deeply"));
+}
+} // namespace

@@ -1,0 +1,101 @@
+// Plug-in messages: what the console says about targets that are missing or deaf, and how values become managed
+// objects.
+#include "Core/Log/Console.h"
+#include "Core/Text/Format.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Scripting/PluginMessageConversion.h"
+#include "Scripting/PluginMessageQueue.h"
+#include "Scripting/ScriptingStrings.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using testing::ElementsAre;
+
+namespace
+{
+std::vector<std::string> s_Printed;
+
+void Capture(PrintChannel /*channel*/, const char* format, va_list arguments)
+{
+    s_Printed.push_back(VFormat(format, arguments));
+}
+
+PluginMessageValue Number(int value)
+{
+    PluginMessageValue number;
+    number.type = PluginMessageValueType::Integer;
+    number.integerValue = value;
+    return number;
+}
+
+PluginMessageValue ArrayOf(std::vector<PluginMessageValue> elements)
+{
+    PluginMessageValue array;
+    array.type = PluginMessageValueType::Array;
+    array.arrayValue = std::move(elements);
+    return array;
+}
+} // namespace
+
+TEST(PluginMessageQueue, AMissingTargetAndAMissingReceiverAreToldAndDeliveryGoesOn)
+{
+    GameObject& target = CreateGameObjectWithTransform("Silent");
+    s_Printed.clear();
+    SetLogPrinter(Capture);
+    QueuePluginMessage("Nobody", "OnPluginText", "lost");
+    QueuePluginMessage("Silent", "OnPluginText", "unheard");
+    QueuePluginMessage(nullptr, nullptr, nullptr);
+    DeliverPluginMessages(GetPluginMessageQueue());
+    SetLogPrinter(nullptr);
+    DestroyGameObjectHierarchy(target);
+
+    EXPECT_THAT(s_Printed, ElementsAre("SendMessage: object Nobody not found!\n",
+                                       "SendMessage: object Silent does not have receiver for function OnPluginText!\n",
+                                       "SendMessage: object  not found!\n"));
+    EXPECT_EQ(GetPluginMessageQueue().GetCount(), 0u);
+}
+
+TEST(PluginMessageQueue, ValuesBecomeBoxedNumbersStringsAndObjectArrays)
+{
+    PluginMessageValue decimal;
+    decimal.type = PluginMessageValueType::Float;
+    decimal.floatValue = 2.5f;
+    PluginMessageValue text;
+    text.type = PluginMessageValueType::String;
+    PluginMessageValue unknown;
+    unknown.type = static_cast<PluginMessageValueType>(7);
+
+    MonoObject* number = PluginMessageValueToScripting(Number(42));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(mono_object_get_class(number), mono_get_int32_class());
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(number)), 42);
+    EXPECT_EQ(*static_cast<float*>(mono_object_unbox(PluginMessageValueToScripting(decimal))), 2.5f);
+    auto* empty = reinterpret_cast<MonoString*>(PluginMessageValueToScripting(text));
+    ASSERT_NE(empty, nullptr) << "an empty text is an empty string, not null";
+    EXPECT_EQ(ScriptingStringToStdString(empty), "");
+    EXPECT_EQ(PluginMessageValueToScripting(unknown), nullptr);
+    auto* array = reinterpret_cast<MonoArray*>(PluginMessageValueToScripting(ArrayOf({Number(1), unknown})));
+    ASSERT_EQ(mono_array_length(array), 2u);
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(mono_array_get(array, MonoObject*, 0))), 1);
+    EXPECT_EQ(mono_array_get(array, MonoObject*, 1), nullptr);
+}
+
+TEST(PluginMessageQueue, ValuesNestedDeeperThanTenLevelsArriveAsNull)
+{
+    // Ten levels of arrays: the tenth holds the number, which would be the eleventh.
+    PluginMessageValue value = Number(5);
+    for (int level = 0; level < 10; ++level)
+        value = ArrayOf({value});
+
+    MonoObject* outer = PluginMessageValueToScripting(value);
+    for (int level = 0; level < 9; ++level)
+        outer = mono_array_get(reinterpret_cast<MonoArray*>(outer), MonoObject*, 0);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(mono_array_get(reinterpret_cast<MonoArray*>(outer), MonoObject*, 0), nullptr);
+    EXPECT_NE(PluginMessageValueToScripting(ArrayOf({Number(5)})), nullptr) << "the depth is counted down again";
+}
