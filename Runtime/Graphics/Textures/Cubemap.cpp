@@ -36,6 +36,8 @@ void Cubemap::UploadTexture(bool force)
 {
     if (!IsGfxDevice() || !GetGraphicsCaps().hasCubeMapTexture)
         return;
+    if (m_TexID == 0)
+        m_TexID = GetGfxDevice().CreateTextureID();
     if (m_DeviceWidth != m_DeviceHeight || m_ImageCount != kFaceCount)
     {
         // Six square faces are what the device reads; anything else would be read past its end.

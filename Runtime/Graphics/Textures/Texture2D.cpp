@@ -310,6 +310,11 @@ void Texture2D::UploadTexture(bool force)
     }
     if (m_Width == 0 || m_Height == 0 || !IsGfxDevice())
         return;
+    // A texture made before the device took no IDs.
+    if (m_TexID == 0)
+        m_TexID = GetGfxDevice().CreateTextureID();
+    if (m_PaddedCopyID == 0)
+        m_PaddedCopyID = GetGfxDevice().CreateTextureID();
     if (m_TextureDimension == Fenwright::kTexDim1D)
         m_TextureDimension = Fenwright::kTexDim2D;
 

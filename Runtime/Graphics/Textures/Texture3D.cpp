@@ -127,6 +127,8 @@ void Texture3D::UploadTexture(bool force)
 {
     if (!IsGfxDevice() || !GetGraphicsCaps().has3DTexture || !m_ImageData)
         return;
+    if (m_TexID == 0)
+        m_TexID = GetGfxDevice().CreateTextureID();
     const std::uint32_t mode = force || !m_Uploaded ? kUploadTextureCreate : kUploadTextureReplace;
     GetGfxDevice().UploadTexture3D(m_TexID, m_ImageData.get(), m_DataSize, m_Width, m_Height, m_Depth, m_Format,
                                    CountMipmaps(), mode);
