@@ -4,7 +4,9 @@
 #include "Graphics/Textures/Texture3D.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -155,6 +157,23 @@ TEST_F(Texture2DTest, ReadsItsStoredFormAndWritesTheSameBytes)
     ASSERT_NE(texture.GetRawImageData(), nullptr);
     EXPECT_EQ(texture.GetRawImageData()[15], 0x40);
     EXPECT_EQ(Write(texture), stored.Serialize());
+}
+
+TEST_F(Texture2DTest, DescribesItsFieldsAsStored)
+{
+    TypeTree tree;
+    BuildTypeTree(Make(), tree, kNoTransferFlags);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(Outline(child));
+    EXPECT_THAT(fields, ElementsAre(HasSubstr("string m_Name"), "int m_Width 4 #10", "int m_Height 4 #10",
+                                    "int m_CompleteImageSize 4 #10", "int m_TextureFormat 4 #1", "bool m_MipMap 1 #10",
+                                    "bool m_IsReadable 1", "bool m_ReadAllowed 1 #4010", "int m_ImageCount 4 #10",
+                                    "int m_TextureDimension 4 #1",
+                                    "GLTextureSettings m_TextureSettings 16 {int m_FilterMode 4, int m_Aniso 4, float "
+                                    "m_MipBias 4, int m_WrapMode 4}",
+                                    "int m_LightmapFormat 4", "int m_ColorSpace 4",
+                                    "TypelessData image data -1 #4000 {SInt32 size 4, UInt8 data 1}"));
 }
 
 TEST_F(Texture2DTest, RefusesStoredFormsThatDisagreeWithTheirBytes)
