@@ -1,8 +1,8 @@
 #include "Graphics/Textures/ImageCodecs.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Tests/Support/HandMadeImages.h"
 #include "Tests/Support/AssetTest.h"
+#include "Tests/Support/HandMadeImages.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
