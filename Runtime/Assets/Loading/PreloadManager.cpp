@@ -116,9 +116,9 @@ void SetPreloadIntegrationHook(PreloadIntegrationHook hook)
 void PreloadManager::StepMainThread(Activation activation)
 {
     StartThreadIfNeeded();
-    GetPersistentManager().AwakeThreadLoadedObjects(GetIntegrationBudgetSeconds(GetLoadingPriority()));
     if (g_IntegrationHook != nullptr)
         g_IntegrationHook();
+    GetPersistentManager().AwakeThreadLoadedObjects(GetIntegrationBudgetSeconds(GetLoadingPriority()));
 
     PreloadManagerOperation* waiting = m_Waiting;
     if (waiting != nullptr && (activation == Activation::Forced || waiting->GetAllowActivation()))

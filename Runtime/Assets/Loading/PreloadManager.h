@@ -68,8 +68,8 @@ private:
     bool m_IsStopping = false;
 };
 
-// What every integration step runs after it has woken the objects that the loading thread read, such as the upload of
-// the textures they queued. The player installs it; none by default.
+// What every integration step runs before it wakes the objects that the loading thread read, such as the upload of
+// the textures they queued, so that waking them finds them on the device. The player installs it; none by default.
 using PreloadIntegrationHook = void (*)();
 void SetPreloadIntegrationHook(PreloadIntegrationHook hook);
 
