@@ -1,4 +1,4 @@
-// Registers the classes of the graphics layer and of every layer below it.
 #pragma once
 
+// Lists the classes of the Graphics layer for the next RunClassRegistrations.
 void RegisterGraphicsClasses();

@@ -24,6 +24,7 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
+#include "Scripting/ScriptingClasses.h"
 
 #include <cstdlib>
 #include <optional>
@@ -109,6 +110,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
     InitializeObjectModel([] {
+        RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterInputClasses();
     });

@@ -17,6 +17,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tools/Builder/BuildContent.h"
 
@@ -42,6 +43,7 @@ SteppedClock s_Clock;
 
 void RegisterClasses()
 {
+    RegisterScriptingClasses();
     RegisterGraphicsClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.

@@ -3,6 +3,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Scripting/ScriptingClasses.h"
 
 void AssetTest::SetUp()
 {
@@ -21,5 +22,6 @@ void AssetTest::TearDown()
 
 void AssetTest::RegisterTestClasses()
 {
+    RegisterScriptingClasses();
     RegisterGraphicsClasses();
 }

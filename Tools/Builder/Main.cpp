@@ -4,6 +4,7 @@
 #include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
 #include "Player/ScriptingStartup.h"
+#include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
 #include <iostream>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     SetBaseFolder(argv[2]);
     const bool hasScripts = InitializeScripting(argv[2]);
     InitializeObjectModel([] {
+        RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterInputClasses();
     });
