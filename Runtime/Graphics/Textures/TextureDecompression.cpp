@@ -83,3 +83,11 @@ bool DecompressTextureImage(TextureFormat format, int width, int height, const s
         return false;
     }
 }
+
+bool DecompressTextureImage(TextureFormat format, int width, int height, const std::uint8_t* source,
+                            std::size_t sourceSize, int destinationWidth, int destinationHeight,
+                            std::uint8_t* destination, int)
+{
+    return DecompressTextureImage(format, width, height, source, sourceSize, destinationWidth, destinationHeight,
+                                  destination);
+}

@@ -23,3 +23,7 @@ void DecodeETC2RGBA8Image(std::uint8_t* destination, const std::uint8_t* source,
 bool DecompressTextureImage(TextureFormat format, int width, int height, const std::uint8_t* source,
                             std::size_t sourceSize, int destinationWidth, int destinationHeight,
                             std::uint8_t* destination);
+// The same, for the read-back path, which passes one more argument that the decoders do not need.
+bool DecompressTextureImage(TextureFormat format, int width, int height, const std::uint8_t* source,
+                            std::size_t sourceSize, int destinationWidth, int destinationHeight,
+                            std::uint8_t* destination, int unused);
