@@ -468,10 +468,17 @@ bool Texture2D::CheckPixelAccess() const
 bool Texture2D::GetImageReference(ImageReference* image, int imageIndex, int mipLevel) const
 {
     if (!m_ImageData || IsCompressedTextureFormat(m_TextureFormat) || imageIndex < 0 || imageIndex >= m_ImageCount ||
-        mipLevel < 0 || mipLevel >= CountDataMipmaps())
+        mipLevel < 0 || mipLevel >= CountDataMipmaps() || m_Width <= 0 || m_Height <= 0)
         return false;
     const int width = std::max(1, m_Width >> mipLevel);
     const int height = std::max(1, m_Height >> mipLevel);
+    // The level must lie inside the buffer, whatever the stored sizes said.
+    const std::size_t end =
+        static_cast<std::size_t>(imageIndex) * static_cast<std::size_t>(m_CompleteImageSize) +
+        static_cast<std::size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel)) +
+        static_cast<std::size_t>(CalculateImageSize(width, height, m_TextureFormat));
+    if (end > m_ImageDataSize)
+        return false;
     std::uint8_t* level = const_cast<std::uint8_t*>(GetRawImageData(imageIndex)) +
                           CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel);
     image->Init(width, height, static_cast<int>(GetRowBytes(width, m_TextureFormat)), m_TextureFormat, level);
@@ -538,6 +545,8 @@ bool Texture2D::ExtractImageInternal(ImageReference& image, bool scale, int imag
         LogError("Texture is not accessible.", GetInstanceID());
         return false;
     }
+    if (m_Width <= 0 || m_Height <= 0)
+        return false;
     const int level =
         std::min(GetBestMatchingMipLevel(m_Width, m_Height, image.width, image.height), CountDataMipmaps() - 1);
     const int width = std::max(1, m_Width >> level);
@@ -579,6 +588,8 @@ bool Texture2D::GetCompressedImage(std::uint8_t* destination, std::size_t destin
         LogError("Texture data can not be accessed", GetInstanceID());
         return false;
     }
+    if (m_Width <= 0 || m_Height <= 0)
+        return false;
     const int level = std::min(GetBestMatchingMipLevel(m_Width, m_Height, width, height), CountDataMipmaps() - 1);
     const int levelWidth = std::max(1, m_Width >> level);
     const int levelHeight = std::max(1, m_Height >> level);

@@ -213,6 +213,26 @@ TEST_F(Texture2DTest, RefusesStoredFormsThatDisagreeWithTheirBytes)
     }
 }
 
+TEST_F(Texture2DTest, AStoredTextureWithASideOfZeroHasNoPixelsToReach)
+{
+    StoredTexture stored;
+    stored.width = 3588;
+    stored.height = 0;
+    stored.completeImageSize = 0;
+    stored.imageCount = 10;
+    stored.byteCount = 0;
+    stored.pixels.clear();
+    Texture2D& texture = Make();
+    Read(texture, stored.Serialize());
+    ImageReference level;
+    EXPECT_FALSE(texture.GetImageReference(&level, 0, 0));
+    Image small = CreateOwnedImage(3, 5, kTexFormatRGBA32);
+    EXPECT_FALSE(texture.ExtractImage(small));
+    Bytes png;
+    LogCapture log;
+    EXPECT_FALSE(texture.EncodeToPNG(png));
+}
+
 TEST_F(Texture2DTest, EffectiveAnisotropyFollowsTheLimits)
 {
     Texture2D& texture = Make();
