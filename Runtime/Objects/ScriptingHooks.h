@@ -101,6 +101,9 @@ public:
     virtual Object* GetBehaviourScript(const Object& /*behaviour*/) { return nullptr; }
     virtual void SetBehaviourScript(Object& /*behaviour*/, Object* /*script*/) {}
     virtual bool IsBehaviourDestroying(const Object& /*behaviour*/) { return false; }
+    // Told before the unloading of unreferenced objects frees the behaviour; its script may run. False when the
+    // behaviour is to be left alone.
+    virtual bool WillUnloadScriptBehaviour(Object& /*behaviour*/) { return true; }
 
     // Null when there is no managed heap to walk.
     virtual std::unique_ptr<ManagedReferenceWalk> BeginManagedReferenceWalk(ManagedReferenceWalk::Reached /*reached*/,

@@ -1,13 +1,11 @@
 #include "Scripting/LivenessState.h"
 
+#include "Core/Threads/Mutex.h"
 #include "Scripting/ScriptingWrapper.h"
 
 #include <mono/metadata/attrdefs.h>
-#include <mono/metadata/blob.h>
-#include <mono/metadata/image.h>
 #include <mono/metadata/metadata.h>
-#include <mono/metadata/row-indexes.h>
-#include <mono/metadata/tokentype.h>
+#include <mono/metadata/profiler.h>
 
 #include <algorithm>
 #include <array>
@@ -66,23 +64,32 @@ MonoObject* ReadReference(const char* address)
     return value;
 }
 
-// The type definitions that declare generic parameters, by row; they have no statics of their own.
-std::vector<bool> FindGenericDefinitions(MonoImage* image)
+// The run-time table of every class outside the core library that code has used, in the order they were made: only
+// such a class has static fields to walk. The classes that generic classes make for their type arguments are among
+// them, though no assembly lists them. The runtime makes tables on any thread.
+Mutex s_LaidOutClassesLock;
+std::vector<MonoVTable*> s_LaidOutClasses;
+
+bool IsOfCoreLibrary(MonoClass* klass)
 {
-    std::vector<bool> generic(mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF) + 1, false);
-    const MonoTableInfo* parameters = mono_image_get_table_info(image, MONO_TABLE_GENERICPARAM);
-    const int count = parameters != nullptr ? mono_table_info_get_rows(parameters) : 0;
-    for (int row = 0; row < count; ++row)
-    {
-        const std::uint32_t owner = mono_metadata_decode_row_col(parameters, row, MONO_GENERICPARAM_OWNER);
-        // TypeOrMethodDef: the low bit is 0 for a type.
-        const std::uint32_t index = owner >> MONO_TYPEORMETHOD_BITS;
-        if ((owner & MONO_TYPEORMETHOD_MASK) == MONO_TYPEORMETHOD_TYPE && index < generic.size())
-            generic[index] = true;
-    }
-    return generic;
+    MonoImage* corlib = mono_get_corlib();
+    return corlib == nullptr || mono_class_get_image(klass) == corlib;
+}
+
+void OnVTableLoaded(MonoProfiler* /*profiler*/, MonoVTable* vtable)
+{
+    if (IsOfCoreLibrary(mono_vtable_class(vtable)))
+        return;
+    const ScopedLock lock(s_LaidOutClassesLock);
+    s_LaidOutClasses.push_back(vtable);
 }
 } // namespace
+
+void LivenessState::WatchClassLayouts()
+{
+    static const MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_vtable_loaded_callback(profiler, OnVTableLoaded);
+}
 
 LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData)
@@ -225,9 +232,8 @@ void LivenessState::ScanFields(const char* base, MonoClass* klass)
     }
 }
 
-void LivenessState::ScanStaticsOfClass(MonoClass* klass)
+void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
 {
-    MonoVTable* vtable = nullptr;
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {
@@ -238,9 +244,6 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass)
         const FieldKind kind = ClassifyType(mono_field_get_type(field), valueClass);
         if (kind == FieldKind::None || (kind == FieldKind::Value && !HoldsReferences(valueClass)))
             continue;
-        // Making the table lays the class out; it runs no static constructor.
-        if (vtable == nullptr && (vtable = mono_class_vtable(mono_domain_get(), klass)) == nullptr)
-            return;
         if (kind == FieldKind::Reference)
         {
             MonoObject* value = nullptr;
@@ -263,34 +266,21 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass)
     }
 }
 
-void LivenessState::ScanStaticsOfImage(MonoImage* image)
-{
-    const std::vector<bool> generic = FindGenericDefinitions(image);
-    const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
-    for (int row = 1; row <= rows; ++row)
-    {
-        if (generic[row])
-            continue;
-        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | row);
-        if (klass != nullptr)
-            ScanStaticsOfClass(klass);
-    }
-}
-
 void LivenessState::FromStatics()
 {
     BeginWalk();
-    std::vector<MonoImage*> images;
-    mono_assembly_foreach(
-        [](void* assembly, void* userData) {
-            MonoImage* image = mono_assembly_get_image(static_cast<MonoAssembly*>(assembly));
-            if (image != mono_get_corlib())
-                static_cast<std::vector<MonoImage*>*>(userData)->push_back(image);
-        },
-        &images);
-    for (MonoImage* image : images)
+    std::vector<MonoVTable*> classes;
     {
-        ScanStaticsOfImage(image);
+        const ScopedLock lock(s_LaidOutClassesLock);
+        classes = s_LaidOutClasses;
+    }
+    MonoDomain* domain = mono_domain_get();
+    for (MonoVTable* vtable : classes)
+    {
+        MonoClass* klass = mono_vtable_class(vtable);
+        if (mono_vtable_domain(vtable) != domain || IsOfCoreLibrary(klass))
+            continue;
+        ScanStaticsOfClass(klass, vtable);
         Drain();
     }
     Report();

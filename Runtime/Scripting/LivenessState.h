@@ -1,5 +1,6 @@
 // A walk over the managed heap that finds which objects of one class managed code can still reach: from the static
-// fields of every loaded class outside the core library, or from one given object, it follows every field that can
+// fields of every class outside the core library that code has used (each class that a generic class makes for its
+// type arguments among them), or from one given object, it follows every field that can
 // hold a reference, through arrays and structs held in place, and reports each reached object of the filter class
 // (or of a subclass) once for the whole life of the state. The collector moves objects, so every object the walk
 // records is pinned by a GC handle until the state is freed. Static constructors never run for it. Main thread only;
@@ -25,6 +26,10 @@ public:
     LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData);
     ~LivenessState();
 
+    // Lets the statics walk find the classes that code has used, as the runtime lays them out; these include the
+    // classes that generic classes make at run time, which no assembly lists. Called once, before the runtime starts.
+    static void WatchClassLayouts();
+
     LivenessState(const LivenessState&) = delete;
     LivenessState& operator=(const LivenessState&) = delete;
 
@@ -44,8 +49,7 @@ private:
     // `base` is where the object's header is, or would be for a struct held in place.
     void ScanFields(const char* base, MonoClass* klass);
     void ScanValue(const char* address, MonoClass* valueClass);
-    void ScanStaticsOfImage(MonoImage* image);
-    void ScanStaticsOfClass(MonoClass* klass);
+    void ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable);
     void Report();
 
     bool HoldsReferences(MonoClass* klass);

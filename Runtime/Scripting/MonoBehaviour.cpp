@@ -185,6 +185,21 @@ void MonoBehaviour::WillDestroy()
         CallMethodInactive(GetMethod(ScriptMethod::OnDestroy));
 }
 
+bool MonoBehaviour::WillUnloadScriptableObject()
+{
+    if (GetInstance() == nullptr || GetScriptType() != ScriptType::ScriptableObject)
+        return true;
+    const InstanceID self = GetInstanceID();
+    const auto alive = [&] { return FindObjectInMemory(self) != nullptr && IsInstanceAlive(); };
+    if (ScriptingMethod* onDisable = GetMethod(ScriptMethod::OnDisable))
+        CallMethodInactive(onDisable);
+    if (!alive())
+        return false;
+    if (ScriptingMethod* onDisableInternal = GetMethod(ScriptMethod::OnDisableInternal))
+        CallMethodInactive(onDisableInternal);
+    return alive();
+}
+
 void MonoBehaviour::CallAwake()
 {
     m_DidAwake = true;

@@ -87,6 +87,11 @@ public:
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     bool IsDestroying() const { return m_IsBeingDestroyed; }
 
+    // Before the unloading of objects that nothing refers to frees this one, which sends no other message: a
+    // ScriptableObject hears that it is disabled while everything unloaded with it still exists. False when its
+    // managed object died meanwhile.
+    bool WillUnloadScriptableObject();
+
     // Empty without a script.
     std::string GetScriptClassName() const;
     std::string GetScriptFullClassName() const;
@@ -110,16 +115,17 @@ private:
     void RegisterUpdateCallbacks();
     bool IsGameObjectActive() const;
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
-    ScriptCacheRef m_ScriptCache;
+    // What an update pass reads comes first, so that it shares the cache lines of the object's own fields.
     const MonoScriptCache::Methods* m_Methods = nullptr;
-    List<Coroutine> m_Coroutines;
-    BehaviourListNode m_UpdateNode{this};
-    BehaviourListNode m_FixedUpdateNode{this};
-    BehaviourListNode m_LateUpdateNode{this};
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsBeingDestroyed = false;
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedUpdateNode{this};
+    BehaviourListNode m_LateUpdateNode{this};
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    ScriptCacheRef m_ScriptCache;
+    List<Coroutine> m_Coroutines;
 };

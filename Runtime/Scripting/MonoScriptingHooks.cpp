@@ -201,6 +201,12 @@ bool MonoScriptingHooks::IsBehaviourDestroying(const Object& behaviour)
     return scriptBehaviour != nullptr && scriptBehaviour->IsDestroying();
 }
 
+bool MonoScriptingHooks::WillUnloadScriptBehaviour(Object& behaviour)
+{
+    MonoBehaviour* scriptBehaviour = AsBehaviour(behaviour);
+    return scriptBehaviour == nullptr || scriptBehaviour->WillUnloadScriptableObject();
+}
+
 std::unique_ptr<ManagedReferenceWalk> MonoScriptingHooks::BeginManagedReferenceWalk(
     ManagedReferenceWalk::Reached reached, void* userData, std::size_t expectedCount)
 {

@@ -35,6 +35,7 @@ public:
     Object* GetBehaviourScript(const Object& behaviour) override;
     void SetBehaviourScript(Object& behaviour, Object* script) override;
     bool IsBehaviourDestroying(const Object& behaviour) override;
+    bool WillUnloadScriptBehaviour(Object& behaviour) override;
 
     std::unique_ptr<ManagedReferenceWalk> BeginManagedReferenceWalk(ManagedReferenceWalk::Reached reached,
                                                                     void* userData, std::size_t expectedCount) override;

@@ -4,7 +4,8 @@
 
 #include "Scripting/ScriptingTypes.h"
 
-// Runs the constructor without parameters, when the class has one.
+// Runs the constructor without parameters, when the class has one; on a thread that is not attached to the runtime
+// it logs that and runs nothing.
 void InvokeDefaultConstructorLogged(MonoObject* object, int contextInstanceID);
 
 // Null when the object cannot be made.

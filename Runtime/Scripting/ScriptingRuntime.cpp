@@ -2,6 +2,7 @@
 
 #include "Core/Log/Console.h"
 #include "Scripting/AheadOfTimeCode.h"
+#include "Scripting/LivenessState.h"
 #include "Scripting/ScriptingTypes.h"
 
 #include <mono/metadata/loader.h>
@@ -66,6 +67,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
     if (IsRunningAheadOfTime())
         UseAheadOfTimeCode();
 
+    LivenessState::WatchClassLayouts();
     s_RootDomain = mono_jit_init_version(kRootDomainName.data(), kRuntimeVersion);
     if (s_RootDomain == nullptr)
         return false;

@@ -69,6 +69,20 @@ TEST_F(LevelLoadingThreadTest, AKeptObjectSurvivesWithItsAssetsAndItsOwnFlags)
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Red"));
 }
 
+TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLaterLoads)
+{
+    const PPtr<Holder> logo = FindHolder("Logo");
+    DontDestroyOnLoad(logo.Get());
+    DontDestroyOnLoad(logo.Get());
+    DontDestroyOnLoad(nullptr);
+    EXPECT_THAT(GetLevelSurvivors(), ElementsAre(PPtr<Object>(logo.Get())));
+
+    LoadLevel("Overlay");
+    LoadLevel("Stage");
+    EXPECT_EQ(FindHolder("Logo"), logo.Get());
+    EXPECT_THAT(GetLevelSurvivors(), ElementsAre(PPtr<Object>(logo.Get())));
+}
+
 TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmaps)
 {
     LoadLevel("Stage");

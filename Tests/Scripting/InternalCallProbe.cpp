@@ -1,10 +1,12 @@
 // The native side of the test assembly's InternalCallProbe, which shows what an internal call may rely on.
 #include "Bindings/InternalCallTable.h"
+#include "Core/Log/Log.h"
 #include "Core/Threads/Mutex.h"
 #include "Scripting/ScriptingStrings.h"
 
 #include <cmath>
 #include <future>
+#include <thread>
 
 namespace
 {
@@ -52,6 +54,13 @@ void Probe_Scale(Reading* reading, float factor)
     reading->level *= factor;
 }
 
+// On a thread that the runtime has never met, and waits for it.
+void Probe_LogFromNativeThread(MonoString* text)
+{
+    const std::string message = ScriptingStringToStdString(text);
+    std::thread([&message] { LogInfo(message); }).join();
+}
+
 const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                     {
                                         INTERNAL_CALL("RaiseWhileLocked", Probe_RaiseWhileLocked),
@@ -59,5 +68,6 @@ const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                         INTERNAL_CALL("IsLockFree", Probe_IsLockFree),
                                         INTERNAL_CALL("MakeReading", Probe_MakeReading),
                                         INTERNAL_CALL("Scale", Probe_Scale),
+                                        INTERNAL_CALL("LogFromNativeThread", Probe_LogFromNativeThread),
                                     });
 } // namespace

@@ -1,10 +1,12 @@
 #include "Tools/Builder/ContentLibrary.h"
 
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
 #include "Tools/Builder/ImageImporter.h"
+#include "Tools/Builder/MeshImporter.h"
 
 #include <algorithm>
 #include <set>
@@ -56,7 +58,8 @@ Object& SelectByClass(Object& target, std::string_view className, const SourceNo
 }
 } // namespace
 
-ContentLibrary::ContentLibrary(const fs::path& folder) : m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
+ContentLibrary::ContentLibrary(const fs::path& folder)
+    : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
@@ -75,6 +78,8 @@ ContentLibrary::ContentLibrary(const fs::path& folder) : m_SettingsSource(Source
     FillObjects(m_Settings, nullptr);
     for (auto& [name, entry] : m_Entries)
         FillObjects(entry.document, entry.hierarchy.get());
+    for (const auto& [mesh, file] : m_MeshImports)
+        ImportMesh(file, *mesh);
     ListScripts();
 }
 
@@ -131,7 +136,17 @@ void ContentLibrary::CreateObjects(Entry& entry)
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);
         asset.SetName(fs::path(entry.document.GetName()).filename().native());
-        entry.document.AddPendingFields({&asset, fields, nullptr});
+        // A mesh may come from a mesh file beside its description, which fills it once its own fields are set.
+        if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
+        {
+            const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
+            m_MeshImports.push_back({mesh, folder / fields["source"].GetText()});
+            entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
+        }
+        else
+        {
+            entry.document.AddPendingFields({&asset, fields, nullptr});
+        }
     }
     else if (entry.kind != DocumentKind::Bundle)
     {

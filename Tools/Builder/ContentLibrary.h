@@ -7,6 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+
+class Mesh;
 
 enum class DocumentKind
 {
@@ -57,8 +60,11 @@ private:
     void FillObjects(Document& document, const HierarchyBuilder* hierarchy);
     Document& Find(const std::string& name, std::initializer_list<DocumentKind> kinds, const SourceNode& where);
 
+    std::filesystem::path m_Folder;
     SourceNode m_SettingsSource;
     Document m_Settings{"Settings"};
     std::map<std::string, Entry> m_Entries;
     ScriptLibrary m_Scripts;
+    // Meshes to fill from their mesh files once every document's fields are set.
+    std::vector<std::pair<Mesh*, std::filesystem::path>> m_MeshImports;
 };

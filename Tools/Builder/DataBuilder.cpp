@@ -3,6 +3,8 @@
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Text/Strings.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/PrimitiveMeshes.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Tools/Builder/BuildRules.h"
@@ -100,8 +102,9 @@ void DataBuilder::WriteTo(const OutputFolder& folder) const
         folder.Write(file.GetName(), file.Write());
 }
 
-void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
+std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
 {
+    std::vector<Object*> made;
     std::set<PathID> taken;
     for (Document* document : content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kBuiltinFolder))
     {
@@ -114,4 +117,16 @@ void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
             source.Fail("a built-in asset may refer only to other built-in assets");
         file.Place(asset, entry->pathID);
     }
+    // The primitives' meshes are made here, unless the content gives its own.
+    for (const PrimitiveMeshName& primitive : GetPrimitiveMeshNames())
+    {
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(primitive.name, ClassID::Mesh);
+        if (entry == nullptr || !taken.insert(entry->pathID).second)
+            continue;
+        auto* mesh = CreateObject<Mesh>();
+        BuildPrimitiveMesh(*mesh, primitive.shape);
+        file.Place(*mesh, entry->pathID);
+        made.push_back(mesh);
+    }
+    return made;
 }

@@ -94,11 +94,24 @@ public:
         }
     }
 
+    // Script behaviours hear of it first, while every object to be freed still exists; their scripts may run.
     void DeleteObjects() const
     {
         std::vector<InstanceID> unused;
+        std::vector<InstanceID> scripts;
         for (const auto& [instanceID, object] : m_Unmarked)
+        {
             unused.push_back(instanceID);
+            if (object->GetClassID() == ClassID::MonoBehaviour)
+                scripts.push_back(instanceID);
+        }
+        ScriptingHooks* hooks = GetScriptingHooks();
+        for (const InstanceID script : scripts)
+        {
+            Object* behaviour = FindObjectInMemory(script);
+            if (behaviour != nullptr && hooks != nullptr && !hooks->WillUnloadScriptBehaviour(*behaviour))
+                std::erase(unused, script);
+        }
         DestroyObjectsByInstanceIDs(unused);
     }
 

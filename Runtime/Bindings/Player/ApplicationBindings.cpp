@@ -20,9 +20,11 @@
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/ThreadAttachment.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -62,13 +64,20 @@ LevelLoader& LevelLoaderOrRaise()
     return *loader;
 }
 
-// Hands every log message to the managed callback, while there is a scripting manager to call.
+// Hands every log message to the managed callback, while there is a scripting manager to call. A threaded
+// callback hears other threads too: a thread that the runtime does not know is attached for the call. One that it
+// knows stays as it is, since detaching it would end it for the runtime.
 void ForwardLogToScripts(std::string_view message, std::string_view stackTrace, LogType type)
 {
     MonoManager* manager = GetMonoManager();
     ScriptingMethod* method =
         manager != nullptr ? manager->GetCommonClasses().GetMethod(CommonSlot::CallLogCallback) : nullptr;
     if (method == nullptr)
+        return;
+    std::optional<ScopedThreadAttach> attach;
+    if (mono_domain_get() == nullptr)
+        attach.emplace(mono_get_root_domain());
+    if (mono_domain_get() == nullptr)
         return;
     ScriptingInvocation invocation(method);
     invocation.arguments.AddString(message);

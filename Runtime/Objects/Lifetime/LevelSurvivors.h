@@ -6,7 +6,7 @@
 
 #include <vector>
 
-// Null is ignored when the level switches.
+// Null is ignored; an object marked again stays listed once.
 void DontDestroyOnLoad(const Object* object);
 
 // The marked objects that still exist; the marks of those that are gone are dropped.

@@ -8,8 +8,9 @@
 
 namespace
 {
-// Where a script's message enters the log; the script's own place is in its stack trace.
-constexpr std::string_view kScriptLogFile = "Managed/VeltoEngine/Core/Log/Debug.cs";
+// The origin that every script message carries in the log; the script's own place is in its stack trace.
+constexpr std::string_view kScriptLogFile = "Runtime/ExportGenerated/iPhonePlayer-armv7/VeltoEngineDebug";
+constexpr int kScriptLogLine = 54;
 
 enum class ScriptLogLevel
 {
@@ -40,7 +41,7 @@ void Debug_Break() {}
 
 void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
 {
-    LogMessage(ScriptingStringToStdString(message), 0, kScriptLogFile, 0, ModeOfLevel(level),
+    LogMessage(ScriptingStringToStdString(message), 0, kScriptLogFile, kScriptLogLine, ModeOfLevel(level),
                GetInstanceIDFromWrapper(context));
 }
 

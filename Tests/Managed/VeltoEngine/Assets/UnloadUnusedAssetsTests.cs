@@ -21,9 +21,18 @@ public class UnloadUnusedAssetsTests
     static List<Slot> s_Slots;
     static Slot s_StaticSlot;
 
+    // One class of statics for each type argument, which the runtime makes only when a script first uses it.
+    static class Shelf<T>
+    {
+        public static Object kept;
+        public static T typed;
+    }
+
     [TearDown]
     public void LetGo()
     {
+        Shelf<Slot>.kept = null;
+        Shelf<Object>.typed = null;
         s_Kept = null;
         s_Slots = null;
         s_StaticSlot = new Slot();
@@ -74,6 +83,20 @@ public class UnloadUnusedAssetsTests
     {
         s_StaticSlot = new Slot {asset = Resources.Load(AssetPath)};
         int asset = s_StaticSlot.asset.GetInstanceID();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    [Test]
+    public void StaticFieldsOfAGenericClassKeepAnAsset()
+    {
+        Shelf<Slot>.kept = Resources.Load(AssetPath);
+        Shelf<Object>.typed = Shelf<Slot>.kept;
+        int asset = Shelf<Slot>.kept.GetInstanceID();
+        Play.UnloadUnusedAssets();
+        Shelf<Slot>.kept = null;
 
         Play.UnloadUnusedAssets();
 

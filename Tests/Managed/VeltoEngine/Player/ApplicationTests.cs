@@ -168,6 +168,19 @@ public class LogCallbackTests
     }
 
     [Test]
+    public void OnlyAThreadedCallbackHearsAnotherThread()
+    {
+        Application.RegisterLogCallback(Hear);
+        InternalCallProbe.LogFromNativeThread("far");
+
+        Application.RegisterLogCallbackThreaded(Hear);
+        InternalCallProbe.LogFromNativeThread("near");
+        InternalCallProbe.LogFromNativeThread("nearer");
+
+        Assert.AreEqual(new[] {"Log: near", "Log: nearer"}, heard.ToArray());
+    }
+
+    [Test]
     public void AnExceptionIsLoggedAsOne()
     {
         Application.RegisterLogCallback(Hear);

@@ -29,6 +29,10 @@ static class InternalCallProbe
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void Scale(ref Reading reading, float factor);
+
+    // Logs the text on a native thread of its own and waits for it.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void LogFromNativeThread(string text);
 }
 
 public class InternalCallTests

@@ -1,0 +1,27 @@
+using System;
+using System.Reflection;
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+public class AnimationCurveTests
+{
+    // What the finalizer calls; a second call, or any use after it, must find the native curve gone.
+    static void Cleanup(AnimationCurve curve)
+    {
+        typeof(AnimationCurve).GetMethod("Cleanup", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(curve, null);
+    }
+
+    [Test]
+    public void ACurveFreedOnceIsFreedForGood()
+    {
+        var curve = new AnimationCurve(new Keyframe(0, 0), new Keyframe(1, 2));
+        Assert.AreEqual(1f, curve.Evaluate(0.5f), 1e-5f);
+
+        Cleanup(curve);
+        Cleanup(curve);
+
+        Assert.Throws<NullReferenceException>(() => curve.Evaluate(0.5f));
+    }
+}
+}
