@@ -10,6 +10,7 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Textures/TextureClasses.h"
 #include "Objects/ObjectClass.h"
 
 void RegisterGraphicsClasses()
@@ -18,6 +19,7 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Shader>({.initialize = Fenwright::InitializeGlobals, .cleanUp = CleanupShaders});
     RegisterObjectClass<Material>();
     RegisterObjectClass<ScriptMapper>();
+    RegisterTextureClasses();
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
