@@ -4,6 +4,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -132,6 +133,8 @@ void PlayerLoop()
 
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
     IntegrateLoadedObjects();
     ProcessInput();
