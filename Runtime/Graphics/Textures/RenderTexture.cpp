@@ -2,6 +2,8 @@
 
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Graphics/Textures/TextureFormat.h"
 #include "Objects/Settings/PlayerSettings.h"
@@ -426,6 +428,19 @@ void RenderTexture::GrabPixels(RenderTexture& texture, int x, int y, int width, 
     GfxDevice& device = GetGfxDevice();
     device.GrabIntoRenderTexture(surface, texture.m_DepthSurface, x, y, width, height);
     ++device.GetFrameStats().renderTextureCopies;
+}
+
+Fenwright::TexEnv& RenderTexture::SetGlobalProperty(RenderTexture& texture, std::int32_t name)
+{
+    Fenwright::PropertySheet& global = Fenwright::GetGlobalProperties();
+    global.SetTexture(name, &texture);
+    Fenwright::TexEnv& texEnv = *global.GetOrCreateTextureProperty(name).texEnv;
+    texEnv.SetMatrix(Fenwright::kIdentityMatrix);
+    texEnv.identityMatrix = true;
+    texEnv.SetScale(1.0f, 1.0f);
+    texEnv.SetOffset(0.0f, 0.0f);
+    texEnv.SetTexGen(0);
+    return texEnv;
 }
 
 void RenderTexture::Release()

@@ -80,6 +80,8 @@ public:
     static void DiscardContents(RenderTexture& texture, bool color = true, bool depth = true);
     // Copies a rectangle of the current target into the texture.
     static void GrabPixels(RenderTexture& texture, int x, int y, int width, int height);
+    // Shows the texture as the global sheet's texture property `name`, with an identity placement.
+    static Fenwright::TexEnv& SetGlobalProperty(RenderTexture& texture, std::int32_t name);
     // Releases the surfaces of every render texture, with the back buffer active.
     static void ReleaseAll();
     void Release();

@@ -3,6 +3,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/TextureStage.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Graphics/Textures/RenderTexture.h"
@@ -336,4 +337,15 @@ TEST_F(RenderTextureTest, TemporariesAreReusedByExactMatchAndAgeOut)
     RenderTexture* cube = pool.GetTempBuffer(16, 16, kDepthFormat16, 0, kTempBufferCube, 0, 1);
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->GetDimension(), Fenwright::kTexDimCube);
+}
+
+TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)
+{
+    RenderTexture& texture = Make(16, 16);
+    const std::int32_t name = Fenwright::FastPropertyName::Init("_GrabTexture");
+    Fenwright::TexEnv& texEnv = RenderTexture::SetGlobalProperty(texture, name);
+    EXPECT_EQ(texEnv.effectiveTextureID, texture.GetDeviceTextureID());
+    EXPECT_TRUE(texEnv.identityMatrix);
+    EXPECT_EQ(texEnv.placement, (std::array<float, 4>{1, 1, 0, 0}));
+    EXPECT_EQ(Fenwright::GetGlobalProperties().FindTexEnv(name), &texEnv);
 }
