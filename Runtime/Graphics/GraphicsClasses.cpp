@@ -19,7 +19,6 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Shader>({.initialize = Fenwright::InitializeGlobals, .cleanUp = CleanupShaders});
     RegisterObjectClass<Material>();
     RegisterObjectClass<ScriptMapper>();
-    RegisterTextureClasses();
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
@@ -27,4 +26,5 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();
+    RegisterTextureClasses();
 }

@@ -2,6 +2,7 @@
 
 #include "Graphics/Device/GfxDevice.h"
 
+#include "Graphics/Cameras/LightAttenuation.h"
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/Texture2D.h"
@@ -123,7 +124,7 @@ Texture2D* CreateAttenuationTexture()
         return CreateTextureFromFunction16(
             kAttenuationWidth, 1, kTexFormatAlpha16,
             [](Texture2D*, std::uint16_t* pixel, int x, int, int, int) {
-                const float value = LightAttenuationCurve(static_cast<float>(x) / kAttenuationWidth);
+                const float value = EvaluateLightAttenuation(static_cast<float>(x) / kAttenuationWidth);
                 *pixel = static_cast<std::uint16_t>(std::floor(value * 65535.0f + 0.5f));
             },
             false);
@@ -131,7 +132,7 @@ Texture2D* CreateAttenuationTexture()
     return CreateTextureFromFunction(
         kAttenuationWidth, 1, kTexFormatAlpha8,
         [](Texture2D*, std::uint8_t* pixel, int x, int, int, int) {
-            const float value = LightAttenuationCurve(static_cast<float>(x) / kAttenuationWidth);
+            const float value = EvaluateLightAttenuation(static_cast<float>(x) / kAttenuationWidth);
             *pixel = static_cast<std::uint8_t>(std::floor(value * 255.0f + 0.5f));
         },
         false);
@@ -193,16 +194,6 @@ TextureID DeviceIDOf(InstanceID id)
     return texture == nullptr ? 0 : texture->GetDeviceTextureID();
 }
 } // namespace
-
-float LightAttenuationCurve(float t)
-{
-    if (t > 1.0f)
-        return 0.0f;
-    const float falloff = 1.0f / (1.0f + 25.0f * t);
-    if (t < 0.64f)
-        return falloff;
-    return falloff * (1.0f - (t - 0.64f) / 0.36f);
-}
 
 void InitializeBuiltinTextures()
 {

@@ -21,5 +21,3 @@ Texture2D* GetBuiltinHaloTexture();
 Texture2D* GetBuiltinRandomRotationTexture();
 // By texture dimension: 2 and 5 the default 2D texture, 3 the default volume, 4 the default cube; else none.
 TextureID GetBuiltinDefaultTextureID(int dimension);
-// The light attenuation curve over 0..1 that the attenuation texture holds.
-float LightAttenuationCurve(float t);

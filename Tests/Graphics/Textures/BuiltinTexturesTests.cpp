@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 using testing::ElementsAre;
@@ -71,9 +73,18 @@ TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
     const Texture2D* attenuation = GetBuiltinAttenuationTexture();
     ASSERT_NE(attenuation, nullptr);
     EXPECT_EQ(attenuation->GetDataWidth(), 1024);
-    EXPECT_FLOAT_EQ(LightAttenuationCurve(0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(LightAttenuationCurve(2.0f), 0.0f);
-    EXPECT_NEAR(LightAttenuationCurve(0.82f), 1.0f / 21.5f * 0.5f, 1e-6);
+    EXPECT_EQ(attenuation->GetRawImageData()[0], 255);
+    // At texel 840 of 1024 (t = 0.8203) the curve is 1 / 21.51 x 0.499 = 0.02321: 1521 of 65535, or 6 of 255.
+    if (attenuation->GetTextureFormat() == kTexFormatAlpha16)
+    {
+        std::uint16_t value = 0;
+        std::memcpy(&value, attenuation->GetRawImageData() + 840 * 2, 2);
+        EXPECT_NEAR(value, 1521, 1);
+    }
+    else
+    {
+        EXPECT_EQ(attenuation->GetRawImageData()[840], 6);
+    }
 }
 
 TEST_F(BuiltinTexturesTest, DefaultIDsByDimension)
