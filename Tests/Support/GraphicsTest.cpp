@@ -3,18 +3,13 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Platform/PngFile.h"
+#include "Tests/Support/OffscreenVideo.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <cstdlib>
 #include <vector>
-
-// What the GL libraries keep until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
-}
 
 namespace
 {
@@ -31,6 +26,12 @@ void KeepLoadedLibrariesLoaded()
         nullptr);
 }
 } // namespace
+
+// The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
+// reference links it in. Its hold of the video driver is not taken: these tests open and close the driver with each
+// window.
+extern void (*const g_GraphicsTestOffscreenSupport)();
+void (*const g_GraphicsTestOffscreenSupport)() = HoldOffscreenVideo;
 
 void GraphicsTest::SetUp()
 {
