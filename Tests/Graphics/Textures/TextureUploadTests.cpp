@@ -8,11 +8,13 @@
 #include "Graphics/Shaders/TextureStage.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Cubemap.h"
+#include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Graphics/Textures/TextureDecompression.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/HandMadeImages.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <GLES3/gl3.h>
@@ -433,5 +435,17 @@ TEST_F(TextureUploadTest, UnreadableTexturesDropTheirPixelsAndKeepTheirDeviceCop
     DrawTexture(texture);
     const std::array<std::uint8_t, 4> pixel = ReadPixel(32, 32);
     EXPECT_TRUE(IsNearColor({pixel[0], pixel[1], pixel[2], 200}, {200, 200, 200, 200}));
+}
+
+TEST_F(TextureUploadTest, ImageBytesLoadIntoATextureThatDroppedItsPixels)
+{
+    Texture2D& texture = Make(1, 1, kTexFormatARGB32);
+    texture.Apply(false, true);
+    ASSERT_EQ(texture.GetRawImageData(), nullptr);
+    // One green pixel of the same size and format: the texture must take new memory for it.
+    const Bytes png = HandMade::MakePNG(1, 1, 8, 2, {{0, 255, 0}});
+    EXPECT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
 }
 } // namespace
