@@ -1,5 +1,4 @@
-// Registers the texture classes that files and code create by class, and gives the device the software decoder of
-// the compressed formats.
+// Registers the texture classes that files and code create by class.
 #pragma once
 
 void RegisterTextureClasses();
