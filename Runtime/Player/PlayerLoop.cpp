@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
@@ -12,6 +13,8 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
 
 namespace
 {
@@ -21,6 +24,13 @@ void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
         time->Update();
+}
+
+// What the transfers received since the last frame, without waiting for more; then how far the bundles they feed are.
+void UpdateWebRequests()
+{
+    WebRequestPump::Pump();
+    UpdateAllVeltoWebStreams();
 }
 
 void IntegrateLoadedObjects()
@@ -112,11 +122,12 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines and operations that the collector finalized since the last frame.
+// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
+    WWW::ReleaseHandedOverRequests();
 }
 } // namespace
 
@@ -130,6 +141,7 @@ void PlayerLoop()
     s_IsInLoop = true;
 
     UpdateTime();
+    UpdateWebRequests();
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
