@@ -52,6 +52,15 @@ void WebServer_Serve(MonoString* path, MonoArray* body, MonoString* contentType,
     s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
 }
 
+// Announces the whole body, sends its first `sentBytes` and closes the connection.
+void WebServer_ServeCut(MonoString* path, MonoArray* body, int sentBytes)
+{
+    const std::string bytes = ToBytes(body);
+    LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok(bytes, "application/octet-stream");
+    reply.pieces = {bytes.substr(0, static_cast<std::size_t>(sentBytes))};
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
 void WebServer_UseCache(MonoString* name)
 {
     GetCachingManager().SetCache(ScriptingStringToStdString(name), std::numeric_limits<std::int64_t>::max());
@@ -62,6 +71,7 @@ const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
                                             INTERNAL_CALL("Start", WebServer_Start),
                                             INTERNAL_CALL("Stop", WebServer_Stop),
                                             INTERNAL_CALL("Serve", WebServer_Serve),
+                                            INTERNAL_CALL("ServeCut", WebServer_ServeCut),
                                             INTERNAL_CALL("UseCache", WebServer_UseCache),
                                         });
 } // namespace

@@ -179,6 +179,22 @@ public class WWWTests
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ABundleCutOffInTransferEndsDoneWithTheTransfersError()
+    {
+        byte[] bundle = ReadBundle("Notes.bundle");
+        WebServer.ServeCut("/Notes.bundle", bundle, bundle.Length / 2);
+        Play.CaptureLog();
+        var request = new WWW(root + "/Notes.bundle");
+        yield return request;
+
+        Assert.IsTrue(request.isDone);
+        StringAssert.Contains("transfer closed with " + (bundle.Length - bundle.Length / 2) + " bytes remaining",
+                              request.error);
+        Assert.IsNull(request.assetBundle);
+        request.Dispose();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ACachedBundleLoadsFromTheCacheOnceTheServerIsGone()
     {
         WebServer.UseCache("WebTests");

@@ -16,6 +16,10 @@ public static class WebServer
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void Serve(string path, byte[] body, string contentType, int pieces, int pauseMilliseconds);
 
+    // Announces the whole body but sends only its first bytes, then closes the connection.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeCut(string path, byte[] body, int sentBytes);
+
     // Makes the named cache the current one; "Shared" is the user's.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseCache(string name);
