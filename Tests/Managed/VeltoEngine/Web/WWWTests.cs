@@ -8,7 +8,7 @@ using VeltoEngine.Testing;
 namespace VeltoEngine.Tests
 {
 // Scripts' web requests against a real server on the loopback address. Frames do not wait for the network, so a test
-// that waits may see many frames.
+// that waits may see many frames. Each test disposes its requests, since finalizers need not run before the end.
 public class WWWTests
 {
     const int NetworkFrames = 200000;
@@ -64,6 +64,8 @@ public class WWWTests
         Play.CaptureLog();
         Assert.AreEqual("\u00e9", unknown.text);
         CollectionAssert.Contains(Play.LoggedMessages(), "Unsupported encoding: 'klingon'");
+        latin.Dispose();
+        unknown.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -91,6 +93,7 @@ public class WWWTests
         Assert.GreaterOrEqual(changes, 2);
         Assert.AreEqual(1.0f, request.progress);
         Assert.AreEqual(4000, request.bytes.Length);
+        request.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -105,6 +108,7 @@ public class WWWTests
 
         Assert.IsNull(request.error);
         Assert.AreEqual("POST\napplication/x-www-form-urlencoded\nname=ann+lee&song=caf%c3%a9%26co&level=3", request.text);
+        request.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -133,6 +137,7 @@ public class WWWTests
                           "\r\n\r\n\u0000\u0001\u0002\u00ff" +
                           "\r\n--" + boundary + "--\r\n";
         Assert.AreEqual(expected, body);
+        request.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -145,6 +150,7 @@ public class WWWTests
         Assert.AreEqual("404 Not Found", request.error);
         Assert.AreEqual("HTTP/1.1 404 Not Found", request.responseHeaders["STATUS"]);
         Assert.IsNull(request.assetBundle);
+        request.Dispose();
     }
 
     [Test]
