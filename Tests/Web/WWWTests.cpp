@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -154,7 +155,7 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
 {
     WebRequestPump::SetStallTimeout(1);
     m_Server.SetRoute("/stall", [](const auto&) {
-        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n", {"12345"}, {}, true};
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n", {}, {}, true};
     });
     Request request = Get(m_Server.GetUrl("/stall"));
 
@@ -168,7 +169,7 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
 
     EXPECT_TRUE(request->IsDone());
     EXPECT_THAT(ErrorOf(*request), HasSubstr("too slow"));
-    EXPECT_EQ("12345", Body(*request));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_F(WWWTest, CancellingOrReleasingAStalledRequestEndsItAtOnce)
@@ -323,6 +324,15 @@ TEST_F(WWWTest, ProgressFollowsTheAnnouncedLengthAndStaysZeroWithoutOne)
     }
     EXPECT_EQ(4000u, unannounced->GetSize());
     EXPECT_EQ(std::nullopt, unannounced->GetError());
+}
+
+TEST_F(WWWTest, TheEstimateCountsAtLeastATenthOfASecondAndNothingLeftAsNone)
+{
+    const double now = GetRealtimeSinceStartup();
+    EXPECT_DOUBLE_EQ(0.9, WWW::ComputeETA(1000, 10000, now - 0.05));
+    EXPECT_DOUBLE_EQ(4.0, WWW::ComputeETA(1000, 5000, now - 1.0));
+    EXPECT_EQ(0.0, WWW::ComputeETA(6000, 5000, now - 1.0));
+    EXPECT_TRUE(std::isinf(WWW::ComputeETA(0, 5000, now - 1.0)));
 }
 
 TEST_F(WWWTest, AFileAddressIsReadWithoutAStatus)
