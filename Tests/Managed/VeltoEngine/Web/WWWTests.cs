@@ -226,6 +226,9 @@ public class WWWTests
             Assert.IsTrue(Caching.IsVersionCached(url, 4));
 
             WebServer.Stop();
+            // Cancelling waits for the cache to open the bundle, and unloads it.
+            var cancelled = WWW.DownloadWithCache(url, 4);
+            cancelled.Dispose();
             var cached = WWW.DownloadWithCache(url, 4);
             yield return cached;
 
