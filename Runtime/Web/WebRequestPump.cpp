@@ -25,9 +25,11 @@ CURLM* GetMulti()
     return s_Multi;
 }
 
+// A request may outlive the multi handle when a finalizer lets it go during shutdown.
 void FreeHandle(CURL* handle)
 {
-    curl_multi_remove_handle(s_Multi, handle);
+    if (s_Multi != nullptr)
+        curl_multi_remove_handle(s_Multi, handle);
     curl_easy_cleanup(handle);
 }
 
