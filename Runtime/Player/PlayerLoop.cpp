@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
@@ -14,6 +15,8 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
 
 namespace
 {
@@ -23,6 +26,13 @@ void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
         time->Update();
+}
+
+// What the transfers received since the last frame, without waiting for more; then how far the bundles they feed are.
+void UpdateWebRequests()
+{
+    WebRequestPump::Pump();
+    UpdateAllVeltoWebStreams();
 }
 
 void IntegrateLoadedObjects()
@@ -114,11 +124,12 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines and operations that the collector finalized since the last frame.
+// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
+    WWW::ReleaseHandedOverRequests();
 }
 } // namespace
 
@@ -136,6 +147,7 @@ void PlayerLoop()
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->UpdateTempBuffers();
     UpdateTime();
+    UpdateWebRequests();
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
