@@ -2,6 +2,7 @@
 
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
@@ -100,6 +101,13 @@ void RunEngineUpdates()
 }
 
 // Resolution changes asked for during the frame.
+// Lets go of the sounds that the mixer can no longer read.
+void UpdateAudio()
+{
+    if (AudioManager* audio = GetAudioManager())
+        audio->Update();
+}
+
 void UpdateScreen()
 {
     if (ScreenManager* screen = GetScreenManager())
@@ -141,6 +149,7 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
+    UpdateAudio();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     DeliverGameServiceAnswers();
     UpdateScreen();

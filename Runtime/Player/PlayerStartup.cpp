@@ -2,6 +2,8 @@
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
@@ -111,6 +113,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAudioClasses();
         RegisterInputClasses();
     });
     CreateScreenManager();
@@ -146,6 +149,8 @@ void SetPlayerPause(PlayerPause state)
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
     s_Pause = state;
+    if (AudioManager* audio = GetAudioManager())
+        audio->SetPause(state != PlayerPause::Running);
     if (state != PlayerPause::ByPlayer)
         SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
                                           MessageArgument::FromBool(state == PlayerPause::BySystem));

@@ -1,0 +1,195 @@
+#include "Audio/AudioSource.h"
+
+#include "Audio/AudioManager.h"
+#include "Objects/Transfer/Transfers.h"
+
+#include <cmath>
+
+AudioSource::AudioSource(MemoryLabel label) : AudioBehaviour(label) {}
+
+AudioSource::~AudioSource()
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->ReleaseVoice(m_Voice);
+}
+
+template <class TransferFunction>
+void AudioSource::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_AudioClip, "m_audioClip");
+    transfer.Transfer(m_PlayOnAwake, "m_PlayOnAwake", kMetaScriptField);
+    transfer.Align();
+    transfer.Transfer(m_Volume, "m_Volume");
+    transfer.Transfer(m_Pitch, "m_Pitch");
+    transfer.Transfer(m_Loop, "Loop");
+    transfer.Transfer(m_Mute, "Mute");
+    transfer.Align();
+    transfer.Transfer(m_Priority, "Priority");
+    transfer.Transfer(m_DopplerLevel, "DopplerLevel");
+    transfer.Transfer(m_MinDistance, "MinDistance");
+    transfer.Transfer(m_MaxDistance, "MaxDistance");
+    transfer.Transfer(m_Pan2D, "Pan2D");
+    transfer.Transfer(m_RolloffMode, "rolloffMode");
+    transfer.Transfer(m_BypassEffects, "BypassEffects");
+    transfer.Transfer(m_BypassListenerEffects, "BypassListenerEffects");
+    transfer.Transfer(m_BypassReverbZones, "BypassReverbZones");
+    transfer.Align();
+    transfer.Transfer(m_RolloffCustomCurve, "rolloffCustomCurve");
+    transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
+    transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
+}
+INSTANTIATE_OBJECT_TRANSFER(AudioSource);
+
+AudioMixer* AudioSource::GetMixer() const
+{
+    AudioManager* manager = GetAudioManager();
+    return manager != nullptr ? &manager->GetMixer() : nullptr;
+}
+
+AudioMixer::VoiceSettings AudioSource::GetVoiceSettings() const
+{
+    return {m_Mute ? 0.0f : m_Volume, m_Pitch, m_Loop};
+}
+
+void AudioSource::ApplySettings()
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->SetSettings(m_Voice, GetVoiceSettings());
+}
+
+void AudioSource::SetClip(AudioClip* clip)
+{
+    Stop();
+    m_AudioClip = clip;
+}
+
+void AudioSource::Play(double delaySeconds)
+{
+    AudioMixer* mixer = GetMixer();
+    AudioClip* clip = GetClip();
+    if (mixer == nullptr || clip == nullptr || clip->GetSound() == nullptr)
+        return;
+    if (m_Voice < 0)
+        m_Voice = mixer->AcquireVoice();
+    if (m_Voice < 0)
+        return;
+    const AudioManager& manager = *GetAudioManager();
+    const std::int64_t startFrame =
+        delaySeconds > 0.0
+            ? static_cast<std::int64_t>(std::llround(manager.GetClockFrames() + delaySeconds * mixer->GetOutputRate()))
+            : 0;
+    mixer->Play(m_Voice, clip->GetSound(), m_StartPosition, startFrame, GetVoiceSettings());
+    m_LastReported = m_StartPosition;
+    m_StartPosition = 0.0;
+}
+
+void AudioSource::Stop()
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->Stop(m_Voice);
+    m_StartPosition = 0.0;
+    m_LastReported = 0.0;
+}
+
+void AudioSource::Pause()
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->SetPaused(m_Voice, true);
+}
+
+void AudioSource::UnPause()
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->SetPaused(m_Voice, false);
+}
+
+bool AudioSource::IsPlaying() const
+{
+    const AudioMixer* mixer = GetMixer();
+    if (mixer == nullptr || m_Voice < 0)
+        return false;
+    const AudioMixer::VoiceStatus status = mixer->GetVoiceStatus(m_Voice);
+    return status.playing && !status.paused;
+}
+
+void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
+{
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && clip.GetSound() != nullptr)
+        mixer->PlayOneShot(clip.GetSound(), (m_Mute ? 0.0f : m_Volume) * volumeScale);
+}
+
+void AudioSource::SetVolume(float volume)
+{
+    m_Volume = volume;
+    ApplySettings();
+}
+
+void AudioSource::SetPitch(float pitch)
+{
+    m_Pitch = pitch;
+    ApplySettings();
+}
+
+void AudioSource::SetLoop(bool loop)
+{
+    m_Loop = loop;
+    ApplySettings();
+}
+
+double AudioSource::GetSamplePosition() const
+{
+    const AudioMixer* mixer = GetMixer();
+    if (mixer == nullptr || m_Voice < 0)
+        return m_StartPosition;
+    const AudioMixer::VoiceStatus status = mixer->GetVoiceStatus(m_Voice);
+    if (!status.playing)
+        return m_StartPosition;
+    // The mixer published where the voice stands at the end of what it mixed; the output is still playing that.
+    const double behind = std::max(static_cast<double>(status.mixedFrames) - GetAudioManager()->GetClockFrames(), 0.0);
+    const double position = std::max(status.position - behind * status.step, 0.0);
+    const AudioClip* clip = GetClip();
+    const double length = clip != nullptr ? clip->GetSampleCount() : 0.0;
+    // A small step back is the output clock's rounding; a large one is a loop.
+    if (position < m_LastReported && m_LastReported - position < length / 2)
+        return m_LastReported;
+    m_LastReported = position;
+    return position;
+}
+
+void AudioSource::SetSamplePosition(double frames)
+{
+    frames = std::max(frames, 0.0);
+    m_LastReported = frames;
+    AudioMixer* mixer = GetMixer();
+    if (mixer != nullptr && m_Voice >= 0 && mixer->GetVoiceStatus(m_Voice).playing)
+        mixer->Seek(m_Voice, frames);
+    else
+        m_StartPosition = frames;
+}
+
+double AudioSource::GetTime() const
+{
+    const AudioClip* clip = GetClip();
+    return clip != nullptr && clip->GetFrequency() > 0 ? GetSamplePosition() / clip->GetFrequency() : 0.0;
+}
+
+void AudioSource::SetTime(double seconds)
+{
+    const AudioClip* clip = GetClip();
+    if (clip != nullptr && clip->GetFrequency() > 0)
+        SetSamplePosition(seconds * clip->GetFrequency());
+}
+
+void AudioSource::AddToManager()
+{
+    if (m_PlayOnAwake && !m_HasAwoken)
+        Play();
+    m_HasAwoken = true;
+}
+
+void AudioSource::RemoveFromManager()
+{
+    Stop();
+}

@@ -1,0 +1,110 @@
+#include "Tests/Audio/AudioTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+class AudioStoredFormTest : public AudioTest
+{
+protected:
+    static Bytes Write(Object& object)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer transfer(sink, kNoTransferFlags);
+        object.TransferWrite(transfer);
+        transfer.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+
+    static void Read(Object& object, const Bytes& bytes, const ResourceImageSet& images = {})
+    {
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+        transfer.SetResourceImages(images);
+        object.TransferRead(transfer);
+        transfer.End();
+    }
+};
+} // namespace
+
+TEST_F(AudioStoredFormTest, TheManagerStoresSevenFieldsInTwentyFiveBytes)
+{
+    AudioManager& manager = *CreateObject<AudioManager>();
+    EXPECT_EQ(manager.m_SpeedOfSound, 347.0f);
+    EXPECT_EQ(manager.m_DefaultSpeakerMode, 2);
+    EXPECT_FALSE(manager.m_DisableAudio);
+    manager.m_DisableAudio = true;
+    manager.m_DSPBufferSize = 512;
+    EXPECT_EQ(Write(manager), Pack(1.0f, 1.0f, 347.0f, 1.0f, 2, 512, std::uint8_t{1}));
+
+    AudioManager& read = *CreateObject<AudioManager>();
+    Read(read, Pack(0.5f, 2.0f, 300.0f, 0.0f, 1, 256, std::uint8_t{1}));
+    EXPECT_EQ(read.m_Volume, 0.5f);
+    EXPECT_EQ(read.m_RolloffScale, 2.0f);
+    EXPECT_EQ(read.m_SpeedOfSound, 300.0f);
+    EXPECT_EQ(read.m_DSPBufferSize, 256);
+    EXPECT_TRUE(read.m_DisableAudio);
+}
+
+TEST_F(AudioStoredFormTest, AClipStoresItsBytesInlineWithPadding)
+{
+    AudioClip& clip = *CreateObject<AudioClip>();
+    EXPECT_TRUE(clip.m_3D);
+    clip.SetName("Hit");
+    clip.m_Format = 7;
+    clip.m_Type = 20;
+    const std::uint8_t data[] = {1, 2, 3, 4, 5};
+    clip.m_AudioData.assign(data, data + 5);
+    // Format before type; the count, the five bytes and three of padding.
+    const Bytes expected =
+        Pack(3, 'H', 'i', 't', '\0', 7, 20, std::uint8_t{1}, std::uint8_t{0}, std::uint16_t{0}, 0, 5, std::uint8_t{1},
+             std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{4}, std::uint8_t{5}, std::uint8_t{0}, std::uint16_t{0});
+    Bytes stored = Write(clip);
+    EXPECT_EQ(stored, expected);
+
+    AudioClip& read = *CreateObject<AudioClip>();
+    Read(read, stored);
+    EXPECT_THAT(std::vector<std::uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
+                ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(read.m_Type, 20);
+}
+
+TEST_F(AudioStoredFormTest, AClipInTheStreamingImageReadsOnlyWhereItLiesAndPlaysFromThere)
+{
+    TemporaryFolder folder;
+    const Bytes wav = MakeWav(1, kRate, {0, 0, 16384, 0});
+    const std::string path = folder.Write("level.resS", std::string(4, 'x') + std::string(wav.begin(), wav.end()));
+    const ResourceImage image(path, /*streamed=*/true);
+    // No name, then the fields with "m_Stream" 2, then size and offset.
+    const Bytes stored = Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2,
+                              static_cast<std::uint32_t>(wav.size()), 4u);
+
+    AudioClip& clip = *CreateObject<AudioClip>();
+    Read(clip, stored, {nullptr, nullptr, &image});
+    EXPECT_EQ(clip.m_StreamLocation.offset, 4u);
+    EXPECT_EQ(clip.m_StreamLocation.size, wav.size());
+    EXPECT_EQ(clip.m_StreamLocation.path, path);
+    EXPECT_THAT(clip.m_AudioData, IsEmpty());
+    clip.BuildSound();
+    EXPECT_EQ(clip.GetSampleCount(), 4);
+
+    // Without an image the same field is an inline array; a range past the file's end is refused.
+    AudioClip& inline_ = *CreateObject<AudioClip>();
+    Read(inline_, Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2, 1, std::uint8_t{9},
+                       std::uint8_t{0}, std::uint16_t{0}));
+    EXPECT_EQ(inline_.m_AudioData.size(), 1u);
+    AudioClip& outside = *CreateObject<AudioClip>();
+    Read(outside, Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2, 0xFFFFFFF0u, 8u),
+         {nullptr, nullptr, &image});
+    LogCapture log;
+    outside.BuildSound();
+    EXPECT_FALSE(outside.IsReadyToPlay());
+    EXPECT_THAT(log.Errors(), ElementsAre(testing::HasSubstr("lies outside its file")));
+}
