@@ -9,6 +9,26 @@ AudioManager::AudioManager(MemoryLabel label)
 {
 }
 
+AudioManager::~AudioManager()
+{
+    StopOutput();
+}
+
+void AudioManager::StartOutput(SoundOutput& output)
+{
+    StopOutput();
+    m_Output = &output;
+    if (!m_DisableAudio)
+        output.Start(*this, GetOutputSampleRate());
+}
+
+void AudioManager::StopOutput()
+{
+    if (m_Output != nullptr)
+        m_Output->Stop();
+    m_Output = nullptr;
+}
+
 template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {

@@ -5,10 +5,11 @@
 #include "Audio/AudioMixer.h"
 #include "Objects/Managers/GlobalGameManager.h"
 #include "Objects/ObjectClass.h"
+#include "Platform/SoundOutput.h"
 
 #include <memory>
 
-class AudioManager final : public GlobalGameManager
+class AudioManager final : public GlobalGameManager, public SoundRenderer
 {
     DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
 
@@ -16,6 +17,13 @@ public:
     static constexpr int kOutputRate = 44100;
 
     explicit AudioManager(MemoryLabel label);
+    ~AudioManager() override;
+
+    // Plays through `output` until StopOutput or the manager's end; the output outlives that.
+    void StartOutput(SoundOutput& output);
+    void StopOutput();
+    // The output's thread.
+    void RenderSound(std::span<float> frames, double startSeconds) override { m_Mixer->Mix(frames, startSeconds); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -44,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<AudioMixer> m_Mixer;
+    SoundOutput* m_Output = nullptr;
     float m_CurrentVolume = 1.0f;
     int m_SpeakerMode = 2;
     bool m_Paused = false;

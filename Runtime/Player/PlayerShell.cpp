@@ -1,5 +1,6 @@
 #include "Player/PlayerShell.h"
 
+#include "Audio/AudioManager.h"
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
@@ -63,6 +64,8 @@ int PlayerShell::Run(const std::string& bundlePath)
 
     OpenPlayerPreferences();
     PlayerStartup(bundlePath, m_Device->GetDisplaySize());
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(m_Device->GetSoundOutput());
     GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
@@ -81,6 +84,9 @@ int PlayerShell::Run(const std::string& bundlePath)
         }
         hasQuit = Tick();
     }
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
+    m_Device->GetSoundOutput().Stop();
     ClosePlayerPreferences();
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;

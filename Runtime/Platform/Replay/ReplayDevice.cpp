@@ -192,6 +192,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(Screenshot{line.words[1]});
         }
+        else if (verb == "sound" && count == 2)
+        {
+            m_Commands.emplace_back(RecordSound{line.words[1]});
+        }
         else if (verb == "quit" && count == 1)
         {
             m_Commands.emplace_back(Quit{});
@@ -241,6 +245,7 @@ std::string ReplayDevice::OpenDisplay(const std::string& title)
 void ReplayDevice::WaitForTick(int frameInterval)
 {
     m_Clock.Advance(std::max(1, frameInterval) / kRefreshesPerSecond);
+    m_Sound.Advance(m_Clock.GetSeconds());
 }
 
 void ReplayDevice::PumpEvents(PlatformEventSink& sink)
@@ -326,6 +331,11 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (const auto* record = std::get_if<RecordSound>(&command))
+    {
+        if (std::string error; !m_Sound.Record(record->path, error))
+            PrintConsole("Replay sound recording failed: %s\n", error.c_str());
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -5,6 +5,7 @@
 
 #include "Platform/Desktop/SdlDisplay.h"
 #include "Platform/PlatformDevice.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 
 #include <cstdint>
 #include <map>
@@ -34,6 +35,7 @@ public:
     const RealtimeClock& GetClock() const override { return m_Clock; }
     bool IsReplay() const override { return true; }
     DeviceServices& GetServices() override { return m_Services; }
+    SoundOutput& GetSoundOutput() override { return m_Sound; }
 
     // How many commands are left, for tests.
     std::size_t GetRemainingCommands() const { return m_Commands.size() - m_Next; }
@@ -78,14 +80,19 @@ private:
     struct Quit
     {
     };
+    // Writes what is mixed from now on to a WAV file.
+    struct RecordSound
+    {
+        std::string path;
+    };
     // A player of the game service, or a reason for its next request to fail.
     struct GameService
     {
         std::optional<SocialPlayer> player;
         std::string failure;
     };
-    using Command =
-        std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit, GameService>;
+    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
+                                 GameService, RecordSound>;
 
     // The command of a notification line: its kind and the rest of the line; `error` says what is wrong with it.
     static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);
@@ -96,6 +103,7 @@ private:
 
     SdlDisplay m_Display;
     SteppedClock m_Clock;
+    SteppedSoundOutput m_Sound;
     DisplaySize m_Size{540, 960};
     std::vector<Command> m_Commands;
     std::size_t m_Next = 0;
