@@ -10,7 +10,6 @@
 SteppedSoundOutput::~SteppedSoundOutput()
 {
     Stop();
-    CloseRecording();
 }
 
 void SteppedSoundOutput::Start(SoundRenderer& renderer, int rate)
@@ -25,6 +24,7 @@ void SteppedSoundOutput::Start(SoundRenderer& renderer, int rate)
 void SteppedSoundOutput::Stop()
 {
     m_Renderer = nullptr;
+    CloseRecording();
 }
 
 void SteppedSoundOutput::Advance(double seconds)

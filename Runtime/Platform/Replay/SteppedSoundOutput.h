@@ -13,8 +13,9 @@ class SteppedSoundOutput final : public SoundOutput
 public:
     ~SteppedSoundOutput() override;
 
-    // `seconds` is the stepped clock's time now; rendering begins from there.
+    // Rendering begins from the stepped clock's time now.
     void Start(SoundRenderer& renderer, int rate) override;
+    // Also ends and closes the recording.
     void Stop() override;
 
     // Renders up to the frame that real time `seconds` has reached.
