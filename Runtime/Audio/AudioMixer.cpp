@@ -6,10 +6,10 @@
 #include <cmath>
 
 AudioMixer::AudioMixer(int outputRate)
-    : m_OutputRate(outputRate), m_Tap(new std::atomic<float>[std::size_t{kTapFrames} * kOutputChannels])
+    : m_OutputRate(outputRate), m_VoiceBlock(std::size_t{kBlockFrames} * kOutputChannels)
 {
-    for (std::size_t index = 0; index < std::size_t{kTapFrames} * kOutputChannels; ++index)
-        m_Tap[index].store(0.0f, std::memory_order_relaxed);
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+        m_VoiceTaps.push_back(std::make_unique<SampleTap>(kVoiceTapFrames));
 }
 
 AudioMixer::~AudioMixer() = default;
@@ -166,22 +166,12 @@ AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
     }
 }
 
-void AudioMixer::GetOutputData(std::span<float> samples, int channel) const
+void AudioMixer::GetVoiceOutputData(int voice, std::span<float> samples, int channel) const
 {
-    std::fill(samples.begin(), samples.end(), 0.0f);
-    if (channel < 0 || channel >= kOutputChannels)
-        return;
-    const std::int64_t written = m_TapWritten.load(std::memory_order_acquire);
-    const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()), kTapFrames);
-    const std::int64_t skipped = static_cast<std::int64_t>(samples.size()) - count;
-    for (std::int64_t index = 0; index < count; ++index)
-    {
-        const std::int64_t frame = written - count + index;
-        if (frame >= 0)
-            samples[static_cast<std::size_t>(skipped + index)] =
-                m_Tap[static_cast<std::size_t>(frame % kTapFrames) * kOutputChannels + channel].load(
-                    std::memory_order_relaxed);
-    }
+    if (voice >= 0 && voice < kVoiceCount)
+        m_VoiceTaps[static_cast<std::size_t>(voice)]->Read(samples, channel);
+    else
+        std::fill(samples.begin(), samples.end(), 0.0f);
 }
 
 void AudioMixer::RunCommands()
@@ -256,40 +246,59 @@ void AudioMixer::Mix(std::span<float> frames, double startSeconds)
     m_ClockSequence.store(clockSequence + 2, std::memory_order_release);
 
     RunCommands();
-    std::fill(frames.begin(), frames.end(), 0.0f);
-    if (!m_AllPaused.load(std::memory_order_acquire))
-    {
-        for (int number = 0; number < kVoiceCount; ++number)
-        {
-            Voice& voice = m_Voices[number];
-            if (voice.sound != nullptr && !voice.paused)
-                MixVoice(voice, frames);
-            if (voice.sound == nullptr && voice.oneShot)
-            {
-                voice.oneShot = false;
-                m_OneShotDone[number].store(true, std::memory_order_release);
-            }
-        }
-        const float master = m_MasterVolume.load(std::memory_order_relaxed);
-        if (master != 1.0f)
-            for (float& sample : frames)
-                sample *= master;
-    }
-
+    const std::int64_t mixed = m_MixedFrames.load(std::memory_order_relaxed);
     const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
-    const std::int64_t tapStart = m_TapWritten.load(std::memory_order_relaxed);
-    for (std::int64_t frame = 0; frame < count; ++frame)
-        for (int channel = 0; channel < kOutputChannels; ++channel)
-            m_Tap[static_cast<std::size_t>((tapStart + frame) % kTapFrames) * kOutputChannels + channel].store(
-                frames[static_cast<std::size_t>(frame * kOutputChannels + channel)], std::memory_order_relaxed);
-    m_TapWritten.store(tapStart + count, std::memory_order_release);
-    m_MixedFrames.store(m_MixedFrames.load(std::memory_order_relaxed) + count, std::memory_order_release);
+    for (std::int64_t done = 0; done < count; done += kBlockFrames)
+    {
+        const std::int64_t block = std::min<std::int64_t>(count - done, kBlockFrames);
+        MixBlock(frames.subspan(static_cast<std::size_t>(done * kOutputChannels),
+                                static_cast<std::size_t>(block * kOutputChannels)),
+                 mixed + done);
+    }
+    m_Tap.Write(frames);
+    m_MixedFrames.store(mixed + count, std::memory_order_release);
     for (int number = 0; number < kVoiceCount; ++number)
         Publish(number);
     m_MixCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void AudioMixer::MixVoice(Voice& voice, std::span<float> frames)
+void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
+{
+    std::fill(frames.begin(), frames.end(), 0.0f);
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    const bool allPaused = m_AllPaused.load(std::memory_order_acquire);
+    const std::span<float> voiceBlock(m_VoiceBlock.data(), frames.size());
+    for (int number = 0; number < kVoiceCount; ++number)
+    {
+        Voice& voice = m_Voices[number];
+        SampleTap& tap = *m_VoiceTaps[static_cast<std::size_t>(number)];
+        if (voice.sound != nullptr && !voice.paused && !allPaused)
+        {
+            std::fill(voiceBlock.begin(), voiceBlock.end(), 0.0f);
+            MixVoice(voice, voiceBlock, firstFrame);
+            for (std::size_t index = 0; index < frames.size(); ++index)
+                frames[index] += voiceBlock[index];
+            tap.Write(voiceBlock);
+            voice.tapSilenceLeft = kVoiceTapFrames;
+        }
+        else if (voice.tapSilenceLeft > 0)
+        {
+            tap.WriteSilence(count);
+            voice.tapSilenceLeft -= count;
+        }
+        if (voice.sound == nullptr && voice.oneShot)
+        {
+            voice.oneShot = false;
+            m_OneShotDone[number].store(true, std::memory_order_release);
+        }
+    }
+    const float master = allPaused ? 0.0f : m_MasterVolume.load(std::memory_order_relaxed);
+    if (master != 1.0f)
+        for (float& sample : frames)
+            sample *= master;
+}
+
+void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame)
 {
     const SoundData& sound = *voice.sound;
     const std::int64_t length = sound.GetFrameCount();
@@ -301,9 +310,8 @@ void AudioMixer::MixVoice(Voice& voice, std::span<float> frames)
     }
     const double step = static_cast<double>(voice.settings.pitch) * sound.frequency / m_OutputRate;
     const float volume = voice.settings.volume;
-    const std::int64_t mixed = m_MixedFrames.load(std::memory_order_relaxed);
     const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
-    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - mixed, 0, count);
+    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
     for (std::int64_t frame = first; frame < count; ++frame)
     {
         if (voice.position >= static_cast<double>(length))

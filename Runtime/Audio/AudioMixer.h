@@ -7,6 +7,7 @@
 // main thread until the output has passed two mixes since the voice let go of it.
 #pragma once
 
+#include "Audio/SampleTap.h"
 #include "Audio/SoundData.h"
 
 #include <array>
@@ -21,8 +22,11 @@ class AudioMixer
 public:
     static constexpr int kVoiceCount = 64;
     static constexpr int kOutputChannels = 2;
-    // Output frames kept for the output taps.
+    // Output frames kept for the output taps: of the whole mix, and of each voice.
     static constexpr int kTapFrames = 8192;
+    static constexpr int kVoiceTapFrames = 4096;
+    // Mix works in blocks of at most this many frames.
+    static constexpr int kBlockFrames = 512;
 
     struct VoiceSettings
     {
@@ -76,8 +80,10 @@ public:
     void SetMasterVolume(float volume) { m_MasterVolume.store(volume, std::memory_order_relaxed); }
 
     VoiceStatus GetVoiceStatus(int voice) const;
-    // The last `samples.size()` output samples of one channel, oldest first.
-    void GetOutputData(std::span<float> samples, int channel) const;
+    // The last `samples.size()` output samples of one channel, oldest first: of the whole mix, or of one voice
+    // (before the master volume).
+    void GetOutputData(std::span<float> samples, int channel) const { m_Tap.Read(samples, channel); }
+    void GetVoiceOutputData(int voice, std::span<float> samples, int channel) const;
 
     // Main thread, once a frame: lets go of the sounds that no voice can still read.
     void CollectSounds();
@@ -113,6 +119,8 @@ private:
         VoiceSettings settings;
         bool paused = false;
         bool oneShot = false;
+        // Frames of silence its tap still needs after it fell silent.
+        std::int64_t tapSilenceLeft = 0;
     };
 
     // Written by Mix, read by the main thread; `sequence` is odd while Mix writes.
@@ -137,7 +145,8 @@ private:
     void Post(const Command& command);
     void RunCommands();
     void RunCommand(const Command& command);
-    void MixVoice(Voice& voice, std::span<float> frames);
+    void MixBlock(std::span<float> frames, std::int64_t firstFrame);
+    void MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame);
     void Publish(int voice);
     void HoldSound(int voice, std::shared_ptr<const SoundData> sound);
     void LetGoOfSound(int voice);
@@ -164,9 +173,9 @@ private:
     // One-shot voices that Mix finished, for the main thread to give back.
     std::array<std::atomic<bool>, kVoiceCount> m_OneShotDone{};
 
-    // Relaxed atomics: the main thread may read them while Mix writes.
-    std::unique_ptr<std::atomic<float>[]> m_Tap;
-    std::atomic<std::int64_t> m_TapWritten{0};
+    SampleTap m_Tap{kTapFrames};
+    std::vector<std::unique_ptr<SampleTap>> m_VoiceTaps;
+    std::vector<float> m_VoiceBlock;
 
     // Main thread.
     std::array<bool, kVoiceCount> m_VoiceTaken{};

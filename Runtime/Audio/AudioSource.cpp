@@ -1,7 +1,11 @@
 #include "Audio/AudioSource.h"
 
 #include "Audio/AudioManager.h"
+#include "Core/Log/Log.h"
 #include "Objects/Transfer/Transfers.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 
@@ -136,6 +140,26 @@ void AudioSource::SetLoop(bool loop)
 {
     m_Loop = loop;
     ApplySettings();
+}
+
+void AudioSource::GetOutputData(std::span<float> samples, int channel) const
+{
+    if (const AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+        mixer->GetVoiceOutputData(m_Voice, samples, channel);
+    else
+        std::fill(samples.begin(), samples.end(), 0.0f);
+}
+
+bool AudioSource::GetSpectrumData(std::span<float> bins, int channel, FFTWindow window) const
+{
+    std::vector<float> signal(bins.size() * 2);
+    GetOutputData(signal, channel);
+    if (!ComputeSpectrum(signal, window, bins))
+    {
+        LogError("Length of the spectrum array must be a power of two from 64 to 8192", GetInstanceID());
+        return false;
+    }
+    return true;
 }
 
 double AudioSource::GetSamplePosition() const

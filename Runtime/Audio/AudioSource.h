@@ -6,6 +6,7 @@
 #include "Audio/AudioBehaviour.h"
 #include "Audio/AudioClip.h"
 #include "Audio/AudioMixer.h"
+#include "Audio/AudioSpectrum.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Objects/PPtr.h"
 
@@ -40,6 +41,11 @@ public:
     void SetLoop(bool loop);
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
+
+    // The newest samples this source put out on `channel`, before the master volume; zeros when it is silent.
+    void GetOutputData(std::span<float> samples, int channel) const;
+    // Their spectrum: `bins.size()` bins, a power of two from 64 to 8192; anything else is refused with an error.
+    bool GetSpectrumData(std::span<float> bins, int channel, FFTWindow window) const;
 
     // The position in the clip, in seconds and in frames of the clip.
     double GetTime() const;

@@ -146,3 +146,38 @@ TEST_F(AudioSourceTest, ThePositionMovesWithRealTimeBetweenMixesAndNeverBack)
     source.SetTime(0.5);
     EXPECT_DOUBLE_EQ(source.GetTime(), 0.5);
 }
+
+TEST_F(AudioSourceTest, AToneShowsInItsSpectrumBinAndTheOutputTapHoldsItsSamples)
+{
+    constexpr int kBins = 1024;
+    constexpr int kToneBin = 47;
+    // A tone in the middle of bin 47: 47 cycles in every 2048 frames.
+    std::vector<std::int16_t> samples(16384);
+    for (std::size_t frame = 0; frame < samples.size(); ++frame)
+        samples[frame] = static_cast<std::int16_t>(
+            std::lround(16000.0 * std::sin(2.0 * 3.14159265358979 * kToneBin * static_cast<double>(frame) / 2048.0)));
+    AudioSource& source = *CreateObject<AudioSource>();
+    source.SetClip(&MakeClip(MakeWav(1, kRate, samples)));
+    source.Play();
+    const std::vector<float> mixed = Render(4096);
+
+    std::vector<float> output(512);
+    source.GetOutputData(output, 1);
+    EXPECT_TRUE(std::equal(output.begin(), output.end(), mixed.end() - 512));
+    for (const FFTWindow window : {FFTWindow::Rectangular, FFTWindow::Hanning, FFTWindow::BlackmanHarris})
+    {
+        std::vector<float> bins(kBins);
+        ASSERT_TRUE(source.GetSpectrumData(bins, 0, window));
+        EXPECT_EQ(std::max_element(bins.begin(), bins.end()) - bins.begin(), kToneBin);
+    }
+    LogCapture log;
+    std::vector<float> odd(100);
+    EXPECT_FALSE(source.GetSpectrumData(odd, 0, FFTWindow::Rectangular));
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    // A stopped source's tap falls silent.
+    source.Stop();
+    Render(8192);
+    source.GetOutputData(output, 0);
+    EXPECT_THAT(FindSound(output), IsEmpty());
+}
