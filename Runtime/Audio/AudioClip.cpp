@@ -75,6 +75,21 @@ void AudioClip::InitFromScript(int lengthSamples, int channels, int frequency, b
     m_Sound = std::move(sound);
 }
 
+void AudioClip::FillFromReader(const SampleReader& read, std::size_t blockSamples)
+{
+    if (m_Sound == nullptr || blockSamples == 0)
+        return;
+    auto sound = std::make_shared<SoundData>(*m_Sound);
+    const std::size_t block = blockSamples / sound->channels * sound->channels;
+    for (std::size_t first = 0; first < sound->samples.size(); first += block)
+    {
+        const std::span<float> samples(sound->samples.data() + first, std::min(block, sound->samples.size() - first));
+        if (!read(samples))
+            std::fill(samples.begin(), samples.end(), 0.0f);
+    }
+    m_Sound = std::move(sound);
+}
+
 float AudioClip::GetLengthSeconds() const
 {
     return m_Sound != nullptr ? static_cast<float>(static_cast<double>(m_Sound->GetFrameCount()) / m_Sound->frequency)

@@ -9,6 +9,7 @@
 #include "Objects/ObjectClass.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,11 @@ public:
 
     // Made by a script: `lengthSamples` frames of silence that SetData fills.
     void InitFromScript(int lengthSamples, int channels, int frequency, bool is3D, bool stream);
+
+    // Fills the samples of a clip made by script from `read`, in blocks of at most `blockSamples` samples. A block
+    // that `read` fails (false) is silence.
+    using SampleReader = std::function<bool(std::span<float> samples)>;
+    void FillFromReader(const SampleReader& read, std::size_t blockSamples = 4096);
 
     // Null while the clip has no sound.
     std::shared_ptr<const SoundData> GetSound() const { return m_Sound; }
