@@ -166,6 +166,15 @@ AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
     }
 }
 
+double AudioMixer::GetHeardPosition(int voice, double seconds) const
+{
+    const VoiceStatus status = GetVoiceStatus(voice);
+    if (!status.playing)
+        return -1.0;
+    const double behind = std::max(static_cast<double>(status.mixedFrames) - GetClockFrames(seconds), 0.0);
+    return std::max(status.position - behind * status.step, 0.0);
+}
+
 void AudioMixer::GetVoiceOutputData(int voice, std::span<float> samples, int channel) const
 {
     if (voice >= 0 && voice < kVoiceCount)

@@ -80,6 +80,9 @@ public:
     void SetMasterVolume(float volume) { m_MasterVolume.store(volume, std::memory_order_relaxed); }
 
     VoiceStatus GetVoiceStatus(int voice) const;
+    // Where the voice stands in its sound, in frames, in what is heard at real time `seconds`: what Mix published,
+    // less the frames that the output has yet to play. -1 when it is not playing.
+    double GetHeardPosition(int voice, double seconds) const;
     // The last `samples.size()` output samples of one channel, oldest first: of the whole mix, or of one voice
     // (before the master volume).
     void GetOutputData(std::span<float> samples, int channel) const { m_Tap.Read(samples, channel); }

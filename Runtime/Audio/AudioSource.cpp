@@ -3,6 +3,7 @@
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/RealtimeClock.h"
 
 #include <algorithm>
 #include <vector>
@@ -167,12 +168,9 @@ double AudioSource::GetSamplePosition() const
     const AudioMixer* mixer = GetMixer();
     if (mixer == nullptr || m_Voice < 0)
         return m_StartPosition;
-    const AudioMixer::VoiceStatus status = mixer->GetVoiceStatus(m_Voice);
-    if (!status.playing)
+    const double position = mixer->GetHeardPosition(m_Voice, GetRealtimeSinceStartup());
+    if (position < 0.0)
         return m_StartPosition;
-    // The mixer published where the voice stands at the end of what it mixed; the output is still playing that.
-    const double behind = std::max(static_cast<double>(status.mixedFrames) - GetAudioManager()->GetClockFrames(), 0.0);
-    const double position = std::max(status.position - behind * status.step, 0.0);
     const AudioClip* clip = GetClip();
     const double length = clip != nullptr ? clip->GetSampleCount() : 0.0;
     // A small step back is the output clock's rounding; a large one is a loop.
