@@ -1,3 +1,4 @@
+#include "Audio/AudioSource.h"
 #include "Tests/Audio/AudioTest.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
@@ -107,4 +108,34 @@ TEST_F(AudioStoredFormTest, AClipInTheStreamingImageReadsOnlyWhereItLiesAndPlays
     outside.BuildSound();
     EXPECT_FALSE(outside.IsReadyToPlay());
     EXPECT_THAT(log.Errors(), ElementsAre(testing::HasSubstr("lies outside its file")));
+}
+
+TEST_F(AudioStoredFormTest, ASourceStoresItsSettingsInGroupsPaddedToFourBytes)
+{
+    AudioSource& source = *CreateObject<AudioSource>();
+    source.m_Loop = true;
+    source.m_Priority = 7;
+    source.m_BypassReverbZones = true;
+    const Bytes stored = Write(source);
+    // After the behaviour (12 bytes), the clip reference (8), play-on-awake (4), volume and pitch: the two flags, two
+    // bytes of padding, the priority and the doppler level.
+    EXPECT_EQ(Bytes(stored.begin() + 32, stored.begin() + 44),
+              Pack(std::uint8_t{1}, std::uint8_t{0}, std::uint16_t{0}, 7, 1.0f));
+    EXPECT_EQ(Bytes(stored.begin() + 60, stored.begin() + 64),
+              Pack(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0}));
+    // Three empty curves, each a count of 0 and its two wrap modes.
+    EXPECT_EQ(stored.size(), 64u + 3 * 12);
+
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, kNoTransferFlags, &source, sizeof(source));
+    source.TransferTypeTree(transfer);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    EXPECT_THAT(names, ElementsAre("m_GameObject", "m_Enabled", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch",
+                                   "Loop", "Mute", "Priority", "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D",
+                                   "rolloffMode", "BypassEffects", "BypassListenerEffects", "BypassReverbZones",
+                                   "rolloffCustomCurve", "panLevelCustomCurve", "spreadCustomCurve"));
+    EXPECT_EQ(tree.m_Version, 3);
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 3)->m_MetaFlags & kMetaScriptField, kMetaScriptField);
 }
