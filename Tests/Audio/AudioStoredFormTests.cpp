@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -75,6 +76,16 @@ TEST_F(AudioStoredFormTest, AClipStoresItsBytesInlineWithPadding)
     EXPECT_THAT(std::vector<std::uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
                 ElementsAre(1, 2, 3, 4, 5));
     EXPECT_EQ(read.m_Type, 20);
+
+    // A count that the bytes left cannot hold is not believed: nothing is allocated or copied.
+    Bytes damaged(stored.begin(), stored.begin() + 24);
+    const Bytes hugeCount = Pack(0x7FFFFFF0, 1, 2);
+    damaged.insert(damaged.end(), hugeCount.begin(), hugeCount.end());
+    AudioClip& refused = *CreateObject<AudioClip>();
+    LogCapture log;
+    Read(refused, damaged);
+    EXPECT_TRUE(refused.m_AudioData.empty());
+    EXPECT_THAT(log.Errors(), Contains(testing::StartsWith("The file 'MemoryStream' is corrupted!")));
 }
 
 TEST_F(AudioStoredFormTest, AClipInTheStreamingImageReadsOnlyWhereItLiesAndPlaysFromThere)
