@@ -8,6 +8,8 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -22,12 +24,14 @@
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
 #include "Player/GlobalManagers.h"
+#include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -75,7 +79,9 @@ void SetUpScreen(DisplaySize displaySize)
     screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight),
                                   options.allowedAutorotateToLandscapeLeft);
     screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
-    screen.SetNativeSize(displaySize.width, displaySize.height);
+    // The main screen's rendering size; the display's own when there is no display manager.
+    if (!InitGLESContext())
+        screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
 void CleanupEngine()
@@ -97,6 +103,7 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     SetUpScreen(displaySize);
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
+    InitGLESSurface();
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)
@@ -116,6 +123,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterAudioClasses();
         RegisterInputClasses();
     });
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
@@ -127,6 +135,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    // Materials without a shader of their own draw with it.
+    GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());

@@ -2,10 +2,14 @@
 
 #include "Audio/AudioClip.h"
 #include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/ImageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
+#include "Tools/Builder/ShaderImporter.h"
 #include "Tools/Builder/SoundImporter.h"
 
 #include <algorithm>
@@ -19,11 +23,10 @@ constexpr std::string_view kSettingsFile = "Settings.yaml";
 constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
-    {".asset", DocumentKind::Asset},
-    {".prefab", DocumentKind::Prefab},
-    {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle},
+    {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset},
 };
+constexpr std::string_view kTextureEnding = ".texture";
 
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
@@ -63,18 +66,24 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
     : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
+    std::set<fs::path> shaderFiles;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
     {
         if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
+        else if (file.path().extension() == kShaderFileEnding)
+            shaderFiles.insert(file.path());
     }
     for (const fs::path& file : files)
         AddFile(folder, file);
+    for (const fs::path& file : shaderFiles)
+        AddShaderFile(folder, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
     LoadScripts();
     for (auto& [name, entry] : m_Entries)
         CreateObjects(entry);
+    ImportShaderEntries();
 
     FillObjects(m_Settings, nullptr);
     for (auto& [name, entry] : m_Entries)
@@ -118,15 +127,56 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
-    if (!m_Entries.try_emplace(name, name, kind->second, source).second)
+    const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
+    if (!added)
         source.Fail("another file is named \"" + name + "\" too");
+    if (kind->first == kTextureEnding)
+        entry->second.imageFolder = file.parent_path();
+}
+
+void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
+{
+    const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
+    const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
+    if (!added)
+        SourceNode::ForFile(file).Fail("another file is named \"" + name + "\" too");
+    entry->second.importedFile = file;
+}
+
+// The script mapper lists every shader, and the first level ships them.
+void ContentLibrary::ImportShaderEntries()
+{
+    std::vector<ImportedShader> shaders;
+    for (auto& [name, entry] : m_Entries)
+    {
+        if (!entry.importedFile.empty())
+            shaders.push_back({&entry.document, entry.importedFile});
+    }
+    if (shaders.empty())
+        return;
+    Object* mapper = m_Settings.FindObjectOfClass(ClassID::ScriptMapper);
+    if (mapper == nullptr)
+        mapper = &m_Settings.Create(ClassID::ScriptMapper);
+    ImportShaders(shaders, static_cast<ScriptMapper&>(*mapper));
+    for (const ImportedShader& shader : shaders)
+        m_Settings.AddDependency(*shader.document);
 }
 
 void ContentLibrary::CreateObjects(Entry& entry)
 {
-    if (entry.kind == DocumentKind::Asset)
+    if (!entry.importedFile.empty())
+    {
+        CreateShaderAsset(entry.document, entry.importedFile);
+        return;
+    }
+    if (!entry.imageFolder.empty())
+    {
+        Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
+        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+    }
+    else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);

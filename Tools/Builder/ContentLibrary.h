@@ -46,14 +46,20 @@ private:
 
         DocumentKind kind;
         SourceNode source;
+        // Set for an asset made from a file of another kind than YAML.
+        std::filesystem::path importedFile;
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
+        // Where the image of a texture lies; empty for every other document.
+        std::filesystem::path imageFolder;
     };
 
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);
     void FillObjects(Document& document, const HierarchyBuilder* hierarchy);

@@ -6,6 +6,7 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Meshes/PrimitiveMeshes.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/NamedObject.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
@@ -110,9 +111,12 @@ std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& 
     {
         const SourceNode& source = content.GetSource(*document);
         Object& asset = *document->GetObjects().front();
-        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(asset.GetName(), asset.GetClassID());
+        // The table knows an asset by the name it is stored under, which a shader does not show.
+        const auto* named = dynamic_cast<const NamedObject*>(&asset);
+        const std::string name = named != nullptr ? named->NamedObject::GetName() : asset.GetName();
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(name, asset.GetClassID());
         if (entry == nullptr || !taken.insert(entry->pathID).second)
-            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + asset.GetName());
+            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + name);
         if (!CollectShippedDependencies({document}).empty())
             source.Fail("a built-in asset may refer only to other built-in assets");
         file.Place(asset, entry->pathID);

@@ -4,8 +4,8 @@
 // no touch or key stays down. Main thread only.
 #pragma once
 
-#include "Platform/Desktop/SdlDisplay.h"
 #include "Platform/Desktop/SdlSoundOutput.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ private:
     // Window pixels to display pixels.
     void ToDisplay(float& x, float& y) const;
 
-    SdlDisplay m_Display;
+    MainDisplay m_Display;
     SdlSoundOutput m_Sound;
     SystemClock m_Clock;
     double m_NextTick = 0.0;
