@@ -151,17 +151,16 @@ AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
     const Published& published = m_Published[voice];
     for (;;)
     {
-        const std::uint32_t before = published.sequence.load(std::memory_order_acquire);
+        const std::uint32_t before = published.sequence.load();
         if ((before & 1) != 0)
             continue;
         VoiceStatus status;
-        status.playing = published.playing.load(std::memory_order_relaxed);
-        status.paused = published.paused.load(std::memory_order_relaxed);
-        status.position = published.position.load(std::memory_order_relaxed);
-        status.step = published.step.load(std::memory_order_relaxed);
-        status.mixedFrames = published.mixedFrames.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (published.sequence.load(std::memory_order_relaxed) == before)
+        status.playing = published.playing.load();
+        status.paused = published.paused.load();
+        status.position = published.position.load();
+        status.step = published.step.load();
+        status.mixedFrames = published.mixedFrames.load();
+        if (published.sequence.load() == before)
             return status;
     }
 }
@@ -225,14 +224,13 @@ double AudioMixer::GetClockFrames(double seconds) const
     double frames = 0.0;
     for (;;)
     {
-        const std::uint32_t before = m_ClockSequence.load(std::memory_order_acquire);
+        const std::uint32_t before = m_ClockSequence.load();
         if ((before & 1) != 0)
             continue;
-        const double start = static_cast<double>(m_ClockFrames.load(std::memory_order_relaxed));
-        const double span = static_cast<double>(m_ClockSpan.load(std::memory_order_relaxed));
-        const double since = (seconds - m_ClockSeconds.load(std::memory_order_relaxed)) * m_OutputRate;
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (m_ClockSequence.load(std::memory_order_relaxed) != before)
+        const double start = static_cast<double>(m_ClockFrames.load());
+        const double span = static_cast<double>(m_ClockSpan.load());
+        const double since = (seconds - m_ClockSeconds.load()) * m_OutputRate;
+        if (m_ClockSequence.load() != before)
             continue;
         frames = start + std::clamp(since, 0.0, span);
         break;
@@ -246,13 +244,12 @@ double AudioMixer::GetClockFrames(double seconds) const
 
 void AudioMixer::Mix(std::span<float> frames, double startSeconds)
 {
-    const std::uint32_t clockSequence = m_ClockSequence.load(std::memory_order_relaxed);
-    m_ClockSequence.store(clockSequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_ClockFrames.store(m_MixedFrames.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    m_ClockSpan.store(static_cast<std::int64_t>(frames.size()) / kOutputChannels, std::memory_order_relaxed);
-    m_ClockSeconds.store(startSeconds, std::memory_order_relaxed);
-    m_ClockSequence.store(clockSequence + 2, std::memory_order_release);
+    const std::uint32_t clockSequence = m_ClockSequence.load();
+    m_ClockSequence.store(clockSequence + 1);
+    m_ClockFrames.store(m_MixedFrames.load());
+    m_ClockSpan.store(static_cast<std::int64_t>(frames.size()) / kOutputChannels);
+    m_ClockSeconds.store(startSeconds);
+    m_ClockSequence.store(clockSequence + 2);
 
     RunCommands();
     const std::int64_t mixed = m_MixedFrames.load(std::memory_order_relaxed);
@@ -351,17 +348,16 @@ void AudioMixer::Publish(int number)
 {
     const Voice& voice = m_Voices[number];
     Published& published = m_Published[number];
-    const std::uint32_t sequence = published.sequence.load(std::memory_order_relaxed);
-    published.sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    const std::uint32_t sequence = published.sequence.load();
+    published.sequence.store(sequence + 1);
     const bool playing = voice.sound != nullptr;
-    published.playing.store(playing, std::memory_order_relaxed);
-    published.paused.store(voice.paused, std::memory_order_relaxed);
-    published.position.store(voice.position, std::memory_order_relaxed);
+    published.playing.store(playing);
+    published.paused.store(voice.paused);
+    published.position.store(voice.position);
     published.step.store(playing && !voice.paused
                              ? static_cast<double>(voice.settings.pitch) * voice.sound->frequency / m_OutputRate
                              : 0.0,
                          std::memory_order_relaxed);
-    published.mixedFrames.store(m_MixedFrames.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    published.sequence.store(sequence + 2, std::memory_order_release);
+    published.mixedFrames.store(m_MixedFrames.load());
+    published.sequence.store(sequence + 2);
 }
