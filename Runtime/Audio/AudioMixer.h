@@ -59,6 +59,8 @@ public:
     double GetClockFrames(double seconds) const;
     // Any thread: frames mixed since the mixer was made.
     std::int64_t GetMixedFrames() const { return m_MixedFrames.load(std::memory_order_acquire); }
+    // Any thread: mixes finished. A command posted at count n shows in what is published from count n + 2 on.
+    std::uint64_t GetMixCount() const { return m_MixCount.load(std::memory_order_acquire); }
 
     // Main thread. A voice number, or -1 when all are taken.
     int AcquireVoice();

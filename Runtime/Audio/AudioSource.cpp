@@ -76,6 +76,11 @@ void AudioSource::Play(double delaySeconds)
     AudioClip* clip = GetClip();
     if (mixer == nullptr || clip == nullptr || clip->GetSound() == nullptr)
         return;
+    if (m_State == PlayState::Paused)
+    {
+        UnPause();
+        return;
+    }
     if (m_Voice < 0)
         m_Voice = mixer->AcquireVoice();
     if (m_Voice < 0)
@@ -86,37 +91,59 @@ void AudioSource::Play(double delaySeconds)
             ? static_cast<std::int64_t>(std::llround(manager.GetClockFrames() + delaySeconds * mixer->GetOutputRate()))
             : 0;
     mixer->Play(m_Voice, clip->GetSound(), m_StartPosition, startFrame, GetVoiceSettings());
+    NoteCommand();
+    m_State = PlayState::Playing;
     m_LastReported = m_StartPosition;
     m_StartPosition = 0.0;
+}
+
+bool AudioSource::IsStatusCurrent() const
+{
+    const AudioMixer* mixer = GetMixer();
+    return mixer != nullptr && mixer->GetMixCount() >= m_CommandMix + 2;
+}
+
+void AudioSource::NoteCommand()
+{
+    if (const AudioMixer* mixer = GetMixer())
+        m_CommandMix = mixer->GetMixCount();
 }
 
 void AudioSource::Stop()
 {
     if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
         mixer->Stop(m_Voice);
+    NoteCommand();
+    m_State = PlayState::Stopped;
     m_StartPosition = 0.0;
     m_LastReported = 0.0;
 }
 
 void AudioSource::Pause()
 {
-    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0 && m_State == PlayState::Playing)
+    {
         mixer->SetPaused(m_Voice, true);
+        m_State = PlayState::Paused;
+    }
 }
 
 void AudioSource::UnPause()
 {
-    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0)
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && m_Voice >= 0 && m_State == PlayState::Paused)
+    {
         mixer->SetPaused(m_Voice, false);
+        m_State = PlayState::Playing;
+    }
 }
 
 bool AudioSource::IsPlaying() const
 {
     const AudioMixer* mixer = GetMixer();
-    if (mixer == nullptr || m_Voice < 0)
+    if (mixer == nullptr || m_Voice < 0 || m_State != PlayState::Playing)
         return false;
-    const AudioMixer::VoiceStatus status = mixer->GetVoiceStatus(m_Voice);
-    return status.playing && !status.paused;
+    // Until the mixer has taken the play, it is playing as far as the caller can tell.
+    return !IsStatusCurrent() || mixer->GetVoiceStatus(m_Voice).playing;
 }
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
@@ -166,8 +193,10 @@ bool AudioSource::GetSpectrumData(std::span<float> bins, int channel, FFTWindow 
 double AudioSource::GetSamplePosition() const
 {
     const AudioMixer* mixer = GetMixer();
-    if (mixer == nullptr || m_Voice < 0)
+    if (mixer == nullptr || m_Voice < 0 || m_State == PlayState::Stopped)
         return m_StartPosition;
+    if (!IsStatusCurrent())
+        return m_LastReported;
     const double position = mixer->GetHeardPosition(m_Voice, GetRealtimeSinceStartup());
     if (position < 0.0)
         return m_StartPosition;
@@ -185,10 +214,19 @@ void AudioSource::SetSamplePosition(double frames)
     frames = std::max(frames, 0.0);
     m_LastReported = frames;
     AudioMixer* mixer = GetMixer();
-    if (mixer != nullptr && m_Voice >= 0 && mixer->GetVoiceStatus(m_Voice).playing)
+    // A clip that played to its end leaves the source stopped.
+    if (mixer != nullptr && m_Voice >= 0 && m_State == PlayState::Playing && IsStatusCurrent() &&
+        !mixer->GetVoiceStatus(m_Voice).playing)
+        m_State = PlayState::Stopped;
+    if (mixer != nullptr && m_Voice >= 0 && m_State != PlayState::Stopped)
+    {
         mixer->Seek(m_Voice, frames);
+        NoteCommand();
+    }
     else
+    {
         m_StartPosition = frames;
+    }
 }
 
 double AudioSource::GetTime() const

@@ -25,7 +25,8 @@ public:
     // Stops what plays.
     void SetClip(AudioClip* clip);
 
-    // Starts the clip from its beginning after `delaySeconds` of output.
+    // Starts the clip after `delaySeconds` of output: from its beginning, or from the time set while it was stopped.
+    // A paused source resumes where it stopped instead.
     void Play(double delaySeconds = 0.0);
     void Stop();
     void Pause();
@@ -82,7 +83,20 @@ private:
     AudioMixer::VoiceSettings GetVoiceSettings() const;
     void ApplySettings();
 
+    enum class PlayState
+    {
+        Stopped,
+        Playing,
+        Paused,
+    };
+
+    // Whether the mixer has published the state after the last command to the voice.
+    bool IsStatusCurrent() const;
+    void NoteCommand();
+
     int m_Voice = -1;
+    PlayState m_State = PlayState::Stopped;
+    std::uint64_t m_CommandMix = 0;
     bool m_HasAwoken = false;
     // Where a stopped or unstarted source starts, and the least a reading may give, in frames of the clip.
     double m_StartPosition = 0.0;

@@ -181,3 +181,32 @@ TEST_F(AudioSourceTest, AToneShowsInItsSpectrumBinAndTheOutputTapHoldsItsSamples
     source.GetOutputData(output, 0);
     EXPECT_THAT(FindSound(output), IsEmpty());
 }
+
+TEST_F(AudioSourceTest, PlayResumesAPausedSourceAndATimeSetWhileStoppedIsWhereItStarts)
+{
+    AudioSource& source = MakeSource(MakeClickClip(8000, 3000));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Render(1024);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    Render(1024);
+    const double paused = source.GetSamplePosition();
+    Render(1024);
+    EXPECT_EQ(source.GetSamplePosition(), paused);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(4096)), ElementsAre(3000 - 1024));
+
+    // A new clip stops the source; the time set then is where the next play begins.
+    source.SetClip(&MakeClickClip(8000, 3000));
+    source.SetSamplePosition(2500);
+    EXPECT_EQ(source.GetSamplePosition(), 2500);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(4096)), ElementsAre(500));
+    // Played to its end, the source is stopped, and a time set then is kept for the next play too.
+    Render(8192);
+    EXPECT_FALSE(source.IsPlaying());
+    source.SetSamplePosition(2900);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), ElementsAre(100));
+}
