@@ -3,6 +3,7 @@
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Textures/RenderBufferManager.h"
@@ -112,6 +113,13 @@ void RunEngineUpdates()
 }
 
 // Resolution changes asked for during the frame.
+// Lets go of the sounds that the mixer can no longer read.
+void UpdateAudio()
+{
+    if (AudioManager* audio = GetAudioManager())
+        audio->Update();
+}
+
 void UpdateScreen()
 {
     if (ScreenManager* screen = GetScreenManager())
@@ -159,6 +167,7 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
+    UpdateAudio();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     DeliverGameServiceAnswers();
     UpdateScreen();

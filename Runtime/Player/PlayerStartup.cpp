@@ -2,6 +2,8 @@
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
@@ -125,6 +127,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAudioClasses();
         RegisterInputClasses();
     });
     SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
@@ -163,6 +166,8 @@ void SetPlayerPause(PlayerPause state)
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
     s_Pause = state;
+    if (AudioManager* audio = GetAudioManager())
+        audio->SetPause(state != PlayerPause::Running);
     if (state != PlayerPause::ByPlayer)
         SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
                                           MessageArgument::FromBool(state == PlayerPause::BySystem));

@@ -2,6 +2,7 @@
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -45,6 +46,7 @@ void RegisterClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAudioClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
