@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Animation/AnimationManager.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
@@ -64,6 +65,13 @@ void RunDelayedCalls(DelayedCallMode pass)
         delayedCalls->Update(pass);
 }
 
+// The animation components of the fixed-step list inside a fixed step, the others after the scripts' Update.
+void UpdateAnimations()
+{
+    if (AnimationManager* animation = GetAnimationManager(); animation != nullptr && IsPlayingFlagSet())
+        animation->Update();
+}
+
 void RunFixedSteps()
 {
     TimeManager* time = GetTimeManager();
@@ -75,6 +83,7 @@ void RunFixedSteps()
             continue;
         GetFixedBehaviourManager().Update();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
+        UpdateAnimations();
     }
 }
 
@@ -136,6 +145,7 @@ void PlayerLoop()
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();
+    UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
