@@ -9,6 +9,7 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
@@ -518,19 +519,11 @@ void Animation::AddClip(AnimationClip& source, std::string_view name, int firstF
     if (name != clip->GetName() || !IsWhole(firstFrame, lastFrame, addLoopFrame))
     {
         auto* made = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
-        made->SetSampleRate(clip->GetSampleRate());
-        made->SetWrapMode(clip->GetWrapMode());
-        made->SetBounds(clip->GetBounds());
-        for (const AnimationEvent& event : clip->GetEvents())
-            made->GetEvents().push_back(event);
-        if (IsWhole(firstFrame, lastFrame, addLoopFrame))
-        {
-            const auto range = clip->GetRange();
-            AnimationClip::CopyRange(*clip, *made, range.first, range.second + 1.0f, false);
-        }
-        else
+        CopySerializedState(*clip, *made);
+        if (!IsWhole(firstFrame, lastFrame, addLoopFrame))
         {
             const float rate = clip->GetSampleRate();
+            made->ClearCurves();
             AnimationClip::CopyRange(*clip, *made, static_cast<float>(firstFrame) / rate,
                                      static_cast<float>(lastFrame) / rate, addLoopFrame);
         }

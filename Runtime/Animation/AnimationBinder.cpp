@@ -13,6 +13,7 @@
 namespace
 {
 AnimatedMaterialAccess s_MaterialAccess;
+AnimationBinder::ScriptFieldFinder s_FindScriptField = nullptr;
 
 constexpr std::string_view kRotation = "m_LocalRotation";
 constexpr std::string_view kPosition = "m_LocalPosition";
@@ -82,6 +83,11 @@ std::uint32_t AnimationBinder::HashCurve(std::string_view path, std::int32_t cla
 void AnimationBinder::SetMaterialAccess(const AnimatedMaterialAccess& access)
 {
     s_MaterialAccess = access;
+}
+
+void AnimationBinder::SetScriptFieldFinder(ScriptFieldFinder finder)
+{
+    s_FindScriptField = finder;
 }
 
 const AnimatedMaterialAccess& AnimationBinder::GetMaterialAccess()
@@ -201,28 +207,26 @@ bool AnimationBinder::CalculateMaterialTarget(std::string_view attribute, BoundC
 bool AnimationBinder::CalculateGenericTarget(std::int32_t classID, Object& target, std::string_view attribute,
                                              BoundCurve& bound)
 {
-    const bool isScript = classID == static_cast<std::int32_t>(ClassID::MonoBehaviour);
-    TypeTree scriptTree;
-    const TypeTree* tree = nullptr;
-    if (isScript)
+    if (classID == static_cast<std::int32_t>(ClassID::MonoBehaviour))
     {
-        if (static_cast<MonoBehaviour&>(target).GetInstance() == nullptr)
-            return false;
-        BuildTypeTree(target, scriptTree, kNoTransferFlags);
-        tree = &scriptTree;
-    }
-    else
-    {
-        std::unique_ptr<TypeTree>& cached = m_TypeTrees[classID];
-        if (cached == nullptr)
+        // Kept as an offset into the managed instance, which the collector may move.
+        if (static_cast<MonoBehaviour&>(target).GetInstance() == nullptr || s_FindScriptField == nullptr ||
+            !s_FindScriptField(target, attribute, bound.type, bound.offset))
         {
-            cached = std::make_unique<TypeTree>();
-            BuildTypeTree(target, *cached, kNoTransferFlags);
+            bound.type = BoundType::None;
+            return false;
         }
-        tree = cached.get();
+        bound.isScriptField = true;
+        return true;
     }
-    const TypeTree* node = FindTypeTreeNodeByPath(*tree, attribute);
-    if (node == nullptr)
+    std::unique_ptr<TypeTree>& cached = m_TypeTrees[classID];
+    if (cached == nullptr)
+    {
+        cached = std::make_unique<TypeTree>();
+        BuildTypeTree(target, *cached, kNoTransferFlags);
+    }
+    const TypeTree* node = FindTypeTreeNodeByPath(*cached, attribute);
+    if (node == nullptr || node->m_ByteOffset == TypeTree::kUnknownOffset)
         return false;
     if (node->GetType() == "float")
         bound.type = BoundType::Float;
@@ -230,23 +234,6 @@ bool AnimationBinder::CalculateGenericTarget(std::int32_t classID, Object& targe
         bound.type = BoundType::Bool;
     else
         return false;
-    if (isScript)
-    {
-        // Kept as an offset into the managed instance, which the collector may move.
-        const auto* instance = reinterpret_cast<const std::uint8_t*>(static_cast<MonoBehaviour&>(target).GetInstance());
-        const auto* field = static_cast<const std::uint8_t*>(node->m_Data);
-        if (node->m_ByteOffset == TypeTree::kUnknownOffset && field != nullptr && field > instance)
-        {
-            bound.offset = field - instance;
-            bound.isScriptField = true;
-            return true;
-        }
-    }
-    if (node->m_ByteOffset == TypeTree::kUnknownOffset)
-    {
-        bound.type = BoundType::None;
-        return false;
-    }
     bound.offset = node->m_ByteOffset;
     return true;
 }

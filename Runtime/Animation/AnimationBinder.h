@@ -37,6 +37,12 @@ public:
     bool FindTarget(const CurveKey& key, Transform& root, BoundCurve& bound, int& materialIndex);
 
     static void SetMaterialAccess(const AnimatedMaterialAccess& access);
+
+    // Finds a float or bool field of a script's managed instance: its type and its byte offset from the instance's
+    // start. Set by the scripting side, which can read the managed class.
+    using ScriptFieldFinder = bool (*)(Object& behaviour, std::string_view attribute, BoundType& type,
+                                       std::int64_t& offset);
+    static void SetScriptFieldFinder(ScriptFieldFinder finder);
     static const AnimatedMaterialAccess& GetMaterialAccess();
 
     // Frees the cached type trees.

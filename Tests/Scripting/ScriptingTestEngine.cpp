@@ -1,5 +1,6 @@
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
+#include "Animation/AnimationClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/ApplicationPaths.h"
@@ -45,6 +46,7 @@ void RegisterClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAnimationClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();

@@ -1,3 +1,4 @@
+#include "Animation/AnimationClasses.h"
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Graphics/GraphicsClasses.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
         RegisterInputClasses();
     });
     try
