@@ -1,11 +1,15 @@
 // Clips played by the animation component on real game objects: poses, fades, layers, queues, events and damaged input.
 #include "Animation/Animation.h"
+#include "Animation/AnimationBinder.h"
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
@@ -13,7 +17,9 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using testing::ElementsAre;
@@ -46,6 +52,23 @@ void SendEvent(GameObject& gameObject, const AnimationEvent& event, AnimationSta
         s_OnEvent(gameObject, event, state);
 }
 
+// Stands in for the renderers, which come later: a component of the renderer class with two materials.
+class StandInRenderer final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(StandInRenderer, Component, ClassID::Renderer, false)
+
+public:
+    using Component::Component;
+
+    Material* materials[2] = {nullptr, nullptr};
+
+    static int CountMaterials(Object&) { return 2; }
+    static Material* GetMaterial(Object& renderer, int index)
+    {
+        return static_cast<StandInRenderer&>(renderer).materials[index];
+    }
+};
+
 class AnimationTest : public GameManagersTest
 {
 protected:
@@ -54,6 +77,7 @@ protected:
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterAnimationClasses();
+        RegisterObjectClass<StandInRenderer>();
     }
 
     void SetUp() override
@@ -249,5 +273,89 @@ TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
         EXPECT_TRUE(std::isfinite(state->GetWrappedTime()));
         EXPECT_FLOAT_EQ(X(), 4.0f);
     }
+}
+TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
+{
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, ClassID::Renderer));
+    for (Material*& material : renderer->materials)
+        material = CreateObject<Material>();
+    AnimationBinder::SetMaterialAccess({StandInRenderer::CountMaterials, StandInRenderer::GetMaterial});
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("glow");
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const auto materialClass = static_cast<int>(ClassID::Material);
+    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow"})
+        clip->SetCurve("", materialClass, {}, attribute, &rise);
+    animation->AddClip(*clip);
+    animation->Play("glow", Animation::kStopSameLayer);
+    animation->GetState("glow")->SetTime(0.5);
+    animation->Sample();
+    AnimationBinder::SetMaterialAccess({});
+
+    const std::int32_t glow = Fenwright::FastPropertyName::Init("_Glow");
+    const std::int32_t color = Fenwright::FastPropertyName::Init("_Color");
+    EXPECT_FLOAT_EQ(renderer->materials[0]->GetFloat(glow), 0.5f);
+    EXPECT_FLOAT_EQ(renderer->materials[0]->GetColor(color).a, 0.5f);
+    EXPECT_FLOAT_EQ(renderer->materials[0]->GetColor(color).r, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->materials[1]->GetColor(color).g, 0.5f);
+    EXPECT_FLOAT_EQ(renderer->materials[1]->GetFloat(glow), 0.0f);
+}
+
+TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("odd");
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
+    // A stored float curve may name anything; this one names the position as if it were a float.
+    FloatCurve odd;
+    odd.path = "";
+    odd.attribute = "m_LocalPosition";
+    odd.classID = static_cast<int>(ClassID::Transform);
+    odd.curve = Line(0.0f, 5.0f, 1.0f, 5.0f);
+    const_cast<std::vector<FloatCurve>&>(clip->GetFloatCurves()).push_back(odd);
+    animation->AddClip(*clip);
+    animation->Play("odd", Animation::kStopSameLayer);
+    animation->Sample();
+    ASSERT_EQ(animation->GetBoundCurves().size(), 1u);
+    EXPECT_EQ(animation->GetBoundCurves()[0].type, BoundType::None);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)
+{
+    AnimationClip& clip = MakeClip("walk", 4.0f);
+    clip.AddEvent(Event(0.5f, "Step"));
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+
+    // The last key's value, 4, becomes NaN.
+    std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+    const auto four = std::bit_cast<std::array<std::uint8_t, 4>>(4.0f);
+    const auto nan = std::bit_cast<std::array<std::uint8_t, 4>>(std::numeric_limits<float>::quiet_NaN());
+    const auto at = std::search(damaged.begin(), damaged.end(), four.begin(), four.end());
+    ASSERT_NE(at, damaged.end());
+    std::copy(nan.begin(), nan.end(), at);
+    auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(*read, damaged, kNoTransferFlags));
+    read->CheckConsistency();
+    EXPECT_TRUE(read->GetPositionCurves().empty());
+    EXPECT_TRUE(log.Contains("not finite"));
+
+    // An event count far beyond the bytes: the read fails and the clip holds nothing unchecked.
+    std::vector<std::uint8_t> counted(bytes.begin(), bytes.end());
+    // The count of events, 1, followed by the first event's time.
+    std::array<std::uint8_t, 8> countAndTime{1, 0, 0, 0};
+    const auto half = std::bit_cast<std::array<std::uint8_t, 4>>(0.5f);
+    std::copy(half.begin(), half.end(), countAndTime.begin() + 4);
+    const auto counter = std::search(counted.begin(), counted.end(), countAndTime.begin(), countAndTime.end());
+    ASSERT_NE(counter, counted.end());
+    std::uint32_t count = 0;
+    count = 0x7fffffff;
+    std::memcpy(&*counter, &count, 4);
+    auto* overrun = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    EXPECT_FALSE(ReadObjectFromBuffer(*overrun, counted, kNoTransferFlags));
+    EXPECT_LE(overrun->GetEvents().size(), 1u);
 }
 } // namespace
