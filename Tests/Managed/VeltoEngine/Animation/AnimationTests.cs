@@ -57,6 +57,27 @@ public class AnimationTests
     }
 
     [Test]
+    public void SamplingPosesTheObjectWithoutAComponent()
+    {
+        var mover = new GameObject("Sampled");
+        var fields = (AnimatedFields)mover.AddComponent(typeof(AnimatedFields));
+        AnimationClip clip = MakeClip();
+
+        mover.SampleAnimation(clip, 0.25f);
+        Assert.AreEqual(0.5f, mover.transform.localPosition.x, 1e-5f);
+        Assert.AreEqual(2.5f, fields.level, 1e-4f);
+
+        clip.wrapMode = WrapMode.Loop;
+        mover.SampleAnimation(clip, 1f);
+        Assert.AreEqual(0f, mover.transform.localPosition.x, 1e-5f);
+        Assert.IsFalse(fields.lit);
+        clip.wrapMode = WrapMode.ClampForever;
+        mover.SampleAnimation(clip, 3f);
+        Assert.AreEqual(2f, mover.transform.localPosition.x, 1e-5f);
+        Assert.IsTrue(fields.lit);
+    }
+
+    [Test]
     public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
     {
         Animation animation;
