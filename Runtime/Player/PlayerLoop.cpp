@@ -4,6 +4,8 @@
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -138,6 +140,10 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
     IntegrateLoadedObjects();
     ProcessInput();
@@ -156,6 +162,8 @@ void PlayerLoop()
     UpdateScreen();
     EndInputFrame();
     ReleaseFinalizedCoroutines();
+    if (IsGfxDevice())
+        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

@@ -8,6 +8,7 @@
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -21,6 +22,7 @@
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -85,6 +87,7 @@ void SetUpScreen(DisplaySize displaySize)
 void CleanupEngine()
 {
     DestroyAllObjects();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyScreenManager();
@@ -99,6 +102,8 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
@@ -121,6 +126,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterAnimationClasses();
         RegisterInputClasses();
     });
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
