@@ -1005,11 +1005,8 @@ void Animation::BlendStates(bool allStates)
             }
             const BoundMaterial& bm = m_BoundMaterials[static_cast<std::size_t>(bound.offset)];
             Object* renderer = FindObjectInMemory(bm.rendererID);
-            const AnimatedMaterialAccess& access = AnimationBinder::GetMaterialAccess();
-            if (renderer == nullptr || access.getMaterial == nullptr ||
-                bm.materialIndex >= access.getMaterialCount(*renderer))
-                break;
-            Material* material = access.getMaterial(*renderer, bm.materialIndex);
+            Material* material =
+                renderer != nullptr ? AnimationBinder::GetAnimatedMaterial(*renderer, bm.materialIndex) : nullptr;
             if (material == nullptr)
                 break;
             if (bound.type == BoundType::MaterialFloat)

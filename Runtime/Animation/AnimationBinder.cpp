@@ -1,6 +1,8 @@
 #include "Animation/AnimationBinder.h"
 
+#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
@@ -12,7 +14,6 @@
 
 namespace
 {
-AnimatedMaterialAccess s_MaterialAccess;
 AnimationBinder::ScriptFieldFinder s_FindScriptField = nullptr;
 
 constexpr std::string_view kRotation = "m_LocalRotation";
@@ -80,19 +81,23 @@ std::uint32_t AnimationBinder::HashCurve(std::string_view path, std::int32_t cla
     return hash < 2 ? 2 : hash;
 }
 
-void AnimationBinder::SetMaterialAccess(const AnimatedMaterialAccess& access)
-{
-    s_MaterialAccess = access;
-}
-
 void AnimationBinder::SetScriptFieldFinder(ScriptFieldFinder finder)
 {
     s_FindScriptField = finder;
 }
 
-const AnimatedMaterialAccess& AnimationBinder::GetMaterialAccess()
+Material* AnimationBinder::GetAnimatedMaterial(Object& object, int index)
 {
-    return s_MaterialAccess;
+    auto* renderer = ObjectCast<Renderer>(&object);
+    if (renderer == nullptr || index < 0 || index >= renderer->GetMaterialCount())
+        return nullptr;
+    auto* shared = ObjectCast<Material>(FindObjectInMemory(renderer->GetMaterialID(index)));
+    if (shared == nullptr)
+        return nullptr;
+    Material* own = Material::GetInstantiatedMaterial(shared, renderer->GetInstanceID(), true);
+    if (own != nullptr && own != shared)
+        renderer->SetMaterialAt(own->GetInstanceID(), index);
+    return own;
 }
 
 void AnimationBinder::Clear()

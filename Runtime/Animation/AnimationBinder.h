@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class Material;
 class MonoScript;
 class Object;
 class Transform;
@@ -36,14 +37,14 @@ public:
     // receives the renderer for material types, whose material index lands in `materialIndex`.
     bool FindTarget(const CurveKey& key, Transform& root, BoundCurve& bound, int& materialIndex);
 
-    static void SetMaterialAccess(const AnimatedMaterialAccess& access);
-
     // Finds a float or bool field of a script's managed instance: its type and its byte offset from the instance's
     // start. Set by the scripting side, which can read the managed class.
     using ScriptFieldFinder = bool (*)(Object& behaviour, std::string_view attribute, BoundType& type,
                                        std::int64_t& offset);
     static void SetScriptFieldFinder(ScriptFieldFinder finder);
-    static const AnimatedMaterialAccess& GetMaterialAccess();
+    // The renderer's material at `index`, made the renderer's own copy so that animating it changes no other
+    // renderer; null when the renderer has no material there.
+    static Material* GetAnimatedMaterial(Object& renderer, int index);
 
     // Frees the cached type trees.
     void Clear();

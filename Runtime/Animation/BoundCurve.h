@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-class Material;
-class Object;
-
 enum class BoundType : std::uint8_t
 {
     None = 0,
@@ -42,11 +39,4 @@ struct BoundMaterial
 {
     int materialIndex = 0;
     InstanceID rendererID = kNoInstanceID;
-};
-
-// How a renderer gives its materials to animation: set by the renderers' layer. Null when there are none.
-struct AnimatedMaterialAccess
-{
-    int (*getMaterialCount)(Object& renderer) = nullptr;
-    Material* (*getMaterial)(Object& renderer, int index) = nullptr;
 };

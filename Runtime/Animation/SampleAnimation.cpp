@@ -45,10 +45,7 @@ void WriteFloat(const BoundCurve& bound, int materialIndex, float value)
         target->OnLoaded(static_cast<LoadMode>(0));
         return;
     }
-    const AnimatedMaterialAccess& access = AnimationBinder::GetMaterialAccess();
-    if (access.getMaterial == nullptr || materialIndex >= access.getMaterialCount(*target))
-        return;
-    Material* material = access.getMaterial(*target, materialIndex);
+    Material* material = AnimationBinder::GetAnimatedMaterial(*target, materialIndex);
     if (material == nullptr)
         return;
     if (bound.type == BoundType::MaterialFloat)

@@ -4,6 +4,7 @@
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
@@ -52,21 +53,15 @@ void SendEvent(GameObject& gameObject, const AnimationEvent& event, AnimationSta
         s_OnEvent(gameObject, event, state);
 }
 
-// Stands in for the renderers, which come later: a component of the renderer class with two materials.
-class StandInRenderer final : public Component
+// A renderer that draws nothing, to hold materials.
+class StandInRenderer final : public Renderer
 {
-    DECLARE_OBJECT_CLASS_WITH_ID(StandInRenderer, Component, ClassID::Renderer, false)
+    DECLARE_OBJECT_CLASS_WITH_ID(StandInRenderer, Renderer, ClassID{212}, false)
 
 public:
-    using Component::Component;
+    explicit StandInRenderer(MemoryLabel label) : Super(label, RendererType::Mesh) {}
 
-    Material* materials[2] = {nullptr, nullptr};
-
-    static int CountMaterials(Object&) { return 2; }
-    static Material* GetMaterial(Object& renderer, int index)
-    {
-        return static_cast<StandInRenderer&>(renderer).materials[index];
-    }
+    void Render(int, const VertexChannelBindings&) override {}
 };
 
 class AnimationTest : public GameManagersTest
@@ -276,10 +271,11 @@ TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
 }
 TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
 {
-    auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, ClassID::Renderer));
-    for (Material*& material : renderer->materials)
-        material = CreateObject<Material>();
-    AnimationBinder::SetMaterialAccess({StandInRenderer::CountMaterials, StandInRenderer::GetMaterial});
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    Material* shared[2] = {CreateObject<Material>(), CreateObject<Material>()};
+    renderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+        renderer->SetMaterialAt(shared[i]->GetInstanceID(), i);
     auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
     clip->SetName("glow");
     const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
@@ -290,15 +286,19 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     animation->Play("glow", Animation::kStopSameLayer);
     animation->GetState("glow")->SetTime(0.5);
     animation->Sample();
-    AnimationBinder::SetMaterialAccess({});
+    Material* own[2] = {};
+    for (int i = 0; i < 2; ++i)
+        own[i] = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(i)));
+    ASSERT_NE(own[0], shared[0]) << "the renderer animates a copy of its own";
 
     const std::int32_t glow = Fenwright::FastPropertyName::Init("_Glow");
     const std::int32_t color = Fenwright::FastPropertyName::Init("_Color");
-    EXPECT_FLOAT_EQ(renderer->materials[0]->GetFloat(glow), 0.5f);
-    EXPECT_FLOAT_EQ(renderer->materials[0]->GetColor(color).a, 0.5f);
-    EXPECT_FLOAT_EQ(renderer->materials[0]->GetColor(color).r, 0.0f);
-    EXPECT_FLOAT_EQ(renderer->materials[1]->GetColor(color).g, 0.5f);
-    EXPECT_FLOAT_EQ(renderer->materials[1]->GetFloat(glow), 0.0f);
+    EXPECT_FLOAT_EQ(own[0]->GetFloat(glow), 0.5f);
+    EXPECT_FLOAT_EQ(own[0]->GetColor(color).a, 0.5f);
+    EXPECT_FLOAT_EQ(own[0]->GetColor(color).r, 0.0f);
+    EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
+    EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
+    EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
