@@ -4,6 +4,7 @@
 #include "Animation/AnimationManager.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
+#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -68,6 +69,7 @@ Animation::Animation(MemoryLabel label) : Super(label) {}
 
 Animation::~Animation()
 {
+    ClearCachedRenderers();
     if (AnimationManager* manager = GetAnimationManager())
         manager->Remove(*this);
     m_States.clear();
@@ -103,8 +105,11 @@ void Animation::SetEventSender(EventSender sender)
 void Animation::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
+    ClearCachedRenderers();
     if (m_CullingType == kBasedOnClipBounds)
         m_ClipBounds = GetLocalBounds();
+    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
+        CollectRenderers();
     const auto bits = static_cast<int>(mode);
     GameObject* gameObject = GetGameObject();
     if (m_PlayAutomatically && (bits & (1 | 4 | 8)) != 0 && gameObject != nullptr && gameObject->IsActive() &&
@@ -171,9 +176,74 @@ void Animation::BuildAnimationStates()
         state->Init(clip->GetName(), clip, now, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
         m_States.push_back(std::move(state));
     }
+    if (m_CullingType == kBasedOnRenderers)
+        CollectRenderers();
     m_DirtyFlags |= kRebindDirty;
     if (IsRegistered())
         AddToManager();
+}
+
+void Animation::CollectRenderers()
+{
+    ClearCachedRenderers();
+    GameObject* gameObject = GetGameObject();
+    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    std::vector<Transform*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (GameObject* owner = transform->GetGameObject())
+        {
+            if (auto* renderer = owner->QueryComponent<Renderer>())
+            {
+                renderer->AddListener(OnRendererEvent, this);
+                m_CachedRenderers.emplace_back(renderer);
+            }
+        }
+        for (std::size_t i = transform->GetChildCount(); i-- > 0;)
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+    }
+    RecomputeVisibility();
+}
+
+void Animation::ClearCachedRenderers()
+{
+    for (const PPtr<Renderer>& reference : m_CachedRenderers)
+        if (Renderer* renderer = reference.Get())
+            renderer->RemoveListener(OnRendererEvent, this);
+    m_CachedRenderers.clear();
+}
+
+void Animation::RecomputeVisibility()
+{
+    SetVisible(std::ranges::any_of(m_CachedRenderers, [](const PPtr<Renderer>& reference) {
+        const Renderer* renderer = reference.Get();
+        return renderer != nullptr && renderer->IsVisible();
+    }));
+}
+
+void Animation::OnRendererEvent(void* userData, Object* sender, ObjectEvent event)
+{
+    auto& animation = *static_cast<Animation*>(userData);
+    switch (event)
+    {
+    case ObjectEvent::BecameVisible:
+        animation.SetVisible(true);
+        break;
+    case ObjectEvent::BecameInvisible:
+        animation.RecomputeVisibility();
+        break;
+    case ObjectEvent::WillBeDestroyed:
+        std::erase_if(animation.m_CachedRenderers, [&](const PPtr<Renderer>& reference) {
+            return reference.GetInstanceID() == sender->GetInstanceID();
+        });
+        animation.RecomputeVisibility();
+        break;
+    }
 }
 
 AnimationState* Animation::GetState(std::string_view name)
@@ -432,7 +502,11 @@ void Animation::SetCullingType(int type)
         return;
     if (m_CullingType == kAlwaysAnimate)
         RemoveFromManager();
+    if (m_CullingType == kBasedOnRenderers)
+        ClearCachedRenderers();
     m_CullingType = type;
+    if (type == kBasedOnRenderers && !m_States.empty())
+        CollectRenderers();
     if (type == kBasedOnClipBounds)
         m_ClipBounds = GetLocalBounds();
     AnimationManager* manager = GetAnimationManager();

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+class Renderer;
 class Transform;
 
 class Animation final : public Behaviour
@@ -136,6 +137,12 @@ private:
     };
 
     void BuildAnimationStates();
+    // Renderer culling: the first renderer of each game object of the hierarchy, each telling this component when
+    // it becomes visible, invisible or destroyed.
+    void CollectRenderers();
+    void ClearCachedRenderers();
+    void RecomputeVisibility();
+    static void OnRendererEvent(void* userData, Object* sender, ObjectEvent event);
     AnimationClip* CheckLegacyClip(AnimationClip* clip) const;
     AnimationState* CloneStateForQueue(AnimationState& state);
     bool HasState(const AnimationState& state) const;
@@ -161,6 +168,7 @@ private:
     bool m_AnimatePhysics = false;
     bool m_Visible = false;
     int m_CullingType = kAlwaysAnimate;
+    std::vector<PPtr<Renderer>> m_CachedRenderers;
     std::vector<PPtr<Transform>> m_BoundTransforms;
     int m_TransformChangeMask = 0;
     std::vector<BoundCurve> m_BoundCurves;

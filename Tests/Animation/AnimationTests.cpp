@@ -3,6 +3,7 @@
 #include "Animation/AnimationBinder.h"
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
+#include "Animation/AnimationManager.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
@@ -10,6 +11,7 @@
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
@@ -357,5 +359,27 @@ TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)
     auto* overrun = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
     EXPECT_FALSE(ReadObjectFromBuffer(*overrun, counted, kNoTransferFlags));
     EXPECT_LE(overrun->GetEvents().size(), 1u);
+}
+TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesUpAtOnce)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    GameObject& child = CreateGameObjectWithTransform("Body");
+    child.QueryComponent<Transform>()->SetParent(transform);
+    auto* near = static_cast<Renderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    auto* far = static_cast<Renderer*>(AddComponent(child, StandInRenderer::kClassID));
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    animation->Play("walk", Animation::kStopSameLayer);
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+
+    animation->GetState("walk")->SetTime(0.5);
+    far->BecameVisible();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    EXPECT_FLOAT_EQ(X(), 0.5f) << "it caught up in the same frame";
+    near->BecameVisible();
+    DestroyObjectImmediate(near);
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    far->BecameInvisible();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
 }
 } // namespace
