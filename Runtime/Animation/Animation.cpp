@@ -110,18 +110,18 @@ void Animation::OnLoaded(LoadMode mode)
         m_ClipBounds = GetLocalBounds();
     if (m_CullingType == kBasedOnRenderers && !m_States.empty())
         CollectRenderers();
-    const auto bits = static_cast<int>(mode);
+    constexpr auto kStartingModes = static_cast<std::uint32_t>(LoadMode::FromFile) |
+                                    static_cast<std::uint32_t>(LoadMode::CreatedFromCode) |
+                                    static_cast<std::uint32_t>(LoadMode::Activated);
     GameObject* gameObject = GetGameObject();
-    if (m_PlayAutomatically && (bits & (1 | 4 | 8)) != 0 && gameObject != nullptr && gameObject->IsActive() &&
-        IsPlayingFlagSet())
+    if (m_PlayAutomatically && (static_cast<std::uint32_t>(mode) & kStartingModes) != 0 && gameObject != nullptr &&
+        gameObject->IsActive() && IsPlayingFlagSet())
         PlayDefaultAnimation(kStopAll);
 }
 
 void Animation::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);
-    if (static_cast<int>(mode) == 1)
-        return;
     StopAll();
     if (!m_BoundCurves.empty())
         DropBindings();
@@ -972,7 +972,7 @@ void Animation::BlendStates(bool allStates)
     auto tellChanged = [&](InstanceID next) {
         if (changedComponent != kNoInstanceID && changedComponent != next)
             if (Object* object = FindObjectInMemory(changedComponent))
-                object->OnLoaded(static_cast<LoadMode>(0));
+                object->OnLoaded(LoadMode::Default);
         changedComponent = next;
     };
     for (std::size_t k = 0; k < m_BoundCurves.size(); ++k)

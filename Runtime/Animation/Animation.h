@@ -115,9 +115,6 @@ public:
     using EventSender = void (*)(GameObject& gameObject, const AnimationEvent& event, AnimationState& state);
     static void SetEventSender(EventSender sender);
 
-    // The manager forgets a component when it is destroyed first.
-    void ForgetManager() {}
-
     const std::vector<BoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
 
 protected:

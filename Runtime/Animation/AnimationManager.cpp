@@ -7,12 +7,7 @@
 
 #include <algorithm>
 
-AnimationManager::~AnimationManager()
-{
-    for (auto* list : {&m_Update, &m_Fixed})
-        for (Animation* animation : *list)
-            animation->ForgetManager();
-}
+AnimationManager::~AnimationManager() = default;
 
 void AnimationManager::Update()
 {

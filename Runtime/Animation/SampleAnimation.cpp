@@ -42,7 +42,7 @@ void WriteFloat(const BoundCurve& bound, int materialIndex, float value)
             std::memcpy(base + bound.offset, &value, sizeof(value));
         else
             base[bound.offset] = value > kBoolThreshold || value < -kBoolThreshold ? 1 : 0;
-        target->OnLoaded(static_cast<LoadMode>(0));
+        target->OnLoaded(LoadMode::Default);
         return;
     }
     Material* material = AnimationBinder::GetAnimatedMaterial(*target, materialIndex);
