@@ -84,8 +84,8 @@ void RunFixedSteps()
         if (!IsPlayingFlagSet())
             continue;
         GetFixedBehaviourManager().Update();
-        RunDelayedCalls(DelayedCallMode::AfterFixedStep);
         UpdateAnimations();
+        RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
 }
 
