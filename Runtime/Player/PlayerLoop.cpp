@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Animation/AnimationManager.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -77,6 +78,13 @@ void RunDelayedCalls(DelayedCallMode pass)
         delayedCalls->Update(pass);
 }
 
+// The animation components of the fixed-step list inside a fixed step, the others after the scripts' Update.
+void UpdateAnimations()
+{
+    if (AnimationManager* animation = GetAnimationManager(); animation != nullptr && IsPlayingFlagSet())
+        animation->Update();
+}
+
 void RunFixedSteps()
 {
     TimeManager* time = GetTimeManager();
@@ -87,6 +95,7 @@ void RunFixedSteps()
         if (!IsPlayingFlagSet())
             continue;
         GetFixedBehaviourManager().Update();
+        UpdateAnimations();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
 }
@@ -162,6 +171,7 @@ void PlayerLoop()
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();
+    UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);

@@ -1,4 +1,5 @@
 #include "Player/PlayerStartup.h"
+#include "Animation/AnimationClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -127,6 +128,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
         RegisterAudioClasses();
         RegisterInputClasses();
     });

@@ -1,5 +1,6 @@
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
+#include "Animation/AnimationClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
@@ -46,6 +47,7 @@ void RegisterClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAnimationClasses();
     RegisterAudioClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.

@@ -1,3 +1,4 @@
+#include "Animation/AnimationClasses.h"
 #include "Audio/AudioClasses.h"
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
         RegisterAudioClasses();
         RegisterInputClasses();
     });
