@@ -3,6 +3,7 @@
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -129,6 +130,8 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrame();
     UpdateTime();
     IntegrateLoadedObjects();
     ProcessInput();
@@ -146,6 +149,8 @@ void PlayerLoop()
     UpdateScreen();
     EndInputFrame();
     ReleaseFinalizedCoroutines();
+    if (IsGfxDevice())
+        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

@@ -20,6 +20,7 @@
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -84,6 +85,7 @@ void SetUpScreen(DisplaySize displaySize)
 void CleanupEngine()
 {
     DestroyAllObjects();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyScreenManager();
@@ -98,6 +100,8 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
