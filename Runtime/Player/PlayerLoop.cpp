@@ -3,7 +3,11 @@
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -100,6 +104,30 @@ void RunEngineUpdates()
     GetUpdateManager().Update();
 }
 
+// Renderers enabled, moved or disabled during the frame join, refresh or leave the renderer scene.
+void UpdateRenderers()
+{
+    Renderer::UpdatePendingRenderers();
+}
+
+// The visible skinned meshes, posed by this frame's bones, before the cameras draw them.
+void UpdateSkinnedMeshes()
+{
+    if (IsGfxDevice() && GetGfxDevice().IsValidState())
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible);
+}
+
+// Every camera, into a window the size of the display.
+void Render()
+{
+    if (!IsGfxDevice())
+        return;
+    if (const ScreenManager* screen = GetScreenManager())
+        GetRenderManager().SetWindowRect(
+            {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
+    GetRenderManager().RenderFrame();
+}
+
 // Resolution changes asked for during the frame.
 void UpdateScreen()
 {
@@ -144,6 +172,9 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
+    UpdateRenderers();
+    UpdateSkinnedMeshes();
+    Render();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     DeliverGameServiceAnswers();
     UpdateScreen();

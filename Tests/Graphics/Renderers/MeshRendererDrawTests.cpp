@@ -1,0 +1,156 @@
+// Mesh renderers drawn by cameras on Mesa: lighting, the transparent queue's order, two cameras, and the batches
+// the renderers hand to the device, read back as pixels and draw calls.
+#include "Tests/Graphics/Renderers/RendererDrawTest.h"
+
+namespace
+{
+using MeshRendererDraw = RendererDrawTest;
+
+const std::array<int, 4> kBlack{0, 0, 0, 255};
+const std::array<int, 4> kWhite{255, 255, 255, 255};
+} // namespace
+
+TEST_F(MeshRendererDraw, AMeshFacingADirectionalLightIsLitAndDarkWithoutIt)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    (void)camera;
+    Mesh& quad = MakeQuadMesh();
+    MakeMeshObject("Quad", quad, MakeMaterial(MakeShader(kLitShader)), {0, 0, 5});
+    Light& light = MakeDirectionalLight({1, 1, 1, 1}, 1.0f);
+
+    RenderFrame();
+    SavePng("RendererLit");
+    const auto lit = ReadPixel(32, 32);
+    EXPECT_GT(lit[0], 100);
+    EXPECT_NEAR(lit[0], lit[1], 2);
+    EXPECT_NEAR(lit[0], lit[2], 2);
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), kBlack));
+
+    light.SetEnabled(false);
+    RenderFrame();
+    EXPECT_LT(ReadPixel(32, 32)[0] + 60, lit[0]);
+}
+
+TEST_F(MeshRendererDraw, TransparentMeshesBlendFromTheBackToTheFront)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Shader& shader = MakeShader(kTransparentShader);
+    Mesh& quad = MakeQuadMesh();
+    // Made front first, so that the scene's own order would draw them the wrong way round.
+    MakeMeshObject("Near", quad, MakeMaterial(shader, {1, 0, 0, 0.5f}), {0, 0, 4});
+    MakeMeshObject("Far", quad, MakeMaterial(shader, {0, 0, 1, 0.5f}), {0, 0, 6});
+
+    RenderFrame();
+    SavePng("RendererTransparent");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {128, 0, 64, 255}, 4)) << int(ReadPixel(32, 32)[2]);
+}
+
+TEST_F(MeshRendererDraw, TwoCamerasDrawTheSceneIntoTheirOwnHalves)
+{
+    Camera& left = MakeCamera("Left", {1, 0, 0, 1});
+    left.SetNormalizedViewportRect({0.0f, 0.0f, 0.5f, 1.0f});
+    Camera& right = MakeCamera("Right", {0, 1, 0, 1}, {0, 0, -5});
+    right.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    right.SetDepth(1);
+    MakeMeshObject("Quad", MakeQuadMesh(), MakeMaterial(MakeShader(kFlatShader)), {0, 0, 5});
+
+    RenderFrame();
+    SavePng("RendererTwoCameras");
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(62, 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), kWhite));
+    // The right camera stands twice as far away: the quad covers less of its half.
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 24), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 24), kWhite));
+}
+
+TEST_F(MeshRendererDraw, SmallMeshesOfOneMaterialAreDrawnAsOneDynamicBatch)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    struct Case
+    {
+        int columns;
+        int drawCalls;
+    };
+    // 4 and 302 vertices: the second is over the limit of a batched mesh.
+    for (const Case& test : {Case{1, 1}, Case{150, 8}})
+    {
+        Mesh& quad = MakeQuadMesh(test.columns);
+        std::vector<MeshRenderer*> renderers;
+        for (int index = 0; index < 8; ++index)
+            renderers.push_back(&MakeMeshObject("Quad", quad, material, {-3.5f + static_cast<float>(index), 0, 10},
+                                                {0.3f, 0.3f, 0.3f}));
+        EXPECT_EQ(RenderFrame(), test.drawCalls) << test.columns;
+        SavePng("RendererBatch" + std::to_string(test.columns));
+        for (int index = 0; index < 8; ++index)
+        {
+            const int x = static_cast<int>(32.0f + (-3.5f + static_cast<float>(index)) / 5.7735f * 32.0f);
+            EXPECT_TRUE(IsNearColor(ReadPixel(x, 32), kWhite)) << index;
+        }
+        for (MeshRenderer* renderer : renderers)
+            DestroyObjectImmediate(renderer->GetGameObject());
+    }
+}
+
+TEST_F(MeshRendererDraw, ANonUniformScaleReachesTheScreenWithOrWithoutTheMeshsVertexCopy)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    Mesh& readable = MakeQuadMesh();
+    Mesh& dropped = MakeQuadMesh();
+    dropped.SetIsReadable(false);
+    dropped.OnLoaded(LoadMode::CreatedFromCode);
+    ASSERT_EQ(dropped.GetVertexData().GetDataPtr(), nullptr);
+
+    // Stretched to a width of 6 at depth 5, wider than the view: both edges of the screen are covered.
+    MeshRenderer& copied = MakeMeshObject("Copied", readable, material, {0, 1.5f, 5}, {3, 0.5f, 1});
+    MeshRenderer& alone = MakeMeshObject("Alone", dropped, material, {0, -1.5f, 5}, {3, 0.5f, 1});
+    // Two entries of one material: the one without vertices is drawn alone, not batched.
+    EXPECT_EQ(RenderFrame(), 2);
+    SavePng("RendererNonUniform");
+    EXPECT_NE(copied.GetScaledMesh(), nullptr);
+    EXPECT_EQ(alone.GetScaledMesh(), nullptr);
+    // Centred 1.5 above and below the axis: 16 pixels from the middle.
+    for (const int y : {32 + 16, 32 - 16})
+    {
+        EXPECT_TRUE(IsNearColor(ReadPixel(1, y), kWhite)) << y;
+        EXPECT_TRUE(IsNearColor(ReadPixel(62, y), kWhite)) << y;
+    }
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+
+    // Back to a uniform scale: the private copy goes.
+    copied.GetGameObject()->GetTransform()->SetLocalScale({1, 1, 1});
+    RenderFrame();
+    EXPECT_EQ(copied.GetScaledMesh(), nullptr);
+}
+
+TEST_F(MeshRendererDraw, AFilterGivesItsMeshToARendererAddedAfterIt)
+{
+    Mesh& quad = MakeQuadMesh();
+    GameObject& gameObject = CreateGameObjectWithTransform("Late");
+    auto& filter = *static_cast<MeshFilter*>(AddComponent(gameObject, ClassID::MeshFilter));
+    filter.SetSharedMeshObject(&quad);
+    auto& renderer = *static_cast<MeshRenderer*>(AddComponent(gameObject, ClassID::MeshRenderer));
+    EXPECT_EQ(renderer.GetCachedMesh(), &quad);
+
+    // A deleted mesh leaves the renderer drawing nothing, with empty bounds.
+    DestroyObjectImmediate(&quad);
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_EQ(renderer.GetMeshForRendering(), nullptr);
+}
+
+TEST_F(MeshRendererDraw, TheMaterialServiceAnswersQueuesAndPassesFromTheShader)
+{
+    RenderMaterials* materials = GetRenderMaterials();
+    ASSERT_NE(materials, nullptr);
+    Material& transparent = MakeMaterial(MakeShader(kTransparentShader));
+    Material& flat = MakeMaterial(MakeShader(kFlatShader));
+    EXPECT_EQ(materials->GetRenderQueue(transparent.GetInstanceID()), kTransparentQueue);
+    EXPECT_EQ(materials->GetRenderQueue(flat.GetInstanceID()), kGeometryQueue);
+    EXPECT_EQ(materials->GetPassCount(flat.GetInstanceID()), 1);
+    EXPECT_NE(materials->SetPass(flat.GetInstanceID(), 0), nullptr);
+    // No material: the default one.
+    EXPECT_GE(materials->GetPassCount(kNoInstanceID), 1);
+}
