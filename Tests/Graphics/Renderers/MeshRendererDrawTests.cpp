@@ -8,6 +8,12 @@ using MeshRendererDraw = RendererDrawTest;
 
 const std::array<int, 4> kBlack{0, 0, 0, 255};
 const std::array<int, 4> kWhite{255, 255, 255, 255};
+
+// Screen column of a point at depth 5 on the axis of a camera at the origin with the default view.
+int ColumnAt(float x)
+{
+    return static_cast<int>(32.0f + x / 2.8868f * 32.0f);
+}
 } // namespace
 
 TEST_F(MeshRendererDraw, AMeshFacingADirectionalLightIsLitAndDarkWithoutIt)
@@ -153,4 +159,49 @@ TEST_F(MeshRendererDraw, TheMaterialServiceAnswersQueuesAndPassesFromTheShader)
     EXPECT_NE(materials->SetPass(flat.GetInstanceID(), 0), nullptr);
     // No material: the default one.
     EXPECT_GE(materials->GetPassCount(kNoInstanceID), 1);
+}
+
+TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // Two squares of side 1 already in world space, one sub-mesh each, as a static batch leaves them.
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
+                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
+    combined->SetVertices(positions.data(), positions.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
+    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
+    combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    for (const std::uint32_t subMesh : {0u, 1u})
+        MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({subMesh});
+
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("RendererStaticBatch");
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+}
+
+TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    Mesh& noIndices = MakeQuadMesh();
+    noIndices.SetIndices(nullptr, 0, 0, kPrimitiveTriangles);
+    noIndices.SetIsReadable(false);
+    noIndices.OnLoaded(LoadMode::CreatedFromCode);
+    Mesh& noSubMeshes = MakeQuadMesh();
+    noSubMeshes.SetSubMeshCount(0);
+    MakeMeshObject("NoIndices", noIndices, material, {-1.5f, 0, 5});
+    MakeMeshObject("NoSubMeshes", noSubMeshes, material, {1.5f, 0, 5});
+
+    EXPECT_EQ(noIndices.GetSharedVBO(0), nullptr);
+    EXPECT_EQ(RenderFrame(), 0);
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-1.5f), 32), kBlack));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(1.5f), 32), kBlack));
 }
