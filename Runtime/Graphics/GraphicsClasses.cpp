@@ -14,6 +14,7 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Textures/TextureClasses.h"
 #include "Objects/ObjectClass.h"
 
 void RegisterGraphicsClasses()
@@ -33,4 +34,5 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<MeshFilter>({.initialize = MeshFilter::InitializeClass});
     RegisterObjectClass<MeshRenderer>({.initialize = MeshRenderer::InitializeClass});
     RegisterObjectClass<SkinnedMeshRenderer>({.initialize = SkinnedMeshRenderer::InitializeClass});
+    RegisterTextureClasses();
 }

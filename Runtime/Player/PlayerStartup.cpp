@@ -7,6 +7,7 @@
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -123,6 +124,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterGraphicsClasses();
         RegisterInputClasses();
     });
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {

@@ -267,7 +267,7 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelBindings& channels
     if (mesh != GetScaledMesh() && (GetTransformType() & kNonUniformScaleTransform) != 0)
         SetDrawMatrix(*this, *mesh, GetWorldMatrix(), GetTransformType());
     device.SetRendererPropertyBlock(GetCustomProperties());
-    DrawMeshSubMesh(*mesh, *vbo, subsetIndex, channels);
+    DrawSubMeshFromVBO(*mesh, *vbo, subsetIndex, channels);
     device.SetRendererPropertyBlock(nullptr);
 }
 
@@ -288,7 +288,8 @@ const SubMesh* GetSubMeshClamped(const Mesh& mesh, int index)
     const std::size_t count = mesh.GetSubMeshCount();
     if (count == 0)
         return nullptr;
-    const std::size_t clamped = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), count - 1);
+    const std::size_t clamped =
+        index < 0 || static_cast<std::size_t>(index) >= count ? count - 1 : static_cast<std::size_t>(index);
     return &mesh.GetSubMesh(clamped);
 }
 
@@ -304,7 +305,7 @@ bool CanDynamicBatchMesh(const Mesh& mesh, std::uint32_t channelMask, std::uint3
            static_cast<std::uint32_t>(MeshRenderer::kMaxDynamicBatchChannelUnits);
 }
 
-void DrawMeshSubMesh(const Mesh& mesh, VBO& vbo, int subMesh, const VertexChannelBindings& channels)
+void DrawSubMeshFromVBO(const Mesh& mesh, VBO& vbo, int subMesh, const VertexChannelBindings& channels)
 {
     const SubMesh* range = GetSubMeshClamped(mesh, subMesh);
     if (range == nullptr)
@@ -330,7 +331,7 @@ void MeshRenderer::RenderMultiple(const RenderBatchEntry* entries, int count, co
             SetDrawMatrix(*candidate.renderer, *candidate.mesh, entries[index].worldMatrix,
                           entries[index].transformType);
             device.SetRendererPropertyBlock(candidate.renderer->GetCustomProperties());
-            DrawMeshSubMesh(*candidate.mesh, *candidate.vbo, entries[index].subsetIndex, channels);
+            DrawSubMeshFromVBO(*candidate.mesh, *candidate.vbo, entries[index].subsetIndex, channels);
             device.SetRendererPropertyBlock(nullptr);
         }
     };

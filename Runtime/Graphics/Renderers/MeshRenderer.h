@@ -72,9 +72,9 @@ private:
     bool m_MeshModified = false;
 };
 
-// The sub-mesh at `index`, or the last one past the end; null for a mesh without sub-meshes.
+// The sub-mesh at `index`, or the last one for an index out of range; null for a mesh without sub-meshes.
 const SubMesh* GetSubMeshClamped(const Mesh& mesh, int index);
 // Whether a mesh is small enough to be transformed into a dynamic batch on the CPU.
 bool CanDynamicBatchMesh(const Mesh& mesh, std::uint32_t channelMask, std::uint32_t vertexCount);
-// Draws one sub-mesh (clamped to the last) from `vbo`.
-void DrawMeshSubMesh(const Mesh& mesh, VBO& vbo, int subMesh, const VertexChannelBindings& channels);
+// Draws one sub-mesh (the last for an index out of range) from `vbo`, which need not be the mesh's own.
+void DrawSubMeshFromVBO(const Mesh& mesh, VBO& vbo, int subMesh, const VertexChannelBindings& channels);

@@ -455,7 +455,7 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBindings& c
         return;
     GfxDevice& device = GetGfxDevice();
     device.SetRendererPropertyBlock(GetCustomProperties());
-    DrawMeshSubMesh(*mesh, *m_VBO, subsetIndex, channels);
+    DrawSubMeshFromVBO(*mesh, *m_VBO, subsetIndex, channels);
     device.SetRendererPropertyBlock(nullptr);
 }
 
