@@ -5,6 +5,7 @@
 #include "Objects/GameObject.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/Transfers.h"
 
 namespace
@@ -20,6 +21,9 @@ MeshRenderer* ExactMeshRenderer(const GameObject* gameObject)
 
 void MeshFilter::InitializeClass()
 {
+    // Data from before meshes had levels of detail of their own.
+    TransferNameConversions::Get().RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
+    TransferNameConversions::Get().RegisterTypeConversion("PPtr<LodMesh>", "PPtr<Mesh>");
     GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnDidAddComponent,
                                          [](Object& filter, MessageID, const MessageArgument&) {
                                              static_cast<MeshFilter&>(filter).AssignMeshToRenderer();

@@ -12,6 +12,7 @@
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 
@@ -59,6 +60,9 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
 
 void SkinnedMeshRenderer::InitializeClass()
 {
+    TransferNameConversions::Get().RegisterFieldRename("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
+    TransferNameConversions::Get().RegisterFieldRename("SkinnedMeshRenderer", "m_Animation",
+                                                       "m_DisableAnimationWhenOffscreen");
     MessageHandler& handler = GetMessageHandler();
     handler.RegisterReceiver(kClassID, Messages::kOnBecameVisible,
                              [](Object& object, MessageID, const MessageArgument&) {

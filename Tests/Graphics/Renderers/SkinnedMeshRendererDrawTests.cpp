@@ -2,7 +2,11 @@
 // and by the player's per-frame pass, the refusals of a skin that does not fit its bones, and baking a pose.
 #include "Core/Math/SkinningKernels.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Objects/Transfer/TypeTreeTransfer.h"
+
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+#include <gmock/gmock.h>
 
 namespace
 {
@@ -134,4 +138,48 @@ TEST_F(SkinnedMeshRendererDraw, BlendShapeWeightsOutsideTheShapesAreRefused)
     EXPECT_TRUE(renderer.GetBlendShapeWeights().empty());
     renderer.SetBlendShapeWeight(0, 1.0f);
     EXPECT_TRUE(m_Log.Contains("Array index (0) is out of bounds (size=0)"));
+}
+
+TEST_F(SkinnedMeshRendererDraw, TheRendererStoresItsFieldsAfterTheRenderersInOrder)
+{
+    auto& renderer = *CreateObject<SkinnedMeshRenderer>();
+    renderer.SetQuality(2);
+    renderer.SetUpdateWhenOffscreen(true);
+    renderer.SetLocalBounds({{1, 2, 3}, {4, 5, 6}});
+    dynamic_array<std::uint8_t> buffer;
+    MemoryCacheWriter sink(buffer);
+    BinaryWriteTransfer write(sink, kNoTransferFlags);
+    renderer.TransferWrite(write);
+    write.FinishWriting();
+
+    // The fields after the renderer's, as the stored form lays them out, written by hand.
+    const Bytes tail =
+        Pack(std::int32_t{2}, std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::int32_t{0},
+             std::int32_t{0},                  // m_Mesh
+             std::int32_t{0},                  // m_Bones: none
+             std::int32_t{0}, std::int32_t{0}, // m_RootBone
+             1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0});
+    const Bytes written(buffer.begin(), buffer.end());
+    ASSERT_GT(written.size(), tail.size());
+    EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end()), tail);
+
+    auto& loaded = *CreateObject<SkinnedMeshRenderer>();
+    MemoryCacheReader source({written.data(), written.size()});
+    BinaryReadTransfer read(source, 0, written.size(), kNoTransferFlags);
+    loaded.TransferRead(read);
+    EXPECT_EQ(read.End(), written.size());
+    EXPECT_EQ(loaded.GetQuality(), 2);
+    EXPECT_TRUE(loaded.GetUpdateWhenOffscreen());
+
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
+    renderer.TransferTypeTree(describe);
+    const std::string outline = Outline(tree);
+    EXPECT_THAT(outline, testing::HasSubstr("SkinnedMeshRenderer Base -1 v2"));
+    EXPECT_THAT(outline,
+                testing::HasSubstr("int m_Quality 4 #800, bool m_UpdateWhenOffscreen 1 #4800, PPtr<Mesh> m_Mesh 8"));
+    EXPECT_THAT(outline, testing::HasSubstr("vector m_Bones -1 #1"));
+    EXPECT_THAT(outline, testing::HasSubstr("PPtr<Transform> m_RootBone 8"));
+    EXPECT_THAT(outline, testing::HasSubstr("AABB m_AABB 24"));
+    EXPECT_THAT(outline, testing::HasSubstr("bool m_DirtyAABB 1 #4001"));
 }
