@@ -205,3 +205,27 @@ TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)
     EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-1.5f), 32), kBlack));
     EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(1.5f), 32), kBlack));
 }
+
+TEST_F(MeshRendererDraw, OnlySmallMeshesCanBeBatchedDynamically)
+{
+    // 300 vertices.
+    Mesh& small = MakeQuadMesh(149);
+    ASSERT_EQ(small.GetVertexCount(), 300u);
+    const std::uint32_t three = 0x1 | 0x2 | 0x8;
+    struct Case
+    {
+        std::uint32_t vertices;
+        std::uint32_t channels;
+        bool batched;
+    };
+    for (const Case& test :
+         {Case{300, three, true}, Case{300, three | 0x4, false}, Case{301, 0x1, false}, Case{225, three | 0x4, true}})
+        EXPECT_EQ(CanDynamicBatchMesh(small, test.channels, test.vertices), test.batched)
+            << test.vertices << " " << test.channels;
+
+    // Without its vertex copy or its indices a mesh has nothing to transform on the CPU.
+    Mesh& dropped = MakeQuadMesh();
+    dropped.SetIsReadable(false);
+    dropped.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_FALSE(CanDynamicBatchMesh(dropped, 0x1, 4));
+}
