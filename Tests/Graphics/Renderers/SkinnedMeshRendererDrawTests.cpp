@@ -101,6 +101,15 @@ TEST_F(SkinnedMeshRendererDraw, ASkinThatDoesNotFitItsBonesIsNotDrawn)
     EXPECT_TRUE(m_Log.Contains("Number of bind poses doesn't match number of bones in skinned mesh."));
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
 
+    // Three bones a vertex is no skin form: nothing is skinned, so nothing is drawn.
+    renderer.SetSharedMesh(&MakeSkinnedQuad());
+    renderer.SetQuality(3);
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+    renderer.SetQuality(1);
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+
     // Bones on a mesh with neither skin nor blend shapes: refused at the draw, never skinned.
     renderer.SetSharedMesh(&MakeQuadMesh());
     RenderFrame();
