@@ -1,6 +1,7 @@
 // The graphics device of the player: made after the global managers are loaded, for the OpenGL ES version the
-// player settings ask for, on the context that the display made current; destroyed after every object, since
-// textures and meshes give their device resources back as they go. Main thread only.
+// player settings ask for, on the context that the display made current, together with the pool of temporary render
+// textures; destroyed after every object, since textures and meshes give their device resources back as they go.
+// Main thread only.
 #pragma once
 
 // False, with nothing made, when no context is current.

@@ -1,5 +1,6 @@
 #include "Player/PlayerLoop.h"
 
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
@@ -8,6 +9,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -17,6 +19,8 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
 
 namespace
 {
@@ -26,6 +30,13 @@ void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
         time->Update();
+}
+
+// What the transfers received since the last frame, without waiting for more; then how far the bundles they feed are.
+void UpdateWebRequests()
+{
+    WebRequestPump::Pump();
+    UpdateAllVeltoWebStreams();
 }
 
 void IntegrateLoadedObjects()
@@ -141,11 +152,12 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines and operations that the collector finalized since the last frame.
+// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
+    WWW::ReleaseHandedOverRequests();
 }
 } // namespace
 
@@ -160,7 +172,10 @@ void PlayerLoop()
 
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
+    UpdateWebRequests();
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);

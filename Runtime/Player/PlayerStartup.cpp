@@ -7,6 +7,7 @@
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
@@ -86,6 +87,7 @@ void SetUpScreen(DisplaySize displaySize)
 void CleanupEngine()
 {
     DestroyAllObjects();
+    ResetBuiltinTextures();
     CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
@@ -103,6 +105,7 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     SetUpScreen(displaySize);
     if (!InitializeGfxDevice())
         FailStartup("   gfx device intialization failed\n");
+    InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();

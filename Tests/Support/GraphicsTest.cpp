@@ -5,8 +5,33 @@
 #include "Platform/PngFile.h"
 #include "Tests/Support/OffscreenVideo.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <vector>
+
+namespace
+{
+// Libraries that the driver loads and unloads keep thread-local storage, which the leak checker of the sanitiser
+// builds reads at exit: kept loaded to the end, that storage stays where the checker finds it.
+void KeepLoadedLibrariesLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
+
+// The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
+// reference links it in. Its hold of the video driver is not taken: these tests open and close the driver with each
+// window.
+extern void (*const g_GraphicsTestOffscreenSupport)();
+void (*const g_GraphicsTestOffscreenSupport)() = HoldOffscreenVideo;
 
 void GraphicsTest::SetUp()
 {
@@ -14,9 +39,9 @@ void GraphicsTest::SetUp()
     // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
     // and the rasteriser's own do not take that well.
     setenv("LP_NUM_THREADS", "0", 0);
-    HoldOffscreenVideo();
     const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
     ASSERT_TRUE(problem.empty()) << problem;
+    KeepLoadedLibrariesLoaded();
     RecreateDevice(GetRendererKind());
 }
 
@@ -37,6 +62,7 @@ void GraphicsTest::RecreateDevice(int rendererKind)
 
 void GraphicsTest::TearDown()
 {
+    KeepLoadedLibrariesLoaded();
     // Textures and meshes give their device resources back as they go, so they go first.
     DestroyAllObjects();
     SetGfxDevice(nullptr);

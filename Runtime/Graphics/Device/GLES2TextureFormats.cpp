@@ -1,5 +1,4 @@
 #include "Graphics/Device/GLES2Internal.h"
-#include "Graphics/Device/TextureDecompression.h"
 
 #include <algorithm>
 
@@ -33,8 +32,6 @@ enum TextureFormatCode
     kETC2_RGB8 = 45,
     kETC2_RGBA8 = 47,
 };
-
-DecompressTextureFunction g_Decompressor = nullptr;
 
 std::size_t Blocks(int width, int height)
 {
@@ -70,16 +67,6 @@ GLenum CompressedGLFormat(int format)
     }
 }
 } // namespace
-
-void SetTextureDecompressor(DecompressTextureFunction function)
-{
-    g_Decompressor = function;
-}
-
-DecompressTextureFunction GetTextureDecompressor()
-{
-    return g_Decompressor;
-}
 
 bool IsGLES2CompressedFormat(int format)
 {
@@ -185,7 +172,7 @@ bool GetGLES2TextureFormat(int format, GLES2TextureFormat& out)
         return true;
     }
     // A format the driver cannot sample is decoded into RGBA bytes at upload.
-    if (g_Decompressor != nullptr && GetGLES2LevelSize(format, 4, 4) > 0)
+    if (GetGLES2LevelSize(format, 4, 4) > 0)
     {
         out = {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, false, kRGBA32};
         return true;

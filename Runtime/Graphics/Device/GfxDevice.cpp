@@ -16,7 +16,6 @@ ReloadDeviceResourcesHook g_ReloadHook = nullptr;
 
 constexpr int kRenderTextureFormatARGB32 = 0;
 constexpr int kRenderTextureFormatARGBHalf = 2;
-constexpr int kRenderTextureFormatDefaultRequest = 7;
 
 float ResolveFloat(const Fenwright::FloatVal& value, const Fenwright::PropertySheet* properties,
                    const BuiltinShaderParams& builtins)

@@ -1,7 +1,7 @@
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
-#include "Graphics/Device/TextureDecompression.h"
+#include "Graphics/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +19,7 @@ constexpr int kRGBA4444 = 13;
 constexpr int kBGRA32 = 37;
 constexpr int kCubeFaces = 6;
 
-bool IsPowerOfTwo(int value)
+bool IsPowerOfTwoSide(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
 }
@@ -90,8 +90,7 @@ bool ConvertLevel(int format, const GLES2TextureFormat& stored, int width, int h
     if (stored.convertTo == kRGBA32 && IsGLES2CompressedFormat(format))
     {
         out.assign(pixels * 4, 0);
-        const DecompressTextureFunction decompress = GetTextureDecompressor();
-        if (decompress == nullptr || !decompress(format, width, height, source, sourceSize, out.data()))
+        if (!DecompressTextureImage(format, width, height, source, sourceSize, width, height, out.data()))
         {
             // What cannot be decoded shows as transparent black, never as leftover memory.
             LogError("Texture format " + std::to_string(format) + " could not be decompressed");
@@ -189,7 +188,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
     const TextureInfo& info = *found->second;
     const GLenum target = dimension == Fenwright::kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     const bool isRestricted =
-        caps.npot != kNPOTFull && (!IsPowerOfTwo(info.width) || !IsPowerOfTwo(info.height)) && info.width > 0;
+        caps.npot != kNPOTFull && (!IsPowerOfTwoSide(info.width) || !IsPowerOfTwoSide(info.height)) && info.width > 0;
     // A texture without power-of-two sides on a restricted device takes neither a mip chain nor repeat.
     const bool useMips = hasMipMap && !isRestricted && info.mipCount != 1;
     GLES_CHK(glActiveTexture(GL_TEXTURE0));
@@ -247,7 +246,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
         levelHeight = std::max(levelHeight / 2, 1);
     }
     int uploadLevels = mipCount - baseMipLevel;
-    if (caps.npot != kNPOTFull && (!IsPowerOfTwo(levelWidth) || !IsPowerOfTwo(levelHeight)))
+    if (caps.npot != kNPOTFull && (!IsPowerOfTwoSide(levelWidth) || !IsPowerOfTwoSide(levelHeight)))
         uploadLevels = 1;
 
     const unsigned name = GetOrCreateGLTexture(texture);

@@ -3,12 +3,12 @@
 // also leaves a PNG beside the test program.
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
-#include "Graphics/Device/TextureDecompression.h"
 #include "Graphics/Meshes/SkinMeshInfo.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ParseTree.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/TextureStage.h"
+#include "Graphics/Textures/TextureDecompression.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 
@@ -478,29 +478,28 @@ TEST_F(DeviceDraw, NonPowerOfTwoTexturesLoseTheirMipChainOnARestrictedDevice)
     }
 }
 
-TEST_F(DeviceDraw, CompressedFormatsTheDriverLacksAreDecodedOrRefused)
+TEST_F(DeviceDraw, CompressedFormatsTheDriverLacksAreDecodedAtUpload)
 {
     GetGraphicsCaps().supportsTextureFormat[32] = false; // PVRTC 4 bpp, which Mesa never offers
-    const std::vector<std::uint8_t> blocks(32, 0);       // an 8 x 8 level
+    // Four 8-byte blocks of an 8 x 8 level: modulation bits, then colours A and B with their opaque bits set.
+    std::vector<std::uint8_t> blocks;
+    for (int block = 0; block < 4; ++block)
+        blocks.insert(blocks.end(), {0x55, 0x55, 0x55, 0x55, 0x00, 0xFC, 0xE0, 0x83});
+    std::vector<std::uint8_t> decoded(8 * 8 * 4, 0);
+    ASSERT_TRUE(DecompressTextureImage(32, 8, 8, blocks.data(), blocks.size(), 8, 8, decoded.data()));
     const TextureID id = Device().CreateTextureID();
-    SetTextureDecompressor(nullptr);
-    EXPECT_FALSE(
+    ASSERT_TRUE(
         Device().UploadTexture2D(id, 2, blocks.data(), blocks.size(), 8, 8, 32, 1, kUploadTextureCreate, 0, 0, 0));
-    SetTextureDecompressor([](int, int width, int height, const std::uint8_t*, std::size_t, std::uint8_t* rgba) {
-        for (int pixel = 0; pixel < width * height; ++pixel)
-        {
-            rgba[pixel * 4 + 0] = 255;
-            rgba[pixel * 4 + 1] = 0;
-            rgba[pixel * 4 + 2] = 255;
-            rgba[pixel * 4 + 3] = 255;
-        }
-        return true;
-    });
-    EXPECT_TRUE(
-        Device().UploadTexture2D(id, 2, blocks.data(), blocks.size(), 8, 8, 32, 1, kUploadTextureCreate, 0, 0, 0));
-    SetTextureDecompressor(nullptr);
+    Device().SetTextureParams(id, 2, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
     DrawTextureFullScreen(id);
-    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 255, 255}));
+    SavePng("DecodedAtUpload");
+    // Texel (3, 3) fills pixels 24 to 31 of the 64 x 64 target.
+    const std::uint8_t* texel = decoded.data() + (3 * 8 + 3) * 4;
+    EXPECT_TRUE(IsNearColor(ReadPixel(28, 28), {texel[0], texel[1], texel[2], texel[3]}, 2))
+        << int(texel[0]) << " " << int(texel[1]) << " " << int(texel[2]) << " " << int(texel[3]);
+    EXPECT_GT(texel[0] + texel[1] + texel[2], 0);
+    EXPECT_FALSE(
+        Device().UploadTexture2D(id, 2, blocks.data(), blocks.size() - 1, 8, 8, 32, 1, kUploadTextureCreate, 0, 0, 0));
 }
 
 TEST_F(DeviceDraw, DepthSurfacesAreRenderbuffersWithoutDepthTextures)

@@ -3,6 +3,7 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 
@@ -19,6 +20,20 @@ protected:
         shader->ResetDefaults();
         EXPECT_TRUE(shader->SetScriptText(text, true)) << text;
         return *shader;
+    }
+
+    Texture2D& MakeTexture(std::array<float, 4> color)
+    {
+        Texture2D* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture->SetPixel(0, x, y, color);
+        }
+        texture->Apply(false, false);
+        return *texture;
     }
 
     void DrawWith(Material& material, float x0, float x1, float z = 0.0f)
@@ -99,4 +114,33 @@ Shader "Test/TwoStages" {
     SavePng("ShaderTwoStages");
     EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {128, 128, 64, 255}));
     EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(ShaderDraw, ACombinerShaderSamplesTheTexturesOfItsMaterial)
+{
+    Shader& shader = MakeShader(R"(
+Shader "Test/TwoTextures" {
+    Properties {
+        _MainTex ("Base", 2D) = "white" {}
+        _Detail ("Detail", 2D) = "white" {}
+        _Tint ("Tint", Color) = (0, 0, 0.25, 0)
+    }
+    SubShader {
+        Pass {
+            ZTest Always
+            Cull Off
+            BindChannels { Bind "vertex", vertex  Bind "color", color  Bind "texcoord", texcoord }
+            SetTexture [_MainTex] { combine texture * primary }
+            SetTexture [_Detail] { constantColor [_Tint] combine previous * texture + constant }
+        }
+    }
+})");
+    Material* material = CreateObject<Material>();
+    material->ResetDefaults();
+    material->SetShader(&shader);
+    material->SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), MakeTexture({1, 0.5f, 0, 1}).GetInstanceID());
+    material->SetTexture(Fenwright::FastPropertyName::Init("_Detail"), MakeTexture({1, 1, 0.5f, 1}).GetInstanceID());
+    DrawWith(*material, -1, 0);
+    SavePng("ShaderTwoTextures");
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {128, 128, 64, 255}));
 }
