@@ -3,6 +3,7 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Cameras/RenderTextureCameraTargets.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/LODGroup.h"
 #include "Graphics/Renderers/MaterialRenderMaterials.h"
@@ -27,7 +28,8 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
-    RegisterObjectClass<Camera>();
+    RegisterObjectClass<Camera>(
+        {.initialize = RenderTextureCameraTargets::Install, .cleanUp = RenderTextureCameraTargets::Uninstall});
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();

@@ -71,6 +71,32 @@ TEST_F(MeshRendererDraw, TwoCamerasDrawTheSceneIntoTheirOwnHalves)
     EXPECT_TRUE(IsNearColor(ReadPixel(16, 24), kWhite));
 }
 
+TEST_F(MeshRendererDraw, AnOffScreenCameraDrawsIntoItsRenderTextureAndTheScreenCameraIntoTheBackBuffer)
+{
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    texture->SetWidth(32);
+    texture->SetHeight(32);
+    ASSERT_TRUE(texture->Create());
+    Camera& offScreen = MakeCamera("OffScreen", {0, 0, 1, 1});
+    offScreen.SetTargetTextureID(texture->GetInstanceID());
+    MakeCamera("Screen", {1, 0, 0, 1}, {0, 0, -5});
+    MakeMeshObject("Quad", MakeQuadMesh(), MakeMaterial(MakeShader(kFlatShader)), {0, 0, 5});
+
+    RenderFrame();
+    SavePng("RendererScreenCamera");
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+    // Seen from twice as near, the quad covers more of the texture than of the screen.
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32 + 8), {255, 0, 0, 255}));
+
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_TRUE(IsNearColor(ReadPixel(1, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 16), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 16 + 4), kWhite));
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_F(MeshRendererDraw, SmallMeshesOfOneMaterialAreDrawnAsOneDynamicBatch)
 {
     MakeCamera("Camera", {0, 0, 0, 1});
