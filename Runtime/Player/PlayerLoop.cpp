@@ -6,7 +6,11 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
@@ -121,7 +125,30 @@ void RunEngineUpdates()
     GetUpdateManager().Update();
 }
 
-// Resolution changes asked for during the frame.
+// Renderers enabled, moved or disabled during the frame join, refresh or leave the renderer scene.
+void UpdateRenderers()
+{
+    Renderer::UpdatePendingRenderers();
+}
+
+// The visible skinned meshes, posed by this frame's bones, before the cameras draw them.
+void UpdateSkinnedMeshes()
+{
+    if (IsGfxDevice() && GetGfxDevice().IsValidState())
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible);
+}
+
+// Every camera, into a window the size of the display.
+void Render()
+{
+    if (!IsGfxDevice())
+        return;
+    if (const ScreenManager* screen = GetScreenManager())
+        GetRenderManager().SetWindowRect(
+            {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
+    GetRenderManager().RenderFrame();
+}
+
 // Lets go of the sounds that the mixer can no longer read.
 void UpdateAudio()
 {
@@ -129,6 +156,7 @@ void UpdateAudio()
         audio->Update();
 }
 
+// Resolution changes asked for during the frame.
 void UpdateScreen()
 {
     if (ScreenManager* screen = GetScreenManager())
@@ -175,9 +203,12 @@ void PlayerLoop()
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
+    UpdateAudio();
+    UpdateRenderers();
+    UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
-    UpdateAudio();
+    Render();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     DeliverGameServiceAnswers();
     UpdateScreen();

@@ -212,15 +212,20 @@ void GLES2VBO::UnmapVertexStream(int stream)
 
 bool GLES2VBO::BindForDraw(const VertexChannelBindings& channels)
 {
-    if (m_Data == nullptr || !m_Device.BeforeDrawCall())
-        return false;
+    // The device buffers are drawn from, so a VBO whose CPU copy was released still draws.
     std::array<unsigned, kMaxVertexStreams> buffers{};
+    bool uploaded = false;
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
     {
         buffers[static_cast<std::size_t>(stream)] =
             m_StreamBuffers[static_cast<std::size_t>(stream)]
                            [static_cast<std::size_t>(m_CurrentBuffer[static_cast<std::size_t>(stream)])];
+        if (m_BufferedStreams[static_cast<std::size_t>(stream)].channelMask != 0 &&
+            buffers[static_cast<std::size_t>(stream)] != 0)
+            uploaded = true;
     }
+    if (!uploaded || !m_Device.BeforeDrawCall())
+        return false;
     StreamInfoArray streams = m_BufferedStreams;
     for (auto& stream : streams)
         stream.offset = 0; // each stream has a buffer of its own
