@@ -5,6 +5,9 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Core/Process/RuntimeInitializers.h"
+#include "Core/Text/Strings.h"
+#include "Core/Threads/JobScheduler.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -13,11 +16,13 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
+#include "Objects/ObjectClasses.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/EngineInitialization.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
@@ -30,6 +35,9 @@
 
 namespace
 {
+// The extra built-in resources are asked for by a lower-case path and lie under this one.
+constexpr std::string_view kBuiltinExtraPath = "Resources/velto_builtin_extra";
+
 PlayerPause s_Pause = PlayerPause::Running;
 std::optional<PathNamePersistentManager> s_PersistentManager;
 
@@ -75,11 +83,20 @@ void SetUpScreen(DisplaySize displaySize)
     screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
+// Every engine class, for the registry to register in the order of their class IDs.
+void RegisterAllClassIDs()
+{
+    RegisterObjectClasses();
+    RegisterScriptingClasses();
+    RegisterInputClasses();
+}
+
 void CleanupEngine()
 {
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
+    DestroyJobScheduler();
     DestroyScreenManager();
 }
 } // namespace
@@ -103,14 +120,19 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         PrintConsole("No mainData file was found, quitting player!\n");
         return false;
     }
-    (void)bundlePath;
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    InitializeObjectModel([] {
-        RegisterScriptingClasses();
-        RegisterInputClasses();
-    });
+    s_PersistentManager->SetPathReplacement(kBuiltinResourcesPath,
+                                            AppendPathName(bundlePath, "Data/velto default resources"));
+    s_PersistentManager->SetPathReplacement(ToLower(kBuiltinExtraPath), kBuiltinExtraPath);
+    ExecuteRuntimeInitializations();
+    RegisterAllClassIDs();
+    if (!InitializeEngineNoGraphics())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
@@ -122,6 +144,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
