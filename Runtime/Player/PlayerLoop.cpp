@@ -17,6 +17,19 @@ namespace
 {
 bool s_IsInLoop = false;
 
+// Whether the mouse the fingers make lies on the screen, edges included.
+void UpdateCursorInside()
+{
+    ScreenManager* screen = GetScreenManager();
+    const InputManager* input = GetInputManager();
+    if (screen == nullptr || input == nullptr)
+        return;
+    const InputManager::MousePosition mouse = input->GetMousePosition();
+    const auto width = static_cast<float>(screen->GetWidth());
+    const auto height = static_cast<float>(screen->GetHeight());
+    screen->SetCursorInside(mouse.x >= 0.0f && mouse.x <= width && mouse.y >= 0.0f && mouse.y <= height);
+}
+
 void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
@@ -129,6 +142,7 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    UpdateCursorInside();
     UpdateTime();
     IntegrateLoadedObjects();
     ProcessInput();
@@ -142,9 +156,9 @@ void PlayerLoop()
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
-    DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
+    DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
 
     s_IsInLoop = false;

@@ -9,6 +9,7 @@
 #include "Core/Text/Strings.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Input/InputManager.h"
+#include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -81,6 +82,13 @@ void SetUpScreen(DisplaySize displaySize)
                                   options.allowedAutorotateToLandscapeLeft);
     screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
     screen.SetNativeSize(displaySize.width, displaySize.height);
+}
+
+// The player is not where the user points, and may not hold the cursor.
+void LetGoOfCursor(ScreenManager& screen)
+{
+    screen.SetCursorInside(false);
+    screen.SetAllowCursorLock(false);
 }
 
 // Every engine class, for the registry to register in the order of their class IDs.
@@ -170,6 +178,8 @@ void SetPlayerPause(PlayerPause state)
         return;
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
+    if (ScreenManager* screen = GetScreenManager(); screen != nullptr && state == PlayerPause::BySystem)
+        LetGoOfCursor(*screen);
     s_Pause = state;
     if (state != PlayerPause::ByPlayer)
         SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
@@ -219,6 +229,8 @@ bool NotifyQuit(bool forceQuit)
     SendMessageToAllActiveGameObjects(Messages::kOnApplicationQuit);
     if (!forceQuit && input != nullptr && !input->IsQuitRequested())
         return false;
+    if (ScreenManager* screen = GetScreenManager())
+        LetGoOfCursor(*screen);
     GetPreloadManager().StopLoadingThread();
     return true;
 }
@@ -240,6 +252,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         SavePlayerPreferences();
         CleanupScripting();
     }
+    // No finger of this run is down for the next.
+    GetTouchTable().ResetSlots();
     s_PersistentManager.reset();
     return true;
 }
