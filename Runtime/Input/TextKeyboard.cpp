@@ -108,9 +108,27 @@ TextKeyboard* TextKeyboard::GetActive()
     return s_Active;
 }
 
+void TextKeyboard::HideActive()
+{
+    if (s_Active != nullptr)
+        s_Active->Hide();
+}
+
 void TextKeyboard::SetShowCallback(ShowCallback callback)
 {
     s_ShowCallback = callback;
+}
+
+void TextKeyboard::StartReorientation()
+{
+    if (s_Active != nullptr)
+        ShowEntry(false);
+}
+
+void TextKeyboard::FinishReorientation()
+{
+    if (s_Active != nullptr)
+        ShowEntry(true);
 }
 
 void TextKeyboard::DestroyLater(TextKeyboard* keyboard)

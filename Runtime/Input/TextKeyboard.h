@@ -47,9 +47,15 @@ public:
     // Backspace removes the last character; Return ends a single-line entry and adds a line break to a multi-line one.
     static void ReceiveKey(int key);
     static TextKeyboard* GetActive();
+    // Closes the active keyboard, if any, as done; loading a level does.
+    static void HideActive();
     // The device's text entry follows whether a keyboard is active.
     using ShowCallback = void (*)(bool isShown);
     static void SetShowCallback(ShowCallback callback);
+    // Around a turn of the interface the device's text entry of an active keyboard goes away and comes back, so that
+    // it comes up again in the new orientation.
+    static void StartReorientation();
+    static void FinishReorientation();
 
     // From any thread: the keyboard is destroyed by the next ReleaseDestroyed, which the main thread calls each frame.
     static void DestroyLater(TextKeyboard* keyboard);

@@ -39,6 +39,9 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
 
+    // Null unless the reference has been resolved; for a look ahead, since it finds nothing.
+    T* GetIfResolved() const { return IsResolved() ? Pointer() : nullptr; }
+
     // Null unless the target is in memory.
     T* GetIfLoaded() const { return IsResolved() ? Pointer() : PPtr<T>(GetInstanceID()).GetIfLoaded(); }
 

@@ -45,6 +45,8 @@ public:
 
     // Null while detached.
     GameObject* GetGameObject() const;
+    // The game object when its address is known already, else null. Finds nothing.
+    const GameObject* GetGameObjectIfResolved() const { return m_GameObject.GetIfResolved(); }
     void SendMessageToGameObject(const MessageDefinition& message, const MessageArgument& argument = {});
 
 private:

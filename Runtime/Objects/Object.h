@@ -48,7 +48,8 @@ public:
     // The most derived class. Known from the moment the object has an instance ID.
     ClassID GetClassID() const { return static_cast<ClassID>(m_ClassID); }
     const std::string& GetClassName() const { return ClassIDToString(GetClassID()); }
-    bool IsDerivedFrom(ClassID base) const { return ClassDerivesFrom(GetClassID(), base); }
+    // The exact class first: the bindings ask this of every object that a script hands them.
+    bool IsDerivedFrom(ClassID base) const { return GetClassID() == base || ClassDerivesFrom(GetClassID(), base); }
 
     // Whether the object belongs to a serialized file. Only the object storage changes it.
     bool IsPersistent() const { return m_IsPersistent; }

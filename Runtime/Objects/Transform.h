@@ -177,7 +177,6 @@ private:
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
 
-    mutable Matrix4x4f m_CachedMatrix;
     mutable TransformType m_CachedType = kNoScaleTransform;
     mutable bool m_CacheValid = false;
     bool m_HasChanged = false;
@@ -186,6 +185,8 @@ private:
 
     dynamic_array<CachedObjectReference<Transform>> m_Children;
     CachedObjectReference<Transform> m_Father;
+    // Last, since a move reads the fields above and not this.
+    mutable Matrix4x4f m_CachedMatrix;
 };
 
 // Finds an active game object by a path of names. With a leading "/" the first name must be a root's.

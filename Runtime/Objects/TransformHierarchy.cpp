@@ -184,6 +184,12 @@ void Transform::InvalidateTransformCache()
 
 void Transform::SendTransformChanged(ChangeFlags flags)
 {
+    // What a script's move of a transform without children and listeners comes to, once for each of its sets.
+    if (m_Children.empty() && !m_WantsChangeMessage && !(flags & kParentChanged))
+    {
+        MarkChanged();
+        return;
+    }
     Recipients recipients(MemoryLabel::TransformTemp);
     VisitSubtree([&](Transform& transform) {
         transform.MarkChanged();

@@ -2,6 +2,7 @@
 // A driver delivers them from PlatformDevice::PumpEvents, on the main thread, between frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -58,6 +59,14 @@ struct SensorEvent
     double timestamp = 0.0;
 };
 
+// A screen beside the device's own, as it connects: the handle that scripts see of it (never 0 or 1) and its size.
+struct ScreenEvent
+{
+    std::uintptr_t handle = 0;
+    int width = 0;
+    int height = 0;
+};
+
 enum class NotificationKind
 {
     // A local notification arrived; the body is its text.
@@ -82,6 +91,14 @@ public:
     virtual void OnFocus(bool hasFocus) = 0;
     virtual void OnSensor(const SensorEvent& sensor) = 0;
     virtual void OnNotification(NotificationKind kind, std::string_view body) = 0;
+    // The device was turned: the orientation as the screen manager numbers it, 1 to 4.
+    virtual void OnDeviceOrientation(int) {}
+    virtual void OnScreenConnected(const ScreenEvent&) {}
+    virtual void OnScreenDisconnected(std::uintptr_t) {}
+    // The window was hidden away (minimised) or shown again; the focus goes and comes on its own.
+    virtual void OnBackground(bool) {}
+    // The system is short of memory.
+    virtual void OnMemoryWarning() {}
     // The window was closed or the replay asked for the end.
     virtual void OnQuitRequested() = 0;
 };

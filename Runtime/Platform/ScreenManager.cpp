@@ -1,5 +1,8 @@
 #include "Platform/ScreenManager.h"
 
+#include "Core/Log/Console.h"
+#include "Platform/DeviceInfo.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -28,7 +31,7 @@ void ScreenManager::Update()
     }
     if (m_RequestedFullScreenChange != kNoRequest)
     {
-        const bool fullScreen = m_RequestedFullScreenChange != 0;
+        const bool fullScreen = m_RequestedFullScreenChange != 0 && !m_IsFullScreenForbidden;
         if (fullScreen != m_IsFullScreen)
             SetResolutionImmediate(m_Width, m_Height, fullScreen, 0);
         m_RequestedFullScreenChange = kNoRequest;
@@ -40,6 +43,11 @@ bool ScreenManager::SetResolutionImmediate(int width, int height, bool, int)
     // A size that is not positive has no layout; the screen keeps its own.
     if (width <= 0 || height <= 0)
         return false;
+    if ((width != m_NativeWidth || height != m_NativeHeight) && !m_CanRenderNonPowerOfTwo)
+    {
+        PrintConsole("NPOT RTs are not supported: ignoring SetResolution\n");
+        return false;
+    }
     const int big = std::max(width, height);
     const int small = std::min(width, height);
     if (IsLandscape(m_Orientation))
@@ -97,6 +105,36 @@ bool ScreenManager::TakeOrientationSettingsChanged()
     return isChanged;
 }
 
+void ScreenManager::SetCursorInside(bool isInside)
+{
+    m_IsCursorInside = isInside;
+    SetShowCursor(GetShowCursor());
+}
+
+void ScreenManager::SetAllowCursorLock(bool isAllowed)
+{
+    m_IsCursorLockAllowed = isAllowed;
+    if (!isAllowed)
+        SetLockCursor(false);
+}
+
+void ScreenManager::SetSleepTimeout(int seconds)
+{
+    m_IsIdleTimerDisabled = seconds == kNeverSleep;
+    SetIdleTimerEnabled(!m_IsIdleTimerDisabled);
+}
+
+float ScreenManager::GetDPI() const
+{
+    return GetScreenDPI();
+}
+
+void ScreenManager::SetGraphicsLimits(bool canRenderNonPowerOfTwo, bool isFullScreenForbidden)
+{
+    m_CanRenderNonPowerOfTwo = canRenderNonPowerOfTwo;
+    m_IsFullScreenForbidden = isFullScreenForbidden;
+}
+
 void CreateScreenManager()
 {
     s_ScreenManager = std::make_unique<ScreenManager>();
@@ -110,4 +148,18 @@ void DestroyScreenManager()
 ScreenManager* GetScreenManager()
 {
     return s_ScreenManager.get();
+}
+
+void RequestRenderingResolution(int width, int height)
+{
+    PrintConsole("Requesting Resolution: %dx%d\n", width, height);
+    if (ScreenManager* screen = GetScreenManager())
+        screen->RequestResolution(width, height, true, ScreenManager::kNoRequest);
+}
+
+void GetRenderingSize(int& width, int& height)
+{
+    const ScreenManager* screen = GetScreenManager();
+    width = screen != nullptr ? screen->GetWidth() : 0;
+    height = screen != nullptr ? screen->GetHeight() : 0;
 }

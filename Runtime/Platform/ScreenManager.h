@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Numbered as the phone numbers its interface orientations.
 enum class ScreenOrientation : std::int32_t
@@ -34,6 +35,8 @@ class ScreenManager
 public:
     static constexpr int kNoRequest = -1;
     static constexpr int kRefreshRate = 60;
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kIdleSleepSeconds = 15;
 
     // Applies a pending resolution, then a pending full-screen switch.
     void Update();
@@ -42,6 +45,8 @@ public:
     void RequestResolution(int width, int height, bool fullScreen, int refreshRate);
     void RequestFullScreen(bool fullScreen) { m_RequestedFullScreenChange = fullScreen ? 1 : 0; }
     Resolution GetCurrentResolution() const { return {m_Width, m_Height, kRefreshRate}; }
+    // The device offers no list of resolutions.
+    std::vector<Resolution> GetResolutions() const { return {}; }
 
     // The size of the main surface when graphics came up; also the current size.
     void SetNativeSize(int width, int height);
@@ -63,8 +68,24 @@ public:
     bool TakeOrientationSettingsChanged();
 
     bool GetCursorInside() const { return m_IsCursorInside; }
-    void SetCursorInside(bool isInside) { m_IsCursorInside = isInside; }
-    void SetAllowCursorLock(bool isAllowed) { m_IsCursorLockAllowed = isAllowed; }
+    // Also asks again to show the cursor as it is, which has no effect here.
+    void SetCursorInside(bool isInside);
+    void SetAllowCursorLock(bool isAllowed);
+    // A touch device shows no cursor and locks none: the cursor is always shown and never locked.
+    bool GetShowCursor() const { return true; }
+    void SetShowCursor(bool) {}
+    bool GetLockCursor() const { return false; }
+    void SetLockCursor(bool) {}
+
+    // -1 while the display is kept awake, 15 while it may sleep; any time-out but -1 lets it sleep.
+    int GetSleepTimeout() const { return m_IsIdleTimerDisabled ? kNeverSleep : kIdleSleepSeconds; }
+    void SetSleepTimeout(int seconds);
+    // Dots per inch of the device's screen.
+    float GetDPI() const;
+
+    // What the graphics device can do, from its capabilities once it exists: a size other than the native one needs
+    // render textures of any size; full screen may be forbidden.
+    void SetGraphicsLimits(bool canRenderNonPowerOfTwo, bool isFullScreenForbidden);
 
 private:
     int m_RequestedWidth = kNoRequest;
@@ -80,6 +101,9 @@ private:
     int m_Height = 0;
     int m_NativeWidth = 0;
     int m_NativeHeight = 0;
+    bool m_IsIdleTimerDisabled = false;
+    bool m_CanRenderNonPowerOfTwo = true;
+    bool m_IsFullScreenForbidden = false;
     std::int32_t m_AllowedRotations = 0;
     ScreenOrientation m_Orientation = ScreenOrientation::Portrait;
     ScreenOrientation m_RequestedOrientation = ScreenOrientation::Unknown;
@@ -89,3 +113,8 @@ void CreateScreenManager();
 void DestroyScreenManager();
 // Null before CreateScreenManager.
 ScreenManager* GetScreenManager();
+
+// The display calls' path for the main screen: prints the request and asks for it at the next update.
+void RequestRenderingResolution(int width, int height);
+// The screen manager's size, 0 x 0 before it exists.
+void GetRenderingSize(int& width, int& height);

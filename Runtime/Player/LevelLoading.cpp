@@ -9,6 +9,7 @@
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Core/Time/MonotonicClock.h"
+#include "Input/TextKeyboard.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -125,6 +126,8 @@ void PostLevelLoad()
 
 void PlayerLoadLevel(const LevelLocation& level, LoadedObjectLists& objects)
 {
+    // The text entry of the level that goes is closed.
+    TextKeyboard::HideActive();
     {
         const KeptObjectsScope keptObjects;
         UnloadLevel();

@@ -1,30 +1,46 @@
 #include "Player/PlayerShell.h"
 
+#include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/Application/ApplicationRequests.h"
+#include "Platform/Displays/DisplayManager.h"
+#include "Platform/Displays/SplashScreen.h"
 #include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/GraphicsStartup.h"
 #include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
+#include "Player/ScreenshotCapture.h"
+#include "Player/VeltoView.h"
+#include "Scripting/ScriptingDisplays.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
 constexpr int kRefreshRate = 60;
 constexpr int kDefaultFrameRate = 30;
-constexpr float kSplashColor[3] = {0.11f, 0.09f, 0.20f};
 constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
+constexpr int kNoActivityIndicator = -1;
 PlatformDevice* s_Device = nullptr;
+ScreenOrientation s_ForcedOrientation = ScreenOrientation::Unknown;
+ScreenOrientation s_CurrentOrientation = ScreenOrientation::Unknown;
 
 void PrintShellLine(const char* line)
 {
     std::puts(line);
     std::fflush(stdout);
+}
+
+bool IsAutoRotating()
+{
+    const ScreenManager* screen = GetScreenManager();
+    return screen != nullptr && screen->GetRequestedOrientation() == ScreenOrientation::AutoRotation;
 }
 } // namespace
 
@@ -32,6 +48,16 @@ int GetFrameIntervalForTargetFrameRate(int targetFrameRate)
 {
     const int rate = targetFrameRate <= 0 ? kDefaultFrameRate : std::min(targetFrameRate, kRefreshRate);
     return std::max(1, static_cast<int>(static_cast<double>(kRefreshRate) / rate));
+}
+
+void SetForcedOrientation(ScreenOrientation orientation)
+{
+    s_ForcedOrientation = orientation;
+}
+
+ScreenOrientation GetCurrentOrientation()
+{
+    return s_CurrentOrientation;
 }
 
 int PlayerShell::Run(const std::string& bundlePath)
@@ -60,27 +86,39 @@ int PlayerShell::Run(const std::string& bundlePath)
         return 1;
     }
     ShowSplash();
+    GetVeltoView().SetFrameStep([this] { RunFrame(); });
 
     OpenPlayerPreferences();
     PlayerStartup(bundlePath, m_Device->GetDisplaySize());
+    // The scripts hear of every screen from now on.
+    DisplayManager::Instance()->SetDisplayListListener(RecreateManagedDisplays);
+    DisplayManager::Instance()->UpdateDisplayListInVelto();
+    SyncOrientation(m_DeviceOrientation);
     GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
+    SetEngineStarted(true);
+    StartFirstFrame();
 
-    bool hasQuit = Tick();
-    while (!hasQuit)
+    while (!m_HasQuit)
     {
-        // Scripts may set another frame rate in any frame.
-        m_Device->WaitForTick(GetFrameIntervalForTargetFrameRate(GetApplicationRequests().GetTargetFrameRate()));
+        m_Device->WaitForTick(m_FrameInterval);
         m_Device->PumpEvents(*this);
+        if (m_HasQuit)
+            break;
         if (m_IsClosing)
         {
             PrintShellLine("-> applicationWillTerminate()");
             PlayerCleanup(true, true);
             break;
         }
-        hasQuit = Tick();
+        Tick();
     }
+    WaitForScreenshotWriter();
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->SetDisplayListListener(nullptr);
+    GetVeltoView().SetFrameStep(nullptr);
+    SetEngineStarted(false);
     ClosePlayerPreferences();
     TextKeyboard::SetShowCallback(nullptr);
     s_Device = nullptr;
@@ -91,10 +129,25 @@ int PlayerShell::Run(const std::string& bundlePath)
     return 0;
 }
 
+void PlayerShell::StartFirstFrame()
+{
+    HideActivityIndicator();
+    HideSplashScreen();
+    SyncOrientation(m_CurrentOrientation);
+    GetVeltoView().RecreateGLESSurface();
+    m_Device->BindFramebuffer();
+    RunFrame();
+    m_SeenTargetFrameRate = GetApplicationRequests().GetTargetFrameRate();
+    m_FrameInterval = GetFrameIntervalForTargetFrameRate(m_SeenTargetFrameRate);
+}
+
 bool PlayerShell::Tick()
 {
     if (m_IsInactive)
         return false;
+    m_Device->BindFramebuffer();
+    StepOrientation();
+    GetVeltoView().RecreateGLESSurfaceIfNeeded();
     m_Device->BindFramebuffer();
     TextKeyboard::ReleaseDestroyed();
     if (GetPlayerPause() == PlayerPause::Running)
@@ -103,19 +156,93 @@ bool PlayerShell::Tick()
         if (InputManager* input = GetInputManager())
             m_Mouse.Update(GetTouchTable(), *input);
     }
-    // Until the rendering device draws the cameras, a frame is the cleared surface.
-    ClearFrame();
-    if (PlayerLoopStep())
+    RunFrame();
+    if (m_HasQuit)
         return true;
-    m_Device->Present();
+    DisplayManager::Instance()->PresentAllButMain();
+    m_Device->BindFramebuffer();
+    UpdateFrameInterval();
     return false;
+}
+
+void PlayerShell::RunFrame()
+{
+    if (m_HasQuit)
+        return;
+    const bool isRunning = GetPlayerPause() == PlayerPause::Running;
+    // Until the rendering device draws the cameras, a frame is the cleared surface.
+    if (isRunning)
+        ClearFrame();
+    if (PlayerLoopStep())
+    {
+        m_HasQuit = true;
+        return;
+    }
+    // The device presents at the end of the frame it drew.
+    if (isRunning)
+        PresentMainDisplay();
+}
+
+void PlayerShell::UpdateFrameInterval()
+{
+    const int rate = GetApplicationRequests().GetTargetFrameRate();
+    if (rate == m_SeenTargetFrameRate)
+        return;
+    m_SeenTargetFrameRate = rate;
+    m_FrameInterval = GetDisplayLinkFrameInterval(rate);
+}
+
+void PlayerShell::StepOrientation()
+{
+    ScreenManager* screen = GetScreenManager();
+    if (screen == nullptr)
+        return;
+    const ScreenOrientation requested = screen->GetRequestedOrientation();
+    if (requested == ScreenOrientation::AutoRotation && screen->TakeOrientationSettingsChanged() &&
+        m_DeviceOrientation != m_CurrentOrientation && screen->IsOrientationAllowed(RotationBit(m_DeviceOrientation)))
+        ApplyOrientation(m_DeviceOrientation);
+    if (s_ForcedOrientation != ScreenOrientation::Unknown)
+    {
+        const ScreenOrientation forced = std::exchange(s_ForcedOrientation, ScreenOrientation::Unknown);
+        if (forced != m_CurrentOrientation)
+            ApplyOrientation(forced);
+        return;
+    }
+    if (requested != ScreenOrientation::AutoRotation && requested != ScreenOrientation::Unknown &&
+        requested != m_CurrentOrientation)
+        ApplyOrientation(requested);
+}
+
+void PlayerShell::ApplyOrientation(ScreenOrientation orientation)
+{
+    if (m_IsEngineStarted)
+        FinishGpuWork();
+    TextKeyboard::StartReorientation();
+    VeltoView& view = GetVeltoView();
+    view.WillRotateTo(orientation);
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->GetMainDisplay().ApplyOrientationTransform(orientation);
+    view.LayoutSubviews();
+    view.DidRotate();
+    TextKeyboard::FinishReorientation();
+    m_CurrentOrientation = StatusBarOrientationFor(orientation);
+    s_CurrentOrientation = m_CurrentOrientation;
+}
+
+void PlayerShell::SyncOrientation(ScreenOrientation orientation)
+{
+    m_CurrentOrientation = orientation;
+    s_CurrentOrientation = orientation;
+    if (ScreenManager* screen = GetScreenManager())
+        screen->SetScreenOrientation(orientation);
+    ApplyOrientation(orientation);
 }
 
 void PlayerShell::ShowSplash()
 {
-    m_Device->BindFramebuffer();
-    m_Device->ClearFramebuffer(kSplashColor[0], kSplashColor[1], kSplashColor[2]);
-    m_Device->Present();
+    ShowSplashScreen(GetBundlePath());
+    // The game names no loading indicator: it has no property list.
+    ShowActivityIndicator(kNoActivityIndicator);
 }
 
 void PlayerShell::ClearFrame()
@@ -130,7 +257,10 @@ void PlayerShell::OnTouch(const TouchEvent& touch)
         m_HeldFingers.push_back(touch.finger);
     else if (isEnd)
         std::erase(m_HeldFingers, touch.finger);
-    const float screenHeight = static_cast<float>(m_Device->GetDisplaySize().height);
+    // Positions are pixels of the picture as the screen manager lays it out.
+    const ScreenManager* screen = GetScreenManager();
+    const float screenHeight =
+        static_cast<float>(screen != nullptr ? screen->GetHeight() : m_Device->GetDisplaySize().height);
     // A touch that ends is still part of its own callback's set.
     std::vector<std::uint64_t> held = m_HeldFingers;
     if (isEnd)
@@ -159,6 +289,7 @@ void PlayerShell::OnFocus(bool hasFocus)
         SetPlayerPause(PlayerPause::BySystem);
         SavePlayerPreferences();
         m_IsInactive = true;
+        SetApplicationInactive(true);
         return;
     }
     PrintShellLine("-> applicationDidBecomeActive()");
@@ -168,6 +299,7 @@ void PlayerShell::OnFocus(bool hasFocus)
         SavePlayerPreferences();
     }
     m_IsInactive = false;
+    SetApplicationInactive(false);
 }
 
 void PlayerShell::OnSensor(const SensorEvent&) {}
@@ -180,4 +312,49 @@ void PlayerShell::OnNotification(NotificationKind kind, std::string_view body)
 void PlayerShell::OnQuitRequested()
 {
     m_IsClosing = true;
+}
+
+void PlayerShell::OnDeviceOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    m_DeviceOrientation = static_cast<ScreenOrientation>(orientation);
+    // The interface follows the device only where automatic rotation allows that orientation.
+    const ScreenManager* screen = GetScreenManager();
+    if (m_IsEngineStarted && IsAutoRotating() && m_DeviceOrientation != m_CurrentOrientation &&
+        screen->IsOrientationAllowed(RotationBit(m_DeviceOrientation)))
+        ApplyOrientation(m_DeviceOrientation);
+}
+
+void PlayerShell::OnBackground(bool isInBackground)
+{
+    // Only a change counts: a window restored from a maximised size was never away.
+    if (isInBackground == m_IsInBackground)
+        return;
+    m_IsInBackground = isInBackground;
+    if (isInBackground)
+    {
+        PrintShellLine("-> applicationDidEnterBackground()");
+        return;
+    }
+    PrintShellLine("-> applicationWillEnterForeground()");
+    GetVeltoView().RecreateGLESSurfaceIfNeeded();
+}
+
+void PlayerShell::OnMemoryWarning()
+{
+    // Nothing is released.
+    PrintShellLine("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void PlayerShell::OnScreenConnected(const ScreenEvent& screen)
+{
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->ScreenDidConnect({screen.handle, {screen.width, screen.height}});
+}
+
+void PlayerShell::OnScreenDisconnected(std::uintptr_t handle)
+{
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->ScreenDidDisconnect(handle);
 }

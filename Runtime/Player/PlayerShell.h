@@ -7,6 +7,7 @@
 #include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlatformDevice.h"
+#include "Platform/ScreenManager.h"
 
 #include <array>
 #include <cstdint>
@@ -28,12 +29,27 @@ public:
     void OnSensor(const SensorEvent& sensor) override;
     void OnNotification(NotificationKind kind, std::string_view body) override;
     void OnQuitRequested() override;
+    void OnDeviceOrientation(int orientation) override;
+    void OnScreenConnected(const ScreenEvent& screen) override;
+    void OnScreenDisconnected(std::uintptr_t handle) override;
+    void OnBackground(bool isInBackground) override;
+    void OnMemoryWarning() override;
 
 private:
     // The engine's part of one display tick.
     bool Tick();
+    // One frame of the player, presented by the device's present unless a surface rebuild suppresses it. Remembers a
+    // quit that it carried out.
+    void RunFrame();
     void ShowSplash();
     void ClearFrame();
+    // The first frame, after the first level is loaded.
+    void StartFirstFrame();
+    // Once per tick: follows the device when the interface may turn, else what the engine asks for.
+    void StepOrientation();
+    void ApplyOrientation(ScreenOrientation orientation);
+    void SyncOrientation(ScreenOrientation orientation);
+    void UpdateFrameInterval();
 
     std::unique_ptr<PlatformDevice> m_Device;
     std::vector<std::uint64_t> m_HeldFingers;
@@ -41,7 +57,19 @@ private:
     bool m_IsInactive = false;
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;
+    bool m_HasQuit = false;
+    bool m_IsInBackground = false;
+    int m_FrameInterval = 2;
+    int m_SeenTargetFrameRate = -1;
+    // The orientation the interface is laid out for, the one the device was last turned to, and one forced for a
+    // single tick (0 = none).
+    ScreenOrientation m_CurrentOrientation = ScreenOrientation::Unknown;
+    ScreenOrientation m_DeviceOrientation = ScreenOrientation::Portrait;
 };
+
+// Asks the shell to lay the interface out in `orientation` at its next tick, once; a full-screen movie does.
+void SetForcedOrientation(ScreenOrientation orientation);
+ScreenOrientation GetCurrentOrientation();
 
 // The frame interval of the display tick: 60 divided by the target frame rate in 1..60, where none set means 30.
 int GetFrameIntervalForTargetFrameRate(int targetFrameRate);

@@ -8,6 +8,8 @@
 #include "Core/Process/RuntimeInitializers.h"
 #include "Core/Text/Strings.h"
 #include "Core/Threads/JobScheduler.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
@@ -25,12 +27,14 @@
 #include "Platform/ScreenManager.h"
 #include "Player/EngineInitialization.h"
 #include "Player/GlobalManagers.h"
+#include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -81,7 +85,9 @@ void SetUpScreen(DisplaySize displaySize)
     screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight),
                                   options.allowedAutorotateToLandscapeLeft);
     screen.SetRequestedOrientation(ToScreenOrientation(options.defaultScreenOrientation));
-    screen.SetNativeSize(displaySize.width, displaySize.height);
+    // The main screen's rendering size; the display's own when there is no display manager.
+    if (!InitGLESContext())
+        screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
 // The player is not where the user points, and may not hold the cursor.
@@ -96,6 +102,7 @@ void RegisterAllClassIDs()
 {
     RegisterObjectClasses();
     RegisterScriptingClasses();
+    RegisterGraphicsClasses();
     RegisterInputClasses();
 }
 
@@ -119,6 +126,7 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     SetUpScreen(displaySize);
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
+    InitGLESSurface();
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)
@@ -128,11 +136,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         PrintConsole("No mainData file was found, quitting player!\n");
         return false;
     }
+    (void)bundlePath;
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    s_PersistentManager->SetPathReplacement(kBuiltinResourcesPath,
-                                            AppendPathName(bundlePath, "Data/velto default resources"));
+    // The built-in resource file itself the persistent manager finds in the data folder.
     s_PersistentManager->SetPathReplacement(ToLower(kBuiltinExtraPath), kBuiltinExtraPath);
     ExecuteRuntimeInitializations();
     RegisterAllClassIDs();
@@ -157,6 +165,8 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
+    // Materials without a shader of their own draw with it.
+    GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());

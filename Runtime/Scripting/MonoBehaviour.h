@@ -115,16 +115,17 @@ private:
     void RegisterUpdateCallbacks();
     bool IsGameObjectActive() const;
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
-    ScriptCacheRef m_ScriptCache;
+    // What an update pass reads comes first, so that it shares the cache lines of the object's own fields.
     const MonoScriptCache::Methods* m_Methods = nullptr;
-    List<Coroutine> m_Coroutines;
-    BehaviourListNode m_UpdateNode{this};
-    BehaviourListNode m_FixedUpdateNode{this};
-    BehaviourListNode m_LateUpdateNode{this};
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsBeingDestroyed = false;
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedUpdateNode{this};
+    BehaviourListNode m_LateUpdateNode{this};
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    ScriptCacheRef m_ScriptCache;
+    List<Coroutine> m_Coroutines;
 };

@@ -72,7 +72,8 @@ class ReplayTests(unittest.TestCase):
     def test_the_same_file_gives_the_same_log_twice(self):
         text = ("display 270 480\nwait 3\ntouch began 1 100 200\ntouch moved 1 110 210\ntouch ended 1 110 210\n"
                 "key down z\nkey up z\ntext Morik\nfocus lost\nwait 2\nfocus gained\n"
-                "sensor acceleration 0 -1 0\nnotification local hello\nwait 5\n")
+                "sensor acceleration 0 -1 0\nnotification local hello\nwait 5\norientation landscape-left\n"
+                "screen connect 2 320 200\nwait 2\nscreen disconnect 2\nwait 2\n")
         first = self.replay(text)
         second = self.replay(text)
         self.assertEqual(first[0], 0, first[1])
@@ -216,6 +217,7 @@ class ScriptedGameTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         return [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
 
+
     def test_preferences_written_as_the_game_quits_are_there_after_a_restart(self):
         self.assertIn("probe start farewell=none runs=0", self.replay("wait 2\nquit\n"))
         # The probe saves in OnDestroy, which runs after the scripts' last frame.
@@ -242,6 +244,40 @@ class ScriptedGameTests(unittest.TestCase):
         # At 30 frames a second the axis moves by 0.1 in a frame; the second spent without focus would move it 1.
         axis = [float(frame["horizontal"]) for frame in frames]
         self.assertTrue(all(abs(b - a) <= 0.1 + 1e-3 for a, b in zip(axis, axis[1:])), axis)
+
+    def screens(self, log):
+        return [line for line in log if line.startswith(("probe screen ", "probe displays "))]
+
+    def test_turning_the_device_turns_the_screen_that_scripts_see(self):
+        log = self.replay("display 270 480\nwait 2\norientation landscape-left\nwait 2\norientation upside-down\n"
+                          "wait 2\norientation landscape-right\nwait 2\nscreenshot " + self.folder + "/turned.png\n"
+                          "quit\n")
+        self.assertEqual([line for line in self.screens(log) if line.startswith("probe screen")],
+                         ["probe screen 270x480 orientation=1", "probe screen 480x270 orientation=4",
+                          "probe screen 270x480 orientation=2", "probe screen 480x270 orientation=3"])
+        # The screen buffer holds the picture as the interface lays it out.
+        self.assertEqual(read_png_size(os.path.join(self.folder, "turned.png")), (480, 270, 2))
+
+    def test_a_second_display_connects_and_disconnects_and_scripts_see_both(self):
+        log = self.replay("display 270 480\nwait 2\nscreen connect 2 320 200\nwait 2\nscreen connect 3 64 48\n"
+                          "screen disconnect 2\nwait 2\nscreen disconnect 3\nwait 2\nquit\n")
+        self.assertEqual([line for line in self.screens(log) if line.startswith("probe displays")],
+                         ["probe displays 1 main=True 270x480",
+                          "probe displays 2 main=True 270x480 320x200",
+                          # The script still holds the display of the screen that went; it has no size now.
+                          "probe displays 2 main=True 270x480 64x48",
+                          "probe displays 1 main=True 270x480 gone=0x0"])
+
+    def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
+        log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"
+                          "key up s\nkey down space\nwait 1\nkey up space\nwait 3\nquit\n")
+        self.assertIn("probe screenshot plain.png 0", log)
+        self.assertIn("probe screenshot super.png 3", log)
+        documents = os.path.join(self.folder, "home", "Documents")
+        self.assertEqual(read_png_size(os.path.join(documents, "plain.png")), (180, 320, 2))
+        self.assertEqual(read_png_size(os.path.join(documents, "super.png")), (540, 960, 2))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "home", "outside.png")))
+        self.assertEqual(sorted(os.listdir(documents)), ["plain.png", "super.png"])
 
 
 if __name__ == "__main__":

@@ -47,8 +47,11 @@ class DeviceTests(ScriptedReplay):
         frames = self.replay("wait 2\ntouch began 1 10 10\ntouch began 2 50 50\nwait 1\ntouch moved 2 60 60\nwait 1\n"
                              "touch ended 1 10 10\ntouch ended 2 60 60\nwait 2\nquit\n", ("probe frame",))
         touches = [line.split(" ", 4)[4] for line in frames]
-        self.assertEqual(touches[3:7], ["touches=2 0:Began 1:Began", "touches=2 0:Stationary 1:Moved",
-                                        "touches=2 0:Ended 1:Ended", "touches=0"])
+        # The player may run frames of its own at start-up; the fingers come down in the frame after the wait.
+        first = touches.index("touches=2 0:Began 1:Began")
+        self.assertEqual(touches[first - 1:first + 4], ["touches=0", "touches=2 0:Began 1:Began",
+                                                       "touches=2 0:Stationary 1:Moved", "touches=2 0:Ended 1:Ended",
+                                                       "touches=0"])
 
     def test_a_replay_stands_for_the_device_it_names(self):
         self.assertEqual(self.replay("device iPad2,5 6.1.3\nwait 2\nquit\n", ("probe device",)),

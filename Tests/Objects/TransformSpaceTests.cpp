@@ -128,4 +128,23 @@ TEST_F(TransformSpaceTest, ADeepQueryCachesThirtyTwoLevelsUntilAnAncestorMoves)
     EXPECT_TRUE(deepest.HasChanged());
     EXPECT_EQ(WorldMatrixOf(deepest).GetPosition(), Vector3f(50, 0, 0));
 }
+
+// Without children or listeners a move only marks the transform itself, as scripts' moves mostly are.
+TEST_F(TransformSpaceTest, AMovedLeafThatNothingListensToForgetsOnlyItsOwnMatrix)
+{
+    Transform& parent = Place(nullptr, {1, 0, 0}, {}, {1, 1, 1});
+    Transform& leaf = *CreateGameObjectWithTransform("Leaf").GetTransform();
+    leaf.SetParent(&parent, ReparentMode::KeepLocalValues);
+    EXPECT_EQ(WorldMatrixOf(leaf).GetPosition(), Vector3f(1, 0, 0));
+    parent.SetHasChanged(false);
+    leaf.SetHasChanged(false);
+
+    leaf.SetPosition({0, 7, 0});
+
+    EXPECT_TRUE(leaf.HasChanged());
+    EXPECT_FALSE(leaf.IsMatrixCached());
+    EXPECT_EQ(WorldMatrixOf(leaf).GetPosition(), Vector3f(0, 7, 0));
+    EXPECT_FALSE(parent.HasChanged());
+    EXPECT_TRUE(parent.IsMatrixCached());
+}
 } // namespace

@@ -53,3 +53,29 @@ TEST(ScreenManagerTests, OrientationsAboveAutomaticRotationAreIgnored)
     EXPECT_FALSE(screen.TakeOrientationSettingsChanged());
 }
 } // namespace
+
+namespace
+{
+TEST(ScreenManagerTests, TheSleepTimeOutIsOnlyOnOrOff)
+{
+    ScreenManager screen;
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    screen.SetSleepTimeout(-1);
+    EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    screen.SetSleepTimeout(0);
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
+}
+
+TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    screen.SetGraphicsLimits(false, true);
+    EXPECT_FALSE(screen.SetResolutionImmediate(200, 300, false, 60));
+    EXPECT_TRUE(screen.SetResolutionImmediate(320, 480, false, 60));
+    EXPECT_EQ(screen.GetWidth(), 320);
+    screen.RequestFullScreen(true);
+    screen.Update();
+    EXPECT_FALSE(screen.IsFullScreen());
+}
+} // namespace

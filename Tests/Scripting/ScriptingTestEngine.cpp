@@ -4,6 +4,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
@@ -43,6 +44,7 @@ SteppedClock s_Clock;
 void RegisterClasses()
 {
     RegisterScriptingClasses();
+    RegisterGraphicsClasses();
     RegisterInputClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();

@@ -2,6 +2,7 @@
 
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Scripting/ScriptingClasses.h"
 
 void AssetTest::SetUp()
@@ -22,4 +23,5 @@ void AssetTest::TearDown()
 void AssetTest::RegisterTestClasses()
 {
     RegisterScriptingClasses();
+    RegisterGraphicsClasses();
 }

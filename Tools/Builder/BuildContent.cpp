@@ -1,8 +1,25 @@
 #include "Tools/Builder/BuildContent.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
+#include "Objects/Object.h"
 #include "Tools/Builder/BundleBuilder.h"
 #include "Tools/Builder/DataBuilder.h"
+
+#include <vector>
+
+namespace
+{
+struct MadeObjects
+{
+    ~MadeObjects()
+    {
+        for (Object* object : objects)
+            DestroySingleObject(object);
+    }
+
+    std::vector<Object*> objects;
+};
+} // namespace
 
 void BuildContent(const BuildFolders& folders)
 {
@@ -10,8 +27,10 @@ void BuildContent(const BuildFolders& folders)
     ContentLibrary content(folders.content);
     const OutputFolder data(folders.data);
 
+    // What the builder makes itself outlives the files that place it.
+    MadeObjects made;
     OutputFile builtinResources{std::string(kBuiltinResourcesPath)};
-    PlaceBuiltinResources(content, builtinResources);
+    made.objects = PlaceBuiltinResources(content, builtinResources);
     data.Write(std::filesystem::path(kBuiltinResourcesPath).filename(), builtinResources.Write());
 
     DataBuilder(content).WriteTo(data);

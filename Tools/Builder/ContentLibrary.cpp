@@ -1,8 +1,12 @@
 #include "Tools/Builder/ContentLibrary.h"
 
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Shaders/ScriptMapper.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/MeshImporter.h"
+#include "Tools/Builder/ShaderImporter.h"
 
 #include <algorithm>
 #include <set>
@@ -55,25 +59,34 @@ Object& SelectByClass(Object& target, std::string_view className, const SourceNo
 }
 } // namespace
 
-ContentLibrary::ContentLibrary(const fs::path& folder) : m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
+ContentLibrary::ContentLibrary(const fs::path& folder)
+    : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
+    std::set<fs::path> shaderFiles;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
     {
         if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
+        else if (file.path().extension() == kShaderFileEnding)
+            shaderFiles.insert(file.path());
     }
     for (const fs::path& file : files)
         AddFile(folder, file);
+    for (const fs::path& file : shaderFiles)
+        AddShaderFile(folder, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
     LoadScripts();
     for (auto& [name, entry] : m_Entries)
         CreateObjects(entry);
+    ImportShaderEntries();
 
     FillObjects(m_Settings, nullptr);
     for (auto& [name, entry] : m_Entries)
         FillObjects(entry.document, entry.hierarchy.get());
+    for (const auto& [mesh, file] : m_MeshImports)
+        ImportMesh(file, *mesh);
     ListScripts();
 }
 
@@ -115,14 +128,57 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
         source.Fail("another file is named \"" + name + "\" too");
 }
 
+void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
+{
+    const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
+    const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
+    if (!added)
+        SourceNode::ForFile(file).Fail("another file is named \"" + name + "\" too");
+    entry->second.importedFile = file;
+}
+
+// The script mapper lists every shader, and the first level ships them.
+void ContentLibrary::ImportShaderEntries()
+{
+    std::vector<ImportedShader> shaders;
+    for (auto& [name, entry] : m_Entries)
+    {
+        if (!entry.importedFile.empty())
+            shaders.push_back({&entry.document, entry.importedFile});
+    }
+    if (shaders.empty())
+        return;
+    Object* mapper = m_Settings.FindObjectOfClass(ClassID::ScriptMapper);
+    if (mapper == nullptr)
+        mapper = &m_Settings.Create(ClassID::ScriptMapper);
+    ImportShaders(shaders, static_cast<ScriptMapper&>(*mapper));
+    for (const ImportedShader& shader : shaders)
+        m_Settings.AddDependency(*shader.document);
+}
+
 void ContentLibrary::CreateObjects(Entry& entry)
 {
+    if (!entry.importedFile.empty())
+    {
+        CreateShaderAsset(entry.document, entry.importedFile);
+        return;
+    }
     if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);
         asset.SetName(fs::path(entry.document.GetName()).filename().native());
-        entry.document.AddPendingFields({&asset, fields, nullptr});
+        // A mesh may come from a mesh file beside its description, which fills it once its own fields are set.
+        if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
+        {
+            const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
+            m_MeshImports.push_back({mesh, folder / fields["source"].GetText()});
+            entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
+        }
+        else
+        {
+            entry.document.AddPendingFields({&asset, fields, nullptr});
+        }
     }
     else if (entry.kind != DocumentKind::Bundle)
     {

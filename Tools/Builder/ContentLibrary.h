@@ -7,6 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+
+class Mesh;
 
 enum class DocumentKind
 {
@@ -42,6 +45,8 @@ private:
 
         DocumentKind kind;
         SourceNode source;
+        // Set for an asset made from a file of another kind than YAML.
+        std::filesystem::path importedFile;
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
@@ -50,13 +55,18 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);
     void FillObjects(Document& document, const HierarchyBuilder* hierarchy);
     Document& Find(const std::string& name, std::initializer_list<DocumentKind> kinds, const SourceNode& where);
 
+    std::filesystem::path m_Folder;
     SourceNode m_SettingsSource;
     Document m_Settings{"Settings"};
     std::map<std::string, Entry> m_Entries;
     ScriptLibrary m_Scripts;
+    // Meshes to fill from their mesh files once every document's fields are set.
+    std::vector<std::pair<Mesh*, std::filesystem::path>> m_MeshImports;
 };

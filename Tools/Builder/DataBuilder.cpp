@@ -3,7 +3,10 @@
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Text/Strings.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/PrimitiveMeshes.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/NamedObject.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
@@ -100,18 +103,34 @@ void DataBuilder::WriteTo(const OutputFolder& folder) const
         folder.Write(file.GetName(), file.Write());
 }
 
-void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
+std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& file)
 {
+    std::vector<Object*> made;
     std::set<PathID> taken;
     for (Document* document : content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kBuiltinFolder))
     {
         const SourceNode& source = content.GetSource(*document);
         Object& asset = *document->GetObjects().front();
-        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(asset.GetName(), asset.GetClassID());
+        // The table knows an asset by the name it is stored under, which a shader does not show.
+        const auto* named = dynamic_cast<const NamedObject*>(&asset);
+        const std::string name = named != nullptr ? named->NamedObject::GetName() : asset.GetName();
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(name, asset.GetClassID());
         if (entry == nullptr || !taken.insert(entry->pathID).second)
-            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + asset.GetName());
+            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + name);
         if (!CollectShippedDependencies({document}).empty())
             source.Fail("a built-in asset may refer only to other built-in assets");
         file.Place(asset, entry->pathID);
     }
+    // The primitives' meshes are made here, unless the content gives its own.
+    for (const PrimitiveMeshName& primitive : GetPrimitiveMeshNames())
+    {
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(primitive.name, ClassID::Mesh);
+        if (entry == nullptr || !taken.insert(entry->pathID).second)
+            continue;
+        auto* mesh = CreateObject<Mesh>();
+        BuildPrimitiveMesh(*mesh, primitive.shape);
+        file.Place(*mesh, entry->pathID);
+        made.push_back(mesh);
+    }
+    return made;
 }

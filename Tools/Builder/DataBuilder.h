@@ -29,5 +29,7 @@ private:
     std::set<const Document*> m_Placed;
 };
 
-// Places the documents of the built-in folder where the engine's table of built-in resources looks for them.
-void PlaceBuiltinResources(ContentLibrary& content, OutputFile& file);
+// Places the documents of the built-in folder where the engine's table of built-in resources looks for them, and
+// makes the primitives' meshes that the content does not give. Answers what it made, which the caller destroys once
+// the file is written.
+std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& file);

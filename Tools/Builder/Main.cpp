@@ -1,5 +1,6 @@
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
 #include "Player/ScriptingStartup.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     const bool hasScripts = InitializeScripting(argv[2]);
     InitializeObjectModel([] {
         RegisterScriptingClasses();
+        RegisterGraphicsClasses();
         RegisterInputClasses();
     });
     try

@@ -30,6 +30,8 @@ public:
     SourceNode& operator=(const SourceNode&) = delete;
 
     static SourceNode Load(const std::filesystem::path& path);
+    // A file that is no YAML, such as a shader text; a mistake in it is reported at its first line.
+    static SourceNode ForFile(const std::filesystem::path& path) { return {YAML::Node(), path}; }
 
     bool IsPresent() const { return m_Node.IsDefined() && !m_Node.IsNull(); }
     bool IsScalar() const { return IsPresent() && m_Node.IsScalar(); }

@@ -50,7 +50,12 @@ void PersistentManager::SetPathReplacement(std::string_view path, std::string_vi
 std::string PersistentManager::GetRealPath(std::string_view path) const
 {
     const auto replacement = m_PathReplacements.find(ToLower(path));
-    return replacement != m_PathReplacements.end() ? replacement->second : MakeAbsolutePath(path);
+    if (replacement != m_PathReplacements.end())
+        return replacement->second;
+    // The built-in resource file lies in the data folder itself, as the builder writes it.
+    if (StrICmp(path, kBuiltinResourcesPath) == 0)
+        return MakeAbsolutePath(GetLastPathNameComponent(path));
+    return MakeAbsolutePath(path);
 }
 
 SerializedFile* PersistentManager::FileForPath(std::string_view path)

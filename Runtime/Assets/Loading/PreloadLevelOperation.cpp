@@ -60,6 +60,13 @@ std::vector<PathID> PreloadLevelOperation::ChooseLevelObjects() const
     return pathIDs;
 }
 
+void PreloadLevelOperation::IntegrateThreadLoadedObjects()
+{
+    // The main thread may be waiting for the load to finish, and has to integrate first.
+    GetPreloadManager().ReportProgress();
+    GetPersistentManager().AllowIntegrationAndWait();
+}
+
 void PreloadLevelOperation::LoadOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
@@ -70,13 +77,13 @@ void PreloadLevelOperation::LoadOnLoadingThread()
     manager.ReadObjectsOnThread(assets, progress);
     if (m_Level.levelPath.empty())
     {
-        manager.AllowIntegrationAndWait();
+        IntegrateThreadLoadedObjects();
         MarkDone();
         return;
     }
 
     manager.ReadFileOnThread(m_Level.sharedAssetsPath, std::nullopt, PersistentManager::ReadAs::Assets, progress);
-    manager.AllowIntegrationAndWait();
+    IntegrateThreadLoadedObjects();
 
     const ScopedLock lock(manager);
     manager.ReadFileOnThread(m_Level.levelPath, levelObjects, PersistentManager::ReadAs::Level, progress);

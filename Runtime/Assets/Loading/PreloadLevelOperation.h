@@ -43,6 +43,7 @@ public:
     bool MustFinishThisFrame() const override { return m_MustFinish; }
 
 private:
+    void IntegrateThreadLoadedObjects();
     std::vector<InstanceID> ReadPreloadList() const;
     std::vector<PathID> ChooseLevelObjects() const;
     bool IsLoadedFromLevel(ClassID classID) const;

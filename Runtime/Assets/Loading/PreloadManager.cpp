@@ -3,6 +3,7 @@
 #include "Assets/Files/PersistentManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace
@@ -10,8 +11,10 @@ namespace
 // Script constructors run on the loading thread.
 constexpr std::size_t kLoadingStackSize = 4 << 20;
 
+// The longest that the main thread waits for a report of the loading thread before it steps again. Every wait that
+// matters is reported, so this only bounds the cost of one that is not.
+constexpr std::chrono::milliseconds kLongestProgressWait{20};
 // Seconds between steps while the main thread waits.
-constexpr double kFinishPollInterval = 0.02;
 constexpr double kLockPollInterval = 0.004;
 constexpr double kStopPollInterval = 0.01;
 
@@ -99,11 +102,34 @@ void PreloadManager::Load(PreloadManagerOperation& operation)
     {
         m_LoadingMutex.Unlock();
         m_Waiting = &operation;
+        ReportProgress();
         m_Integrated.WaitForSignal();
         m_LoadingMutex.Lock();
     }
     const std::scoped_lock lock(m_QueueMutex);
     m_Finished.push_back(std::move(m_Current));
+    ++m_Progress;
+    m_Progressed.notify_all();
+}
+
+void PreloadManager::ReportProgress()
+{
+    const std::scoped_lock lock(m_QueueMutex);
+    ++m_Progress;
+    m_Progressed.notify_all();
+}
+
+std::uint64_t PreloadManager::GetProgress()
+{
+    const std::scoped_lock lock(m_QueueMutex);
+    return m_Progress;
+}
+
+void PreloadManager::WaitForProgress(std::uint64_t seen)
+{
+    std::unique_lock lock(m_QueueMutex);
+    m_Progressed.wait_for(lock, kLongestProgressWait,
+                          [&] { return m_Progress != seen || (m_Current == nullptr && m_Queue.empty()); });
 }
 
 void PreloadManager::StepMainThread(Activation activation)
@@ -152,10 +178,12 @@ void PreloadManager::WaitForAllOperations()
 {
     while (IsBusy())
     {
+        // Read before the step, so that what the loading thread reports during it ends the wait below.
+        const std::uint64_t seen = GetProgress();
         // No script runs during the wait, so one that holds its level back could never let it go.
         StepMainThread(Activation::Forced);
-        if (!GetPersistentManager().HasThreadLoadedObjects() && IsBusy())
-            Thread::Sleep(kFinishPollInterval);
+        if (!GetPersistentManager().HasThreadLoadedObjects())
+            WaitForProgress(seen);
     }
 }
 

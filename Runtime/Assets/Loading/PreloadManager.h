@@ -9,6 +9,7 @@
 #include "Core/Threads/Thread.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <vector>
 
 class PreloadManager
@@ -42,6 +43,10 @@ public:
     // Finishes the operation under way and drops the queued ones.
     void StopLoadingThread();
 
+    // Loading thread: the operation under way needs the main thread, or has moved on. Wakes a main thread that waits
+    // for the operations to finish.
+    void ReportProgress();
+
 private:
     using Operation = OperationRef<PreloadManagerOperation>;
 
@@ -52,6 +57,10 @@ private:
     void Load(PreloadManagerOperation& operation);
     void ReleaseFinishedOperations();
     bool MustFinishThisFrame();
+    std::uint64_t GetProgress();
+    // Returns once the loading thread has reported progress since `seen`, once nothing is left to load, or after a
+    // short while in any case.
+    void WaitForProgress(std::uint64_t seen);
 
     Thread m_Thread{"VeltoPreload"};
     Mutex m_LoadingMutex;
@@ -66,6 +75,9 @@ private:
     Operation m_Current;
     std::vector<Operation> m_Finished;
     bool m_IsStopping = false;
+    // Counts the reports of the loading thread.
+    std::uint64_t m_Progress = 0;
+    std::condition_variable m_Progressed;
 };
 
 // Made on first use. The other two do nothing when there is none.

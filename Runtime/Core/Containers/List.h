@@ -153,6 +153,15 @@ public:
         return node->GetOwner();
     }
 
+    // The owner that Next will answer after `skipped` more calls, or null; for a look ahead that changes nothing.
+    T* Peek(std::size_t skipped = 0) const
+    {
+        auto node = m_Waiting.begin();
+        for (; skipped > 0 && node != m_Waiting.end(); --skipped)
+            ++node;
+        return node != m_Waiting.end() ? &*node : nullptr;
+    }
+
 private:
     List<T>& m_List;
     List<T> m_Waiting;

@@ -16,6 +16,7 @@
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/ShaderValues.h"
 #include "Graphics/Shaders/TextureDimension.h"
+#include "Objects/TransformType.h"
 
 #include <array>
 #include <atomic>
@@ -88,15 +89,6 @@ enum TexGenMode
     kTexGenEyeLinear = 3,
     kTexGenCubeReflect = 4,
     kTexGenCubeNormal = 5,
-};
-
-// The transform type of a world matrix: bit 0 uniform scale, bit 1 non-uniform scale, bit 2 mirroring.
-enum TransformType : std::uint32_t
-{
-    kNoScaleTransform = 0,
-    kUniformScaleTransform = 1,
-    kNonUniformScaleTransform = 2,
-    kOddNegativeScaleTransform = 4,
 };
 
 // Flags of the colour and depth surfaces.

@@ -97,7 +97,7 @@ void IntShader::ResolveDependenciesAndValidate(ShaderLookup* lookup, const Shade
     }
     for (std::size_t index = m_SubShaders.size(); index-- > 0;)
     {
-        if (!m_SubShaders[index]->IsSupported(target))
+        if (!m_SubShaders[index]->IsSupported(target, *m_DefaultProperties))
             m_SubShaders.erase(m_SubShaders.begin() + static_cast<std::ptrdiff_t>(index));
     }
     for (auto& subShader : m_SubShaders)
@@ -131,6 +131,15 @@ int IntShader::GetSubShaderQueue(int index) const
             return queue;
     }
     return m_RenderQueue;
+}
+
+void IntShader::ReleaseDeviceResources()
+{
+    for (auto& subShader : m_SubShaders)
+    {
+        for (const auto& pass : subShader->GetPasses())
+            pass->ReleaseDeviceResources();
+    }
 }
 
 std::shared_ptr<PropertySheet> IntShader::MakeProperties() const

@@ -54,6 +54,8 @@ public:
     int GetTagValue(int tag, bool activeOnly) const;
     int GetSubShaderQueue(int index) const;
     std::shared_ptr<PropertySheet> MakeProperties() const;
+    // Every pass gives the device back its programs and combiners.
+    void ReleaseDeviceResources();
 
     const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -76,4 +76,19 @@ int GetShaderChannelFromName(std::string_view name)
     }
     return -1;
 }
+void BindForTexGen(ParserChannelBindings& bindings, int texGen, int unit)
+{
+    constexpr int kSourceNormal = 1;
+    constexpr int kSourceTexCoord = 3;
+    constexpr int kTargetNormal = 3;
+    constexpr int kTargetFirstTexCoord = 5;
+    constexpr int kTexGenSphereMap = 1;
+    constexpr int kTexGenObjectLinear = 2;
+    constexpr int kTexGenCubeReflect = 4;
+    constexpr int kTexGenCubeNormal = 5;
+    if (texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal)
+        bindings.Bind(kSourceNormal, kTargetNormal, false, nullptr);
+    else if (texGen != kTexGenObjectLinear && unit >= 0 && kTargetFirstTexCoord + unit < kChannelTargetCount)
+        bindings.Bind(kSourceTexCoord, kTargetFirstTexCoord + unit, false, nullptr);
+}
 } // namespace Fenwright

@@ -32,6 +32,9 @@ struct ParserChannelBindings
 
 // Whether the pair may be bound; otherwise adds "Invalid channel binding (%d to %d)" at line 0.
 bool IsValidChannelBinding(int sourceChannel, int target, ShaderErrors* errors);
+// Binds what a texture with tex-gen mode `texGen` needs on texture unit `unit`: the normal for sphere and cube
+// maps, nothing for object-linear coordinates, else the first texture coordinates.
+void BindForTexGen(ParserChannelBindings& bindings, int texGen, int unit);
 // "VERTEX" 0 ... "TANGENT" 5 without regard to case; -1 for any other name.
 int GetShaderChannelFromName(std::string_view name);
 } // namespace Fenwright

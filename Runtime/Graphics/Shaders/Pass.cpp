@@ -1,11 +1,16 @@
 #include "Graphics/Shaders/Pass.h"
 
+#include "Core/Hashing/MurmurHash.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Strings.h"
+#include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/TextureBinding.h"
 
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace Fenwright
 {
@@ -24,24 +29,11 @@ constexpr int kTargetColor = 2;
 constexpr int kTargetNormal = 3;
 constexpr int kTargetAllTexCoords = 4;
 constexpr int kTargetFirstTexCoord = 5;
-constexpr int kTexGenSphereMap = 1;
-constexpr int kTexGenObjectLinear = 2;
-constexpr int kTexGenCubeReflect = 4;
-constexpr int kTexGenCubeNormal = 5;
 
 int TexGenOf(const PropertySheet& properties, std::int32_t name)
 {
-    const TexEnv* texEnv = properties.FindTexEnv(name);
-    return texEnv ? texEnv->texGenMode : 0;
-}
-
-// Binds what the tex-gen mode of a texture needs for texture unit `unit`.
-void BindForTexGen(ParserChannelBindings& bindings, int texGen, int unit)
-{
-    if (texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal)
-        bindings.Bind(kSourceNormal, kTargetNormal, false, nullptr);
-    else if (texGen != kTexGenObjectLinear && kTargetFirstTexCoord + unit < kChannelTargetCount)
-        bindings.Bind(kSourceTexCoord, kTargetFirstTexCoord + unit, false, nullptr);
+    const int texGen = properties.GetTexEnvDimensionAndTexGen(name).second;
+    return texGen < 0 ? 0 : texGen;
 }
 
 void Unbind(ParserChannelBindings& bindings, int target)
@@ -57,9 +49,38 @@ void Unbind(ParserChannelBindings& bindings, int target)
 }
 } // namespace
 
+Pass::~Pass()
+{
+    if (m_Combiners && IsGfxDevice())
+        GetGfxDevice().DeleteTextureCombiners(m_Combiners);
+}
+
+void Pass::EnsureDeviceState(GfxDevice& device) const
+{
+    if (m_HasDeviceState)
+        return;
+    m_DeviceState.Build(m_State, device);
+    m_HasDeviceState = true;
+}
+
+bool Pass::EnsureCombiners(GfxDevice& device, const PropertySheet& properties) const
+{
+    if (m_Combiners)
+        return true;
+    const bool usesVertexColorOrLighting = m_State.lighting || m_Programs[kProgramVertex] != nullptr ||
+                                           (m_ChannelBindings.sourceMask & (1u << kSourceColor)) != 0 ||
+                                           m_State.colorMaterial != kColorMaterialNone;
+    m_Combiners = device.CreateTextureCombiners(static_cast<int>(m_TextureStages.size()), m_TextureStages.data(),
+                                                &properties, usesVertexColorOrLighting, m_State.separateSpecular);
+    return m_Combiners != nullptr;
+}
+
 void Pass::SetState(const ParserState& state)
 {
     m_State = state;
+    m_HasDeviceState = false;
+    if (IsGfxDevice())
+        EnsureDeviceState(GetGfxDevice());
     m_ChannelBindings = state.channelBindings;
     m_BindingsFromText = state.channelBindings.targetMask != 0;
 }
@@ -107,7 +128,7 @@ std::uint32_t Pass::GetLightMode() const
     return mode << 16 | options;
 }
 
-bool Pass::IsSupported(const ShaderTarget& target) const
+bool Pass::IsSupported(const ShaderTarget& target, const PropertySheet& properties) const
 {
     if (m_Kind == kPassGrab)
         return target.renderTextures && target.nonPowerOfTwoRenderTextures >= 1;
@@ -135,7 +156,7 @@ bool Pass::IsSupported(const ShaderTarget& target) const
             return false;
     }
     // Whether the device can express the texture stages is asked when it makes their combiners.
-    return true;
+    return !IsGfxDevice() || EnsureCombiners(GetGfxDevice(), properties);
 }
 
 std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
@@ -152,16 +173,7 @@ std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
         for (std::size_t unit = 0; unit < m_TextureStages.size(); ++unit)
             BindForTexGen(derived, TexGenOf(properties, m_TextureStages[unit].texture), static_cast<int>(unit));
         if (m_Programs[kProgramFragment] && !hasVertexProgram)
-        {
-            for (const auto& variant : m_Programs[kProgramFragment]->GetVariants())
-            {
-                for (const auto& parameter : variant->source.textureParams)
-                {
-                    BindForTexGen(derived, TexGenOf(properties, FastPropertyName::Init(parameter.name)),
-                                  parameter.index);
-                }
-            }
-        }
+            m_Programs[kProgramFragment]->AddTextureCoordinateBindings(derived, properties);
         m_ChannelBindings = derived;
     }
     else
@@ -192,5 +204,140 @@ std::uint32_t Pass::ComputeChannelMask(const PropertySheet& properties)
         }
     }
     return m_ChannelBindings.sourceMask | m_ChannelMask;
+}
+
+std::array<const SubProgram*, kProgramTypeCount> Pass::ChooseVariants(std::uint64_t keywords) const
+{
+    std::array<const SubProgram*, kProgramTypeCount> variants{};
+    for (std::size_t slot = 0; slot < m_Programs.size(); ++slot)
+    {
+        if (m_Programs[slot])
+            variants[slot] = m_Programs[slot]->GetMatchingSubProgram(keywords);
+    }
+    return variants;
+}
+
+const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) const
+{
+    if (m_Kind == kPassGrab)
+        return nullptr;
+    const auto variants = ChooseVariants(GetGlobalShaderKeywords().GetMask());
+    if (IsGfxDevice())
+    {
+        GfxDevice& device = GetGfxDevice();
+        EnsureDeviceState(device);
+        m_DeviceState.ApplyFog(device, properties);
+        std::array<GpuProgram*, kShaderTypeCount> programs{};
+        for (std::size_t slot = 0; slot < variants.size(); ++slot)
+            programs[slot] = variants[slot] ? variants[slot]->gpuProgram.get() : nullptr;
+        device.SetShaders(programs, &properties);
+        m_DeviceState.ApplyFixedState(device, properties, variants[kProgramVertex] != nullptr);
+        if (!device.IsShaderActive(kShaderFragment) && EnsureCombiners(device, properties))
+            device.SetTextureCombiners(m_Combiners, &properties);
+    }
+    if (const SubProgram* vertex = variants[kProgramVertex])
+        return &vertex->channelBindings;
+    return &m_ChannelBindings;
+}
+
+void Pass::ReleaseDeviceResources()
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (m_Combiners)
+        device.DeleteTextureCombiners(m_Combiners);
+    m_Combiners = nullptr;
+    m_HasDeviceState = false;
+    for (const auto& program : m_Programs)
+    {
+        if (program)
+            program->ReleaseGpuPrograms();
+    }
+}
+
+bool Pass::HasShadowVariants() const
+{
+    for (const auto& program : m_Programs)
+    {
+        if (program && program->HasShadowVariants())
+            return true;
+    }
+    return false;
+}
+
+TexEnv& Pass::GetStageTexEnv(const TextureStage& stage, const PropertySheet& properties) const
+{
+    TexEnv& texEnv = properties.GetTexEnv(stage.texture, kTexDimAny);
+    if (stage.matrix != -1)
+    {
+        texEnv.matrixName = stage.matrix;
+        texEnv.identityMatrix = false;
+    }
+    return texEnv;
+}
+
+std::pair<int, int> Pass::GetStageDimensionAndTexGen(const TextureStage& stage, const PropertySheet& properties) const
+{
+    return properties.GetTexEnvDimensionAndTexGen(stage.texture);
+}
+
+namespace
+{
+class HashBuffer
+{
+public:
+    template <class T>
+    void Append(const T& value)
+    {
+        const std::size_t at = m_Bytes.size();
+        m_Bytes.resize(at + sizeof(T));
+        std::memcpy(m_Bytes.data() + at, &value, sizeof(T));
+    }
+    void AppendFloats(std::span<const float> values)
+    {
+        for (float value : values)
+            Append(value);
+    }
+    std::span<const std::byte> GetBytes() const { return m_Bytes; }
+
+private:
+    std::vector<std::byte> m_Bytes;
+};
+
+constexpr std::uint32_t kStateHashSeed = 0x9747b28c;
+} // namespace
+
+std::uint32_t Pass::ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const
+{
+    HashBuffer buffer;
+    buffer.Append(reinterpret_cast<std::uintptr_t>(this));
+    buffer.Append(keywords.GetWord(0));
+    buffer.Append(keywords.GetWord(1));
+    for (const SubProgram* variant : ChooseVariants(keywords.GetMask()))
+    {
+        if (!variant)
+            continue;
+        for (const auto& parameter : variant->source.vectorParams)
+            buffer.Append(properties.GetVectorProperty(FastPropertyName::Init(parameter.name)));
+        for (const auto& parameter : variant->source.matrixParams)
+        {
+            const auto matrix = properties.GetMatrixProperty(FastPropertyName::Init(parameter.name), 16);
+            buffer.Append(static_cast<std::uint32_t>(matrix.size()));
+            buffer.AppendFloats(matrix);
+        }
+        for (const auto& parameter : variant->source.textureParams)
+        {
+            const std::int32_t name = FastPropertyName::Init(parameter.name);
+            TextureBinding binding;
+            PrepareTexEnvBinding(properties.GetTexEnv(name, parameter.dimension), name, properties, binding);
+            buffer.Append(binding.textureID);
+            buffer.Append(binding.propertyName);
+            buffer.Append(binding.mipBias);
+            buffer.Append(binding.packed);
+            buffer.AppendFloats(binding.matrix);
+        }
+    }
+    return MurmurHash2(buffer.GetBytes(), kStateHashSeed);
 }
 } // namespace Fenwright

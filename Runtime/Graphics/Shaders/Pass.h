@@ -6,7 +6,9 @@
 #pragma once
 
 #include "Graphics/Shaders/ParseTree.h"
+#include "Graphics/Shaders/PassState.h"
 #include "Graphics/Shaders/Program.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderTags.h"
 #include "Graphics/Shaders/ShaderTarget.h"
 
@@ -15,11 +17,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct TextureCombinersHandle;
 
 namespace Fenwright
 {
 class PropertySheet;
+struct TexEnv;
 
 enum PassKind
 {
@@ -47,6 +53,9 @@ class Pass
 {
 public:
     explicit Pass(PassKind kind) : m_Kind(kind) {}
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
 
     PassKind GetKind() const { return m_Kind; }
     const std::string& GetName() const { return m_Name; }
@@ -62,9 +71,25 @@ public:
 
     // The light mode in bits 16 and up, the require-options flags in the low bits. Logs an invalid mode.
     std::uint32_t GetLightMode() const;
-    bool IsSupported(const ShaderTarget& target) const;
+    // With a device, also whether it can express the texture stages, whose combiners it then makes.
+    bool IsSupported(const ShaderTarget& target, const PropertySheet& properties) const;
     // Recomputes the channel mask from the bindings, the stages and the programs.
     std::uint32_t ComputeChannelMask(const PropertySheet& properties);
+
+    // The variant of each program slot that best matches `keywords`; none for an empty slot.
+    std::array<const SubProgram*, kProgramTypeCount> ChooseVariants(std::uint64_t keywords) const;
+    // Chooses the variants for the global keywords and, when there is a device, hands it the render state,
+    // the programs and, without a fragment program, the texture stages. The vertex variant's channel
+    // bindings, else the pass's own; none for a grab pass.
+    const ParserChannelBindings* ApplyPass(const PropertySheet& properties) const;
+    // A hash of the pass and of the values its programs read for `keywords`, resolved through `properties`.
+    std::uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const;
+    // The record a fixed-function stage binds; a stage with a matrix property names it on that record.
+    TexEnv& GetStageTexEnv(const TextureStage& stage, const PropertySheet& properties) const;
+    std::pair<int, int> GetStageDimensionAndTexGen(const TextureStage& stage, const PropertySheet& properties) const;
+    bool HasShadowVariants() const;
+    // Gives the device back the pass's combiners and GPU programs; the device state is made again on next use.
+    void ReleaseDeviceResources();
 
     // Set by the parser while it builds the pass.
     void SetName(std::string name) { m_Name = std::move(name); }
@@ -89,6 +114,13 @@ private:
     bool m_ProgramError = false;
     std::int32_t m_GrabTextureName = -1;
     std::set<std::int32_t> m_UsedProperties;
+    // Made on the device when there is one: at parse time, else on first use.
+    mutable PassState m_DeviceState;
+    mutable bool m_HasDeviceState = false;
+    mutable TextureCombinersHandle* m_Combiners = nullptr;
+
+    void EnsureDeviceState(GfxDevice& device) const;
+    bool EnsureCombiners(GfxDevice& device, const PropertySheet& properties) const;
 };
 
 // The light mode part of a Pass::GetLightMode value.

@@ -1,6 +1,8 @@
 #include "Graphics/Shaders/Program.h"
 
+#include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 
 #include <bit>
@@ -43,9 +45,52 @@ std::unique_ptr<SubProgram> MakeVariant(const ParserSubProgram& parsed, const Sh
         use(parameter.name);
     if (static_cast<int>(parsed.textureParams.size()) > target.textureUnits)
         variant->supported = false;
+    if (IsGfxDevice())
+    {
+        GfxDevice& device = GetGfxDevice();
+        variant->gpuProgram = device.CreateGpuProgram(parsed, nullptr);
+        if (!variant->gpuProgram || !variant->gpuProgram->IsSupported())
+            variant->supported = false;
+        else if (!variant->supported)
+            variant->gpuProgram->SetNotSupported();
+    }
     return variant;
 }
 } // namespace
+
+namespace
+{
+ShaderTarget g_ShaderTarget;
+ShaderTarget g_DeviceTarget;
+} // namespace
+
+ShaderTarget MakeShaderTarget(const GraphicsCaps& caps, int rendererKind)
+{
+    ShaderTarget target;
+    target.rendererKind = rendererKind;
+    target.textureUnits = caps.maxTexUnits;
+    target.nativeShadowMaps = caps.hasNativeShadowMap;
+    target.colorBlendFactors = caps.hasColorBlendFactors;
+    target.separateAlphaBlend = caps.hasSeparateAlphaBlend;
+    target.blendSubtract = caps.hasBlendSub;
+    target.blendMinMax = caps.hasBlendMinMax;
+    target.renderTextures = caps.hasRenderToTexture;
+    target.nonPowerOfTwoRenderTextures = caps.npotRT;
+    return target;
+}
+
+const ShaderTarget& GetShaderTarget()
+{
+    if (!IsGfxDevice())
+        return g_ShaderTarget;
+    g_DeviceTarget = MakeShaderTarget(GetGraphicsCaps(), GetGfxDevice().GetRenderer());
+    return g_DeviceTarget;
+}
+
+void SetShaderTarget(const ShaderTarget& target)
+{
+    g_ShaderTarget = target;
+}
 
 bool AcceptsProgramText(const ShaderTarget& target, const char* text)
 {
@@ -85,6 +130,34 @@ std::shared_ptr<Program> Program::Create(const ParserProgram& parsed, const Shad
     for (std::uint64_t mask : order)
         program->AddSubProgram(std::move(variants[mask]));
     return program;
+}
+
+Program::~Program()
+{
+    ReleaseGpuPrograms();
+}
+
+void Program::AddTextureCoordinateBindings(ParserChannelBindings& bindings, const PropertySheet& properties) const
+{
+    for (const auto& variant : m_Variants)
+    {
+        for (const auto& parameter : variant->source.textureParams)
+        {
+            const int texGen = properties.GetTexEnvDimensionAndTexGen(FastPropertyName::Init(parameter.name)).second;
+            BindForTexGen(bindings, texGen < 0 ? 0 : texGen, parameter.index);
+        }
+    }
+}
+
+void Program::ReleaseGpuPrograms()
+{
+    if (!IsGfxDevice())
+        return;
+    for (auto& variant : m_Variants)
+    {
+        if (variant->gpuProgram)
+            GetGfxDevice().DestroySubProgram(variant->gpuProgram);
+    }
 }
 
 void Program::AddSubProgram(std::unique_ptr<SubProgram> variant)

@@ -13,21 +13,31 @@
 #include <set>
 #include <vector>
 
+class GpuProgram;
 class ShaderErrors;
 
 namespace Fenwright
 {
+class PropertySheet;
+
 struct SubProgram
 {
     ParserSubProgram source;
     ParserChannelBindings channelBindings;
     std::uint64_t keywordMask = 0;
     bool supported = true;
+    // Made by the device from the text when there is a device.
+    std::unique_ptr<GpuProgram> gpuProgram;
 };
 
 class Program
 {
 public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
     // Builds the variants from the parsed subprograms, registering every property they read in `usedProperties`.
     static std::shared_ptr<Program> Create(const ParserProgram& parsed, const ShaderTarget& target,
                                            std::set<std::int32_t>& usedProperties);
@@ -40,6 +50,10 @@ public:
     // The variant for the keyword mask, or none.
     const SubProgram* GetMatchingSubProgram(std::uint64_t keywordMask) const;
     const std::vector<std::unique_ptr<SubProgram>>& GetVariants() const { return m_Variants; }
+    // Binds, for every texture parameter of every variant, what its tex-gen mode needs on its unit.
+    void AddTextureCoordinateBindings(ParserChannelBindings& bindings, const PropertySheet& properties) const;
+    // Destroys every variant's GPU program on the device.
+    void ReleaseGpuPrograms();
 
 private:
     void AddSubProgram(std::unique_ptr<SubProgram> variant);

@@ -13,6 +13,8 @@ namespace
 {
 constexpr std::size_t kMaxUsePassShaderName = 255;
 
+std::string g_ParserShaderName;
+
 // The names of the shaders whose conversion is under way, innermost last.
 std::vector<std::string> g_ShadersBeingConverted;
 
@@ -202,6 +204,16 @@ std::unique_ptr<SubShader> CreateSubShader(const ParserSubShader& parsed, const 
 }
 } // namespace
 
+const std::string& GetParserShaderName()
+{
+    return g_ParserShaderName;
+}
+
+void SetParserShaderName(std::string name)
+{
+    g_ParserShaderName = std::move(name);
+}
+
 std::unique_ptr<ParserShader> ParseShaderText(std::string_view text, int rendererKind, ShaderErrors& errors)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -209,7 +221,9 @@ std::unique_ptr<ParserShader> ParseShaderText(std::string_view text, int rendere
         text.remove_prefix(kByteOrderMark.size());
     auto root = std::make_unique<ParserShader>();
     ShaderGrammar grammar(text, rendererKind, errors);
-    if (grammar.Parse(*root, ParserState::MakeDefault()) != kParseSucceeded)
+    const ParseResult result = grammar.Parse(*root, ParserState::MakeDefault());
+    g_ParserShaderName = root->name;
+    if (result != kParseSucceeded)
         return nullptr;
     return root;
 }

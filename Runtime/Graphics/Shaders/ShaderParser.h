@@ -14,10 +14,16 @@
 #include "Graphics/Shaders/ShaderTarget.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Fenwright
 {
+// The name of the shader whose text was parsed last, as far as the grammar read it ("" when it failed before
+// the name). A parse started inside another parse replaces it; whoever needs the outer name keeps a copy.
+const std::string& GetParserShaderName();
+void SetParserShaderName(std::string name);
+
 // The parse tree of `text`, or none when the grammar failed.
 std::unique_ptr<ParserShader> ParseShaderText(std::string_view text, int rendererKind, ShaderErrors& errors);
 

@@ -3,6 +3,8 @@
 // capabilities that decide whether a pass can run. The device fills it from its capability record.
 #pragma once
 
+struct GraphicsCaps;
+
 namespace Fenwright
 {
 constexpr int kRendererGLES1 = 7;
@@ -21,6 +23,12 @@ struct ShaderTarget
     // 0 none, 1 restricted, 2 full.
     int nonPowerOfTwoRenderTextures = 2;
 };
+
+// What the capability record says of a device of `rendererKind`.
+ShaderTarget MakeShaderTarget(const GraphicsCaps& caps, int rendererKind);
+// The target of the current device, from its capability record; without a device, the one last set.
+const ShaderTarget& GetShaderTarget();
+void SetShaderTarget(const ShaderTarget& target);
 
 // Whether the device accepts a program's text: "!!GLES" programs only on the OpenGL ES 2.0 device; other
 // texts that open with a "!!" header are for other devices; a text without a header is accepted.

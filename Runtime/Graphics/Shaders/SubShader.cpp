@@ -142,7 +142,7 @@ void SubShader::ComputeFlags()
     }
 }
 
-bool SubShader::IsSupported(const ShaderTarget& target)
+bool SubShader::IsSupported(const ShaderTarget& target, const PropertySheet& properties)
 {
     // Unsupported shadow passes are moved behind the passes that are counted, so that none of the counted
     // passes is lost when the count goes down.
@@ -152,7 +152,7 @@ bool SubShader::IsSupported(const ShaderTarget& target)
     for (std::size_t index = 0; index < m_Passes.size(); ++index)
     {
         const auto& pass = m_Passes[index];
-        if (static_cast<int>(index) >= m_PassCount || pass->IsSupported(target))
+        if (static_cast<int>(index) >= m_PassCount || pass->IsSupported(target, properties))
         {
             (static_cast<int>(index) >= m_PassCount ? uncounted : kept).push_back(pass);
             continue;

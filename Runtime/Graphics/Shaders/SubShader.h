@@ -48,7 +48,7 @@ public:
     // Path flags, forward-add data, shadow passes, casts-shadows and the queue override from the tags.
     void ComputeFlags();
     // Whether the device can run it. An unsupported shadow pass moves behind the counted passes.
-    bool IsSupported(const ShaderTarget& target);
+    bool IsSupported(const ShaderTarget& target, const PropertySheet& properties);
     void ComputeChannelMasks(const PropertySheet& properties);
 
     std::uint32_t GetPathFlags() const { return m_PathFlags; }

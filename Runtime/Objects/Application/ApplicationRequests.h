@@ -31,6 +31,7 @@ public:
     // would leave it.
     bool RequestScreenshot(const std::string& fileName, int sizeFactor);
     std::optional<ScreenshotRequest> TakeScreenshotRequest();
+    bool IsScreenshotPending() const { return m_Screenshot.has_value(); }
 
     void RequestOpenURL(std::string url) { m_URLToOpen = std::move(url); }
     std::optional<std::string> TakeURLToOpen();

@@ -82,14 +82,7 @@ void DesktopDevice::ShowTextInput(bool shown)
 
 void DesktopDevice::ToDisplay(float& x, float& y) const
 {
-    const DisplaySize display = m_Display.GetSize();
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(m_Display.GetWindow(), &windowWidth, &windowHeight);
-    if (windowWidth <= 0 || windowHeight <= 0)
-        return;
-    x = x * static_cast<float>(display.width) / static_cast<float>(windowWidth);
-    y = y * static_cast<float>(display.height) / static_cast<float>(windowHeight);
+    m_Display.WindowToInterface(x, y);
 }
 
 void DesktopDevice::SendMouseTouch(TouchPhase phase, float x, float y, PlatformEventSink& sink)
@@ -142,6 +135,9 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
     case SDL_QUIT:
         sink.OnQuitRequested();
         break;
+    case SDL_APP_LOWMEMORY:
+        sink.OnMemoryWarning();
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
@@ -151,6 +147,14 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         {
             sink.OnFocus(true);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        {
+            sink.OnBackground(true);
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+        {
+            sink.OnBackground(false);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -177,16 +181,23 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const DisplaySize display = m_Display.GetSize();
         TouchEvent touch;
         touch.finger = static_cast<std::uint64_t>(event.tfinger.fingerId) + 1;
         touch.phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                       : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                    : TouchPhase::Moved;
-        touch.x = event.tfinger.x * static_cast<float>(display.width);
-        touch.y = event.tfinger.y * static_cast<float>(display.height);
-        touch.previousX = touch.x - event.tfinger.dx * static_cast<float>(display.width);
-        touch.previousY = touch.y - event.tfinger.dy * static_cast<float>(display.height);
+        // Fingers arrive as shares of the window.
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
+        if (window != nullptr)
+            SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        touch.x = event.tfinger.x * static_cast<float>(windowWidth);
+        touch.y = event.tfinger.y * static_cast<float>(windowHeight);
+        touch.previousX = touch.x - event.tfinger.dx * static_cast<float>(windowWidth);
+        touch.previousY = touch.y - event.tfinger.dy * static_cast<float>(windowHeight);
+        ToDisplay(touch.x, touch.y);
+        ToDisplay(touch.previousX, touch.previousY);
         touch.timestamp = m_Clock.GetSeconds();
         if (touch.phase == TouchPhase::Began)
             m_HeldFingers.insert(event.tfinger.fingerId);

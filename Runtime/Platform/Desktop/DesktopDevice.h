@@ -4,7 +4,7 @@
 // no touch or key stays down. Main thread only.
 #pragma once
 
-#include "Platform/Desktop/SdlDisplay.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ private:
     // Window pixels to display pixels.
     void ToDisplay(float& x, float& y) const;
 
-    SdlDisplay m_Display;
+    MainDisplay m_Display;
     SystemClock m_Clock;
     double m_NextTick = 0.0;
     bool m_IsMouseDown = false;

@@ -1,6 +1,6 @@
-// A window with an OpenGL ES 2 context and the own framebuffer that frames are drawn into. Presenting copies that
-// framebuffer to the window, scaled to fit. The desktop driver shows the window; the replay driver opens it on the
-// offscreen video driver, which renders for real with no display. Main thread only.
+// A window with an OpenGL ES 2 context: the view of one screen. The main window of the desktop fits the monitor in
+// portrait; an offscreen one, on the offscreen video driver, renders for real with no display and has the size asked
+// for. A context made while another is current shares its objects. Main thread only.
 #pragma once
 
 #include "Platform/PlatformDevice.h"
@@ -19,33 +19,20 @@ public:
     ~SdlDisplay();
 
     // A visible window fits the usable area of the first monitor in portrait; an offscreen one is `size` exactly.
-    // Empty on success, else what is missing.
-    std::string Open(const std::string& title, bool isOffscreen, DisplaySize size);
+    // With `shareWith` current, the new context shares its objects. Empty on success, else what is missing.
+    std::string Open(const std::string& title, bool isOffscreen, DisplaySize size, SDL_GLContext shareWith = nullptr);
     void Close();
 
     SDL_Window* GetWindow() const { return m_Window; }
-    DisplaySize GetSize() const { return m_Size; }
-    // The size the window shows, in pixels; input arrives in these units.
+    SDL_GLContext GetContext() const { return m_Context; }
+    // The size the window shows, in pixels.
     DisplaySize GetWindowSize() const;
-
-    void BindFramebuffer();
-    void Clear(float red, float green, float blue);
-    void Present();
-    bool ReadFramebuffer(RgbImage& image);
+    // The size input arrives in, which may differ from the pixels on a dense monitor.
+    DisplaySize GetWindowPointSize() const;
+    void Swap();
 
 private:
-    bool CreateFramebuffer();
-    void DestroyFramebuffer();
-    bool CreateCopyProgram();
-
     SDL_Window* m_Window = nullptr;
     SDL_GLContext m_Context = nullptr;
-    DisplaySize m_Size;
-    bool m_IsOffscreen = false;
     bool m_IsVideoStarted = false;
-    unsigned m_Framebuffer = 0;
-    unsigned m_ColorTexture = 0;
-    unsigned m_DepthBuffer = 0;
-    unsigned m_CopyProgram = 0;
-    unsigned m_QuadBuffer = 0;
 };

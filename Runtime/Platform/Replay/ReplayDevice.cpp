@@ -28,6 +28,18 @@ const std::map<std::string, int, std::less<>> kKeyNames = {
     {"left", DeviceKey::LeftArrow},
 };
 
+// Numbered as the screen manager numbers them.
+const std::map<std::string, int, std::less<>> kOrientations = {
+    {"portrait", 1},
+    {"upside-down", 2},
+    {"landscape-right", 3},
+    {"landscape-left", 4},
+};
+
+// The device's own screen is 1; connected screens take the numbers after it.
+constexpr std::uintptr_t kFirstConnectedScreen = 2;
+constexpr std::uintptr_t kLastConnectedScreen = 99;
+
 const std::map<std::string, TouchPhase, std::less<>> kTouchPhases = {
     {"began", TouchPhase::Began},
     {"moved", TouchPhase::Moved},
@@ -192,6 +204,18 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(Screenshot{line.words[1]});
         }
+        else if (verb == "orientation" && count == 2)
+        {
+            const auto orientation = kOrientations.find(line.words[1]);
+            if (orientation == kOrientations.end())
+                return fail("an orientation is portrait, upside-down, landscape-right or landscape-left");
+            m_Commands.emplace_back(DeviceOrientation{orientation->second});
+        }
+        else if (verb == "screen")
+        {
+            if (const std::string error = ParseScreenCommand(line.words); !error.empty())
+                return fail(error);
+        }
         else if (verb == "quit" && count == 1)
         {
             m_Commands.emplace_back(Quit{});
@@ -201,6 +225,29 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             return fail("cannot read \"" + line.text + "\"");
         }
     }
+    return {};
+}
+
+std::string ReplayDevice::ParseScreenCommand(const std::vector<std::string>& words)
+{
+    const std::size_t count = words.size();
+    std::uintptr_t handle = 0;
+    const bool isConnect = count == 5 && words[1] == "connect";
+    const bool isDisconnect = count == 3 && words[1] == "disconnect";
+    if ((!isConnect && !isDisconnect) || !ParseNumber(words[2], handle) || handle < kFirstConnectedScreen ||
+        handle > kLastConnectedScreen)
+        return "a screen is: screen connect N W H, or screen disconnect N, with N from 2 to 99";
+    if (isDisconnect)
+    {
+        m_Commands.emplace_back(ScreenDisconnect{handle});
+        return {};
+    }
+    ScreenEvent screen;
+    screen.handle = handle;
+    if (!ParseNumber(words[3], screen.width) || !ParseNumber(words[4], screen.height) || screen.width <= 0 ||
+        screen.height <= 0 || screen.width > kLargestDisplaySide || screen.height > kLargestDisplaySide)
+        return "a screen needs a width and a height from 1 to 8192";
+    m_Commands.emplace_back(screen);
     return {};
 }
 
@@ -326,6 +373,18 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (const auto* orientation = std::get_if<DeviceOrientation>(&command))
+    {
+        sink.OnDeviceOrientation(orientation->orientation);
+    }
+    else if (const auto* screen = std::get_if<ScreenEvent>(&command))
+    {
+        sink.OnScreenConnected(*screen);
+    }
+    else if (const auto* disconnect = std::get_if<ScreenDisconnect>(&command))
+    {
+        sink.OnScreenDisconnected(disconnect->handle);
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -3,7 +3,7 @@
 // driver, and writes the screenshots that the file asks for. Main thread only.
 #pragma once
 
-#include "Platform/Desktop/SdlDisplay.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
 
 #include <cstdint>
@@ -84,8 +84,19 @@ private:
         std::optional<SocialPlayer> player;
         std::string failure;
     };
-    using Command =
-        std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit, GameService>;
+    struct DeviceOrientation
+    {
+        int orientation = 1;
+    };
+    struct ScreenDisconnect
+    {
+        std::uintptr_t handle = 0;
+    };
+    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
+                                 GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect>;
+
+    // The screen commands; empty when the line is one, else what is wrong.
+    std::string ParseScreenCommand(const std::vector<std::string>& words);
 
     // The command of a notification line: its kind and the rest of the line; `error` says what is wrong with it.
     static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);
@@ -94,7 +105,7 @@ private:
     // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
     void ReleaseHeldInput(PlatformEventSink& sink);
 
-    SdlDisplay m_Display;
+    MainDisplay m_Display;
     SteppedClock m_Clock;
     DisplaySize m_Size{540, 960};
     std::vector<Command> m_Commands;

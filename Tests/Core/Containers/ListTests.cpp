@@ -48,9 +48,13 @@ TEST(List, ASafeWalkSkipsNodesThatLeaveOrJoinOnTheWay)
         list.push_back(item->node);
     {
         SafeListIterator walk(list);
+        EXPECT_EQ(walk.Peek(), &a);
         EXPECT_EQ(walk.Next(), &a);
+        EXPECT_EQ(walk.Peek(2), &d);
+        EXPECT_EQ(walk.Peek(3), nullptr);
         b.node.RemoveFromList();
         list.push_back(late.node);
+        EXPECT_EQ(walk.Peek(), &c);
         EXPECT_EQ(walk.Next(), &c);
     }
     EXPECT_EQ(Names(list), "axcd");

@@ -3,11 +3,19 @@ using System.Globalization;
 
 namespace VeltoEngine.Tests
 {
-// Lives in the end-to-end tests' game: prints what the scripts see of touches and keys each frame, reads what the
-// last run saved when it starts, and saves when it is destroyed, as the game quits.
+// Lives in the end-to-end tests' game: prints what the scripts see of touches and keys each frame, and of the screen
+// and the displays whenever they change; reads what the last run saved when it starts, and saves when it is
+// destroyed, as the game quits. Keys ask for screenshots as they go down: W (Vertical up) a plain one, S (Vertical
+// down) one three times larger, space (Jump) one whose name leaves the documents folder.
 public class ShellProbe : MonoBehaviour
 {
     int m_Frame;
+    string m_Screen = "";
+    string m_Displays = "";
+    // A second display, kept after it disconnects.
+    Display m_Second;
+    float m_LastVertical;
+    float m_LastJump;
 
     void Start()
     {
@@ -24,6 +32,51 @@ public class ShellProbe : MonoBehaviour
         foreach (Touch touch in Input.touches)
             line += " " + touch.fingerId + ":" + touch.phase;
         Console.WriteLine(line);
+        ReportScreen();
+        ReportDisplays();
+        TakeScreenshots();
+    }
+
+    void ReportScreen()
+    {
+        string screen = "probe screen " + Screen.width + "x" + Screen.height + " orientation=" + (int)Screen.orientation;
+        if (screen != m_Screen)
+            Console.WriteLine(screen);
+        m_Screen = screen;
+    }
+
+    void ReportDisplays()
+    {
+        string displays = "probe displays " + Display.displays.Length + " main=" + (Display.main == Display.displays[0]);
+        foreach (Display display in Display.displays)
+            displays += " " + display.systemWidth + "x" + display.systemHeight;
+        if (Display.displays.Length > 1)
+            m_Second = Display.displays[1];
+        else if (m_Second != null)
+            displays += " gone=" + m_Second.systemWidth + "x" + m_Second.renderingHeight;
+        if (displays != m_Displays)
+            Console.WriteLine(displays);
+        m_Displays = displays;
+    }
+
+    void TakeScreenshots()
+    {
+        float vertical = Input.GetAxis("Vertical");
+        float jump = Input.GetAxis("Jump");
+        if (vertical > 0 && m_LastVertical == 0)
+            Request("plain.png", 0);
+        if (vertical < 0 && m_LastVertical == 0)
+            Request("super.png", 3);
+        if (jump > 0 && m_LastJump == 0)
+            Request("../outside.png", 0);
+        m_LastVertical = vertical;
+        m_LastJump = jump;
+    }
+
+    void Request(string name, int superSize)
+    {
+        Console.WriteLine("probe screenshot " + name + " " + superSize);
+        Application.CaptureScreenshot(name, superSize);
     }
 
     void OnDestroy()

@@ -13,6 +13,14 @@ public class ScriptFieldTests
     public void LoadRehearsal()
     {
         Assert.IsTrue(Levels.Load("Rehearsal"));
+        FindPerformers();
+    }
+
+    // Also for the tests that load the level on the loading thread, which then run these tests' checks.
+    public void FindPerformers()
+    {
+        podium = null;
+        stage = null;
         foreach (Conductor found in Object.FindObjectsOfType(typeof(Conductor)))
         {
             if (found.name == "Podium")

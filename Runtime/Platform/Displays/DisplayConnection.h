@@ -1,0 +1,92 @@
+// One screen the game can draw on: its window (the view), the pixel size of that view in the interface's
+// orientation, and its rendering surface. The main screen's connection is made when the display opens; another
+// screen's when it connects, and its window, context (shared with the main one) and surface the first time scripts
+// touch it. A rendering-resolution request on a second screen takes effect at its next present. Main thread only.
+#pragma once
+
+#include "Platform/Desktop/SdlDisplay.h"
+#include "Platform/Displays/VeltoRenderingSurface.h"
+#include "Platform/PlatformDevice.h"
+#include "Platform/ScreenManager.h"
+
+#include <cstdint>
+#include <string>
+
+// A screen as the device reports it. The handle is what scripts see of it; it is never 0.
+struct PlatformScreen
+{
+    std::uintptr_t handle = 0;
+    // The size of its current mode, in pixels.
+    DisplaySize size;
+};
+
+struct DisplayWindowOptions
+{
+    std::string title;
+    // Windows on the offscreen video driver, which renders for real with no display.
+    bool isOffscreen = false;
+};
+
+class DisplayConnection
+{
+public:
+    DisplayConnection(const PlatformScreen& screen, bool isMain);
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+    // Releases the surface, its context and the window.
+    ~DisplayConnection();
+
+    // Makes the window; nothing when it exists. A visible main window fits the monitor in portrait; any other window
+    // is the screen's size. Empty on success, else what is missing.
+    std::string CreateView(const DisplayWindowOptions& options);
+    bool HasView() const { return m_View.GetWindow() != nullptr; }
+    // Gives the surface a context when it has none: the main screen's own, any other shares the main one's objects.
+    std::string CreateContext(const DisplayConnection* shareWith);
+
+    // Rebuilds what changed of the surface: the screen buffer follows the view's size, the target the render size
+    // (the screen's own when not positive), and the multisampled buffers the sample count.
+    void RecreateSurface(bool use32bitColor, bool use24bitDepth = false, int msaaSampleCount = 0, int renderW = -1,
+                         int renderH = -1);
+    // Finishes the frame and shows the screen buffer in the window, turned to the interface's orientation; then
+    // applies a pending rendering-resolution request.
+    void Present(const DisplayConnection& mainDisplay);
+    void RequestRenderingResolution(int width, int height);
+
+    // The view lays out the interface in this orientation: for landscape its size is the window's, turned.
+    void ApplyOrientationTransform(ScreenOrientation orientation);
+    ScreenOrientation GetContentOrientation() const { return m_ContentOrientation; }
+
+    std::uintptr_t GetHandle() const { return m_Screen.handle; }
+    bool IsMain() const { return m_IsMain; }
+    // The view's size in pixels, in the interface's orientation, as last measured.
+    DisplaySize GetScreenSize() const { return m_ScreenSize; }
+    // Measures the view again.
+    DisplaySize MeasureView() const;
+    VeltoRenderingSurface& GetSurface() { return m_Surface; }
+    const VeltoRenderingSurface& GetSurface() const { return m_Surface; }
+    SDL_Window* GetWindow() const { return m_View.GetWindow(); }
+    bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
+    DisplaySize GetRequestedRenderingSize() const { return m_RequestedRenderingSize; }
+
+    // The window's pixels, turned back from the interface's orientation and scaled to `target`: where a point of
+    // the window lies in the rendered picture of that size.
+    void WindowToInterface(float& x, float& y, DisplaySize target) const;
+
+private:
+    PlatformScreen m_Screen;
+    bool m_IsMain = false;
+    SdlDisplay m_View;
+    DisplaySize m_ScreenSize;
+    VeltoRenderingSurface m_Surface;
+    bool m_NeedRecreateSurface = false;
+    DisplaySize m_RequestedRenderingSize{-1, -1};
+    ScreenOrientation m_ContentOrientation = ScreenOrientation::Portrait;
+};
+
+// Clockwise quarter turns of the picture for an orientation: half a turn upside down, a quarter for landscape right,
+// three quarters for landscape left, none otherwise.
+int OrientationQuarterTurns(ScreenOrientation orientation);
+// The window's size laid out for the orientation: width and height swap for landscape.
+DisplaySize OrientedScreenBounds(DisplaySize window, ScreenOrientation orientation);
+// 1 to 4 stay, anything else is portrait.
+ScreenOrientation StatusBarOrientationFor(ScreenOrientation orientation);

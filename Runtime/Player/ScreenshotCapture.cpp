@@ -1,0 +1,188 @@
+#include "Player/ScreenshotCapture.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
+#include "Core/Log/Log.h"
+#include "Core/Threads/Thread.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Objects/Application/ApplicationRequests.h"
+#include "Platform/Displays/ScreenCapture.h"
+#include "Platform/PngFile.h"
+#include "Platform/ScreenManager.h"
+
+#include <limits>
+#include <memory>
+#include <new>
+
+namespace
+{
+struct ScreenshotJob
+{
+    std::string path;
+    ScreenshotImage image;
+};
+
+Thread& GetWriter()
+{
+    static Thread s_Writer("Screenshot writer");
+    return s_Writer;
+}
+
+std::unique_ptr<ScreenshotJob> s_RunningJob;
+
+// The image as RGB with rows from the top, as the file stores them.
+RgbImage ToRgbFromTop(const ScreenshotImage& image)
+{
+    RgbImage rgb;
+    rgb.width = image.width;
+    rgb.height = image.height;
+    const auto width = static_cast<std::size_t>(image.width);
+    rgb.pixels.resize(width * static_cast<std::size_t>(image.height) * 3);
+    for (int row = 0; row < image.height; ++row)
+    {
+        const std::uint8_t* source = image.rgba.data() + width * 4 * static_cast<std::size_t>(image.height - 1 - row);
+        std::uint8_t* target = rgb.pixels.data() + width * 3 * static_cast<std::size_t>(row);
+        for (std::size_t column = 0; column < width; ++column)
+        {
+            target[column * 3 + 0] = source[column * 4 + 0];
+            target[column * 3 + 1] = source[column * 4 + 1];
+            target[column * 3 + 2] = source[column * 4 + 2];
+        }
+    }
+    return rgb;
+}
+
+int WriteScreenshot(void* userData)
+{
+    const auto* job = static_cast<const ScreenshotJob*>(userData);
+    // The documents folder is made when something is first stored there.
+    CreateDirectoryRecursive(DeleteLastPathNameComponent(job->path));
+    if (!WritePngFile(job->path, ToRgbFromTop(job->image)).empty())
+        LogError("Failed to store screen shot");
+    return 0;
+}
+
+// Room for width x height pixels of four bytes; false when the sizes are not positive or the memory is not there.
+bool AllocateImage(ScreenshotImage& image, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (pixels > std::numeric_limits<std::size_t>::max() / 4)
+        return false;
+    try
+    {
+        image.rgba.resize(pixels * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    return true;
+}
+
+// Through the graphics device once there is one.
+bool CaptureFrame(int width, int height, std::uint8_t* rgba)
+{
+    if (IsGfxDevice())
+        return GetGfxDevice().ReadPixels(0, 0, width, height, rgba);
+    return CaptureBoundFramebuffer(0, 0, width, height, rgba);
+}
+
+bool CapturePlain(int width, int height, ScreenshotImage& image)
+{
+    return AllocateImage(image, width, height) && CaptureFrame(width, height, image.rgba.data());
+}
+
+// Renders the frame once for each sub-pixel offset and gathers the tiles into one image `factor` times larger.
+// Rendering the cameras with their projections shifted and setting them back after, the textures' mip-map bias and
+// the anisotropy limits belong to the cameras and textures, which this engine does not have yet: each tile is the
+// frame as it was drawn.
+bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& large)
+{
+    int largeWidth = 0;
+    int largeHeight = 0;
+    ScreenshotImage tile;
+    if (!GetSupersampledSize(width, height, factor, largeWidth, largeHeight) ||
+        !AllocateImage(large, largeWidth, largeHeight) || !AllocateImage(tile, width, height))
+        return false;
+    for (int row = 0; row < factor; ++row)
+    {
+        for (int column = 0; column < factor; ++column)
+        {
+            if (!CaptureFrame(width, height, tile.rgba.data()))
+                return false;
+            PlaceSupersampledTile(tile, factor, column, row, large);
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool IsScreenshotPending()
+{
+    return GetApplicationRequests().IsScreenshotPending();
+}
+
+void CaptureScreenshotNow()
+{
+    std::optional<ScreenshotRequest> request = GetApplicationRequests().TakeScreenshotRequest();
+    if (!request)
+        return;
+    int width = 0;
+    int height = 0;
+    GetRenderingSize(width, height);
+    auto job = std::make_unique<ScreenshotJob>();
+    job->path = request->path;
+    const bool isCaptured = request->sizeFactor < 2
+                                ? CapturePlain(width, height, job->image)
+                                : CaptureSupersampled(width, height, request->sizeFactor, job->image);
+    if (!isCaptured)
+    {
+        LogError("Failed to capture screen shot");
+        return;
+    }
+    WaitForScreenshotWriter();
+    s_RunningJob = std::move(job);
+    GetWriter().Run(WriteScreenshot, s_RunningJob.get());
+}
+
+void WaitForScreenshotWriter()
+{
+    GetWriter().WaitForExit();
+    s_RunningJob.reset();
+}
+
+bool GetSupersampledSize(int width, int height, int factor, int& largeWidth, int& largeHeight)
+{
+    if (width <= 0 || height <= 0 || factor <= 0)
+        return false;
+    if (__builtin_mul_overflow(width, factor, &largeWidth) || __builtin_mul_overflow(height, factor, &largeHeight))
+        return false;
+    std::size_t bytes = 0;
+    return !__builtin_mul_overflow(static_cast<std::size_t>(largeWidth), static_cast<std::size_t>(largeHeight),
+                                   &bytes) &&
+           !__builtin_mul_overflow(bytes, std::size_t{4}, &bytes);
+}
+
+void PlaceSupersampledTile(const ScreenshotImage& tile, int factor, int column, int row, ScreenshotImage& large)
+{
+    const auto largeWidth = static_cast<std::size_t>(large.width);
+    for (int y = 0; y < tile.height; ++y)
+    {
+        const std::size_t targetRow =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(factor) + static_cast<std::size_t>(row);
+        for (int x = 0; x < tile.width; ++x)
+        {
+            const std::size_t targetColumn =
+                static_cast<std::size_t>(x) * static_cast<std::size_t>(factor) + static_cast<std::size_t>(column);
+            const std::uint8_t* source =
+                tile.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.width) + x) * 4;
+            std::uint8_t* target = large.rgba.data() + (targetRow * largeWidth + targetColumn) * 4;
+            for (int channel = 0; channel < 4; ++channel)
+                target[channel] = source[channel];
+        }
+    }
+}

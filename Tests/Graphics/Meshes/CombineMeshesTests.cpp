@@ -1,0 +1,145 @@
+#include "Core/Math/ColorRGBA.h"
+#include "Graphics/Meshes/CombineMeshes.h"
+#include "Tests/Graphics/Meshes/MeshTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace
+{
+using CombineTest = MeshTest;
+
+Matrix4x4f Scaled(const Vector3f& scale)
+{
+    Matrix4x4f matrix;
+    matrix.SetScale(scale);
+    return matrix;
+}
+
+Mesh& Triangle(MeshTest& test, bool withNormals)
+{
+    (void)test;
+    Mesh& mesh = *CreateObject<Mesh>();
+    const std::vector<Vector3f> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions.data(), 3);
+    const std::vector<std::int32_t> triangle = {0, 1, 2};
+    mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles);
+    if (withNormals)
+    {
+        const std::vector<Vector3f> normals(3, Normalize(Vector3f{1, 1, 0}));
+        mesh.SetNormals(normals.data(), 3);
+    }
+    return mesh;
+}
+
+TEST_F(CombineTest, MirroringReversesWindingOnlyWhenTheMatrixIsApplied)
+{
+    Mesh& a = Triangle(*this, true);
+    Mesh& out = *CreateObject<Mesh>();
+    const CombineInstance mirrored[] = {{&a, 0, Scaled({-1, 1, 1})}};
+    CombineMeshes(mirrored, out, true, true);
+    std::vector<std::int32_t> triangles;
+    out.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(2, 1, 0));
+    std::vector<Vector3f> normals;
+    out.GetNormals(normals);
+    EXPECT_FLOAT_EQ(normals[0].x, -std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(normals[0].y, std::sqrt(0.5f));
+
+    CombineMeshes(mirrored, out, true, false);
+    out.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
+}
+
+TEST_F(CombineTest, UniformScaleKeepsNormalLengthsAndNonUniformScaleRenormalises)
+{
+    Mesh& a = Triangle(*this, true);
+    Mesh& out = *CreateObject<Mesh>();
+    const CombineInstance uniform[] = {{&a, 0, Scaled({2, 2, 2})}};
+    CombineMeshes(uniform, out, true, true);
+    std::vector<Vector3f> values;
+    out.GetVertices(values);
+    EXPECT_EQ(values[1], (Vector3f{2, 0, 0}));
+    out.GetNormals(values);
+    EXPECT_NEAR(Magnitude(values[0]), 1.0f, 1e-6f);
+
+    // Normals go through the inverse transpose: stretching x by 4 tilts them towards y.
+    const CombineInstance stretched[] = {{&a, 0, Scaled({4, 1, 1})}};
+    CombineMeshes(stretched, out, true, true);
+    out.GetNormals(values);
+    EXPECT_NEAR(Magnitude(values[0]), 1.0f, 1e-6f);
+    EXPECT_NEAR(values[0].x / values[0].y, 0.25f, 1e-6f);
+}
+
+TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
+{
+    Mesh& plain = Triangle(*this, false);
+    Mesh& rich = Triangle(*this, true);
+    const std::vector<ColorRGBA> colors(3, ColorRGBA{10, 20, 30, 40});
+    rich.SetColors32(colors.data(), 3);
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {1, 0, 0, 0}});
+    rich.SetBoneWeights(skin.data(), 3);
+    const std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    rich.SetBindposes(poses.data(), 2);
+    Mesh& skinnedFirst = Triangle(*this, false);
+    skinnedFirst.SetBoneWeights(skin.data(), 3);
+    skinnedFirst.SetBindposes(poses.data(), 2);
+
+    Mesh& out = *CreateObject<Mesh>();
+    const CombineInstance inputs[] = {{&plain, 0, Matrix4x4f::kIdentity},
+                                      {&skinnedFirst, 0, Matrix4x4f::kIdentity},
+                                      {&rich, 0, Matrix4x4f::kIdentity}};
+    CombineMeshes(inputs, out, false, true);
+    ASSERT_EQ(out.GetVertexCount(), 9u);
+    std::vector<ColorRGBA> combined;
+    out.GetColors32(combined);
+    EXPECT_EQ(combined[0], (ColorRGBA{255, 255, 255, 255}));
+    EXPECT_EQ(combined[8], (ColorRGBA{10, 20, 30, 40}));
+    std::vector<Vector3f> normals;
+    out.GetNormals(normals);
+    EXPECT_EQ(normals[0], Vector3f::kYAxis);
+    const auto& weights = out.GetBoneWeights();
+    ASSERT_EQ(weights.size(), 9u);
+    EXPECT_EQ(weights[0].weight[0], 0.0f);
+    EXPECT_EQ(weights[3].boneIndex[0], 1);
+    EXPECT_EQ(weights[6].boneIndex[0], 3);
+    EXPECT_EQ(out.GetBindposes().size(), 4u);
+    ASSERT_EQ(out.GetSubMeshCount(), 3u);
+    std::vector<std::int32_t> triangles;
+    out.GetTriangles(triangles, 2);
+    EXPECT_THAT(triangles, ElementsAre(6, 7, 8));
+}
+
+TEST_F(CombineTest, RefusalsLeaveTheDestinationAsItWas)
+{
+    Mesh& a = Triangle(*this, false);
+    Mesh& out = Triangle(*this, false);
+    LogCapture log;
+
+    const CombineInstance withNull[] = {{&a, 0, Matrix4x4f::kIdentity}, {nullptr, 0, {}}, {&a, 0, {}}};
+    CombineMeshes(withNull, out, false, false);
+    EXPECT_THAT(log.Warnings(), ElementsAre("Combine mesh instance 1 is null."));
+    EXPECT_EQ(out.GetSubMeshCount(), 3u);
+    EXPECT_EQ(out.GetSubMesh(1).indexCount, 0u);
+    EXPECT_EQ(out.GetSubMesh(2).indexCount, 3u);
+
+    Mesh& before = Triangle(*this, false);
+    const CombineInstance itself[] = {{&before, 0, Matrix4x4f::kIdentity}};
+    log.Clear();
+    CombineMeshes(itself, before, true, true);
+    EXPECT_THAT(log.Errors(), ElementsAre("Cannot combine into a mesh that is also in the CombineInstances input: "));
+    EXPECT_EQ(before.GetVertexCount(), 3u);
+
+    // More vertices than 16-bit indices reach would wrap them: refused before anything changes.
+    Mesh& big = *CreateObject<Mesh>();
+    const std::vector<Vector3f> many(40000);
+    big.SetVertices(many.data(), many.size());
+    const CombineInstance twice[] = {{&big, 0, Matrix4x4f::kIdentity}, {&big, 0, Matrix4x4f::kIdentity}};
+    log.Clear();
+    CombineMeshes(twice, before, true, true);
+    EXPECT_THAT(log.Errors(), ElementsAre("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."));
+    EXPECT_EQ(before.GetVertexCount(), 3u);
+}
+} // namespace

@@ -1,0 +1,80 @@
+#include "Graphics/Meshes/CompressedAnimationCurve.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace
+{
+QuaternionCurve MakeCurve(const std::vector<float>& times)
+{
+    QuaternionCurve curve;
+    curve.path = "Root/Arm";
+    std::vector<QuaternionAnimationCurve::Key> keys;
+    for (std::size_t i = 0; i < times.size(); ++i)
+    {
+        const float angle = 0.3f * static_cast<float>(i);
+        const Quaternionf value{0, std::sin(angle), 0, std::cos(angle)};
+        keys.emplace_back(times[i], value, Quaternionf{0.1f, -0.2f, 0.3f, 0.4f}, Quaternionf{0.1f, -0.2f, 0.3f, 0.4f});
+    }
+    curve.curve.SetKeys(keys);
+    curve.curve.SetPreInfinity(ScriptWrapMode::Clamp);
+    curve.curve.SetPostInfinity(ScriptWrapMode::PingPong);
+    return curve;
+}
+
+TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSteps)
+{
+    const QuaternionCurve source = MakeCurve({0, 0.5f, 1.25f, 1.333f});
+    CompressedAnimationCurve compressed;
+    compressed.CompressFrom(source);
+    std::vector<std::uint32_t> deltas(compressed.m_Times.m_NumItems);
+    UnpackIntegers(compressed.m_Times, deltas.data());
+    EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8));
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u); // no NaN in-slope: the out-slopes are the same
+
+    QuaternionCurve back;
+    ASSERT_TRUE(compressed.DecompressInto(back));
+    EXPECT_EQ(back.path, "Root/Arm");
+    EXPECT_EQ(back.curve.GetPreInfinity(), ScriptWrapMode::Clamp);
+    EXPECT_EQ(back.curve.GetPostInfinity(), ScriptWrapMode::PingPong);
+    const auto keys = back.curve.GetKeys();
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[1].time, 0.5f);
+    EXPECT_EQ(keys[2].time, 1.25f);
+    EXPECT_FLOAT_EQ(keys[3].time, 1.33f);
+    const auto sourceKeys = source.curve.GetKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        // Two smaller components in 10 bits over [-1, 1], the largest from the unit length.
+        EXPECT_NEAR(keys[i].value.y, sourceKeys[i].value.y, 2.0f / 1023 + 1e-6f);
+        EXPECT_NEAR(keys[i].value.w, sourceKeys[i].value.w, 2e-3f);
+        // 6 bits over the slopes' range of 0.6.
+        EXPECT_NEAR(keys[i].inSlope.z, 0.3f, 0.6f / 63 + 1e-6f);
+        EXPECT_EQ(keys[i].outSlope, keys[i].inSlope);
+    }
+}
+
+TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlopes)
+{
+    QuaternionCurve source = MakeCurve({-0.5f, 0.5f});
+    auto keys = std::vector(source.curve.GetKeys().begin(), source.curve.GetKeys().end());
+    keys[0].inSlope.x = std::numeric_limits<float>::quiet_NaN();
+    source.curve.SetKeys(keys);
+    CompressedAnimationCurve compressed;
+    compressed.CompressFrom(source);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u);
+    QuaternionCurve back;
+    ASSERT_TRUE(compressed.DecompressInto(back));
+    EXPECT_EQ(back.curve.GetKeys()[0].time, 0.0f);
+    EXPECT_EQ(back.curve.GetKeys()[1].time, 1.0f);
+
+    CompressedAnimationCurve empty;
+    empty.CompressFrom(QuaternionCurve{});
+    ASSERT_TRUE(empty.DecompressInto(back));
+    EXPECT_EQ(back.curve.GetKeyCount(), 0);
+
+    compressed.m_Values.m_Data.pop_back();
+    EXPECT_FALSE(compressed.DecompressInto(back));
+}
+} // namespace

@@ -1,0 +1,73 @@
+#include "Objects/EditorExtension.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
+#include "Tests/Graphics/Meshes/MeshTest.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace
+{
+// Stands for a renderer: it hears what its mesh tells, by name.
+class MeshListener final : public EditorExtension
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MeshListener, EditorExtension, ClassID{211}, false)
+
+public:
+    explicit MeshListener(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        for (const MessageDefinition* message :
+             {&Messages::kOnDidModifyMesh, &Messages::kOnDidModifyMeshBounds, &Messages::kOnDidModifyMeshDelete,
+              &Messages::kOnDidModifyMeshBlendShapeCount})
+            GetMessageHandler().RegisterReceiver(kClassID, *message, Receive);
+    }
+
+    ListNode<Object> m_Node{this};
+    std::vector<std::string> m_Heard;
+
+private:
+    static void Receive(Object& receiver, MessageID message, const MessageArgument&)
+    {
+        static_cast<MeshListener&>(receiver).m_Heard.push_back(GetMessageHandler().MessageIDToName(message));
+    }
+};
+
+class MeshNoticeTest : public MeshTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        MeshTest::RegisterTestClasses();
+        RegisterObjectClass<MeshListener>({.initialize = MeshListener::InitializeClass});
+    }
+};
+
+TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    MeshListener& listener = *CreateObject<MeshListener>();
+    mesh.AddObjectUser(listener.m_Node);
+
+    mesh.SetVertices(std::vector<Vector3f>(3).data(), 3);
+    EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh"));
+    listener.m_Heard.clear();
+    mesh.SetVertices(std::vector<Vector3f>(4).data(), 4);
+    EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBounds"));
+
+    MeshBlendShape shape;
+    shape.name = "smile";
+    mesh.SetBlendShapes({shape}, {});
+    listener.m_Heard.clear();
+    // Renderers keep one weight per shape: they must hear that the shapes are gone.
+    mesh.Clear(true);
+    EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBlendShapeCount"));
+
+    listener.m_Heard.clear();
+    DestroySingleObject(&mesh);
+    EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMeshDelete"));
+    EXPECT_FALSE(listener.m_Node.IsInList());
+}
+} // namespace

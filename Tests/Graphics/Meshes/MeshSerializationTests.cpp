@@ -1,0 +1,322 @@
+#include "Core/Math/ColorRGBA.h"
+#include "Graphics/Meshes/CompressedMesh.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Tests/Graphics/Meshes/MeshTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace
+{
+using MeshStorageTest = MeshTest;
+
+// Offsets into the plain fixture, for the damaged variants.
+struct PlainLayout
+{
+    std::size_t indexCount;  // the sub-mesh's index count
+    std::size_t firstIndex;  // the first stored index
+    std::size_t colorFormat; // the colour channel's format code
+    std::size_t dataSize;    // the vertex data's byte count
+    std::size_t skinCount;
+};
+
+void AppendEmptyCompressedMesh(StoredBytes& bytes)
+{
+    bytes.Zeros(5 * 20 + 6 * 12);
+}
+
+void AppendNameAndTable(StoredBytes& bytes, std::uint8_t compression, PlainLayout* layout)
+{
+    bytes.String("Tri");
+    bytes.I32(1); // one sub-mesh
+    bytes.U32(0);
+    if (layout)
+        layout->indexCount = bytes.Size();
+    bytes.U32(3).I32(0).U32(0).U32(3);
+    bytes.F32(0.5f).F32(0.5f).F32(0).F32(0.5f).F32(0.5f).F32(0);
+    bytes.I32(0).I32(0); // no shapes, no shape vertices
+    bytes.U8(compression).U8(0).U8(1).U8(0).U8(0).Align();
+}
+
+void AppendBoundsAndFlags(StoredBytes& bytes)
+{
+    bytes.F32(0.5f).F32(0.5f).F32(0).F32(0.5f).F32(0.5f).F32(0);
+    bytes.I32(0);
+}
+
+// A triangle with positions and colours, as a file holds it: one stream of 16 bytes a vertex.
+StoredBytes PlainTriangle(PlainLayout* layout = nullptr)
+{
+    StoredBytes bytes;
+    AppendNameAndTable(bytes, 0, layout);
+    bytes.I32(6);
+    if (layout)
+        layout->firstIndex = bytes.Size();
+    bytes.U16(0).U16(1).U16(2).Align();
+    if (layout)
+        layout->skinCount = bytes.Size();
+    bytes.I32(0); // skin
+    bytes.I32(0); // bind poses
+    bytes.U32(0x5).U32(3);
+    bytes.I32(6);
+    bytes.U8(0).U8(0).U8(0).U8(3); // position
+    bytes.Zeros(4);                // normal
+    bytes.U8(0).U8(12);
+    if (layout)
+        layout->colorFormat = bytes.Size();
+    bytes.U8(2).U8(1); // colour
+    bytes.Zeros(12);   // UV0, UV1, tangent
+    bytes.I32(4);
+    bytes.U32(0x5).U32(0).U8(16).U8(0).U16(0);
+    bytes.Zeros(3 * 12);
+    if (layout)
+        layout->dataSize = bytes.Size();
+    bytes.I32(48);
+    const float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::uint8_t colors[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int v = 0; v < 3; ++v)
+        bytes.Raw(positions[v], 12).Raw(colors[v], 4);
+    bytes.Align();
+    AppendEmptyCompressedMesh(bytes);
+    AppendBoundsAndFlags(bytes);
+    return bytes;
+}
+
+// The same triangle compressed: positions in one bit each, indices in two, colours in 32.
+StoredBytes CompressedTriangle(std::uint8_t positionBits = 1, std::uint32_t uvItems = 0)
+{
+    StoredBytes bytes;
+    AppendNameAndTable(bytes, 1, nullptr);
+    bytes.I32(0).I32(0).I32(0); // index buffer, skin, bind poses
+    bytes.U32(0).U32(0).I32(6).Zeros(24).I32(4).Zeros(48).I32(0);
+    bytes.U32(9).F32(1).F32(0).I32(2).U8(0x88).U8(0x00).Align().U8(positionBits).Align(); // m_Vertices
+    bytes.U32(uvItems).F32(0).F32(0).I32(0).U8(0).Align();                                // m_UV
+    bytes.Zeros(3 * 20);                                // bind poses, normals, tangents
+    bytes.Zeros(4 * 12);                                // weights, both signs, bone indices
+    bytes.U32(3).I32(1).U8(0x24).Align().U8(2).Align(); // m_Triangles: 0, 1, 2
+    bytes.U32(3).I32(12);                               // m_Colors
+    const std::uint8_t colors[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    bytes.Raw(colors, 12).U8(32).Align();
+    AppendBoundsAndFlags(bytes);
+    return bytes;
+}
+
+void ExpectTriangle(const Mesh& mesh)
+{
+    std::vector<Vector3f> positions;
+    mesh.GetVertices(positions);
+    EXPECT_THAT(positions, ElementsAre(Vector3f{0, 0, 0}, Vector3f{1, 0, 0}, Vector3f{0, 1, 0}));
+    std::vector<ColorRGBA> colors;
+    mesh.GetColors32(colors);
+    EXPECT_THAT(colors, ElementsAre(ColorRGBA{255, 0, 0, 255}, ColorRGBA{0, 255, 0, 255}, ColorRGBA{0, 0, 255, 255}));
+    std::vector<std::int32_t> triangles;
+    mesh.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
+    EXPECT_STREQ(mesh.GetName(), "Tri");
+}
+
+std::vector<std::uint8_t> Write(Mesh& mesh, TransferFlags flags = kNoTransferFlags)
+{
+    dynamic_array<std::uint8_t> buffer;
+    EXPECT_TRUE(WriteObjectToBuffer(mesh, buffer, flags));
+    return {buffer.begin(), buffer.end()};
+}
+
+TEST_F(MeshStorageTest, PlainTriangleReadsAndWritesBackTheSameBytes)
+{
+    StoredBytes stored = PlainTriangle();
+    Mesh& mesh = *CreateObject<Mesh>();
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(mesh, stored.Get(), kNoTransferFlags));
+    EXPECT_TRUE(log.IsEmpty());
+    ExpectTriangle(mesh);
+    EXPECT_EQ(Write(mesh), stored.Get());
+}
+
+TEST_F(MeshStorageTest, CompressedTriangleIsRebuiltFromItsPackedVectors)
+{
+    StoredBytes stored = CompressedTriangle();
+    Mesh& mesh = *CreateObject<Mesh>();
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(mesh, stored.Get(), kNoTransferFlags));
+    EXPECT_TRUE(log.IsEmpty());
+    ExpectTriangle(mesh);
+
+    // Written again it is compressed by the engine: the plain rows stay empty, and reading gives the same mesh.
+    const std::vector<std::uint8_t> written = Write(mesh);
+    Mesh& again = *CreateObject<Mesh>();
+    ASSERT_TRUE(ReadObjectFromBuffer(again, written, kNoTransferFlags));
+    ExpectTriangle(again);
+
+    // An in-memory copy takes the plain form, without a round trip through the bits.
+    Mesh& copy = *CreateObject<Mesh>();
+    CopySerializedState(mesh, copy);
+    ExpectTriangle(copy);
+    EXPECT_EQ(copy.GetMeshCompression(), 1);
+}
+
+TEST_F(MeshStorageTest, DamagedMeshesAreLoggedAndLeftEmpty)
+{
+    PlainLayout at{};
+    PlainTriangle(&at);
+    const auto put32 = [](std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+        std::memcpy(bytes.data() + offset, &value, sizeof(value));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<std::uint8_t>()> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"index past the vertices",
+         [&] {
+             auto bytes = PlainTriangle().Get();
+             bytes[at.firstIndex] = 3;
+             return bytes;
+         },
+         "an index refers to a vertex that does not exist"},
+        {"sub-mesh past the indices",
+         [&] {
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.indexCount, 4);
+             return bytes;
+         },
+         "a sub-mesh lies outside the index buffer"},
+        {"unknown format code",
+         [&] {
+             auto bytes = PlainTriangle().Get();
+             bytes[at.colorFormat] = 7;
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
+        {"data size against layout",
+         [&] {
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.dataSize, 44);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
+        {"skin of another length than the vertices",
+         [&] {
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.skinCount, 1);
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.skinCount + 4), 32, 0);
+             return bytes;
+         },
+         "its bone weights do not match its vertex count"},
+        {"bit size over 32", [] { return CompressedTriangle(40).Get(); }, "compressed data does not hold together"},
+        {"UV items of no vertex count", [] { return CompressedTriangle(1, 5).Get(); },
+         "compressed data does not hold together"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh& mesh = *CreateObject<Mesh>();
+        LogCapture log;
+        ReadObjectFromBuffer(mesh, c.bytes(), kNoTransferFlags);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.message));
+        EXPECT_EQ(mesh.GetVertexCount(), 0u);
+        EXPECT_EQ(mesh.GetIndexCount(), 0u);
+        EXPECT_EQ(mesh.GetSubMeshCount(), 1u);
+        EXPECT_EQ(mesh.GetVertexData().GetDataPtr(), nullptr);
+    }
+}
+
+TEST_F(MeshStorageTest, AMeshWhoseVerticesWereGivenUpStoresNone)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {});
+    mesh.GetVertexData().Deallocate();
+    Mesh& copy = *CreateObject<Mesh>();
+    LogCapture log;
+    CopySerializedState(mesh, copy);
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_EQ(copy.GetVertexCount(), 0u);
+}
+
+TEST_F(MeshStorageTest, StoredFieldsKeepTheirPlaces)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    Matrix4x4f pose = Matrix4x4f::kIdentity;
+    pose.SetPosition({7, 8, 9});
+    mesh.SetBindposes(&pose, 1);
+    MeshBlendShape shape;
+    shape.name = "ab";
+    mesh.SetBlendShapes({shape, shape, shape}, {});
+    const std::vector<std::uint8_t> bytes = Write(mesh);
+    // The name "" takes 4 bytes; the sub-mesh table 48; three shapes named "ab" 42 + 40 + 40, then 2 of padding.
+    std::int32_t shapeCount;
+    std::memcpy(&shapeCount, bytes.data() + 4 + 48, 4);
+    EXPECT_EQ(shapeCount, 3);
+    std::int32_t shapeVertexCount;
+    std::memcpy(&shapeVertexCount, bytes.data() + 4 + 48 + 4 + 42 + 40 + 40 + 2, 4);
+    EXPECT_EQ(shapeVertexCount, 0);
+    const std::size_t flags = 4 + 48 + 4 + 122 + 2 + 4;
+    EXPECT_EQ(bytes[flags + 2], 1); // readable
+    std::int32_t indexBytes;
+    std::memcpy(&indexBytes, bytes.data() + flags + 8, 4);
+    EXPECT_EQ(indexBytes, 6);
+    // Bind poses are stored row by row: the translation is the 4th, 8th and 12th float.
+    const std::size_t poses = flags + 8 + 4 + 8 + 4 + 4;
+    float stored[16];
+    std::memcpy(stored, bytes.data() + poses, sizeof(stored));
+    EXPECT_EQ(stored[3], 7.0f);
+    EXPECT_EQ(stored[7], 8.0f);
+    EXPECT_EQ(stored[11], 9.0f);
+}
+
+TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
+{
+    Mesh& mesh = MakeMesh({{-1, 0, 2}, {3, 1, 2}, {0, 5, -2}, {1, 1, 1}}, {0, 1, 2, 0, 2, 3});
+    const std::vector<Vector2f> uv0 = {{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}};
+    const std::vector<Vector2f> uv1 = {{0, 0}, {2, 0}, {0, 2}, {1, 1}};
+    const std::vector<Vector3f> normals = {{0.6f, 0.8f, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}};
+    const std::vector<Vector4f> tangents(4, Vector4f{1, 0, 0, -1});
+    const std::vector<BoneInfluence> skin = {{{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
+                                             {{0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 3}},
+                                             {{0, 0, 0, 0}, {2, 0, 0, 0}},
+                                             {{1, 0, 0, 0}, {3, 0, 0, 0}}};
+    mesh.SetUV(0, uv0.data(), 4);
+    mesh.SetUV(1, uv1.data(), 4);
+    mesh.SetNormals(normals.data(), 4);
+    mesh.SetTangents(tangents.data(), 4);
+    mesh.SetBoneWeights(skin.data(), 4);
+
+    CompressedMesh packed;
+    packed.CompressFrom(mesh, 1);
+    Mesh& back = *CreateObject<Mesh>();
+    ASSERT_TRUE(packed.DecompressInto(back));
+    std::vector<Vector3f> positions;
+    back.GetVertices(positions);
+    const float positionStep = 6.0f / ((1 << 20) - 1);
+    EXPECT_NEAR(positions[2].y, 5.0f, positionStep);
+    EXPECT_NEAR(positions[0].x, -1.0f, positionStep);
+    std::vector<Vector2f> second;
+    back.GetUV(1, second);
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_NEAR(second[1].x, 2.0f, 2.0f / 255);
+    EXPECT_NEAR(second[3].y, 1.0f, 2.0f / 255);
+    std::vector<Vector3f> decodedNormals;
+    back.GetNormals(decodedNormals);
+    EXPECT_NEAR(decodedNormals[0].x, 0.6f, 2.0f / 255);
+    EXPECT_LE(decodedNormals[0].z, 0.0f); // its sign was not positive
+    EXPECT_NEAR(decodedNormals[1].z, -1.0f, 0.05f);
+    std::vector<Vector4f> decodedTangents;
+    back.GetTangents(decodedTangents);
+    EXPECT_EQ(decodedTangents[0].w, -1.0f);
+
+    const auto& weights = back.GetBoneWeights();
+    ASSERT_EQ(weights.size(), 4u);
+    EXPECT_THAT(weights[0].weight, ElementsAre(15.0f / 31, 16.0f / 31, 0, 0));
+    EXPECT_THAT(weights[1].weight, ElementsAre(7.0f / 31, 7.0f / 31, 7.0f / 31, 10.0f / 31));
+    EXPECT_THAT(weights[1].boneIndex, ElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(weights[2].weight, ElementsAre(1, 0, 0, 0));
+    EXPECT_EQ(weights[2].boneIndex[0], 2);
+}
+} // namespace

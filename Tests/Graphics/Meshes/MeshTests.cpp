@@ -1,0 +1,264 @@
+#include "Core/Math/ColorRGBA.h"
+#include "Graphics/Device/GraphicsCaps.h"
+#include "Tests/Graphics/Meshes/MeshTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace
+{
+using MeshEditTest = MeshTest;
+
+constexpr const char* kTooLarge = "Mesh.vertices is too large. A mesh may not have more than 65000 vertices.";
+constexpr const char* kTooSmall = "Mesh.vertices is too small. The supplied vertex array has less vertices than are "
+                                  "referenced by the triangles array.";
+
+TEST_F(MeshEditTest, VertexCountIsBoundBySixteenBitIndices)
+{
+    Mesh& mesh = *CreateObject<Mesh>();
+    std::vector<Vector3f> positions(65536);
+    LogCapture log;
+    mesh.SetVertices(positions.data(), 65535);
+    EXPECT_EQ(mesh.GetVertexCount(), 65535u);
+    mesh.SetVertices(positions.data(), 65536);
+    EXPECT_THAT(log.Errors(), ElementsAre(kTooLarge));
+    EXPECT_EQ(mesh.GetVertexCount(), 65535u);
+}
+
+TEST_F(MeshEditTest, ShrinkingBelowAnIndexInUseFailsUntilTheIndicesAllow)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {1, 2, 3});
+    LogCapture log;
+    mesh.SetVertices(std::vector<Vector3f>(3).data(), 3);
+    EXPECT_THAT(log.Errors(), ElementsAre(kTooSmall));
+    EXPECT_EQ(mesh.GetVertexCount(), 4u);
+    const std::vector<std::int32_t> lower = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetIndices(lower.data(), 3, 0, kPrimitiveTriangles));
+    mesh.SetVertices(std::vector<Vector3f>(3).data(), 3);
+    EXPECT_EQ(mesh.GetVertexCount(), 3u);
+}
+
+TEST_F(MeshEditTest, ChannelSettersCheckCountsAndColorsSaturate)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {});
+    LogCapture log;
+    const std::vector<Vector2f> uv(3);
+    mesh.SetUV(1, uv.data(), uv.size());
+    EXPECT_THAT(log.Errors(), ElementsAre("Mesh.uv2 is out of bounds. The supplied array needs to be the same size "
+                                          "as the Mesh.vertices array."));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<ColorRGBAf> colors = {{-0.5f, 0.5f, 1.5f, nan}, {}, {}, {}};
+    mesh.SetColors(colors.data(), colors.size());
+    std::vector<ColorRGBA> bytes;
+    mesh.GetColors32(bytes);
+    EXPECT_EQ(bytes[0], (ColorRGBA{0, 128, 255, 0}));
+
+    const std::vector<Vector3f> normals(4, Vector3f::kYAxis);
+    mesh.SetNormals(normals.data(), normals.size());
+    EXPECT_TRUE(mesh.GetVertexData().HasChannel(kChannelNormal));
+    mesh.SetNormals(nullptr, 0);
+    EXPECT_FALSE(mesh.GetVertexData().HasChannel(kChannelNormal));
+}
+
+TEST_F(MeshEditTest, GrowingFillsDefaultsForTheNewVertices)
+{
+    Mesh& mesh = MakeMesh(std::vector<Vector3f>(4), {});
+    const std::vector<ColorRGBA> colors(4, ColorRGBA{1, 2, 3, 4});
+    const std::vector<Vector3f> normals(4, Vector3f::kXAxis);
+    const std::vector<Vector2f> uv(4, Vector2f{0.25f, 0.75f});
+    mesh.SetColors32(colors.data(), 4);
+    mesh.SetNormals(normals.data(), 4);
+    mesh.SetUV(0, uv.data(), 4);
+    mesh.SetUV(1, uv.data(), 4);
+    mesh.SetVertices(std::vector<Vector3f>(6).data(), 6);
+
+    std::vector<ColorRGBA> grown;
+    mesh.GetColors32(grown);
+    EXPECT_EQ(grown[3], (ColorRGBA{1, 2, 3, 4}));
+    EXPECT_EQ(grown[5], (ColorRGBA{255, 255, 255, 255}));
+    std::vector<Vector3f> grownNormals;
+    mesh.GetNormals(grownNormals);
+    EXPECT_EQ(grownNormals[4], Vector3f::kZero);
+    std::vector<Vector2f> uv2;
+    mesh.GetUV(1, uv2);
+    EXPECT_EQ(uv2[5], (Vector2f{0, 0})); // the new UV0 is zero, and UV1 copies it
+}
+
+TEST_F(MeshEditTest, SubMeshesShareOneIndexBuffer)
+{
+    Mesh& mesh = MakeMesh(std::vector<Vector3f>(8), {0, 1, 2});
+    mesh.SetSubMeshCount(2);
+    const std::vector<std::int32_t> quad = {4, 5, 6, 7, 0};
+    ASSERT_TRUE(mesh.SetIndices(quad.data(), 4, 1, kPrimitiveQuads));
+    const std::vector<std::int32_t> grown = {0, 1, 2, 2, 3, 0};
+    ASSERT_TRUE(mesh.SetIndices(grown.data(), grown.size(), 0, kPrimitiveTriangles));
+    EXPECT_EQ(mesh.GetSubMesh(1).firstByte, 12u);
+    std::vector<std::int32_t> triangles;
+    mesh.GetTriangles(triangles, 1);
+    EXPECT_THAT(triangles, ElementsAre(4, 5, 6, 4, 6, 7));
+    mesh.GetAllTriangles(triangles);
+    EXPECT_EQ(triangles.size(), 12u);
+
+    LogCapture log;
+    EXPECT_FALSE(mesh.SetIndices(quad.data(), 5, 0, kPrimitiveTriangles));
+    EXPECT_TRUE(mesh.SetIndices(quad.data(), 5, 0, kPrimitiveLines));
+    EXPECT_FALSE(mesh.SetIndices(quad.data(), 3, -1, kPrimitiveTriangles));
+    const std::vector<std::int32_t> outside = {0, 1, -1};
+    EXPECT_FALSE(mesh.SetIndices(outside.data(), 3, 0, kPrimitiveTriangles));
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                    "Failed setting triangles. Submesh index is out of bounds.",
+                    "Failed setting triangles. Some indices are referencing out of bounds vertices."));
+
+    mesh.SetSubMeshCount(3);
+    EXPECT_EQ(mesh.GetSubMesh(2).firstByte, mesh.GetIndexBuffer().size());
+    mesh.SetSubMeshCount(1);
+    EXPECT_EQ(mesh.GetIndexBuffer().size(), 10u);
+}
+
+TEST_F(MeshEditTest, ClearKeepsBindPosesAndBoundsAndOptionallyTheLayout)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2});
+    const Matrix4x4f pose = Matrix4x4f::kIdentity;
+    mesh.SetBindposes(&pose, 1);
+    const AABB bounds = mesh.GetBounds();
+    mesh.Clear(true);
+    EXPECT_EQ(mesh.GetVertexCount(), 0u);
+    EXPECT_EQ(mesh.GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh.GetAvailableChannels(), ChannelBit(kChannelPosition));
+    EXPECT_EQ(mesh.GetBindposes().size(), 1u);
+    EXPECT_EQ(mesh.GetBounds(), bounds);
+    mesh.Clear(false);
+    EXPECT_EQ(mesh.GetAvailableChannels(), 0u);
+}
+
+TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
+{
+    Mesh& mesh = MakeMesh(std::vector<Vector3f>(2), {});
+    const std::vector<BoneInfluence> skin = {{{0.6f, 0.2f, 0.2f, 0}, {3, 1, 2, 0}}, {{0, 0, 1, 0}, {5, 6, 7, 0}}};
+    LogCapture log;
+    EXPECT_FALSE(mesh.SetBoneWeights(skin.data(), 1));
+    EXPECT_TRUE(mesh.SetBoneWeights(skin.data(), 2));
+    const auto* two = static_cast<const BoneInfluence2*>(mesh.GetSkinInfluences(2));
+    EXPECT_FLOAT_EQ(two[0].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(two[0].weight[1], 0.25f);
+    EXPECT_EQ(two[0].boneIndex[0], 3);
+    // Two weights of nothing would divide by zero: the first bone takes the vertex.
+    EXPECT_EQ(two[1].weight[0], 1.0f);
+    EXPECT_EQ(two[1].weight[1], 0.0f);
+    EXPECT_EQ(mesh.GetSkinInfluences(3), nullptr);
+    EXPECT_EQ(mesh.GetMaxBoneIndex(), 7);
+
+    // A grown mesh must not skin from a cache sized for fewer vertices.
+    mesh.SetVertices(std::vector<Vector3f>(5).data(), 5);
+    EXPECT_EQ(mesh.GetBoneWeights().size(), 5u);
+    EXPECT_NE(static_cast<const BoneInfluence2*>(mesh.GetSkinInfluences(2)), nullptr);
+    const auto* one = static_cast<const std::int32_t*>(mesh.GetSkinInfluences(1));
+    EXPECT_EQ(one[4], 0);
+}
+
+TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
+{
+    Mesh& mesh = MakeMesh({{1, 2, 3}, {-1, 0, 0}}, {});
+    const std::vector<BoneInfluence> skin = {{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0.5f, 0, 0}, {0, 5, 0, 0}}};
+    mesh.SetBoneWeights(skin.data(), 2);
+    const std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    mesh.SetBindposes(poses.data(), 2);
+    const auto& bounds = mesh.GetCachedBonesBounds();
+    ASSERT_EQ(bounds.size(), 2u);
+    EXPECT_EQ(bounds[0].min, (Vector3f{-1, 0, 0}));
+    EXPECT_EQ(bounds[0].max, (Vector3f{1, 2, 3}));
+    EXPECT_EQ(bounds[1].min, Vector3f::kInfinite);
+}
+
+TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2, 0, 3, 1});
+    mesh.RecalculateNormals();
+    std::vector<Vector3f> normals;
+    mesh.GetNormals(normals);
+    EXPECT_EQ(normals[2], (Vector3f{0, 0, 1}));
+    EXPECT_EQ(normals[3], (Vector3f{0, 1, 0}));
+    EXPECT_NEAR(normals[0].y, std::sqrt(0.5f), 1e-6f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshEditTest, AnOwnerGetsItsOwnCopyOnce)
+{
+    Mesh& shared = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    shared.SetName("Ramp");
+    Mesh& owner = *CreateObject<Mesh>();
+    Mesh* copy = InstantiateMeshForOwner(&shared, owner);
+    ASSERT_NE(copy, &shared);
+    EXPECT_STREQ(copy->GetName(), "Ramp Instance");
+    EXPECT_EQ(copy->GetVertexCount(), 3u);
+    EXPECT_EQ(InstantiateMeshForOwner(copy, owner), copy);
+
+    // A mesh without vertices is taken over rather than copied.
+    Mesh& empty = *CreateObject<Mesh>();
+    EXPECT_EQ(InstantiateMeshForOwner(&empty, owner), &empty);
+    EXPECT_EQ(empty.GetOwner(), owner.GetInstanceID());
+}
+
+TEST_F(MeshEditTest, TransformedCopiesRenormaliseDirectionsAndKeepTheBounds)
+{
+    Mesh& source = MakeMesh({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Normalize(Vector3f{1, 1, 0}));
+    source.SetNormals(normals.data(), 3);
+    const std::vector<Vector4f> tangents(3, Vector4f{1, 0, 0, -1});
+    source.SetTangents(tangents.data(), 3);
+    Matrix4x4f stretch;
+    stretch.SetScale({2, 1, 1});
+    Mesh& copy = *CreateObject<Mesh>();
+    copy.CopyTransformed(source, stretch);
+    std::vector<Vector3f> positions;
+    copy.GetVertices(positions);
+    EXPECT_EQ(positions[0], (Vector3f{2, 0, 0}));
+    std::vector<Vector3f> copiedNormals;
+    copy.GetNormals(copiedNormals);
+    EXPECT_NEAR(Magnitude(copiedNormals[0]), 1.0f, 1e-6f);
+    EXPECT_NEAR(copiedNormals[0].y / copiedNormals[0].x, 2.0f, 1e-5f);
+    std::vector<Vector4f> copiedTangents;
+    copy.GetTangents(copiedTangents);
+    EXPECT_EQ(copiedTangents[0].w, -1.0f);
+    EXPECT_EQ(copy.GetBounds(), source.GetBounds());
+    std::vector<std::int32_t> triangles;
+    copy.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MeshEditTest, CompactFormatsNeedTheDeviceAndNoSkin)
+{
+    const bool hadHalfFloats = GetGraphicsCaps().hasHalfFloatVertex;
+    GetGraphicsCaps().hasHalfFloatVertex = true;
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Vector3f{0, 0.6f, 0.8f});
+    mesh.SetNormals(normals.data(), 3);
+    mesh.SetStreamCompression(1);
+    mesh.RefreshVertexLayout();
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kFormatFloat16);
+    std::vector<Vector3f> read;
+    mesh.GetNormals(read);
+    EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
+
+    // Skinning reads positions, normals and tangents as floats, so a skinned mesh widens them again.
+    mesh.SetStreamCompression(0);
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh.SetBoneWeights(skin.data(), 3);
+    mesh.SetStreamCompression(1);
+    mesh.RefreshVertexLayout();
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kFormatFloat);
+    mesh.GetNormals(read);
+    EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
+    GetGraphicsCaps().hasHalfFloatVertex = hadHalfFloats;
+}
+} // namespace

@@ -1,0 +1,152 @@
+#include "Graphics/Meshes/SkinMeshInfo.h"
+
+#include "Core/Math/SkinningKernels.h"
+#include "Core/Math/Vector4f.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Position, normal and tangent: the packed layout of a skinned stream.
+struct Vertex
+{
+    Vector3f position;
+    Vector3f normal;
+    Vector4f tangent;
+};
+
+Matrix4x4f Translation(const Vector3f& offset)
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslate(offset);
+    return matrix;
+}
+
+class SkinningTest : public testing::Test
+{
+protected:
+    void TearDown() override { FreeSkinMatrices(m_Info); }
+
+    void Prepare(std::vector<Vertex>& source, std::vector<Vertex>& destination, const std::vector<Matrix4x4f>& bones)
+    {
+        m_Info.source = source.data();
+        m_Info.destination = destination.data();
+        m_Info.sourceStride = m_Info.destinationStride = sizeof(Vertex);
+        m_Info.hasNormals = m_Info.hasTangents = true;
+        m_Info.normalOffset = 12;
+        m_Info.tangentOffset = 24;
+        m_Info.vertexCount = static_cast<std::int32_t>(source.size());
+        AllocateSkinMatrices(m_Info, static_cast<std::int32_t>(bones.size()));
+        std::copy(bones.begin(), bones.end(), m_Info.skinMatrices);
+    }
+
+    SkinMeshInfo m_Info;
+};
+
+TEST_F(SkinningTest, OneTwoAndFourBonesBlendTheirMatrices)
+{
+    std::vector<Vertex> source = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0, -1}}, {{1, 1, 1}, {1, 0, 0}, {0, 0, 1, 1}}};
+    std::vector<Vertex> out(2);
+    const std::vector<Matrix4x4f> bones = {Translation({2, 0, 0}), Translation({0, 2, 0}), Translation({0, 0, 4}),
+                                           Translation({4, 0, 0})};
+    Prepare(source, out, bones);
+
+    const std::int32_t one[] = {1, 0};
+    m_Info.bonesPerVertex = 1;
+    m_Info.influences = one;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{0, 2, 0}));
+    EXPECT_EQ(out[1].position, (Vector3f{3, 1, 1}));
+    EXPECT_EQ(out[0].normal, (Vector3f{0, 1, 0}));
+    EXPECT_EQ(out[0].tangent, (Vector4f{1, 0, 0, -1}));
+
+    const BoneInfluence2 two[] = {{{0.5f, 0.5f}, {0, 1}}, {{0.5f, 0.25f}, {0, 1}}};
+    m_Info.bonesPerVertex = 2;
+    m_Info.influences = two;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{1, 1, 0}));
+    EXPECT_EQ(out[0].normal, (Vector3f{0, 1, 0}));
+    // Weights are taken as they are: three quarters of a vertex moved by three quarters of the offsets.
+    EXPECT_EQ(out[1].position, (Vector3f{0.75f + 1, 0.75f + 0.5f, 0.75f}));
+
+    const BoneInfluence four[] = {{{0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 3}}, {{1, 0, 0, 0}, {3, 0, 0, 0}}};
+    m_Info.bonesPerVertex = 4;
+    m_Info.influences = four;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{1.5f, 0.5f, 1}));
+    EXPECT_EQ(out[1].position, (Vector3f{5, 1, 1}));
+}
+
+TEST_F(SkinningTest, TheFaultsNeverReadOutsideOrLeaveTheOutputUnwritten)
+{
+    std::vector<Vertex> source = {{{1, 2, 3}, {0, 0, 1}, {1, 0, 0, 1}}, {{4, 5, 6}, {0, 1, 0}, {0, 1, 0, -1}}};
+    const std::vector<Matrix4x4f> bones = {Translation({10, 0, 0})};
+
+    // Negative and too large bone indices stand for bones that do not move; zero weights move nothing.
+    std::vector<Vertex> out(2);
+    Prepare(source, out, bones);
+    const BoneInfluence four[] = {{{1, 0, 0, 0}, {-7, 0, 0, 0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}};
+    m_Info.bonesPerVertex = 4;
+    m_Info.influences = four;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{1, 2, 3}));
+    EXPECT_EQ(out[1].position, Vector3f::kZero);
+    const std::int32_t one[] = {1, -1};
+    m_Info.bonesPerVertex = 1;
+    m_Info.influences = one;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[1].position, (Vector3f{4, 5, 6}));
+
+    // An unsupported bone count copies the source, so what is drawn is never unwritten memory.
+    std::vector<Vertex> copied(2);
+    m_Info.destination = copied.data();
+    m_Info.bonesPerVertex = 3;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(std::memcmp(copied.data(), source.data(), sizeof(Vertex) * 2), 0);
+
+    // Tangents without normals keep their values.
+    std::vector<Vertex> tangents(2);
+    m_Info.destination = tangents.data();
+    m_Info.bonesPerVertex = 1;
+    m_Info.hasNormals = false;
+    const std::int32_t first[] = {0, 0};
+    m_Info.influences = first;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(tangents[0].position, (Vector3f{11, 2, 3}));
+    EXPECT_EQ(tangents[1].tangent, (Vector4f{0, 1, 0, -1}));
+}
+
+TEST_F(SkinningTest, NoBonesCopiesTheStreamAndForeignChannelsStayInPlace)
+{
+    // Position and tangent with a colour word between them: not the kernels' layout.
+    struct Odd
+    {
+        Vector3f position;
+        std::uint32_t color;
+        Vector3f normal;
+    };
+    std::vector<Odd> source = {{{1, 0, 0}, 0xAABBCCDD, {0, 1, 0}}};
+    std::vector<Odd> out(1);
+    m_Info.source = source.data();
+    m_Info.destination = out.data();
+    m_Info.sourceStride = m_Info.destinationStride = sizeof(Odd);
+    m_Info.hasNormals = true;
+    m_Info.normalOffset = 16;
+    m_Info.vertexCount = 1;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(std::memcmp(out.data(), source.data(), sizeof(Odd)), 0);
+
+    AllocateSkinMatrices(m_Info, 1);
+    m_Info.skinMatrices[0] = Translation({0, 0, 5});
+    const std::int32_t one[] = {0};
+    m_Info.bonesPerVertex = 1;
+    m_Info.influences = one;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{1, 0, 5}));
+    EXPECT_EQ(out[0].color, 0xAABBCCDDu);
+    EXPECT_EQ(out[0].normal, (Vector3f{0, 1, 0}));
+}
+} // namespace

@@ -1,0 +1,81 @@
+#include "Graphics/Meshes/TriangleStrips.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace
+{
+std::vector<std::int32_t> Strip(const std::vector<std::int32_t>& triangles)
+{
+    std::vector<std::int32_t> strip;
+    EXPECT_TRUE(BuildTriangleStrip(triangles.data(), triangles.size(), strip));
+    return strip;
+}
+
+std::vector<std::int32_t> Triangles(const std::vector<std::int32_t>& strip)
+{
+    std::vector<std::uint32_t> wide(strip.begin(), strip.end());
+    std::vector<std::int32_t> triangles;
+    AppendStripAsTriangles(wide.data(), wide.size(), triangles);
+    return triangles;
+}
+
+// The same triangles with the same winding, in any order and starting from any corner.
+std::vector<std::array<std::int32_t, 3>> Canonical(const std::vector<std::int32_t>& triangles)
+{
+    std::vector<std::array<std::int32_t, 3>> out;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        std::array<std::int32_t, 3> tri = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        std::rotate(tri.begin(), std::min_element(tri.begin(), tri.end()), tri.end());
+        out.push_back(tri);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(TriangleStripTest, StripsReadBackAsTrianglesWithoutDegenerates)
+{
+    const std::uint16_t strip[] = {0, 1, 2, 2, 3, 4};
+    EXPECT_EQ(CountTrianglesInStrip(strip, 6), 2u);
+    const std::uint16_t quad[] = {0, 1, 2, 3};
+    std::uint16_t out[6];
+    DestripifyIndices(quad, 4, out);
+    EXPECT_THAT(out, ElementsAre(0, 1, 2, 2, 1, 3));
+    EXPECT_EQ(CountTrianglesInStrip(quad, 2), 0u);
+}
+
+TEST(TriangleStripTest, BuiltStripsKeepEveryTriangleAndItsWinding)
+{
+    EXPECT_THAT(Strip({0, 1, 2}), ElementsAre(2, 0, 1));
+    EXPECT_THAT(Strip({0, 1, 2, 2, 1, 3}), ElementsAre(3, 2, 1, 0));
+    EXPECT_THAT(Strip({0, 1, 2, 0, 2, 3}), ElementsAre(1, 2, 0, 3));
+    EXPECT_THAT(Strip({0, 1, 2, 3, 4, 5}), ElementsAre(2, 0, 1, 1, 5, 5, 5, 3, 4));
+
+    // A grid of 3 x 3 quads, and back.
+    std::vector<std::int32_t> grid;
+    for (int y = 0; y < 3; ++y)
+    {
+        for (int x = 0; x < 3; ++x)
+        {
+            const int a = y * 4 + x;
+            grid.insert(grid.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+        }
+    }
+    const std::vector<std::int32_t> strip = Strip(grid);
+    EXPECT_THAT(Canonical(Triangles(strip)), ElementsAreArray(Canonical(grid)));
+    EXPECT_LT(strip.size(), grid.size());
+}
+
+TEST(TriangleStripTest, AnEdgeOfThreeTrianglesOrNoneGivesNoStrip)
+{
+    std::vector<std::int32_t> strip = {9};
+    const std::vector<std::int32_t> fan = {0, 1, 2, 1, 0, 3, 0, 1, 4};
+    EXPECT_FALSE(BuildTriangleStrip(fan.data(), fan.size(), strip));
+    EXPECT_THAT(strip, IsEmpty());
+    EXPECT_FALSE(BuildTriangleStrip(nullptr, 0, strip));
+}
+} // namespace

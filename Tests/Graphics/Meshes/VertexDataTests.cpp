@@ -1,0 +1,119 @@
+#include "Graphics/Meshes/VertexData.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace
+{
+const ChannelFormats& Float()
+{
+    return GetVertexFormatPreset(kVertexFormatsFloat);
+}
+
+TEST(VertexDataTest, AllChannelsInOneStreamFollowEachOtherInChannelOrder)
+{
+    VertexData data;
+    data.BuildLayout(kChannelMaskAll, 10, kStreamMasksDefault, Float());
+    EXPECT_EQ(data.GetStream(0).stride, 60);
+    const int offsets[] = {0, 12, 24, 28, 36, 44};
+    for (int c = 0; c < kChannelCount; ++c)
+        EXPECT_EQ(data.GetChannel(c).offset, offsets[c]) << c;
+    EXPECT_EQ(data.GetDataSize(), 600u);
+    EXPECT_EQ(data.GetVertexSize(), 60u);
+}
+
+TEST(VertexDataTest, SkinnedStreamsKeepSkinnedChannelsApartOnSixteenByteBoundaries)
+{
+    VertexData data;
+    data.BuildLayout(kChannelMaskAll, 7, kStreamMasksSkinned, Float());
+    EXPECT_EQ(data.GetStream(0).stride, 40);
+    EXPECT_EQ(data.GetStream(0).channelMask, 0x23u);
+    EXPECT_EQ(data.GetStream(1).stride, 20);
+    EXPECT_EQ(data.GetStream(1).offset, 288u); // 280 rounded up
+    EXPECT_EQ(data.GetDataSize(), 288u + 140u);
+
+    VertexData none;
+    none.BuildLayout(0, 7, kStreamMasksDefault, Float());
+    EXPECT_EQ(none.GetDataSize(), 0u);
+    EXPECT_EQ(none.GetVertexSize(), 0u);
+
+    VertexData dropped;
+    dropped.BuildLayout(kChannelMaskAll, 1, {0x01, 0, 0, 0}, Float());
+    EXPECT_EQ(dropped.GetChannelMask(), 1u);
+    EXPECT_FALSE(dropped.GetChannel(kChannelNormal).IsValid());
+}
+
+TEST(VertexDataTest, ResizingWidensHalfNormalsAndKeepsCommonVertices)
+{
+    VertexData data;
+    const ChannelMask channels = ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal);
+    data.Resize(2, channels, kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsHalf));
+    ASSERT_EQ(data.GetChannel(kChannelNormal).dimension, 4);
+    const std::uint16_t halves[2][4] = {{0x3C00, 0xBC00, 0x3800, 0x3C00}, {0x0001, 0x8000, 0x7C00, 0}};
+    for (int v = 0; v < 2; ++v)
+    {
+        std::memcpy(data.GetChannelPointer(kChannelNormal) + v * data.GetChannelStride(kChannelNormal), halves[v],
+                    sizeof(halves[v]));
+        const float position[3] = {float(v), 2, 3};
+        std::memcpy(data.GetChannelPointer(kChannelPosition) + v * data.GetChannelStride(kChannelPosition), position,
+                    sizeof(position));
+    }
+    data.Resize(3, channels, kStreamMasksDefault, Float());
+    ASSERT_EQ(data.GetChannel(kChannelNormal).dimension, 3);
+    std::vector<float> normals(9);
+    std::vector<float> positions(9);
+    ASSERT_TRUE(ReadChannelAsFloats(data, kChannelNormal, 3, normals.data()));
+    ASSERT_TRUE(ReadChannelAsFloats(data, kChannelPosition, 3, positions.data()));
+    EXPECT_EQ(normals[0], 1.0f);
+    EXPECT_EQ(normals[1], -1.0f);
+    EXPECT_EQ(normals[2], 0.5f);
+    EXPECT_EQ(normals[3], 5.9604645e-8f); // the smallest subnormal half
+    EXPECT_TRUE(std::signbit(normals[4]));
+    EXPECT_TRUE(std::isinf(normals[5]));
+    EXPECT_EQ(positions[3], 1.0f);
+    EXPECT_EQ(positions[5], 3.0f);
+}
+
+TEST(VertexDataTest, FloatToFourComponentsPadsWithZeroAndCompactFormatsConvertThroughFloat)
+{
+    VertexData data;
+    data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, Float());
+    const float normal[3] = {1, 2, 3};
+    std::memcpy(data.GetChannelPointer(kChannelNormal), normal, sizeof(normal));
+    ChannelFormats wide = Float();
+    wide[kChannelNormal] = {kFormatFloat, 4};
+    data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, wide);
+    float out[4];
+    ReadChannelAsFloats(data, kChannelNormal, 4, out);
+    EXPECT_THAT(out, testing::ElementsAre(1, 2, 3, 0));
+
+    // Floats stored for a device without compact formats narrow to them.
+    LogCapture log;
+    data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsHalf));
+    ReadChannelAsFloats(data, kChannelNormal, 4, out);
+    EXPECT_THAT(out, testing::ElementsAre(1, 2, 3, 0));
+    EXPECT_TRUE(log.IsEmpty());
+    // Between two compact formats nothing converts.
+    data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsByteNormals));
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported conversion of vertex formats"));
+}
+
+TEST(VertexDataTest, TransformKeepsNormalLengthsOnlyOnTheGeneralPath)
+{
+    // Position and normal of one vertex in one stream.
+    const float vertex[6] = {1, 0, 0, 0, 1, 0};
+    Matrix4x4f scale;
+    scale.SetScale({2, 2, 2});
+    VertexChannelInputs inputs{};
+    inputs[kChannelPosition] = {vertex, 24};
+    inputs[kChannelNormal] = {vertex + 3, 24};
+    float general[6];
+    float kernel[6];
+    TransformVertices(inputs, general, scale, 1, true);
+    TransformVertices(inputs, kernel, scale, 1, false);
+    EXPECT_THAT(general, testing::ElementsAre(2, 0, 0, 0, 1, 0));
+    EXPECT_THAT(kernel, testing::ElementsAre(2, 0, 0, 0, 2, 0));
+}
+} // namespace

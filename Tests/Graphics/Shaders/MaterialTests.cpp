@@ -1,0 +1,301 @@
+#include "Core/ColorSpace.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Tests/Support/AssetTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Fenwright;
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+
+namespace
+{
+constexpr const char* kLampText = R"text(Shader "Test/Lamp" {
+    Properties {
+        _Color ("Main Color", Color) = (1,1,1,1)
+        _Shininess ("Shininess", Range (0.01, 1)) = 0.5
+        _MainTex ("Base (RGB)", 2D) = "white"
+{
+}
+_Extra("Extra", Float) = 3
+}
+SubShader
+{
+    Pass
+    {
+        Program "vp"
+        {
+            SubProgram "gles " {"!!GLES plain"} SubProgram "gles " {Keywords{"GLOW_ON"} "!!GLES glow"} SubProgram
+                "gles "
+            {
+                Keywords
+                {
+                    "GLOW_ON"
+                    "SHADOWS_SCREEN"
+                }
+                "!!GLES glow shadowed"
+            }
+        }
+        SetTexture[_MainTex]
+        {
+            constantColor[_Color] combine texture* constant
+        }
+    }
+}
+})text";
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Bytes as the stored form lays them out: 32-bit numbers, strings with their length and padding.
+class ByteWriter
+{
+public:
+    ByteWriter& Int(std::int32_t value) { return Raw(&value, 4); }
+    ByteWriter& Float(float value) { return Raw(&value, 4); }
+    ByteWriter& Text(std::string_view text)
+    {
+        Int(static_cast<std::int32_t>(text.size()));
+        Raw(text.data(), text.size());
+        while (m_Bytes.size() % 4 != 0)
+            m_Bytes.push_back(0);
+        return *this;
+    }
+    const Bytes& Get() const { return m_Bytes; }
+
+private:
+    ByteWriter& Raw(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
+        return *this;
+    }
+    Bytes m_Bytes;
+};
+
+class MaterialTest : public AssetTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        m_Mapper = CreateObject<ScriptMapper>();
+        SetManagerInContext(ManagerSlot::ScriptMapper, m_Mapper);
+        m_Shader = CreateObject<Shader>();
+        m_Shader->ResetDefaults();
+        m_Shader->SetScriptText(kLampText, false);
+        m_Mapper->AddShader(*m_Shader, m_Shader->GetParsedName());
+    }
+
+    void TearDown() override
+    {
+        SetActiveGraphicsSetting(ColorSpace::Gamma);
+        SetManagerInContext(ManagerSlot::ScriptMapper, nullptr);
+        AssetTest::TearDown();
+    }
+
+    Material& Read(const Bytes& bytes)
+    {
+        Material* material = CreateObject<Material>();
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+        material->TransferRead(transfer);
+        transfer.End();
+        material->OnLoaded(LoadMode::FromFile);
+        return *material;
+    }
+
+    static Bytes Write(Material& material)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer transfer(sink, kNoTransferFlags);
+        material.TransferWrite(transfer);
+        transfer.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+
+    // The stored form of a lamp material, written by hand.
+    Bytes LampBytes() const
+    {
+        ByteWriter bytes;
+        bytes.Text("Lamp").Int(m_Shader->GetInstanceID()).Int(0);
+        bytes.Int(1).Text("GLOW_ON");
+        bytes.Int(1).Text("_MainTex").Int(0).Int(0).Float(2).Float(2).Float(0.5f).Float(0);
+        // The second entry of a name is dropped; a name the shader does not declare stays saved only.
+        bytes.Int(3).Text("_Shininess").Float(0.25f).Text("_Shininess").Float(0.9f).Text("_Unused").Float(8);
+        bytes.Int(1).Text("_Color").Float(1).Float(0).Float(0).Float(1);
+        return bytes.Get();
+    }
+
+    static int Prop(std::string_view name) { return FastPropertyName::Init(name); }
+
+    ScriptMapper* m_Mapper = nullptr;
+    Shader* m_Shader = nullptr;
+};
+
+TEST_F(MaterialTest, ALoadedMaterialTakesItsSavedValuesAndTheShadersDefaults)
+{
+    Material& lamp = Read(LampBytes());
+    EXPECT_STREQ(lamp.GetName(), "Lamp");
+    EXPECT_EQ(lamp.GetShader(), m_Shader);
+    EXPECT_TRUE(lamp.GetKeywordSet().IsEnabled(GetShaderKeywordIndex("GLOW_ON")));
+
+    const PropertySheet& sheet = *lamp.GetProperties();
+    EXPECT_EQ(*sheet.FindFloat(Prop("_Shininess")), 0.25f);
+    EXPECT_EQ(*sheet.FindFloat(Prop("_Extra")), 3.0f);
+    EXPECT_EQ(sheet.FindFloat(Prop("_Unused")), nullptr);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Color")), (Vector4{1, 0, 0, 1}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2, 2, 0.5f, 0}));
+    EXPECT_EQ(sheet.GetOwnerMaterial(), &lamp);
+    EXPECT_EQ(m_Shader->GetMaterialUsers().size(), 1u);
+
+    // Writing it again gives the same bytes less the dropped entry.
+    ByteWriter expected;
+    expected.Text("Lamp").Int(m_Shader->GetInstanceID()).Int(0);
+    expected.Int(1).Text("GLOW_ON");
+    expected.Int(1).Text("_MainTex").Int(0).Int(0).Float(2).Float(2).Float(0.5f).Float(0);
+    expected.Int(2).Text("_Shininess").Float(0.25f).Text("_Unused").Float(8);
+    expected.Int(1).Text("_Color").Float(1).Float(0).Float(0).Float(1);
+    EXPECT_EQ(Write(lamp), expected.Get());
+}
+
+TEST_F(MaterialTest, ANewMaterialSavesWhatItsShaderDeclares)
+{
+    Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    EXPECT_STREQ(material->GetName(), "Test/Lamp");
+    const SavedProperties& saved = material->GetSavedProperties();
+    EXPECT_EQ(saved.m_Floats.size(), 2u);
+    ASSERT_EQ(saved.m_Colors.size(), 1u);
+    EXPECT_EQ(saved.m_Colors.begin()->second.r, 1.0f);
+    ASSERT_EQ(saved.m_TexEnvs.size(), 1u);
+    EXPECT_EQ(saved.m_TexEnvs.begin()->second.m_Scale.x, 1.0f);
+    EXPECT_EQ(material->GetTexture(Prop("_MainTex")), kNoInstanceID);
+
+    // A value for a name the material does not save lives in the sheet until the next rebuild.
+    material->SetFloat(Prop("_Loose"), 4.0f);
+    EXPECT_EQ(*material->GetProperties()->FindFloat(Prop("_Loose")), 4.0f);
+    EXPECT_FALSE(saved.m_Floats.contains(SerializedPropertyName{Prop("_Loose")}));
+    material->SetShader(m_Shader);
+    EXPECT_EQ(material->GetProperties()->FindFloat(Prop("_Loose")), nullptr);
+
+    // A queue that a script set stays across a change of shader.
+    material->SetCustomRenderQueue(3000);
+    material->SetShader(m_Shader);
+    EXPECT_EQ(material->GetRenderQueue(), 3000);
+    material->SetShader(nullptr);
+    EXPECT_EQ(material->GetShader(), GetDefaultShader());
+    EXPECT_EQ(material->GetRenderQueue(), 3000);
+}
+
+TEST_F(MaterialTest, LinearColourSpaceConvertsColoursOnTheWayInAndOut)
+{
+    SetActiveGraphicsSetting(ColorSpace::Linear);
+    Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    material->SetColor(Prop("_Color"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.at(SerializedPropertyName{Prop("_Color")}).r, 0.5f);
+    const Vector4 stored = *material->GetProperties()->FindVector(Prop("_Color"));
+    EXPECT_THAT(stored,
+                ElementsAre(FloatNear(0.214f, 0.001f), FloatNear(0.214f, 0.001f), FloatNear(0.214f, 0.001f), 0.5f));
+    const ColorRGBAf back = material->GetColor(Prop("_Color"));
+    EXPECT_NEAR(back.r, 0.5f, 0.001f);
+    EXPECT_EQ(back.a, 0.5f);
+
+    material->SetColorIndexed(Prop("_Color"), 3, 0.5f);
+    EXPECT_NEAR((*material->GetProperties()->FindVector(Prop("_Color")))[3], 0.214f, 0.001f);
+
+    EXPECT_EQ(GammaToLinearComponent(0.04045f), 0.04045f / 12.92f);
+    EXPECT_NEAR(GammaToLinearComponent(1.5f), std::pow(1.5f, 2.4f), 0.0001f);
+    EXPECT_EQ(LinearToGammaComponent(-1.0f), 0.0f);
+
+    SetActiveGraphicsSetting(ColorSpace::Gamma);
+    material->SetColor(Prop("_Color"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(*material->GetProperties()->FindVector(Prop("_Color")), (Vector4{0.5f, 0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(MaterialTest, APassIsAppliedWithTheMaterialsKeywordsAddedToTheGlobalOnes)
+{
+    Material& lamp = Read(LampBytes());
+    const Pass& pass = *m_Shader->GetPass(0, 0);
+    const auto& program = pass.GetProgram(kProgramVertex);
+    ASSERT_TRUE(program);
+    ASSERT_EQ(program->GetVariants().size(), 3u);
+
+    ShaderKeywordSet& global = GetGlobalShaderKeywords();
+    global.Reset();
+    global.Enable(kKeywordShadowsOff);
+    const ShaderKeywordSet before = global;
+    EXPECT_EQ(lamp.SetPass(0), &program->GetVariants()[1]->channelBindings);
+    EXPECT_EQ(global, before);
+
+    global.Enable(kKeywordShadowsScreen);
+    EXPECT_EQ(lamp.SetPass(0), &program->GetVariants()[2]->channelBindings);
+    global.Reset();
+
+    Material* plain = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    EXPECT_EQ(plain->SetPass(0), &program->GetVariants()[0]->channelBindings);
+    EXPECT_EQ(plain->SetPass(5), nullptr);
+    EXPECT_EQ(plain->SetPass(0, -1), nullptr);
+}
+
+TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
+{
+    Shader* caster = CreateObject<Shader>();
+    caster->ResetDefaults();
+    caster->SetScriptText(R"(Shader "Test/Caster" {
+        Properties { _Offset ("Offset", Vector) = (0,0,0,0) _Color ("Tint", Color) = (1,1,1,1) }
+        SubShader {
+            Pass { Color [_Color] }
+            Pass { Tags { "LightMode" = "ShadowCaster" }
+                Program "vp" { SubProgram "gles " { Vector 0 [_Offset] "!!GLES caster" } } }
+        }
+    })",
+                          false);
+    ASSERT_NE(caster->GetShadowCasterPass(), nullptr);
+    Material* first = Material::CreateMaterial(*caster, HideFlags::None);
+    Material* second = Material::CreateMaterial(*caster, HideFlags::None);
+    const std::uint32_t hash = first->GetShadowCasterHash();
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(second->GetShadowCasterHash(), hash);
+    EXPECT_EQ(first->GetShadowCollectorHash(), 0u);
+
+    first->SetColor(Prop("_Color"), ColorRGBAf{0, 0, 0, 1});
+    EXPECT_EQ(first->GetShadowCasterHash(), hash);
+    first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0.5f, 0, 0});
+    EXPECT_NE(first->GetShadowCasterHash(), hash);
+    first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
+    EXPECT_EQ(first->GetShadowCasterHash(), hash);
+}
+
+TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
+{
+    Material* shared = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    shared->SetName("Lamp");
+    const InstanceID renderer = 1234;
+    Material* copy = Material::GetInstantiatedMaterial(shared, renderer, true);
+    ASSERT_NE(copy, shared);
+    EXPECT_STREQ(copy->GetName(), "Lamp (Instance)");
+    EXPECT_EQ(Material::GetInstantiatedMaterial(copy, renderer, true), copy);
+    Material* second = Material::GetInstantiatedMaterial(copy, 5678, true);
+    EXPECT_STREQ(second->GetName(), "Lamp (Instance) (Instance)");
+    EXPECT_NE(copy->GetProperties(), shared->GetProperties());
+
+    // With no material the renderer gets a copy of the default diffuse one, which falls back to the default
+    // shader when no "Diffuse" is known.
+    Material* diffuse = Material::GetDefaultDiffuseMaterial();
+    EXPECT_EQ(diffuse->GetShader(), GetDefaultShader());
+    EXPECT_EQ(Material::GetDefaultDiffuseMaterial(), diffuse);
+    EXPECT_EQ(Material::GetInstantiatedMaterial(nullptr, renderer, true)->GetShaderInstanceID(),
+              diffuse->GetShaderInstanceID());
+}
+} // namespace

@@ -1,0 +1,276 @@
+#include "Graphics/Device/BuiltinShaderParams.h"
+#include "Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/ShaderTags.h"
+#include "Graphics/Shaders/TexEnvTexture.h"
+#include "Graphics/Shaders/TextureBinding.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+using namespace Fenwright;
+using ::testing::ElementsAre;
+
+namespace
+{
+// A texture as the property sheet sees one.
+class TestTexture final : public TexEnvTexture
+{
+public:
+    TestTexture(std::uint32_t id, int dimension, int width, int height)
+        : m_ID(id), m_Dimension(dimension), m_Width(width), m_Height(height)
+    {
+    }
+    ~TestTexture() override = default;
+
+    std::uint32_t GetTexEnvTextureID() const override { return m_ID; }
+    int GetTexEnvDimension() const override { return m_Dimension; }
+    std::array<float, 2> GetTexelSize() const override { return {1.0f / m_Width, 1.0f / m_Height}; }
+    int GetTexEnvDataWidth() const override { return m_Width; }
+    int GetTexEnvDataHeight() const override { return m_Height; }
+    std::array<float, 2> GetTexEnvUVScale() const override { return m_UVScale; }
+
+    std::array<float, 2> m_UVScale{1.0f, 1.0f};
+
+private:
+    std::uint32_t m_ID;
+    int m_Dimension;
+    int m_Width;
+    int m_Height;
+};
+
+// Every test starts with fresh name, tag and keyword tables and an empty global sheet.
+class PropertySheetTest : public testing::Test
+{
+protected:
+    void SetUp() override { CleanupGlobals(); }
+    void TearDown() override { CleanupGlobals(); }
+
+    static int Prop(std::string_view name) { return FastPropertyName::Init(name); }
+};
+
+TEST_F(PropertySheetTest, BuiltinNamesTakeTheirTablesIdsAndOrdinaryNamesCountFromZero)
+{
+    const int shadow = Prop("velto_World2Shadow0");
+    EXPECT_EQ(shadow, Prop("_World2Shadow"));
+    EXPECT_EQ(static_cast<std::uint32_t>(shadow) & FastPropertyName::kClassMask, FastPropertyName::kBuiltinMatrix);
+    EXPECT_EQ(FastPropertyName::GetName(shadow), "_World2Shadow");
+    EXPECT_EQ(Prop("white"), static_cast<int>(FastPropertyName::kBuiltinTexture));
+    EXPECT_EQ(Prop("_MainTex"), 0);
+    EXPECT_EQ(Prop("_Color"), 1);
+    EXPECT_EQ(FastPropertyName::GetName(1), "_Color");
+    EXPECT_EQ(FastPropertyName::GetName(57), "<noninit>");
+    EXPECT_EQ(FastPropertyName::GetName(-1), "<noninit>");
+
+    EXPECT_EQ(GetShaderTagID("Queue"), GetShaderTagID("queue"));
+    EXPECT_EQ(GetShaderTagName(99), "<unknown tag>");
+}
+
+TEST_F(PropertySheetTest, ValuesFallBackThroughTheGlobalSheetAndTheDevicesBlock)
+{
+    PropertySheet sheet;
+    sheet.SetFloat(Prop("_Own"), 2.0f);
+    GetGlobalProperties().SetFloat(Prop("_Own"), 7.0f);
+    GetGlobalProperties().SetFloat(Prop("_Shared"), 3.0f);
+    GetBuiltinShaderValues().GetVector(*FindBuiltinVector("_Time")) = {0.5f, 1.0f, 2.0f, 3.0f};
+
+    struct Case
+    {
+        const char* name;
+        float value;
+        PropertySource source;
+    };
+    for (const Case& expected : std::vector<Case>{{"_Own", 2.0f, kSourceSheet},
+                                                  {"_Shared", 3.0f, kSourceGlobal},
+                                                  {"_Time", 0.5f, kSourceBuiltin},
+                                                  {"_Missing", 0.0f, kSourceDefault},
+                                                  {"velto_MatrixV", 0.0f, kSourceDefault}})
+    {
+        PropertySource source{};
+        EXPECT_EQ(sheet.GetFloatProperty(Prop(expected.name), &source), expected.value) << expected.name;
+        EXPECT_EQ(source, expected.source) << expected.name;
+    }
+    PropertySource source{};
+    EXPECT_EQ(sheet.GetVectorProperty(-1, &source), (Vector4{}));
+    EXPECT_EQ(source, kSourceNotInitialised);
+}
+
+TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndShortOnesDoNotAnswerForAMatrix)
+{
+    PropertySheet sheet;
+    std::vector<float> sixteen(16, 1.0f);
+    std::vector<float> thirtyTwo(32, 2.0f);
+    sheet.SetArray(Prop("_Bones"), sixteen);
+    const std::size_t before = sheet.GetMemoryFootprint();
+    sheet.SetArray(Prop("_Bones"), thirtyTwo);
+    // The old floats stay in the store.
+    EXPECT_EQ(sheet.GetMemoryFootprint() - before, 32 * sizeof(float));
+    EXPECT_EQ(sheet.FindArray(Prop("_Bones")).size(), 32u);
+    EXPECT_EQ(sheet.FindArray(Prop("_Bones"))[31], 2.0f);
+
+    std::vector<float> nine(9, 5.0f);
+    sheet.SetArray(Prop("_Short"), nine);
+    PropertySource source{};
+    auto matrix = sheet.GetMatrixProperty(Prop("_Short"), 16, &source);
+    EXPECT_EQ(source, kSourceDefault);
+    EXPECT_THAT(std::vector<float>(matrix.begin(), matrix.end()),
+                ElementsAre(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+
+    std::vector<float> global(16, 4.0f);
+    GetGlobalProperties().SetArray(Prop("_Short"), global);
+    matrix = sheet.GetMatrixProperty(Prop("_Short"), 16, &source);
+    EXPECT_EQ(source, kSourceGlobal);
+    EXPECT_EQ(matrix[0], 4.0f);
+    // Three floats are enough when three are asked for.
+    EXPECT_EQ(sheet.GetMatrixProperty(Prop("_Short"), 3, &source).size(), 3u);
+    EXPECT_EQ(source, kSourceSheet);
+}
+
+TEST_F(PropertySheetTest, TexturesFallBackToTheGlobalSheetThenToTheDefaultOfTheirDimension)
+{
+    TestTexture global(41, kTexDim2D, 64, 32);
+    PropertySheet material;
+    GetGlobalProperties().SetTexture(Prop("_MainTex"), &global);
+
+    PropertySource source{};
+    EXPECT_EQ(material.GetTexEnv(Prop("_MainTex"), kTexDim2D, &source).effectiveTextureID, 41u);
+    EXPECT_EQ(source, kSourceGlobal);
+    EXPECT_EQ(&material.GetTexEnv(Prop("_Other"), kTexDimCube, &source), &GetDefaultTexEnv(kTexDimCube));
+    EXPECT_EQ(source, kSourceDefault);
+    // A built-in name of another class is no texture.
+    EXPECT_EQ(&material.GetTexEnv(Prop("_Time"), kTexDim2D, &source), &GetDefaultTexEnv(kTexDim2D));
+
+    // A property with no texture but "white" as its default answers with the device's white record.
+    TexEnv declared;
+    declared.declaredDimension = kTexDim2D;
+    declared.defaultTextureName = Prop("white");
+    material.AddTextureProperty(Prop("_Detail"), declared);
+    EXPECT_EQ(&material.GetTexEnv(Prop("_Detail"), kTexDim2D, &source),
+              &GetBuiltinShaderValues().GetTexEnv(*FindBuiltinTexture("white")));
+    EXPECT_EQ(source, kSourceBuiltin);
+}
+
+TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherDimension)
+{
+    PropertySheet sheet;
+    TexEnv declared;
+    declared.declaredDimension = kTexDim2D;
+    sheet.AddTextureProperty(Prop("_MainTex"), declared);
+
+    TestTexture cube(7, kTexDimCube, 16, 16);
+    LogCapture log;
+    sheet.SetTextureWithPlacement(Prop("_MainTex"), &cube, 2.0f, 3.0f, 0.25f, 0.5f);
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre("Error assigning cubemap texture to 2D texture property: Dimensions must match",
+                    "Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"));
+    const TexEnv& texEnv = *sheet.FindTexEnv(Prop("_MainTex"));
+    EXPECT_EQ(texEnv.effectiveTextureID, 7u);
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 3.0f, 0.25f, 0.5f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1.0f / 16, 1.0f / 16, 16.0f, 16.0f}));
+    EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
+
+    // The texture's own coordinate scale reaches the companion when the texture says it changed.
+    cube.m_UVScale = {0.5f, 0.5f};
+    cube.NotifyUVScaleChanged();
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 1.5f, 0.25f, 0.5f}));
+
+    // A copy shows the same texture with companions of its own.
+    {
+        PropertySheet copy(sheet);
+        EXPECT_EQ(cube.GetTexEnvUserCount(), 2u);
+        EXPECT_EQ(copy.FindTextureProperty(Prop("_MainTex"))->scaleOffset,
+                  copy.FindVector(Prop("_MainTex_ST"))->data());
+        EXPECT_EQ(*copy.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 1.5f, 0.25f, 0.5f}));
+    }
+    EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
+
+    sheet.SetTexture(Prop("_MainTex"), nullptr);
+    EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1, 1, 1, 1}));
+}
+
+TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevicesCompanion)
+{
+    PropertySheet sheet;
+    TestTexture texture(3, kTexDim2D, 4, 8);
+    sheet.SetTexture(Prop("white"), &texture);
+    float* texelSize = GetBuiltinShaderValues().GetVector(*FindBuiltinVector("white_TexelSize")).data();
+    EXPECT_EQ(sheet.FindTextureProperty(Prop("white"))->texelSize, texelSize);
+    EXPECT_EQ(texelSize[2], 4.0f);
+    EXPECT_EQ(texelSize[3], 8.0f);
+}
+
+TEST_F(PropertySheetTest, ABuiltinTextureWritesItsTexelSizeIntoTheDevicesBlock)
+{
+    TestTexture white(11, kTexDim2D, 4, 4);
+    const int index = *FindBuiltinTexture("white");
+    const int texelSize = *FindBuiltinVector("white_TexelSize");
+    std::array<float, 4> out{};
+    TexEnv::SetBuiltinTexture(GetBuiltinShaderValues().GetTexEnv(index), &white, &out, texelSize);
+    EXPECT_EQ(out, (std::array<float, 4>{0.25f, 0.25f, 4.0f, 4.0f}));
+    EXPECT_EQ(GetBuiltinShaderValues().GetVector(texelSize), out);
+
+    // A property whose default is "white" now binds it.
+    PropertySheet sheet;
+    TexEnv declared;
+    declared.declaredDimension = kTexDim2D;
+    declared.defaultTextureName = Prop("white");
+    sheet.AddTextureProperty(Prop("_Detail"), declared);
+    sheet.SetTexture(Prop("_Detail"), nullptr);
+    EXPECT_EQ(sheet.FindTexEnv(Prop("_Detail"))->effectiveTextureID, 11u);
+    TexEnv::SetBuiltinTexture(GetBuiltinShaderValues().GetTexEnv(index), nullptr, nullptr, texelSize);
+}
+
+TEST_F(PropertySheetTest, ABindingScalesTheMatrixByTheTexturesCoordinateScale)
+{
+    PropertySheet sheet;
+    TestTexture texture(9, kTexDim2D, 4, 4);
+    texture.m_UVScale = {0.5f, 0.5f};
+    sheet.SetTexture(Prop("_MainTex"), &texture);
+    TextureBinding binding;
+    PrepareTexEnvBinding(*sheet.FindTexEnv(Prop("_MainTex")), Prop("_MainTex"), sheet, binding);
+    EXPECT_EQ(binding.textureID, 9u);
+    EXPECT_EQ(binding.matrix[0], 0.5f);
+    EXPECT_EQ(binding.matrix[5], 0.5f);
+    EXPECT_EQ(binding.matrix[10], 1.0f);
+    EXPECT_FALSE(binding.IsIdentityMatrix());
+
+    // A property declared "any" with no texture binds the default texture as 2D.
+    GetDefaultTextureIDs()[kTexDimAny] = 77;
+    TexEnv empty;
+    PrepareTexEnvBinding(empty, Prop("_Empty"), sheet, binding);
+    EXPECT_EQ(binding.textureID, 77u);
+    EXPECT_EQ(binding.GetDimension(), kTexDim2D);
+    EXPECT_TRUE(binding.IsIdentityMatrix());
+    GetDefaultTextureIDs() = {};
+}
+
+TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
+{
+    EXPECT_EQ(GetShaderKeywordIndex("FOG_ON"), kBuiltinShaderKeywordCount);
+    EXPECT_EQ(GetShaderKeywordIndex("SPOT"), kKeywordSpot);
+    EXPECT_EQ(GetShaderKeywordIndex("POINT_COOKIE"), kKeywordPointCookie);
+    EXPECT_EQ(GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON"), kKeywordHdrLightPrePassOn);
+    EXPECT_EQ(GetShaderKeywordIndex("FOG_ON"), kBuiltinShaderKeywordCount);
+    EXPECT_NE(GetShaderKeywordIndex("spot"), kKeywordSpot);
+
+    for (int index = GetShaderKeywordIndex("spot") + 1; index < kMaxShaderKeywords; ++index)
+        EXPECT_EQ(GetShaderKeywordIndex("K" + std::to_string(index)), index);
+    EXPECT_EQ(GetShaderKeywordIndex("ONE_TOO_MANY"), kMaxShaderKeywords);
+    EXPECT_EQ(GetShaderKeywordIndex("ONE_TOO_MANY"), kMaxShaderKeywords);
+    ShaderKeywordSet set;
+    set.Enable(GetShaderKeywordIndex("ONE_TOO_MANY"));
+    EXPECT_EQ(set.GetMask(), 0u);
+    set.Enable(63);
+    EXPECT_EQ(set.GetWord(1), 0x80000000u);
+
+    CleanupShaderKeywords();
+    EXPECT_EQ(GetShaderKeywordIndex("SPOT"), kKeywordSpot);
+    EXPECT_EQ(GetShaderKeywordIndex("ONE_TOO_MANY"), kBuiltinShaderKeywordCount);
+}
+} // namespace

@@ -1,0 +1,233 @@
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/ShaderParser.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Tests/Support/AssetTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using namespace Fenwright;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace
+{
+constexpr const char* kDiffuseText = R"(Shader "Diffuse" {
+    Properties { _Color ("Main Color", Color) = (1,1,1,1) }
+    SubShader { Pass { Tags { "LightMode" = "Vertex" } Lighting On SetTexture [_MainTex] { combine primary } } }
+})";
+
+// A GLSL program that OpenGL ES 1.x cannot run; it falls back on the diffuse shader there.
+constexpr const char* kProgramText = R"(Shader "Test/Program" {
+    SubShader { Tags { "Queue" = "Transparent" } Pass { Tags { "LightMode" = "ForwardBase" }
+        Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES vertex" } }
+        Program "fp" { SubProgram "gles " { "!!GLES fragment" } }
+    } }
+    Fallback "Diffuse"
+})";
+
+class ShaderAssetTest : public AssetTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        m_Mapper = CreateObject<ScriptMapper>();
+        SetManagerInContext(ManagerSlot::ScriptMapper, m_Mapper);
+    }
+
+    void TearDown() override
+    {
+        SetManagerInContext(ManagerSlot::ScriptMapper, nullptr);
+        SetShaderTarget(ShaderTarget{});
+        AssetTest::TearDown();
+    }
+
+    // A shader made from `text`, registered under the name its text gives it.
+    Shader& MakeShader(std::string_view text, bool registered = true)
+    {
+        Shader* shader = CreateObject<Shader>();
+        shader->ResetDefaults();
+        shader->SetScriptText(text, false);
+        if (registered)
+            m_Mapper->AddShader(*shader, shader->GetParsedName());
+        return *shader;
+    }
+
+    ScriptMapper* m_Mapper = nullptr;
+};
+
+TEST_F(ShaderAssetTest, ABrokenTextLogsWhereItBrokeAndDrawsWithTheDefault)
+{
+    LogCapture log;
+    Shader& broken = MakeShader("Shader \"Test/Broken\" {\n  SubShader {\n    Pass { Cull Sideways }\n  }\n}");
+    EXPECT_FALSE(broken.IsSupported());
+    EXPECT_EQ(broken.GetIntShader(), GetSharedDefaultIntShader());
+    EXPECT_STREQ(broken.GetName(), "Test/Broken");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("Shader error in 'Test/Broken'"));
+    EXPECT_THAT(log.Errors()[0], HasSubstr("at line 3"));
+
+    // The default draws opaque magenta with culling off.
+    const SubShader& subShader = *GetSharedDefaultIntShader()->GetSubShaders().at(0);
+    const Pass& pass = *subShader.GetPasses().at(0);
+    EXPECT_EQ(pass.GetState().cull, kCullOff);
+    ASSERT_EQ(pass.GetTextureStages().size(), 1u);
+    EXPECT_EQ(pass.GetTextureStages()[0].constantColor, VectorVal::Literal(1, 0, 1, 1));
+
+    // A text that breaks before its name leaves the shader without one.
+    Shader& nameless = MakeShader("Shadr", false);
+    EXPECT_FALSE(nameless.IsSupported());
+    EXPECT_EQ(nameless.GetParsedName(), "");
+}
+
+TEST_F(ShaderAssetTest, ASubshaderTheDeviceCannotRunGivesWayToTheFallback)
+{
+    MakeShader(kDiffuseText);
+    Shader& gles2 = MakeShader(kProgramText);
+    ASSERT_TRUE(gles2.IsSupported());
+    EXPECT_EQ(gles2.GetIntShader()->GetSubShaders().size(), 2u);
+    EXPECT_EQ(gles2.GetIntShader()->GetRenderQueue(), 3000);
+    ASSERT_EQ(gles2.GetDependencies().size(), 1u);
+    EXPECT_EQ(gles2.GetDependencies()[0].Get()->GetParsedName(), "Diffuse");
+
+    ShaderTarget gles1;
+    gles1.rendererKind = kRendererGLES1;
+    SetShaderTarget(gles1);
+    Shader& fallenBack = MakeShader(kProgramText, false);
+    ASSERT_TRUE(fallenBack.IsSupported());
+    const auto& subShaders = fallenBack.GetIntShader()->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 1u);
+    EXPECT_TRUE(subShaders[0]->GetPasses()[0]->GetState().lighting);
+    EXPECT_EQ(fallenBack.GetIntShader()->GetRenderQueue(), 2000);
+}
+
+TEST_F(ShaderAssetTest, CyclicFallbacksEndAndBakedShadersLookOnlyAtTheirDependencies)
+{
+    Shader& first = MakeShader(R"(Shader "A" { SubShader { Pass { } } Fallback "B" })");
+    Shader& second = MakeShader(R"(Shader "B" { SubShader { Pass { } } Fallback "A" })");
+    first.SetScriptText(first.GetScript(), false);
+    EXPECT_TRUE(first.IsSupported());
+    EXPECT_TRUE(second.IsSupported());
+    // A parsed again finds B, which holds its own subshader and what A had when B was parsed.
+    EXPECT_EQ(second.GetIntShader()->GetSubShaders().size(), 2u);
+    EXPECT_EQ(first.GetIntShader()->GetSubShaders().size(), 3u);
+
+    MakeShader(kDiffuseText);
+    Shader* baked = CreateObject<Shader>();
+    baked->ResetDefaults();
+    baked->SetBaked(true);
+    baked->SetScriptText(R"(Shader "Baked" { SubShader { Pass { Program "vp" { SubProgram "gles " { "!!ARB" } } } }
+        Fallback "Diffuse" })",
+                         false);
+    EXPECT_FALSE(baked->IsSupported());
+    EXPECT_TRUE(baked->GetDependencies().empty());
+}
+
+TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheContent)
+{
+    Shader& specular = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
+    EXPECT_EQ(m_Mapper->FindShader(" Glossy"), &specular);
+    EXPECT_EQ(m_Mapper->FindShader("Glossy"), nullptr);
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), &specular);
+
+    // A later hidden engine shader of the same name does not replace it; a later ordinary one does.
+    Shader& hidden = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
+    hidden.SetHideFlags(HideFlags::HideAndDontSave);
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), &specular);
+    Shader& later = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), &later);
+
+    // Shaders that are gone are skipped.
+    DestroySingleObject(&later);
+    DestroySingleObject(&specular);
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), &hidden);
+    DestroySingleObject(&hidden);
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), nullptr);
+}
+
+TEST_F(ShaderAssetTest, AStoredMapperKeepsTheFirstNameOfAShader)
+{
+    Shader& shader = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })", false);
+    // Count, then each entry: the reference as file ID and path ID, the name with its length and padding.
+    std::vector<std::int32_t> words = {2, shader.GetInstanceID(), 0, 5};
+    auto text = [&words](std::string_view name) {
+        std::int32_t word = 0;
+        for (std::size_t index = 0; index < name.size(); ++index)
+        {
+            word |= static_cast<std::int32_t>(static_cast<std::uint8_t>(name[index])) << (8 * (index % 4));
+            if (index % 4 == 3 || index + 1 == name.size())
+            {
+                words.push_back(word);
+                word = 0;
+            }
+        }
+    };
+    text("First");
+    words.insert(words.end(), {shader.GetInstanceID(), 0, 6});
+    text("Second");
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+
+    ScriptMapper* read = CreateObject<ScriptMapper>();
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+    read->TransferRead(transfer);
+    transfer.End();
+    EXPECT_EQ(read->FindShader("First"), &shader);
+    EXPECT_EQ(read->FindShader("Second"), nullptr);
+    EXPECT_EQ(read->GetShaders().size(), 1u);
+}
+
+TEST_F(ShaderAssetTest, ALoadedShaderDropsTheSharedDefaultUntilItIsParsedAgain)
+{
+    Shader* shader = static_cast<Shader*>(
+        CreateObjectFromClassID(ClassID::Shader, kNoInstanceID, MemoryLabel::Shader, ObjectCreationMode::Default));
+    shader->ResetDefaults();
+    static_cast<TextAsset*>(shader)->TextAsset::SetScriptText(kDiffuseText, false);
+    shader->OnLoadedThreaded();
+    EXPECT_EQ(shader->GetIntShader(), nullptr);
+    shader->EnsureParsed();
+    ASSERT_TRUE(shader->GetIntShader());
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_STREQ(shader->GetName(), "Diffuse");
+
+    // After the device lost its resources, every text is parsed again; the default stays the shared one.
+    Material* material = Material::CreateMaterial(*shader, HideFlags::None);
+    material->SetFloat(FastPropertyName::Init("_Color"), 1.0f);
+    EXPECT_TRUE(material->IsPassCacheStale());
+    Shader* fallback = GetDefaultShader();
+    ReloadAllShaders();
+    ASSERT_NE(shader->GetIntShader(), nullptr);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_FALSE(material->IsPassCacheStale());
+    EXPECT_EQ(fallback->GetIntShader(), GetSharedDefaultIntShader());
+    EXPECT_EQ(fallback->GetHideFlags(), HideFlags::HideAndDontSave);
+}
+
+TEST_F(ShaderAssetTest, TheGlobalLevelOfDetailPicksTheSubshaderAndFixesTheQueueOfMaterials)
+{
+    Shader& shader = MakeShader(R"(Shader "Lod" {
+        SubShader { LOD 200 Tags { "Queue" = "Transparent" } Pass { } }
+        SubShader { LOD 100 Pass { } } })");
+    Material* material = Material::CreateMaterial(shader, HideFlags::None);
+    EXPECT_EQ(material->GetRenderQueue(), 3000);
+    EXPECT_FALSE(material->HasCustomRenderQueue());
+
+    SetGlobalMaximumLOD(150);
+    EXPECT_EQ(shader.GetActiveSubShaderIndex(), 1);
+    EXPECT_TRUE(material->HasCustomRenderQueue());
+    EXPECT_EQ(material->GetRenderQueue(), 2000);
+    SetGlobalMaximumLOD(kNoMaximumLOD);
+    EXPECT_EQ(shader.GetActiveSubShaderIndex(), 0);
+    EXPECT_EQ(material->GetRenderQueue(), 2000);
+}
+} // namespace

@@ -1,0 +1,39 @@
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+public class MaterialTests
+{
+    [Test]
+    public void AShaderIsFoundByTheNameItsTextGivesIt()
+    {
+        Shader tint = Shader.Find("Test/Tint");
+
+        Assert.IsNotNull(tint);
+        Assert.IsTrue(tint.isSupported);
+        Assert.AreEqual(2000, tint.renderQueue);
+        Assert.AreEqual("Test/Tint", tint.name);
+        Assert.IsNull(Shader.Find("Test/Nothing"));
+        Assert.IsNull(Shader.Find("test/tint"));
+    }
+
+    [Test]
+    public void AMaterialStartsWithTheShadersValuesAndKeepsWhatIsSet()
+    {
+        var material = new Material(Shader.Find("Test/Tint"));
+
+        Assert.AreEqual(new Color(1, 0.5f, 0, 1), material.color);
+        Assert.AreEqual(material.color, material.GetColor("_Color"));
+        material.SetVector("_Color", new Vector4(1, 2, 3, 4));
+        Assert.AreEqual(new Color(1, 2, 3, 4), material.GetColor("_Color"));
+        Assert.AreEqual(new Color(0, 0, 0, 0), material.GetColor("_Missing"));
+        material.renderQueue = 3000;
+        Assert.AreEqual(3000, material.renderQueue);
+        Assert.AreEqual(Shader.Find("Test/Tint"), material.shader);
+
+        var copy = new Material(material);
+        Assert.AreEqual(new Color(1, 2, 3, 4), copy.color);
+        Assert.AreEqual(2000, copy.renderQueue);
+    }
+}
+}

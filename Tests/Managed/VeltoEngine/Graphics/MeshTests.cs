@@ -1,0 +1,118 @@
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace VeltoEngineTests
+{
+[TestFixture]
+public class MeshTests
+{
+    static Mesh Square()
+    {
+        Mesh mesh = new Mesh();
+        mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, 1, 0), new Vector3(0, 1, 0) };
+        mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+        return mesh;
+    }
+
+    [Test]
+    public void GettersHandOutNewArraysAndUv1IsUv2()
+    {
+        Mesh mesh = Square();
+        Vector3[] first = mesh.vertices;
+        Vector3[] second = mesh.vertices;
+        Assert.AreNotSame(first, second);
+        Assert.AreEqual(first, second);
+
+        mesh.uv1 = new Vector2[] { new Vector2(0, 1), new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0) };
+        Assert.AreEqual(new Vector2(0, 1), mesh.uv2[0]);
+        mesh.uv2 = new Vector2[4];
+        Assert.AreEqual(Vector2.zero, mesh.uv1[0]);
+        VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.center);
+    }
+
+    [Test]
+    public void ClearKeepsTheChannelsAndOneEmptySubMesh()
+    {
+        Mesh mesh = Square();
+        mesh.normals = new Vector3[4];
+        mesh.Clear();
+        Assert.AreEqual(0, mesh.vertexCount);
+        Assert.AreEqual(1, mesh.subMeshCount);
+        Assert.AreEqual(0, mesh.triangles.Length);
+    }
+
+    [Test]
+    public void TrianglesMakeOneSubMeshAndIndicesKeepTheirTopology()
+    {
+        Mesh mesh = Square();
+        mesh.subMeshCount = 3;
+        mesh.SetIndices(new int[] { 0, 1, 2, 3 }, MeshTopology.Quads, 2);
+        Assert.AreEqual(MeshTopology.Quads, mesh.GetTopology(2));
+        Assert.AreEqual(new int[] { 0, 1, 2, 0, 2, 3 }, mesh.GetTriangles(2));
+        Assert.AreEqual(new int[] { 0, 1, 2, 3 }, mesh.GetIndices(2));
+        mesh.triangles = new int[] { 0, 1, 2 };
+        Assert.AreEqual(1, mesh.subMeshCount);
+
+        Play.CaptureLog();
+        mesh.subMeshCount = -1;
+        Assert.AreEqual(MeshTopology.Triangles, mesh.GetTopology(5));
+        Assert.AreEqual(1, mesh.subMeshCount);
+        StringAssert.StartsWith("subMeshCount can't be set to negative value", Play.LoggedMessages()[0]);
+        StringAssert.StartsWith("Failed getting topology. Submesh index is out of bounds.", Play.LoggedMessages()[1]);
+    }
+
+    [Test]
+    public void StripsGoBothWays()
+    {
+        Mesh mesh = Square();
+        int[] strip = mesh.GetTriangleStrip(0);
+        Assert.AreEqual(4, strip.Length);
+        mesh.SetTriangleStrip(strip, 0);
+        Assert.AreEqual(6, mesh.triangles.Length);
+    }
+
+    [Test]
+    public void CombiningPassesTrueForTheMissingFlags()
+    {
+        Mesh square = Square();
+        CombineInstance[] inputs = new CombineInstance[2];
+        inputs[0].mesh = square;
+        inputs[0].transform = Matrix4x4.identity;
+        inputs[1].mesh = square;
+        inputs[1].transform = Matrix4x4.TRS(new Vector3(2, 0, 0), Quaternion.identity, Vector3.one);
+        Assert.AreSame(square, inputs[0].mesh);
+
+        Mesh combined = new Mesh();
+        combined.CombineMeshes(inputs);
+        Assert.AreEqual(8, combined.vertexCount);
+        Assert.AreEqual(1, combined.subMeshCount);
+        VectorAssert.AreEqual(new Vector3(3, 1, 0), combined.vertices[6]);
+        combined.CombineMeshes(inputs, false);
+        Assert.AreEqual(2, combined.subMeshCount);
+        Assert.AreEqual(new int[] { 4, 5, 6, 4, 6, 7 }, combined.GetTriangles(1));
+    }
+
+    [Test]
+    public void SkinsAndColoursCrossWhole()
+    {
+        Mesh mesh = Square();
+        mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity, Matrix4x4.identity };
+        Assert.AreEqual(2, mesh.bindposes.Length);
+        Assert.AreEqual(0, mesh.boneWeights.Length);
+        mesh.colors32 = new Color32[] { new Color32(1, 2, 3, 4), new Color32(), new Color32(), new Color32() };
+        Assert.AreEqual(new Color32(1, 2, 3, 4), mesh.colors32[0]);
+        Assert.AreEqual(1.0f / 255, mesh.colors[0].r, 1e-6f);
+        Assert.IsTrue(mesh.isReadable);
+    }
+
+    [Test]
+    public void LoadedMeshesArriveAsMeshes()
+    {
+        Mesh ramp = Resources.Load("Meshes/Ramp") as Mesh;
+        Assert.IsNotNull(ramp);
+        Assert.AreEqual(8, ramp.vertexCount);
+        Assert.AreEqual(2, ramp.subMeshCount);
+    }
+}
+}

@@ -1,0 +1,113 @@
+#include "Platform/Displays/DisplayManager.h"
+#include "Platform/Displays/MainDisplay.h"
+#include "Platform/ScreenManager.h"
+
+#include "Tests/Support/OffscreenVideo.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+using testing::ElementsAre;
+
+class DisplayManagerTests : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HoldOffscreenVideo();
+        ASSERT_EQ(m_Display.Open("Display test", true, {48, 64}), "");
+        DisplayManager::Instance()->SetDisplayListListener(
+            [this](std::span<const std::uintptr_t> handles) { m_Lists.emplace_back(handles.begin(), handles.end()); });
+        Manager().GetMainDisplay().RecreateSurface(true);
+    }
+
+    static DisplayManager& Manager() { return *DisplayManager::Instance(); }
+
+    MainDisplay m_Display;
+    std::vector<std::vector<std::uintptr_t>> m_Lists;
+};
+
+TEST_F(DisplayManagerTests, ASecondScreenComesAndGoesAndTheListFollows)
+{
+    Manager().ScreenDidConnect({2, {320, 200}});
+    Manager().ScreenDidConnect({3, {100, 80}});
+    EXPECT_TRUE(IsDisplayAvailable(3));
+    // The second screen's window and surface come when it is first asked about.
+    EXPECT_FALSE(Manager().GetDisplay(2)->HasView());
+    EXPECT_EQ(GetDisplaySize(2).width, 320);
+    EXPECT_EQ(GetDisplaySize(2).height, 200);
+    EXPECT_TRUE(Manager().GetDisplay(2)->HasView());
+    Manager().PresentAllButMain();
+
+    std::vector<std::uintptr_t> disconnected;
+    Manager().SetDisconnectListener([&](DisplayConnection& display) { disconnected.push_back(display.GetHandle()); });
+    Manager().ScreenDidDisconnect(2);
+    // A screen never drawn on has nothing that renders into it.
+    Manager().ScreenDidDisconnect(3);
+    EXPECT_THAT(disconnected, ElementsAre(2));
+    EXPECT_THAT(m_Lists, ElementsAre(ElementsAre(1, 2), ElementsAre(1, 2, 3), ElementsAre(1, 3), ElementsAre(1)));
+}
+
+TEST_F(DisplayManagerTests, AScreenThatWentAwayReadsAsNoScreen)
+{
+    Manager().ScreenDidConnect({2, {320, 200}});
+    ASSERT_EQ(GetDisplaySize(2).width, 320);
+    Manager().ScreenDidDisconnect(2);
+
+    EXPECT_FALSE(IsDisplayAvailable(2));
+    EXPECT_EQ(GetDisplaySize(2).width, 0);
+    EXPECT_EQ(GetDisplaySize(2).height, 0);
+    void* color = &m_Lists;
+    void* depth = &m_Lists;
+    GetDisplayRenderingBuffers(2, &color, &depth);
+    EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(depth, nullptr);
+    SetDisplayRenderingResolution(2, 10, 10);
+    // The device's own screen and unknown screens stay as they are.
+    Manager().ScreenDidDisconnect(1);
+    Manager().ScreenDidDisconnect(42);
+    EXPECT_EQ(Manager().GetDisplayCount(), 1u);
+    EXPECT_EQ(GetDisplaySize(1).width, 48);
+}
+
+TEST_F(DisplayManagerTests, ASecondScreensRenderingSizeChangesAtItsNextPresent)
+{
+    Manager().ScreenDidConnect({2, {320, 200}});
+    DisplayConnection& second = *Manager().GetDisplay(2);
+    EnsureDisplayReady(second);
+    SetDisplayRenderingResolution(2, 160, 100);
+    EXPECT_EQ(second.GetSurface().targetW, 320u);
+    second.Present(Manager().GetMainDisplay());
+    EXPECT_EQ(second.GetSurface().targetW, 160u);
+    EXPECT_EQ(second.GetSurface().targetH, 100u);
+    EXPECT_NE(second.GetSurface().targetFB, 0u);
+
+    // Nothing usable falls back to the screen's own size.
+    second.RequestRenderingResolution(0, 0);
+    second.Present(Manager().GetMainDisplay());
+    EXPECT_EQ(second.GetSurface().targetW, 320u);
+    EXPECT_EQ(second.GetSurface().targetFB, 0u);
+    EXPECT_EQ(second.GetRequestedRenderingSize().width, 320);
+}
+
+TEST_F(DisplayManagerTests, TheMainScreensRenderingSizeGoesThroughTheScreenManager)
+{
+    CreateScreenManager();
+    GetScreenManager()->SetNativeSize(48, 64);
+    SetDisplayRenderingResolution(1, 24, 32);
+    EXPECT_EQ(GetScreenManager()->GetRequestedWidth(), 24);
+    GetScreenManager()->Update();
+    EXPECT_EQ(GetScreenManager()->GetWidth(), 24);
+    DestroyScreenManager();
+}
+
+TEST(DisplayLinkTests, TheIntervalIsSixtyDividedByTheFrameRateAtLeastOne)
+{
+    for (const auto& [rate, interval] : {std::pair{30, 2}, {45, 1}, {0, 1}, {-5, 1}, {120, 1}, {20, 3}, {1, 60}})
+        EXPECT_EQ(GetDisplayLinkFrameInterval(rate), interval) << rate;
+}
+} // namespace

@@ -1,0 +1,62 @@
+#include "Platform/Replay/ReplayDevice.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Writes down the events it hears that the screen commands make.
+class ScreenSink final : public PlatformEventSink
+{
+public:
+    void OnTouch(const TouchEvent&) override {}
+    void OnKey(int, bool) override {}
+    void OnText(std::string_view) override {}
+    void OnFocus(bool) override {}
+    void OnSensor(const SensorEvent&) override {}
+    void OnNotification(NotificationKind, std::string_view) override {}
+    void OnQuitRequested() override { events.push_back("quit"); }
+    void OnDeviceOrientation(int orientation) override { events.push_back("turn " + std::to_string(orientation)); }
+    void OnScreenConnected(const ScreenEvent& screen) override
+    {
+        events.push_back("connect " + std::to_string(screen.handle) + " " + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height));
+    }
+    void OnScreenDisconnected(std::uintptr_t handle) override
+    {
+        events.push_back("disconnect " + std::to_string(handle));
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST(ReplayDeviceTests, TurnsAndScreensEnterBeforeTheirFrame)
+{
+    ReplayDevice replay;
+    ASSERT_EQ(replay.Parse("orientation landscape-left\nscreen connect 2 320 200\nwait 2\norientation upside-down\n"
+                           "screen disconnect 2\n",
+                           "run"),
+              "");
+    ScreenSink sink;
+    replay.PumpEvents(sink);
+    EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200"));
+    replay.PumpEvents(sink);
+    replay.PumpEvents(sink);
+    EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200", "turn 2", "disconnect 2", "quit"));
+}
+
+TEST(ReplayDeviceTests, AWrongTurnOrScreenNamesItsLine)
+{
+    for (const char* line : {"orientation sideways", "screen connect 1 320 200", "screen connect 2 0 200",
+                             "screen connect 2 320", "screen disconnect 100", "screen plug 2"})
+    {
+        ReplayDevice replay;
+        EXPECT_THAT(replay.Parse(std::string("wait 1\n") + line + "\n", "run"), HasSubstr("run line 2:")) << line;
+    }
+}
+} // namespace
