@@ -85,17 +85,5 @@ public sealed class Input
     // The index-th touch of the frame, from 0 to touchCount - 1; any other index is refused with a VeltoException.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern Touch GetTouch(int index);
-
-    public static Touch[] touches
-    {
-        get
-        {
-            int count = touchCount;
-            Touch[] result = new Touch[count];
-            for (int i = 0; i < count; i++)
-                result[i] = GetTouch(i);
-            return result;
-        }
-    }
 }
 }
