@@ -10,6 +10,7 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Textures/TextureClasses.h"
 #include "Objects/ObjectClass.h"
 
 void RegisterGraphicsClasses()
@@ -25,4 +26,5 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();
+    RegisterTextureClasses();
 }

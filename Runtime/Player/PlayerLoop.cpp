@@ -3,6 +3,8 @@
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -143,6 +145,10 @@ void PlayerLoop()
     s_IsInLoop = true;
 
     UpdateCursorInside();
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
     IntegrateLoadedObjects();
     ProcessInput();
@@ -160,6 +166,8 @@ void PlayerLoop()
     EndInputFrame();
     DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
+    if (IsGfxDevice())
+        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

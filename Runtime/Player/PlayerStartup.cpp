@@ -10,6 +10,8 @@
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
@@ -26,6 +28,7 @@
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
 #include "Player/EngineInitialization.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -109,6 +112,8 @@ void RegisterAllClassIDs()
 void CleanupEngine()
 {
     DestroyAllObjects();
+    ResetBuiltinTextures();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyJobScheduler();
@@ -124,6 +129,9 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
+    InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
@@ -149,6 +157,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {

@@ -2,9 +2,11 @@
 
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/ImageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
 
@@ -19,11 +21,10 @@ constexpr std::string_view kSettingsFile = "Settings.yaml";
 constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
-    {".asset", DocumentKind::Asset},
-    {".prefab", DocumentKind::Prefab},
-    {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle},
+    {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset},
 };
+constexpr std::string_view kTextureEnding = ".texture";
 
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
@@ -122,10 +123,13 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
-    if (!m_Entries.try_emplace(name, name, kind->second, source).second)
+    const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
+    if (!added)
         source.Fail("another file is named \"" + name + "\" too");
+    if (kind->first == kTextureEnding)
+        entry->second.imageFolder = file.parent_path();
 }
 
 void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
@@ -163,7 +167,12 @@ void ContentLibrary::CreateObjects(Entry& entry)
         CreateShaderAsset(entry.document, entry.importedFile);
         return;
     }
-    if (entry.kind == DocumentKind::Asset)
+    if (!entry.imageFolder.empty())
+    {
+        Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
+        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+    }
+    else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);

@@ -50,6 +50,8 @@ private:
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
+        // Where the image of a texture lies; empty for every other document.
+        std::filesystem::path imageFolder;
     };
 
     void LoadScripts();
