@@ -28,6 +28,19 @@ namespace
 {
 bool s_IsInLoop = false;
 
+// Whether the mouse the fingers make lies on the screen, edges included.
+void UpdateCursorInside()
+{
+    ScreenManager* screen = GetScreenManager();
+    const InputManager* input = GetInputManager();
+    if (screen == nullptr || input == nullptr)
+        return;
+    const InputManager::MousePosition mouse = input->GetMousePosition();
+    const auto width = static_cast<float>(screen->GetWidth());
+    const auto height = static_cast<float>(screen->GetHeight());
+    screen->SetCursorInside(mouse.x >= 0.0f && mouse.x <= width && mouse.y >= 0.0f && mouse.y <= height);
+}
+
 void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
@@ -187,6 +200,7 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    UpdateCursorInside();
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();
     if (RenderBufferManager* pool = GetRenderBufferManager())
@@ -210,9 +224,9 @@ void PlayerLoop()
     RunEngineUpdates();
     Render();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
-    DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
+    DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
     if (IsGfxDevice())
         GetGfxDevice().EndFrame();

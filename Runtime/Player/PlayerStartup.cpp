@@ -8,11 +8,15 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Core/Process/RuntimeInitializers.h"
+#include "Core/Text/Strings.h"
+#include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
+#include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -20,11 +24,13 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
+#include "Objects/ObjectClasses.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/EngineInitialization.h"
 #include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
@@ -40,6 +46,9 @@
 
 namespace
 {
+// The extra built-in resources are asked for by a lower-case path and lie under this one.
+constexpr std::string_view kBuiltinExtraPath = "Resources/velto_builtin_extra";
+
 PlayerPause s_Pause = PlayerPause::Running;
 std::optional<PathNamePersistentManager> s_PersistentManager;
 
@@ -87,6 +96,24 @@ void SetUpScreen(DisplaySize displaySize)
         screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
+// The player is not where the user points, and may not hold the cursor.
+void LetGoOfCursor(ScreenManager& screen)
+{
+    screen.SetCursorInside(false);
+    screen.SetAllowCursorLock(false);
+}
+
+// Every engine class, for the registry to register in the order of their class IDs.
+void RegisterAllClassIDs()
+{
+    RegisterObjectClasses();
+    RegisterScriptingClasses();
+    RegisterGraphicsClasses();
+    RegisterAnimationClasses();
+    RegisterAudioClasses();
+    RegisterInputClasses();
+}
+
 void CleanupEngine()
 {
     DestroyAllObjects();
@@ -94,6 +121,7 @@ void CleanupEngine()
     CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
+    DestroyJobScheduler();
     DestroyScreenManager();
 }
 } // namespace
@@ -125,13 +153,15 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    InitializeObjectModel([] {
-        RegisterScriptingClasses();
-        RegisterGraphicsClasses();
-        RegisterAnimationClasses();
-        RegisterAudioClasses();
-        RegisterInputClasses();
-    });
+    // The built-in resource file itself the persistent manager finds in the data folder.
+    s_PersistentManager->SetPathReplacement(ToLower(kBuiltinExtraPath), kBuiltinExtraPath);
+    ExecuteRuntimeInitializations();
+    RegisterAllClassIDs();
+    if (!InitializeEngineNoGraphics())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
     SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
@@ -144,6 +174,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
     // Materials without a shader of their own draw with it.
     GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
@@ -167,6 +202,8 @@ void SetPlayerPause(PlayerPause state)
         return;
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
+    if (ScreenManager* screen = GetScreenManager(); screen != nullptr && state == PlayerPause::BySystem)
+        LetGoOfCursor(*screen);
     s_Pause = state;
     if (AudioManager* audio = GetAudioManager())
         audio->SetPause(state != PlayerPause::Running);
@@ -218,6 +255,8 @@ bool NotifyQuit(bool forceQuit)
     SendMessageToAllActiveGameObjects(Messages::kOnApplicationQuit);
     if (!forceQuit && input != nullptr && !input->IsQuitRequested())
         return false;
+    if (ScreenManager* screen = GetScreenManager())
+        LetGoOfCursor(*screen);
     GetPreloadManager().StopLoadingThread();
     return true;
 }
@@ -239,6 +278,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         SavePlayerPreferences();
         CleanupScripting();
     }
+    // No finger of this run is down for the next.
+    GetTouchTable().ResetSlots();
     s_PersistentManager.reset();
     return true;
 }

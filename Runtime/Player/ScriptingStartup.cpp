@@ -1,7 +1,9 @@
 #include "Player/ScriptingStartup.h"
 
 #include "Bindings/InternalCallTable.h"
+#include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
+#include "Core/Log/Console.h"
 #include "Player/LevelLoading.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
@@ -11,6 +13,9 @@
 
 namespace
 {
+// Without it the runtime cannot start, and would end the process by itself.
+constexpr const char* kClassLibraryFileName = "mscorlib.dll";
+
 MonoScriptingHooks s_Hooks;
 
 void WaitForWebRequest(void* request, DelayedCallback continuation, Object* object, void* userData,
@@ -23,6 +28,11 @@ void WaitForWebRequest(void* request, DelayedCallback continuation, Object* obje
 bool InitializeScripting(std::string_view dataFolder)
 {
     const std::string managedFolder = AppendPathName(dataFolder, kManagedFolderName);
+    if (!IsFileCreated(AppendPathName(managedFolder, kClassLibraryFileName)))
+    {
+        PrintConsole("The scripts' class library %s is not in %s\n", kClassLibraryFileName, managedFolder.c_str());
+        return false;
+    }
     if (!InitializeMonoRuntime({managedFolder}, managedFolder))
         return false;
     RegisterAllInternalCalls();

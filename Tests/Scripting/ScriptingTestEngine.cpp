@@ -81,6 +81,8 @@ std::string BuildData(const std::string& contentFolder, const std::string& dataF
     {
         error = failure.what();
     }
+    // What the classes made for themselves as they started, such as the default shader.
+    DestroyAllObjects();
     CleanupObjectModel();
     CleanupScripting();
     return error;
