@@ -6,12 +6,15 @@
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+
+#include <cmath>
 
 namespace
 {
@@ -64,18 +67,41 @@ void RunDelayedCalls(DelayedCallMode pass)
         delayedCalls->Update(pass);
 }
 
+GameManager* GetPhysicsGameManager()
+{
+    return GetGameManagerFromContext(ManagerSlot::PhysicsManager);
+}
+
+// While time stands still the physics world still finds its contacts, with a step of length 0.
+void RunTimeStoppedPhysics()
+{
+    const TimeManager* time = GetTimeManager();
+    GameManager* physics = GetPhysicsGameManager();
+    if (time != nullptr && physics != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
+        physics->OnTimeStopped();
+}
+
 void RunFixedSteps()
 {
     TimeManager* time = GetTimeManager();
     if (time == nullptr)
         return;
+    bool first = true;
     while (time->StepFixedTime())
     {
         if (!IsPlayingFlagSet())
             continue;
+        GameManager* physics = GetPhysicsGameManager();
+        if (first && physics != nullptr)
+            physics->OnFirstFixedStep();
+        first = false;
         GetFixedBehaviourManager().Update();
+        if (physics != nullptr)
+            physics->OnFixedStep();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
+    if (GameManager* physics = GetPhysicsGameManager(); physics != nullptr && IsPlayingFlagSet())
+        physics->OnAfterFixedSteps();
 }
 
 void RunUpdates()
@@ -133,6 +159,7 @@ void PlayerLoop()
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
+    RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();

@@ -18,6 +18,7 @@
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
+#include "Physics/PhysicsManager.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
 #include "Player/GlobalManagers.h"
@@ -118,6 +119,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterInputClasses();
+        RegisterPhysicsClasses();
     });
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())

@@ -6,6 +6,7 @@
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
+#include "Physics/PhysicsManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -46,6 +47,7 @@ void RegisterClasses()
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
     RegisterInputClasses();
+    RegisterPhysicsClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
     RegisterObjectClass<Holder>();

@@ -2,6 +2,7 @@
 #include "Core/Memory/MemoryManager.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
+#include "Physics/PhysicsManager.h"
 #include "Objects/ObjectModel.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterInputClasses();
+        RegisterPhysicsClasses();
     });
     try
     {
