@@ -5,6 +5,9 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,4 +119,14 @@ bool BoxCollider::RaycastShape(const PhysicsRay& ray, float maxDistance, Raycast
     hit.barycentric = {};
     hit.collider = const_cast<BoxCollider*>(this);
     return true;
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateKitShape() const
+{
+    const Vector3f half = GetHalfExtents();
+    auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+    // A flat box keeps its exact size: the collision margin may not exceed its thinnest side.
+    const float thinnest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(box->getMargin(), thinnest));
+    return box;
 }

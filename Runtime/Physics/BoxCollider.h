@@ -29,6 +29,11 @@ public:
     bool RaycastShape(const PhysicsRay& ray, float maxDistance, RaycastHit& hit) const override;
     AABB GetShapeBounds() const override;
     bool IsShapeValid() const override;
+    Vector3f GetShapePosition() const override { return GetWorldCenter(); }
+
+protected:
+    std::unique_ptr<btCollisionShape> CreateKitShape() const override;
+    Vector3f GetKitDimensions() const override { return GetHalfExtents(); }
 
 private:
     Vector3f m_Center = Vector3f::kZero;

@@ -7,9 +7,23 @@
 
 #include "Core/Math/Vector3f.h"
 
+#include "Physics/Collision.h"
+
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
+
+class btDiscreteDynamicsWorld;
+
+// A pair of colliders that touched in a step. For a trigger pair collider 0 is the trigger.
+struct PhysicsPair
+{
+    bool trigger = false;
+    Collision record;
+};
+using PhysicsPairs = std::map<std::pair<InstanceID, InstanceID>, PhysicsPair>;
 
 class PhysicsManager final : public GlobalGameManager
 {
@@ -20,13 +34,30 @@ public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
     explicit PhysicsManager(MemoryLabel label);
+    ~PhysicsManager() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     void ResetDefaults() override;
 
+    void OnLoaded(LoadMode mode) override;
+
+    // The frame loop's hooks.
+    void OnFirstFixedStep() override;
+    void OnFixedStep() override;
+    void OnAfterFixedSteps() override;
+    void OnTimeStopped() override;
+
+    // One step of `deltaTime` and its messages; collision detection alone when it is 0.
+    void Simulate(float deltaTime);
+
+    // The simulation, null when it could not start.
+    btDiscreteDynamicsWorld* GetKitWorld() const;
+
     const Vector3f& GetGravity() const { return m_Gravity; }
-    void SetGravity(const Vector3f& gravity) { m_Gravity = gravity; }
+    void SetGravity(const Vector3f& gravity);
+    float GetSleepVelocity() const { return m_SleepVelocity; }
+    float GetSleepAngularVelocity() const { return m_SleepAngularVelocity; }
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
     void SetRaycastsHitTriggers(bool value) { m_RaycastsHitTriggers = value; }
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
@@ -46,6 +77,12 @@ public:
     bool RaycastAny(const PhysicsRay& ray, float distance, std::uint32_t layerMask) const;
 
 private:
+    struct Kit;
+
+    void SyncColliders();
+    PhysicsPairs FindPairs() const;
+    void DeliverMessages(const PhysicsPairs& pairs);
+
     template <class Visit>
     void VisitHits(const PhysicsRay& ray, float distance, std::uint32_t layerMask, Visit&& visit) const;
 
@@ -59,6 +96,9 @@ private:
     float m_MinPenetrationForPenalty = 0.01f;
     std::array<std::uint32_t, kLayerCount> m_LayerCollisionMatrix;
     std::vector<RaycastHit> m_RaycastAllHits;
+    std::unique_ptr<Kit> m_Kit;
+    // The touching pairs of the last step, by the instance IDs of their two colliders.
+    PhysicsPairs m_Pairs;
 };
 
 // Null while no physics manager is loaded.

@@ -1,11 +1,5 @@
-#include "Objects/GameObject.h"
-#include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
-#include "Objects/Managers/ManagerContext.h"
-#include "Objects/Transform.h"
-#include "Physics/BoxCollider.h"
-#include "Physics/PhysicsManager.h"
-#include "Tests/Support/GameManagersTest.h"
+#include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -15,35 +9,13 @@
 
 namespace
 {
-class RaycastTest : public GameManagersTest
+class RaycastTest : public PhysicsTest
 {
 protected:
-    void RegisterTestClasses() override { RegisterPhysicsClasses(); }
-
-    void SetUp() override
-    {
-        GameManagersTest::SetUp();
-        m_Manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(ClassID::PhysicsManager));
-        m_Manager->ResetDefaults();
-        SetManagerInContext(ManagerSlot::PhysicsManager, m_Manager);
-    }
-
-    // A widget's box: flat in z, `width` by `height`, its centre at `position`.
-    BoxCollider& MakeBox(const char* name, Vector3f position, Vector3f size)
-    {
-        GameObject& gameObject = CreateGameObjectWithTransform(name);
-        gameObject.GetTransform()->SetPosition(position);
-        auto* box = static_cast<BoxCollider*>(AddComponent(gameObject, ClassID::BoxCollider));
-        box->SetSize(size);
-        return *box;
-    }
-
     // A ray straight into the screen (+z) from a point in front of it.
     static PhysicsRay IntoScreen(float x, float y) { return {{x, y, -10.0f}, {0.0f, 0.0f, 1.0f}}; }
 
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-    PhysicsManager* m_Manager = nullptr;
 };
 
 TEST_F(RaycastTest, AFlatBoxIsHitOnePixelInsideItsEdgeAndMissedOnePixelOutside)
