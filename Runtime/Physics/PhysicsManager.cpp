@@ -1,6 +1,7 @@
 #include "Physics/PhysicsManager.h"
 
 #include "Objects/GameObject.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
@@ -9,6 +10,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
+#include "Physics/KitMemory.h"
 #include "Physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -306,7 +308,32 @@ void PhysicsManager::DeliverMessages(const PhysicsPairs& pairs)
                 *report.message, MessageArgument::FromRecord(MessageParameter::Collision, &shown));
         }
     }
+
+    // Reports made while these messages run wait for the next delivery.
+    std::vector<BrokenJoint> brokenJoints;
+    brokenJoints.swap(m_BrokenJoints);
+    for (const BrokenJoint& joint : brokenJoints)
+    {
+        auto* owner = ObjectCast<Component>(InstanceIDToObject(joint.owner));
+        if (owner == nullptr)
+            continue;
+        if (GameObject* gameObject = owner->GetGameObject(); gameObject != nullptr && gameObject->IsActive())
+            gameObject->SendMessageToComponents(Messages::kOnJointBreak, MessageArgument::FromFloat(joint.impulse));
+        // The message's receiver may have destroyed it.
+        owner = ObjectCast<Component>(InstanceIDToObject(joint.owner));
+        if (owner != nullptr && owner->GetGameObject() != nullptr)
+        {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(owner);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     SetImmediateDestroyForbidden(wasForbidden);
+}
+
+void PhysicsManager::ReportJointBreak(float impulse, InstanceID owner)
+{
+    m_BrokenJoints.push_back({impulse, owner});
 }
 
 template <class TransferFunction>
@@ -415,6 +442,7 @@ PhysicsManager* GetPhysicsManager()
 
 void RegisterPhysicsClasses()
 {
+    InstallKitAllocator();
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>();

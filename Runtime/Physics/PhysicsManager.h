@@ -51,6 +51,10 @@ public:
     // One step of `deltaTime` and its messages; collision detection alone when it is 0.
     void Simulate(float deltaTime);
 
+    // A joint that broke in the step, owned by the component of `owner` (kNoInstanceID for none). Delivered with the
+    // step's other messages: "OnJointBreak" to the owner's active game object, then the owner is destroyed.
+    void ReportJointBreak(float impulse, InstanceID owner);
+
     // The simulation, null when it could not start.
     btDiscreteDynamicsWorld* GetKitWorld() const;
 
@@ -99,6 +103,12 @@ private:
     std::unique_ptr<Kit> m_Kit;
     // The touching pairs of the last step, by the instance IDs of their two colliders.
     PhysicsPairs m_Pairs;
+    struct BrokenJoint
+    {
+        float impulse;
+        InstanceID owner;
+    };
+    std::vector<BrokenJoint> m_BrokenJoints;
 };
 
 // Null while no physics manager is loaded.

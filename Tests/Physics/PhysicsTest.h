@@ -34,6 +34,10 @@ public:
             {
                 recorder.collisions.push_back(*argument.AsRecord<Collision>());
             }
+            else if (argument.type == MessageParameter::Float)
+            {
+                entry += " " + std::to_string(argument.AsFloat());
+            }
             else if (Object* other = argument.AsObject())
             {
                 entry += std::string(" ") + other->GetName();
@@ -42,7 +46,8 @@ public:
         };
         for (const MessageDefinition* message :
              {&Messages::kOnTriggerEnter, &Messages::kOnTriggerStay, &Messages::kOnTriggerExit,
-              &Messages::kOnCollisionEnter, &Messages::kOnCollisionStay, &Messages::kOnCollisionExit})
+              &Messages::kOnCollisionEnter, &Messages::kOnCollisionStay, &Messages::kOnCollisionExit,
+              &Messages::kOnJointBreak, &Messages::kOnControllerColliderHit})
             GetMessageHandler().RegisterReceiver(kClassID, *message, receive);
     }
 
