@@ -88,12 +88,18 @@ void Collider::SetEnabled(bool enabled)
 
 void Collider::SetIsTrigger(bool isTrigger)
 {
+    const bool changed = isTrigger != m_IsTrigger;
     m_IsTrigger = isTrigger;
-    if (m_HasShape)
+    if (!m_HasShape)
+        return;
+    // A trigger has a collision object of its own that nothing bounces off; a solid shape may join a body.
+    if (changed)
     {
-        const PhysicsManager* manager = GetPhysicsManager();
-        m_HiddenFromRaycasts = isTrigger && manager != nullptr && !manager->GetRaycastsHitTriggers();
+        Recreate();
+        return;
     }
+    const PhysicsManager* manager = GetPhysicsManager();
+    m_HiddenFromRaycasts = isTrigger && manager != nullptr && !manager->GetRaycastsHitTriggers();
 }
 
 void Collider::CreateIfNeeded(Rigidbody* ignore)

@@ -67,7 +67,6 @@ TEST_F(RigidbodyTest, TriggersGiveEnterStayAndExitAndStopNothing)
 {
     BoxCollider& gate = MakeBox("Gate", {0.0f, 5.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
     gate.SetIsTrigger(true);
-    gate.Recreate();
     Rigidbody& box = MakeBody("Box", {0.0f, 7.0f, 0.0f});
     MessageRecorder& gateLog = Record(gate);
     MessageRecorder& boxLog = Record(box);
@@ -82,7 +81,6 @@ TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
 {
     BoxCollider& gate = MakeBox("Gate", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
     gate.SetIsTrigger(true);
-    gate.Recreate();
     MessageRecorder& gateLog = Record(gate);
     Rigidbody& box = MakeBody("Box", {0.0f, 10.0f, 0.0f});
     box.SetUseGravity(false);

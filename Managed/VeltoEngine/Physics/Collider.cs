@@ -14,6 +14,13 @@ public class Collider : Component
         set;
     }
 
+    // Null for a static collider.
+    public extern Rigidbody attachedRigidbody
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
     public extern bool isTrigger
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
