@@ -1,3 +1,4 @@
+#include "Objects/Lifetime/Destruction.h"
 #include "Tests/Physics/PhysicsTest.h"
 
 #include <gmock/gmock.h>
@@ -175,5 +176,40 @@ TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
 
     body.SetConstraints(0xFF);
     EXPECT_EQ(body.GetConstraints(), 0x7E);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, AColliderDestroyedWhileTouchingEndsItsPairSafely)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.0f, 0.0f});
+    // The floor's own collider goes; its game object stays.
+    MessageRecorder& boxLog = Record(box);
+    Steps(5);
+    ASSERT_FALSE(boxLog.journal.empty());
+
+    DestroyObjectImmediate(&floor);
+    Steps(1);
+    EXPECT_EQ(boxLog.journal.back(), "OnCollisionExit");
+    Steps(20);
+    EXPECT_LT(PositionOf(box).y, 0.5f);
+}
+
+TEST_F(RigidbodyTest, ABodyWithoutAWorldAnswersRestValues)
+{
+    SetManagerInContext(ManagerSlot::PhysicsManager, nullptr);
+    Rigidbody& body = MakeBody("Lone", {1.0f, 2.0f, 3.0f});
+    EXPECT_FALSE(body.IsInWorld());
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    body.MoveRotation(Quaternionf::kIdentity);
+    body.SetMass(0.0f);
+    body.CheckConsistency();
+    EXPECT_EQ(body.GetMass(), 1e-7f);
+    EXPECT_EQ(body.GetVelocity(), Vector3f::kZero);
+    EXPECT_EQ(body.GetRotation(), Quaternionf::kIdentity);
+    EXPECT_FALSE(body.IsSleeping());
+    SetManagerInContext(ManagerSlot::PhysicsManager, m_Manager);
 }
 } // namespace
