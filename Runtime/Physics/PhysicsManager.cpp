@@ -445,6 +445,6 @@ void RegisterPhysicsClasses()
     InstallKitAllocator();
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
-    RegisterObjectClass<Rigidbody>();
+    RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
     RegisterObjectClass<PhysicsManager>();
 }

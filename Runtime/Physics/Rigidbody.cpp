@@ -2,8 +2,12 @@
 
 #include "Core/Math/FloatTuple.h"
 #include "Objects/GameObject.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
+#include "Physics/AnimatorMove.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
 
@@ -65,6 +69,49 @@ void Rigidbody::Transfer(TransferFunction& transfer)
 INSTANTIATE_OBJECT_TRANSFER(Rigidbody);
 
 Rigidbody::Rigidbody(MemoryLabel label) : Super(label) {}
+
+void Rigidbody::InitializeClass()
+{
+    GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnAnimatorMoveBuiltin,
+                                         [](Object& self, MessageID, const MessageArgument& argument) {
+                                             if (auto* move = argument.AsRecord<AnimatorMove>())
+                                                 static_cast<Rigidbody&>(self).ApplyAnimatorMove(*move);
+                                         });
+}
+
+void Rigidbody::ApplyAnimatorMove(AnimatorMove& move)
+{
+    if (m_Body == nullptr || move.handled)
+        return;
+    if (m_IsKinematic)
+    {
+        const Vector3f position = GetPosition() + move.deltaPosition;
+        m_Body->setWorldTransform(btTransform(ToKit(NormalizeOrIdentity(move.targetRotation)), ToKit(position)));
+        move.handled = true;
+        return;
+    }
+    const TimeManager* time = GetTimeManager();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    // A frame that took no time gives no velocity: the motion waits for a frame that does.
+    if (!(deltaTime > 0.0f))
+        return;
+    const Quaternionf rotation = GetRotation();
+    const Quaternionf inverse = Conjugate(rotation);
+    const Vector3f wanted = RotateVector(inverse, move.deltaPosition / deltaTime);
+    const Vector3f current = RotateVector(inverse, GetVelocity());
+    const float weight = move.gravityWeight;
+    const Vector3f local(wanted.x, weight * current.y + (1.0f - weight) * wanted.y, wanted.z);
+    if (m_UseGravity)
+    {
+        const PhysicsManager* manager = GetPhysicsManager();
+        const Vector3f gravity = manager != nullptr ? manager->GetGravity() : Vector3f::kZero;
+        m_Body->applyCentralForce(ToKit(gravity * -(1.0f - weight)));
+    }
+    m_Body->setLinearVelocity(ToKit(RotateVector(rotation, local)));
+    WakeUp();
+    MoveRotation(move.targetRotation);
+    move.handled = true;
+}
 
 Rigidbody::~Rigidbody()
 {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+struct AnimatorMove;
 class btCompoundShape;
 class btRigidBody;
 class Collider;
@@ -30,6 +31,8 @@ public:
     };
 
     explicit Rigidbody(MemoryLabel label);
+
+    static void InitializeClass();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -67,6 +70,9 @@ public:
     void MoveRotation(const Quaternionf& rotation);
     bool IsSleeping() const;
     void WakeUp();
+    // On a kinematic body a move to its position plus the delta; on another body the velocity that makes the move
+    // in the frame's delta time. Nothing when the record is handled already or the frame took no time.
+    void ApplyAnimatorMove(AnimatorMove& move);
 
     // Whether the body is in the world.
     bool IsInWorld() const { return m_InWorld; }

@@ -1,4 +1,5 @@
 #include "Objects/Lifetime/Destruction.h"
+#include "Physics/AnimatorMove.h"
 #include "Tests/Physics/PhysicsTest.h"
 
 #include <gmock/gmock.h>
@@ -211,5 +212,47 @@ TEST_F(RigidbodyTest, ABodyWithoutAWorldAnswersRestValues)
     EXPECT_EQ(body.GetRotation(), Quaternionf::kIdentity);
     EXPECT_FALSE(body.IsSleeping());
     SetManagerInContext(ManagerSlot::PhysicsManager, m_Manager);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSetsADynamicBodysVelocity)
+{
+    Rigidbody& walker = MakeBody("Walker", {0.0f, 0.0f, 0.0f});
+    walker.SetUseGravity(false);
+    walker.SetVelocity({0.0f, -3.0f, 0.0f});
+
+    // A frame that took no time gives no velocity and leaves the motion for later.
+    RunOpeningFrames();
+    GetTimeManager()->SetTimeScale(0.0f);
+    BeginFrameAfter(0.05);
+    AnimatorMove still{{1.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    ASSERT_EQ(GetTimeManager()->GetDeltaTime(), 0.0f);
+    walker.GetGameObject()->SendMessageToComponents(Messages::kOnAnimatorMoveBuiltin,
+                                                    MessageArgument::FromRecord(MessageParameter::RootMotion, &still));
+    EXPECT_FALSE(still.handled);
+    EXPECT_EQ(walker.GetVelocity(), Vector3f(0.0f, -3.0f, 0.0f));
+
+    GetTimeManager()->SetTimeScale(1.0f);
+    BeginFrameAfter(0.05);
+    const float deltaTime = GetTimeManager()->GetDeltaTime();
+    ASSERT_GT(deltaTime, 0.0f);
+    AnimatorMove keepFall{{1.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    walker.ApplyAnimatorMove(keepFall);
+    EXPECT_TRUE(keepFall.handled);
+    EXPECT_NEAR(walker.GetVelocity().x, 1.0f / deltaTime, 1e-3f);
+    EXPECT_NEAR(walker.GetVelocity().y, -3.0f, 1e-4f);
+    AnimatorMove takeAnimation{{0.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 0.0f, false};
+    walker.ApplyAnimatorMove(takeAnimation);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    walker.ApplyAnimatorMove(takeAnimation);
+
+    Rigidbody& lift = MakeBody("Lift", {0.0f, 5.0f, 0.0f});
+    lift.SetIsKinematic(true);
+    AnimatorMove up{{0.0f, 2.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    lift.ApplyAnimatorMove(up);
+    EXPECT_TRUE(up.handled);
+    EXPECT_EQ(lift.GetPosition(), Vector3f(0.0f, 7.0f, 0.0f));
 }
 } // namespace
