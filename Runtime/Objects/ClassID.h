@@ -57,6 +57,7 @@ enum class ClassID : std::int32_t
     MonoBehaviour = 114,
     MonoScript = 115,
     MonoManager = 116,
+    Texture3D = 117,
     Flare = 121,
     LensFlare = 123,
     FlareLayer = 124,

@@ -1,8 +1,13 @@
 #include "Player/PlayerLoop.h"
 
+#include "Animation/AnimationManager.h"
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -13,6 +18,8 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
 
 #include <cmath>
 
@@ -24,6 +31,13 @@ void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
         time->Update();
+}
+
+// What the transfers received since the last frame, without waiting for more; then how far the bundles they feed are.
+void UpdateWebRequests()
+{
+    WebRequestPump::Pump();
+    UpdateAllVeltoWebStreams();
 }
 
 void IntegrateLoadedObjects()
@@ -81,6 +95,13 @@ void RunTimeStoppedPhysics()
         physics->OnTimeStopped();
 }
 
+// The animation components of the fixed-step list inside a fixed step, the others after the scripts' Update.
+void UpdateAnimations()
+{
+    if (AnimationManager* animation = GetAnimationManager(); animation != nullptr && IsPlayingFlagSet())
+        animation->Update();
+}
+
 void RunFixedSteps()
 {
     TimeManager* time = GetTimeManager();
@@ -96,6 +117,7 @@ void RunFixedSteps()
             physics->OnFirstFixedStep();
         first = false;
         GetFixedBehaviourManager().Update();
+        UpdateAnimations();
         if (physics != nullptr)
             physics->OnFixedStep();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
@@ -126,6 +148,13 @@ void RunEngineUpdates()
 }
 
 // Resolution changes asked for during the frame.
+// Lets go of the sounds that the mixer can no longer read.
+void UpdateAudio()
+{
+    if (AudioManager* audio = GetAudioManager())
+        audio->Update();
+}
+
 void UpdateScreen()
 {
     if (ScreenManager* screen = GetScreenManager())
@@ -138,11 +167,12 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines and operations that the collector finalized since the last frame.
+// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
+    WWW::ReleaseHandedOverRequests();
 }
 } // namespace
 
@@ -155,7 +185,12 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
+    UpdateWebRequests();
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
@@ -163,16 +198,20 @@ void PlayerLoop()
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();
+    UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
+    UpdateAudio();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
     DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
     ReleaseFinalizedCoroutines();
+    if (IsGfxDevice())
+        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

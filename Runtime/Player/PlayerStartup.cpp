@@ -1,12 +1,17 @@
 #include "Player/PlayerStartup.h"
+#include "Animation/AnimationClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
@@ -21,6 +26,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -85,6 +91,8 @@ void SetUpScreen(DisplaySize displaySize)
 void CleanupEngine()
 {
     DestroyAllObjects();
+    ResetBuiltinTextures();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyScreenManager();
@@ -99,6 +107,9 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
+    InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
@@ -118,9 +129,12 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
+        RegisterAudioClasses();
         RegisterInputClasses();
         RegisterPhysicsClasses();
     });
+    SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
@@ -156,6 +170,8 @@ void SetPlayerPause(PlayerPause state)
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
     s_Pause = state;
+    if (AudioManager* audio = GetAudioManager())
+        audio->SetPause(state != PlayerPause::Running);
     if (state != PlayerPause::ByPlayer)
         SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
                                           MessageArgument::FromBool(state == PlayerPause::BySystem));

@@ -6,10 +6,18 @@
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
 #include "Scripting/ScriptingRuntime.h"
+#include "Scripting/WebRequestWait.h"
+#include "Web/WWW.h"
 
 namespace
 {
 MonoScriptingHooks s_Hooks;
+
+void WaitForWebRequest(void* request, DelayedCallback continuation, Object* object, void* userData,
+                       DelayedCallCleanUp cleanup)
+{
+    static_cast<WWW*>(request)->CallWhenDone(continuation, object, userData, cleanup);
+}
 } // namespace
 
 bool InitializeScripting(std::string_view dataFolder)
@@ -20,6 +28,7 @@ bool InitializeScripting(std::string_view dataFolder)
     RegisterAllInternalCalls();
     SetScriptingHooks(&s_Hooks);
     SetLevelLoader(&GetPlayerLevelLoader());
+    SetWebRequestWait(WaitForWebRequest);
     return true;
 }
 
@@ -27,6 +36,8 @@ void CleanupScripting()
 {
     if (GetLevelLoader() == &GetPlayerLevelLoader())
         SetLevelLoader(nullptr);
+    if (GetWebRequestWait() == WaitForWebRequest)
+        SetWebRequestWait(nullptr);
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

@@ -1,7 +1,9 @@
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
+#include "Animation/AnimationClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -46,6 +48,8 @@ void RegisterClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAnimationClasses();
+    RegisterAudioClasses();
     RegisterInputClasses();
     RegisterPhysicsClasses();
     // The classes that Tests/Content uses besides the engine's.

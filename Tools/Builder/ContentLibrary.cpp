@@ -1,12 +1,16 @@
 #include "Tools/Builder/ContentLibrary.h"
 
+#include "Audio/AudioClip.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/ImageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
+#include "Tools/Builder/SoundImporter.h"
 
 #include <algorithm>
 #include <set>
@@ -19,11 +23,10 @@ constexpr std::string_view kSettingsFile = "Settings.yaml";
 constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
-    {".asset", DocumentKind::Asset},
-    {".prefab", DocumentKind::Prefab},
-    {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle},
+    {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset},
 };
+constexpr std::string_view kTextureEnding = ".texture";
 
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
@@ -87,6 +90,8 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
         FillObjects(entry.document, entry.hierarchy.get());
     for (const auto& [mesh, file] : m_MeshImports)
         ImportMesh(file, *mesh);
+    for (const auto& [clip, file] : m_SoundImports)
+        ImportSound(file, *clip);
     ListScripts();
 }
 
@@ -122,10 +127,13 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
-    if (!m_Entries.try_emplace(name, name, kind->second, source).second)
+    const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
+    if (!added)
         source.Fail("another file is named \"" + name + "\" too");
+    if (kind->first == kTextureEnding)
+        entry->second.imageFolder = file.parent_path();
 }
 
 void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
@@ -163,7 +171,12 @@ void ContentLibrary::CreateObjects(Entry& entry)
         CreateShaderAsset(entry.document, entry.importedFile);
         return;
     }
-    if (entry.kind == DocumentKind::Asset)
+    if (!entry.imageFolder.empty())
+    {
+        Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
+        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+    }
+    else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);
@@ -173,6 +186,13 @@ void ContentLibrary::CreateObjects(Entry& entry)
         {
             const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
             m_MeshImports.push_back({mesh, folder / fields["source"].GetText()});
+            entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
+        }
+        // A clip's sound comes from a sound file beside its description in the same way.
+        else if (auto* clip = ObjectCast<AudioClip>(&asset); clip != nullptr && fields["source"].IsPresent())
+        {
+            const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
+            m_SoundImports.push_back({clip, folder / fields["source"].GetText()});
             entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
         }
         else

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+class AudioClip;
 class Mesh;
 
 enum class DocumentKind
@@ -50,6 +51,8 @@ private:
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
+        // Where the image of a texture lies; empty for every other document.
+        std::filesystem::path imageFolder;
     };
 
     void LoadScripts();
@@ -69,4 +72,5 @@ private:
     ScriptLibrary m_Scripts;
     // Meshes to fill from their mesh files once every document's fields are set.
     std::vector<std::pair<Mesh*, std::filesystem::path>> m_MeshImports;
+    std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
 };

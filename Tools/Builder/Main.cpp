@@ -1,3 +1,5 @@
+#include "Animation/AnimationClasses.h"
+#include "Audio/AudioClasses.h"
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Graphics/GraphicsClasses.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
+        RegisterAudioClasses();
         RegisterInputClasses();
         RegisterPhysicsClasses();
     });

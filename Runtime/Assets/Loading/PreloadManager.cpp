@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds kLongestProgressWait{20};
 constexpr double kLockPollInterval = 0.004;
 constexpr double kStopPollInterval = 0.01;
 
+PreloadIntegrationHook g_IntegrationHook = nullptr;
+
 std::unique_ptr<PreloadManager> s_PreloadManager;
 
 double GetIntegrationBudgetSeconds(ThreadPriority priority)
@@ -132,9 +134,16 @@ void PreloadManager::WaitForProgress(std::uint64_t seen)
                           [&] { return m_Progress != seen || (m_Current == nullptr && m_Queue.empty()); });
 }
 
+void SetPreloadIntegrationHook(PreloadIntegrationHook hook)
+{
+    g_IntegrationHook = hook;
+}
+
 void PreloadManager::StepMainThread(Activation activation)
 {
     StartThreadIfNeeded();
+    if (g_IntegrationHook != nullptr)
+        g_IntegrationHook();
     GetPersistentManager().AwakeThreadLoadedObjects(GetIntegrationBudgetSeconds(GetLoadingPriority()));
 
     PreloadManagerOperation* waiting = m_Waiting;

@@ -80,6 +80,11 @@ private:
     std::condition_variable m_Progressed;
 };
 
+// What every integration step runs before it wakes the objects that the loading thread read, such as the upload of
+// the textures they queued, so that waking them finds them on the device. The player installs it; none by default.
+using PreloadIntegrationHook = void (*)();
+void SetPreloadIntegrationHook(PreloadIntegrationHook hook);
+
 // Made on first use. The other two do nothing when there is none.
 PreloadManager& GetPreloadManager();
 void ShutdownPreloadManager();

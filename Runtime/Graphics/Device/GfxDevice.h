@@ -16,6 +16,7 @@
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/ShaderValues.h"
 #include "Graphics/Shaders/TextureDimension.h"
+#include "Objects/TransformType.h"
 
 #include <array>
 #include <atomic>
@@ -90,15 +91,6 @@ enum TexGenMode
     kTexGenCubeNormal = 5,
 };
 
-// The transform type of a world matrix: bit 0 uniform scale, bit 1 non-uniform scale, bit 2 mirroring.
-enum TransformType : std::uint32_t
-{
-    kNoScaleTransform = 0,
-    kUniformScaleTransform = 1,
-    kNonUniformScaleTransform = 2,
-    kOddNegativeScaleTransform = 4,
-};
-
 // Flags of the colour and depth surfaces.
 enum SurfaceCreateFlags : std::uint32_t
 {
@@ -130,12 +122,16 @@ struct GfxBlendState
     std::uint32_t renderTargetWriteMask = 15;
     int alphaTest = 0; // comparison; 0 off
     bool alphaToMask = false;
+
+    bool operator==(const GfxBlendState&) const = default;
 };
 
 struct GfxDepthState
 {
     bool depthWrite = true;
     int depthFunc = 4; // LEqual
+
+    bool operator==(const GfxDepthState&) const = default;
 };
 
 struct GfxRasterState
@@ -143,6 +139,8 @@ struct GfxRasterState
     int cullMode = 2; // Back
     float depthBias = 0.0f;
     float slopeScaledDepthBias = 0.0f;
+
+    bool operator==(const GfxRasterState&) const = default;
 };
 
 struct GfxStencilFace
@@ -151,6 +149,8 @@ struct GfxStencilFace
     int pass = 0;
     int fail = 0;
     int zFail = 0;
+
+    bool operator==(const GfxStencilFace&) const = default;
 };
 
 struct GfxStencilState
@@ -160,6 +160,8 @@ struct GfxStencilState
     std::uint8_t writeMask = 255;
     GfxStencilFace front;
     GfxStencilFace back;
+
+    bool operator==(const GfxStencilState&) const = default;
 };
 
 // Device state objects; made by the device, owned by it until it is destroyed.

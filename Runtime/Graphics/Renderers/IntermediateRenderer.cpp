@@ -1,0 +1,25 @@
+#include "Graphics/Renderers/IntermediateRenderer.h"
+
+void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localAABB, InstanceID material,
+                                      std::uint32_t layer, bool castShadows, bool receiveShadows)
+{
+    m_WorldMatrix = matrix;
+    m_LocalAABB = localAABB;
+    m_Material = material;
+    m_Layer = layer;
+    m_CastShadows = castShadows;
+    m_ReceiveShadows = receiveShadows;
+    m_TransformDirty = 1;
+    m_BoundsDirty = 1;
+}
+
+void IntermediateRenderer::UpdateTransformInfo()
+{
+    TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+}
+
+IntermediateRenderers& GetIntermediateRenderers()
+{
+    static IntermediateRenderers s_Renderers;
+    return s_Renderers;
+}

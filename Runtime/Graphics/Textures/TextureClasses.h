@@ -1,0 +1,4 @@
+// Registers the texture classes that files and code create by class.
+#pragma once
+
+void RegisterTextureClasses();

@@ -1,0 +1,169 @@
+#include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Graphics/Renderers/LODGroup.h"
+#include "Tests/Graphics/Cameras/CameraTest.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(CameraTest, RemovingANodeMovesTheLastNodeIntoItsPlace)
+{
+    BoxRenderer& first = MakeRenderer("First", {});
+    BoxRenderer& second = MakeRenderer("Second", {});
+    BoxRenderer& third = MakeRenderer("Third", {});
+    Renderer::UpdatePendingRenderers();
+    RendererScene& scene = GetRendererScene();
+    ASSERT_EQ(scene.GetNodeCount(), 3);
+    // The pending list takes new renderers at the front.
+    EXPECT_EQ(third.GetSceneHandle(), 0);
+    EXPECT_EQ(first.GetSceneHandle(), 2);
+
+    second.GetGameObject()->Deactivate();
+    EXPECT_EQ(second.GetSceneHandle(), RendererScene::kInvalidHandle);
+    ASSERT_EQ(scene.GetNodeCount(), 2);
+    EXPECT_EQ(first.GetSceneHandle(), 1);
+    EXPECT_EQ(scene.GetNode(1).renderer, &first);
+    EXPECT_EQ(scene.GetNode(0).renderer, &third);
+
+    // A dirty last node stays dirty under its new handle.
+    first.GetGameObject()->GetTransform()->SetPosition({0.0f, 4.0f, 0.0f});
+    EXPECT_THAT(scene.GetDirtyList(), ElementsAre(1));
+    third.GetGameObject()->Deactivate();
+    EXPECT_THAT(scene.GetDirtyList(), ElementsAre(0));
+    scene.RecalculateDirtyBounds();
+    EXPECT_EQ(scene.GetNode(0).worldAABB.center, (Vector3f{0.0f, 4.0f, 0.0f}));
+
+    scene.RemoveRenderer(5);
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Invalid SceneHandle"));
+}
+
+TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAndActive)
+{
+    BoxRenderer& box = MakeRenderer("Box", {0.0f, 0.0f, 5.0f});
+    EXPECT_FALSE(box.IsInScene());
+    Renderer::UpdatePendingRenderers();
+    EXPECT_TRUE(box.IsInScene());
+
+    MakeCamera("Camera");
+    RenderFrame();
+    TakeJournal();
+    // Switching off a visible renderer removes it at once and tells it.
+    box.SetVisible(false);
+    EXPECT_FALSE(box.IsInScene());
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box"));
+    box.SetVisible(true);
+    EXPECT_FALSE(box.IsInScene());
+    Renderer::UpdatePendingRenderers();
+    EXPECT_TRUE(box.IsInScene());
+
+    box.SetRendererEnabled(false);
+    EXPECT_FALSE(box.IsInScene());
+
+    // An inactive object's renderer never joins.
+    GameObject& inactive = CreateGameObjectWithTransform("Inactive");
+    inactive.Deactivate();
+    auto& hidden = *static_cast<BoxRenderer*>(AddComponent(inactive, ClassID{212}));
+    Renderer::UpdatePendingRenderers();
+    EXPECT_FALSE(hidden.IsInScene());
+
+    // While a camera renders, additions are refused and the renderer stays out.
+    box.SetRendererEnabled(true);
+    GetRendererScene().BeginCameraRender();
+    Renderer::UpdatePendingRenderers();
+    GetRendererScene().EndCameraRender();
+    EXPECT_FALSE(box.IsInScene());
+}
+
+TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
+{
+    BoxRenderer& box = MakeRenderer("Box", {});
+    box.SetMaterialCount(2);
+    box.SetSubsetIndices({3, 5});
+    box.SetMaterialCount(4);
+    EXPECT_THAT(box.GetSubsetIndices(), ElementsAre(3, 5, 2, 3));
+    EXPECT_EQ(box.GetSubsetIndex(1), 5);
+    box.SetMaterialCount(1);
+    EXPECT_THAT(box.GetSubsetIndices(), ElementsAre(3));
+    EXPECT_EQ(box.GetMaterialID(3), kNoInstanceID);
+
+    // A static batch without a live root draws with the identity transform.
+    box.GetGameObject()->GetTransform()->SetPosition({7.0f, 0.0f, 0.0f});
+    box.SetTransformDirty();
+    EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 0.0f, 0.0f}));
+    box.ClearSubsetIndices();
+    box.SetTransformDirty();
+    EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{7.0f, 0.0f, 0.0f}));
+
+    box.SetLightmapIndexInt(12);
+    EXPECT_TRUE(box.IsLightmapped());
+    box.SetLightmapIndexInt(-1);
+    EXPECT_EQ(box.GetLightmapIndex(), 255);
+    box.SetLightmapIndexInt(300);
+    EXPECT_EQ(box.GetLightmapIndex(), 255);
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Lightmap index must be less than 256"));
+}
+
+TEST_F(CameraTest, WorldBoundsFollowTheTransformWithScale)
+{
+    BoxRenderer& box = MakeRenderer("Box", {1.0f, 2.0f, 3.0f});
+    box.box = {{0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    box.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 3.0f, 1.0f});
+    const AABB& bounds = box.GetWorldAABB();
+    EXPECT_EQ(bounds.center, (Vector3f{1.0f, 5.0f, 3.0f}));
+    EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 3.0f, 1.0f}));
+    EXPECT_NE(box.GetTransformType() & kNonUniformScaleTransform, 0u);
+
+    box.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    box.GetWorldAABB();
+    EXPECT_FLOAT_EQ(box.GetInverseScale(), 0.5f);
+}
+
+TEST_F(CameraTest, ALODGroupMarksItsRenderersNodesAndForgetsADestroyedRenderer)
+{
+    BoxRenderer& near = MakeRenderer("Near", {});
+    BoxRenderer& both = MakeRenderer("Both", {});
+    BoxRenderer& far = MakeRenderer("Far", {});
+    GameObject& holder = CreateGameObjectWithTransform("Group");
+    auto& group = *static_cast<LODGroup*>(AddComponent(holder, ClassID::LODGroup));
+    group.SetLODs({{0.5f, {&near, &both}}, {0.1f, {&both, &far}}});
+    EXPECT_NE(group.GetGroupIndex(), 0);
+    EXPECT_EQ(both.GetLODGroup(), &group);
+
+    Renderer::UpdatePendingRenderers();
+    const SceneNode& node = GetRendererScene().GetNode(both.GetSceneHandle());
+    EXPECT_EQ(node.lodGroupIndex, group.GetGroupIndex());
+    EXPECT_EQ(node.lodLevelMask, 0b11);
+    EXPECT_EQ(GetRendererScene().GetNode(far.GetSceneHandle()).lodLevelMask, 0b10);
+
+    // The level's last entry takes the place of the destroyed one.
+    DestroyObjectImmediate(near.GetGameObject());
+    EXPECT_THAT(group.GetLODs()[0].m_Renderers, ElementsAre(PPtr<Renderer>(&both)));
+    DestroyObjectImmediate(&holder);
+    EXPECT_EQ(both.GetLODGroup(), nullptr);
+}
+
+namespace
+{
+class DrawRequest final : public IntermediateRenderer
+{
+public:
+    void Render(int, const VertexChannelBindings&) override { CameraTests::s_Journal.push_back("Draw Request"); }
+};
+} // namespace
+
+TEST_F(CameraTest, DrawRequestsOfTheFrameAreCulledLikeRenderersAndDroppedAfterIt)
+{
+    MakeCamera("Camera");
+    for (const float z : {5.0f, -5.0f})
+    {
+        auto request = std::make_unique<DrawRequest>();
+        Matrix4x4f matrix = Matrix4x4f::kIdentity;
+        matrix.SetTranslate({0.0f, 0.0f, z});
+        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, 0, true, true);
+        GetIntermediateRenderers().Add(std::move(request));
+    }
+    TakeJournal();
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Request", "OnPostRender Camera"));
+    EXPECT_TRUE(GetIntermediateRenderers().Get().empty());
+}

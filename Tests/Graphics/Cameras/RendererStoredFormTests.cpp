@@ -1,0 +1,68 @@
+#include "Objects/Transfer/TypeTreeTransfer.h"
+#include "Tests/Graphics/Cameras/CameraTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+// A detached renderer with every stored field away from its default, as bytes written out by hand.
+const Bytes kStoredRenderer = [] {
+    Bytes bytes = Pack(std::int32_t{0}, std::int32_t{0}); // m_GameObject: none
+    for (const std::uint8_t flag : {std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{7}})
+        bytes.push_back(flag);                      // enabled, casts, receives, lightmap
+    const Bytes rest = Pack(2.0f, 3.0f, 4.0f, 5.0f, // m_LightmapTilingOffset
+                            std::int32_t{2}, std::int32_t{0}, std::int32_t{0}, std::int32_t{0},
+                            std::int32_t{0},                                     // m_Materials: two, none
+                            std::int32_t{2}, std::uint32_t{1}, std::uint32_t{0}, // m_SubsetIndices
+                            std::int32_t{0}, std::int32_t{0},                    // m_StaticBatchRoot
+                            std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, // light probes, pad
+                            std::int32_t{0}, std::int32_t{0});                                  // m_LightProbeAnchor
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}();
+} // namespace
+
+TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightProbeFlagPadded)
+{
+    auto& renderer = *CreateObject<BoxRenderer>();
+    renderer.SetCastShadows(false);
+    renderer.SetLightmapIndexInt(7);
+    renderer.SetLightmapTilingOffset({2.0f, 3.0f, 4.0f, 5.0f});
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndices({1, 0});
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer write(sink, kNoTransferFlags);
+        renderer.TransferWrite(write);
+        write.FinishWriting();
+        // Everything but the light-probe flag, which stays off here.
+        Bytes expected = kStoredRenderer;
+        expected[expected.size() - 12] = 0;
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), expected);
+    }
+
+    auto& loaded = *CreateObject<BoxRenderer>();
+    MemoryCacheReader source({kStoredRenderer.data(), kStoredRenderer.size()});
+    BinaryReadTransfer read(source, 0, kStoredRenderer.size(), kNoTransferFlags);
+    loaded.TransferRead(read);
+    EXPECT_EQ(read.End(), kStoredRenderer.size());
+    EXPECT_FALSE(loaded.GetCastShadows());
+    EXPECT_TRUE(loaded.GetReceiveShadows());
+    EXPECT_EQ(loaded.GetLightmapIndex(), 7);
+    EXPECT_EQ(loaded.GetLightmapTilingOffset(), (Vector4f{2.0f, 3.0f, 4.0f, 5.0f}));
+    EXPECT_EQ(loaded.GetMaterialCount(), 2);
+    EXPECT_THAT(loaded.GetSubsetIndices(), ElementsAre(1, 0));
+
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
+    renderer.TransferTypeTree(describe);
+    const std::string outline = Outline(tree);
+    EXPECT_THAT(outline, HasSubstr("bool m_Enabled 1 #1, bool m_CastShadows 1, bool m_ReceiveShadows 1, "
+                                   "UInt8 m_LightmapIndex 1 #1, Vector4f m_LightmapTilingOffset 16 #200001"));
+    EXPECT_THAT(outline, HasSubstr("vector m_Materials -1 {Array Array -1 {SInt32 size 4, PPtr<Material> data 8"));
+    EXPECT_THAT(outline, HasSubstr("PPtr<Transform> m_StaticBatchRoot 8 #1"));
+    EXPECT_THAT(outline, HasSubstr("bool m_UseLightProbes 1 #4000, PPtr<Transform> m_LightProbeAnchor 8"));
+}

@@ -1,0 +1,109 @@
+#include "Graphics/Textures/BuiltinTextures.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/TextureFromFunction.h"
+#include "Tests/Support/AssetTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using testing::ElementsAre;
+using Bytes = std::vector<std::uint8_t>;
+
+class BuiltinTexturesTest : public AssetTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        ResetBuiltinTextures();
+    }
+
+    void TearDown() override
+    {
+        ResetBuiltinTextures();
+        AssetTest::TearDown();
+    }
+
+    static Bytes FirstBytes(const Texture2D& texture, std::size_t count)
+    {
+        return Bytes(texture.GetRawImageData(), texture.GetRawImageData() + count);
+    }
+};
+
+TEST_F(BuiltinTexturesTest, AreMadeOnceAndHidden)
+{
+    InitializeBuiltinTextures();
+    Texture2D* white = GetBuiltinWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetHideFlags(), HideFlags::HideAndDontSave);
+    EXPECT_EQ(white->GetSettings().m_Aniso, 0);
+    EXPECT_EQ(white->GetDataWidth(), 4);
+    EXPECT_THAT(FirstBytes(*white, 4), ElementsAre(255, 255, 255, 255));
+    EXPECT_THAT(FirstBytes(*GetBuiltinBlackTexture(), 4), ElementsAre(0, 0, 0, 0));
+    const int textures = FindObjectsOfClass(ClassID::Texture2D, nullptr);
+    InitializeBuiltinTextures();
+    EXPECT_EQ(FindObjectsOfClass(ClassID::Texture2D, nullptr), textures);
+    EXPECT_EQ(GetBuiltinWhiteTexture(), white);
+}
+
+TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
+{
+    InitializeBuiltinTextures();
+    // The random rotation texture's first pixel comes from the first draw of the fixed generator.
+    const Texture2D* rotation = GetBuiltinRandomRotationTexture();
+    ASSERT_NE(rotation, nullptr);
+    const Bytes first = FirstBytes(*rotation, 4);
+    EXPECT_EQ(first[0], first[3]);
+    ResetBuiltinTextures();
+    InitializeBuiltinTextures();
+    EXPECT_EQ(FirstBytes(*GetBuiltinRandomRotationTexture(), 4), first);
+
+    const Texture2D* halo = GetBuiltinHaloTexture();
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ(halo->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 32], 255);
+    EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 48], 191);
+    EXPECT_EQ(halo->GetRawImageData()[0], 0);
+    EXPECT_EQ(halo->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+
+    const Texture2D* attenuation = GetBuiltinAttenuationTexture();
+    ASSERT_NE(attenuation, nullptr);
+    EXPECT_EQ(attenuation->GetDataWidth(), 1024);
+    EXPECT_EQ(attenuation->GetRawImageData()[0], 255);
+    // At texel 840 of 1024 (t = 0.8203) the curve is 1 / 21.51 x 0.499 = 0.02321: 1521 of 65535, or 6 of 255.
+    if (attenuation->GetTextureFormat() == kTexFormatAlpha16)
+    {
+        std::uint16_t value = 0;
+        std::memcpy(&value, attenuation->GetRawImageData() + 840 * 2, 2);
+        EXPECT_NEAR(value, 1521, 1);
+    }
+    else
+    {
+        EXPECT_EQ(attenuation->GetRawImageData()[840], 6);
+    }
+}
+
+TEST_F(BuiltinTexturesTest, DefaultIDsByDimension)
+{
+    InitializeBuiltinTextures();
+    EXPECT_EQ(GetBuiltinDefaultTextureID(0), 0u);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(1), 0u);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(2), GetBuiltinDefaultTextureID(5));
+}
+
+TEST_F(BuiltinTexturesTest, CubeTexelDirections)
+{
+    const Vector3f posX = GetCubemapTexelDirection(0, 0, 0, 2, 2);
+    EXPECT_FLOAT_EQ(posX.x, 1.0f);
+    EXPECT_FLOAT_EQ(posX.y, 1.0f);
+    EXPECT_FLOAT_EQ(posX.z, 1.0f);
+    const Vector3f negZ = GetCubemapTexelDirection(5, 1, 0, 2, 2);
+    EXPECT_FLOAT_EQ(negZ.x, 0.0f);
+    EXPECT_FLOAT_EQ(negZ.y, 1.0f);
+    EXPECT_FLOAT_EQ(negZ.z, -1.0f);
+}
+} // namespace

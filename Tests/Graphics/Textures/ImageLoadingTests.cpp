@@ -1,0 +1,144 @@
+#include "Graphics/Textures/ImageCodecs.h"
+#include "Graphics/Textures/ImageLoading.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Tests/Support/AssetTest.h"
+#include "Tests/Support/HandMadeImages.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using HandMade::Bytes;
+using testing::ElementsAre;
+
+constexpr int kPNGGrey = 0;
+constexpr int kPNGRGB = 2;
+constexpr int kPNGPalette = 3;
+constexpr int kPNGRGBA = 6;
+
+class ImageLoadingTest : public AssetTest
+{
+protected:
+    Texture2D& Make()
+    {
+        Texture2D* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        return *texture;
+    }
+
+    static Bytes Pixel(const Texture2D& texture, int x, int y)
+    {
+        const int bytes = GetBytesFromTextureFormat(texture.GetTextureFormat());
+        const std::uint8_t* pixel = texture.GetRawImageData() + (y * texture.GetDataWidth() + x) * bytes;
+        return Bytes(pixel, pixel + bytes);
+    }
+};
+
+TEST_F(ImageLoadingTest, PNGArrivesAsARGBWithTheTopRowLast)
+{
+    // Two rows of RGBA, top row first in the file.
+    const Bytes png =
+        HandMade::MakePNG(2, 2, 8, kPNGRGBA, {{255, 0, 0, 255, 0, 255, 0, 128}, {0, 0, 255, 255, 9, 9, 9, 0}});
+    Texture2D& texture = Make();
+    ASSERT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_EQ(Pixel(texture, 0, 1), (Bytes{255, 255, 0, 0}));
+    EXPECT_EQ(Pixel(texture, 1, 1), (Bytes{128, 0, 255, 0}));
+    EXPECT_EQ(Pixel(texture, 0, 0), (Bytes{255, 0, 0, 255}));
+}
+
+TEST_F(ImageLoadingTest, PNGTransformationsGiveEightBitARGB)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        Bytes pixel;
+    };
+    const Case cases[] = {
+        {"palette with transparency",
+         HandMade::MakePNG(1, 1, 8, kPNGPalette, {{0}}, {10, 20, 30}, {77}),
+         {77, 10, 20, 30}},
+        {"two-bit grey", HandMade::MakePNG(1, 1, 2, kPNGGrey, {{0x80}}), {255, 170, 170, 170}},
+        {"sixteen-bit colour",
+         HandMade::MakePNG(1, 1, 16, kPNGRGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}),
+         {255, 0x12, 0x56, 0x9A}},
+    };
+    for (const Case& c : cases)
+    {
+        Texture2D& texture = Make();
+        ASSERT_TRUE(LoadImageIntoTexture(texture, c.file.data(), c.file.size(), false, false)) << c.what;
+        EXPECT_EQ(texture.GetTextureFormat(), kTexFormatARGB32) << c.what;
+        EXPECT_EQ(Pixel(texture, 0, 0), c.pixel) << c.what;
+    }
+}
+
+TEST_F(ImageLoadingTest, JPEGFromTheToolArrivesAsRGB)
+{
+    // Flat colours survive the tool's compression at full quality within a small error.
+    const int width = 16;
+    const int height = 8;
+    Bytes rgb;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const bool top = y < height / 2;
+            rgb.insert(rgb.end(),
+                       {static_cast<std::uint8_t>(top ? 250 : 10), 120, static_cast<std::uint8_t>(top ? 10 : 240)});
+        }
+    }
+    const Bytes jpeg = HandMade::MakeJPEG(width, height, rgb, false, m_Folder.Path());
+    ASSERT_FALSE(jpeg.empty()) << "cjpeg is missing";
+    Texture2D& texture = Make();
+    ASSERT_TRUE(LoadImageIntoTexture(texture, jpeg.data(), jpeg.size(), false, false));
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
+    const auto near = [](const Bytes& pixel, int r, int g, int b) {
+        return std::abs(pixel[0] - r) <= 4 && std::abs(pixel[1] - g) <= 4 && std::abs(pixel[2] - b) <= 4;
+    };
+    // The file's top row is the texture's last.
+    EXPECT_TRUE(near(Pixel(texture, 3, height - 1), 250, 120, 10));
+    EXPECT_TRUE(near(Pixel(texture, 3, 0), 10, 120, 240));
+
+    const Bytes grey = HandMade::MakeJPEG(width, height, rgb, true, m_Folder.Path());
+    Texture2D& greyTexture = Make();
+    ASSERT_TRUE(LoadImageIntoTexture(greyTexture, grey.data(), grey.size(), false, false));
+    const Bytes pixel = Pixel(greyTexture, 0, 0);
+    EXPECT_EQ(pixel[0], pixel[1]);
+    EXPECT_EQ(pixel[1], pixel[2]);
+}
+
+TEST_F(ImageLoadingTest, UndecodableBytesLeaveThePlaceholderAndFail)
+{
+    const Bytes junk{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    Bytes truncated = HandMade::MakePNG(2, 2, 8, kPNGRGB, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+    truncated.resize(truncated.size() - 30);
+    // A header of 10001 x 1: refused before anything is allocated.
+    const Bytes tooWide = HandMade::MakePNG(10001, 1, 8, kPNGGrey, {Bytes(10001, 0)});
+    for (const Bytes* bytes : std::initializer_list<const Bytes*>{&junk, &truncated, &tooWide})
+    {
+        Texture2D& texture = Make();
+        LogCapture log;
+        EXPECT_FALSE(LoadImageIntoTexture(texture, bytes->data(), bytes->size(), false, false));
+        EXPECT_EQ(texture.GetDataWidth(), 8);
+        EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
+        EXPECT_EQ(Pixel(texture, 3, 0), (Bytes{255, 0, 0}));
+        EXPECT_EQ(Pixel(texture, 0, 0), (Bytes{255, 255, 255}));
+        EXPECT_EQ(Pixel(texture, 2, 7), (Bytes{255, 0, 0}));
+    }
+}
+
+TEST_F(ImageLoadingTest, ReusesAMatchingTextureAndCanDropItsPixels)
+{
+    const Bytes png = HandMade::MakePNG(1, 1, 8, kPNGRGBA, {{1, 2, 3, 4}});
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(1, 1, kTexFormatARGB32, 0));
+    ASSERT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, true));
+    EXPECT_FALSE(texture.IsReadable());
+    EXPECT_TRUE(texture.IsUnreloadable());
+}
+} // namespace

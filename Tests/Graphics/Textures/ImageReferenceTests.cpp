@@ -1,0 +1,107 @@
+#include "Graphics/Textures/ImageReference.h"
+
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using testing::Each;
+using testing::ElementsAre;
+
+TEST(ImageReference, OnlyBlittableFormatsWithPixelsAreAddressable)
+{
+    std::vector<std::uint8_t> bytes(64);
+    EXPECT_TRUE(ImageReference(4, 4, 16, kTexFormatRGBA32, bytes.data()).IsAddressable());
+    EXPECT_FALSE(ImageReference(4, 4, 8, kTexFormatDXT1, bytes.data()).IsAddressable());
+    EXPECT_FALSE(ImageReference(0, 4, 16, kTexFormatRGBA32, bytes.data()).IsAddressable());
+    EXPECT_FALSE(CreateOwnedImage(4, 4, kTexFormatAlpha16).IsAddressable());
+}
+
+TEST(ImageReference, SubImagesClampToTheImage)
+{
+    std::vector<std::uint8_t> bytes(4 * 3 * 3);
+    const ImageReference image(4, 3, 12, kTexFormatRGB24, bytes.data());
+    const ImageReference part = image.GetSubImage(1, 2, 10, 10);
+    EXPECT_EQ(part.width, 3);
+    EXPECT_EQ(part.height, 1);
+    EXPECT_EQ(part.data, bytes.data() + 3 + 2 * 12);
+    EXPECT_FALSE(image.GetSubImage(4, 0, 2, 2).IsAddressable());
+}
+
+TEST(ImageReference, SetPixelWrapsOrClampsAndConvertsChannels)
+{
+    Image image = CreateOwnedImage(4, 1, kTexFormatARGB32);
+    std::fill(image.data, image.data + 16, 0);
+    ImageSetPixel(image, -1, 0, false, {1.0f, 0.5f, -2.0f, 2.0f});
+    EXPECT_THAT(std::vector<std::uint8_t>(image.data + 12, image.data + 16), ElementsAre(255, 255, 128, 0));
+    ImageSetPixel(image, -1, 0, true, {0.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_THAT(std::vector<std::uint8_t>(image.data, image.data + 4), ElementsAre(255, 0, 255, 0));
+
+    LogCapture log;
+    Image packed = CreateOwnedImage(1, 1, kTexFormatRGB565);
+    ImageSetPixel(packed, 0, 0, true, {1, 1, 1, 1});
+    EXPECT_THAT(log.Errors(), ElementsAre("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
+}
+
+TEST(ImageReference, PadsBorderWithLastColumnAndRow)
+{
+    std::vector<std::uint8_t> bytes{1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0};
+    PadImageBorder(ImageReference(4, 3, 4, kTexFormatAlpha8, bytes.data()), 2, 2);
+    EXPECT_THAT(bytes, ElementsAre(1, 2, 2, 2, 3, 4, 4, 4, 3, 4, 4, 4));
+}
+
+TEST(ImageReference, BlockCopyStaysInsideBothBuffers)
+{
+    // Two 8-byte blocks across, one down, into a level of three by two blocks with zero fill.
+    std::vector<std::uint8_t> source(16);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint8_t>(i + 1);
+    std::vector<std::uint8_t> destination(48, 0xEE);
+    CopyCompressedBlocks(kTexFormatDXT1, source.data(), source.size(), 8, 4, destination.data(), destination.size(), 12,
+                         8, true);
+    EXPECT_EQ(std::vector<std::uint8_t>(destination.begin(), destination.begin() + 16), source);
+    EXPECT_THAT(std::vector<std::uint8_t>(destination.begin() + 16, destination.end()), Each(0));
+
+    // A 6 x 6 ETC2 level stores 18 bytes, less than its four blocks: only those bytes are read, and a short
+    // destination is not overrun.
+    std::vector<std::uint8_t> stored(18, 9);
+    std::vector<std::uint8_t> shortDestination(20, 0xEE);
+    CopyCompressedBlocks(kTexFormatETC2_RGB8, stored.data(), stored.size(), 6, 6, shortDestination.data(), 18, 8, 8,
+                         true);
+    EXPECT_THAT(std::vector<std::uint8_t>(shortDestination.begin(), shortDestination.begin() + 18), Each(9));
+    EXPECT_THAT(std::vector<std::uint8_t>(shortDestination.begin() + 18, shortDestination.end()), Each(0xEE));
+}
+
+TEST(ImageReference, MipMapsAverageLevelsAndSlices)
+{
+    // 4 x 2 RGBA32: 32 + 8 + 4 bytes.
+    std::vector<std::uint8_t> chain(44, 0);
+    for (int x = 0; x < 4; ++x)
+    {
+        for (int y = 0; y < 2; ++y)
+            std::fill_n(&chain[static_cast<std::size_t>(y * 4 + x) * 4], 4, static_cast<std::uint8_t>(x * 40));
+    }
+    CreateMipMap(chain.data(), chain.size(), 4, 2, 1, kTexFormatRGBA32);
+    EXPECT_THAT(std::vector<std::uint8_t>(chain.begin() + 32, chain.begin() + 40),
+                ElementsAre(20, 20, 20, 20, 100, 100, 100, 100));
+    EXPECT_THAT(std::vector<std::uint8_t>(chain.begin() + 40, chain.end()), ElementsAre(60, 60, 60, 60));
+
+    // A 1 x 1 x 2 volume's next level is the average of its two slices.
+    std::vector<std::uint8_t> volume{10, 30, 0};
+    CreateMipMap(volume.data(), volume.size(), 1, 1, 2, kTexFormatAlpha8);
+    EXPECT_EQ(volume[2], 20);
+}
+
+TEST(ImageReference, ReformatConvertsAndScales)
+{
+    Image image = CreateOwnedImage(2, 2, kTexFormatRGBA32);
+    std::fill(image.data, image.data + 16, 200);
+    ReformatImage(image, 1, 1, kTexFormatARGB32, kBlitScale);
+    EXPECT_EQ(image.format, kTexFormatARGB32);
+    EXPECT_THAT(std::vector<std::uint8_t>(image.data, image.data + 4), ElementsAre(200, 200, 200, 200));
+}
+} // namespace

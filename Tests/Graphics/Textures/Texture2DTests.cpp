@@ -1,0 +1,386 @@
+#include "Graphics/Textures/Cubemap.h"
+#include "Graphics/Textures/ImageCodecs.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/Texture3D.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+#include "Tests/Support/AssetTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Bytes = std::vector<std::uint8_t>;
+
+// The stored form of a texture, field by field as it lies in a file.
+struct StoredTexture
+{
+    std::int32_t width = 2;
+    std::int32_t height = 2;
+    std::int32_t completeImageSize = 16;
+    std::int32_t format = kTexFormatRGBA32;
+    std::uint8_t mipMap = 0;
+    std::uint8_t readable = 1;
+    std::uint8_t readAllowed = 1;
+    std::int32_t imageCount = 1;
+    std::int32_t dimension = 2;
+    std::int32_t filter = 2;
+    std::int32_t aniso = 3;
+    float mipBias = 0.5f;
+    std::int32_t wrap = 1;
+    std::int32_t usage = 0;
+    std::int32_t colorSpace = 1;
+    std::int32_t byteCount = 16;
+    Bytes pixels = Bytes(16, 0x40);
+    int pixelBytesStored = -1;
+
+    Bytes Serialize() const
+    {
+        Bytes bytes;
+        const auto put = [&bytes](const auto& value) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+            bytes.insert(bytes.end(), first, first + sizeof(value));
+        };
+        put(std::int32_t{3});
+        bytes.insert(bytes.end(), {'S', 'k', 'y', 0});
+        put(width);
+        put(height);
+        put(completeImageSize);
+        put(format);
+        bytes.insert(bytes.end(), {mipMap, readable, readAllowed, 0});
+        put(imageCount);
+        put(dimension);
+        put(filter);
+        put(aniso);
+        put(mipBias);
+        put(wrap);
+        put(usage);
+        put(colorSpace);
+        put(byteCount);
+        const std::size_t stored = pixelBytesStored < 0 ? pixels.size() : static_cast<std::size_t>(pixelBytesStored);
+        bytes.insert(bytes.end(), pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(stored));
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return bytes;
+    }
+};
+
+class Texture2DTest : public AssetTest
+{
+protected:
+    template <class T = Texture2D>
+    T& Make()
+    {
+        T* texture = CreateObject<T>();
+        texture->ResetDefaults();
+        return *texture;
+    }
+
+    void Read(Object& object, const Bytes& bytes)
+    {
+        MemoryCacheReader source({bytes.data(), bytes.size()});
+        BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
+        object.TransferRead(read);
+        read.End();
+        object.CheckConsistency();
+    }
+
+    static Bytes Write(Object& object)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer write(sink, kNoTransferFlags);
+        object.TransferWrite(write);
+        write.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+};
+
+TEST_F(Texture2DTest, InitTextureChecksSidesAndFormat)
+{
+    Texture2D& texture = Make();
+    LogCapture log;
+    EXPECT_TRUE(texture.InitTexture(10000, 1, kTexFormatAlpha8, 0));
+    EXPECT_FALSE(texture.InitTexture(10001, 1, kTexFormatAlpha8, 0));
+    EXPECT_FALSE(texture.InitTexture(-1, 1, kTexFormatAlpha8, 0));
+    for (TextureFormat format : {0, 14, 29, 48})
+        EXPECT_FALSE(texture.InitTexture(4, 4, format, 0)) << format;
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Texture has out of range widht / height", "Texture has out of range widht / height",
+                            "TextureFormat is invalid!", "TextureFormat is invalid!", "TextureFormat is invalid!",
+                            "TextureFormat is invalid!"));
+    // The refusals left the accepted texture as it was.
+    EXPECT_EQ(texture.GetDataWidth(), 10000);
+
+    EXPECT_TRUE(texture.InitTexture(64, 64, kTexFormatForeign39, 0));
+    EXPECT_EQ(texture.GetCompleteImageSize(), 0);
+
+    // Sizes past 32 bits fail without a message.
+    log.Clear();
+    EXPECT_FALSE(texture.InitTexture(10000, 10000, kTexFormatARGBFloat, Texture2D::kMipmapMask, 6));
+    EXPECT_TRUE(log.IsEmpty());
+}
+
+TEST_F(Texture2DTest, InitTextureSizesTheChainAndTheDeviceSize)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(4, 2, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    EXPECT_EQ(texture.GetCompleteImageSize(), 44);
+    EXPECT_EQ(texture.CountMipmaps(), 3);
+    EXPECT_TRUE(texture.IsPowerOfTwo());
+
+    ASSERT_TRUE(texture.InitTexture(30, 30, kTexFormatETC2_RGB8, 0));
+    EXPECT_EQ(texture.GetCompleteImageSize(), 450);
+    EXPECT_FALSE(texture.IsPowerOfTwo());
+}
+
+TEST_F(Texture2DTest, ReadsItsStoredFormAndWritesTheSameBytes)
+{
+    const StoredTexture stored;
+    Texture2D& texture = Make();
+    Read(texture, stored.Serialize());
+    EXPECT_STREQ(texture.GetName(), "Sky");
+    EXPECT_EQ(texture.GetDataWidth(), 2);
+    EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_EQ(texture.GetSettings().m_FilterMode, 2);
+    EXPECT_EQ(texture.GetSettings().m_WrapMode, 1);
+    EXPECT_EQ(texture.GetStoredColorSpace(), 1);
+    ASSERT_NE(texture.GetRawImageData(), nullptr);
+    EXPECT_EQ(texture.GetRawImageData()[15], 0x40);
+    EXPECT_EQ(Write(texture), stored.Serialize());
+}
+
+TEST_F(Texture2DTest, DescribesItsFieldsAsStored)
+{
+    TypeTree tree;
+    BuildTypeTree(Make(), tree, kNoTransferFlags);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(Outline(child));
+    EXPECT_THAT(fields, ElementsAre(HasSubstr("string m_Name"), "int m_Width 4 #10", "int m_Height 4 #10",
+                                    "int m_CompleteImageSize 4 #10", "int m_TextureFormat 4 #1", "bool m_MipMap 1 #10",
+                                    "bool m_IsReadable 1", "bool m_ReadAllowed 1 #4010", "int m_ImageCount 4 #10",
+                                    "int m_TextureDimension 4 #1",
+                                    "GLTextureSettings m_TextureSettings 16 {int m_FilterMode 4, int m_Aniso 4, float "
+                                    "m_MipBias 4, int m_WrapMode 4}",
+                                    "int m_LightmapFormat 4", "int m_ColorSpace 4",
+                                    "TypelessData image data -1 #4000 {SInt32 size 4, UInt8 data 1}"));
+}
+
+TEST_F(Texture2DTest, RefusesStoredFormsThatDisagreeWithTheirBytes)
+{
+    std::vector<std::pair<std::string, StoredTexture>> damaged;
+    const auto add = [&damaged](std::string what, auto change) {
+        StoredTexture stored;
+        change(stored);
+        damaged.emplace_back(std::move(what), stored);
+    };
+    add("size too small for the sides", [](StoredTexture& s) { s.width = 64; });
+    add("negative side", [](StoredTexture& s) { s.height = -2; });
+    add("unknown format", [](StoredTexture& s) { s.format = 20; });
+    add("format of another size", [](StoredTexture& s) { s.format = kTexFormatRGB24; });
+    add("mip chain missing", [](StoredTexture& s) { s.mipMap = 1; });
+    add("more images than bytes", [](StoredTexture& s) { s.imageCount = 2; });
+    add("no images", [](StoredTexture& s) { s.imageCount = 0; });
+    add("byte count short", [](StoredTexture& s) {
+        s.byteCount = 12;
+        s.pixels.resize(12);
+    });
+    add("bytes cut off", [](StoredTexture& s) { s.pixelBytesStored = 6; });
+    add("image size lies with the bytes", [](StoredTexture& s) {
+        s.completeImageSize = 1 << 20;
+        s.byteCount = 1 << 20;
+    });
+    add("unknown dimension", [](StoredTexture& s) { s.dimension = 7; });
+    for (const auto& [what, stored] : damaged)
+    {
+        Texture2D& texture = Make();
+        LogCapture log;
+        Read(texture, stored.Serialize());
+        EXPECT_FALSE(log.IsEmpty()) << what;
+        EXPECT_EQ(texture.GetRawImageData(), nullptr) << what;
+        EXPECT_EQ(texture.GetDataWidth() * texture.GetDataHeight(), 0) << what;
+        DestroySingleObject(&texture);
+    }
+}
+
+TEST_F(Texture2DTest, AStoredTextureWithASideOfZeroHasNoPixelsToReach)
+{
+    StoredTexture stored;
+    stored.width = 3588;
+    stored.height = 0;
+    stored.completeImageSize = 0;
+    stored.imageCount = 10;
+    stored.byteCount = 0;
+    stored.pixels.clear();
+    Texture2D& texture = Make();
+    Read(texture, stored.Serialize());
+    ImageReference level;
+    EXPECT_FALSE(texture.GetImageReference(&level, 0, 0));
+    Image small = CreateOwnedImage(3, 5, kTexFormatRGBA32);
+    EXPECT_FALSE(texture.ExtractImage(small));
+    Bytes png;
+    LogCapture log;
+    EXPECT_FALSE(texture.EncodeToPNG(png));
+}
+
+TEST_F(Texture2DTest, EffectiveAnisotropyFollowsTheLimits)
+{
+    Texture2D& texture = Make();
+    struct Case
+    {
+        int aniso;
+        int filter;
+        int mode;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 1, 1, 1}, Case{5, 0, 1, 1}, Case{3, 1, 2, 9}, Case{20, 1, 1, 16}, Case{20, 1, 0, 1}})
+    {
+        texture.GetSettings().m_Aniso = c.aniso;
+        texture.GetSettings().m_FilterMode = c.filter;
+        SetAnisotropicFilteringMode(c.mode, true);
+        EXPECT_EQ(texture.GetEffectiveAnisotropy(), c.expected) << c.aniso << " " << c.mode;
+    }
+    SetAnisotropicFilteringMode(1, true);
+
+    LogCapture log;
+    SetAnisoLimits(0, 17);
+    EXPECT_THAT(log.Errors(), ElementsAre("gUserMinAniso < 1", "gUserMaxAniso > 16"));
+    SetAnisoLimits(1, 16);
+}
+
+TEST_F(Texture2DTest, PixelWritesNameTheirFaults)
+{
+    Texture2D& texture = Make();
+    texture.SetName("Lane");
+    LogCapture log;
+    EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatARGB32, 0));
+    EXPECT_FALSE(texture.SetPixel(1, 0, 0, {1, 1, 1, 1}));
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatDXT1, 0));
+    EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    EXPECT_THAT(log.Errors(), ElementsAre("Texture 'Lane' has no data",
+                                          "SetPixel called on an undefined image (valid values are 0 - 0",
+                                          "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
+}
+
+TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGB24, 0));
+    texture.GetSettings().m_WrapMode = GLTextureSettings::kWrapClamp;
+    ASSERT_TRUE(texture.SetPixel(0, 0, 0, {1, 0, 0, 1}));
+    ASSERT_TRUE(texture.SetPixel(0, 1, 0, {0, 1, 0, 1}));
+    ASSERT_TRUE(texture.SetPixel(0, 0, 1, {0, 0, 1, 1}));
+    ASSERT_TRUE(texture.SetPixel(0, 3, 3, {1, 1, 1, 1}));
+    Bytes png;
+    ASSERT_TRUE(texture.EncodeToPNG(png));
+    Image decoded;
+    ASSERT_TRUE(DecodePNG(png.data(), png.size(), 16, decoded));
+    // Alpha, red, green, blue; the clamped write at (3, 3) landed on (1, 1).
+    EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
+                ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
+}
+
+TEST_F(Texture2DTest, ExtractsCompressedLevelsDecodedAndScaled)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatDXT1, 0));
+    // One red DXT1 block.
+    const Bytes block{0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    std::memcpy(texture.GetRawImageData(), block.data(), block.size());
+    Image small = CreateOwnedImage(2, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(texture.ExtractImage(small));
+    EXPECT_THAT(Bytes(small.data, small.data + 4), ElementsAre(255, 0, 0, 255));
+}
+
+TEST_F(Texture2DTest, ApplyMakesUnreadableAndUnreloadable)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    texture.Apply(true, true);
+    EXPECT_FALSE(texture.IsReadable());
+    EXPECT_TRUE(texture.IsUnreloadable());
+}
+
+TEST_F(Texture2DTest, DestroyedTexturesLeaveTheUploadQueue)
+{
+    Texture2D& kept = Make();
+    Texture2D& dropped = Make();
+    ASSERT_TRUE(kept.InitTexture(4, 4, kTexFormatRGBA32, 0));
+    kept.OnLoadedThreaded();
+    dropped.OnLoadedThreaded();
+    EXPECT_EQ(Texture2D::GetUploadQueueLength(), 2u);
+    DestroySingleObject(&dropped);
+    EXPECT_EQ(Texture2D::GetUploadQueueLength(), 1u);
+    Texture2D::ProcessUploadQueue();
+    EXPECT_EQ(Texture2D::GetUploadQueueLength(), 0u);
+}
+
+TEST_F(Texture2DTest, CubemapsNeedSquarePowerOfTwoFaces)
+{
+    Cubemap& cube = Make<Cubemap>();
+    LogCapture log;
+    EXPECT_FALSE(cube.InitCubemap(64, 32, kTexFormatRGBA32, 1));
+    EXPECT_FALSE(cube.InitCubemap(48, 48, kTexFormatRGBA32, 1));
+    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap faces must be square", "Texture has non-power of two size"));
+    ASSERT_TRUE(cube.InitCubemap(64, 64, kTexFormatRGBA32, 1));
+    EXPECT_EQ(cube.GetImageCount(), 6);
+    EXPECT_EQ(cube.CountMipmaps(), 7);
+    EXPECT_EQ(cube.GetCompleteImageSize(), CalculateImageMipMapSize(64, 64, kTexFormatRGBA32));
+    EXPECT_EQ(cube.GetDimension(), 4);
+    EXPECT_EQ(cube.GetSourceTextures().size(), 6u);
+}
+
+TEST_F(Texture2DTest, CubemapRebuildsEveryFaceChain)
+{
+    Cubemap& cube = Make<Cubemap>();
+    ASSERT_TRUE(cube.InitCubemap(2, 2, kTexFormatAlpha8, 1));
+    for (int face = 0; face < 6; ++face)
+        std::memset(cube.GetRawImageData(face), face * 10, 4);
+    cube.RebuildMipMap();
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(cube.GetRawImageData(face)[4], face * 10) << face;
+}
+
+TEST_F(Texture2DTest, StoredCubemapsNeedSixFaces)
+{
+    StoredTexture stored;
+    stored.width = 1;
+    stored.height = 1;
+    stored.completeImageSize = 4;
+    stored.imageCount = 4;
+    stored.byteCount = 16;
+    Bytes bytes = stored.Serialize();
+    bytes.insert(bytes.end(), 4, 0);
+    Cubemap& cube = Make<Cubemap>();
+    LogCapture log;
+    Read(cube, bytes);
+    EXPECT_EQ(cube.GetRawImageData(), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("image count")));
+}
+
+TEST_F(Texture2DTest, VolumesCheckSidesFormatAndRange)
+{
+    Texture3D* volume = Texture3D::Create();
+    ASSERT_NE(volume, nullptr);
+    LogCapture log;
+    EXPECT_FALSE(volume->InitTexture(3, 4, 4, kTexFormatRGBA32, false));
+    EXPECT_FALSE(volume->InitTexture(4, 4, 4, kTexFormatDXT1, false));
+    EXPECT_FALSE(volume->InitTexture(2048, 1, 1, kTexFormatRGBA32, false));
+    EXPECT_THAT(log.Errors(), ElementsAre("Texture3D has non-power of two size", "Invalid texture foramt for Texture3D",
+                                          "Texture3D has out of range widht / height / depth"));
+    ASSERT_TRUE(volume->InitTexture(16, 16, 16, kTexFormatRGBA32, true));
+    EXPECT_EQ(volume->GetDataSize(), 18724u);
+    EXPECT_EQ(volume->CountMipmaps(), 5);
+}
+} // namespace

@@ -1,0 +1,202 @@
+// Each block format decoded from blocks written here by hand, with the texels the format's definition gives them.
+#include "Graphics/Textures/TextureDecompression.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace
+{
+using testing::Each;
+using testing::ElementsAre;
+using Bytes = std::vector<std::uint8_t>;
+using Texel = std::array<int, 4>;
+
+// Decodes a width x height level and answers its texels, row 0 first.
+std::vector<Texel> Decode(TextureFormat format, const Bytes& blocks, int width = 4, int height = 4)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0xCD);
+    EXPECT_TRUE(
+        DecompressTextureImage(format, width, height, blocks.data(), blocks.size(), width, height, rgba.data()));
+    std::vector<Texel> texels;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        texels.push_back({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
+    return texels;
+}
+
+Texel At(const std::vector<Texel>& texels, int x, int y, int width = 4)
+{
+    return texels[static_cast<std::size_t>(y * width + x)];
+}
+
+void AppendBigEndian(Bytes& bytes, std::uint64_t word)
+{
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+}
+
+TEST(TextureDecompression, DXT1HasFourColoursOrThreeAndTransparent)
+{
+    // Red and blue, indices 0, 1, 2, 3 across every row.
+    const std::vector<Texel> opaque = Decode(kTexFormatDXT1, {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(
+        std::vector<Texel>(opaque.begin(), opaque.begin() + 4),
+        ElementsAre(Texel{255, 0, 0, 255}, Texel{0, 0, 255, 255}, Texel{170, 0, 85, 255}, Texel{85, 0, 170, 255}));
+    EXPECT_EQ(At(opaque, 3, 3), (Texel{85, 0, 170, 255}));
+
+    const std::vector<Texel> punched = Decode(kTexFormatDXT1, {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_EQ(At(punched, 2, 1), (Texel{128, 0, 128, 255}));
+    EXPECT_EQ(At(punched, 3, 1), (Texel{0, 0, 0, 0}));
+}
+
+TEST(TextureDecompression, DXT3AndDXT5CarryAlpha)
+{
+    const Bytes colour{0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes dxt3{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
+    dxt3.insert(dxt3.end(), colour.begin(), colour.end());
+    const std::vector<Texel> explicitAlpha = Decode(kTexFormatDXT3, dxt3);
+    for (int texel = 0; texel < 16; ++texel)
+        EXPECT_EQ(explicitAlpha[static_cast<std::size_t>(texel)][3], texel * 17);
+    EXPECT_EQ(At(explicitAlpha, 0, 0), (Texel{255, 0, 0, 0}));
+
+    // Alphas 255 and 0 in eight-step mode; texels 0 to 3 take indices 0, 1, 2 and 7.
+    Bytes dxt5{255, 0, 0x88, 0x0E, 0, 0, 0, 0};
+    dxt5.insert(dxt5.end(), colour.begin(), colour.end());
+    const std::vector<Texel> interpolated = Decode(kTexFormatDXT5, dxt5);
+    EXPECT_EQ(At(interpolated, 0, 0)[3], 255);
+    EXPECT_EQ(At(interpolated, 1, 0)[3], 0);
+    EXPECT_EQ(At(interpolated, 2, 0)[3], 219);
+    EXPECT_EQ(At(interpolated, 3, 0)[3], 36);
+}
+
+TEST(TextureDecompression, ATCBlendsByEighths)
+{
+    const std::vector<Texel> texels = Decode(kTexFormatATC_RGB, {0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(
+        std::vector<Texel>(texels.begin(), texels.begin() + 4),
+        ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 255}, Texel{96, 0, 159, 255}, Texel{0, 0, 255, 255}));
+}
+
+TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
+{
+    // Left half red 15, right half green 15, table 0 (2, 8); texel (0, 0) takes index 3 (-8), all others +2.
+    const std::vector<Texel> texels = Decode(kTexFormatETC1_RGB, {0xF0, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    EXPECT_EQ(At(texels, 0, 0), (Texel{247, 0, 0, 255}));
+    EXPECT_EQ(At(texels, 1, 3), (Texel{255, 2, 2, 255}));
+    EXPECT_EQ(At(texels, 2, 0), (Texel{2, 255, 2, 255}));
+}
+
+TEST(TextureDecompression, ETC2TAndHAndPlanarModes)
+{
+    // T mode: red overflows. Colour 1 (15, 0, 0), colour 2 (0, 15, 0), distance 6; row 0 takes indices 0 to 3.
+    const std::vector<Texel> t = Decode(kTexFormatETC2_RGB8, {0xFB, 0x00, 0x0F, 0x03, 0x11, 0x00, 0x10, 0x10});
+    EXPECT_THAT(
+        std::vector<Texel>(t.begin(), t.begin() + 4),
+        ElementsAre(Texel{255, 0, 0, 255}, Texel{6, 255, 6, 255}, Texel{0, 255, 0, 255}, Texel{0, 249, 0, 255}));
+
+    // H mode: green overflows. Colour 1 (0, 1, 10), colour 2 (15, 0, 0); colour 1 orders below colour 2, so the
+    // distance is 3.
+    Bytes h;
+    AppendBigEndian(h, (std::uint64_t{7} << 53) | (std::uint64_t{1} << 52) | (std::uint64_t{1} << 51) |
+                           (std::uint64_t{1} << 48) | (std::uint64_t{0xF} << 43) | (std::uint64_t{1} << 33) |
+                           (std::uint64_t{1} << 4) | (std::uint64_t{1} << 12) | (std::uint64_t{1} << 24) |
+                           (std::uint64_t{1} << 28));
+    const std::vector<Texel> hTexels = Decode(kTexFormatETC2_RGB8, h);
+    EXPECT_THAT(
+        std::vector<Texel>(hTexels.begin(), hTexels.begin() + 4),
+        ElementsAre(Texel{3, 20, 173, 255}, Texel{0, 14, 167, 255}, Texel{255, 3, 3, 255}, Texel{252, 0, 0, 255}));
+
+    // Planar: blue overflows. Origin black, red grows across to 63, green down to 127.
+    Bytes planar;
+    AppendBigEndian(planar, (std::uint64_t{1} << 42) | (std::uint64_t{0x1F} << 34) | (std::uint64_t{1} << 33) |
+                                (std::uint64_t{1} << 32) | (std::uint64_t{0x7F} << 6));
+    const std::vector<Texel> p = Decode(kTexFormatETC2_RGB8, planar);
+    EXPECT_EQ(At(p, 0, 0), (Texel{0, 0, 0, 255}));
+    EXPECT_EQ(At(p, 3, 0), (Texel{191, 0, 0, 255}));
+    EXPECT_EQ(At(p, 1, 2), (Texel{64, 128, 0, 255}));
+}
+
+TEST(TextureDecompression, ETC2PunchThroughAndEACAlpha)
+{
+    // Differential, not opaque: index 2 is transparent black, index 0 the plain base colour.
+    Bytes punch;
+    AppendBigEndian(punch, (std::uint64_t{16} << 59) | (std::uint64_t{1} << 24) | (std::uint64_t{1} << 12) |
+                               (std::uint64_t{1} << 28));
+    const std::vector<Texel> a1 = Decode(kTexFormatETC2_RGB8_A1, punch);
+    EXPECT_EQ(At(a1, 0, 0), (Texel{132, 0, 0, 255}));
+    EXPECT_EQ(At(a1, 2, 0), (Texel{0, 0, 0, 0}));
+    EXPECT_EQ(At(a1, 3, 0), (Texel{124, 0, 0, 255}));
+
+    // Alpha base 128, multiplier 1, table 13; texel 0 takes index 7 (+9), the rest index 4 (0).
+    std::uint64_t alpha = (std::uint64_t{128} << 56) | (std::uint64_t{1} << 52) | (std::uint64_t{13} << 48);
+    for (int texel = 0; texel < 16; ++texel)
+        alpha |= std::uint64_t{texel == 0 ? 7u : 4u} << (45 - 3 * texel);
+    Bytes rgba8;
+    AppendBigEndian(rgba8, alpha);
+    AppendBigEndian(rgba8, 0);
+    const std::vector<Texel> eac = Decode(kTexFormatETC2_RGBA8, rgba8);
+    EXPECT_EQ(At(eac, 0, 0), (Texel{2, 2, 2, 137}));
+    EXPECT_EQ(At(eac, 1, 0), (Texel{2, 2, 2, 128}));
+}
+
+TEST(TextureDecompression, EACElevenBitChannels)
+{
+    // Unsigned: base 100, multiplier 2, table 0; texel 0 index 0 (-3), the rest index 7 (+14).
+    std::uint64_t red = (std::uint64_t{100} << 56) | (std::uint64_t{2} << 52);
+    for (int texel = 1; texel < 16; ++texel)
+        red |= std::uint64_t{7} << (45 - 3 * texel);
+    Bytes r11;
+    AppendBigEndian(r11, red);
+    const std::vector<Texel> unsignedTexels = Decode(kTexFormatEAC_R11, r11);
+    EXPECT_EQ(At(unsignedTexels, 0, 0), (Texel{94, 0, 0, 255}));
+    EXPECT_EQ(At(unsignedTexels, 0, 1), (Texel{128, 0, 0, 255}));
+
+    // Signed, both channels: base -100, multiplier 1, index 4 (+2) everywhere.
+    std::uint64_t channel = (std::uint64_t{0x9C} << 56) | (std::uint64_t{1} << 52);
+    for (int texel = 0; texel < 16; ++texel)
+        channel |= std::uint64_t{4} << (45 - 3 * texel);
+    Bytes rg11;
+    AppendBigEndian(rg11, channel);
+    AppendBigEndian(rg11, channel);
+    EXPECT_THAT(Decode(kTexFormatEAC_RG11_SIGNED, rg11), Each(Texel{30, 30, 0, 255}));
+}
+
+TEST(TextureDecompression, PVRTCModulatesBetweenTheTwoColours)
+{
+    // Four equal blocks: high colour opaque white, low colour opaque black, standard mode; every row takes the
+    // modulation values 0, 1, 2, 3.
+    Bytes four;
+    for (int block = 0; block < 4; ++block)
+        four.insert(four.end(), {0xE4, 0xE4, 0xE4, 0xE4, 0x00, 0x80, 0xFF, 0xFF});
+    const std::vector<Texel> texels = Decode(kTexFormatPVRTC_RGB4, four, 8, 8);
+    EXPECT_THAT(
+        std::vector<Texel>(texels.begin(), texels.begin() + 4),
+        ElementsAre(Texel{0, 0, 0, 255}, Texel{95, 95, 95, 255}, Texel{159, 159, 159, 255}, Texel{255, 255, 255, 255}));
+    EXPECT_EQ(At(texels, 7, 7, 8), (Texel{255, 255, 255, 255}));
+
+    // Two bits per texel: a 4 x 4 level still reads the smallest grid of 2 x 2 blocks; one bit per texel, set in the
+    // even columns.
+    Bytes two;
+    for (int block = 0; block < 4; ++block)
+        two.insert(two.end(), {0x55, 0x55, 0x55, 0x55, 0x00, 0x80, 0xFF, 0xFF});
+    const std::vector<Texel> twoBit = Decode(kTexFormatPVRTC_RGB2, two);
+    EXPECT_EQ(At(twoBit, 0, 3), (Texel{255, 255, 255, 255}));
+    EXPECT_EQ(At(twoBit, 1, 3), (Texel{0, 0, 0, 255}));
+}
+
+TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
+{
+    // 6 x 6 ETC2 stores 18 bytes: the blocks past them decode as if zero, without reading beyond.
+    const Bytes stored(18, 0);
+    const std::vector<Texel> texels = Decode(kTexFormatETC2_RGB8, stored, 6, 6);
+    EXPECT_THAT(texels, Each(Texel{2, 2, 2, 255}));
+
+    std::vector<std::uint8_t> untouched(64, 0xAB);
+    EXPECT_FALSE(DecompressTextureImage(kTexFormatRGBA32, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
+    EXPECT_FALSE(
+        DecompressTextureImage(kTexFormatForeign38, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
+    EXPECT_THAT(untouched, Each(0xAB));
+}
+} // namespace
