@@ -15,6 +15,7 @@
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
@@ -23,6 +24,8 @@
 #include "Services/Social/GameCenter.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
+
+#include <cmath>
 
 namespace
 {
@@ -95,6 +98,20 @@ void RunDelayedCalls(DelayedCallMode pass)
         delayedCalls->Update(pass);
 }
 
+GameManager* GetPhysicsGameManager()
+{
+    return GetGameManagerFromContext(ManagerSlot::PhysicsManager);
+}
+
+// While time stands still the physics world still finds its contacts, with a step of length 0.
+void RunTimeStoppedPhysics()
+{
+    const TimeManager* time = GetTimeManager();
+    GameManager* physics = GetPhysicsGameManager();
+    if (time != nullptr && physics != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
+        physics->OnTimeStopped();
+}
+
 // The animation components of the fixed-step list inside a fixed step, the others after the scripts' Update.
 void UpdateAnimations()
 {
@@ -107,14 +124,23 @@ void RunFixedSteps()
     TimeManager* time = GetTimeManager();
     if (time == nullptr)
         return;
+    bool first = true;
     while (time->StepFixedTime())
     {
         if (!IsPlayingFlagSet())
             continue;
+        GameManager* physics = GetPhysicsGameManager();
+        if (first && physics != nullptr)
+            physics->OnFirstFixedStep();
+        first = false;
         GetFixedBehaviourManager().Update();
         UpdateAnimations();
+        if (physics != nullptr)
+            physics->OnFixedStep();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
+    if (GameManager* physics = GetPhysicsGameManager(); physics != nullptr && IsPlayingFlagSet())
+        physics->OnAfterFixedSteps();
 }
 
 void RunUpdates()
@@ -210,6 +236,7 @@ void PlayerLoop()
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
+    RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();

@@ -28,6 +28,7 @@
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
+#include "Physics/PhysicsManager.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
 #include "Player/EngineInitialization.h"
@@ -112,6 +113,7 @@ void RegisterAllClassIDs()
     RegisterAnimationClasses();
     RegisterAudioClasses();
     RegisterInputClasses();
+    RegisterPhysicsClasses();
 }
 
 void CleanupEngine()

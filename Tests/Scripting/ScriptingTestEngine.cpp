@@ -13,6 +13,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
@@ -50,6 +51,7 @@ void RegisterClasses()
     RegisterAnimationClasses();
     RegisterAudioClasses();
     RegisterInputClasses();
+    RegisterPhysicsClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
     RegisterObjectClass<Holder>();

@@ -5,6 +5,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
+#include "Physics/PhysicsManager.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         RegisterAnimationClasses();
         RegisterAudioClasses();
         RegisterInputClasses();
+        RegisterPhysicsClasses();
     });
     try
     {
