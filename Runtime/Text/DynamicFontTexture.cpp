@@ -1,6 +1,7 @@
 #include "Text/DynamicFontTexture.h"
 
 #include "Core/Log/Log.h"
+#include "Text/TextMeshGenerator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,12 +36,15 @@ DynamicFontTexture::DynamicFontTexture(FontFaces& faces, int fontSize, int maxTe
       m_CharacterPadding(std::clamp(characterPadding, 0, static_cast<int>(m_Limit / 4)))
 {
     ResetPacking();
+    m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
 }
 
 bool DynamicFontTexture::RebuildDynamicTexture()
 {
     m_CharacterRects.clear();
     m_Lookup.clear();
+    // The faces may have changed since the last build.
+    m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
     if (m_TexWidth > m_Limit || m_TexHeight > m_Limit)
     {
         LogError("Failed to generate dynamic font texture, because all the needed characters do not fit onto a single "
@@ -122,7 +126,7 @@ bool DynamicFontTexture::AddCharacterToTexture(std::uint32_t ch, int size, int s
     else
         pixels = std::move(glyph.pixels);
 
-    const Rectf vert = {glyph.vert.x - static_cast<float>(p), glyph.vert.y + static_cast<float>(p),
+    const Rectf vert = {glyph.vert.x - static_cast<float>(p), glyph.vert.y - m_Ascent + static_cast<float>(p),
                         glyph.vert.width + 2.0f * static_cast<float>(p),
                         glyph.vert.height - 2.0f * static_cast<float>(p)};
 
@@ -233,6 +237,8 @@ std::vector<DynamicFontTexture::RetryCharacter> DynamicFontTexture::CollectChara
 void DynamicFontTexture::NotifyRebuilt()
 {
     ++g_RebuildNotifications;
+    // Meshes made with the old texture coordinates are stale.
+    ClearTextMeshGeneratorCache();
     const bool outermost = g_RebuildNotifications == 1;
     if (outermost && m_Rebuilt)
         m_Rebuilt();

@@ -59,6 +59,9 @@ public:
     void SetTextureRebuiltCallback(std::function<void()> callback) { m_Rebuilt = std::move(callback); }
 
     int GetFontSize() const { return m_FontSize; }
+    // At the font's own size, as the faces gave them at the last build.
+    float GetAscent() const { return m_Ascent; }
+    float GetLineSpacing() const { return m_LineSpacing; }
     int GetTexWidth() const { return static_cast<int>(m_TexWidth); }
     int GetTexHeight() const { return static_cast<int>(m_TexHeight); }
     int GetBlockSize() const { return static_cast<int>(m_BlockSize); }
@@ -113,6 +116,8 @@ private:
     int m_CharacterSpacing;
     int m_CharacterPadding;
     int m_Frame = 0;
+    float m_Ascent = 0.0f;
+    float m_LineSpacing = 0.0f;
 
     std::vector<Rect> m_UsedRects;
     std::set<Point, PointOrder> m_FreePositions;

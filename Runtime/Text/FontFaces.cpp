@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -162,9 +163,29 @@ bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, Rende
             std::memcpy(glyph.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width),
                         bitmap.buffer + offset, static_cast<std::size_t>(glyph.width));
         }
-        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        glyph.advance = static_cast<float>(std::floor(static_cast<double>(slot->advance.x) / 64.0 + 0.5));
         glyph.vert = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top),
                       static_cast<float>(glyph.width), -static_cast<float>(glyph.rows)};
+        return true;
+    }
+    return false;
+}
+
+bool FontFaces::GetLineMetrics(int size, float& ascent, float& lineHeight)
+{
+    ascent = lineHeight = 0.0f;
+    std::vector<Face*> faces;
+    if (m_OwnData)
+        faces.push_back(m_OwnData.get());
+    for (const std::string& name : m_FontNames)
+        faces.push_back(FindFace(name));
+    for (Face* entry : faces)
+    {
+        if (!entry || entry->face->units_per_EM == 0)
+            continue;
+        const float scale = static_cast<float>(size) / static_cast<float>(entry->face->units_per_EM);
+        ascent = static_cast<float>(entry->face->ascender) * scale;
+        lineHeight = static_cast<float>(entry->face->height) * scale;
         return true;
     }
     return false;

@@ -28,7 +28,8 @@ struct RenderedGlyph
     int pitch = 0;
     std::vector<std::uint8_t> pixels;
     float advance = 0.0f;
-    // Left, top (the baseline is at 0, y up), width and the negative height of the glyph's pixels.
+    // Left, top (the baseline is at 0, y up), width and the negative height of the glyph's pixels. The font moves
+    // the top down by its ascent, so that 0 is the top of the line.
     Rectf vert;
 };
 
@@ -50,6 +51,9 @@ public:
     // Renders one character at a pixel size, trying each face in turn; false when none has it. A size that can
     // never give a glyph below maxSide pixels is refused before anything is rendered.
     bool RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph);
+
+    // The ascent and line height, in pixels at a size, of the first face that opens; false when none does.
+    bool GetLineMetrics(int size, float& ascent, float& lineHeight);
 
 private:
     struct Face;
