@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Core/Math/Rectf.h"
+#include "Objects/CharacterInfo.h"
 #include "Text/FontFaces.h"
 #include "Text/TextMarkup.h"
 
@@ -19,22 +20,6 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-struct CharacterInfo
-{
-    // The character code.
-    std::uint32_t index = 0;
-    // The padded glyph area in texture coordinates, y at the edge with the larger coordinate, negative height.
-    Rectf uv;
-    // The glyph's quad relative to the pen on the baseline, y up, negative height; always upright.
-    Rectf vert;
-    float width = 0.0f;
-    // 0 when it is the font's own size.
-    int size = 0;
-    int style = 0;
-    bool flipped = false;
-    int lastUsedFrame = -1;
-};
 
 class DynamicFontTexture
 {
