@@ -27,6 +27,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Text/Font.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterInputClasses();
+        RegisterTextClasses();
     });
     SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
