@@ -63,6 +63,13 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     return true;
 }
 
+void DynamicFontTexture::SetFontNames(std::vector<std::string> names)
+{
+    m_Faces.SetFontNames(std::move(names));
+    RebuildDynamicTexture();
+    ClearTextMeshGeneratorCache();
+}
+
 void DynamicFontTexture::GrowTexture(int largestSize)
 {
     if (m_TexWidth < m_TexHeight)

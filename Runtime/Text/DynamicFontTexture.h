@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,8 @@ public:
                        int characterPadding = 0);
 
     bool RebuildDynamicTexture();
+    // New families for the faces: the texture is rebuilt empty and cached text meshes are dropped, with no callback.
+    void SetFontNames(std::vector<std::string> names);
     bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
                                     const std::vector<TextFormatChange>& formatChanges = {});
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.

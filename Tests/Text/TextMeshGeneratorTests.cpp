@@ -208,6 +208,21 @@ TEST_F(TextMeshGeneratorTests, AnEmptyTextIsOneLineOfNoWidth)
     EXPECT_EQ(mesh->GetRect().height, m_Font.GetLineSpacing());
 }
 
+TEST_F(TextMeshGeneratorTests, NewFontNamesDropTheGlyphsAndTheMeshesWithoutACallback)
+{
+    int rebuilt = 0;
+    m_Font.SetTextureRebuiltCallback([&] { ++rebuilt; });
+    ASSERT_NE(Layout(u"shown"), nullptr);
+    ASSERT_FALSE(m_Font.GetCharacterRects().empty());
+    m_Font.SetFontNames({"DejaVu Sans Bold"});
+    EXPECT_TRUE(m_Font.GetCharacterRects().empty());
+    EXPECT_EQ(GetTextMeshGeneratorCacheSize(), 0u);
+    EXPECT_EQ(rebuilt, 0);
+    TextMeshGenerator* again = Layout(u"shown");
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(InkUnder(&again->GetVertices()[0]), 128);
+}
+
 TEST_F(TextMeshGeneratorTests, TheCacheReusesEntriesAndDropsThoseUnusedForSixFrames)
 {
     TextMeshSettings settings;
