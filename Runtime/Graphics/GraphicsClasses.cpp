@@ -3,9 +3,14 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Cameras/RenderTextureCameraTargets.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/LODGroup.h"
+#include "Graphics/Renderers/MaterialRenderMaterials.h"
+#include "Graphics/Renderers/MeshFilter.h"
+#include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
@@ -17,14 +22,19 @@ void RegisterGraphicsClasses()
 {
     RegisterObjectClass<Mesh>();
     RegisterObjectClass<Shader>({.initialize = Fenwright::InitializeGlobals, .cleanUp = CleanupShaders});
-    RegisterObjectClass<Material>();
+    RegisterObjectClass<Material>(
+        {.initialize = MaterialRenderMaterials::Install, .cleanUp = MaterialRenderMaterials::Uninstall});
     RegisterObjectClass<ScriptMapper>();
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
-    RegisterObjectClass<Camera>();
+    RegisterObjectClass<Camera>(
+        {.initialize = RenderTextureCameraTargets::Install, .cleanUp = RenderTextureCameraTargets::Uninstall});
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();
+    RegisterObjectClass<MeshFilter>({.initialize = MeshFilter::InitializeClass});
+    RegisterObjectClass<MeshRenderer>({.initialize = MeshRenderer::InitializeClass});
+    RegisterObjectClass<SkinnedMeshRenderer>({.initialize = SkinnedMeshRenderer::InitializeClass});
     RegisterTextureClasses();
 }

@@ -66,7 +66,10 @@ void TouchTable::RecordTouch(const TouchEvent& touch, std::span<const std::uint6
         const auto free = std::find_if(m_Slots.begin(), m_Slots.end(), [](const Slot& slot) { return !slot.isTaken; });
         // With every slot taken the touch is dropped; it is recorded once a slot frees up.
         if (free == m_Slots.end())
+        {
+            CancelStaleTouches(heldFingers);
             return;
+        }
         found = &*free;
         found->isTaken = true;
         found->finger = touch.finger;
@@ -115,13 +118,18 @@ void TouchTable::RecordTouch(const TouchEvent& touch, std::span<const std::uint6
     slot.frame = m_Frame;
     slot.timestamp = std::max(0.0f, static_cast<float>(touch.timestamp));
 
-    for (Slot& other : m_Slots)
+    CancelStaleTouches(heldFingers);
+}
+
+void TouchTable::CancelStaleTouches(std::span<const std::uint64_t> heldFingers)
+{
+    for (Slot& slot : m_Slots)
     {
-        if (!other.isTaken || IsEnd(other.record.phase) || IsEnd(other.pendingPhase))
+        if (!slot.isTaken || IsEnd(slot.record.phase) || IsEnd(slot.pendingPhase))
             continue;
-        if (std::find(heldFingers.begin(), heldFingers.end(), other.finger) == heldFingers.end())
+        if (std::find(heldFingers.begin(), heldFingers.end(), slot.finger) == heldFingers.end())
         {
-            other.record.phase = kCancelled;
+            slot.record.phase = kCancelled;
             LogError("Stale touch detected!");
         }
     }

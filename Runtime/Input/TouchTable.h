@@ -61,6 +61,8 @@ private:
     static bool IsEnd(std::int32_t phase);
     bool IsInFrame(const Slot& slot) const { return slot.isTaken && slot.frame + 1 == m_Frame; }
     void ResetSlot(int index);
+    // A slot whose finger the device no longer reports down, and that has not ended, is cancelled.
+    void CancelStaleTouches(std::span<const std::uint64_t> heldFingers);
 
     std::array<Slot, kSlotCount> m_Slots{};
     std::uint32_t m_Frame = 1;

@@ -62,6 +62,10 @@ public:
     void SetLocalRotation(const Quaternionf& rotation);
     void SetLocalScale(const Vector3f& scale);
     void SetLocalEulerAngles(const Vector3f& degrees);
+    // For animation, which writes many values and then notifies once with SendTransformChanged.
+    void SetLocalPositionSilently(const Vector3f& position) { m_LocalPosition = position; }
+    void SetLocalRotationSilently(const Quaternionf& rotation);
+    void SetLocalScaleSilently(const Vector3f& scale);
 
     // World values.
     Vector3f GetPosition() const;

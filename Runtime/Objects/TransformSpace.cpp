@@ -79,6 +79,17 @@ void Transform::SetLocalScale(const Vector3f& scale)
     SendTransformChanged(kAllValuesChanged);
 }
 
+void Transform::SetLocalRotationSilently(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeOrIdentity(rotation);
+}
+
+void Transform::SetLocalScaleSilently(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateScaleKind();
+}
+
 void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 {
     SetLocalRotation(EulerToQuaternion(degrees * kRadiansPerDegree));

@@ -6,6 +6,7 @@
 #include "Platform/DeviceServices.h"
 #include "Platform/PlatformEvents.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/SoundOutput.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     virtual const RealtimeClock& GetClock() const = 0;
     // True for a run that repeats exactly, with no person at the keys.
     virtual bool IsReplay() const = 0;
+
+    // Where the engine's sound goes; it keeps the pace of GetClock.
+    virtual SoundOutput& GetSoundOutput() = 0;
 
     // Notifications and the other services; PumpEvents delivers their answers.
     virtual DeviceServices& GetServices() = 0;

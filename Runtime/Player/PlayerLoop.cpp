@@ -1,26 +1,60 @@
 #include "Player/PlayerLoop.h"
 
+#include "Animation/AnimationManager.h"
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
+
+#include <cmath>
 
 namespace
 {
 bool s_IsInLoop = false;
 
+// Whether the mouse the fingers make lies on the screen, edges included.
+void UpdateCursorInside()
+{
+    ScreenManager* screen = GetScreenManager();
+    const InputManager* input = GetInputManager();
+    if (screen == nullptr || input == nullptr)
+        return;
+    const InputManager::MousePosition mouse = input->GetMousePosition();
+    const auto width = static_cast<float>(screen->GetWidth());
+    const auto height = static_cast<float>(screen->GetHeight());
+    screen->SetCursorInside(mouse.x >= 0.0f && mouse.x <= width && mouse.y >= 0.0f && mouse.y <= height);
+}
+
 void UpdateTime()
 {
     if (TimeManager* time = GetTimeManager())
         time->Update();
+}
+
+// What the transfers received since the last frame, without waiting for more; then how far the bundles they feed are.
+void UpdateWebRequests()
+{
+    WebRequestPump::Pump();
+    UpdateAllVeltoWebStreams();
 }
 
 void IntegrateLoadedObjects()
@@ -64,18 +98,49 @@ void RunDelayedCalls(DelayedCallMode pass)
         delayedCalls->Update(pass);
 }
 
+GameManager* GetPhysicsGameManager()
+{
+    return GetGameManagerFromContext(ManagerSlot::PhysicsManager);
+}
+
+// While time stands still the physics world still finds its contacts, with a step of length 0.
+void RunTimeStoppedPhysics()
+{
+    const TimeManager* time = GetTimeManager();
+    GameManager* physics = GetPhysicsGameManager();
+    if (time != nullptr && physics != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
+        physics->OnTimeStopped();
+}
+
+// The animation components of the fixed-step list inside a fixed step, the others after the scripts' Update.
+void UpdateAnimations()
+{
+    if (AnimationManager* animation = GetAnimationManager(); animation != nullptr && IsPlayingFlagSet())
+        animation->Update();
+}
+
 void RunFixedSteps()
 {
     TimeManager* time = GetTimeManager();
     if (time == nullptr)
         return;
+    bool first = true;
     while (time->StepFixedTime())
     {
         if (!IsPlayingFlagSet())
             continue;
+        GameManager* physics = GetPhysicsGameManager();
+        if (first && physics != nullptr)
+            physics->OnFirstFixedStep();
+        first = false;
         GetFixedBehaviourManager().Update();
+        UpdateAnimations();
+        if (physics != nullptr)
+            physics->OnFixedStep();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
+    if (GameManager* physics = GetPhysicsGameManager(); physics != nullptr && IsPlayingFlagSet())
+        physics->OnAfterFixedSteps();
 }
 
 void RunUpdates()
@@ -99,6 +164,37 @@ void RunEngineUpdates()
     GetUpdateManager().Update();
 }
 
+// Renderers enabled, moved or disabled during the frame join, refresh or leave the renderer scene.
+void UpdateRenderers()
+{
+    Renderer::UpdatePendingRenderers();
+}
+
+// The visible skinned meshes, posed by this frame's bones, before the cameras draw them.
+void UpdateSkinnedMeshes()
+{
+    if (IsGfxDevice() && GetGfxDevice().IsValidState())
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible);
+}
+
+// Every camera, into a window the size of the display.
+void Render()
+{
+    if (!IsGfxDevice())
+        return;
+    if (const ScreenManager* screen = GetScreenManager())
+        GetRenderManager().SetWindowRect(
+            {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
+    GetRenderManager().RenderFrame();
+}
+
+// Lets go of the sounds that the mixer can no longer read.
+void UpdateAudio()
+{
+    if (AudioManager* audio = GetAudioManager())
+        audio->Update();
+}
+
 // Resolution changes asked for during the frame.
 void UpdateScreen()
 {
@@ -112,11 +208,12 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines and operations that the collector finalized since the last frame.
+// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
 void ReleaseFinalizedCoroutines()
 {
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
+    WWW::ReleaseHandedOverRequests();
 }
 } // namespace
 
@@ -129,23 +226,37 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    UpdateCursorInside();
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
     UpdateTime();
+    UpdateWebRequests();
     IntegrateLoadedObjects();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
+    RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
     RunUpdates();
+    UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
+    UpdateAudio();
+    UpdateRenderers();
+    UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
+    Render();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
-    DeliverGameServiceAnswers();
     UpdateScreen();
     EndInputFrame();
+    DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
+    if (IsGfxDevice())
+        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

@@ -1,5 +1,6 @@
 #include "Player/PlayerShell.h"
 
+#include "Audio/AudioManager.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
@@ -94,6 +95,8 @@ int PlayerShell::Run(const std::string& bundlePath)
     DisplayManager::Instance()->SetDisplayListListener(RecreateManagedDisplays);
     DisplayManager::Instance()->UpdateDisplayListInVelto();
     SyncOrientation(m_DeviceOrientation);
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(m_Device->GetSoundOutput());
     GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
@@ -114,6 +117,9 @@ int PlayerShell::Run(const std::string& bundlePath)
         }
         Tick();
     }
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
+    m_Device->GetSoundOutput().Stop();
     WaitForScreenshotWriter();
     if (DisplayManager* displays = DisplayManager::Instance())
         displays->SetDisplayListListener(nullptr);

@@ -1,14 +1,22 @@
 #include "Player/PlayerStartup.h"
+#include "Animation/AnimationClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Core/Process/RuntimeInitializers.h"
+#include "Core/Text/Strings.h"
+#include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Input/InputManager.h"
+#include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -16,11 +24,15 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
+#include "Objects/ObjectClasses.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
+#include "Physics/PhysicsManager.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/ScreenManager.h"
+#include "Player/EngineInitialization.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -36,6 +48,9 @@
 
 namespace
 {
+// The extra built-in resources are asked for by a lower-case path and lie under this one.
+constexpr std::string_view kBuiltinExtraPath = "Resources/velto_builtin_extra";
+
 PlayerPause s_Pause = PlayerPause::Running;
 std::optional<PathNamePersistentManager> s_PersistentManager;
 
@@ -83,11 +98,34 @@ void SetUpScreen(DisplaySize displaySize)
         screen.SetNativeSize(displaySize.width, displaySize.height);
 }
 
+// The player is not where the user points, and may not hold the cursor.
+void LetGoOfCursor(ScreenManager& screen)
+{
+    screen.SetCursorInside(false);
+    screen.SetAllowCursorLock(false);
+}
+
+// Every engine class, for the registry to register in the order of their class IDs.
+void RegisterAllClassIDs()
+{
+    RegisterObjectClasses();
+    RegisterScriptingClasses();
+    RegisterGraphicsClasses();
+    RegisterAnimationClasses();
+    RegisterAudioClasses();
+    RegisterInputClasses();
+    RegisterTextClasses();
+    RegisterPhysicsClasses();
+}
+
 void CleanupEngine()
 {
     DestroyAllObjects();
+    ResetBuiltinTextures();
+    CleanupGfxDevice();
     s_PersistentManager.reset();
     CleanupObjectModel();
+    DestroyJobScheduler();
     DestroyScreenManager();
 }
 } // namespace
@@ -100,6 +138,9 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
     SetUpScreen(displaySize);
+    if (!InitializeGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
+    InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
@@ -116,12 +157,15 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
     SetBaseFolder(dataFolder);
-    InitializeObjectModel([] {
-        RegisterScriptingClasses();
-        RegisterGraphicsClasses();
-        RegisterInputClasses();
-        RegisterTextClasses();
-    });
+    // The built-in resource file itself the persistent manager finds in the data folder.
+    s_PersistentManager->SetPathReplacement(ToLower(kBuiltinExtraPath), kBuiltinExtraPath);
+    ExecuteRuntimeInitializations();
+    RegisterAllClassIDs();
+    if (!InitializeEngineNoGraphics())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
     SetPreloadIntegrationHook(Texture2D::ProcessUploadQueue);
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
@@ -134,6 +178,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 
 bool PlayerInitEngineGraphics()
 {
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
     // Materials without a shader of their own draw with it.
     GetDefaultShader();
     if (const std::string error = PlayerLoadGlobalManagers(kMainDataFileName); !error.empty())
@@ -157,7 +206,11 @@ void SetPlayerPause(PlayerPause state)
         return;
     if (TimeManager* time = GetTimeManager())
         time->DidPause();
+    if (ScreenManager* screen = GetScreenManager(); screen != nullptr && state == PlayerPause::BySystem)
+        LetGoOfCursor(*screen);
     s_Pause = state;
+    if (AudioManager* audio = GetAudioManager())
+        audio->SetPause(state != PlayerPause::Running);
     if (state != PlayerPause::ByPlayer)
         SendMessageToAllActiveGameObjects(Messages::kOnApplicationPause,
                                           MessageArgument::FromBool(state == PlayerPause::BySystem));
@@ -206,6 +259,8 @@ bool NotifyQuit(bool forceQuit)
     SendMessageToAllActiveGameObjects(Messages::kOnApplicationQuit);
     if (!forceQuit && input != nullptr && !input->IsQuitRequested())
         return false;
+    if (ScreenManager* screen = GetScreenManager())
+        LetGoOfCursor(*screen);
     GetPreloadManager().StopLoadingThread();
     return true;
 }
@@ -227,6 +282,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         SavePlayerPreferences();
         CleanupScripting();
     }
+    // No finger of this run is down for the next.
+    GetTouchTable().ResetSlots();
     s_PersistentManager.reset();
     return true;
 }

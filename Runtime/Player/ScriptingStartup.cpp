@@ -1,25 +1,44 @@
 #include "Player/ScriptingStartup.h"
 
 #include "Bindings/InternalCallTable.h"
+#include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
+#include "Core/Log/Console.h"
 #include "Player/LevelLoading.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
 #include "Scripting/ScriptingRuntime.h"
+#include "Scripting/WebRequestWait.h"
+#include "Web/WWW.h"
 
 namespace
 {
+// Without it the runtime cannot start, and would end the process by itself.
+constexpr const char* kClassLibraryFileName = "mscorlib.dll";
+
 MonoScriptingHooks s_Hooks;
+
+void WaitForWebRequest(void* request, DelayedCallback continuation, Object* object, void* userData,
+                       DelayedCallCleanUp cleanup)
+{
+    static_cast<WWW*>(request)->CallWhenDone(continuation, object, userData, cleanup);
+}
 } // namespace
 
 bool InitializeScripting(std::string_view dataFolder)
 {
     const std::string managedFolder = AppendPathName(dataFolder, kManagedFolderName);
+    if (!IsFileCreated(AppendPathName(managedFolder, kClassLibraryFileName)))
+    {
+        PrintConsole("The scripts' class library %s is not in %s\n", kClassLibraryFileName, managedFolder.c_str());
+        return false;
+    }
     if (!InitializeMonoRuntime({managedFolder}, managedFolder))
         return false;
     RegisterAllInternalCalls();
     SetScriptingHooks(&s_Hooks);
     SetLevelLoader(&GetPlayerLevelLoader());
+    SetWebRequestWait(WaitForWebRequest);
     return true;
 }
 
@@ -27,6 +46,8 @@ void CleanupScripting()
 {
     if (GetLevelLoader() == &GetPlayerLevelLoader())
         SetLevelLoader(nullptr);
+    if (GetWebRequestWait() == WaitForWebRequest)
+        SetWebRequestWait(nullptr);
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

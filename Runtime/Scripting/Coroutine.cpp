@@ -9,7 +9,9 @@
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingMethod.h"
+#include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/WebRequestWait.h"
 
 #include <cstring>
 #include <vector>
@@ -42,6 +44,8 @@ Value ReadField(MonoObject* object, const char* name)
         mono_field_get_value(object, field, &value);
     return value;
 }
+
+WebRequestWait s_WebRequestWait = nullptr;
 
 int ContextID(const MonoBehaviour* behaviour)
 {
@@ -165,10 +169,30 @@ void Coroutine::ProcessCurrent()
     {
         WaitForOperation(*operation);
     }
+    else if (IsOfClass(klass, CommonSlot::WWW))
+    {
+        // A disposed request, or none that can be waited for, ends the coroutine.
+        void* request = GetNativePointerOfField(current, kWebRequestPointerField);
+        if (request != nullptr && s_WebRequestWait != nullptr)
+        {
+            ++m_ReferenceCount;
+            s_WebRequestWait(request, ContinueCoroutine, m_Behaviour, this, CleanupCoroutine);
+        }
+    }
     else
     {
         Schedule(0.0f, static_cast<std::uint32_t>(kNextFrameUpdate));
     }
+}
+
+void SetWebRequestWait(WebRequestWait wait)
+{
+    s_WebRequestWait = wait;
+}
+
+WebRequestWait GetWebRequestWait()
+{
+    return s_WebRequestWait;
 }
 
 void Coroutine::Schedule(float delay, std::uint32_t mode)
@@ -221,6 +245,9 @@ void Coroutine::WaitForOperation(AsyncOperation& operation)
 void Coroutine::ContinueCoroutine(Object* object, void* userData)
 {
     auto* coroutine = static_cast<Coroutine*>(userData);
+    // Stopped while it waited for a web request, whose wait goes on until the request is done.
+    if (object != nullptr && coroutine->m_Behaviour == nullptr)
+        return;
     if (object == nullptr || object != coroutine->m_Behaviour)
     {
         LogError("Coroutine continue failure");

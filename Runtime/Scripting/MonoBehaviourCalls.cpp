@@ -9,6 +9,7 @@
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingMessageRecords.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 
@@ -314,6 +315,12 @@ void MonoBehaviour::HandleMessage(MessageID message, const MessageArgument& argu
         break;
     }
     case MessageParameter::Collision:
+        if (const MessageRecordConverter convert = GetMessageRecordConverter(argument.type))
+        {
+            invocation.arguments.AddObject(convert(argument));
+            break;
+        }
+        return;
     case MessageParameter::Collision2D:
     case MessageParameter::Vector3:
     case MessageParameter::RootMotion:

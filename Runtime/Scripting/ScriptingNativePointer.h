@@ -10,3 +10,5 @@ void SetNativePointerOfField(MonoObject* object, const char* fieldName, void* po
 
 inline constexpr const char* kAnimationCurvePointerField = "curvePointer";
 inline constexpr const char* kGradientPointerField = "gradientPointer";
+// The web request that a VeltoEngine.WWW owns one reference of.
+inline constexpr const char* kWebRequestPointerField = "nativeRequest";

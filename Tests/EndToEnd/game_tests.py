@@ -105,12 +105,31 @@ class BrokenInstallationTests(unittest.TestCase):
                              executable).run()
             self.assertEqual(code, 1)
             self.assertIn("The game cannot start: no display is connected", log)
+            self.assertIn("   gfx device intialization failed\n", log)
             replay = os.path.join(folder, "run.replay")
             with open(replay, "w") as file:
                 file.write("wait 1\n")
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
             self.assertEqual(code, 1)
             self.assertIn("No mainData file was found, quitting player!\n   engine intialization failed\n", log)
+
+    def test_no_data_folder_or_no_gl_stops_with_the_line_a_reason_and_code_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            replay = os.path.join(folder, "run.replay")
+            with open(replay, "w") as file:
+                file.write("wait 1\n")
+            # The display's GL library cannot be loaded.
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay,
+                                                            "SDL_VIDEO_EGL_DRIVER": "/nonexistent/libEGL.so"}).run()
+            self.assertEqual(code, 1, log)
+            self.assertIn("The game cannot start: no window can be opened (Could not load EGL library).\n"
+                          "   gfx device intialization failed\n", log)
+            executable = os.path.join(folder, "morik")
+            shutil.copy(GAME, executable)
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
+            self.assertEqual(code, 1, log)
+            self.assertIn(f"The scripts' class library mscorlib.dll is not in {folder}/Data/Managed\n"
+                          "   mono intialization failed\n", log)
 
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")

@@ -91,4 +91,17 @@ TEST_F(TouchTableTests, AFingerTheDeviceNoLongerHoldsIsCancelled)
     m_Table.AdvanceFrame();
     EXPECT_EQ(m_Table.GetLiveTouchCount(), 1);
 }
+
+// The device's account of the fingers still counts when the table has no room for the touch it came with.
+TEST_F(TouchTableTests, AFingerNoLongerHeldIsCancelledAlsoWhenTheTableIsFull)
+{
+    for (std::uint64_t finger = 0; finger < TouchTable::kSlotCount; ++finger)
+        Touch(finger, TouchPhase::Began, 1, 1, 1, 1);
+    m_Table.AdvanceFrame();
+    std::erase(m_Held, 3);
+    Touch(99, TouchPhase::Began, 5, 5, 5, 5);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(m_Table.GetLiveTouchCount(), TouchTable::kSlotCount - 1);
+    EXPECT_EQ(m_Table.GetActiveTouchCount(), TouchTable::kSlotCount - 1);
+}
 } // namespace

@@ -1,7 +1,9 @@
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
+#include "Animation/AnimationClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Audio/AudioClasses.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -11,6 +13,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
@@ -45,7 +48,10 @@ void RegisterClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAnimationClasses();
+    RegisterAudioClasses();
     RegisterInputClasses();
+    RegisterPhysicsClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
     RegisterObjectClass<Holder>();
@@ -77,6 +83,8 @@ std::string BuildData(const std::string& contentFolder, const std::string& dataF
     {
         error = failure.what();
     }
+    // What the classes made for themselves as they started, such as the default shader.
+    DestroyAllObjects();
     CleanupObjectModel();
     CleanupScripting();
     return error;

@@ -1,5 +1,6 @@
 #include "Tests/Support/AssetTest.h"
 
+#include "Animation/AnimationClasses.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -24,4 +25,5 @@ void AssetTest::RegisterTestClasses()
 {
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
+    RegisterAnimationClasses();
 }

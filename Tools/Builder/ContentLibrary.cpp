@@ -1,5 +1,6 @@
 #include "Tools/Builder/ContentLibrary.h"
 
+#include "Audio/AudioClip.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Textures/Texture2D.h"
@@ -9,6 +10,7 @@
 #include "Tools/Builder/ImageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
+#include "Tools/Builder/SoundImporter.h"
 
 #include <algorithm>
 #include <set>
@@ -88,6 +90,8 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
         FillObjects(entry.document, entry.hierarchy.get());
     for (const auto& [mesh, file] : m_MeshImports)
         ImportMesh(file, *mesh);
+    for (const auto& [clip, file] : m_SoundImports)
+        ImportSound(file, *clip);
     ListScripts();
 }
 
@@ -182,6 +186,13 @@ void ContentLibrary::CreateObjects(Entry& entry)
         {
             const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
             m_MeshImports.push_back({mesh, folder / fields["source"].GetText()});
+            entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
+        }
+        // A clip's sound comes from a sound file beside its description in the same way.
+        else if (auto* clip = ObjectCast<AudioClip>(&asset); clip != nullptr && fields["source"].IsPresent())
+        {
+            const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
+            m_SoundImports.push_back({clip, folder / fields["source"].GetText()});
             entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
         }
         else

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+class AudioClip;
 class Mesh;
 
 enum class DocumentKind
@@ -71,4 +72,5 @@ private:
     ScriptLibrary m_Scripts;
     // Meshes to fill from their mesh files once every document's fields are set.
     std::vector<std::pair<Mesh*, std::filesystem::path>> m_MeshImports;
+    std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
 };

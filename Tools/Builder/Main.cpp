@@ -1,8 +1,11 @@
+#include "Animation/AnimationClasses.h"
+#include "Audio/AudioClasses.h"
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
+#include "Physics/PhysicsManager.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
@@ -25,7 +28,10 @@ int main(int argc, char** argv)
     InitializeObjectModel([] {
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
+        RegisterAnimationClasses();
+        RegisterAudioClasses();
         RegisterInputClasses();
+        RegisterPhysicsClasses();
     });
     try
     {

@@ -52,6 +52,71 @@ public sealed class AnimationCurve
     extern Keyframe[] GetKeys();
 
     [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern int AddKey(float time, float value);
+
+    public int AddKey(Keyframe key)
+    {
+        return AddKey_Internal(key);
+    }
+
+    int AddKey_Internal(Keyframe key)
+    {
+        return INTERNAL_CALL_AddKey_Internal(this, ref key);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern int INTERNAL_CALL_AddKey_Internal(AnimationCurve self, ref Keyframe key);
+
+    public int MoveKey(int index, Keyframe key)
+    {
+        return INTERNAL_CALL_MoveKey(this, index, ref key);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern int INTERNAL_CALL_MoveKey(AnimationCurve self, int index, ref Keyframe key);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void RemoveKey(int index);
+
+    public Keyframe this[int index]
+    {
+        get { return GetKey_Internal(index); }
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    extern Keyframe GetKey_Internal(int index);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void SmoothTangents(int index, float weight);
+
+    public static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
+    {
+        float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+        return new AnimationCurve(new Keyframe(timeStart, valueStart, 0, slope), new Keyframe(timeEnd, valueEnd, slope, 0));
+    }
+
+    public static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd)
+    {
+        return new AnimationCurve(new Keyframe(timeStart, valueStart, 0, 0), new Keyframe(timeEnd, valueEnd, 0, 0));
+    }
+
+    public extern WrapMode preWrapMode
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        set;
+    }
+
+    public extern WrapMode postWrapMode
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        set;
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
     extern void Init(Keyframe[] keys);
 }
 }

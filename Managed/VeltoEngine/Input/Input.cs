@@ -82,20 +82,8 @@ public sealed class Input
         get;
     }
 
-    // The index-th touch of the frame; a default Touch when there is none.
+    // The index-th touch of the frame, from 0 to touchCount - 1; any other index is refused with a VeltoException.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern Touch GetTouch(int index);
-
-    public static Touch[] touches
-    {
-        get
-        {
-            int count = touchCount;
-            Touch[] result = new Touch[count];
-            for (int i = 0; i < count; i++)
-                result[i] = GetTouch(i);
-            return result;
-        }
-    }
 }
 }

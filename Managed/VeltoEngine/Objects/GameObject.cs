@@ -5,7 +5,7 @@ namespace VeltoEngine
 {
 // A scene object: a name, a layer, a tag, an active flag and its components. Messages go to the script behaviours that
 // have a method of that name, which may take one argument; an inactive game object receives none. Main thread only.
-public sealed class GameObject : Object
+public sealed partial class GameObject : Object
 {
     public GameObject(string name)
     {

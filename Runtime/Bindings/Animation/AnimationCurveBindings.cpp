@@ -53,9 +53,74 @@ int AnimationCurve_get_length(MonoObject* self)
     return GetCurveOrRaise(self).GetKeyCount();
 }
 
+// A null array raises, as a null curve does.
 void AnimationCurve_SetKeys(MonoObject* self, MonoArray* keys)
 {
-    SetKeysFromArray(GetCurveOrRaise(self), keys);
+    AnimationCurve& curve = GetCurveOrRaise(self);
+    if (keys == nullptr)
+        RaiseNullException();
+    SetKeysFromArray(curve, keys);
+}
+
+// The curve, once the index is known to name one of its keys.
+AnimationCurve& CurveWithKey(MonoObject* self, int index)
+{
+    if (index < 0)
+        RaiseIndexOutOfRangeException("%s", "");
+    AnimationCurve& curve = GetCurveOrRaise(self);
+    if (index >= curve.GetKeyCount())
+        RaiseIndexOutOfRangeException("%s", "");
+    return curve;
+}
+
+int AnimationCurve_AddKey(MonoObject* self, float time, float value)
+{
+    return GetCurveOrRaise(self).AddKeySmoothed(time, value);
+}
+
+int AnimationCurve_AddKey_Internal(MonoObject* self, const Keyframe* key)
+{
+    return GetCurveOrRaise(self).AddKey(*key);
+}
+
+int AnimationCurve_MoveKey(MonoObject* self, int index, const Keyframe* key)
+{
+    return CurveWithKey(self, index).MoveKey(index, *key);
+}
+
+void AnimationCurve_RemoveKey(MonoObject* self, int index)
+{
+    CurveWithKey(self, index).RemoveKeys(index, index + 1);
+}
+
+Keyframe AnimationCurve_GetKey_Internal(MonoObject* self, int index)
+{
+    return CurveWithKey(self, index).GetKeys()[static_cast<std::size_t>(index)];
+}
+
+void AnimationCurve_SmoothTangents(MonoObject* self, int index, float weight)
+{
+    CurveWithKey(self, index).SmoothTangents(index, weight);
+}
+
+int AnimationCurve_get_preWrapMode(MonoObject* self)
+{
+    return static_cast<int>(GetCurveOrRaise(self).GetPreInfinity());
+}
+
+int AnimationCurve_get_postWrapMode(MonoObject* self)
+{
+    return static_cast<int>(GetCurveOrRaise(self).GetPostInfinity());
+}
+
+void AnimationCurve_set_preWrapMode(MonoObject* self, int mode)
+{
+    GetCurveOrRaise(self).SetPreInfinity(static_cast<ScriptWrapMode>(mode));
+}
+
+void AnimationCurve_set_postWrapMode(MonoObject* self, int mode)
+{
+    GetCurveOrRaise(self).SetPostInfinity(static_cast<ScriptWrapMode>(mode));
 }
 
 MonoArray* AnimationCurve_GetKeys(MonoObject* self)
@@ -76,5 +141,16 @@ const InternalCallTable kAnimationCurveCalls("VeltoEngine.AnimationCurve",
                                                  INTERNAL_CALL("get_length", AnimationCurve_get_length),
                                                  INTERNAL_CALL("SetKeys", AnimationCurve_SetKeys),
                                                  INTERNAL_CALL("GetKeys", AnimationCurve_GetKeys),
+                                                 INTERNAL_CALL("AddKey", AnimationCurve_AddKey),
+                                                 INTERNAL_CALL("INTERNAL_CALL_AddKey_Internal",
+                                                               AnimationCurve_AddKey_Internal),
+                                                 INTERNAL_CALL("INTERNAL_CALL_MoveKey", AnimationCurve_MoveKey),
+                                                 INTERNAL_CALL("RemoveKey", AnimationCurve_RemoveKey),
+                                                 INTERNAL_CALL("GetKey_Internal", AnimationCurve_GetKey_Internal),
+                                                 INTERNAL_CALL("SmoothTangents", AnimationCurve_SmoothTangents),
+                                                 INTERNAL_CALL("get_preWrapMode", AnimationCurve_get_preWrapMode),
+                                                 INTERNAL_CALL("set_preWrapMode", AnimationCurve_set_preWrapMode),
+                                                 INTERNAL_CALL("get_postWrapMode", AnimationCurve_get_postWrapMode),
+                                                 INTERNAL_CALL("set_postWrapMode", AnimationCurve_set_postWrapMode),
                                              });
 } // namespace

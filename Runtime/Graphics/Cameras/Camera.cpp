@@ -10,6 +10,7 @@
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/RenderMaterials.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/RendererBatch.h"
 #include "Graphics/Renderers/RendererScene.h"
 #include "Objects/GameObject.h"
 #include "Objects/Messages/EngineMessages.h"
@@ -441,8 +442,14 @@ void Camera::SetupDevice(const Rectf& viewport) const
     else if (m_ClearFlags == kClearDepthOnly)
         clear = kClearDepth | kClearStencil;
     if (clear != 0)
+    {
+        // Clearing ignores the viewport: a camera that covers part of the target clears only its own rectangle.
+        const GfxViewport area = device.GetViewport();
+        device.SetScissorRect(area.x, area.y, area.width, area.height);
         device.Clear(clear, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a}, 1.0f,
                      0);
+        device.DisableScissor();
+    }
     device.SetProjectionMatrix(GetProjectionMatrix());
     device.SetViewMatrix(GetWorldToCameraMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
@@ -457,22 +464,41 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     if (materials == nullptr)
         return;
     RendererScene& scene = GetRendererScene();
-    GfxDevice& device = GetGfxDevice();
-    for (const RenderEntry& entry : entries)
-    {
+    const auto isLive = [&](const RenderEntry& entry) {
         // A renderer that left the scene during this render is skipped.
-        if (entry.sceneHandle >= 0 && scene.GetNode(entry.sceneHandle).renderer == nullptr)
+        return entry.sceneHandle < 0 || scene.GetNode(entry.sceneHandle).renderer != nullptr;
+    };
+    RendererBatch batch;
+    std::size_t next = 0;
+    while (next < entries.size())
+    {
+        const RenderEntry& head = entries[next++];
+        if (!isLive(head))
             continue;
-        BaseRenderer& renderer = *entry.renderer;
-        SetupVertexLights(renderer, GetCullingMask());
-        device.SetInverseScale(renderer.GetInverseScale());
-        SetDeviceWorldMatrixAndType(renderer.GetWorldMatrix(), renderer.GetTransformType());
-        const InstanceID material = renderer.GetMaterialID(entry.materialIndex);
+        // Consecutive draws of one material by mesh renderers are handed over together, so that they can be
+        // batched; lights are those of the first renderer.
+        const InstanceID material = head.renderer->GetMaterialID(head.materialIndex);
+        batch.Clear();
+        batch.Add(*head.renderer, head.renderer->GetSubsetIndex(head.materialIndex));
+        while (next < entries.size() && RendererBatch::IsMeshRenderer(*head.renderer))
+        {
+            const RenderEntry& entry = entries[next];
+            if (!isLive(entry))
+            {
+                ++next;
+                continue;
+            }
+            if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer))
+                break;
+            batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
+            ++next;
+        }
+        SetupVertexLights(*head.renderer, GetCullingMask());
         const int passCount = materials->GetPassCount(material);
         for (int pass = 0; pass < passCount; ++pass)
         {
             if (const VertexChannelBindings* channels = materials->SetPass(material, pass))
-                renderer.Render(renderer.GetSubsetIndex(entry.materialIndex), *channels);
+                batch.Flush(*channels);
         }
     }
 }

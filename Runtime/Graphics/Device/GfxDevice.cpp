@@ -1,6 +1,7 @@
 #include "Graphics/Device/GfxDevice.h"
 
 #include "Core/Log/Log.h"
+#include "Graphics/Device/PropertyLookup.h"
 #include "Graphics/Device/VBO.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
@@ -15,48 +16,20 @@ ReloadDeviceResourcesHook g_ReloadHook = nullptr;
 
 constexpr int kRenderTextureFormatARGB32 = 0;
 constexpr int kRenderTextureFormatARGBHalf = 2;
-constexpr int kRenderTextureFormatDefaultRequest = 7;
-
-std::array<float, 4> LookUpVector(std::int32_t name, const Fenwright::PropertySheet* properties,
-                                  const BuiltinShaderParams& builtins)
-{
-    using Fenwright::FastPropertyName;
-    if (name == FastPropertyName::kNotInitialised)
-        return {};
-    const auto id = static_cast<std::uint32_t>(name);
-    if ((id & FastPropertyName::kClassMask) == FastPropertyName::kBuiltinVector)
-    {
-        const int index = static_cast<int>(id & ~FastPropertyName::kClassMask);
-        return index < builtins.GetVectorCount() ? builtins.GetVector(index) : std::array<float, 4>{};
-    }
-    if (properties != nullptr)
-    {
-        if (const auto* vector = properties->FindVector(name))
-            return *vector;
-        if (const float* value = properties->FindFloat(name))
-            return {*value, *value, *value, *value};
-    }
-    return {};
-}
 
 float ResolveFloat(const Fenwright::FloatVal& value, const Fenwright::PropertySheet* properties,
                    const BuiltinShaderParams& builtins)
 {
     if (value.property == Fenwright::FastPropertyName::kNotInitialised)
         return value.value;
-    if (properties != nullptr && !Fenwright::FastPropertyName::IsBuiltin(value.property))
-    {
-        if (const float* found = properties->FindFloat(value.property))
-            return *found;
-    }
-    return LookUpVector(value.property, properties, builtins)[0];
+    return LookUpFloatProperty(value.property, properties, builtins);
 }
 
 std::array<float, 4> ResolveVector(const Fenwright::VectorVal& value, const Fenwright::PropertySheet* properties,
                                    const BuiltinShaderParams& builtins)
 {
     if (value.property != Fenwright::FastPropertyName::kNotInitialised)
-        return LookUpVector(value.property, properties, builtins);
+        return LookUpVectorProperty(value.property, properties, builtins);
     std::array<float, 4> result{};
     for (std::size_t index = 0; index < 4; ++index)
         result[index] = ResolveFloat(value.components[index], properties, builtins);

@@ -122,12 +122,16 @@ struct GfxBlendState
     std::uint32_t renderTargetWriteMask = 15;
     int alphaTest = 0; // comparison; 0 off
     bool alphaToMask = false;
+
+    bool operator==(const GfxBlendState&) const = default;
 };
 
 struct GfxDepthState
 {
     bool depthWrite = true;
     int depthFunc = 4; // LEqual
+
+    bool operator==(const GfxDepthState&) const = default;
 };
 
 struct GfxRasterState
@@ -135,6 +139,8 @@ struct GfxRasterState
     int cullMode = 2; // Back
     float depthBias = 0.0f;
     float slopeScaledDepthBias = 0.0f;
+
+    bool operator==(const GfxRasterState&) const = default;
 };
 
 struct GfxStencilFace
@@ -143,6 +149,8 @@ struct GfxStencilFace
     int pass = 0;
     int fail = 0;
     int zFail = 0;
+
+    bool operator==(const GfxStencilFace&) const = default;
 };
 
 struct GfxStencilState
@@ -152,6 +160,8 @@ struct GfxStencilState
     std::uint8_t writeMask = 255;
     GfxStencilFace front;
     GfxStencilFace back;
+
+    bool operator==(const GfxStencilState&) const = default;
 };
 
 // Device state objects; made by the device, owned by it until it is destroyed.

@@ -71,6 +71,7 @@ template void CompressedAnimationCurve::Transfer(BinaryWriteTransfer&);
 template void CompressedAnimationCurve::Transfer(BinaryReadTransfer&);
 template void CompressedAnimationCurve::Transfer(IDRemapTransfer&);
 template void CompressedAnimationCurve::Transfer(TypeTreeTransfer&);
+template void CompressedAnimationCurve::Transfer(LeastSizeTransfer&);
 
 void CompressedAnimationCurve::CompressFrom(const QuaternionCurve& source)
 {

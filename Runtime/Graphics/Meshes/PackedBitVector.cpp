@@ -142,7 +142,8 @@ void PackedBitVector::TransferRotations(TransferFunction& transfer)
     template void PackedBitVector::Function(BinaryWriteTransfer&);                                                     \
     template void PackedBitVector::Function(BinaryReadTransfer&);                                                      \
     template void PackedBitVector::Function(IDRemapTransfer&);                                                         \
-    template void PackedBitVector::Function(TypeTreeTransfer&)
+    template void PackedBitVector::Function(TypeTreeTransfer&);                                                        \
+    template void PackedBitVector::Function(LeastSizeTransfer&)
 
 INSTANTIATE_PACKED_TRANSFER(TransferFloats);
 INSTANTIATE_PACKED_TRANSFER(TransferIntegers);

@@ -4,6 +4,7 @@
 // limit, reload of every texture) live here too. Main thread only.
 #pragma once
 
+#include "Graphics/Shaders/TexEnvTexture.h"
 #include "Graphics/Shaders/TextureDimension.h"
 #include "Graphics/Textures/GLTextureSettings.h"
 #include "Objects/NamedObject.h"
@@ -21,7 +22,7 @@ struct TexEnv;
 }
 struct ImageReference;
 
-class Texture : public NamedObject
+class Texture : public NamedObject, public Fenwright::TexEnvTexture
 {
     DECLARE_ABSTRACT_OBJECT_CLASS(Texture, NamedObject)
 
@@ -32,6 +33,11 @@ public:
     void Transfer(TransferFunction& transfer);
 
     virtual int GetDimension() const = 0;
+    std::uint32_t GetTexEnvTextureID() const override { return GetDeviceTextureID(); }
+    int GetTexEnvDimension() const override { return GetDimension(); }
+    std::array<float, 2> GetTexelSize() const override { return m_TexelSize; }
+    int GetTexEnvDataWidth() const override { return GetDataWidth(); }
+    int GetTexEnvDataHeight() const override { return GetDataHeight(); }
     // Copies image `imageIndex`, scaled to the reference's size, into the caller's memory.
     virtual bool ExtractImage(ImageReference& image, int imageIndex = 0) const = 0;
     virtual TextureID GetDeviceTextureID() const { return m_TexID; }
@@ -70,7 +76,6 @@ public:
 
     const std::array<float, 2>& GetUVScale() const { return m_UVScale; }
     void SetUVScale(float x, float y) { m_UVScale = {x, y}; }
-    const std::array<float, 2>& GetTexelSize() const { return m_TexelSize; }
     void PushUVScaleToProperties();
 
     // A property that shows the texture registers itself; the answer is its index in the list. Removal moves the

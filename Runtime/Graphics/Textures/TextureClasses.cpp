@@ -1,6 +1,7 @@
 #include "Graphics/Textures/TextureClasses.h"
 
 #include "Graphics/Textures/Cubemap.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture2D.h"
 
 void RegisterTextureClasses()
@@ -8,4 +9,5 @@ void RegisterTextureClasses()
     RegisterObjectClass<Texture>();
     RegisterObjectClass<Texture2D>();
     RegisterObjectClass<Cubemap>();
+    RegisterObjectClass<RenderTexture>();
 }

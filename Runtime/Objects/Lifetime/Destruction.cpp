@@ -6,6 +6,7 @@
 #include "Objects/ComponentCursor.h"
 #include "Objects/Lifetime/ComponentRemoval.h"
 #include "Objects/Managers/DelayedCall.h"
+#include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/ObjectStorage.h"
 #include "Objects/Transform.h"
@@ -177,6 +178,34 @@ void TellListeners(const DestroyList& list)
             object->DismissListeners();
     }
 }
+
+// Each pass collects the IDs first and looks each one up at its turn, so what an earlier destruction took is skipped.
+template <class Predicate>
+void DestroyGameObjectsWhere(Predicate shouldDestroy)
+{
+    std::vector<InstanceID> instanceIDs;
+    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+    {
+        auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID));
+        if (gameObject != nullptr && !gameObject->IsPersistent() && shouldDestroy(*gameObject))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+}
+
+// For holders of the registry mutex.
+template <class Predicate>
+void DestroyObjectsWhere(Predicate shouldDestroy)
+{
+    std::vector<InstanceID> instanceIDs;
+    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
+    for (const InstanceID instanceID : instanceIDs)
+    {
+        Object* object = FindObjectInMemory(instanceID);
+        if (object != nullptr && shouldDestroy(*object))
+            Object::DestroyNoLock(object);
+    }
+}
 } // namespace
 
 void DestroyObjectImmediate(Object* object, DependencyCheck check)
@@ -253,15 +282,24 @@ void DestroyObjectsByInstanceIDs(std::span<const InstanceID> instanceIDs)
 
 void DestroyAllObjects()
 {
-    std::vector<InstanceID> instanceIDs;
-    FindObjectIDsOfClass(ClassID::GameObject, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
+    // The scene's game objects go first and are told, then those kept across levels; the game objects of stored
+    // files (prefabs) are never told.
+    const auto isDontSave = [](const Object& object) { return HasAnyFlag(object.GetHideFlags(), HideFlags::DontSave); };
+    DestroyGameObjectsWhere([&](const GameObject& gameObject) { return !isDontSave(gameObject); });
+    DestroyGameObjectsWhere([](const GameObject&) { return true; });
+
+    const ObjectRegistryLock lock;
+    // Then every other object, quietly: the managers last, so that what goes before them may still reach them.
+    const auto isManager = [](const Object& object) { return object.IsDerivedFrom(ClassID::GameManager); };
+    DestroyObjectsWhere([&](const Object& object) { return !isManager(object) && !isDontSave(object); });
+    DestroyObjectsWhere([&](const Object& object) { return !isManager(object); });
+    // The player settings stay in their slot until the very end.
+    for (std::size_t slot = kManagerCount - 1; slot > 0; --slot)
     {
-        if (auto* gameObject = ObjectCast<GameObject>(FindObjectInMemory(instanceID)))
-            DestroyGameObjectHierarchy(*gameObject);
+        const auto managerSlot = static_cast<ManagerSlot>(slot);
+        // It leaves its file as it goes.
+        DestroySingleObject(GetManagerPtrFromContext(managerSlot));
+        SetManagerInContext(managerSlot, nullptr);
     }
-    instanceIDs.clear();
-    FindObjectIDsOfClass(ClassID::Object, &instanceIDs, true);
-    for (const InstanceID instanceID : instanceIDs)
-        DestroySingleObject(FindObjectInMemory(instanceID));
+    DestroyObjectsWhere([](const Object&) { return true; });
 }

@@ -27,6 +27,9 @@ void DestroyGameObjectHierarchy(GameObject& top);
 // Deletes those of the objects that are in memory, with no checks and no messages.
 void DestroyObjectsByInstanceIDs(std::span<const InstanceID> instanceIDs);
 
-// Deletes every object in memory: game objects first, whole hierarchies, then every other object. Each pass collects
-// the IDs first and looks each up again, so what an earlier destruction took is skipped.
+// Deletes every object in memory, for shutdown. The game objects that no file stores go first, with everything below
+// them and their components told: those of the scene, then those kept across levels. Every other object follows
+// without a word, those kept across levels after the rest, and the game managers last, from the highest slot down to
+// the player settings. Each pass collects the IDs first and looks each up again, so what an earlier destruction took
+// is skipped.
 void DestroyAllObjects();

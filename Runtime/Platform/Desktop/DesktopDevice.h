@@ -4,6 +4,7 @@
 // no touch or key stays down. Main thread only.
 #pragma once
 
+#include "Platform/Desktop/SdlSoundOutput.h"
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
 
@@ -27,6 +28,7 @@ public:
     const RealtimeClock& GetClock() const override { return m_Clock; }
     bool IsReplay() const override { return false; }
     DeviceServices& GetServices() override { return m_Services; }
+    SoundOutput& GetSoundOutput() override { return m_Sound; }
 
 private:
     class SystemClock final : public RealtimeClock
@@ -42,6 +44,7 @@ private:
     void ToDisplay(float& x, float& y) const;
 
     MainDisplay m_Display;
+    SdlSoundOutput m_Sound;
     SystemClock m_Clock;
     double m_NextTick = 0.0;
     bool m_IsMouseDown = false;

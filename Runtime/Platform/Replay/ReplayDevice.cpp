@@ -216,6 +216,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             if (const std::string error = ParseScreenCommand(line.words); !error.empty())
                 return fail(error);
         }
+        else if (verb == "sound" && count == 2)
+        {
+            m_Commands.emplace_back(RecordSound{line.words[1]});
+        }
         else if (verb == "quit" && count == 1)
         {
             m_Commands.emplace_back(Quit{});
@@ -288,6 +292,7 @@ std::string ReplayDevice::OpenDisplay(const std::string& title)
 void ReplayDevice::WaitForTick(int frameInterval)
 {
     m_Clock.Advance(std::max(1, frameInterval) / kRefreshesPerSecond);
+    m_Sound.Advance(m_Clock.GetSeconds());
 }
 
 void ReplayDevice::PumpEvents(PlatformEventSink& sink)
@@ -385,6 +390,11 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     else if (const auto* disconnect = std::get_if<ScreenDisconnect>(&command))
     {
         sink.OnScreenDisconnected(disconnect->handle);
+    }
+    else if (const auto* record = std::get_if<RecordSound>(&command))
+    {
+        if (std::string error; !m_Sound.Record(record->path, error))
+            PrintConsole("Replay sound recording failed: %s\n", error.c_str());
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -5,6 +5,7 @@
 
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 
 #include <cstdint>
 #include <map>
@@ -34,6 +35,7 @@ public:
     const RealtimeClock& GetClock() const override { return m_Clock; }
     bool IsReplay() const override { return true; }
     DeviceServices& GetServices() override { return m_Services; }
+    SoundOutput& GetSoundOutput() override { return m_Sound; }
 
     // How many commands are left, for tests.
     std::size_t GetRemainingCommands() const { return m_Commands.size() - m_Next; }
@@ -78,6 +80,11 @@ private:
     struct Quit
     {
     };
+    // Writes what is mixed from now on to a WAV file.
+    struct RecordSound
+    {
+        std::string path;
+    };
     // A player of the game service, or a reason for its next request to fail.
     struct GameService
     {
@@ -93,7 +100,7 @@ private:
         std::uintptr_t handle = 0;
     };
     using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                                 GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect>;
+                                 GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
@@ -107,6 +114,7 @@ private:
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
+    SteppedSoundOutput m_Sound;
     DisplaySize m_Size{540, 960};
     std::vector<Command> m_Commands;
     std::size_t m_Next = 0;

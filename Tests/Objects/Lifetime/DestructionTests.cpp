@@ -1,7 +1,9 @@
+#include "Objects/Managers/ManagerContext.h"
 #include "Tests/Support/MockObjectStorage.h"
 #include "Tests/Support/SceneTest.h"
 #include "Tests/Support/TransformTest.h"
 
+#include <map>
 #include <random>
 
 using testing::Contains;
@@ -307,6 +309,44 @@ TEST_F(DestructionTest, ByIDsSkipsAbsentRepeatedAndMeanwhileDestroyedObjects)
     DestroyObjectsByInstanceIDs(ids);
 
     EXPECT_EQ(CountObjects(ClassID::AssetBundle), 0);
+}
+
+TEST_F(DestructionTest, EverythingGoesAtShutdownTheSceneFirstAndTheManagersLast)
+{
+    Make("Scene");
+    Make("Kept").SetHideFlags(HideFlags::DontSave);
+    GameObject& prefab = Make("Prefab");
+    prefab.SetPersistent(true);
+    Object* keptAsset = CreateObject<StandIn::AssetBundle>();
+    keptAsset->SetHideFlags(HideFlags::DontSave);
+    struct Deletions
+    {
+        std::map<const Object*, std::string> names;
+        std::vector<std::string> order;
+    } deletions;
+    deletions.names = {{GetTimeManager(), "time"},
+                       {GetManagerPtrFromContext(ManagerSlot::DelayedCallManager), "delayed calls"},
+                       {keptAsset, "kept asset"},
+                       {&prefab, "prefab"}};
+    for (const auto& [object, name] : deletions.names)
+    {
+        const_cast<Object*>(object)->AddListener(
+            [](void* data, Object* sender, ObjectEvent) {
+                auto& found = *static_cast<Deletions*>(data);
+                found.order.push_back(found.names.at(sender));
+            },
+            &deletions);
+    }
+    TakeJournal();
+
+    DestroyAllObjects();
+
+    // A stored prefab is deleted without a word.
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("Deactivate Scene", "WillDestroy Scene", "Deactivate Kept", "WillDestroy Kept"));
+    EXPECT_THAT(deletions.order, ElementsAre("prefab", "kept asset", "delayed calls", "time"));
+    EXPECT_EQ(GetTimeManager(), nullptr);
+    EXPECT_EQ(CountObjects(ClassID::Object), 0);
 }
 
 // The address sanitiser is this test's main judge.

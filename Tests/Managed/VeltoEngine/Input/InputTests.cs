@@ -25,7 +25,6 @@ public class InputTests
         yield return null;
 
         Assert.AreEqual(0, Input.touchCount);
-        Assert.AreEqual(0, Input.touches.Length);
     }
 
     [PlayTest(MaxFrames = 3)]
@@ -37,11 +36,10 @@ public class InputTests
         Device.Touch(2, TouchPhase.Moved, 70, 10, 50, 10);
         yield return null;
 
-        Touch[] touches = Input.touches;
-        Assert.AreEqual(2, touches.Length);
-        Assert.AreEqual(TouchPhase.Stationary, touches[0].phase);
-        Assert.AreEqual(TouchPhase.Moved, touches[1].phase);
-        Assert.AreEqual(20.0f, touches[1].deltaPosition.x);
+        Assert.AreEqual(2, Input.touchCount);
+        Assert.AreEqual(TouchPhase.Stationary, Input.GetTouch(0).phase);
+        Assert.AreEqual(TouchPhase.Moved, Input.GetTouch(1).phase);
+        Assert.AreEqual(20.0f, Input.GetTouch(1).deltaPosition.x);
         Device.Touch(1, TouchPhase.Ended, 10, 10);
         Device.Touch(2, TouchPhase.Ended, 70, 10);
         yield return null;

@@ -29,8 +29,8 @@ public class ShellProbe : MonoBehaviour
         string line = "probe frame " + m_Frame + " horizontal=" +
                       Input.GetAxis("Horizontal").ToString("0.###", CultureInfo.InvariantCulture) + " touches=" +
                       Input.touchCount;
-        foreach (Touch touch in Input.touches)
-            line += " " + touch.fingerId + ":" + touch.phase;
+        for (int index = 0; index < Input.touchCount; index++)
+            line += " " + Input.GetTouch(index).fingerId + ":" + Input.GetTouch(index).phase;
         Console.WriteLine(line);
         ReportScreen();
         ReportDisplays();

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+// The base of the sound components.
+public class AudioBehaviour : Behaviour
+{
+}
+}

@@ -1,0 +1,1105 @@
+#include "Animation/Animation.h"
+
+#include "Animation/AnimationBinder.h"
+#include "Animation/AnimationManager.h"
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Shaders/Material.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Objects/Transform.h"
+#include "Scripting/MonoBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace
+{
+constexpr float kActiveWeight = 0.0001f;
+constexpr float kShortestFade = 0.001f;
+constexpr int kAllLayersBit = 4;
+// The weight that writes the last pose of a state that has just stopped.
+constexpr float kFinalPoseWeight = 0.0001001f;
+const std::string kQueuedCloneSuffix = " - Queued Clone";
+
+Animation::EventSender s_EventSender = nullptr;
+
+bool InScope(const AnimationState& state, const AnimationState& target, int mode)
+{
+    return (mode & kAllLayersBit) != 0 || state.GetLayer() == target.GetLayer();
+}
+
+bool ComesBefore(const std::unique_ptr<AnimationState>& a, const std::unique_ptr<AnimationState>& b)
+{
+    if (a->GetLayer() != b->GetLayer())
+        return a->GetLayer() > b->GetLayer();
+    return a->GetName() > b->GetName();
+}
+
+void LogNotAttached(const std::string& name)
+{
+    LogError(Format("The animation state %s could not be played because it is not attached to the animation "
+                    "component!\nYou have to provide an animation state that is attached to the same animation "
+                    "component.",
+                    name.c_str()));
+}
+
+void LogNotFound(std::string_view name)
+{
+    const std::string text(name);
+    LogError(Format("The animation state %s could not be played because it couldn't be found!\nPlease attach an "
+                    "animation clip with the name '%s' or call this function only for existing animations.",
+                    text.c_str(), text.c_str()));
+}
+
+bool IsWhole(int firstFrame, int lastFrame, bool addLoopFrame)
+{
+    return firstFrame == Animation::kWholeFirstFrame && lastFrame == Animation::kWholeLastFrame && !addLoopFrame;
+}
+} // namespace
+
+Animation::Animation(MemoryLabel label) : Super(label) {}
+
+Animation::~Animation()
+{
+    ClearCachedRenderers();
+    if (AnimationManager* manager = GetAnimationManager())
+        manager->Remove(*this);
+    m_States.clear();
+}
+
+void Animation::InitializeClass()
+{
+    AnimationClip::SetClipChangedCallback(AnimationState::OnClipChanged);
+}
+
+template <class TransferFunction>
+void Animation::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Animation, "m_Animation");
+    transfer.Transfer(m_Animations, "m_Animations");
+    transfer.Transfer(m_WrapMode, "m_WrapMode");
+    transfer.Transfer(m_PlayAutomatically, "m_PlayAutomatically");
+    transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics");
+    transfer.Align();
+    transfer.Transfer(m_CullingType, "m_CullingType");
+    transfer.Transfer(m_UserAABB, "m_UserAABB");
+}
+
+INSTANTIATE_OBJECT_TRANSFER(Animation);
+
+void Animation::SetEventSender(EventSender sender)
+{
+    s_EventSender = sender;
+}
+
+void Animation::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    ClearCachedRenderers();
+    if (m_CullingType == kBasedOnClipBounds)
+        m_ClipBounds = GetLocalBounds();
+    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
+        CollectRenderers();
+    constexpr auto kStartingModes = static_cast<std::uint32_t>(LoadMode::FromFile) |
+                                    static_cast<std::uint32_t>(LoadMode::CreatedFromCode) |
+                                    static_cast<std::uint32_t>(LoadMode::Activated);
+    GameObject* gameObject = GetGameObject();
+    if (m_PlayAutomatically && (static_cast<std::uint32_t>(mode) & kStartingModes) != 0 && gameObject != nullptr &&
+        gameObject->IsActive() && IsPlayingFlagSet())
+        PlayDefaultAnimation(kStopAll);
+}
+
+void Animation::Deactivate(DeactivateMode mode)
+{
+    Super::Deactivate(mode);
+    StopAll();
+    if (!m_BoundCurves.empty())
+        DropBindings();
+}
+
+void Animation::AddToManager()
+{
+    AnimationManager* manager = GetAnimationManager();
+    if (manager == nullptr)
+        return;
+    manager->Remove(*this);
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    if (!IsPlayingFlagSet())
+    {
+        manager->Add(*this, false);
+        return;
+    }
+    if (IsEnabled() && (m_CullingType == kAlwaysAnimate || m_Visible) && !m_States.empty())
+        manager->Add(*this, m_AnimatePhysics);
+}
+
+void Animation::RemoveFromManager()
+{
+    if (AnimationManager* manager = GetAnimationManager())
+        manager->Remove(*this);
+}
+
+AnimationClip* Animation::CheckLegacyClip(AnimationClip* clip) const
+{
+    if (clip == nullptr)
+        return nullptr;
+    if (clip->GetAnimationType() == AnimationClip::kLegacyType)
+        return clip;
+    LogWarning(Format("The AnimationClip '%s' used by the Animation component '%s' must be marked as Legacy.",
+                      clip->GetName(), GetName()));
+    return nullptr;
+}
+
+void Animation::BuildAnimationStates()
+{
+    if (!m_States.empty() || m_Animations.empty())
+        return;
+    const double now = GetAnimationGlobalTime();
+    for (const PPtr<AnimationClip>& reference : m_Animations)
+    {
+        AnimationClip* clip = CheckLegacyClip(reference.Get());
+        if (clip == nullptr)
+            continue;
+        auto state = std::make_unique<AnimationState>();
+        state->Init(clip->GetName(), clip, now, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
+        m_States.push_back(std::move(state));
+    }
+    if (m_CullingType == kBasedOnRenderers)
+        CollectRenderers();
+    m_DirtyFlags |= kRebindDirty;
+    if (IsRegistered())
+        AddToManager();
+}
+
+void Animation::CollectRenderers()
+{
+    ClearCachedRenderers();
+    GameObject* gameObject = GetGameObject();
+    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    std::vector<Transform*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (GameObject* owner = transform->GetGameObject())
+        {
+            if (auto* renderer = owner->QueryComponent<Renderer>())
+            {
+                renderer->AddListener(OnRendererEvent, this);
+                m_CachedRenderers.emplace_back(renderer);
+            }
+        }
+        for (std::size_t i = transform->GetChildCount(); i-- > 0;)
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+    }
+    RecomputeVisibility();
+}
+
+void Animation::ClearCachedRenderers()
+{
+    for (const PPtr<Renderer>& reference : m_CachedRenderers)
+        if (Renderer* renderer = reference.Get())
+            renderer->RemoveListener(OnRendererEvent, this);
+    m_CachedRenderers.clear();
+}
+
+void Animation::RecomputeVisibility()
+{
+    SetVisible(std::ranges::any_of(m_CachedRenderers, [](const PPtr<Renderer>& reference) {
+        const Renderer* renderer = reference.Get();
+        return renderer != nullptr && renderer->IsVisible();
+    }));
+}
+
+void Animation::OnRendererEvent(void* userData, Object* sender, ObjectEvent event)
+{
+    auto& animation = *static_cast<Animation*>(userData);
+    switch (event)
+    {
+    case ObjectEvent::BecameVisible:
+        animation.SetVisible(true);
+        break;
+    case ObjectEvent::BecameInvisible:
+        animation.RecomputeVisibility();
+        break;
+    case ObjectEvent::WillBeDestroyed:
+        std::erase_if(animation.m_CachedRenderers, [&](const PPtr<Renderer>& reference) {
+            return reference.GetInstanceID() == sender->GetInstanceID();
+        });
+        animation.RecomputeVisibility();
+        break;
+    }
+}
+
+AnimationState* Animation::GetState(std::string_view name)
+{
+    BuildAnimationStates();
+    for (const auto& state : m_States)
+        if (state->GetName() == name)
+            return state.get();
+    return nullptr;
+}
+
+int Animation::GetStateCount()
+{
+    BuildAnimationStates();
+    return static_cast<int>(m_States.size());
+}
+
+AnimationState* Animation::GetStateAtIndex(int index)
+{
+    BuildAnimationStates();
+    return index >= 0 && index < static_cast<int>(m_States.size()) ? m_States[index].get() : nullptr;
+}
+
+AnimationState* Animation::GetStateForClip(const AnimationClip* clip)
+{
+    BuildAnimationStates();
+    for (const auto& state : m_States)
+        if (state->GetClip() == clip)
+            return state.get();
+    return nullptr;
+}
+
+bool Animation::HasState(const AnimationState& state) const
+{
+    return std::ranges::any_of(m_States, [&](const auto& own) { return own.get() == &state; });
+}
+
+void Animation::CrossFadeState(AnimationState& target, float fadeLength, int mode, bool purgeQueue)
+{
+    bool found = false;
+    for (const auto& state : m_States)
+    {
+        if (!InScope(*state, target, mode))
+            continue;
+        if (state.get() == &target)
+        {
+            found = true;
+            target.SetEnabled(true);
+            if (fadeLength > kShortestFade)
+                target.FadeTo(1.0f, fadeLength, false);
+            else
+                target.SetWeightImmediate(1.0f, false);
+            target.SetFadeOutLength(fadeLength);
+        }
+        else if (fadeLength > kShortestFade)
+        {
+            state->FadeTo(0.0f, fadeLength, true);
+        }
+        else
+        {
+            state->Stop();
+            state->SetWeight(0.0f);
+        }
+    }
+    if (purgeQueue)
+    {
+        std::erase_if(m_Queue, [&](const QueuedState& entry) {
+            if (!InScope(*entry.state, target, mode))
+                return false;
+            entry.state->Stop();
+            entry.state->MarkForRemoval();
+            return true;
+        });
+    }
+    if (!found)
+        LogNotAttached(target.GetName());
+}
+
+void Animation::BlendState(AnimationState& target, float targetWeight, float fadeLength)
+{
+    if (!HasState(target))
+    {
+        LogNotAttached(target.GetName());
+        return;
+    }
+    target.SetEnabled(true);
+    target.FadeTo(targetWeight, fadeLength, false);
+    target.SetFadeOutLength(fadeLength);
+}
+
+AnimationState* Animation::CloneStateForQueue(AnimationState& source)
+{
+    BuildAnimationStates();
+    if (!HasState(source))
+        return nullptr;
+    auto clone = std::make_unique<AnimationState>();
+    clone->Init(source.GetName() + kQueuedCloneSuffix, source.GetClip(), GetAnimationGlobalTime(), source.GetWrapMode(),
+                true);
+    clone->SetParentName(source.GetName());
+    clone->SetLayer(source.GetLayer());
+    clone->ShareCurveTable(source);
+    // It shares the source's curves, so it needs no rebinding.
+    clone->TakeDirtyBits();
+    m_States.push_back(std::move(clone));
+    m_DirtyFlags |= kSortDirty;
+    m_ActiveCount = 0;
+    return m_States.back().get();
+}
+
+AnimationState* Animation::QueueState(AnimationState& state, float fadeLength, int queueMode, int playMode)
+{
+    AnimationState* clone = CloneStateForQueue(state);
+    if (clone == nullptr)
+    {
+        LogNotAttached(state.GetName());
+        return nullptr;
+    }
+    clone->SetQueuedClone();
+    if (queueMode != kCompleteOthers)
+        CrossFadeState(*clone, fadeLength, playMode, true);
+    else
+        m_Queue.push_back({playMode, fadeLength, clone});
+    return clone;
+}
+
+bool Animation::Play(std::string_view name, int mode)
+{
+    AnimationState* state = GetState(name);
+    if (state == nullptr)
+    {
+        LogNotFound(name);
+        return false;
+    }
+    if (mode == kQueuePlay)
+        QueueState(*state, 0.0f, kCompleteOthers, kStopSameLayer);
+    else
+        CrossFadeState(*state, 0.0f, mode, true);
+    return true;
+}
+
+void Animation::CrossFade(std::string_view name, float fadeLength, int mode)
+{
+    if (AnimationState* state = GetState(name))
+        CrossFadeState(*state, fadeLength, mode, true);
+    else
+        LogNotFound(name);
+}
+
+void Animation::Blend(std::string_view name, float targetWeight, float fadeLength)
+{
+    if (AnimationState* state = GetState(name))
+        BlendState(*state, targetWeight, fadeLength);
+    else
+        LogNotFound(name);
+}
+
+AnimationState* Animation::PlayQueued(std::string_view name, int queueMode, int playMode)
+{
+    return CrossFadeQueued(name, 0.0f, queueMode, playMode);
+}
+
+AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, int queueMode, int playMode)
+{
+    AnimationState* state = GetState(name);
+    if (state == nullptr)
+    {
+        LogNotFound(name);
+        return nullptr;
+    }
+    return QueueState(*state, fadeLength, queueMode, playMode);
+}
+
+bool Animation::PlayDefaultAnimation(int mode)
+{
+    AnimationClip* clip = m_Animation.Get();
+    if (clip == nullptr)
+        return false;
+    AnimationState* state = GetStateForClip(clip);
+    if (state == nullptr)
+    {
+        LogInfo("Default clip could not be found in attached animations list.");
+        return false;
+    }
+    if (mode == kQueuePlay)
+        QueueState(*state, 0.0f, kCompleteOthers, kStopSameLayer);
+    else
+        CrossFadeState(*state, 0.0f, mode, true);
+    return true;
+}
+
+void Animation::StopAll()
+{
+    for (const auto& state : m_States)
+        state->Stop();
+    m_Queue.clear();
+}
+
+void Animation::StopByName(std::string_view name)
+{
+    for (const auto& state : m_States)
+        if (state->GetName() == name || (state->IsClone() && state->GetParentName() == name))
+            state->Stop();
+    std::erase_if(m_Queue, [&](const QueuedState& entry) { return entry.state->GetParentName() == name; });
+}
+
+void Animation::RewindAll()
+{
+    for (const auto& state : m_States)
+        state->SetTime(0.0);
+}
+
+void Animation::RewindByName(std::string_view name)
+{
+    for (const auto& state : m_States)
+        if (state->GetName() == name)
+            state->SetTime(0.0);
+}
+
+bool Animation::IsPlayingAny() const
+{
+    return std::ranges::any_of(m_States, [](const auto& state) { return state->IsEnabled(); });
+}
+
+bool Animation::IsPlayingByName(std::string_view name) const
+{
+    return std::ranges::any_of(m_States, [&](const auto& state) {
+        return state->IsEnabled() && (state->GetName() == name || (state->IsClone() && state->GetParentName() == name));
+    });
+}
+
+void Animation::SyncLayer(int layer)
+{
+    const auto at = std::ranges::lower_bound(m_SyncLayers, layer);
+    if (at == m_SyncLayers.end() || *at != layer)
+        m_SyncLayers.insert(at, layer);
+}
+
+void Animation::SetWrapMode(int mode)
+{
+    m_WrapMode = mode;
+    for (const auto& state : m_States)
+        state->SetWrapMode(mode);
+}
+
+void Animation::SetAnimatePhysics(bool animatePhysics)
+{
+    m_AnimatePhysics = animatePhysics;
+    AnimationManager* manager = GetAnimationManager();
+    if (manager != nullptr && manager->Contains(*this))
+        AddToManager();
+}
+
+void Animation::SetCullingType(int type)
+{
+    if (type == m_CullingType)
+        return;
+    if (m_CullingType == kAlwaysAnimate)
+        RemoveFromManager();
+    if (m_CullingType == kBasedOnRenderers)
+        ClearCachedRenderers();
+    m_CullingType = type;
+    if (type == kBasedOnRenderers && !m_States.empty())
+        CollectRenderers();
+    if (type == kBasedOnClipBounds)
+        m_ClipBounds = GetLocalBounds();
+    AnimationManager* manager = GetAnimationManager();
+    if (type == kAlwaysAnimate && IsRegistered() && manager != nullptr && !manager->Contains(*this))
+        AddToManager();
+}
+
+void Animation::SetVisible(bool visible)
+{
+    m_Visible = visible;
+    if (!IsPlayingFlagSet() || !IsRegistered())
+        return;
+    AnimationManager* manager = GetAnimationManager();
+    const bool wasIn = manager != nullptr && manager->Contains(*this);
+    AddToManager();
+    if (!wasIn && manager != nullptr && manager->Contains(*this))
+        UpdateAnimation(GetAnimationGlobalTime());
+}
+
+AABB Animation::GetLocalBounds() const
+{
+    if (m_CullingType == kBasedOnUserBounds)
+        return m_UserAABB;
+    if (m_CullingType != kBasedOnClipBounds)
+        return AABB::kZero;
+    MinMaxAABB box;
+    bool any = false;
+    for (const PPtr<AnimationClip>& reference : m_Animations)
+    {
+        if (const AnimationClip* clip = reference.Get())
+        {
+            box.Encapsulate(clip->GetBounds().GetMin());
+            box.Encapsulate(clip->GetBounds().GetMax());
+            any = true;
+        }
+    }
+    if (!any)
+        return AABB::kZero;
+    return box.ToAABB();
+}
+
+void Animation::SetLocalBounds(const AABB& bounds)
+{
+    m_UserAABB = bounds;
+    SetCullingType(kBasedOnUserBounds);
+}
+
+void Animation::DeleteState(AnimationState* state)
+{
+    PurgeQueueOf(state);
+    if (m_UpdateDepth > 0)
+    {
+        state->Stop();
+        state->MarkForRemoval();
+        return;
+    }
+    std::erase_if(m_States, [&](const auto& own) { return own.get() == state; });
+    m_DirtyFlags |= kSortDirty;
+    m_ActiveCount = 0;
+}
+
+void Animation::PurgeQueueOf(const AnimationState* state)
+{
+    std::erase_if(m_Queue, [&](const QueuedState& entry) { return entry.state == state; });
+}
+
+void Animation::DeleteMarkedStates()
+{
+    for (const auto& state : m_States)
+        if (state->IsMarkedForRemoval())
+            PurgeQueueOf(state.get());
+    if (std::erase_if(m_States, [](const auto& state) { return state->IsMarkedForRemoval(); }) != 0)
+    {
+        m_DirtyFlags |= kSortDirty;
+        m_ActiveCount = 0;
+    }
+}
+
+void Animation::AddClip(AnimationClip& source, std::string_view name, int firstFrame, int lastFrame, bool addLoopFrame)
+{
+    AnimationClip* clip = CheckLegacyClip(&source);
+    if (clip == nullptr)
+        return;
+    if (name != clip->GetName() || !IsWhole(firstFrame, lastFrame, addLoopFrame))
+    {
+        auto* made = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        CopySerializedState(*clip, *made);
+        if (!IsWhole(firstFrame, lastFrame, addLoopFrame))
+        {
+            const float rate = clip->GetSampleRate();
+            made->ClearCurves();
+            AnimationClip::CopyRange(*clip, *made, static_cast<float>(firstFrame) / rate,
+                                     static_cast<float>(lastFrame) / rate, addLoopFrame);
+        }
+        made->SetName(name);
+        clip = made;
+    }
+    const std::string clipName = clip->GetName();
+    auto same = std::ranges::find_if(m_Animations, [&](const PPtr<AnimationClip>& reference) {
+        const AnimationClip* own = reference.Get();
+        return own != nullptr && clipName == own->GetName();
+    });
+    if (same != m_Animations.end())
+        *same = clip;
+    else
+        m_Animations.emplace_back(clip);
+    if (!m_States.empty())
+    {
+        m_DirtyFlags |= kRebindDirty;
+        const auto old =
+            std::ranges::find_if(m_States, [&](const auto& state) { return state->GetName() == clipName; });
+        if (old != m_States.end())
+            DeleteState(old->get());
+        auto state = std::make_unique<AnimationState>();
+        state->Init(clipName, clip, GetAnimationGlobalTime(),
+                    clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
+        m_States.push_back(std::move(state));
+    }
+}
+
+void Animation::RemoveClip(const AnimationClip& clip)
+{
+    if (std::erase_if(m_Animations, [&](const PPtr<AnimationClip>& reference) { return reference.Get() == &clip; }) ==
+        0)
+        return;
+    std::vector<AnimationState*> doomed;
+    for (const auto& state : m_States)
+        if (state->GetClip() == &clip)
+            doomed.push_back(state.get());
+    for (AnimationState* state : doomed)
+        DeleteState(state);
+    m_DirtyFlags |= kRebindDirty;
+}
+
+void Animation::RemoveClip(std::string_view name)
+{
+    std::vector<const AnimationClip*> removed;
+    std::erase_if(m_Animations, [&](const PPtr<AnimationClip>& reference) {
+        const AnimationClip* clip = reference.Get();
+        if (clip == nullptr || name != clip->GetName())
+            return false;
+        removed.push_back(clip);
+        return true;
+    });
+    if (removed.empty())
+        return;
+    // The queued clones of the clip go with it.
+    std::vector<AnimationState*> doomed;
+    for (const auto& state : m_States)
+        if (state->GetName() == name || std::ranges::find(removed, state->GetClip()) != removed.end())
+            doomed.push_back(state.get());
+    for (AnimationState* state : doomed)
+        DeleteState(state);
+    m_DirtyFlags |= kRebindDirty;
+}
+
+void Animation::CollectDirtyBits()
+{
+    for (const auto& state : m_States)
+        m_DirtyFlags |= state->TakeDirtyBits();
+}
+
+void Animation::SyncLayerTimes(int layer)
+{
+    float total = 0.0f;
+    float speedSum = 0.0f;
+    float timeSum = 0.0f;
+    for (const auto& state : m_States)
+    {
+        if (!state->IsEnabled() || state->GetLayer() != layer)
+            continue;
+        const float weight = std::max(state->GetWeight(), 0.0f);
+        const float length = state->GetRangeEnd();
+        total += weight;
+        // A clip of no length sits at its start.
+        if (length > 0.0f)
+        {
+            speedSum += weight * state->GetSpeed() / length;
+            timeSum += weight * static_cast<float>(state->GetTime()) / length;
+        }
+    }
+    if (total <= kActiveWeight)
+        return;
+    for (const auto& state : m_States)
+    {
+        if (!state->IsEnabled() || state->GetLayer() != layer)
+            continue;
+        const float length = state->GetRangeEnd();
+        state->SetEffectiveSpeed(length * speedSum / total);
+        state->SetTime(length * timeSum / total);
+    }
+}
+
+double Animation::ComputeRemainingTime(int layer, bool allLayers) const
+{
+    double remaining = 0.0;
+    for (const auto& state : m_States)
+    {
+        if (!state->IsEnabled() || (!allLayers && state->GetLayer() != layer) || state->IsMarkedForRemoval())
+            continue;
+        const auto mode = static_cast<AnimationWrapMode>(state->GetWrapMode());
+        const double left = mode == AnimationWrapMode::Default || mode == AnimationWrapMode::Once
+                                ? state->GetRangeEnd() - state->GetTime()
+                                : kInfinity;
+        remaining = std::max(remaining, left);
+    }
+    return remaining;
+}
+
+void Animation::ProcessQueue(bool& needsSampling)
+{
+    for (std::size_t i = 0; i < m_Queue.size();)
+    {
+        const QueuedState entry = m_Queue[i];
+        const bool allLayers = entry.playMode == kStopAll;
+        const double remaining = ComputeRemainingTime(entry.state->GetLayer(), allLayers);
+        if (entry.fadeLength >= remaining)
+        {
+            m_Queue.erase(m_Queue.begin() + static_cast<std::ptrdiff_t>(i));
+            CrossFadeState(*entry.state, entry.fadeLength, entry.playMode, false);
+            needsSampling = true;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void Animation::UpdateAnimation(double globalTime)
+{
+    const InstanceID self = GetInstanceID();
+    for (const int layer : m_SyncLayers)
+        SyncLayerTimes(layer);
+    std::vector<AnimationState*> stopped;
+    bool needsSampling = false;
+    ++m_UpdateDepth;
+    // Handlers may append states; index, never iterate.
+    for (std::size_t i = 0; i < m_States.size(); ++i)
+    {
+        AnimationState* state = m_States[i].get();
+        if (state->IsEnabled() && !state->IsMarkedForRemoval())
+        {
+            if (state->UpdateTime(globalTime, *this) && !state->IsMarkedForRemoval())
+                stopped.push_back(state);
+            if (FindObjectInMemory(self) != this)
+                return;
+        }
+        if (state->IsActive())
+            needsSampling = true;
+    }
+    --m_UpdateDepth;
+    CollectDirtyBits();
+    DeleteMarkedStates();
+    std::erase_if(stopped, [&](AnimationState* state) { return !HasState(*state); });
+    ProcessQueue(needsSampling);
+    if (!stopped.empty())
+    {
+        std::vector<std::tuple<AnimationState*, float, float>> saved;
+        for (AnimationState* state : stopped)
+        {
+            saved.emplace_back(state, state->GetWrappedTime(), state->GetWeight());
+            state->SetWrappedTime(state->GetWrappedTimeAtStop());
+            state->SetWeight(kFinalPoseWeight);
+            state->ForceEnabled(true);
+        }
+        ApplyStates();
+        for (const auto& [state, wrapped, weight] : saved)
+        {
+            state->SetWrappedTime(wrapped);
+            state->SetWeight(weight);
+            state->ForceEnabled(false);
+        }
+    }
+    else if (needsSampling)
+    {
+        ApplyStates();
+    }
+}
+
+void Animation::Sample()
+{
+    CollectDirtyBits();
+    if (std::ranges::any_of(m_States, [](const auto& state) { return state->IsActive(); }))
+        ApplyStates();
+}
+
+void Animation::FireEvent(const AnimationEvent& event, AnimationState& state)
+{
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActive() || s_EventSender == nullptr)
+        return;
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
+    s_EventSender(*gameObject, event, state);
+    SetImmediateDestroyForbidden(wasForbidden);
+}
+
+void Animation::SortStates()
+{
+    std::ranges::sort(m_States, ComesBefore);
+    m_ActiveCount = 0;
+    m_DirtyFlags &= ~kSortDirty;
+}
+
+void Animation::DropBindings()
+{
+    m_BoundCurves.clear();
+    m_BoundMaterials.clear();
+    m_BoundTransforms.clear();
+    m_DirtyFlags |= kRebindDirty;
+}
+
+void Animation::ValidateBoundTargets()
+{
+    for (const BoundCurve& bound : m_BoundCurves)
+    {
+        if (bound.type != BoundType::None && FindObjectInMemory(bound.targetID) == nullptr)
+        {
+            DropBindings();
+            return;
+        }
+    }
+}
+
+void Animation::RebuildBindings()
+{
+    struct KeyOrder
+    {
+        bool operator()(const CurveKey& a, const CurveKey& b) const
+        {
+            return std::tie(a.path, a.classID, a.attribute, a.script, a.isFloatCurve) <
+                   std::tie(b.path, b.classID, b.attribute, b.script, b.isFloatCurve);
+        }
+    };
+    std::map<CurveKey, std::size_t, KeyOrder> keys;
+    std::vector<const CurveKey*> ordered;
+    // The curves of each state, by key index.
+    std::vector<std::vector<std::pair<std::size_t, const void*>>> curvesOfStates(m_States.size());
+    auto addKey = [&](std::size_t stateIndex, CurveKey key, const void* curve, int keyCount) {
+        auto [at, added] = keys.try_emplace(std::move(key), keys.size());
+        if (added)
+            ordered.push_back(&at->first);
+        if (keyCount >= 2)
+            curvesOfStates[stateIndex].emplace_back(at->second, curve);
+    };
+    Transform* root = GetGameObject() != nullptr ? GetGameObject()->QueryComponent<Transform>() : nullptr;
+    if (root != nullptr)
+    {
+        for (std::size_t s = 0; s < m_States.size(); ++s)
+        {
+            const AnimationClip* clip = m_States[s]->GetClip();
+            if (clip == nullptr)
+                continue;
+            const auto transformClass = static_cast<std::int32_t>(ClassID::Transform);
+            for (const QuaternionCurve& curve : clip->GetRotationCurves())
+                addKey(s, {curve.path, transformClass, "m_LocalRotation"}, &curve.curve, curve.curve.GetKeyCount());
+            for (const Vector3Curve& curve : clip->GetPositionCurves())
+                addKey(s, {curve.path, transformClass, "m_LocalPosition"}, &curve.curve, curve.curve.GetKeyCount());
+            for (const Vector3Curve& curve : clip->GetScaleCurves())
+                addKey(s, {curve.path, transformClass, "m_LocalScale"}, &curve.curve, curve.curve.GetKeyCount());
+            for (const FloatCurve& curve : clip->GetFloatCurves())
+                addKey(s, {curve.path, curve.classID, curve.attribute, curve.script.Get(), true}, &curve.curve,
+                       curve.curve.GetKeyCount());
+        }
+    }
+    m_BoundCurves.assign(ordered.size(), {});
+    m_BoundMaterials.clear();
+    m_BoundTransforms.clear();
+    m_TransformChangeMask = 0;
+    for (std::size_t k = 0; k < ordered.size(); ++k)
+    {
+        int materialIndex = 0;
+        BoundCurve& bound = m_BoundCurves[k];
+        if (!GetAnimationBinder().FindTarget(*ordered[k], *root, bound, materialIndex))
+            continue;
+        switch (bound.type)
+        {
+        case BoundType::Rotation:
+        case BoundType::Position:
+        case BoundType::Scale: {
+            m_TransformChangeMask |= bound.type == BoundType::Rotation   ? Transform::kRotationChanged
+                                     : bound.type == BoundType::Position ? Transform::kPositionChanged
+                                                                         : Transform::kScaleChanged;
+            const PPtr<Transform> transform(static_cast<Transform*>(FindObjectInMemory(bound.targetID)));
+            if (std::ranges::find(m_BoundTransforms, transform) == m_BoundTransforms.end())
+                m_BoundTransforms.push_back(transform);
+            break;
+        }
+        case BoundType::MaterialFloat:
+        case BoundType::MaterialColor:
+        case BoundType::MaterialScaleAndOffset: {
+            const BoundMaterial material{materialIndex, bound.targetID};
+            auto found = std::ranges::find_if(m_BoundMaterials, [&](const BoundMaterial& m) {
+                return m.materialIndex == material.materialIndex && m.rendererID == material.rendererID;
+            });
+            if (found == m_BoundMaterials.end())
+                found = m_BoundMaterials.insert(found, material);
+            bound.offset = found - m_BoundMaterials.begin();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (std::size_t s = 0; s < m_States.size(); ++s)
+    {
+        m_States[s]->AllocateCurveTable(ordered.size());
+        for (const auto& [index, curve] : curvesOfStates[s])
+            m_States[s]->SetCurve(index, curve);
+    }
+    m_ActiveCount = 0;
+    m_DirtyFlags &= ~kRebindDirty;
+}
+
+bool Animation::BuildActiveStateList()
+{
+    std::size_t count = 0;
+    bool changed = false;
+    for (const auto& state : m_States)
+    {
+        if (!state->IsActive())
+            continue;
+        if (count == kMaxActiveStates)
+            return false;
+        changed = changed || m_ActiveStates[count] != state.get();
+        m_ActiveStates[count++] = state.get();
+    }
+    if (!changed && count == m_ActiveCount)
+        return true;
+    m_ActiveCount = count;
+    for (std::size_t k = 0; k < m_BoundCurves.size(); ++k)
+    {
+        std::uint32_t mask = 0;
+        for (std::size_t n = 0; n < count; ++n)
+            if (m_ActiveStates[n]->GetCurve(k) != nullptr)
+                mask |= 1u << n;
+        m_BoundCurves[k].stateMask = mask;
+    }
+    return true;
+}
+
+void Animation::ApplyStates()
+{
+    ValidateBoundTargets();
+    if ((m_DirtyFlags & kRebindDirty) != 0)
+        RebuildBindings();
+    if ((m_DirtyFlags & kSortDirty) != 0)
+        SortStates();
+    if (m_BoundCurves.empty())
+        return;
+    BlendStates(!BuildActiveStateList());
+    NotifyBoundTransforms();
+}
+
+void Animation::BlendStates(bool allStates)
+{
+    struct Contribution
+    {
+        const AnimationState* state;
+        float weight;
+    };
+    std::vector<Contribution> contributions;
+    InstanceID changedComponent = kNoInstanceID;
+    auto tellChanged = [&](InstanceID next) {
+        if (changedComponent != kNoInstanceID && changedComponent != next)
+            if (Object* object = FindObjectInMemory(changedComponent))
+                object->OnLoaded(LoadMode::Default);
+        changedComponent = next;
+    };
+    for (std::size_t k = 0; k < m_BoundCurves.size(); ++k)
+    {
+        const BoundCurve& bound = m_BoundCurves[k];
+        if (bound.type == BoundType::None)
+            continue;
+        contributions.clear();
+        if (allStates)
+        {
+            for (const auto& state : m_States)
+                if (state->IsActive() && state->GetCurve(k) != nullptr)
+                    contributions.push_back({state.get(), state->GetWeight()});
+        }
+        else
+        {
+            for (std::size_t n = 0; n < m_ActiveCount; ++n)
+                if ((bound.stateMask & (1u << n)) != 0)
+                    contributions.push_back({m_ActiveStates[n], m_ActiveStates[n]->GetWeight()});
+        }
+        if (contributions.empty())
+            continue;
+        // Layer weights: a higher layer takes up to all of the weight, and lower layers share what it leaves.
+        float rest = 1.0f;
+        for (std::size_t begin = 0; begin < contributions.size();)
+        {
+            std::size_t end = begin;
+            float sum = 0.0f;
+            while (end < contributions.size() &&
+                   contributions[end].state->GetLayer() == contributions[begin].state->GetLayer())
+                sum += contributions[end++].weight;
+            const float factor = rest / std::max(sum, 1.0f);
+            rest = std::max(rest - rest * sum, 0.0f);
+            for (std::size_t i = begin; i < end; ++i)
+                contributions[i].weight *= factor;
+            begin = end;
+        }
+        float total = 0.0f;
+        for (const Contribution& c : contributions)
+            total += c.weight;
+        for (Contribution& c : contributions)
+            c.weight = total > kActiveWeight ? c.weight / total : 0.0f;
+
+        Object* target = FindObjectInMemory(bound.targetID);
+        if (target == nullptr && bound.type < BoundType::MaterialFloat)
+            continue;
+        switch (bound.type)
+        {
+        case BoundType::Rotation: {
+            Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
+            for (const Contribution& c : contributions)
+            {
+                const auto* curve = static_cast<const QuaternionAnimationCurve*>(c.state->GetCurve(k));
+                const Quaternionf q = curve->EvaluateClamp(c.state->GetWrappedTime());
+                const float dot = q.x * sum.x + q.y * sum.y + q.z * sum.z + q.w * sum.w;
+                const float w = dot < 0.0f ? -c.weight : c.weight;
+                sum = Quaternionf(sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w);
+            }
+            const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z + sum.w * sum.w);
+            const Quaternionf rotation =
+                std::isfinite(length) && length >= 0.00001f
+                    ? Quaternionf(sum.x / length, sum.y / length, sum.z / length, sum.w / length)
+                    : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+            static_cast<Transform*>(target)->SetLocalRotationSilently(rotation);
+            break;
+        }
+        case BoundType::Position:
+        case BoundType::Scale: {
+            Vector3f sum(0.0f, 0.0f, 0.0f);
+            for (const Contribution& c : contributions)
+            {
+                const auto* curve = static_cast<const Vector3AnimationCurve*>(c.state->GetCurve(k));
+                sum = sum + curve->EvaluateClamp(c.state->GetWrappedTime()) * c.weight;
+            }
+            auto* transform = static_cast<Transform*>(target);
+            if (bound.type == BoundType::Position)
+                transform->SetLocalPositionSilently(sum);
+            else
+                transform->SetLocalScaleSilently(sum);
+            break;
+        }
+        default: {
+            float value = 0.0f;
+            for (const Contribution& c : contributions)
+                value +=
+                    static_cast<const AnimationCurve*>(c.state->GetCurve(k))->EvaluateClamp(c.state->GetWrappedTime()) *
+                    c.weight;
+            if (!std::isfinite(value))
+                break;
+            if (bound.type == BoundType::Float || bound.type == BoundType::Bool)
+            {
+                std::uint8_t* base =
+                    bound.isScriptField
+                        ? reinterpret_cast<std::uint8_t*>(static_cast<MonoBehaviour*>(target)->GetInstance())
+                        : reinterpret_cast<std::uint8_t*>(target);
+                if (base == nullptr)
+                    break;
+                if (bound.type == BoundType::Float)
+                    std::memcpy(base + bound.offset, &value, sizeof(value));
+                else
+                    base[bound.offset] = value > 0.001f || value < -0.001f ? 1 : 0;
+                tellChanged(bound.targetID);
+                break;
+            }
+            const BoundMaterial& bm = m_BoundMaterials[static_cast<std::size_t>(bound.offset)];
+            Object* renderer = FindObjectInMemory(bm.rendererID);
+            Material* material =
+                renderer != nullptr ? AnimationBinder::GetAnimatedMaterial(*renderer, bm.materialIndex) : nullptr;
+            if (material == nullptr)
+                break;
+            if (bound.type == BoundType::MaterialFloat)
+                material->SetFloat(bound.propertyID, value);
+            else if (bound.type == BoundType::MaterialColor)
+                material->SetColorIndexed(bound.propertyID, bound.component, value);
+            else if (bound.type == BoundType::MaterialScaleAndOffset)
+                material->SetTextureScaleAndOffsetIndexed(bound.propertyID, bound.component, value);
+            break;
+        }
+        }
+    }
+    tellChanged(kNoInstanceID);
+}
+
+void Animation::NotifyBoundTransforms()
+{
+    const int mask = m_TransformChangeMask | (m_AnimatePhysics ? 16 : 0);
+    for (const PPtr<Transform>& reference : m_BoundTransforms)
+        if (Transform* transform = reference.Get())
+            transform->SendTransformChanged(mask);
+}

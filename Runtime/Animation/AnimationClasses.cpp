@@ -1,0 +1,17 @@
+#include "Animation/AnimationClasses.h"
+
+#include "Animation/Animation.h"
+#include "Animation/AnimationClip.h"
+#include "Animation/AnimationManager.h"
+#include "Objects/ObjectClass.h"
+#include "Objects/Transfer/TransferNameConversions.h"
+
+void RegisterAnimationClasses()
+{
+    RegisterObjectClass<AnimationClip>();
+    RegisterObjectClass<Animation>({.initialize = Animation::InitializeClass});
+    RegisterObjectClass<AnimationManager>();
+    TransferNameConversions& conversions = TransferNameConversions::Get();
+    conversions.RegisterFieldRename("AnimationClip", "m_UseCompression", "m_Compressed");
+    conversions.RegisterFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
+}

@@ -1,0 +1,363 @@
+#include "Audio/AudioMixer.h"
+
+#include "Core/Log/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+AudioMixer::AudioMixer(int outputRate)
+    : m_OutputRate(outputRate), m_VoiceBlock(std::size_t{kBlockFrames} * kOutputChannels)
+{
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+        m_VoiceTaps.push_back(std::make_unique<SampleTap>(kVoiceTapFrames));
+}
+
+AudioMixer::~AudioMixer() = default;
+
+int AudioMixer::AcquireVoice()
+{
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+    {
+        if (!m_VoiceTaken[voice])
+        {
+            m_VoiceTaken[voice] = true;
+            m_VoiceIsOneShot[voice] = false;
+            return voice;
+        }
+    }
+    return -1;
+}
+
+void AudioMixer::ReleaseVoice(int voice)
+{
+    if (voice < 0 || voice >= kVoiceCount || !m_VoiceTaken[voice])
+        return;
+    Stop(voice);
+    m_VoiceTaken[voice] = false;
+}
+
+void AudioMixer::Play(int voice, std::shared_ptr<const SoundData> sound, double position, std::int64_t startFrame,
+                      const VoiceSettings& settings)
+{
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    const SoundData* playing = sound.get();
+    HoldSound(voice, std::move(sound));
+    Post({CommandKind::Play, voice, playing, position, startFrame, settings});
+}
+
+void AudioMixer::Stop(int voice)
+{
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    LetGoOfSound(voice);
+    Post({CommandKind::Stop, voice, nullptr, 0.0, 0, {}});
+}
+
+void AudioMixer::SetPaused(int voice, bool paused)
+{
+    if (voice >= 0 && voice < kVoiceCount)
+        Post({paused ? CommandKind::Pause : CommandKind::Resume, voice, nullptr, 0.0, 0, {}});
+}
+
+void AudioMixer::Seek(int voice, double position)
+{
+    if (voice >= 0 && voice < kVoiceCount)
+        Post({CommandKind::Seek, voice, nullptr, position, 0, {}});
+}
+
+void AudioMixer::SetSettings(int voice, const VoiceSettings& settings)
+{
+    if (voice >= 0 && voice < kVoiceCount)
+        Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
+}
+
+void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volume)
+{
+    if (sound == nullptr)
+        return;
+    const int voice = AcquireVoice();
+    if (voice < 0)
+    {
+        LogWarning("Every voice of the mixer is playing; a one-shot sound was dropped");
+        return;
+    }
+    m_VoiceIsOneShot[voice] = true;
+    m_OneShotDone[voice].store(false, std::memory_order_relaxed);
+    const SoundData* playing = sound.get();
+    HoldSound(voice, std::move(sound));
+    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}});
+}
+
+void AudioMixer::SetAllPaused(bool paused)
+{
+    m_AllPaused.store(paused, std::memory_order_release);
+}
+
+void AudioMixer::Post(const Command& command)
+{
+    const std::size_t head = m_CommandHead.load(std::memory_order_relaxed);
+    if (head - m_CommandTail.load(std::memory_order_acquire) >= kCommandCount)
+    {
+        // Nothing is mixing the commands away: keep the newest state where it matters most, in the voice's play.
+        LogWarning("The mixer's command ring is full; a sound command was dropped");
+        return;
+    }
+    m_Commands[head % kCommandCount] = command;
+    m_CommandHead.store(head + 1, std::memory_order_release);
+}
+
+void AudioMixer::HoldSound(int voice, std::shared_ptr<const SoundData> sound)
+{
+    LetGoOfSound(voice);
+    if (sound != nullptr)
+        m_HeldSounds.push_back({std::move(sound), voice, 0});
+}
+
+void AudioMixer::LetGoOfSound(int voice)
+{
+    for (HeldSound& held : m_HeldSounds)
+    {
+        if (held.voice == voice)
+        {
+            held.voice = -1;
+            held.releasedAtMix = m_MixCount.load(std::memory_order_acquire);
+        }
+    }
+}
+
+void AudioMixer::CollectSounds()
+{
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+    {
+        if (m_VoiceIsOneShot[voice] && m_OneShotDone[voice].load(std::memory_order_acquire))
+        {
+            m_OneShotDone[voice].store(false, std::memory_order_relaxed);
+            m_VoiceIsOneShot[voice] = false;
+            LetGoOfSound(voice);
+            m_VoiceTaken[voice] = false;
+        }
+    }
+    // A mix that began before the release may still read the sound; the one after it drained the stop.
+    const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
+    std::erase_if(m_HeldSounds,
+                  [&](const HeldSound& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
+}
+
+AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
+{
+    if (voice < 0 || voice >= kVoiceCount)
+        return {};
+    const Published& published = m_Published[voice];
+    for (;;)
+    {
+        const std::uint32_t before = published.sequence.load();
+        if ((before & 1) != 0)
+            continue;
+        VoiceStatus status;
+        status.playing = published.playing.load();
+        status.paused = published.paused.load();
+        status.position = published.position.load();
+        status.step = published.step.load();
+        status.mixedFrames = published.mixedFrames.load();
+        if (published.sequence.load() == before)
+            return status;
+    }
+}
+
+double AudioMixer::GetHeardPosition(int voice, double seconds) const
+{
+    const VoiceStatus status = GetVoiceStatus(voice);
+    if (!status.playing)
+        return -1.0;
+    const double behind = std::max(static_cast<double>(status.mixedFrames) - GetClockFrames(seconds), 0.0);
+    return std::max(status.position - behind * status.step, 0.0);
+}
+
+void AudioMixer::GetVoiceOutputData(int voice, std::span<float> samples, int channel) const
+{
+    if (voice >= 0 && voice < kVoiceCount)
+        m_VoiceTaps[static_cast<std::size_t>(voice)]->Read(samples, channel);
+    else
+        std::fill(samples.begin(), samples.end(), 0.0f);
+}
+
+void AudioMixer::RunCommands()
+{
+    const std::size_t head = m_CommandHead.load(std::memory_order_acquire);
+    std::size_t tail = m_CommandTail.load(std::memory_order_relaxed);
+    for (; tail != head; ++tail)
+        RunCommand(m_Commands[tail % kCommandCount]);
+    m_CommandTail.store(tail, std::memory_order_release);
+}
+
+void AudioMixer::RunCommand(const Command& command)
+{
+    Voice& voice = m_Voices[command.voice];
+    switch (command.kind)
+    {
+    case CommandKind::Play:
+    case CommandKind::OneShot:
+        voice = {command.sound, std::max(command.position, 0.0),     command.startFrame, command.settings,
+                 false,         command.kind == CommandKind::OneShot};
+        break;
+    case CommandKind::Stop:
+        voice.sound = nullptr;
+        break;
+    case CommandKind::Pause:
+        voice.paused = true;
+        break;
+    case CommandKind::Resume:
+        voice.paused = false;
+        break;
+    case CommandKind::Seek:
+        voice.position = std::max(command.position, 0.0);
+        break;
+    case CommandKind::Settings:
+        voice.settings = command.settings;
+        break;
+    }
+}
+
+double AudioMixer::GetClockFrames(double seconds) const
+{
+    double frames = 0.0;
+    for (;;)
+    {
+        const std::uint32_t before = m_ClockSequence.load();
+        if ((before & 1) != 0)
+            continue;
+        const double start = static_cast<double>(m_ClockFrames.load());
+        const double span = static_cast<double>(m_ClockSpan.load());
+        const double since = (seconds - m_ClockSeconds.load()) * m_OutputRate;
+        if (m_ClockSequence.load() != before)
+            continue;
+        frames = start + std::clamp(since, 0.0, span);
+        break;
+    }
+    double last = m_LastClock.load(std::memory_order_relaxed);
+    while (frames > last && !m_LastClock.compare_exchange_weak(last, frames, std::memory_order_relaxed))
+    {
+    }
+    return std::max(frames, last);
+}
+
+void AudioMixer::Mix(std::span<float> frames, double startSeconds)
+{
+    const std::uint32_t clockSequence = m_ClockSequence.load();
+    m_ClockSequence.store(clockSequence + 1);
+    m_ClockFrames.store(m_MixedFrames.load());
+    m_ClockSpan.store(static_cast<std::int64_t>(frames.size()) / kOutputChannels);
+    m_ClockSeconds.store(startSeconds);
+    m_ClockSequence.store(clockSequence + 2);
+
+    RunCommands();
+    const std::int64_t mixed = m_MixedFrames.load(std::memory_order_relaxed);
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    for (std::int64_t done = 0; done < count; done += kBlockFrames)
+    {
+        const std::int64_t block = std::min<std::int64_t>(count - done, kBlockFrames);
+        MixBlock(frames.subspan(static_cast<std::size_t>(done * kOutputChannels),
+                                static_cast<std::size_t>(block * kOutputChannels)),
+                 mixed + done);
+    }
+    m_Tap.Write(frames);
+    m_MixedFrames.store(mixed + count, std::memory_order_release);
+    for (int number = 0; number < kVoiceCount; ++number)
+        Publish(number);
+    m_MixCount.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
+{
+    std::fill(frames.begin(), frames.end(), 0.0f);
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    const bool allPaused = m_AllPaused.load(std::memory_order_acquire);
+    const std::span<float> voiceBlock(m_VoiceBlock.data(), frames.size());
+    for (int number = 0; number < kVoiceCount; ++number)
+    {
+        Voice& voice = m_Voices[number];
+        SampleTap& tap = *m_VoiceTaps[static_cast<std::size_t>(number)];
+        if (voice.sound != nullptr && !voice.paused && !allPaused)
+        {
+            std::fill(voiceBlock.begin(), voiceBlock.end(), 0.0f);
+            MixVoice(voice, voiceBlock, firstFrame);
+            for (std::size_t index = 0; index < frames.size(); ++index)
+                frames[index] += voiceBlock[index];
+            tap.Write(voiceBlock);
+            voice.tapSilenceLeft = kVoiceTapFrames;
+        }
+        else if (voice.tapSilenceLeft > 0)
+        {
+            tap.WriteSilence(count);
+            voice.tapSilenceLeft -= count;
+        }
+        if (voice.sound == nullptr && voice.oneShot)
+        {
+            voice.oneShot = false;
+            m_OneShotDone[number].store(true, std::memory_order_release);
+        }
+    }
+    const float master = allPaused ? 0.0f : m_MasterVolume.load(std::memory_order_relaxed);
+    if (master != 1.0f)
+        for (float& sample : frames)
+            sample *= master;
+}
+
+void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame)
+{
+    const SoundData& sound = *voice.sound;
+    const std::int64_t length = sound.GetFrameCount();
+    const int channels = sound.channels;
+    if (length <= 0)
+    {
+        voice.sound = nullptr;
+        return;
+    }
+    const double step = static_cast<double>(voice.settings.pitch) * sound.frequency / m_OutputRate;
+    const float volume = voice.settings.volume;
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
+    for (std::int64_t frame = first; frame < count; ++frame)
+    {
+        if (voice.position >= static_cast<double>(length))
+        {
+            if (!voice.settings.loop)
+            {
+                voice.sound = nullptr;
+                return;
+            }
+            voice.position = std::fmod(voice.position, static_cast<double>(length));
+        }
+        const std::int64_t index = static_cast<std::int64_t>(voice.position);
+        const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
+        const std::int64_t next = index + 1 < length ? index + 1 : (voice.settings.loop ? 0 : -1);
+        for (int channel = 0; channel < kOutputChannels; ++channel)
+        {
+            const int from = channel < channels ? channel : channels - 1;
+            const float here = sound.samples[static_cast<std::size_t>(index * channels + from)];
+            const float there = next >= 0 ? sound.samples[static_cast<std::size_t>(next * channels + from)] : 0.0f;
+            const float sample = fraction == 0.0f ? here : here + (there - here) * fraction;
+            frames[static_cast<std::size_t>(frame * kOutputChannels + channel)] += sample * volume;
+        }
+        voice.position += step;
+    }
+}
+
+void AudioMixer::Publish(int number)
+{
+    const Voice& voice = m_Voices[number];
+    Published& published = m_Published[number];
+    const std::uint32_t sequence = published.sequence.load();
+    published.sequence.store(sequence + 1);
+    const bool playing = voice.sound != nullptr;
+    published.playing.store(playing);
+    published.paused.store(voice.paused);
+    published.position.store(voice.position);
+    published.step.store(playing && !voice.paused
+                             ? static_cast<double>(voice.settings.pitch) * voice.sound->frequency / m_OutputRate
+                             : 0.0,
+                         std::memory_order_relaxed);
+    published.mixedFrames.store(m_MixedFrames.load());
+    published.sequence.store(sequence + 2);
+}

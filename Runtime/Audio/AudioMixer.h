@@ -1,0 +1,189 @@
+// The engine's one mixer: voices that play decoded sounds at their own rate, summed into interleaved float frames for
+// the sound output. The frames mixed so far are the engine's clock of sound, and the song clock reads it.
+//
+// Threads: Mix runs on the output's thread and never allocates, reads a file or waits. The main thread posts commands
+// to voices through a fixed ring that Mix drains at its start, and reads what Mix published without taking a lock that
+// Mix could wait on. A voice's sound must stay alive while the voice may play it: the mixer keeps a reference on the
+// main thread until the output has passed two mixes since the voice let go of it.
+#pragma once
+
+#include "Audio/SampleTap.h"
+#include "Audio/SoundData.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class AudioMixer
+{
+public:
+    static constexpr int kVoiceCount = 64;
+    static constexpr int kOutputChannels = 2;
+    // Output frames kept for the output taps: of the whole mix, and of each voice.
+    static constexpr int kTapFrames = 8192;
+    static constexpr int kVoiceTapFrames = 4096;
+    // Mix works in blocks of at most this many frames.
+    static constexpr int kBlockFrames = 512;
+
+    struct VoiceSettings
+    {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+    };
+
+    // What Mix last published of a voice. Positions are frames of the voice's sound.
+    struct VoiceStatus
+    {
+        bool playing = false;
+        bool paused = false;
+        double position = 0.0;
+        // Sound frames a mixed frame moves the position by.
+        double step = 0.0;
+        std::int64_t mixedFrames = 0;
+    };
+
+    explicit AudioMixer(int outputRate);
+    ~AudioMixer();
+
+    int GetOutputRate() const { return m_OutputRate; }
+
+    // Output thread. Fills `frames` interleaved stereo frames; `startSeconds` is the real time at which the output took
+    // the frames mixed before them.
+    void Mix(std::span<float> frames, double startSeconds);
+    // Any thread: the output frame being heard at real time `seconds`. It moves smoothly between mixes, by the real
+    // time since the last one, but never past what was mixed, and never goes back.
+    double GetClockFrames(double seconds) const;
+    // Any thread: frames mixed since the mixer was made.
+    std::int64_t GetMixedFrames() const { return m_MixedFrames.load(std::memory_order_acquire); }
+    // Any thread: mixes finished. A command posted at count n shows in what is published from count n + 2 on.
+    std::uint64_t GetMixCount() const { return m_MixCount.load(std::memory_order_acquire); }
+
+    // Main thread. A voice number, or -1 when all are taken.
+    int AcquireVoice();
+    // Stops the voice and gives its number back.
+    void ReleaseVoice(int voice);
+
+    // Main thread. Starts the sound from `position` (frames of the sound) once `startFrame` frames have been mixed;
+    // at once when that is already past.
+    void Play(int voice, std::shared_ptr<const SoundData> sound, double position, std::int64_t startFrame,
+              const VoiceSettings& settings);
+    void Stop(int voice);
+    void SetPaused(int voice, bool paused);
+    void Seek(int voice, double position);
+    void SetSettings(int voice, const VoiceSettings& settings);
+    // Plays the sound once on a voice of its own, which is given back when it ends.
+    void PlayOneShot(std::shared_ptr<const SoundData> sound, float volume);
+    // Silences the whole output and holds every voice where it is.
+    void SetAllPaused(bool paused);
+    void SetMasterVolume(float volume) { m_MasterVolume.store(volume, std::memory_order_relaxed); }
+
+    VoiceStatus GetVoiceStatus(int voice) const;
+    // Where the voice stands in its sound, in frames, in what is heard at real time `seconds`: what Mix published,
+    // less the frames that the output has yet to play. -1 when it is not playing.
+    double GetHeardPosition(int voice, double seconds) const;
+    // The last `samples.size()` output samples of one channel, oldest first: of the whole mix, or of one voice
+    // (before the master volume).
+    void GetOutputData(std::span<float> samples, int channel) const { m_Tap.Read(samples, channel); }
+    void GetVoiceOutputData(int voice, std::span<float> samples, int channel) const;
+
+    // Main thread, once a frame: lets go of the sounds that no voice can still read.
+    void CollectSounds();
+
+private:
+    enum class CommandKind : std::uint8_t
+    {
+        Play,
+        Stop,
+        Pause,
+        Resume,
+        Seek,
+        Settings,
+        OneShot,
+    };
+
+    struct Command
+    {
+        CommandKind kind = CommandKind::Stop;
+        int voice = 0;
+        const SoundData* sound = nullptr;
+        double position = 0.0;
+        std::int64_t startFrame = 0;
+        VoiceSettings settings;
+    };
+
+    // Owned by the output thread.
+    struct Voice
+    {
+        const SoundData* sound = nullptr;
+        double position = 0.0;
+        std::int64_t startFrame = 0;
+        VoiceSettings settings;
+        bool paused = false;
+        bool oneShot = false;
+        // Frames of silence its tap still needs after it fell silent.
+        std::int64_t tapSilenceLeft = 0;
+    };
+
+    // Written by Mix, read by the main thread; `sequence` is odd while Mix writes.
+    struct Published
+    {
+        std::atomic<std::uint32_t> sequence{0};
+        std::atomic<bool> playing{false};
+        std::atomic<bool> paused{false};
+        std::atomic<double> position{0.0};
+        std::atomic<double> step{0.0};
+        std::atomic<std::int64_t> mixedFrames{0};
+    };
+
+    struct HeldSound
+    {
+        std::shared_ptr<const SoundData> sound;
+        // The voice whose sound this is, or -1 once it was let go at `releasedAtMix`.
+        int voice = -1;
+        std::uint64_t releasedAtMix = 0;
+    };
+
+    void Post(const Command& command);
+    void RunCommands();
+    void RunCommand(const Command& command);
+    void MixBlock(std::span<float> frames, std::int64_t firstFrame);
+    void MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame);
+    void Publish(int voice);
+    void HoldSound(int voice, std::shared_ptr<const SoundData> sound);
+    void LetGoOfSound(int voice);
+
+    const int m_OutputRate;
+    std::atomic<float> m_MasterVolume{1.0f};
+    std::atomic<bool> m_AllPaused{false};
+
+    static constexpr std::size_t kCommandCount = 1024;
+    std::array<Command, kCommandCount> m_Commands{};
+    std::atomic<std::size_t> m_CommandHead{0};
+    std::atomic<std::size_t> m_CommandTail{0};
+
+    std::array<Voice, kVoiceCount> m_Voices{};
+    std::array<Published, kVoiceCount> m_Published{};
+    std::atomic<std::int64_t> m_MixedFrames{0};
+    // The last mix: frames mixed before it, their count, and when it began; `m_ClockSequence` is odd while Mix writes.
+    std::atomic<std::uint32_t> m_ClockSequence{0};
+    std::atomic<std::int64_t> m_ClockFrames{0};
+    std::atomic<std::int64_t> m_ClockSpan{0};
+    std::atomic<double> m_ClockSeconds{0.0};
+    mutable std::atomic<double> m_LastClock{0.0};
+    std::atomic<std::uint64_t> m_MixCount{0};
+    // One-shot voices that Mix finished, for the main thread to give back.
+    std::array<std::atomic<bool>, kVoiceCount> m_OneShotDone{};
+
+    SampleTap m_Tap{kTapFrames};
+    std::vector<std::unique_ptr<SampleTap>> m_VoiceTaps;
+    std::vector<float> m_VoiceBlock;
+
+    // Main thread.
+    std::array<bool, kVoiceCount> m_VoiceTaken{};
+    std::array<bool, kVoiceCount> m_VoiceIsOneShot{};
+    std::vector<HeldSound> m_HeldSounds;
+};

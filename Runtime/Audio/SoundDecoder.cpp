@@ -1,0 +1,135 @@
+#include "Audio/SoundDecoder.h"
+
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// Longest sound accepted, in samples: an hour of stereo at 48 kHz.
+constexpr sf_count_t kMaxSamples = sf_count_t{48000} * 2 * 3600;
+
+struct MemoryStream
+{
+    std::span<const std::uint8_t> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t GetLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryStream*>(user)->bytes.size());
+}
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user)
+{
+    MemoryStream& stream = *static_cast<MemoryStream*>(user);
+    const sf_count_t size = static_cast<sf_count_t>(stream.bytes.size());
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR)
+        base = stream.position;
+    else if (whence == SEEK_END)
+        base = size;
+    const sf_count_t target = base + offset;
+    if (target < 0 || target > size)
+        return -1;
+    stream.position = target;
+    return stream.position;
+}
+
+sf_count_t Read(void* destination, sf_count_t count, void* user)
+{
+    MemoryStream& stream = *static_cast<MemoryStream*>(user);
+    const sf_count_t left = static_cast<sf_count_t>(stream.bytes.size()) - stream.position;
+    const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
+    if (taken > 0)
+        std::memcpy(destination, stream.bytes.data() + stream.position, static_cast<std::size_t>(taken));
+    stream.position += taken;
+    return taken;
+}
+
+sf_count_t Write(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t Tell(void* user)
+{
+    return static_cast<MemoryStream*>(user)->position;
+}
+} // namespace
+
+std::shared_ptr<const SoundData> DecodeSound(std::span<const std::uint8_t> bytes, std::string_view name)
+{
+    MemoryStream stream{bytes};
+    SF_VIRTUAL_IO io{GetLength, Seek, Read, Write, Tell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
+    if (file == nullptr)
+    {
+        LogError(Format("The sound '%.*s' cannot be read: %s", static_cast<int>(name.size()), name.data(),
+                        sf_strerror(nullptr)));
+        return nullptr;
+    }
+    auto sound = std::make_shared<SoundData>();
+    const bool fits =
+        info.channels > 0 && info.samplerate > 0 && info.frames >= 0 && info.frames <= kMaxSamples / info.channels;
+    if (fits)
+    {
+        sound->channels = info.channels;
+        sound->frequency = info.samplerate;
+        // Some forms announce no length or a wrong one: read in blocks until the data ends.
+        std::vector<float> block(std::size_t{4096} * static_cast<std::size_t>(info.channels));
+        for (;;)
+        {
+            const sf_count_t frames = sf_readf_float(file, block.data(), 4096);
+            if (frames <= 0)
+                break;
+            sound->samples.insert(sound->samples.end(), block.begin(),
+                                  block.begin() + static_cast<std::ptrdiff_t>(frames * info.channels));
+            if (static_cast<sf_count_t>(sound->samples.size()) > kMaxSamples)
+                break;
+        }
+    }
+    const int error = sf_error(file);
+    sf_close(file);
+    if (!fits || error != SF_ERR_NO_ERROR || sound->samples.empty())
+    {
+        LogError(Format("The sound '%.*s' cannot be read: %s", static_cast<int>(name.size()), name.data(),
+                        !fits                      ? "its length or format is out of range"
+                        : error != SF_ERR_NO_ERROR ? sf_error_number(error)
+                                                   : "it holds no samples"));
+        return nullptr;
+    }
+    return sound;
+}
+
+std::shared_ptr<const SoundData> DecodeSoundFileRange(const std::string& path, std::uint64_t offset, std::uint64_t size,
+                                                      std::string_view name)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (length < 0 || offset > static_cast<std::uint64_t>(length) || size > static_cast<std::uint64_t>(length) - offset)
+    {
+        LogError(Format("The sound '%.*s' lies outside its file '%s' (%llu bytes from %llu)",
+                        static_cast<int>(name.size()), name.data(), path.c_str(), static_cast<unsigned long long>(size),
+                        static_cast<unsigned long long>(offset)));
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(static_cast<std::streamoff>(offset));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+    {
+        LogError(Format("The sound '%.*s' cannot be read from '%s'", static_cast<int>(name.size()), name.data(),
+                        path.c_str()));
+        return nullptr;
+    }
+    return DecodeSound(bytes, name);
+}

@@ -1,0 +1,143 @@
+// The internal calls of VeltoEngine.WWW. The managed object owns one reference of its native request, in its field
+// `nativeRequest`, until it is disposed or finalized.
+#include "Bindings/InternalCallTable.h"
+#include "Core/Log/Log.h"
+#include "Core/Threads/Thread.h"
+#include "Scripting/InternalCall.h"
+#include "Scripting/ScriptingNativePointer.h"
+#include "Scripting/ScriptingStrings.h"
+#include "Scripting/ScriptingWrapper.h"
+#include "Web/ExtractAssetBundleFromWWW.h"
+#include "Web/WWWCached.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* kDataRefusal = "WWWCached data can only be accessed using the assetBundle property!";
+
+WWW* GetRequest(MonoObject* self)
+{
+    return static_cast<WWW*>(GetNativePointerOfField(self, kWebRequestPointerField));
+}
+
+WWW& GetRequestOrRaise(MonoObject* self)
+{
+    WWW* request = self != nullptr ? GetRequest(self) : nullptr;
+    if (request == nullptr)
+        RaiseNullExceptionMessage("WWW class has already been disposed.");
+    return *request;
+}
+
+WWW::Headers ToHeaders(MonoArray* pairs)
+{
+    WWW::Headers headers;
+    if (pairs == nullptr)
+        return headers;
+    const std::uintptr_t length = mono_array_length(pairs);
+    for (std::uintptr_t index = 0; index + 1 < length; index += 2)
+    {
+        headers[ScriptingStringToStdString(mono_array_get(pairs, MonoString*, index))] =
+            ScriptingStringToStdString(mono_array_get(pairs, MonoString*, index + 1));
+    }
+    return headers;
+}
+
+void WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* body, MonoArray* headers)
+{
+    const std::uint8_t* bytes = nullptr;
+    int length = -1;
+    if (body != nullptr)
+    {
+        bytes = reinterpret_cast<const std::uint8_t*>(mono_array_addr_with_size(body, 1, 0));
+        length = static_cast<int>(mono_array_length(body));
+    }
+    WWW* request = WWW::Create(ScriptingStringToStdString(url), bytes, length, ToHeaders(headers), false, 0, 0);
+    SetNativePointerOfField(self, kWebRequestPointerField, request);
+}
+
+void WWW_ctor(MonoObject* self, MonoString* url, int version, std::uint32_t crc)
+{
+    WWW* request = new WWWCached(ScriptingStringToStdString(url), version, crc);
+    SetNativePointerOfField(self, kWebRequestPointerField, request);
+}
+
+// Disposing cancels; the finalizer, on the runtime's own thread, hands the reference to the main thread.
+void WWW_DestroyWWW(MonoObject* self, bool cancel)
+{
+    WWW* request = GetRequest(self);
+    if (request == nullptr)
+        return;
+    SetNativePointerOfField(self, kWebRequestPointerField, nullptr);
+    if (!Thread::IsMainThread())
+        return request->ReleaseOnMainThread();
+    if (cancel)
+        request->Cancel();
+    request->Release();
+}
+
+bool WWW_get_isDone(MonoObject* self)
+{
+    return GetRequestOrRaise(self).IsDone();
+}
+
+float WWW_get_progress(MonoObject* self)
+{
+    return GetRequestOrRaise(self).GetProgress();
+}
+
+float WWW_get_uploadProgress(MonoObject* self)
+{
+    return GetRequestOrRaise(self).GetUploadProgress();
+}
+
+MonoString* WWW_get_error(MonoObject* self)
+{
+    const std::optional<std::string> error = GetRequestOrRaise(self).GetError();
+    return error ? ScriptingStringNew(*error) : nullptr;
+}
+
+MonoString* WWW_get_responseHeadersString(MonoObject* self)
+{
+    return ScriptingStringNew(GetRequestOrRaise(self).GetResponseHeaders());
+}
+
+MonoArray* WWW_get_bytes(MonoObject* self)
+{
+    WWW& request = GetRequestOrRaise(self);
+    if (request.GetType() == WWWType::Cached)
+    {
+        LogError(kDataRefusal);
+        return nullptr;
+    }
+    const bool isReady = request.IsDataReady();
+    const std::uint8_t* data = isReady ? request.GetData() : nullptr;
+    const std::size_t size = data != nullptr ? request.GetSize() : 0;
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
+    if (size != 0)
+        std::memcpy(mono_array_addr_with_size(array, 1, 0), data, size);
+    return array;
+}
+
+MonoObject* WWW_get_assetBundle(MonoObject* self)
+{
+    return ObjectToScriptingWrapper(ExtractAssetBundleFromWWW(GetRequestOrRaise(self)));
+}
+
+const InternalCallTable kWWWCalls("VeltoEngine.WWW",
+                                  {
+                                      INTERNAL_CALL("InitWWW", WWW_InitWWW),
+                                      INTERNAL_CALL(".ctor", WWW_ctor),
+                                      INTERNAL_CALL("DestroyWWW", WWW_DestroyWWW),
+                                      INTERNAL_CALL("get_isDone", WWW_get_isDone),
+                                      INTERNAL_CALL("get_progress", WWW_get_progress),
+                                      INTERNAL_CALL("get_uploadProgress", WWW_get_uploadProgress),
+                                      INTERNAL_CALL("get_error", WWW_get_error),
+                                      INTERNAL_CALL("get_responseHeadersString", WWW_get_responseHeadersString),
+                                      INTERNAL_CALL("get_bytes", WWW_get_bytes),
+                                      INTERNAL_CALL("get_assetBundle", WWW_get_assetBundle),
+                                  });
+} // namespace

@@ -1,0 +1,244 @@
+// The OpenGL ES 2.0 device. It runs the GLSL programs of "!!GLES" variants and generates GLSL for fixed-function
+// passes (texture combiners, alpha test, tex-gen and texture matrices, vertex lighting, fog), caching each generated
+// program by the state it was made for. Asked for renderer kind 7 (OpenGL ES 1.x), it serves the same way but
+// reports GPU programs unsupported and fills the capability record as that kind. It needs a current OpenGL ES 2.0
+// context for its whole life. Main thread only.
+#pragma once
+
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Meshes/SkinMeshInfo.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class DynamicGLES2VBO;
+class FixedFunctionProgramGLES2;
+class GlslProgramGLES2;
+struct FixedFunctionKey;
+
+// Whether an OpenGL ES context is current on this thread.
+bool IsOpenGLESContextCurrent();
+// Fills the capability record from the current context, as renderer kind `renderer`.
+void QueryGLES2Caps(GraphicsCaps& caps, int renderer);
+
+class GfxDeviceGLES20 final : public GfxDevice
+{
+public:
+    // Queries the capability record from the current context.
+    explicit GfxDeviceGLES20(int renderer);
+    ~GfxDeviceGLES20() override;
+
+    void FinishRendering() override;
+    void BeginFrame() override;
+
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+
+    void SetFixedFunctionLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const std::array<float, 4>& ambient, const std::array<float, 4>& diffuse,
+                     const std::array<float, 4>& specular, const std::array<float, 4>& emissive,
+                     float shininess) override;
+    void SetColor(const std::array<float, 4>& color) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    void SetLight(int index, const GfxVertexLight& light) override;
+    void DisableLights(int firstIndex) override;
+    void SetAmbient(const std::array<float, 4>& ambient) override;
+
+    std::unique_ptr<GpuProgram> CreateGpuProgram(const Fenwright::ParserSubProgram& source,
+                                                 ShaderErrors* errors) override;
+    void SetShaders(const std::array<GpuProgram*, kShaderTypeCount>& programs,
+                    const Fenwright::PropertySheet* properties) override;
+    bool IsShaderActive(int shaderType) const override;
+
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Fenwright::TextureStage* stages,
+                                                   const Fenwright::PropertySheet* properties,
+                                                   bool usesVertexColorOrLighting, bool separateSpecular) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Fenwright::PropertySheet* properties) override;
+
+    void RegisterNativeTexture(TextureID texture, std::uintptr_t nativeName) override;
+    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
+                    float mipBias) override;
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
+                          int colorSpace) override;
+    bool UploadTexture2D(TextureID texture, int dimension, const std::uint8_t* data, std::size_t dataSize, int width,
+                         int height, int format, int mipCount, std::uint32_t uploadFlags, int baseMipLevel,
+                         int usageMode, int colorSpace) override;
+    bool UploadTextureSubData2D(TextureID texture, const std::uint8_t* data, std::size_t dataSize, int mipLevel, int x,
+                                int y, int width, int height, int format, int colorSpace) override;
+    bool UploadTextureCube(TextureID texture, const std::uint8_t* data, std::size_t dataSize, std::size_t faceDataSize,
+                           int size, int format, int mipCount, std::uint32_t uploadFlags, int colorSpace) override;
+    bool UploadTexture3D(TextureID texture, const std::uint8_t* data, std::size_t dataSize, int width, int height,
+                         int depth, int format, int mipCount, std::uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    // The GL name of a texture ID; 0 when it has none.
+    unsigned GetGLTextureName(TextureID texture) const;
+
+    RenderSurface* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                            int dimension, int format, std::uint32_t createFlags) override;
+    RenderSurface* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
+                                            int depthFormat, std::uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurface*& surface) override;
+    void SetRenderTargets(int count, RenderSurface* const* colors, RenderSurface* depth, int face,
+                          std::uint32_t flags) override;
+    void ResolveColorSurface(RenderSurface* source, RenderSurface* destination) override;
+    void DiscardContents(RenderSurface* surface) override;
+    RenderSurface* GetActiveRenderColorSurface(int index) const override;
+    RenderSurface* GetActiveRenderDepthSurface() const override;
+    void GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
+                               int height) override;
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    void Clear(std::uint32_t clearFlags, const std::array<float, 4>& color, float depth, int stencil) override;
+    bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba) override;
+    void SetBackBufferFramebuffer(unsigned framebuffer) override;
+
+    VBO* CreateVBO() override;
+    DynamicVBO& GetDynamicVBO() override;
+
+    void BeginSkinning(int jobCount) override;
+    bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
+    void EndSkinning() override;
+
+    void BeginStaticBatching(const VertexChannelBindings& channels, int topology) override;
+    void StaticBatchMesh(std::uint32_t firstVertex, std::uint32_t vertexCount, const IndexBufferData& indices,
+                         std::uint32_t firstIndexByte, std::uint32_t indexCount) override;
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, std::uint32_t transformType,
+                           std::uint32_t vboChannels) override;
+    void BeginDynamicBatching(const VertexChannelBindings& channels, std::uint32_t channelMask,
+                              std::uint32_t vertexCount, std::uint32_t indexCount, int topology) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, std::uint32_t firstVertex,
+                          std::uint32_t vertexCount, const IndexBufferData& indices, std::uint32_t firstIndexByte,
+                          std::uint32_t indexCount) override;
+    void EndDynamicBatching(std::uint32_t transformType) override;
+
+    // Called by the vertex buffers right before they issue a draw: binds the program for the current state and
+    // uploads its per-draw values. False when nothing can be drawn (a program failed).
+    bool BeforeDrawCall();
+    // The program input location of a channel target; -1 for none.
+    static int GetAttributeLocation(int target);
+    // Generated fixed-function programs made so far.
+    std::size_t GetFixedFunctionProgramCount() const { return m_FixedFunctionPrograms.size(); }
+
+private:
+    struct TextureUnitState
+    {
+        TextureID texture = 0;
+        int dimension = Fenwright::kTexDim2D;
+        int texGen = kTexGenDisabled;
+        bool identityMatrix = true;
+        Matrix4x4f matrix = Matrix4x4f::kIdentity;
+    };
+
+    struct LightState
+    {
+        bool enabled = false;
+        GfxVertexLight light;
+    };
+
+    struct TextureInfo
+    {
+        unsigned name = 0;
+        bool isOwned = true;
+        int dimension = Fenwright::kTexDim2D;
+        int width = 0;
+        int height = 0;
+        int format = 0;
+        int mipCount = 0;
+    };
+
+    unsigned GetOrCreateGLTexture(TextureID texture);
+    void BindTextureUnit(int unit, unsigned target, unsigned name);
+    void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
+    FixedFunctionKey MakeFixedFunctionKey() const;
+    void ApplyRenderTarget();
+    void InvalidateState();
+
+    // State objects, kept for the device's life.
+    std::vector<std::unique_ptr<DeviceBlendState>> m_BlendStates;
+    std::vector<std::unique_ptr<DeviceDepthState>> m_DepthStates;
+    std::vector<std::unique_ptr<DeviceRasterState>> m_RasterStates;
+    std::vector<std::unique_ptr<DeviceStencilState>> m_StencilStates;
+    const DeviceBlendState* m_CurrentBlend = nullptr;
+    float m_AlphaRef = 0.0f;
+    const DeviceDepthState* m_CurrentDepth = nullptr;
+    const DeviceRasterState* m_CurrentRaster = nullptr;
+    const DeviceStencilState* m_CurrentStencil = nullptr;
+    int m_StencilRef = -1;
+
+    // Fixed-function state.
+    bool m_LightingOn = false;
+    bool m_SeparateSpecular = false;
+    int m_ColorMaterial = 0;
+    std::array<float, 4> m_MaterialAmbient{0, 0, 0, 1};
+    std::array<float, 4> m_MaterialDiffuse{1, 1, 1, 1};
+    std::array<float, 4> m_MaterialSpecular{0, 0, 0, 1};
+    std::array<float, 4> m_MaterialEmission{0, 0, 0, 1};
+    float m_Shininess = 0.0f;
+    std::array<float, 4> m_ConstantColor{1, 1, 1, 1};
+    std::array<LightState, kMaxVertexLights> m_Lights;
+    std::array<float, 4> m_Ambient{0, 0, 0, 0};
+    TextureCombinersHandle* m_CurrentCombiners = nullptr;
+    std::vector<std::array<float, 4>> m_StageConstants;
+    std::array<TextureUnitState, kMaxSupportedTextureUnits> m_TextureUnits;
+    std::map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgramGLES2>> m_FixedFunctionPrograms;
+    std::vector<std::unique_ptr<TextureCombinersHandle>> m_Combiners;
+
+    // Programs.
+    GlslProgramGLES2* m_BoundGlsl = nullptr;
+    const Fenwright::PropertySheet* m_ShaderProperties = nullptr;
+    bool m_FragmentProgramActive = false;
+    unsigned m_CurrentGLProgram = 0;
+
+    // Textures.
+    std::unordered_map<TextureID, std::unique_ptr<TextureInfo>> m_Textures;
+
+    // Render targets.
+    unsigned m_BackBufferFramebuffer = 0;
+    bool m_IsBackBufferGiven = false;
+    unsigned m_TargetFramebuffer = 0;
+    std::array<RenderSurface*, 1> m_ActiveColor{};
+    RenderSurface* m_ActiveDepth = nullptr;
+    int m_ActiveFace = -1;
+    bool m_ScissorOn = false;
+
+    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
+
+    // Batching.
+    VertexChannelBindings m_BatchChannels;
+    int m_BatchTopology = 0;
+    std::uint32_t m_BatchChannelMask = 0;
+    std::vector<std::uint16_t> m_BatchIndices;
+    std::vector<std::uint16_t> m_BatchScratch;
+    std::uint32_t m_BatchFirstVertex = 0;
+    std::uint32_t m_BatchLastVertex = 0;
+    std::uint32_t m_BatchVertices = 0;
+    std::uint8_t* m_BatchVertexWrite = nullptr;
+    std::uint16_t* m_BatchIndexWrite = nullptr;
+    std::uint32_t m_BatchVertexCapacity = 0;
+    std::uint32_t m_BatchIndexCapacity = 0;
+    std::uint32_t m_BatchIndexCount = 0;
+    int m_BatchMeshes = 0;
+    bool m_DynamicBatchOpen = false;
+
+    // Skinning: one job for each renderer, between BeginSkinning and EndSkinning.
+    struct SkinningJob
+    {
+        SkinMeshInfo info;
+        VBO* vbo = nullptr;
+    };
+    std::vector<std::unique_ptr<SkinningJob>> m_SkinningJobs;
+    int m_SkinningGroup = -1;
+};

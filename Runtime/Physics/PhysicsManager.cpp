@@ -1,0 +1,450 @@
+#include "Physics/PhysicsManager.h"
+
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/ObjectClass.h"
+#include "Objects/ObjectRegistry.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Objects/Transform.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/KitMemory.h"
+#include "Physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+GameObject* GetOwnerGameObject(const KitOwner& owner)
+{
+    if (owner.collider != nullptr)
+        return owner.collider->GetGameObject();
+    return owner.body != nullptr ? owner.body->GetGameObject() : nullptr;
+}
+
+// The collider of the shape a contact point lies on: the child of a body's compound shape, or the object's own.
+Collider* ShapeCollider(const KitOwner& owner, int childIndex)
+{
+    if (owner.collider != nullptr)
+        return owner.collider;
+    const std::vector<Collider*>& colliders = owner.body->GetShapeColliders();
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < colliders.size())
+        return colliders[childIndex];
+    return colliders.empty() ? nullptr : colliders.front();
+}
+
+InstanceID IDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : kNoInstanceID;
+}
+
+Vector3f FromKit(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+} // namespace
+
+// Pairs that the layer matrix keeps apart never meet; nor do two objects that do not move.
+struct LayerFilter final : btOverlapFilterCallback
+{
+    const PhysicsManager* manager = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (object0->isStaticOrKinematicObject() && object1->isStaticOrKinematicObject())
+            return false;
+        const auto* owner0 = static_cast<const KitOwner*>(object0->getUserPointer());
+        const auto* owner1 = static_cast<const KitOwner*>(object1->getUserPointer());
+        if (owner0 == nullptr || owner1 == nullptr)
+            return false;
+        // A body's own triggers do not touch it.
+        if (owner0->body != nullptr && owner0->body == owner1->body)
+            return false;
+        const GameObject* gameObject0 = GetOwnerGameObject(*owner0);
+        const GameObject* gameObject1 = GetOwnerGameObject(*owner1);
+        if (gameObject0 == nullptr || gameObject1 == nullptr)
+            return false;
+        return manager->GetLayersCollide(static_cast<int>(gameObject0->GetLayer() & 31u),
+                                         static_cast<int>(gameObject1->GetLayer() & 31u));
+    }
+};
+
+struct PhysicsManager::Kit
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerFilter filter;
+};
+
+PhysicsManager::PhysicsManager(MemoryLabel label) : Super(label), m_Kit(std::make_unique<Kit>())
+{
+    m_LayerCollisionMatrix.fill(kAllLayers);
+    m_Kit->filter.manager = this;
+    m_Kit->world.getPairCache()->setOverlapFilterCallback(&m_Kit->filter);
+    m_Kit->world.setGravity(btVector3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+}
+
+PhysicsManager::~PhysicsManager()
+{
+    // What is still in the world leaves it before the world goes.
+    const std::vector<Collider*> colliders = Collider::GetWorldColliders();
+    for (Collider* collider : colliders)
+        collider->Cleanup();
+    const int count = m_Kit->world.getNumCollisionObjects();
+    for (int index = count - 1; index >= 0; --index)
+        m_Kit->world.removeCollisionObject(m_Kit->world.getCollisionObjectArray()[index]);
+}
+
+btDiscreteDynamicsWorld* PhysicsManager::GetKitWorld() const
+{
+    return m_Kit != nullptr ? &m_Kit->world : nullptr;
+}
+
+void PhysicsManager::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    SetGravity(m_Gravity);
+}
+
+void PhysicsManager::SetGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    m_Kit->world.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+    for (Rigidbody* body : Rigidbody::GetWorldBodies())
+        body->SetUseGravity(body->GetUseGravity());
+}
+
+void PhysicsManager::SyncColliders()
+{
+    for (Collider* collider : Collider::GetWorldColliders())
+        collider->SyncKitObject();
+}
+
+void PhysicsManager::OnFirstFixedStep()
+{
+    for (Rigidbody* body : Rigidbody::GetWorldBodies())
+        body->RestoreTruePose();
+}
+
+void PhysicsManager::OnFixedStep()
+{
+    const TimeManager* time = GetTimeManager();
+    Simulate(time != nullptr ? time->GetFixedDeltaTime() : 0.0f);
+}
+
+void PhysicsManager::OnTimeStopped()
+{
+    Simulate(0.0f);
+}
+
+void PhysicsManager::Simulate(float deltaTime)
+{
+    const std::vector<Rigidbody*> bodies = Rigidbody::GetWorldBodies();
+    for (Rigidbody* body : bodies)
+    {
+        body->RememberPose();
+        body->PrepareStep(deltaTime);
+    }
+    SyncColliders();
+    if (deltaTime > 0.0f)
+    {
+        m_Kit->world.stepSimulation(deltaTime, 0, deltaTime);
+        for (Rigidbody* body : bodies)
+            body->FinishStep(deltaTime, m_SleepVelocity, m_SleepAngularVelocity, m_MaxAngularVelocity);
+        // Parents first, so that a child's pose is not moved again by its parent.
+        std::vector<Rigidbody*> ordered = bodies;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const Rigidbody* a, const Rigidbody* b) { return a->GetDepth() < b->GetDepth(); });
+        for (Rigidbody* body : ordered)
+            body->WriteBack();
+        // Triggers on bodies follow them.
+        SyncColliders();
+    }
+    else
+    {
+        m_Kit->world.performDiscreteCollisionDetection();
+    }
+    PhysicsPairs pairs = FindPairs();
+    DeliverMessages(pairs);
+    m_Pairs = std::move(pairs);
+}
+
+void PhysicsManager::OnAfterFixedSteps()
+{
+    const TimeManager* time = GetTimeManager();
+    if (time == nullptr)
+        return;
+    const float elapsed = static_cast<float>(time->GetCurrentTime()) - static_cast<float>(time->GetFixedTime());
+    const float fixedDelta = time->GetFixedDeltaTime();
+    const float factor = fixedDelta > 0.0f ? std::clamp(elapsed / fixedDelta, 0.0f, 1.0f) : 1.0f;
+    for (Rigidbody* body : Rigidbody::GetWorldBodies())
+        body->Interpolate(factor, elapsed);
+}
+
+PhysicsPairs PhysicsManager::FindPairs() const
+{
+    PhysicsPairs pairs;
+    btDispatcher& dispatcher = *m_Kit->world.getDispatcher();
+    for (int index = 0; index < dispatcher.getNumManifolds(); ++index)
+    {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(index);
+        const auto* object0 = manifold.getBody0();
+        const auto* object1 = manifold.getBody1();
+        const auto* owner0 = static_cast<const KitOwner*>(object0->getUserPointer());
+        const auto* owner1 = static_cast<const KitOwner*>(object1->getUserPointer());
+        if (owner0 == nullptr || owner1 == nullptr)
+            continue;
+        for (int point = 0; point < manifold.getNumContacts(); ++point)
+        {
+            const btManifoldPoint& contact = manifold.getContactPoint(point);
+            if (contact.getDistance() > 0.0f)
+                continue;
+            Collider* collider0 = ShapeCollider(*owner0, contact.m_index0);
+            Collider* collider1 = ShapeCollider(*owner1, contact.m_index1);
+            if (collider0 == nullptr || collider1 == nullptr)
+                continue;
+            const bool trigger = collider0->GetIsTrigger() || collider1->GetIsTrigger();
+            if (trigger && !collider0->GetIsTrigger())
+                std::swap(collider0, collider1);
+            const std::pair key{collider0->GetInstanceID(), collider1->GetInstanceID()};
+            auto [entry, isNew] = pairs.try_emplace(key);
+            PhysicsPair& pair = entry->second;
+            if (isNew)
+            {
+                pair.trigger = trigger;
+                pair.record.collider0 = key.first;
+                pair.record.collider1 = key.second;
+                pair.record.rigidbody0 = IDOf(collider0->GetAttachedRigidbody());
+                pair.record.rigidbody1 = IDOf(collider1->GetAttachedRigidbody());
+                const Vector3f velocity0 = collider0->GetAttachedRigidbody()
+                                               ? collider0->GetAttachedRigidbody()->GetVelocityBeforeStep()
+                                               : Vector3f();
+                const Vector3f velocity1 = collider1->GetAttachedRigidbody()
+                                               ? collider1->GetAttachedRigidbody()->GetVelocityBeforeStep()
+                                               : Vector3f();
+                pair.record.relativeVelocity = velocity0 - velocity1;
+            }
+            if (!trigger)
+            {
+                // The kit's normal lies on its second object and points towards the first.
+                pair.record.points.push_back(
+                    {key.first, key.second, FromKit(contact.getPositionWorldOnB()), FromKit(contact.m_normalWorldOnB)});
+            }
+        }
+    }
+    return pairs;
+}
+
+void PhysicsManager::DeliverMessages(const PhysicsPairs& pairs)
+{
+    // Records of what began, went on and ended, in the order of the pairs.
+    struct Report
+    {
+        const PhysicsPair* pair;
+        const MessageDefinition* message;
+    };
+    std::vector<Report> reports;
+    for (const auto& [key, pair] : pairs)
+    {
+        const bool wasTouching = m_Pairs.contains(key);
+        if (pair.trigger)
+            reports.push_back({&pair, wasTouching ? &Messages::kOnTriggerStay : &Messages::kOnTriggerEnter});
+        else
+            reports.push_back({&pair, wasTouching ? &Messages::kOnCollisionStay : &Messages::kOnCollisionEnter});
+    }
+    for (const auto& [key, pair] : m_Pairs)
+    {
+        if (!pairs.contains(key))
+            reports.push_back({&pair, pair.trigger ? &Messages::kOnTriggerExit : &Messages::kOnCollisionExit});
+    }
+
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
+    for (const Report& report : reports)
+    {
+        const Collision& record = report.pair->record;
+        if (report.pair->trigger)
+        {
+            // A collider destroyed since the step reads as gone and gets nothing.
+            auto* a = ObjectCast<Collider>(InstanceIDToObject(record.collider0));
+            auto* b = ObjectCast<Collider>(InstanceIDToObject(record.collider1));
+            if (a == nullptr || b == nullptr || a->GetGameObject() == nullptr || b->GetGameObject() == nullptr)
+                continue;
+            const Component* ra = a->GetAttachedRigidbody() ? static_cast<Component*>(a->GetAttachedRigidbody()) : a;
+            const Component* rb = b->GetAttachedRigidbody() ? static_cast<Component*>(b->GetAttachedRigidbody()) : b;
+            const MessageArgument argumentA = MessageArgument::FromObject(ClassID::Collider, a);
+            const MessageArgument argumentB = MessageArgument::FromObject(ClassID::Collider, b);
+            a->GetGameObject()->SendMessageToComponents(*report.message, argumentB);
+            if (rb->GetGameObject() != nullptr)
+                rb->GetGameObject()->SendMessageToComponents(*report.message, argumentA);
+            if (rb->GetGameObject() != b->GetGameObject() && b->GetIsTrigger() && b->GetGameObject() != nullptr)
+                b->GetGameObject()->SendMessageToComponents(*report.message, argumentA);
+            if (ra->GetGameObject() != a->GetGameObject() && ra->GetGameObject() != nullptr)
+                ra->GetGameObject()->SendMessageToComponents(*report.message, argumentB);
+            continue;
+        }
+        for (const bool flipped : {false, true})
+        {
+            const InstanceID receiverID =
+                flipped ? (record.rigidbody1 != kNoInstanceID ? record.rigidbody1 : record.collider1)
+                        : (record.rigidbody0 != kNoInstanceID ? record.rigidbody0 : record.collider0);
+            auto* receiver = ObjectCast<Component>(InstanceIDToObject(receiverID));
+            if (receiver == nullptr || receiver->GetGameObject() == nullptr)
+                continue;
+            Collision shown = record;
+            shown.flipped = flipped;
+            receiver->GetGameObject()->SendMessageToComponents(
+                *report.message, MessageArgument::FromRecord(MessageParameter::Collision, &shown));
+        }
+    }
+
+    // Reports made while these messages run wait for the next delivery.
+    std::vector<BrokenJoint> brokenJoints;
+    brokenJoints.swap(m_BrokenJoints);
+    for (const BrokenJoint& joint : brokenJoints)
+    {
+        auto* owner = ObjectCast<Component>(InstanceIDToObject(joint.owner));
+        if (owner == nullptr)
+            continue;
+        if (GameObject* gameObject = owner->GetGameObject(); gameObject != nullptr && gameObject->IsActive())
+            gameObject->SendMessageToComponents(Messages::kOnJointBreak, MessageArgument::FromFloat(joint.impulse));
+        // The message's receiver may have destroyed it.
+        owner = ObjectCast<Component>(InstanceIDToObject(joint.owner));
+        if (owner != nullptr && owner->GetGameObject() != nullptr)
+        {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(owner);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
+    SetImmediateDestroyForbidden(wasForbidden);
+}
+
+void PhysicsManager::ReportJointBreak(float impulse, InstanceID owner)
+{
+    m_BrokenJoints.push_back({impulse, owner});
+}
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Gravity, "m_Gravity");
+    transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
+    transfer.Transfer(m_SleepVelocity, "m_SleepVelocity");
+    transfer.Transfer(m_SleepAngularVelocity, "m_SleepAngularVelocity");
+    transfer.Transfer(m_MaxAngularVelocity, "m_MaxAngularVelocity");
+    transfer.Transfer(m_MinPenetrationForPenalty, "m_MinPenetrationForPenalty");
+    int solverIterations = m_SolverIterationCount;
+    transfer.Transfer(solverIterations, "m_SolverIterationCount");
+    transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+    transfer.Align();
+    std::vector<std::uint32_t> matrix(m_LayerCollisionMatrix.begin(), m_LayerCollisionMatrix.end());
+    transfer.Transfer(matrix, "m_LayerCollisionMatrix");
+    if constexpr (TransferFunction::IsReading())
+    {
+        m_SolverIterationCount = std::clamp(solverIterations, 1, 100);
+        SetLayerCollisionMatrix(matrix);
+    }
+}
+
+INSTANTIATE_OBJECT_TRANSFER(PhysicsManager);
+
+void PhysicsManager::ResetDefaults()
+{
+    m_Gravity = {0.0f, -9.81f, 0.0f};
+    m_LayerCollisionMatrix.fill(kAllLayers);
+    m_SolverIterationCount = 6;
+    m_MinPenetrationForPenalty = 0.01f;
+}
+
+bool PhysicsManager::GetLayersCollide(int a, int b) const
+{
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount)
+        return false;
+    return (m_LayerCollisionMatrix[std::min(a, b)] >> std::max(a, b) & 1u) != 0;
+}
+
+void PhysicsManager::SetLayerCollisionMatrix(const std::vector<std::uint32_t>& matrix)
+{
+    m_LayerCollisionMatrix.fill(kAllLayers);
+    std::copy_n(matrix.begin(), std::min<std::size_t>(matrix.size(), kLayerCount), m_LayerCollisionMatrix.begin());
+}
+
+template <class Visit>
+void PhysicsManager::VisitHits(const PhysicsRay& ray, float distance, std::uint32_t layerMask, Visit&& visit) const
+{
+    if (std::isnan(distance))
+        return;
+    const float maxDistance = std::isinf(distance) ? std::numeric_limits<float>::max() : distance;
+    // A copy: a collider may leave the world while its hit is handled.
+    const std::vector<Collider*> colliders = Collider::GetWorldColliders();
+    for (Collider* collider : colliders)
+    {
+        const GameObject* gameObject = collider->GetGameObject();
+        if (gameObject == nullptr || (layerMask >> (gameObject->GetLayer() & 31u) & 1u) == 0 ||
+            collider->IsHiddenFromRaycasts())
+            continue;
+        RaycastHit hit;
+        if (collider->RaycastShape(ray, maxDistance, hit) && !visit(hit))
+            return;
+    }
+}
+
+bool PhysicsManager::Raycast(const PhysicsRay& ray, float distance, RaycastHit& hit, std::uint32_t layerMask) const
+{
+    bool found = false;
+    VisitHits(ray, distance, layerMask, [&](const RaycastHit& candidate) {
+        if (!found || candidate.distance < hit.distance)
+            hit = candidate;
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const PhysicsRay& ray, float distance,
+                                                          std::uint32_t layerMask)
+{
+    m_RaycastAllHits.clear();
+    VisitHits(ray, distance, layerMask, [&](const RaycastHit& candidate) {
+        m_RaycastAllHits.push_back(candidate);
+        return true;
+    });
+    return m_RaycastAllHits;
+}
+
+bool PhysicsManager::RaycastAny(const PhysicsRay& ray, float distance, std::uint32_t layerMask) const
+{
+    bool found = false;
+    VisitHits(ray, distance, layerMask, [&](const RaycastHit&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+PhysicsManager* GetPhysicsManager()
+{
+    return GetManagerSlot<PhysicsManager>(ManagerSlot::PhysicsManager);
+}
+
+void RegisterPhysicsClasses()
+{
+    InstallKitAllocator();
+    RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
+    RegisterObjectClass<BoxCollider>();
+    RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
+    RegisterObjectClass<PhysicsManager>();
+}

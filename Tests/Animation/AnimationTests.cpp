@@ -1,0 +1,385 @@
+// Clips played by the animation component on real game objects: poses, fades, layers, queues, events and damaged input.
+#include "Animation/Animation.h"
+#include "Animation/AnimationBinder.h"
+#include "Animation/AnimationClasses.h"
+#include "Animation/AnimationClip.h"
+#include "Animation/AnimationManager.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transform.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+AnimationEvent Event(float time, const char* name)
+{
+    AnimationEvent event;
+    event.time = time;
+    event.functionName = name;
+    return event;
+}
+
+AnimationCurve Line(float t0, float v0, float t1, float v1)
+{
+    AnimationCurve curve;
+    const float slope = (v1 - v0) / (t1 - t0);
+    curve.AddKey({t0, v0, slope, slope});
+    curve.AddKey({t1, v1, slope, slope});
+    return curve;
+}
+
+std::function<void(GameObject&, const AnimationEvent&, AnimationState&)> s_OnEvent;
+
+void SendEvent(GameObject& gameObject, const AnimationEvent& event, AnimationState& state)
+{
+    if (s_OnEvent)
+        s_OnEvent(gameObject, event, state);
+}
+
+// A renderer that draws nothing, to hold materials.
+class StandInRenderer final : public Renderer
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(StandInRenderer, Renderer, ClassID{212}, false)
+
+public:
+    explicit StandInRenderer(MemoryLabel label) : Super(label, RendererType::Mesh) {}
+
+    void Render(int, const VertexChannelBindings&) override {}
+};
+
+class AnimationTest : public GameManagersTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterScriptingClasses();
+        RegisterGraphicsClasses();
+        RegisterAnimationClasses();
+        RegisterObjectClass<StandInRenderer>();
+    }
+
+    void SetUp() override
+    {
+        GameManagersTest::SetUp();
+        Animation::SetEventSender(SendEvent);
+        gameObject = &CreateGameObjectWithTransform("Mover");
+        transform = gameObject->QueryComponent<Transform>();
+        animation = static_cast<Animation*>(AddComponent(*gameObject, ClassID::Animation));
+    }
+
+    void TearDown() override
+    {
+        s_OnEvent = nullptr;
+        Animation::SetEventSender(nullptr);
+        GameManagersTest::TearDown();
+    }
+
+    // A clip named `name` that moves x from 0 to `distance` over one second.
+    AnimationClip& MakeClip(const char* name, float distance = 1.0f, int wrapMode = 0)
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName(name);
+        clip->SetWrapMode(wrapMode);
+        const AnimationCurve x = Line(0.0f, 0.0f, 1.0f, distance);
+        clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+        return *clip;
+    }
+
+    float X() const { return transform->GetLocalPosition().x; }
+
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    Animation* animation = nullptr;
+};
+
+TEST_F(AnimationTest, ClipKeepsEventsInTimeOrderAndKnowsItsRange)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    EXPECT_EQ(clip->GetRange(), std::make_pair(0.0f, 1.0f));
+    for (const auto& [time, name] : {std::pair{0.8f, "late"}, {0.2f, "first"}, {0.2f, "second"}})
+        clip->AddEvent(Event(time, name));
+    std::vector<std::string> names;
+    for (const AnimationEvent& event : clip->GetEvents())
+        names.push_back(event.functionName);
+    EXPECT_THAT(names, ElementsAre("second", "first", "late"));
+    EXPECT_EQ(clip->GetRange(), std::make_pair(0.2f, 0.8f));
+}
+
+TEST_F(AnimationTest, PlayOfAMissingStateReportsIt)
+{
+    animation->AddClip(MakeClip("walk"));
+    LogCapture log;
+    EXPECT_FALSE(animation->Play("run", Animation::kStopSameLayer));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("couldn't be found")));
+    EXPECT_TRUE(animation->Play("walk", Animation::kStopSameLayer));
+}
+
+TEST_F(AnimationTest, OnceClipEndsInItsLastPose)
+{
+    animation->AddClip(MakeClip("walk", 2.0f, static_cast<int>(AnimationWrapMode::Once)));
+    ASSERT_TRUE(animation->Play("walk", Animation::kStopSameLayer));
+    animation->UpdateAnimation(0.5);
+    EXPECT_FLOAT_EQ(X(), 1.0f);
+    animation->UpdateAnimation(1.5);
+    EXPECT_FLOAT_EQ(X(), 2.0f);
+    EXPECT_FALSE(animation->IsPlayingAny());
+}
+
+TEST_F(AnimationTest, WrapModesPlaceTheTime)
+{
+    struct Case
+    {
+        AnimationWrapMode mode;
+        double time;
+        float x;
+    };
+    for (const Case& c : {Case{AnimationWrapMode::Loop, 1.25, 0.25f}, Case{AnimationWrapMode::PingPong, 1.25, 0.75f},
+                          Case{AnimationWrapMode::ClampForever, 3.0, 1.0f}})
+    {
+        AnimationState* state = animation->GetState("walk");
+        if (state == nullptr)
+        {
+            animation->AddClip(MakeClip("walk"));
+            state = animation->GetState("walk");
+        }
+        state->SetWrapMode(static_cast<int>(c.mode));
+        animation->Play("walk", Animation::kStopSameLayer);
+        state->SetTime(c.time);
+        animation->Sample();
+        EXPECT_NEAR(X(), c.x, 1e-5f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(AnimationTest, HigherLayerTakesTheWholeWeightAndOneLayerShares)
+{
+    animation->AddClip(MakeClip("low", 1.0f));
+    animation->AddClip(MakeClip("high", 3.0f));
+    animation->GetState("high")->SetLayer(1);
+    animation->Play("low", Animation::kStopSameLayer);
+    animation->Play("high", Animation::kStopSameLayer);
+    animation->GetState("low")->SetTime(1.0);
+    animation->GetState("high")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 3.0f);
+
+    animation->GetState("high")->SetLayer(0);
+    animation->Blend("low", 1.0f, 0.0f);
+    animation->Blend("high", 1.0f, 0.0f);
+    animation->UpdateAnimation(0.0);
+    animation->GetState("low")->SetTime(1.0);
+    animation->GetState("high")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 2.0f);
+}
+
+TEST_F(AnimationTest, CrossFadeMovesTheWeightOverItsLength)
+{
+    animation->AddClip(MakeClip("a", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->AddClip(MakeClip("b", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("a", Animation::kStopSameLayer);
+    animation->CrossFade("b", 0.5f, Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.25);
+    EXPECT_NEAR(animation->GetState("a")->GetWeight(), 0.5f, 1e-5f);
+    EXPECT_NEAR(animation->GetState("b")->GetWeight(), 0.5f, 1e-5f);
+    animation->UpdateAnimation(0.6);
+    EXPECT_FALSE(animation->GetState("a")->IsEnabled());
+    EXPECT_FLOAT_EQ(animation->GetState("b")->GetWeight(), 1.0f);
+}
+
+TEST_F(AnimationTest, QueuedCloneStartsWhenTheLayerEndsAndRemovingTheClipPurgesTheQueue)
+{
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Once)));
+    animation->AddClip(MakeClip("wave", 5.0f, static_cast<int>(AnimationWrapMode::Once)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* clone = animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetName(), "wave - Queued Clone");
+    animation->UpdateAnimation(0.5);
+    EXPECT_FALSE(clone->IsEnabled());
+    animation->UpdateAnimation(1.0);
+    EXPECT_TRUE(animation->IsPlayingByName("wave"));
+
+    animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    animation->RemoveClip("wave");
+    animation->RemoveClip(*animation->GetState("walk")->GetClip());
+    animation->UpdateAnimation(3.0);
+    EXPECT_EQ(animation->GetStateCount(), 0);
+}
+
+TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectIsHarmless)
+{
+    AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    clip.AddEvent(Event(0.5f, "Step"));
+    clip.AddEvent(Event(0.6f, "Never"));
+    animation->AddClip(clip);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) {
+        fired.push_back(event.functionName);
+        clip.AddEvent(Event(0.1f, "Added"));
+        animation->RemoveClip(clip);
+    };
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.7);
+    EXPECT_THAT(fired, ElementsAre("Step"));
+    EXPECT_EQ(animation->GetStateCount(), 0);
+
+    animation->AddClip(clip);
+    animation->Play("walk", Animation::kStopSameLayer);
+    s_OnEvent = [&](GameObject& owner, const AnimationEvent&, AnimationState&) { DestroyObjectDelayed(&owner); };
+    animation->UpdateAnimation(1.7);
+    EXPECT_TRUE(std::isfinite(X()));
+}
+
+TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("still");
+    AnimationCurve x;
+    x.AddKey({0.0f, 4.0f, 0.0f, 0.0f});
+    x.AddKey({0.0001f, 4.0f, 0.0f, 0.0f});
+    clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+    clip->AddEvent(Event(0.0f, "Tick"));
+    animation->AddClip(*clip);
+    AnimationState* state = animation->GetState("still");
+    for (const int mode : {2, 4})
+    {
+        state->SetWrapMode(mode);
+        animation->SyncLayer(0);
+        animation->Play("still", Animation::kStopSameLayer);
+        state->SetTime(std::nan(""));
+        animation->UpdateAnimation(5.0 * mode);
+        EXPECT_TRUE(std::isfinite(state->GetWrappedTime()));
+        EXPECT_FLOAT_EQ(X(), 4.0f);
+    }
+}
+TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
+{
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    Material* shared[2] = {CreateObject<Material>(), CreateObject<Material>()};
+    renderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+        renderer->SetMaterialAt(shared[i]->GetInstanceID(), i);
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("glow");
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const auto materialClass = static_cast<int>(ClassID::Material);
+    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow"})
+        clip->SetCurve("", materialClass, {}, attribute, &rise);
+    animation->AddClip(*clip);
+    animation->Play("glow", Animation::kStopSameLayer);
+    animation->GetState("glow")->SetTime(0.5);
+    animation->Sample();
+    Material* own[2] = {};
+    for (int i = 0; i < 2; ++i)
+        own[i] = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(i)));
+    ASSERT_NE(own[0], shared[0]) << "the renderer animates a copy of its own";
+
+    const std::int32_t glow = Fenwright::FastPropertyName::Init("_Glow");
+    const std::int32_t color = Fenwright::FastPropertyName::Init("_Color");
+    EXPECT_FLOAT_EQ(own[0]->GetFloat(glow), 0.5f);
+    EXPECT_FLOAT_EQ(own[0]->GetColor(color).a, 0.5f);
+    EXPECT_FLOAT_EQ(own[0]->GetColor(color).r, 0.0f);
+    EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
+    EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
+    EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
+}
+
+TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("odd");
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
+    // A stored float curve may name anything; this one names the position as if it were a float.
+    FloatCurve odd;
+    odd.path = "";
+    odd.attribute = "m_LocalPosition";
+    odd.classID = static_cast<int>(ClassID::Transform);
+    odd.curve = Line(0.0f, 5.0f, 1.0f, 5.0f);
+    const_cast<std::vector<FloatCurve>&>(clip->GetFloatCurves()).push_back(odd);
+    animation->AddClip(*clip);
+    animation->Play("odd", Animation::kStopSameLayer);
+    animation->Sample();
+    ASSERT_EQ(animation->GetBoundCurves().size(), 1u);
+    EXPECT_EQ(animation->GetBoundCurves()[0].type, BoundType::None);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)
+{
+    AnimationClip& clip = MakeClip("walk", 4.0f);
+    clip.AddEvent(Event(0.5f, "Step"));
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+
+    // The last key's value, 4, becomes NaN.
+    std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+    const auto four = std::bit_cast<std::array<std::uint8_t, 4>>(4.0f);
+    const auto nan = std::bit_cast<std::array<std::uint8_t, 4>>(std::numeric_limits<float>::quiet_NaN());
+    const auto at = std::search(damaged.begin(), damaged.end(), four.begin(), four.end());
+    ASSERT_NE(at, damaged.end());
+    std::copy(nan.begin(), nan.end(), at);
+    auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(*read, damaged, kNoTransferFlags));
+    read->CheckConsistency();
+    EXPECT_TRUE(read->GetPositionCurves().empty());
+    EXPECT_TRUE(log.Contains("not finite"));
+
+    // An event count far beyond the bytes: the read fails and the clip holds nothing unchecked.
+    std::vector<std::uint8_t> counted(bytes.begin(), bytes.end());
+    // The count of events, 1, followed by the first event's time.
+    std::array<std::uint8_t, 8> countAndTime{1, 0, 0, 0};
+    const auto half = std::bit_cast<std::array<std::uint8_t, 4>>(0.5f);
+    std::copy(half.begin(), half.end(), countAndTime.begin() + 4);
+    const auto counter = std::search(counted.begin(), counted.end(), countAndTime.begin(), countAndTime.end());
+    ASSERT_NE(counter, counted.end());
+    std::uint32_t count = 0;
+    count = 0x7fffffff;
+    std::memcpy(&*counter, &count, 4);
+    auto* overrun = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    EXPECT_FALSE(ReadObjectFromBuffer(*overrun, counted, kNoTransferFlags));
+    EXPECT_LE(overrun->GetEvents().size(), 1u);
+}
+TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesUpAtOnce)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    GameObject& child = CreateGameObjectWithTransform("Body");
+    child.QueryComponent<Transform>()->SetParent(transform);
+    auto* near = static_cast<Renderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    auto* far = static_cast<Renderer*>(AddComponent(child, StandInRenderer::kClassID));
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    animation->Play("walk", Animation::kStopSameLayer);
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+
+    animation->GetState("walk")->SetTime(0.5);
+    far->BecameVisible();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    EXPECT_FLOAT_EQ(X(), 0.5f) << "it caught up in the same frame";
+    near->BecameVisible();
+    DestroyObjectImmediate(near);
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    far->BecameInvisible();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+}
+} // namespace

@@ -1,0 +1,152 @@
+#include "Audio/AudioSource.h"
+#include "Tests/Audio/AudioTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+class AudioStoredFormTest : public AudioTest
+{
+protected:
+    static Bytes Write(Object& object)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer transfer(sink, kNoTransferFlags);
+        object.TransferWrite(transfer);
+        transfer.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+
+    static void Read(Object& object, const Bytes& bytes, const ResourceImageSet& images = {})
+    {
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+        transfer.SetResourceImages(images);
+        object.TransferRead(transfer);
+        transfer.End();
+    }
+};
+} // namespace
+
+TEST_F(AudioStoredFormTest, TheManagerStoresSevenFieldsInTwentyFiveBytes)
+{
+    AudioManager& manager = *CreateObject<AudioManager>();
+    EXPECT_EQ(manager.m_SpeedOfSound, 347.0f);
+    EXPECT_EQ(manager.m_DefaultSpeakerMode, 2);
+    EXPECT_FALSE(manager.m_DisableAudio);
+    manager.m_DisableAudio = true;
+    manager.m_DSPBufferSize = 512;
+    EXPECT_EQ(Write(manager), Pack(1.0f, 1.0f, 347.0f, 1.0f, 2, 512, std::uint8_t{1}));
+
+    AudioManager& read = *CreateObject<AudioManager>();
+    Read(read, Pack(0.5f, 2.0f, 300.0f, 0.0f, 1, 256, std::uint8_t{1}));
+    EXPECT_EQ(read.m_Volume, 0.5f);
+    EXPECT_EQ(read.m_RolloffScale, 2.0f);
+    EXPECT_EQ(read.m_SpeedOfSound, 300.0f);
+    EXPECT_EQ(read.m_DSPBufferSize, 256);
+    EXPECT_TRUE(read.m_DisableAudio);
+}
+
+TEST_F(AudioStoredFormTest, AClipStoresItsBytesInlineWithPadding)
+{
+    AudioClip& clip = *CreateObject<AudioClip>();
+    EXPECT_TRUE(clip.m_3D);
+    clip.SetName("Hit");
+    clip.m_Format = 7;
+    clip.m_Type = 20;
+    const std::uint8_t data[] = {1, 2, 3, 4, 5};
+    clip.m_AudioData.assign(data, data + 5);
+    // Format before type; the count, the five bytes and three of padding.
+    const Bytes expected =
+        Pack(3, 'H', 'i', 't', '\0', 7, 20, std::uint8_t{1}, std::uint8_t{0}, std::uint16_t{0}, 0, 5, std::uint8_t{1},
+             std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{4}, std::uint8_t{5}, std::uint8_t{0}, std::uint16_t{0});
+    Bytes stored = Write(clip);
+    EXPECT_EQ(stored, expected);
+
+    AudioClip& read = *CreateObject<AudioClip>();
+    Read(read, stored);
+    EXPECT_THAT(std::vector<std::uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
+                ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(read.m_Type, 20);
+
+    // A count that the bytes left cannot hold is not believed: nothing is allocated or copied.
+    Bytes damaged(stored.begin(), stored.begin() + 24);
+    const Bytes hugeCount = Pack(0x7FFFFFF0, 1, 2);
+    damaged.insert(damaged.end(), hugeCount.begin(), hugeCount.end());
+    AudioClip& refused = *CreateObject<AudioClip>();
+    LogCapture log;
+    Read(refused, damaged);
+    EXPECT_TRUE(refused.m_AudioData.empty());
+    EXPECT_THAT(log.Errors(), Contains(testing::StartsWith("The file 'MemoryStream' is corrupted!")));
+}
+
+TEST_F(AudioStoredFormTest, AClipInTheStreamingImageReadsOnlyWhereItLiesAndPlaysFromThere)
+{
+    TemporaryFolder folder;
+    const Bytes wav = MakeWav(1, kRate, {0, 0, 16384, 0});
+    const std::string path = folder.Write("level.resS", std::string(4, 'x') + std::string(wav.begin(), wav.end()));
+    const ResourceImage image(path, /*streamed=*/true);
+    // No name, then the fields with "m_Stream" 2, then size and offset.
+    const Bytes stored = Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2,
+                              static_cast<std::uint32_t>(wav.size()), 4u);
+
+    AudioClip& clip = *CreateObject<AudioClip>();
+    Read(clip, stored, {nullptr, nullptr, &image});
+    EXPECT_EQ(clip.m_StreamLocation.offset, 4u);
+    EXPECT_EQ(clip.m_StreamLocation.size, wav.size());
+    EXPECT_EQ(clip.m_StreamLocation.path, path);
+    EXPECT_THAT(clip.m_AudioData, IsEmpty());
+    clip.BuildSound();
+    EXPECT_EQ(clip.GetSampleCount(), 4);
+
+    // Without an image the same field is an inline array; a range past the file's end is refused.
+    AudioClip& inline_ = *CreateObject<AudioClip>();
+    Read(inline_, Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2, 1, std::uint8_t{9},
+                       std::uint8_t{0}, std::uint16_t{0}));
+    EXPECT_EQ(inline_.m_AudioData.size(), 1u);
+    AudioClip& outside = *CreateObject<AudioClip>();
+    Read(outside, Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2, 0xFFFFFFF0u, 8u),
+         {nullptr, nullptr, &image});
+    LogCapture log;
+    outside.BuildSound();
+    EXPECT_FALSE(outside.IsReadyToPlay());
+    EXPECT_THAT(log.Errors(), ElementsAre(testing::HasSubstr("lies outside its file")));
+}
+
+TEST_F(AudioStoredFormTest, ASourceStoresItsSettingsInGroupsPaddedToFourBytes)
+{
+    AudioSource& source = *CreateObject<AudioSource>();
+    source.m_Loop = true;
+    source.m_Priority = 7;
+    source.m_BypassReverbZones = true;
+    const Bytes stored = Write(source);
+    // After the behaviour (12 bytes), the clip reference (8), play-on-awake (4), volume and pitch: the two flags, two
+    // bytes of padding, the priority and the doppler level.
+    EXPECT_EQ(Bytes(stored.begin() + 32, stored.begin() + 44),
+              Pack(std::uint8_t{1}, std::uint8_t{0}, std::uint16_t{0}, 7, 1.0f));
+    EXPECT_EQ(Bytes(stored.begin() + 60, stored.begin() + 64),
+              Pack(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0}));
+    // Three empty curves, each a count of 0 and its two wrap modes.
+    EXPECT_EQ(stored.size(), 64u + 3 * 12);
+
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, kNoTransferFlags, &source, sizeof(source));
+    source.TransferTypeTree(transfer);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    EXPECT_THAT(names, ElementsAre("m_GameObject", "m_Enabled", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch",
+                                   "Loop", "Mute", "Priority", "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D",
+                                   "rolloffMode", "BypassEffects", "BypassListenerEffects", "BypassReverbZones",
+                                   "rolloffCustomCurve", "panLevelCustomCurve", "spreadCustomCurve"));
+    EXPECT_EQ(tree.m_Version, 3);
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 3)->m_MetaFlags & kMetaScriptField, kMetaScriptField);
+}

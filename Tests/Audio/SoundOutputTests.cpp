@@ -1,0 +1,126 @@
+#include "Audio/AudioSource.h"
+#include "Audio/SoundDecoder.h"
+#include "Platform/RealtimeSoundOutput.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
+#include "Tests/Audio/AudioTest.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using testing::ElementsAre;
+
+namespace
+{
+// Runs a command of the shell and answers what it printed.
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        while (const std::size_t read = fread(buffer, 1, sizeof(buffer), pipe))
+            output.append(buffer, read);
+        pclose(pipe);
+    }
+    return output;
+}
+
+class SoundOutputTest : public AudioTest
+{
+protected:
+    TemporaryFolder m_Folder;
+};
+
+// The frames of a sound file as another program reads them: the left channel.
+std::vector<float> ReadLeftChannelWithSox(const std::string& path)
+{
+    std::istringstream lines(RunCommand("sox '" + path + "' -t dat - 2>/dev/null"));
+    std::vector<float> left;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] == ';')
+            continue;
+        float time = 0.0f;
+        float sample = 0.0f;
+        std::istringstream(line) >> time >> sample;
+        left.push_back(sample);
+    }
+    return left;
+}
+} // namespace
+
+TEST_F(SoundOutputTest, TheSteppedOutputMixesTheClockFramesAndRecordsThem)
+{
+    SteppedSoundOutput output;
+    m_Manager->StartOutput(output);
+    const std::string path = m_Folder.Path("mix.wav");
+    std::string error;
+    ASSERT_TRUE(output.Record(path, error)) << error;
+    AudioSource& source = *CreateObject<AudioSource>();
+    source.SetClip(&MakeClickClip(4000, 1234));
+    source.Play();
+    // Two frames of a 30 Hz game: 2940 output frames, in blocks of at most 512.
+    for (int frame = 1; frame <= 2; ++frame)
+        output.Advance(m_Seconds + frame / 30.0);
+    EXPECT_EQ(output.GetRenderedFrames(), 2940);
+    EXPECT_EQ(m_Manager->GetMixer().GetMixedFrames(), 2940);
+    m_Manager->StopOutput();
+
+    const std::vector<float> left = ReadLeftChannelWithSox(path);
+    ASSERT_EQ(left.size(), 2940u);
+    EXPECT_EQ(std::max_element(left.begin(), left.end()) - left.begin(), 1234);
+    EXPECT_NEAR(left[1234], 0.5f, 1e-6);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 0.0f), 2939);
+}
+
+TEST_F(SoundOutputTest, SoundsMadeByAnotherProgramDecode)
+{
+    std::vector<std::int16_t> samples(8000, 0);
+    samples[3000] = 30000;
+    const std::vector<std::uint8_t> wav = MakeWav(1, 22050, samples);
+    const std::string wavPath = m_Folder.Write("click.wav", std::string(wav.begin(), wav.end()));
+    for (const char* form : {"ogg", "flac", "aiff"})
+    {
+        SCOPED_TRACE(form);
+        const std::string path = m_Folder.Path(std::string("click.") + form);
+        RunCommand("sox '" + wavPath + "' '" + path + "' 2>&1");
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_FALSE(bytes.empty());
+        const auto sound = DecodeSound(bytes, form);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->frequency, 22050);
+        EXPECT_EQ(sound->channels, 1);
+        EXPECT_NEAR(static_cast<double>(sound->GetFrameCount()), 8000.0, 64.0);
+        const auto peak = std::max_element(sound->samples.begin(), sound->samples.end());
+        EXPECT_NEAR(peak - sound->samples.begin(), 3000, 2);
+    }
+}
+
+// Real time on the system's clock: the output thread keeps the mixer's pace with no sound card.
+TEST(RealtimeSoundOutputThreadTest, SoundAdvancesInRealTimeWithNoCard)
+{
+    AudioMixer mixer(44100);
+    struct Renderer final : SoundRenderer
+    {
+        explicit Renderer(AudioMixer& mixer) : mixer(mixer) {}
+        void RenderSound(std::span<float> frames, double startSeconds) override { mixer.Mix(frames, startSeconds); }
+        AudioMixer& mixer;
+    } renderer(mixer);
+    RealtimeSoundOutput output;
+    const auto start = std::chrono::steady_clock::now();
+    output.Start(renderer, 44100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    output.Stop();
+    const double mixedSeconds = static_cast<double>(mixer.GetMixedFrames()) / 44100;
+    EXPECT_NEAR(mixedSeconds, seconds, 0.05);
+}

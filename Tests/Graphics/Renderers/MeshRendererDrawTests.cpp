@@ -1,0 +1,257 @@
+// Mesh renderers drawn by cameras on Mesa: lighting, the transparent queue's order, two cameras, and the batches
+// the renderers hand to the device, read back as pixels and draw calls.
+#include "Tests/Graphics/Renderers/RendererDrawTest.h"
+
+namespace
+{
+using MeshRendererDraw = RendererDrawTest;
+
+const std::array<int, 4> kBlack{0, 0, 0, 255};
+const std::array<int, 4> kWhite{255, 255, 255, 255};
+
+// Screen column of a point at depth 5 on the axis of a camera at the origin with the default view.
+int ColumnAt(float x)
+{
+    return static_cast<int>(32.0f + x / 2.8868f * 32.0f);
+}
+} // namespace
+
+TEST_F(MeshRendererDraw, AMeshFacingADirectionalLightIsLitAndDarkWithoutIt)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    (void)camera;
+    Mesh& quad = MakeQuadMesh();
+    MakeMeshObject("Quad", quad, MakeMaterial(MakeShader(kLitShader)), {0, 0, 5});
+    Light& light = MakeDirectionalLight({1, 1, 1, 1}, 1.0f);
+
+    RenderFrame();
+    SavePng("RendererLit");
+    const auto lit = ReadPixel(32, 32);
+    EXPECT_GT(lit[0], 100);
+    EXPECT_NEAR(lit[0], lit[1], 2);
+    EXPECT_NEAR(lit[0], lit[2], 2);
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), kBlack));
+
+    light.SetEnabled(false);
+    RenderFrame();
+    EXPECT_LT(ReadPixel(32, 32)[0] + 60, lit[0]);
+}
+
+TEST_F(MeshRendererDraw, TransparentMeshesBlendFromTheBackToTheFront)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Shader& shader = MakeShader(kTransparentShader);
+    Mesh& quad = MakeQuadMesh();
+    // Made front first, so that the scene's own order would draw them the wrong way round.
+    MakeMeshObject("Near", quad, MakeMaterial(shader, {1, 0, 0, 0.5f}), {0, 0, 4});
+    MakeMeshObject("Far", quad, MakeMaterial(shader, {0, 0, 1, 0.5f}), {0, 0, 6});
+
+    RenderFrame();
+    SavePng("RendererTransparent");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {128, 0, 64, 255}, 4)) << int(ReadPixel(32, 32)[2]);
+}
+
+TEST_F(MeshRendererDraw, TwoCamerasDrawTheSceneIntoTheirOwnHalves)
+{
+    Camera& left = MakeCamera("Left", {1, 0, 0, 1});
+    left.SetNormalizedViewportRect({0.0f, 0.0f, 0.5f, 1.0f});
+    Camera& right = MakeCamera("Right", {0, 1, 0, 1}, {0, 0, -5});
+    right.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    right.SetDepth(1);
+    MakeMeshObject("Quad", MakeQuadMesh(), MakeMaterial(MakeShader(kFlatShader)), {0, 0, 5});
+
+    RenderFrame();
+    SavePng("RendererTwoCameras");
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(62, 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), kWhite));
+    // The right camera stands twice as far away: the quad covers less of its half.
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 24), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 24), kWhite));
+}
+
+TEST_F(MeshRendererDraw, AnOffScreenCameraDrawsIntoItsRenderTextureAndTheScreenCameraIntoTheBackBuffer)
+{
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    texture->SetWidth(32);
+    texture->SetHeight(32);
+    ASSERT_TRUE(texture->Create());
+    Camera& offScreen = MakeCamera("OffScreen", {0, 0, 1, 1});
+    offScreen.SetTargetTextureID(texture->GetInstanceID());
+    MakeCamera("Screen", {1, 0, 0, 1}, {0, 0, -5});
+    MakeMeshObject("Quad", MakeQuadMesh(), MakeMaterial(MakeShader(kFlatShader)), {0, 0, 5});
+
+    RenderFrame();
+    SavePng("RendererScreenCamera");
+    EXPECT_TRUE(IsNearColor(ReadPixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+    // Seen from twice as near, the quad covers more of the texture than of the screen.
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32 + 8), {255, 0, 0, 255}));
+
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_TRUE(IsNearColor(ReadPixel(1, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 16), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 16 + 4), kWhite));
+    RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(MeshRendererDraw, SmallMeshesOfOneMaterialAreDrawnAsOneDynamicBatch)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    struct Case
+    {
+        int columns;
+        int drawCalls;
+    };
+    // 4 and 302 vertices: the second is over the limit of a batched mesh.
+    for (const Case& test : {Case{1, 1}, Case{150, 8}})
+    {
+        Mesh& quad = MakeQuadMesh(test.columns);
+        std::vector<MeshRenderer*> renderers;
+        for (int index = 0; index < 8; ++index)
+            renderers.push_back(&MakeMeshObject("Quad", quad, material, {-3.5f + static_cast<float>(index), 0, 10},
+                                                {0.3f, 0.3f, 0.3f}));
+        EXPECT_EQ(RenderFrame(), test.drawCalls) << test.columns;
+        SavePng("RendererBatch" + std::to_string(test.columns));
+        for (int index = 0; index < 8; ++index)
+        {
+            const int x = static_cast<int>(32.0f + (-3.5f + static_cast<float>(index)) / 5.7735f * 32.0f);
+            EXPECT_TRUE(IsNearColor(ReadPixel(x, 32), kWhite)) << index;
+        }
+        for (MeshRenderer* renderer : renderers)
+            DestroyObjectImmediate(renderer->GetGameObject());
+    }
+}
+
+TEST_F(MeshRendererDraw, ANonUniformScaleReachesTheScreenWithOrWithoutTheMeshsVertexCopy)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    Mesh& readable = MakeQuadMesh();
+    Mesh& dropped = MakeQuadMesh();
+    dropped.SetIsReadable(false);
+    dropped.OnLoaded(LoadMode::CreatedFromCode);
+    ASSERT_EQ(dropped.GetVertexData().GetDataPtr(), nullptr);
+
+    // Stretched to a width of 6 at depth 5, wider than the view: both edges of the screen are covered.
+    MeshRenderer& copied = MakeMeshObject("Copied", readable, material, {0, 1.5f, 5}, {3, 0.5f, 1});
+    MeshRenderer& alone = MakeMeshObject("Alone", dropped, material, {0, -1.5f, 5}, {3, 0.5f, 1});
+    // Two entries of one material: the one without vertices is drawn alone, not batched.
+    EXPECT_EQ(RenderFrame(), 2);
+    SavePng("RendererNonUniform");
+    EXPECT_NE(copied.GetScaledMesh(), nullptr);
+    EXPECT_EQ(alone.GetScaledMesh(), nullptr);
+    // Centred 1.5 above and below the axis: 16 pixels from the middle.
+    for (const int y : {32 + 16, 32 - 16})
+    {
+        EXPECT_TRUE(IsNearColor(ReadPixel(1, y), kWhite)) << y;
+        EXPECT_TRUE(IsNearColor(ReadPixel(62, y), kWhite)) << y;
+    }
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+
+    // Back to a uniform scale: the private copy goes.
+    copied.GetGameObject()->GetTransform()->SetLocalScale({1, 1, 1});
+    RenderFrame();
+    EXPECT_EQ(copied.GetScaledMesh(), nullptr);
+}
+
+TEST_F(MeshRendererDraw, AFilterGivesItsMeshToARendererAddedAfterIt)
+{
+    Mesh& quad = MakeQuadMesh();
+    GameObject& gameObject = CreateGameObjectWithTransform("Late");
+    auto& filter = *static_cast<MeshFilter*>(AddComponent(gameObject, ClassID::MeshFilter));
+    filter.SetSharedMeshObject(&quad);
+    auto& renderer = *static_cast<MeshRenderer*>(AddComponent(gameObject, ClassID::MeshRenderer));
+    EXPECT_EQ(renderer.GetCachedMesh(), &quad);
+
+    // A deleted mesh leaves the renderer drawing nothing, with empty bounds.
+    DestroyObjectImmediate(&quad);
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_EQ(renderer.GetMeshForRendering(), nullptr);
+}
+
+TEST_F(MeshRendererDraw, TheMaterialServiceAnswersQueuesAndPassesFromTheShader)
+{
+    RenderMaterials* materials = GetRenderMaterials();
+    ASSERT_NE(materials, nullptr);
+    Material& transparent = MakeMaterial(MakeShader(kTransparentShader));
+    Material& flat = MakeMaterial(MakeShader(kFlatShader));
+    EXPECT_EQ(materials->GetRenderQueue(transparent.GetInstanceID()), kTransparentQueue);
+    EXPECT_EQ(materials->GetRenderQueue(flat.GetInstanceID()), kGeometryQueue);
+    EXPECT_EQ(materials->GetPassCount(flat.GetInstanceID()), 1);
+    EXPECT_NE(materials->SetPass(flat.GetInstanceID(), 0), nullptr);
+    // No material: the default one.
+    EXPECT_GE(materials->GetPassCount(kNoInstanceID), 1);
+}
+
+TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // Two squares of side 1 already in world space, one sub-mesh each, as a static batch leaves them.
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
+                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
+    combined->SetVertices(positions.data(), positions.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
+    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
+    combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    for (const std::uint32_t subMesh : {0u, 1u})
+        MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({subMesh});
+
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("RendererStaticBatch");
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+}
+
+TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    Mesh& noIndices = MakeQuadMesh();
+    noIndices.SetIndices(nullptr, 0, 0, kPrimitiveTriangles);
+    noIndices.SetIsReadable(false);
+    noIndices.OnLoaded(LoadMode::CreatedFromCode);
+    Mesh& noSubMeshes = MakeQuadMesh();
+    noSubMeshes.SetSubMeshCount(0);
+    MakeMeshObject("NoIndices", noIndices, material, {-1.5f, 0, 5});
+    MakeMeshObject("NoSubMeshes", noSubMeshes, material, {1.5f, 0, 5});
+
+    EXPECT_EQ(noIndices.GetSharedVBO(0), nullptr);
+    EXPECT_EQ(RenderFrame(), 0);
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-1.5f), 32), kBlack));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(1.5f), 32), kBlack));
+}
+
+TEST_F(MeshRendererDraw, OnlySmallMeshesCanBeBatchedDynamically)
+{
+    // 300 vertices.
+    Mesh& small = MakeQuadMesh(149);
+    ASSERT_EQ(small.GetVertexCount(), 300u);
+    const std::uint32_t three = 0x1 | 0x2 | 0x8;
+    struct Case
+    {
+        std::uint32_t vertices;
+        std::uint32_t channels;
+        bool batched;
+    };
+    for (const Case& test :
+         {Case{300, three, true}, Case{300, three | 0x4, false}, Case{301, 0x1, false}, Case{225, three | 0x4, true}})
+        EXPECT_EQ(CanDynamicBatchMesh(small, test.channels, test.vertices), test.batched)
+            << test.vertices << " " << test.channels;
+
+    // Without its vertex copy or its indices a mesh has nothing to transform on the CPU.
+    Mesh& dropped = MakeQuadMesh();
+    dropped.SetIsReadable(false);
+    dropped.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_FALSE(CanDynamicBatchMesh(dropped, 0x1, 4));
+}

@@ -1,0 +1,213 @@
+// Shaders and materials drawn on Mesa: a pass applied through the device, then a quad drawn and its pixels read back.
+// Each test also leaves a PNG beside the test program.
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/ScriptMapper.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Tests/Graphics/Device/QuadGeometry.h"
+#include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <memory>
+
+using Fenwright::FastPropertyName;
+
+namespace
+{
+constexpr const char* kTintText = R"(Shader "Test/Tint" {
+    Properties { _Color ("Tint", Color) = (0,1,0,1) }
+    SubShader { Pass { Cull Off SetTexture [_Dummy] { constantColor [_Color] combine constant } } }
+})";
+
+// Red, or blue with GLOW_ON; the vertex stage places the quad as it is given.
+constexpr const char* kGlowText = R"(Shader "Test/Glow" {
+    Properties { _Color ("Tint", Color) = (1,1,0,1) }
+    SubShader { Pass { Cull Off
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+void main() { gl_Position = velto_Vertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }
+#endif
+" }
+            SubProgram "gles " { Keywords { "GLOW_ON" } Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+void main() { gl_Position = velto_Vertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }
+#endif
+" }
+        }
+    } }
+})";
+
+// A program the driver refuses, so the fall-back draws, with this shader's own default colour.
+constexpr const char* kRefusedText = R"(Shader "Test/Refused" {
+    Properties { _Color ("Tint", Color) = (0,0,1,1) }
+    SubShader { Pass {
+        Program "vp" { SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+void main() { gl_Position = nothing; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(1.0); }
+#endif
+" } }
+    } }
+    Fallback "Test/Tint"
+})";
+
+struct VBODeleter
+{
+    void operator()(VBO* vbo) const { GetGfxDevice().DeleteVBO(vbo); }
+};
+
+class PassDrawTest : public GraphicsTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterScriptingClasses();
+        RegisterGraphicsClasses();
+    }
+
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        m_Mapper = CreateObject<ScriptMapper>();
+        SetManagerInContext(ManagerSlot::ScriptMapper, m_Mapper);
+    }
+
+    void TearDown() override
+    {
+        SetManagerInContext(ManagerSlot::ScriptMapper, nullptr);
+        GetGlobalShaderKeywords().Reset();
+        GraphicsTest::TearDown();
+    }
+
+    Shader& MakeShader(std::string_view text)
+    {
+        Shader* shader = CreateObject<Shader>();
+        shader->ResetDefaults();
+        shader->SetScriptText(text, false);
+        m_Mapper->AddShader(*shader, shader->GetParsedName());
+        return *shader;
+    }
+
+    // Applies the material's first pass and covers the target with a quad.
+    void DrawWith(Material& material)
+    {
+        ASSERT_NE(material.SetPass(0), nullptr);
+        QuadGeometry quad;
+        quad.AddQuad(-1, -1, 1, 1, 0, {255, 255, 255, 255});
+        std::unique_ptr<VBO, VBODeleter> vbo(GetGfxDevice().CreateVBO());
+        vbo->UpdateVertexData(quad.GetVertexData());
+        vbo->UpdateIndexData(quad.GetIndexData());
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, static_cast<std::uint32_t>(quad.indices.size()),
+                     kPrimitiveTriangles, 0, static_cast<std::uint32_t>(quad.vertices.size()));
+    }
+
+    ScriptMapper* m_Mapper = nullptr;
+};
+
+TEST_F(PassDrawTest, AMaterialDrawsItsShadersCombinersWithItsOwnColour)
+{
+    Shader& tint = MakeShader(kTintText);
+    ASSERT_TRUE(tint.IsSupported());
+    Material* material = Material::CreateMaterial(tint, HideFlags::None);
+    DrawWith(*material);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
+
+    material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1.0f, 0.5f, 0.0f, 1.0f});
+    DrawWith(*material);
+    SavePng("MaterialTint");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 128, 0, 255}));
+}
+
+TEST_F(PassDrawTest, TheVariantDrawnIsChosenByTheMaterialsAndTheGlobalKeywords)
+{
+    Shader& glow = MakeShader(kGlowText);
+    ASSERT_TRUE(glow.IsSupported());
+    Material* plain = Material::CreateMaterial(glow, HideFlags::None);
+    DrawWith(*plain);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+
+    Material* glowing = Material::CreateMaterial(glow, HideFlags::None);
+    glowing->SetShaderKeywords({"GLOW_ON"});
+    DrawWith(*glowing);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+    EXPECT_FALSE(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("GLOW_ON")));
+
+    GetGlobalShaderKeywords().Enable(GetShaderKeywordIndex("GLOW_ON"));
+    DrawWith(*plain);
+    SavePng("KeywordVariant");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+}
+
+TEST_F(PassDrawTest, AProgramTheDriverRefusesGivesWayToTheFallback)
+{
+    MakeShader(kTintText);
+    Shader& refused = MakeShader(kRefusedText);
+    ASSERT_TRUE(refused.IsSupported());
+    ASSERT_EQ(refused.GetIntShader()->GetSubShaders().size(), 1u);
+    Material* material = Material::CreateMaterial(refused, HideFlags::None);
+    DrawWith(*material);
+    SavePng("RefusedProgramFallback");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+}
+
+TEST_F(PassDrawTest, ABlendTheDeviceLacksGivesWayToTheFallback)
+{
+    MakeShader(kTintText);
+    GetGraphicsCaps().hasBlendMinMax = false;
+    Shader& minimum = MakeShader(R"(Shader "Test/Minimum" {
+        Properties { _Color ("Tint", Color) = (0,0,1,1) }
+        SubShader { Pass { BlendOp Min SetTexture [_Dummy] { constantColor (1,0,0,1) combine constant } } }
+        Fallback "Test/Tint" })");
+    ASSERT_TRUE(minimum.IsSupported());
+    ASSERT_EQ(minimum.GetIntShader()->GetSubShaders().size(), 1u);
+    DrawWith(*Material::CreateMaterial(minimum, HideFlags::None));
+    SavePng("CapabilityFallback");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+}
+
+// A device made as OpenGL ES 1.x runs no GPU programs.
+class PassDrawWithoutProgramsTest : public PassDrawTest
+{
+protected:
+    int GetRendererKind() const override { return kGfxRendererGLES1; }
+};
+
+TEST_F(PassDrawWithoutProgramsTest, AProgramShaderDrawsItsFallback)
+{
+    MakeShader(kTintText);
+    std::string glowWithFallback = kGlowText;
+    glowWithFallback.insert(glowWithFallback.rfind('}'), "Fallback \"Test/Tint\"\n");
+    Shader& glow = MakeShader(glowWithFallback);
+    ASSERT_TRUE(glow.IsSupported());
+    ASSERT_EQ(glow.GetIntShader()->GetSubShaders().size(), 1u);
+    DrawWith(*Material::CreateMaterial(glow, HideFlags::None));
+    SavePng("ProgramFallbackOnGLES1");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 255, 0, 255}));
+}
+
+TEST_F(PassDrawTest, ABrokenShaderDrawsMagenta)
+{
+    LogCapture log;
+    Shader& broken = MakeShader("Shader \"Test/Broken\" {\n  SubShader { Pass { Blend Nowhere } }\n}");
+    EXPECT_FALSE(broken.IsSupported());
+    EXPECT_TRUE(log.Contains("at line 2"));
+    Material* material = Material::CreateMaterial(broken, HideFlags::None);
+    DrawWith(*material);
+    SavePng("BrokenShader");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 255, 255}));
+}
+} // namespace

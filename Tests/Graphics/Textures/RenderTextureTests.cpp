@@ -1,0 +1,351 @@
+// Render textures on Mesa: drawing into one and showing it, every refusal of Create, the setters on a created
+// texture, the stored form from bytes written by hand, and the pool of temporaries frame by frame.
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/TextureStage.h"
+#include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/TextureClasses.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectRegistry.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace
+{
+using testing::ElementsAre;
+
+class RenderTextureTest : public GraphicsTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterTextureClasses(); }
+
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateRenderBufferManager();
+    }
+
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        GetRenderBufferManager()->ReleaseAllTempBuffers();
+        DestroyRenderBufferManager();
+        GraphicsTest::TearDown();
+    }
+
+    RenderTexture& Make(int width, int height, int color = kRTFormatARGB32, int depth = kDepthFormat16)
+    {
+        RenderTexture* texture = CreateObject<RenderTexture>();
+        texture->ResetDefaults();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetColorFormat(color);
+        texture->SetDepthFormat(depth);
+        texture->OnLoaded(LoadMode::CreatedFromCode);
+        return *texture;
+    }
+
+    void DrawQuad(float x0, float y0, float x1, float y1, std::array<std::uint8_t, 4> color, TextureID texture = 0)
+    {
+        struct Vertex
+        {
+            float position[3];
+            std::uint8_t color[4];
+            float uv[2];
+        };
+        Vertex vertices[4] = {
+            {{x0, y0, 0}, {}, {0, 0}}, {{x1, y0, 0}, {}, {1, 0}}, {{x1, y1, 0}, {}, {1, 1}}, {{x0, y1, 0}, {}, {0, 1}}};
+        for (Vertex& vertex : vertices)
+            std::memcpy(vertex.color, color.data(), 4);
+        const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        VertexBufferData data;
+        data.channels[kChannelPosition] = {0, 0, kFormatFloat, 3};
+        data.channels[kChannelColor] = {0, 12, kFormatColor, 1};
+        data.channels[kChannelUV0] = {0, 16, kFormatFloat, 2};
+        data.streams[0] = {ChannelBit(kChannelPosition) | ChannelBit(kChannelColor) | ChannelBit(kChannelUV0), 0,
+                           sizeof(Vertex)};
+        data.data = reinterpret_cast<const std::uint8_t*>(vertices);
+        data.dataSize = sizeof(vertices);
+        data.vertexCount = 4;
+
+        const std::int32_t name = Fenwright::FastPropertyName::Init("_RTShown");
+        Fenwright::PropertySheet sheet;
+        Fenwright::TexEnv texEnv;
+        texEnv.assignedTextureID = texture;
+        texEnv.effectiveTextureID = texture;
+        texEnv.currentDimension = Fenwright::kTexDim2D;
+        sheet.AddTextureProperty(name, texEnv);
+        Fenwright::TextureStage stage;
+        stage.texture = name;
+        TextureCombinersHandle* combiners =
+            texture != 0 ? Device().CreateTextureCombiners(1, &stage, &sheet, true, false) : nullptr;
+        Device().SetShaders({}, &sheet);
+        Device().SetTextureCombiners(combiners, &sheet);
+        VBO* vbo = Device().CreateVBO();
+        vbo->UpdateVertexData(data);
+        vbo->UpdateIndexData({indices, 6, 1});
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, 6, kPrimitiveTriangles, 0, 4);
+        Device().DeleteVBO(vbo);
+        if (combiners != nullptr)
+            Device().DeleteTextureCombiners(combiners);
+    }
+};
+} // namespace
+
+TEST_F(RenderTextureTest, IsDrawnIntoAndShownOnTheBackBuffer)
+{
+    RenderTexture& target = Make(32, 32);
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    EXPECT_TRUE(target.IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), &target);
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{0, 0, 32, 32}));
+    Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 0, {255, 128, 0, 255});
+
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    Device().SetViewport(0, 0, kWidth, kHeight);
+    DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+    SavePng("RenderTextureShown");
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 16), {255, 128, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 48), {0, 0, 255, 255}));
+
+    // Grab the lower half of the back buffer into a second texture and show it alone.
+    RenderTexture& grab = Make(64, 64);
+    RenderTexture::GrabPixels(grab, 0, -8, 64, 40);
+    EXPECT_EQ(Device().GetFrameStats().renderTextureCopies, 1);
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, grab.GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 8), {255, 128, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxRenderTextureSize = 2048;
+    LogCapture log;
+    struct Case
+    {
+        int width;
+        int height;
+        int dimension;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 16, 2, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {32, 16, 4, "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+        {3000, 3000, 2, "RenderTexture.Create failed: requested size is too large."},
+        {16, 16, 3, "RenderTexture.Create failed: volume texture not supported."},
+    };
+    for (const Case& test : cases)
+    {
+        RenderTexture& texture = Make(16, 16);
+        texture.SetWidth(test.width);
+        texture.SetHeight(test.height);
+        texture.SetDimension(test.dimension);
+        log.Clear();
+        EXPECT_FALSE(texture.Create()) << test.message;
+        EXPECT_THAT(log.Errors(), ElementsAre(test.message));
+        EXPECT_FALSE(texture.IsCreated());
+    }
+
+    // Too large but a power of two: halved until it fits.
+    RenderTexture& big = Make(4096, 4096);
+    EXPECT_TRUE(big.Create());
+    EXPECT_EQ(big.GetDataWidth(), 2048);
+    EXPECT_EQ(big.GetDataHeight(), 2048);
+    big.Release();
+
+    caps.npotRT = kNPOTNone;
+    RenderTexture& odd = Make(300, 300);
+    log.Clear();
+    EXPECT_FALSE(odd.Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: non-power-of-two sizes not supported."));
+
+    caps.supportsRenderTextureFormat[kRTFormatARGB4444] = false;
+    RenderTexture& unsupported = Make(16, 16, kRTFormatARGB4444);
+    log.Clear();
+    EXPECT_FALSE(unsupported.Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: format unsupported."));
+
+    caps.hasRenderToTexture = false;
+    log.Clear();
+    EXPECT_FALSE(Make(16, 16).Create());
+    EXPECT_EQ(RenderTexture::EnsureCreated(&Make(16, 16)), nullptr);
+    EXPECT_TRUE(log.IsEmpty());
+}
+
+TEST_F(RenderTextureTest, DepthSurfaceIsSampledOnlyWhereTheDeviceCan)
+{
+    GetGraphicsCaps().hasDepthSurfaceSampling = true;
+    RenderTexture& sampled = Make(16, 16);
+    ASSERT_TRUE(sampled.Create());
+    EXPECT_TRUE(sampled.IsDepthSampled());
+    sampled.Release();
+    GetGraphicsCaps().hasDepthSurfaceSampling = false;
+    RenderTexture& plain = Make(16, 16);
+    ASSERT_TRUE(plain.Create());
+    EXPECT_FALSE(plain.IsDepthSampled());
+    RenderTexture::SetActive(&plain);
+    Device().Clear(kClearAll, {0, 1, 0, 1}, 1.0f, 0);
+    EXPECT_TRUE(IsNearColor(ReadPixel(4, 4), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
+{
+    RenderTexture& texture = Make(16, 16);
+    LogCapture log;
+    texture.SetAntiAliasing(3);
+    EXPECT_EQ(texture.GetAntiAliasing(), 1);
+    ASSERT_TRUE(texture.Create());
+    texture.SetAntiAliasing(1);
+    texture.SetDimension(2);
+    texture.SetWidth(8);
+    texture.SetHeight(8);
+    texture.SetDepthFormat(0);
+    texture.SetColorFormat(4);
+    texture.SetDimension(4);
+    texture.SetAntiAliasing(2);
+    texture.SetSRGBReadWrite(true);
+    EXPECT_THAT(log.Errors(), ElementsAre("Invalid antiAliasing value (must be 1, 2, 4 or 8)",
+                                          "Resizing of render texture that is loaded not supported!",
+                                          "Resizing of render texture that is loaded not supported!",
+                                          "Setting depth of render texture that is loaded not supported!",
+                                          "Changing format of render texture that is loaded not supported!",
+                                          "Setting dimension of already created render texture is not supported!",
+                                          "Setting anti-aliasing of already created render texture is not supported!",
+                                          "Changing srgb mode of render texture that is loaded not supported!"));
+    EXPECT_EQ(texture.GetDataWidth(), 16);
+    EXPECT_EQ(texture.GetDepthFormat(), kDepthFormat16);
+
+    // Releasing the active target says so and leaves the back buffer as the target.
+    RenderTexture::SetActive(&texture);
+    log.Clear();
+    texture.Release();
+    EXPECT_THAT(log.Errors(), ElementsAre("Releasing render texture that is set to be RenderTexture.active!"));
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Device().GetActiveRenderColorSurface(0), nullptr);
+}
+
+TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
+{
+    GetGraphicsCaps().hasNativeDepthTexture = false;
+    RenderTexture& texture = Make(256, 256, kRTFormatARGB32, kDepthFormat24);
+    EXPECT_EQ(texture.GetMemoryFootprint(), (4u + 4u) * 256u * 256u);
+    RenderTexture& depth = Make(64, 64, kRTFormatDepth, kDepthFormat16);
+    EXPECT_EQ(depth.GetMemoryFootprint(), (4u + 2u) * 64u * 64u);
+    const std::int64_t before = Device().GetFrameStats().renderTextureBytes;
+    ASSERT_TRUE(texture.Create());
+    EXPECT_EQ(Device().GetFrameStats().renderTextureBytes - before, 8 * 256 * 256);
+    texture.Release();
+    EXPECT_EQ(Device().GetFrameStats().renderTextureBytes, before);
+}
+
+TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
+{
+    // m_Name "RT", 64 x 32, one sample, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
+    std::vector<std::uint8_t> bytes = {2, 0, 0, 0, 'R', 'T', 0, 0};
+    const auto put = [&bytes](auto value) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof(value));
+    };
+    put(std::int32_t{64});
+    put(std::int32_t{32});
+    put(std::int32_t{1});
+    put(std::int32_t{1});
+    put(std::int32_t{4});
+    bytes.insert(bytes.end(), {1, 0, 0, 0});
+    put(std::int32_t{0}); // nearest
+    put(std::int32_t{1});
+    put(0.0f);
+    put(std::int32_t{0}); // repeat, which a side of 32 keeps
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    MemoryCacheReader source({bytes.data(), bytes.size()});
+    BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
+    texture->TransferRead(read);
+    read.End();
+    texture->OnLoaded(LoadMode::FromFile);
+    EXPECT_STREQ(texture->GetName(), "RT");
+    EXPECT_EQ(texture->GetDataWidth(), 64);
+    EXPECT_EQ(texture->GetDataHeight(), 32);
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
+    EXPECT_EQ(texture->GetColorFormat(), kRTFormatRGB565);
+    EXPECT_TRUE(texture->GetMipMap());
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 0);
+    EXPECT_FLOAT_EQ(texture->GetTexelSize()[0], 1.0f / 64);
+
+    // A colour code outside the table is refused for the default.
+    std::vector<std::uint8_t> bad = bytes;
+    const std::int32_t badFormat = 99;
+    std::memcpy(bad.data() + 8 + 16, &badFormat, 4);
+    RenderTexture* refused = CreateObject<RenderTexture>();
+    refused->ResetDefaults();
+    MemoryCacheReader badSource({bad.data(), bad.size()});
+    BinaryReadTransfer badRead(badSource, 0, bad.size(), kNoTransferFlags);
+    refused->TransferRead(badRead);
+    badRead.End();
+    LogCapture log;
+    refused->OnLoaded(LoadMode::FromFile);
+    EXPECT_EQ(refused->GetColorFormat(), kRTFormatARGB32);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(RenderTextureTest, TemporariesAreReusedByExactMatchAndAgeOut)
+{
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    RenderTexture* first = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatDefault, 0, kReadWriteLinear, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->GetName(), "TempBuffer 1");
+    EXPECT_EQ(first->GetHideFlags(), HideFlags::DontSave);
+    const InstanceID firstID = first->GetInstanceID();
+    pool.ReleaseTempBuffer(first);
+    pool.UpdateTempBuffers();
+    EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), first);
+    RenderTexture* other = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteSRGB, 1);
+    ASSERT_NE(other, first);
+    EXPECT_STREQ(other->GetName(), "TempBuffer 2");
+
+    LogCapture log;
+    pool.ReleaseTempBuffer(first);
+    pool.ReleaseTempBuffer(first);
+    RenderTexture& stranger = Make(8, 8);
+    pool.ReleaseTempBuffer(&stranger);
+    EXPECT_THAT(log.Errors(), ElementsAre("Attempting to release RenderTexture that were not gotten as a temp buffer",
+                                          "Attempting to release RenderTexture that were not gotten as a temp buffer"));
+
+    // Released at counter 1: still there at 16, gone at 17.
+    for (int frame = pool.GetFrameCounter(); frame < 16; ++frame)
+        pool.UpdateTempBuffers();
+    EXPECT_NE(FindObjectInMemory(firstID), nullptr);
+    pool.UpdateTempBuffers();
+    EXPECT_EQ(FindObjectInMemory(firstID), nullptr);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+
+    EXPECT_EQ(pool.GetTempBuffer(-1, -1, kDepthFormat16, 0, 0, 0, 1), nullptr);
+    EXPECT_EQ(pool.GetTempBuffer(16, 8, kDepthFormat16, 0, kTempBufferCube, 0, 1), nullptr);
+    EXPECT_EQ(pool.GetTempBuffer(16, 16, kDepthFormat16, 0, 0, 0, 3), nullptr);
+    RenderTexture* cube = pool.GetTempBuffer(16, 16, kDepthFormat16, 0, kTempBufferCube, 0, 1);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->GetDimension(), Fenwright::kTexDimCube);
+}
+
+TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)
+{
+    RenderTexture& texture = Make(16, 16);
+    const std::int32_t name = Fenwright::FastPropertyName::Init("_GrabTexture");
+    Fenwright::TexEnv& texEnv = RenderTexture::SetGlobalProperty(texture, name);
+    EXPECT_EQ(texEnv.effectiveTextureID, texture.GetDeviceTextureID());
+    EXPECT_TRUE(texEnv.identityMatrix);
+    EXPECT_EQ(texEnv.placement, (std::array<float, 4>{1, 1, 0, 0}));
+    EXPECT_EQ(Fenwright::GetGlobalProperties().FindTexEnv(name), &texEnv);
+}

@@ -1,0 +1,452 @@
+// Textures uploaded through the real device on Mesa and drawn over the back buffer, whose pixels are read back. Each
+// compressed format is drawn from blocks written by hand: where the driver samples the format itself its decoding is
+// checked against the engine's own decoder, and elsewhere the engine's decoder feeds the upload. The paths that Mesa
+// never takes run with a changed capability record. Every test leaves a PNG beside the test program.
+#include "Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/TextureStage.h"
+#include "Graphics/Textures/BuiltinTextures.h"
+#include "Graphics/Textures/Cubemap.h"
+#include "Graphics/Textures/ImageLoading.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/TextureClasses.h"
+#include "Graphics/Textures/TextureDecompression.h"
+#include "Tests/Graphics/Device/QuadGeometry.h"
+#include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/HandMadeImages.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <GLES3/gl3.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+using Fenwright::FastPropertyName;
+using testing::ElementsAre;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::array<std::uint8_t, 4> kWhite = {255, 255, 255, 255};
+
+class TextureUploadTest : public GraphicsTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterTextureClasses(); }
+
+    void TearDown() override
+    {
+        for (TextureCombinersHandle* combiners : m_Combiners)
+            Device().DeleteTextureCombiners(combiners);
+        SetMasterTextureLimit(0, false);
+        ResetBuiltinTextures();
+        GraphicsTest::TearDown();
+    }
+
+    template <class T = Texture2D>
+    T& Make()
+    {
+        auto* texture = CreateObject<T>();
+        texture->ResetDefaults();
+        texture->GetSettings().m_FilterMode = GLTextureSettings::kFilterNearest;
+        texture->GetSettings().m_WrapMode = GLTextureSettings::kWrapClamp;
+        return *texture;
+    }
+
+    Texture2D& Make(int width, int height, TextureFormat format, int flags = 0)
+    {
+        Texture2D& texture = Make();
+        EXPECT_TRUE(texture.InitTexture(width, height, format, flags));
+        texture.GetSettings().m_FilterMode = GLTextureSettings::kFilterNearest;
+        texture.GetSettings().m_WrapMode = GLTextureSettings::kWrapClamp;
+        return texture;
+    }
+
+    // Draws a device texture over a rectangle of the back buffer given in pixels.
+    void DrawTextureID(TextureID texture, int x0, int y0, int x1, int y1)
+    {
+        const std::int32_t name = FastPropertyName::Init("_ShownTex");
+        Fenwright::TexEnv texEnv;
+        texEnv.assignedTextureID = texture;
+        texEnv.effectiveTextureID = texture;
+        texEnv.currentDimension = Fenwright::kTexDim2D;
+        texEnv.declaredDimension = Fenwright::kTexDim2D;
+        m_Sheet.AddTextureProperty(name, texEnv);
+        Fenwright::TextureStage stage;
+        stage.texture = name;
+        TextureCombinersHandle* combiners = Device().CreateTextureCombiners(1, &stage, &m_Sheet, true, false);
+        ASSERT_NE(combiners, nullptr);
+        m_Combiners.push_back(combiners);
+        Device().SetShaders({}, &m_Sheet);
+        Device().SetTextureCombiners(combiners, &m_Sheet);
+        const auto clip = [](int pixel, int size) { return 2.0f * static_cast<float>(pixel) / size - 1.0f; };
+        QuadGeometry quad;
+        quad.AddQuad(clip(x0, kWidth), clip(y0, kHeight), clip(x1, kWidth), clip(y1, kHeight), 0, kWhite);
+        VBO* vbo = Device().CreateVBO();
+        vbo->UpdateVertexData(quad.GetVertexData());
+        vbo->UpdateIndexData(quad.GetIndexData());
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, static_cast<std::uint32_t>(quad.indices.size()),
+                     kPrimitiveTriangles, 0, static_cast<std::uint32_t>(quad.vertices.size()));
+        Device().DeleteVBO(vbo);
+    }
+
+    void DrawTexture(const Texture& texture, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight)
+    {
+        DrawTextureID(texture.GetDeviceTextureID(), x0, y0, x1, y1);
+    }
+
+    Fenwright::PropertySheet m_Sheet;
+    std::vector<TextureCombinersHandle*> m_Combiners;
+};
+
+void Fill(Texture2D& texture, const Bytes& bytes, std::size_t offset = 0)
+{
+    ASSERT_LE(offset + bytes.size(), texture.GetRawImageDataSize());
+    std::memcpy(texture.GetRawImageData() + offset, bytes.data(), bytes.size());
+}
+
+TEST_F(TextureUploadTest, AnUncompressedTextureIsDrawnWithRowZeroAtTheBottom)
+{
+    // Bottom row red, green; top row blue, white; alpha first.
+    Texture2D& texture = Make(2, 2, kTexFormatARGB32);
+    Fill(texture, {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255});
+    texture.UploadTexture(false);
+    ASSERT_TRUE(texture.IsUploaded());
+    DrawTexture(texture);
+    SavePng("TextureUploadUncompressed");
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(50, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 50), {0, 0, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(50, 50), {255, 255, 255, 255}));
+}
+
+// One block of each format, repeated over an 8 x 8 level.
+struct CompressedCase
+{
+    TextureFormat format;
+    Bytes block;
+};
+
+Bytes Repeat(const Bytes& block, std::size_t bytes)
+{
+    Bytes data;
+    while (data.size() < bytes)
+        data.insert(data.end(), block.begin(), block.end());
+    data.resize(bytes);
+    return data;
+}
+
+TEST_F(TextureUploadTest, EveryCompressedFormatDrawsAsItsBlocksDecode)
+{
+    const Bytes dxtColour{0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
+    const Bytes dxtAlpha{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
+    const Bytes etc1{0xF0, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01};
+    const Bytes etc2T{0xFB, 0x00, 0x0F, 0x03, 0x11, 0x00, 0x10, 0x10};
+    const Bytes eac{0x64, 0x20, 0x00, 0x49, 0x24, 0x92, 0x49, 0x24};
+    const Bytes pvrtc{0xE4, 0xE4, 0xE4, 0xE4, 0x00, 0x80, 0x1F, 0xFC};
+    const auto join = [](const Bytes& first, const Bytes& second) {
+        Bytes both = first;
+        both.insert(both.end(), second.begin(), second.end());
+        return both;
+    };
+    const std::vector<CompressedCase> cases = {
+        {kTexFormatDXT1, dxtColour},
+        {kTexFormatDXT3, join(dxtAlpha, dxtColour)},
+        {kTexFormatDXT5, join(Bytes{255, 0, 0x88, 0x0E, 0, 0, 0, 0}, dxtColour)},
+        {kTexFormatETC1_RGB, etc1},
+        {kTexFormatATC_RGB, {0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4}},
+        {kTexFormatATC_RGBA,
+         join(Bytes{255, 0, 0x88, 0x0E, 0, 0, 0, 0}, Bytes{0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4})},
+        {kTexFormatEAC_R11, eac},
+        {kTexFormatEAC_RG11, join(eac, eac)},
+        {kTexFormatETC2_RGB8, etc2T},
+        {kTexFormatETC2_RGB8_A1, {0x80, 0x00, 0x00, 0x00, 0x11, 0x00, 0x10, 0x10}},
+        {kTexFormatETC2_RGBA8, join(Bytes{0x80, 0x1D, 0xE4, 0x92, 0x49, 0x24, 0x92, 0x49}, etc2T)},
+        {kTexFormatPVRTC_RGB4, pvrtc},
+        {kTexFormatPVRTC_RGBA4, pvrtc},
+        {kTexFormatPVRTC_RGB2, pvrtc},
+        {kTexFormatPVRTC_RGBA2, pvrtc},
+        {kTexFormatEAC_R11_SIGNED, eac},
+    };
+    constexpr int kSide = 8;
+    constexpr int kCell = 16;
+    std::vector<std::pair<TextureFormat, Bytes>> expected;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const CompressedCase& c = cases[i];
+        Texture2D& texture = Make(kSide, kSide, c.format);
+        const Bytes data = Repeat(c.block, static_cast<std::size_t>(CalculateImageSize(kSide, kSide, c.format)));
+        Fill(texture, data);
+        texture.UploadTexture(false);
+        EXPECT_TRUE(texture.IsUploaded()) << c.format;
+        const int x = static_cast<int>(i % 4) * kCell;
+        const int y = static_cast<int>(i / 4) * kCell;
+        DrawTexture(texture, x, y, x + kCell, y + kCell);
+        Bytes decoded(kSide * kSide * 4);
+        ASSERT_TRUE(
+            DecompressTextureImage(c.format, kSide, kSide, data.data(), data.size(), kSide, kSide, decoded.data()));
+        expected.emplace_back(c.format, decoded);
+    }
+    SavePng("TextureUploadCompressed");
+    std::string sampled;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto& [format, decoded] = expected[i];
+        sampled += std::to_string(format) +
+                   (GetGraphicsCaps().supportsTextureFormat[format] ? " by the driver, " : " decoded, ");
+        for (int texelY = 0; texelY < kSide; ++texelY)
+        {
+            for (int texelX = 0; texelX < kSide; ++texelX)
+            {
+                const int x = static_cast<int>(i % 4) * kCell + texelX * 2 + 1;
+                const int y = static_cast<int>(i / 4) * kCell + texelY * 2 + 1;
+                const std::uint8_t* texel = &decoded[static_cast<std::size_t>(texelY * kSide + texelX) * 4];
+                const std::array<std::uint8_t, 4> pixel = ReadPixel(x, y);
+                // The test's target keeps no alpha; the decoders' own tests check it from known blocks.
+                EXPECT_TRUE(IsNearColor(pixel, {texel[0], texel[1], texel[2], pixel[3]}, 3))
+                    << "format " << format << " texel " << texelX << "," << texelY << ": " << int(pixel[0]) << " "
+                    << int(pixel[1]) << " " << int(pixel[2]) << " " << int(pixel[3]) << " against " << int(texel[0])
+                    << " " << int(texel[1]) << " " << int(texel[2]) << " " << int(texel[3]);
+            }
+        }
+    }
+    RecordProperty("formats", sampled);
+    RecordProperty("version", GetGraphicsCaps().versionString);
+}
+
+// Mesa's OpenGL ES 3 decodes ETC2 and EAC itself. Blocks of every mode, uploaded to a GL texture of the driver's and
+// drawn through the device as a native texture, must come out as the engine's decoder makes them.
+TEST_F(TextureUploadTest, TheDriverDecodesETC2AndEACAsTheEngineDoes)
+{
+    const auto word = [](std::uint64_t value) {
+        Bytes bytes;
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        return bytes;
+    };
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Bytes individual{0xF0, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01};
+    const Bytes tMode{0xFB, 0x00, 0x0F, 0x03, 0x11, 0x00, 0x10, 0x10};
+    const Bytes hMode =
+        word((std::uint64_t{7} << 53) | (std::uint64_t{1} << 52) | (std::uint64_t{1} << 51) | (std::uint64_t{1} << 48) |
+             (std::uint64_t{0xF} << 43) | (std::uint64_t{1} << 33) | 0x11001010u);
+    const Bytes planar = word((std::uint64_t{1} << 42) | (std::uint64_t{0x1F} << 34) | (std::uint64_t{3} << 32) |
+                              (std::uint64_t{0x7F} << 6) | (std::uint64_t{0x2A} << 13));
+    const Bytes differential =
+        word((std::uint64_t{20} << 59) | (std::uint64_t{3} << 56) | (std::uint64_t{9} << 51) |
+             (std::uint64_t{5} << 48) | (std::uint64_t{3} << 37) | (std::uint64_t{1} << 33) | 0x9C3A5E71u);
+    const Bytes punch = word((std::uint64_t{16} << 59) | (std::uint64_t{2} << 56) | 0x01A5F00Fu);
+    const Bytes alpha{0x80, 0x1D, 0xE4, 0x92, 0x49, 0x24, 0x92, 0x49};
+    const Bytes alphaScaled{0x30, 0x73, 0x1B, 0x6D, 0xB6, 0xDB, 0x6D, 0xB6};
+    struct Case
+    {
+        TextureFormat format;
+        GLenum glFormat;
+        Bytes blocks;
+    };
+    const std::vector<Case> cases = {
+        {kTexFormatETC2_RGB8, GL_COMPRESSED_RGB8_ETC2, join({individual, tMode, hMode, planar})},
+        {kTexFormatETC2_RGB8, GL_COMPRESSED_RGB8_ETC2, join({differential, differential, tMode, hMode})},
+        {kTexFormatETC2_RGB8_A1, GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2, join({punch, tMode, hMode, planar})},
+        {kTexFormatETC2_RGBA8, GL_COMPRESSED_RGBA8_ETC2_EAC,
+         join({alpha, tMode, alphaScaled, hMode, alpha, planar, alphaScaled, differential})},
+        {kTexFormatEAC_R11, GL_COMPRESSED_R11_EAC, join({alpha, alphaScaled, alphaScaled, alpha})},
+        {kTexFormatEAC_R11_SIGNED, GL_COMPRESSED_SIGNED_R11_EAC, join({alpha, alphaScaled, alphaScaled, alpha})},
+        {kTexFormatEAC_RG11, GL_COMPRESSED_RG11_EAC,
+         join({alpha, alphaScaled, alphaScaled, alpha, alpha, alpha, alphaScaled, alphaScaled})},
+    };
+    constexpr int kSide = 8;
+    constexpr int kCell = 16;
+    std::vector<GLuint> names(cases.size());
+    glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+    std::vector<Bytes> decoded;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        glBindTexture(GL_TEXTURE_2D, names[i]);
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, c.glFormat, kSide, kSide, 0, static_cast<GLsizei>(c.blocks.size()),
+                               c.blocks.data());
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.format;
+        Texture2D& texture = Make();
+        ASSERT_TRUE(texture.InitTexture(kSide, kSide, kTexFormatRGBA32, 0, 1, names[i]));
+        texture.ApplySettings();
+        const int x = static_cast<int>(i % 4) * kCell;
+        const int y = static_cast<int>(i / 4) * kCell;
+        DrawTexture(texture, x, y, x + kCell, y + kCell);
+        Bytes rgba(kSide * kSide * 4);
+        ASSERT_TRUE(DecompressTextureImage(c.format, kSide, kSide, c.blocks.data(), c.blocks.size(), kSide, kSide,
+                                           rgba.data()));
+        decoded.push_back(rgba);
+    }
+    SavePng("TextureUploadDriverETC2");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        for (int texelY = 0; texelY < kSide; ++texelY)
+        {
+            for (int texelX = 0; texelX < kSide; ++texelX)
+            {
+                const std::array<std::uint8_t, 4> pixel = ReadPixel(static_cast<int>(i % 4) * kCell + texelX * 2 + 1,
+                                                                    static_cast<int>(i / 4) * kCell + texelY * 2 + 1);
+                const std::uint8_t* texel = &decoded[i][static_cast<std::size_t>(texelY * kSide + texelX) * 4];
+                // The driver gives the channels that EAC lacks as 0 for colour and 1 for alpha; the engine's decoder
+                // gives 0 and 255 too, but with green 0 for R11, so only the stored channels are compared.
+                const bool eac = cases[i].format >= kTexFormatEAC_R11 && cases[i].format <= kTexFormatEAC_RG11_SIGNED;
+                const int blue = eac ? pixel[2] : texel[2];
+                // A signed channel reaches the back buffer clamped at 0; the engine's byte spreads -1..1 over 0..255.
+                const auto clampSigned = [](int value) {
+                    const double signedValue = value * 2046.0 / 255.0 - 1023.0;
+                    return static_cast<int>(std::max(0.0, signedValue) * 255.0 / 1023.0 + 0.5);
+                };
+                const int red = cases[i].format == kTexFormatEAC_R11_SIGNED ? clampSigned(texel[0]) : texel[0];
+                const int green = cases[i].format == kTexFormatEAC_R11 || cases[i].format == kTexFormatEAC_R11_SIGNED
+                                      ? pixel[1]
+                                      : texel[1];
+                EXPECT_TRUE(IsNearColor(pixel, {red, green, blue, pixel[3]}, 2))
+                    << "case " << i << " alpha " << int(pixel[3]) << "/" << int(texel[3]) << " texel " << texelX << ","
+                    << texelY << ": " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]) << " against "
+                    << int(texel[0]) << " " << int(texel[1]) << " " << int(texel[2]);
+            }
+        }
+    }
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+}
+
+TEST_F(TextureUploadTest, WithoutNonPowerOfTwoSupportTheTextureIsScaledAndPadded)
+{
+    GetGraphicsCaps().npot = kNPOTNone;
+    // 100 x 60: left half red, right half blue.
+    Texture2D& texture = Make(100, 60, kTexFormatRGB24);
+    for (int y = 0; y < 60; ++y)
+    {
+        for (int x = 0; x < 100; ++x)
+        {
+            std::uint8_t* pixel = texture.GetRawImageData() + (y * 100 + x) * 3;
+            pixel[0] = x < 50 ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = x < 50 ? 0 : 255;
+        }
+    }
+    EXPECT_EQ(texture.GetDeviceWidth(), 128);
+    EXPECT_EQ(texture.GetDeviceHeight(), 64);
+    texture.UploadTexture(false);
+    ASSERT_TRUE(texture.IsPaddedCopyUploaded());
+    EXPECT_EQ(texture.GetDeviceTextureID(), texture.GetPaddedCopyID());
+
+    // The padded copy holds the image in its corner and repeats its last column and row.
+    DrawTexture(texture);
+    // The scaled copy holds all of it.
+    DrawTextureID(texture.Texture::GetDeviceTextureID(), 0, 0, kWidth, kHeight / 4);
+    SavePng("TextureUploadPadded");
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 30), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(45, 30), {0, 0, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(60, 63), {0, 0, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(20, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(40, 5), {0, 0, 255, 255}));
+}
+
+TEST_F(TextureUploadTest, RestrictedNonPowerOfTwoSupportClampsAndKeepsTheSize)
+{
+    GetGraphicsCaps().npot = kNPOTRestricted;
+    Texture2D& texture = Make();
+    texture.GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+    ASSERT_TRUE(texture.InitTexture(100, 60, kTexFormatAlpha8, 0));
+    EXPECT_EQ(texture.GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    texture.UploadTexture(false);
+    EXPECT_TRUE(texture.IsUploaded());
+    EXPECT_FALSE(texture.IsPaddedCopyUploaded());
+    EXPECT_EQ(texture.GetDeviceWidth(), 100);
+}
+
+TEST_F(TextureUploadTest, TheMasterTextureLimitSkipsLevels)
+{
+    // Levels red, green, blue of a 4 x 4 chain.
+    Texture2D& texture = Make(4, 4, kTexFormatRGB24, Texture2D::kMipmapMask);
+    const std::array<Bytes, 3> colours{Bytes{255, 0, 0}, Bytes{0, 255, 0}, Bytes{0, 0, 255}};
+    for (int level = 0; level < 3; ++level)
+    {
+        const int side = 4 >> level;
+        for (int texel = 0; texel < side * side; ++texel)
+            Fill(texture, colours[static_cast<std::size_t>(level)],
+                 static_cast<std::size_t>(CalculateMipMapOffset(4, 4, kTexFormatRGB24, level) + texel * 3));
+    }
+    SetMasterTextureLimit(2, false);
+    texture.UploadTexture(false);
+    DrawTexture(texture);
+    SavePng("TextureUploadMasterLimit");
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {0, 0, 255, 255}));
+}
+
+TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
+{
+    Cubemap& cube = Make<Cubemap>();
+    ASSERT_TRUE(cube.InitCubemap(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    cube.UpdateImageData();
+    EXPECT_TRUE(cube.IsUploaded());
+    EXPECT_EQ(cube.GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+
+    Cubemap& five = Make<Cubemap>();
+    ASSERT_TRUE(five.InitTexture(4, 4, kTexFormatRGBA32, 0, 5));
+    LogCapture log;
+    five.UploadTexture(true);
+    EXPECT_FALSE(five.IsUploaded());
+    EXPECT_THAT(log.Errors(), ElementsAre("GetGLWidth() != GetGLHeight() || m_ImageCount != 6"));
+
+    GetGraphicsCaps().hasCubeMapTexture = false;
+    Cubemap& skipped = Make<Cubemap>();
+    ASSERT_TRUE(skipped.InitCubemap(4, 4, kTexFormatRGBA32, 0));
+    skipped.UploadTexture(true);
+    EXPECT_FALSE(skipped.IsUploaded());
+}
+
+TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
+{
+    InitializeBuiltinTextures();
+    const Texture2D* white = GetBuiltinWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    ASSERT_TRUE(white->IsUploaded());
+    const std::optional<int> index = Fenwright::FindBuiltinTexture("white");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(Device().GetBuiltinParamValues().GetTexEnv(*index).assignedTextureID, white->GetDeviceTextureID());
+    EXPECT_EQ(Device().GetBuiltinParamValues().GetTexEnv(*Fenwright::FindBuiltinTexture("lightmap")).assignedTextureID,
+              GetBuiltinBlackTextureID());
+    EXPECT_NE(GetBuiltinDefaultTextureID(Fenwright::kTexDimCube), 0u);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDim3D), 0u);
+    DrawTexture(*GetBuiltinRandomRotationTexture(), 0, 0, kWidth / 2, kHeight);
+    DrawTexture(*white, kWidth / 2, 0, kWidth, kHeight);
+    SavePng("TextureUploadBuiltins");
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {255, 255, 255, 255}));
+}
+
+TEST_F(TextureUploadTest, UnreadableTexturesDropTheirPixelsAndKeepTheirDeviceCopy)
+{
+    Texture2D& texture = Make(2, 2, kTexFormatRGBA32);
+    Fill(texture, Bytes(16, 200));
+    texture.Apply(false, true);
+    EXPECT_EQ(texture.GetRawImageData(), nullptr);
+    ASSERT_TRUE(texture.IsUploaded());
+    ReloadAllTextures(true, true, false);
+    EXPECT_TRUE(texture.IsUploaded());
+    DrawTexture(texture);
+    const std::array<std::uint8_t, 4> pixel = ReadPixel(32, 32);
+    EXPECT_TRUE(IsNearColor({pixel[0], pixel[1], pixel[2], 200}, {200, 200, 200, 200}));
+}
+
+TEST_F(TextureUploadTest, ImageBytesLoadIntoATextureThatDroppedItsPixels)
+{
+    Texture2D& texture = Make(1, 1, kTexFormatARGB32);
+    texture.Apply(false, true);
+    ASSERT_EQ(texture.GetRawImageData(), nullptr);
+    // One green pixel of the same size and format: the texture must take new memory for it.
+    const Bytes png = HandMade::MakePNG(1, 1, 8, 2, {{0, 255, 0}});
+    EXPECT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
+}
+} // namespace

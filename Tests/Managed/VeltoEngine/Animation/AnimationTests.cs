@@ -1,0 +1,136 @@
+using System;
+using System.Collections;
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+// Fields that a clip drives: a float, a bool, and an int that no curve may drive.
+public class AnimatedFields : MonoBehaviour
+{
+    public float level;
+    public bool lit;
+    public int count;
+}
+
+public class AnimationTests
+{
+    static GameObject MakeMover(out Animation animation, out AnimatedFields fields)
+    {
+        var mover = new GameObject("Mover");
+        animation = (Animation)mover.AddComponent(typeof(Animation));
+        fields = (AnimatedFields)mover.AddComponent(typeof(AnimatedFields));
+        return mover;
+    }
+
+    static AnimationClip MakeClip()
+    {
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 1, 2));
+        clip.SetCurve("", typeof(AnimatedFields), "level", AnimationCurve.Linear(0, 0, 1, 10));
+        clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.Linear(0, 0, 1, 1));
+        clip.SetCurve("", typeof(AnimatedFields), "count", AnimationCurve.Linear(0, 0, 1, 5));
+        return clip;
+    }
+
+    [Test]
+    public void AClipDrivesTheTransformAndTheScriptsFields()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        animation.AddClip(MakeClip(), "move");
+
+        Assert.IsTrue(animation.Play("move"));
+        AnimationState state = animation["move"];
+        Assert.AreSame(state, animation["move"]);
+        Assert.AreEqual("move", state.name);
+        Assert.AreEqual(1f, state.length, 1e-6f);
+        state.time = 0.5f;
+        animation.Sample();
+
+        Assert.AreEqual(1f, mover.transform.localPosition.x, 1e-5f);
+        Assert.AreEqual(5f, fields.level, 1e-4f);
+        Assert.IsTrue(fields.lit);
+        Assert.AreEqual(0, fields.count);
+        Assert.IsTrue(animation.isPlaying);
+        Assert.IsTrue(animation.IsPlaying("move"));
+    }
+
+    [Test]
+    public void SamplingPosesTheObjectWithoutAComponent()
+    {
+        var mover = new GameObject("Sampled");
+        var fields = (AnimatedFields)mover.AddComponent(typeof(AnimatedFields));
+        AnimationClip clip = MakeClip();
+
+        mover.SampleAnimation(clip, 0.25f);
+        Assert.AreEqual(0.5f, mover.transform.localPosition.x, 1e-5f);
+        Assert.AreEqual(2.5f, fields.level, 1e-4f);
+
+        clip.wrapMode = WrapMode.Loop;
+        mover.SampleAnimation(clip, 1f);
+        Assert.AreEqual(0f, mover.transform.localPosition.x, 1e-5f);
+        Assert.IsFalse(fields.lit);
+        clip.wrapMode = WrapMode.ClampForever;
+        mover.SampleAnimation(clip, 3f);
+        Assert.AreEqual(2f, mover.transform.localPosition.x, 1e-5f);
+        Assert.IsTrue(fields.lit);
+    }
+
+    [Test]
+    public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        MakeMover(out animation, out fields);
+        animation.AddClip(MakeClip(), "move");
+        animation.Play("move");
+        AnimationState queued = animation.PlayQueued("move");
+
+        Assert.AreEqual("move - Queued Clone", queued.name);
+        int count = 0;
+        foreach (AnimationState state in animation)
+            count++;
+        Assert.AreEqual(2, count);
+        IEnumerator states = animation.GetEnumerator();
+        Assert.Throws<VeltoException>(() => { object before = states.Current; });
+        while (states.MoveNext())
+        {
+        }
+        Assert.Throws<VeltoException>(() => { object after = states.Current; });
+        Assert.IsNull(animation.GetClip("nothing"));
+    }
+
+    [Test]
+    public void AStateOfADestroyedComponentIsGone()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        animation.AddClip(MakeClip(), "move");
+        AnimationState state = animation["move"];
+
+        Object.DestroyImmediate(mover);
+
+        Assert.IsFalse(state);
+        Assert.Throws<NullReferenceException>(() => { float time = state.time; });
+    }
+
+    [Test]
+    public void CurveKeysAreCheckedAndANullKeyArrayRaises()
+    {
+        var curve = new AnimationCurve();
+        Assert.AreEqual(0, curve.AddKey(0.5f, 1));
+        Assert.AreEqual(0f, curve[0].inSlope);
+        Assert.Throws<IndexOutOfRangeException>(() => { Keyframe key = curve[-1]; });
+        Assert.Throws<IndexOutOfRangeException>(() => { Keyframe key = curve[1]; });
+        Assert.Throws<NullReferenceException>(() => curve.keys = null);
+        curve.keys = new[] { new Keyframe(1, 0), new Keyframe(0, 1) };
+        Assert.AreEqual(0f, curve[0].time);
+        curve.preWrapMode = WrapMode.Once;
+        Assert.AreEqual(WrapMode.ClampForever, curve.preWrapMode);
+        Assert.AreEqual(1, curve.MoveKey(1, new Keyframe(0, 5)));
+        Assert.AreEqual(1f, curve[1].time);
+    }
+}
+}

@@ -1,0 +1,129 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace VeltoEngineTests
+{
+[TestFixture]
+public class AudioTests
+{
+    readonly List<string> heard = new List<string>();
+
+    void Hear(string message, string stackTrace, LogType type)
+    {
+        heard.Add(type + ": " + message);
+    }
+
+    [SetUp]
+    public void Listen()
+    {
+        Application.RegisterLogCallback(Hear);
+    }
+
+    [TearDown]
+    public void StopListening()
+    {
+        Application.RegisterLogCallback(null);
+    }
+
+    static AudioSource MakeSource()
+    {
+        return (AudioSource)new GameObject("Speaker").AddComponent(typeof(AudioSource));
+    }
+
+    [Test]
+    public void AClipMadeByScriptKeepsItsFormatAndItsData()
+    {
+        AudioClip clip = AudioClip.Create("Beep", 100, 2, 22050, false, false);
+
+        Assert.AreEqual(100, clip.samples);
+        Assert.AreEqual(2, clip.channels);
+        Assert.AreEqual(22050, clip.frequency);
+        Assert.AreEqual(100f / 22050f, clip.length, 1e-6f);
+        Assert.IsTrue(clip.isReadyToPlay);
+        clip.SetData(new[] {0.25f, -0.5f, 1f, 0.75f}, 98);
+        // Ten samples on two channels are five frames: two were written, three lie past the end.
+        float[] read = new float[10];
+        clip.GetData(read, 97);
+        Assert.AreEqual(new[] {0f, 0f, 0.25f, -0.5f, 1f, 0.75f, 0f, 0f, 0f, 0f}, read);
+
+        clip.SetData(new float[8], 98);
+        Assert.AreEqual(new[] {"Warning: Data too long to fit the audioclip: Beep. 2 sample(s) discarded"},
+                        heard.ToArray());
+    }
+
+    [Test]
+    public void AStreamedClipRefusesSetDataAndANullNameIsRefused()
+    {
+        AudioClip clip = AudioClip.Create("Radio", 10, 1, 44100, false, true);
+        clip.SetData(new float[4], 0);
+        Assert.AreEqual(new[] {"Error: Cannot set data on streamed sample"}, heard.ToArray());
+        Assert.Throws<NullReferenceException>(() => AudioClip.Create(null, 10, 1, 44100, false, false));
+    }
+
+    [Test]
+    public void AReaderCallbackFillsTheClipAndOneThatThrowsLeavesSilence()
+    {
+        int calls = 0;
+        AudioClip clip = AudioClip.Create("Ramp", 5000, 1, 44100, false, false, data => {
+            calls++;
+            if (calls == 2)
+                throw new InvalidOperationException("broken generator");
+            for (int index = 0; index < data.Length; index++)
+                data[index] = 0.5f;
+        });
+
+        float[] read = new float[5000];
+        clip.GetData(read, 0);
+        Assert.AreEqual(2, calls);
+        Assert.AreEqual(0.5f, read[0]);
+        Assert.AreEqual(0.5f, read[4095]);
+        Assert.AreEqual(0f, read[4096]);
+        Assert.AreEqual(0f, read[4999]);
+        Assert.AreEqual(1, heard.FindAll(line => line.Contains("broken generator")).Count);
+    }
+
+    [Test]
+    public void ASourcePlaysAClipAndRefusesPitchesThatAreNotNumbers()
+    {
+        AudioSource source = MakeSource();
+        AudioClip clip = AudioClip.Create("Tone", 44100, 1, 44100, false, false);
+        source.clip = clip;
+        Assert.AreEqual(clip, source.clip);
+        source.volume = 0.5f;
+        Assert.AreEqual(0.5f, source.volume);
+        source.loop = true;
+        source.playOnAwake = false;
+
+        source.Play();
+        Assert.AreEqual(44100, AudioSettings.outputSampleRate);
+        source.pitch = float.PositiveInfinity;
+        source.pitch = float.NaN;
+        source.Play(4410);
+        source.PlayOneShot(null, 1f);
+        source.Pause();
+        source.Stop();
+        source.clip = null;
+        Assert.IsNull(source.clip);
+
+        Assert.AreEqual(new[] {
+            "Warning: Attempt to set pitch to infinite value from script ignored!",
+            "Warning: Attempt to set pitch to NaN value from script ignored!",
+            "Warning: Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
+        }, heard.ToArray());
+    }
+
+    [Test]
+    public void ASpectrumOfAnOddLengthIsRefusedAndASilentSourceIsZeros()
+    {
+        AudioSource source = MakeSource();
+        float[] output = new float[256];
+        output[3] = 1f;
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(new float[256], output);
+        source.GetSpectrumData(new float[100], 0, FFTWindow.Hanning);
+        Assert.AreEqual(1, heard.Count);
+    }
+}
+}

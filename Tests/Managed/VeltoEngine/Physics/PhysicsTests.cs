@@ -1,0 +1,89 @@
+using System;
+using NUnit.Framework;
+
+namespace VeltoEngine.Tests
+{
+public class PhysicsTests
+{
+    static BoxCollider MakeButton(string name, Vector3 position, Vector3 size)
+    {
+        var button = new GameObject(name);
+        button.transform.position = position;
+        var box = button.AddComponent<BoxCollider>();
+        box.size = size;
+        return box;
+    }
+
+    [Test]
+    public void ARayFindsTheNearerOfTwoButtonsAndSeesAMoveAtOnce()
+    {
+        var back = MakeButton("Back", new Vector3(0, 0, 1), new Vector3(2, 2, 0));
+        var front = MakeButton("Front", new Vector3(0, 0, -1), new Vector3(1, 1, 0));
+        try
+        {
+            RaycastHit hit;
+            var ray = new Ray(new Vector3(0, 0, -10), new Vector3(0, 0, 3));
+            Assert.IsTrue(Physics.Raycast(ray, out hit, float.PositiveInfinity));
+            Assert.AreSame(front, hit.collider);
+            Assert.AreSame(front.transform, hit.transform);
+            Assert.AreEqual(9f, hit.distance, 1e-5f);
+            Assert.AreEqual(new Vector3(0, 0, -1), hit.normal);
+
+            RaycastHit[] all = Physics.RaycastAll(ray, float.PositiveInfinity, -1);
+            Assert.AreEqual(2, all.Length);
+            Assert.AreSame(back, all[0].collider);
+            Assert.AreSame(front, all[1].collider);
+
+            front.transform.position = new Vector3(5, 0, -1);
+            Assert.IsTrue(Physics.Raycast(ray, out hit, float.PositiveInfinity));
+            Assert.AreSame(back, hit.collider);
+
+            front.center = new Vector3(-5, 0, 0);
+            Assert.AreEqual(new Vector3(-5, 0, 0), front.center);
+            Assert.IsTrue(Physics.Raycast(ray, out hit, float.PositiveInfinity));
+            Assert.AreSame(front, hit.collider);
+        }
+        finally
+        {
+            Object.DestroyImmediate(back.gameObject);
+            Object.DestroyImmediate(front.gameObject);
+        }
+    }
+
+    [Test]
+    public void LayerMasksEnabledAndZeroDirectionsDecideWhatIsHit()
+    {
+        var box = MakeButton("Box", Vector3.zero, new Vector3(1, 1, 0));
+        try
+        {
+            RaycastHit hit;
+            var origin = new Vector3(0, 0, -10);
+            // Layer 2 is left out by default.
+            box.gameObject.layer = 2;
+            Assert.IsFalse(Physics.Raycast(origin, Vector3.forward, out hit, 100f));
+            Assert.IsTrue(Physics.Raycast(origin, Vector3.forward, out hit, 100f, 1 << 2));
+            Assert.IsFalse(Physics.Raycast(origin, Vector3.forward, out hit, 5f, 1 << 2));
+
+            Assert.IsFalse(Physics.Raycast(origin, Vector3.zero, out hit, 100f, -1));
+            Assert.IsNull(hit.collider);
+            RaycastHit[] none = Physics.RaycastAll(origin, Vector3.zero, 100f, -1);
+            Assert.IsNotNull(none);
+            Assert.AreEqual(0, none.Length);
+
+            box.enabled = false;
+            Assert.IsFalse(box.enabled);
+            Assert.IsFalse(Physics.Raycast(origin, Vector3.forward, out hit, 100f, -1));
+            Assert.AreEqual(Vector3.zero, box.bounds.extents);
+            box.enabled = true;
+            Assert.AreEqual(new Vector3(0.5f, 0.5f, 0), box.bounds.extents);
+            box.isTrigger = true;
+            Assert.IsTrue(Physics.Raycast(origin, Vector3.forward, out hit, 100f, -1));
+        }
+        finally
+        {
+            Object.DestroyImmediate(box.gameObject);
+        }
+        Assert.Throws<NullReferenceException>(() => box.enabled = false);
+    }
+}
+}

@@ -1,0 +1,27 @@
+using System.Runtime.CompilerServices;
+
+namespace VeltoEngine.Tests
+{
+// A real HTTP server on the loopback address, run by the test program. Every path that nothing serves answers 404;
+// "/echo" answers with the request's method, content type and body, one to a line.
+public static class WebServer
+{
+    // The address of the server's root, without the closing slash.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string Start();
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Stop();
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Serve(string path, byte[] body, string contentType, int pieces, int pauseMilliseconds);
+
+    // Announces the whole body but sends only its first bytes, then closes the connection.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeCut(string path, byte[] body, int sentBytes);
+
+    // Makes the named cache the current one; "Shared" is the user's.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseCache(string name);
+}
+}

@@ -1,0 +1,121 @@
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Objects/ObjectClass.h"
+#include "Physics/CollisionMeshData.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ObjectTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+namespace
+{
+class CollisionMeshDataTest : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterGraphicsClasses(); }
+
+    static Mesh& MakeMesh(const std::vector<Vector3f>& positions, const std::vector<std::int32_t>& indices,
+                          std::int32_t topology = kPrimitiveTriangles)
+    {
+        Mesh& mesh = *CreateObject<Mesh>();
+        mesh.SetVertices(positions.data(), positions.size());
+        mesh.SetIndices(indices.data(), indices.size(), 0, topology);
+        return mesh;
+    }
+
+    // A cube with four vertices a face, each corner repeated on its three faces.
+    static Mesh& MakeCube()
+    {
+        std::vector<Vector3f> positions;
+        std::vector<std::int32_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            for (const float side : {-1.0f, 1.0f})
+            {
+                const auto first = static_cast<std::int32_t>(positions.size());
+                for (const auto& [u, v] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+                {
+                    Vector3f corner;
+                    corner[axis] = side;
+                    corner[(axis + 1) % 3] = u;
+                    corner[(axis + 2) % 3] = v;
+                    positions.push_back(corner);
+                }
+                indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+        }
+        return MakeMesh(positions, indices);
+    }
+};
+
+TEST_F(CollisionMeshDataTest, ACubeOfTwentyFourVerticesWeldsToEight)
+{
+    std::vector<Vector3f> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t> remap;
+    ASSERT_TRUE(ExtractCollisionData(MakeCube(), vertices, indices, remap));
+    EXPECT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(indices.size(), 36u);
+    EXPECT_EQ(remap.size(), 24u);
+    for (const std::uint16_t index : indices)
+        EXPECT_LT(index, 8u);
+
+    // Without duplicates nothing changes.
+    std::vector<Vector3f> distinct = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<std::uint16_t> triangle = {2, 1, 0};
+    EXPECT_FALSE(WeldVertices(distinct, triangle, remap));
+    EXPECT_THAT(triangle, ElementsAre(2, 1, 0));
+    EXPECT_THAT(remap, ElementsAre(0, 1, 2));
+}
+
+TEST_F(CollisionMeshDataTest, NonTriangleAndUnreadableMeshesGiveNoData)
+{
+    LogCapture log;
+    std::vector<Vector3f> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t> remap;
+    EXPECT_FALSE(
+        ExtractCollisionData(MakeMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}, kPrimitiveLines), vertices, indices, remap));
+    Mesh& hidden = MakeCube();
+    hidden.SetIsReadable(false);
+    EXPECT_FALSE(ExtractCollisionData(hidden, vertices, indices, remap));
+    EXPECT_FALSE(ExtractCollisionData(*CreateObject<Mesh>(), vertices, indices, remap));
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre("Failed to extract collision data: non-triangle mesh.",
+                    "CollisionMeshData couldn't be created because the mesh has been marked as non-accessible"));
+}
+
+TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds)
+{
+    Mesh& triangle = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    CollisionMeshData data;
+    data.Cook(triangle, CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage);
+    const auto* stream = std::get_if<std::unique_ptr<MemoryStream>>(&data.GetTriangleSlot());
+    ASSERT_NE(stream, nullptr);
+    // Vertex count, index count, three positions and the one triangle twice.
+    EXPECT_EQ((*stream)->GetWriteSize(), 8u + 36u + 12u);
+    EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&data.GetConvexSlot()), nullptr);
+
+    // Released while still holding streams: they go as streams.
+    CollisionMeshData unused;
+    unused.Cook(triangle, CollisionMeshData::kTriangleUsage);
+    unused.ReleasePhysicsMeshes();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(unused.GetTriangleSlot()));
+
+    data.AwakeFromLoad(1);
+    EXPECT_FALSE(data.IsDirty());
+    data.AwakeFromLoad(2);
+    EXPECT_TRUE(data.IsDirty());
+    const auto* mesh = std::get_if<std::unique_ptr<PhysicsMesh>>(&data.GetTriangleSlot());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_THAT((*mesh)->indices, ElementsAre(0, 1, 2, 0, 1, 2));
+    EXPECT_NE((*mesh)->shape, nullptr);
+    EXPECT_NE(std::get_if<std::unique_ptr<PhysicsMesh>>(&data.GetConvexSlot()), nullptr);
+    data.ReleasePhysicsMeshes();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(data.GetConvexSlot()));
+}
+} // namespace

@@ -1,0 +1,110 @@
+#include "Objects/ObjectRegistry.h"
+#include "Physics/ControllerHitReport.h"
+#include "Physics/MemoryStream.h"
+#include "Tests/Physics/PhysicsTest.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstring>
+
+using testing::ElementsAre;
+
+namespace
+{
+TEST(MemoryStreamTest, WritesGrowTheBufferByTheStatedSteps)
+{
+    MemoryStream empty(nullptr, 0);
+    std::array<std::uint8_t, 4097> bytes{};
+    empty.StoreBuffer(bytes.data(), 4096);
+    EXPECT_EQ(empty.GetCapacity(), 4096u);
+    // A write that exactly fills the buffer grows it too.
+    MemoryStream exact(nullptr, 8);
+    exact.StoreDword(1).StoreDword(2);
+    EXPECT_EQ(exact.GetCapacity(), 8u + 4096u);
+    MemoryStream large(nullptr, 0);
+    large.StoreBuffer(bytes.data(), 4097);
+    EXPECT_EQ(large.GetCapacity(), 8194u);
+    EXPECT_EQ(large.GetWriteSize(), 4097u);
+}
+
+TEST(MemoryStreamTest, ReadsStopAtTheCapacityWithoutWrappingRound)
+{
+    const std::uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    MemoryStream stream(bytes, sizeof(bytes));
+    EXPECT_EQ(stream.ReadWord(), 0x0201u);
+    EXPECT_EQ(stream.ReadDword(), 0x06050403u);
+    // Four bytes at capacity - 2: nothing, and the position stays.
+    MemoryStream tail(bytes, sizeof(bytes));
+    tail.ReadDword();
+    EXPECT_EQ(tail.ReadDword(), 0u);
+    EXPECT_EQ(tail.GetReadPosition(), 4u);
+    std::uint8_t destination[8] = {};
+    EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFFu));
+    EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFEu));
+    EXPECT_EQ(tail.GetReadPosition(), 4u);
+    EXPECT_EQ(tail.ReadByte(), 0x05u);
+}
+
+TEST(MemoryStreamTest, WritingPastCallerBytesLeavesThemUntouched)
+{
+    std::uint8_t bytes[4] = {9, 9, 9, 9};
+    MemoryStream stream(bytes, sizeof(bytes));
+    stream.StoreDword(0x01020304u);
+    EXPECT_THAT(bytes, ElementsAre(9, 9, 9, 9));
+    EXPECT_NE(stream.GetData(), bytes);
+    std::uint32_t written = 0;
+    std::memcpy(&written, stream.GetData(), sizeof(written));
+    EXPECT_EQ(written, 0x01020304u);
+}
+
+using KitGlueTest = PhysicsTest;
+
+TEST_F(KitGlueTest, AControllerKeepsHitsOnlyWhenItsGameObjectWantsThem)
+{
+    BoxCollider& wall = MakeBox("Wall", Vector3f::kZero, Vector3f::kOne);
+    GameObject& controller = CreateGameObjectWithTransform("Player");
+    ControllerHitReport& report = GetControllerHitReport();
+    report.GetHits().clear();
+    const double point[] = {1.0, 2.5, 3.0};
+
+    EXPECT_EQ(report.OnShapeHit(&controller, &wall, point, Vector3f::kYAxis, Vector3f::kXAxis, 0.5f), 0);
+    EXPECT_TRUE(report.GetHits().empty());
+    EXPECT_EQ(report.OnShapeHit(nullptr, &wall, point, Vector3f::kYAxis, Vector3f::kXAxis, 0.5f), 0);
+    EXPECT_EQ(report.OnControllerHit(), 0);
+    EXPECT_TRUE(report.GetHits().empty());
+
+    AddComponent(controller, ClassID{210});
+    EXPECT_EQ(report.OnShapeHit(&controller, &wall, point, Vector3f::kYAxis, Vector3f::kXAxis, 0.5f), 0);
+    ASSERT_EQ(report.GetHits().size(), 1u);
+    const ControllerHit& hit = report.GetHits().front();
+    EXPECT_EQ(hit.collider, wall.GetInstanceID());
+    EXPECT_EQ(hit.point, Vector3f(1.0f, 2.5f, 3.0f));
+    EXPECT_EQ(hit.normal, Vector3f::kYAxis);
+    EXPECT_EQ(hit.moveDirection, Vector3f::kXAxis);
+    EXPECT_EQ(hit.moveLength, 0.5f);
+    report.GetHits().clear();
+}
+
+TEST_F(KitGlueTest, ABrokenJointTellsItsActiveOwnerAndIsDestroyed)
+{
+    BoxCollider& hinge = MakeBox("Hinge", Vector3f::kZero, Vector3f::kOne);
+    BoxCollider& hidden = MakeBox("Hidden", {10.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    const InstanceID hingeID = hinge.GetInstanceID();
+    const InstanceID hiddenID = hidden.GetInstanceID();
+    MessageRecorder& hingeLog = Record(hinge);
+    MessageRecorder& hiddenLog = Record(hidden);
+    hidden.GetGameObject()->Deactivate(DeactivateMode::Normal);
+
+    m_Manager->ReportJointBreak(12.5f, hingeID);
+    m_Manager->ReportJointBreak(3.0f, hiddenID);
+    m_Manager->ReportJointBreak(1.0f, kNoInstanceID);
+    m_Manager->Simulate(0.0f);
+
+    EXPECT_THAT(hingeLog.journal, ElementsAre("OnJointBreak 12.500000"));
+    EXPECT_TRUE(hiddenLog.journal.empty());
+    EXPECT_EQ(InstanceIDToObject(hingeID), nullptr);
+    EXPECT_EQ(InstanceIDToObject(hiddenID), nullptr);
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
+}
+} // namespace

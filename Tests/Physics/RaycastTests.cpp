@@ -1,0 +1,180 @@
+#include "Objects/Lifetime/Destruction.h"
+#include "Tests/Physics/PhysicsTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+class RaycastTest : public PhysicsTest
+{
+protected:
+    // A ray straight into the screen (+z) from a point in front of it.
+    static PhysicsRay IntoScreen(float x, float y) { return {{x, y, -10.0f}, {0.0f, 0.0f, 1.0f}}; }
+
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+};
+
+TEST_F(RaycastTest, AFlatBoxIsHitOnePixelInsideItsEdgeAndMissedOnePixelOutside)
+{
+    // An orthographic screen of 480 pixels over 2 world units: one pixel is 1/240 unit.
+    constexpr float kPixel = 2.0f / 480.0f;
+    BoxCollider& button = MakeBox("Button", {0.25f, -0.5f, 0.0f}, {0.5f, 0.25f, 0.0f});
+    const float left = 0.0f;
+    const float right = 0.5f;
+    const float bottom = -0.625f;
+    const float top = -0.375f;
+
+    const struct
+    {
+        float x, y;
+        bool hits;
+    } cases[] = {
+        {left + kPixel, -0.5f, true},   {left - kPixel, -0.5f, false},  {right - kPixel, -0.5f, true},
+        {right + kPixel, -0.5f, false}, {0.25f, bottom + kPixel, true}, {0.25f, bottom - kPixel, false},
+        {0.25f, top - kPixel, true},    {0.25f, top + kPixel, false},
+    };
+    for (const auto& point : cases)
+    {
+        RaycastHit hit;
+        EXPECT_EQ(m_Manager->Raycast(IntoScreen(point.x, point.y), kInfinity, hit, PhysicsManager::kAllLayers),
+                  point.hits)
+            << point.x << ", " << point.y;
+        if (point.hits)
+        {
+            EXPECT_EQ(hit.collider, &button);
+            EXPECT_FLOAT_EQ(hit.distance, 10.0f);
+            EXPECT_EQ(hit.normal, Vector3f(0.0f, 0.0f, -1.0f));
+            EXPECT_FLOAT_EQ(hit.point.z, 0.0f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, TheNearerOfTwoStackedBoxesWinsAndRaycastAllKeepsBoth)
+{
+    BoxCollider& back = MakeBox("Back", {0.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 0.0f});
+    BoxCollider& front = MakeBox("Front", {0.0f, 0.0f, -1.0f}, {1.0f, 1.0f, 0.0f});
+
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &front);
+    EXPECT_FLOAT_EQ(hit.distance, 9.0f);
+
+    const std::vector<RaycastHit>& all = m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), kInfinity, ~0u);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, &back);
+    EXPECT_EQ(all[1].collider, &front);
+
+    // Beside the front box only the back one is there; a distance short of it finds nothing.
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.75f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, &back);
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.75f, 0.0f), 10.5f, hit, ~0u));
+    EXPECT_TRUE(m_Manager->Raycast(IntoScreen(0.75f, 0.0f), 11.0f, hit, ~0u));
+}
+
+TEST_F(RaycastTest, AMoveOrResizeMadeInTheSameFrameCountsWithoutAStep)
+{
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f});
+    GetTimeManager()->SetTimeScale(0.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+
+    box.GetGameObject()->GetTransform()->SetPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_TRUE(m_Manager->Raycast(IntoScreen(3.0f, 0.0f), kInfinity, hit, ~0u));
+
+    box.SetCenter({-3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    box.GetGameObject()->GetTransform()->SetLocalScale({0.5f, 0.5f, 1.0f});
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_TRUE(m_Manager->Raycast(IntoScreen(1.5f, 0.0f), kInfinity, hit, ~0u));
+}
+
+TEST_F(RaycastTest, LayerMasksTriggersAndInactiveCollidersDecideWhatIsSeen)
+{
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    box.GetGameObject()->SetLayer(5);
+    RaycastHit hit;
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~(1u << 5)));
+    EXPECT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, 1u << 5));
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+
+    box.SetEnabled(false);
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    EXPECT_EQ(box.GetBounds().extent, Vector3f::kZero);
+    box.SetEnabled(true);
+    EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+
+    // A trigger made while raycasts ignore triggers stays hidden until its flag is set again.
+    m_Manager->SetRaycastsHitTriggers(false);
+    box.SetIsTrigger(true);
+    m_Manager->SetRaycastsHitTriggers(true);
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    box.SetIsTrigger(true);
+    EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+
+    box.GetGameObject()->Deactivate(DeactivateMode::Normal);
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+}
+
+TEST_F(RaycastTest, ARayStartingInsideABoxMissesIt)
+{
+    MakeBox("Box", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
+    RaycastHit hit;
+    EXPECT_FALSE(m_Manager->Raycast({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, kInfinity, hit, ~0u));
+    EXPECT_TRUE(m_Manager->Raycast({{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f}}, kInfinity, hit, ~0u));
+    EXPECT_FLOAT_EQ(hit.distance, 1.0f);
+}
+
+TEST_F(RaycastTest, ARotatedScaledBoxIsHitOnItsWorldFace)
+{
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Transform& transform = *box.GetGameObject()->GetTransform();
+    transform.SetLocalScale({2.0f, -1.0f, 0.5f});
+    EXPECT_EQ(box.GetHalfExtents(), Vector3f(1.0f, 0.5f, 0.25f));
+    // A quarter turn about y puts the box's x axis along world z.
+    transform.SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 3.14159265f / 2.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-5f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(box.GetBounds().extent.z, 1.0f, 1e-5f);
+
+    // A box with centre (0, 1, 0) under a scale of 2 sits two units above its transform.
+    transform.SetRotation(Quaternionf::kIdentity);
+    transform.SetLocalScale({2.0f, 2.0f, 2.0f});
+    box.SetCenter({0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(box.GetWorldCenter(), Vector3f(0.0f, 2.0f, 0.0f));
+}
+
+TEST_F(RaycastTest, ANonFiniteSizeMakesNoShape)
+{
+    LogCapture log;
+    GameObject& gameObject = CreateGameObjectWithTransform("Broken");
+    gameObject.Deactivate(DeactivateMode::Normal);
+    auto* box = static_cast<BoxCollider*>(AddComponent(gameObject, ClassID::BoxCollider));
+    box->SetSize({std::nanf(""), 1.0f, 1.0f});
+    gameObject.Activate();
+    EXPECT_FALSE(box->HasShape());
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("This collider has some illegal parameters. Choose 'Reset' in the "
+                                                   "component popup menu to fix it."));
+}
+
+TEST_F(RaycastTest, AShortLayerMatrixIsPaddedWithLayersThatCollideWithAll)
+{
+    m_Manager->SetLayerCollisionMatrix({0xFFFFFFFFu & ~(1u << 5), 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    EXPECT_FALSE(m_Manager->GetLayersCollide(0, 5));
+    EXPECT_FALSE(m_Manager->GetLayersCollide(5, 0));
+    EXPECT_TRUE(m_Manager->GetLayersCollide(20, 31));
+    EXPECT_EQ(m_Manager->GetLayerCollisionMatrix()[31], 0xFFFFFFFFu);
+
+    // Only entry min(i, j) is read.
+    std::vector<std::uint32_t> matrix(32, 0xFFFFFFFFu);
+    matrix[5] &= ~(1u << 3);
+    m_Manager->SetLayerCollisionMatrix(matrix);
+    EXPECT_TRUE(m_Manager->GetLayersCollide(3, 5));
+}
+} // namespace

@@ -1,0 +1,258 @@
+#include "Objects/Lifetime/Destruction.h"
+#include "Physics/AnimatorMove.h"
+#include "Tests/Physics/PhysicsTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace
+{
+using RigidbodyTest = PhysicsTest;
+
+TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 10.0f, 0.0f});
+
+    // Each step adds g dt to the velocity, then moves by the velocity: after n steps the box has fallen
+    // g dt^2 n (n + 1) / 2.
+    Steps(10);
+    EXPECT_NEAR(PositionOf(box).y, 10.0f - 9.81f * 0.02f * 0.02f * 55.0f, 1e-4f);
+    EXPECT_NEAR(box.GetVelocity().y, -9.81f * 0.2f, 1e-4f);
+    EXPECT_FALSE(box.IsSleeping());
+
+    Steps(250);
+    EXPECT_NEAR(PositionOf(box).y, 1.0f, 0.05f);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_EQ(floor.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(static_cast<Collider*>(box.GetGameObject()->QueryComponent<BoxCollider>())->GetAttachedRigidbody(), &box);
+
+    // A move by a script wakes it and it falls again.
+    box.GetGameObject()->GetTransform()->SetPosition({0.0f, 3.0f, 0.0f});
+    Steps(1);
+    EXPECT_FALSE(box.IsSleeping());
+    EXPECT_LT(PositionOf(box).y, 3.0f);
+}
+
+TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.5f, 0.0f});
+    MessageRecorder& floorLog = Record(floor);
+    MessageRecorder& boxLog = Record(box);
+
+    Steps(60);
+    EXPECT_THAT(floorLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
+    EXPECT_THAT(boxLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
+
+    // The floor sees the box's body on the other side; the box sees the floor, with no body, the other way round.
+    const Collision& shownToFloor = floorLog.collisions.front();
+    const Collision& shownToBox = boxLog.collisions.front();
+    EXPECT_TRUE(shownToFloor.flipped);
+    EXPECT_FALSE(shownToBox.flipped);
+    EXPECT_EQ(shownToBox.rigidbody0, box.GetInstanceID());
+    EXPECT_EQ(shownToBox.rigidbody1, kNoInstanceID);
+    EXPECT_EQ(shownToBox.collider1, floor.GetInstanceID());
+    EXPECT_LT(shownToBox.relativeVelocity.y, 0.0f);
+    ASSERT_FALSE(shownToBox.points.empty());
+    EXPECT_NEAR(shownToBox.points.front().point.y, 0.5f, 0.05f);
+    EXPECT_NEAR(shownToBox.points.front().normal.y, 1.0f, 1e-3f);
+
+    box.GetGameObject()->GetTransform()->SetPosition({0.0f, 5.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(boxLog.journal.back(), "OnCollisionExit");
+    EXPECT_EQ(floorLog.journal.back(), "OnCollisionExit");
+}
+
+TEST_F(RigidbodyTest, TriggersGiveEnterStayAndExitAndStopNothing)
+{
+    BoxCollider& gate = MakeBox("Gate", {0.0f, 5.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    gate.SetIsTrigger(true);
+    Rigidbody& box = MakeBody("Box", {0.0f, 7.0f, 0.0f});
+    MessageRecorder& gateLog = Record(gate);
+    MessageRecorder& boxLog = Record(box);
+
+    Steps(60);
+    EXPECT_LT(PositionOf(box).y, 3.0f);
+    EXPECT_THAT(gateLog.Distinct(), ElementsAre("OnTriggerEnter Box", "OnTriggerStay Box", "OnTriggerExit Box"));
+    EXPECT_THAT(boxLog.Distinct(), ElementsAre("OnTriggerEnter Gate", "OnTriggerStay Gate", "OnTriggerExit Gate"));
+}
+
+TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
+{
+    BoxCollider& gate = MakeBox("Gate", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
+    gate.SetIsTrigger(true);
+    MessageRecorder& gateLog = Record(gate);
+    Rigidbody& box = MakeBody("Box", {0.0f, 10.0f, 0.0f});
+    box.SetUseGravity(false);
+
+    GetTimeManager()->SetTimeScale(0.0f);
+    m_Manager->OnTimeStopped();
+    EXPECT_TRUE(gateLog.journal.empty());
+    box.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 0.0f});
+    m_Manager->OnTimeStopped();
+    m_Manager->OnTimeStopped();
+    EXPECT_THAT(gateLog.journal, ElementsAre("OnTriggerEnter Box", "OnTriggerStay Box"));
+    EXPECT_EQ(PositionOf(box), Vector3f::kZero);
+}
+
+TEST_F(RigidbodyTest, TheLayerMatrixLetsABoxFallThroughAFloor)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.5f, 0.0f});
+    floor.GetGameObject()->SetLayer(9);
+    box.GetGameObject()->SetLayer(8);
+    // Only entry min(8, 9) is read.
+    std::vector<std::uint32_t> matrix(32, 0xFFFFFFFFu);
+    matrix[8] &= ~(1u << 9);
+    m_Manager->SetLayerCollisionMatrix(matrix);
+    MessageRecorder& boxLog = Record(box);
+
+    Steps(50);
+    EXPECT_LT(PositionOf(box).y, -1.0f);
+    EXPECT_TRUE(boxLog.journal.empty());
+}
+
+TEST_F(RigidbodyTest, DragSlowsABodyByOneOverOnePlusDragTimesTheStep)
+{
+    Rigidbody& dragged = MakeBody("Dragged", {0.0f, 0.0f, 0.0f});
+    Rigidbody& free = MakeBody("Free", {0.0f, 0.0f, 10.0f});
+    for (Rigidbody* body : {&dragged, &free})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity({10.0f, 0.0f, 0.0f});
+    }
+    // A drag far above what the simulation would take as damping still slows smoothly.
+    dragged.SetDrag(100.0f);
+
+    Steps(1);
+    EXPECT_NEAR(dragged.GetVelocity().x, 10.0f / (1.0f + 100.0f * 0.02f), 1e-4f);
+    EXPECT_NEAR(free.GetVelocity().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(PositionOf(free).x, 0.2f, 1e-5f);
+    EXPECT_GT(dragged.GetVelocity().x, 0.0f);
+}
+
+TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolationRunsAhead)
+{
+    Rigidbody& smooth = MakeBody("Smooth", {0.0f, 0.0f, 0.0f});
+    Rigidbody& ahead = MakeBody("Ahead", {0.0f, 0.0f, 10.0f});
+    smooth.SetInterpolation(Rigidbody::Interpolation::Interpolate);
+    ahead.SetInterpolation(Rigidbody::Interpolation::Extrapolate);
+    for (Rigidbody* body : {&smooth, &ahead})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity({1.0f, 0.0f, 0.0f});
+    }
+    Steps(2);
+    // Interpolation starts once the body has been simulated from a known pose.
+    const float before = 0.02f;
+    const float after = 0.04f;
+    smooth.Interpolate(0.25f, 0.005f);
+    ahead.Interpolate(0.25f, 0.005f);
+    EXPECT_NEAR(PositionOf(smooth).x, before * 0.75f + after * 0.25f, 1e-5f);
+    EXPECT_NEAR(PositionOf(ahead).x, after + 0.005f, 1e-5f);
+
+    // Before the next fixed step the true pose comes back, and the step goes on from it.
+    m_Manager->OnFirstFixedStep();
+    EXPECT_NEAR(PositionOf(smooth).x, after, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR(PositionOf(smooth).x, 0.06f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
+{
+    Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
+    BoxCollider& child = MakeBox("Child", {2.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    child.GetGameObject()->GetTransform()->SetParent(body.GetGameObject()->GetTransform());
+    child.Recreate();
+    EXPECT_EQ(child.GetAttachedRigidbody(), &body);
+    EXPECT_EQ(body.GetShapeColliders().size(), 2u);
+
+    body.GetGameObject()->Deactivate(DeactivateMode::Normal);
+    EXPECT_FALSE(body.IsInWorld());
+    body.GetGameObject()->Activate();
+    EXPECT_TRUE(body.IsInWorld());
+    EXPECT_EQ(child.GetAttachedRigidbody(), &body);
+
+    body.SetConstraints(0xFF);
+    EXPECT_EQ(body.GetConstraints(), 0x7E);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, AColliderDestroyedWhileTouchingEndsItsPairSafely)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.0f, 0.0f});
+    // The floor's own collider goes; its game object stays.
+    MessageRecorder& boxLog = Record(box);
+    Steps(5);
+    ASSERT_FALSE(boxLog.journal.empty());
+
+    DestroyObjectImmediate(&floor);
+    Steps(1);
+    EXPECT_EQ(boxLog.journal.back(), "OnCollisionExit");
+    Steps(20);
+    EXPECT_LT(PositionOf(box).y, 0.5f);
+}
+
+TEST_F(RigidbodyTest, ABodyWithoutAWorldAnswersRestValues)
+{
+    SetManagerInContext(ManagerSlot::PhysicsManager, nullptr);
+    Rigidbody& body = MakeBody("Lone", {1.0f, 2.0f, 3.0f});
+    EXPECT_FALSE(body.IsInWorld());
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    body.MoveRotation(Quaternionf::kIdentity);
+    body.SetMass(0.0f);
+    body.CheckConsistency();
+    EXPECT_EQ(body.GetMass(), 1e-7f);
+    EXPECT_EQ(body.GetVelocity(), Vector3f::kZero);
+    EXPECT_EQ(body.GetRotation(), Quaternionf::kIdentity);
+    EXPECT_FALSE(body.IsSleeping());
+    SetManagerInContext(ManagerSlot::PhysicsManager, m_Manager);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSetsADynamicBodysVelocity)
+{
+    Rigidbody& walker = MakeBody("Walker", {0.0f, 0.0f, 0.0f});
+    walker.SetUseGravity(false);
+    walker.SetVelocity({0.0f, -3.0f, 0.0f});
+
+    // A frame that took no time gives no velocity and leaves the motion for later.
+    RunOpeningFrames();
+    GetTimeManager()->SetTimeScale(0.0f);
+    BeginFrameAfter(0.05);
+    AnimatorMove still{{1.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    ASSERT_EQ(GetTimeManager()->GetDeltaTime(), 0.0f);
+    walker.GetGameObject()->SendMessageToComponents(Messages::kOnAnimatorMoveBuiltin,
+                                                    MessageArgument::FromRecord(MessageParameter::RootMotion, &still));
+    EXPECT_FALSE(still.handled);
+    EXPECT_EQ(walker.GetVelocity(), Vector3f(0.0f, -3.0f, 0.0f));
+
+    GetTimeManager()->SetTimeScale(1.0f);
+    BeginFrameAfter(0.05);
+    const float deltaTime = GetTimeManager()->GetDeltaTime();
+    ASSERT_GT(deltaTime, 0.0f);
+    AnimatorMove keepFall{{1.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    walker.ApplyAnimatorMove(keepFall);
+    EXPECT_TRUE(keepFall.handled);
+    EXPECT_NEAR(walker.GetVelocity().x, 1.0f / deltaTime, 1e-3f);
+    EXPECT_NEAR(walker.GetVelocity().y, -3.0f, 1e-4f);
+    AnimatorMove takeAnimation{{0.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 0.0f, false};
+    walker.ApplyAnimatorMove(takeAnimation);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    walker.ApplyAnimatorMove(takeAnimation);
+
+    Rigidbody& lift = MakeBody("Lift", {0.0f, 5.0f, 0.0f});
+    lift.SetIsKinematic(true);
+    AnimatorMove up{{0.0f, 2.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    lift.ApplyAnimatorMove(up);
+    EXPECT_TRUE(up.handled);
+    EXPECT_EQ(lift.GetPosition(), Vector3f(0.0f, 7.0f, 0.0f));
+}
+} // namespace

@@ -1,0 +1,40 @@
+#include "Input/InputManager.h"
+#include "Platform/ScreenManager.h"
+#include "Player/PlayerStartup.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
+
+#include <gtest/gtest.h>
+
+// The screen's record of the cursor: each frame says whether the mouse the fingers make is on the screen, and the
+// system's pause takes the cursor away, as a player paused by scripts does not.
+TEST(PlayerPauseTests, FramesFindTheMouseOnTheScreenAndTheSystemsPauseTakesTheCursorAway)
+{
+    CreateScreenManager();
+    ScreenManager& screen = *GetScreenManager();
+    screen.SetNativeSize(100, 200);
+    InputManager& input = *GetInputManager();
+    const struct
+    {
+        float x;
+        float y;
+        bool isInside;
+    } cases[] = {{100.0f, 0.0f, true}, {100.5f, 10.0f, false}, {50.0f, -0.5f, false}, {0.0f, 200.0f, true}};
+    for (const auto& mouse : cases)
+    {
+        input.SetMousePosition({mouse.x, mouse.y});
+        ScriptingTestEngine::PlayFrame();
+        EXPECT_EQ(screen.GetCursorInside(), mouse.isInside) << mouse.x << ", " << mouse.y;
+    }
+
+    SetPlayerPause(PlayerPause::ByPlayer);
+    EXPECT_TRUE(screen.GetCursorInside());
+    SetPlayerPause(PlayerPause::Running);
+    SetPlayerPause(PlayerPause::BySystem);
+    EXPECT_FALSE(screen.GetCursorInside());
+    // A system pause does not turn into one of the player's.
+    SetPlayerPause(PlayerPause::ByPlayer);
+    EXPECT_EQ(GetPlayerPause(), PlayerPause::BySystem);
+    SetPlayerPause(PlayerPause::Running);
+    EXPECT_EQ(GetPlayerPause(), PlayerPause::Running);
+    DestroyScreenManager();
+}

@@ -1,0 +1,77 @@
+// The native side of the test assembly's WebServer: a loopback HTTP server that the C# web tests start, fill with
+// replies and stop, and a cache of their own, so that the user's download cache stays as it was.
+#include "Assets/Cache/CachingManager.h"
+#include "Bindings/InternalCallTable.h"
+#include "Scripting/ScriptingStrings.h"
+#include "Tests/Support/LoopbackHttpServer.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<LoopbackHttpServer> s_Server;
+
+std::string ToBytes(MonoArray* array)
+{
+    if (array == nullptr)
+        return {};
+    return {mono_array_addr_with_size(array, 1, 0), mono_array_length(array)};
+}
+
+// Answers every request on /echo with its method, its content type and its body, one to a line.
+MonoString* WebServer_Start()
+{
+    s_Server = std::make_unique<LoopbackHttpServer>();
+    s_Server->SetRoute("/echo", [](const LoopbackHttpServer::Request& request) {
+        const auto type = request.headers.find("content-type");
+        return LoopbackHttpServer::Ok(request.method + "\n" + (type != request.headers.end() ? type->second : "") +
+                                      "\n" + request.body);
+    });
+    return ScriptingStringNew(s_Server->GetUrl(""));
+}
+
+void WebServer_Stop()
+{
+    s_Server.reset();
+}
+
+// The body in `pieces` parts, `pauseMilliseconds` apart, with its length announced.
+void WebServer_Serve(MonoString* path, MonoArray* body, MonoString* contentType, int pieces, int pauseMilliseconds)
+{
+    const std::string bytes = ToBytes(body);
+    LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok(bytes, ScriptingStringToStdString(contentType));
+    reply.pieces.clear();
+    const std::size_t step = (bytes.size() + pieces - 1) / std::max(pieces, 1);
+    for (std::size_t start = 0; start < bytes.size(); start += step)
+        reply.pieces.push_back(bytes.substr(start, step));
+    reply.pause = std::chrono::milliseconds(pauseMilliseconds);
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
+// Announces the whole body, sends its first `sentBytes` and closes the connection.
+void WebServer_ServeCut(MonoString* path, MonoArray* body, int sentBytes)
+{
+    const std::string bytes = ToBytes(body);
+    LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok(bytes, "application/octet-stream");
+    reply.pieces = {bytes.substr(0, static_cast<std::size_t>(sentBytes))};
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
+void WebServer_UseCache(MonoString* name)
+{
+    GetCachingManager().SetCache(ScriptingStringToStdString(name), std::numeric_limits<std::int64_t>::max());
+}
+
+const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
+                                        {
+                                            INTERNAL_CALL("Start", WebServer_Start),
+                                            INTERNAL_CALL("Stop", WebServer_Stop),
+                                            INTERNAL_CALL("Serve", WebServer_Serve),
+                                            INTERNAL_CALL("ServeCut", WebServer_ServeCut),
+                                            INTERNAL_CALL("UseCache", WebServer_UseCache),
+                                        });
+} // namespace

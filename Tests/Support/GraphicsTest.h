@@ -1,0 +1,44 @@
+// The fixture of every test that draws: a current OpenGL ES 2.0 context on SDL's offscreen driver (a window of the
+// platform layer's display, whose framebuffer is the back buffer) and the engine's device on it, installed as
+// the current device. The capability record is put back as the device left it after each test, so a test may
+// change it to take the paths the driver never offers.
+#pragma once
+
+#include "Graphics/Device/GfxDevice.h"
+#include "Platform/Desktop/SdlDisplay.h"
+#include "Tests/Support/ObjectTest.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GraphicsTest : public ObjectTest
+{
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 64;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The renderer kind the device is made as: 8 (OpenGL ES 2.0) unless a test says 7.
+    virtual int GetRendererKind() const { return kGfxRendererGLES2; }
+
+    GfxDevice& Device() { return *m_Device; }
+    // Replaces the device with one of another kind.
+    void RecreateDevice(int rendererKind);
+
+    // RGBA of one pixel of the current target; y counts from the bottom row.
+    std::array<std::uint8_t, 4> ReadPixel(int x, int y);
+    // Writes the back buffer to "<name>.png" in the folder of the test program, to look at.
+    void SavePng(const std::string& name);
+
+private:
+    SdlDisplay m_Display;
+    std::unique_ptr<GfxDevice> m_Device;
+    GraphicsCaps m_SavedCaps;
+};
+
+// Whether two colours differ by at most `tolerance` in every channel.
+bool IsNearColor(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance = 3);

@@ -1,0 +1,381 @@
+// Web requests against a real HTTP server on the loopback address: what arrives, how every kind of failure ends, and
+// that the frame's pump never waits for the network.
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/LoopbackHttpServer.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Web/WWW.h"
+#include "Web/WebRequestPump.h"
+#include "Web/iPhoneWWW.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using namespace testing;
+using Clock = std::chrono::steady_clock;
+using Server = LoopbackHttpServer;
+
+namespace
+{
+struct Releaser
+{
+    void operator()(WWW* request) const { request->Release(); }
+};
+using Request = std::unique_ptr<WWW, Releaser>;
+
+Request Get(const std::string& url)
+{
+    return Request(WWW::Create(url, nullptr, 0, {}, false, 0, 0));
+}
+
+Request Post(const std::string& url, std::string_view body, const WWW::Headers& headers = {})
+{
+    return Request(WWW::Create(url, reinterpret_cast<const std::uint8_t*>(body.data()), static_cast<int>(body.size()),
+                               headers, false, 0, 0));
+}
+
+// Pumps as a blocking wait does, for at most 20 seconds.
+bool PumpUntilDone(WWW& request)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!request.IsDone() && Clock::now() < deadline)
+        WebRequestPump::Pump(10);
+    return request.IsDone();
+}
+
+std::string Body(WWW& request)
+{
+    return {reinterpret_cast<const char*>(request.GetData()), request.GetSize()};
+}
+
+std::string ErrorOf(WWW& request)
+{
+    return request.GetError().value_or("(no error)");
+}
+
+class WWWTest : public GameManagersTest
+{
+protected:
+    void SetUp() override
+    {
+        GameManagersTest::SetUp();
+        m_Server.SetRoute("/text",
+                          [](const auto&) { return Server::Ok("hello, player", "text/plain", "X-Song: 7\r\n"); });
+    }
+
+    void TearDown() override
+    {
+        WebRequestPump::SetStallTimeout(WebRequestPump::kDefaultStallTimeout);
+        m_Server.Stop();
+        GameManagersTest::TearDown();
+    }
+
+    Server m_Server;
+};
+
+TEST_F(WWWTest, ATextReplyArrivesWithTheFinalStatusLineFirstInItsHeaders)
+{
+    m_Server.SetRoute("/hop", [this](const auto&) { return Server::Redirect(m_Server.GetUrl("/text")); });
+    Request request = Get(m_Server.GetUrl("/hop"));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(0.0f, request->GetProgress());
+
+    ASSERT_TRUE(PumpUntilDone(*request));
+
+    EXPECT_EQ(std::nullopt, request->GetError());
+    EXPECT_EQ("hello, player", Body(*request));
+    EXPECT_THAT(request->GetResponseHeaders(), StartsWith("HTTP/1.1 200 OK\n"));
+    EXPECT_THAT(request->GetResponseHeaders(), HasSubstr("\nX-Song: 7\n"));
+    EXPECT_THAT(request->GetResponseHeaders(), Not(HasSubstr("Location")));
+    EXPECT_EQ(1.0f, request->GetProgress());
+    EXPECT_EQ(1.0f, request->GetUploadProgress());
+    EXPECT_EQ(0.0, request->GetETA());
+    EXPECT_EQ(nullptr, request->GetWebStream());
+    EXPECT_EQ(WWWType::Plain, request->GetType());
+}
+
+TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
+{
+    m_Server.SetRoute("/loop", [this](const auto&) { return Server::Redirect(m_Server.GetUrl("/loop")); });
+    m_Server.SetRoute("/cut", [](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n", {"only ten.."}};
+    });
+    m_Server.SetRoute("/huge", [](const auto&) {
+        return Server::Reply{
+            "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\nConnection: close\r\n", {"x"}, {}, true};
+    });
+    m_Server.SetRoute("/to-file", [](const auto&) { return Server::Redirect("file:///etc/hostname"); });
+    m_Server.SetRoute("/teapot", [](const auto&) { return Server::Status(418, "I'm a teapot"); });
+    Server closed;
+    const std::string refused = closed.GetUrl("/text");
+    closed.Stop();
+
+    struct Case
+    {
+        std::string url;
+        std::string error;
+    };
+    const Case cases[] = {
+        {m_Server.GetUrl("/missing"), "404 Not Found"},
+        {m_Server.GetUrl("/teapot"), "418 Unknown status"},
+        {m_Server.GetUrl("/loop"), "Maximum (10) redirects followed"},
+        {m_Server.GetUrl("/cut"), "transfer closed with 90 bytes remaining"},
+        {m_Server.GetUrl("/huge"), "The reply of 1000000000000 bytes is larger than a request can hold."},
+        {m_Server.GetUrl("/to-file"), "not supported"},
+        {refused, "Couldn't connect to server"},
+    };
+    for (const Case& failure : cases)
+    {
+        SCOPED_TRACE(failure.url);
+        Request request = Get(failure.url);
+        ASSERT_TRUE(PumpUntilDone(*request));
+        EXPECT_THAT(ErrorOf(*request), HasSubstr(failure.error));
+        EXPECT_TRUE(request->IsDataReady());
+    }
+}
+
+TEST_F(WWWTest, AnAddressThatCannotBeFetchedIsDoneAtOnce)
+{
+    for (const char* url : {"http://", "no address at all", "ftp://127.0.0.1/song.ogg", "gopher://127.0.0.1/"})
+    {
+        SCOPED_TRACE(url);
+        Request request = Get(url);
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_THAT(ErrorOf(*request), StartsWith("The address"));
+    }
+}
+
+TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
+{
+    WebRequestPump::SetStallTimeout(1);
+    m_Server.SetRoute("/stall", [](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n", {}, {}, true};
+    });
+    Request request = Get(m_Server.GetUrl("/stall"));
+
+    const auto start = Clock::now();
+    while (!request->IsDone() && Clock::now() - start < std::chrono::seconds(10))
+    {
+        const auto before = Clock::now();
+        WebRequestPump::Pump();
+        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
+    }
+
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_THAT(ErrorOf(*request), HasSubstr("too slow"));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(WWWTest, CancellingOrReleasingAStalledRequestEndsItAtOnce)
+{
+    m_Server.SetRoute("/stall", [](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n", {"12345"}, {}, true};
+    });
+    Request cancelled = Get(m_Server.GetUrl("/stall"));
+    WWW* released = WWW::Create(m_Server.GetUrl("/stall"), nullptr, 0, {}, false, 0, 0);
+    while (cancelled->GetPartialSize() == 0)
+        WebRequestPump::Pump(10);
+
+    cancelled->Cancel();
+    released->Release();
+
+    EXPECT_TRUE(cancelled->IsDone());
+    EXPECT_EQ("The request was cancelled.", ErrorOf(*cancelled));
+    EXPECT_EQ("12345", Body(*cancelled));
+    WebRequestPump::Pump(10);
+}
+
+TEST_F(WWWTest, APostSendsItsBodyAndHeadersWhereAGetSendsNoHeaders)
+{
+    m_Server.SetRoute("/echo", [](const auto& request) { return Server::Ok(request.body); });
+    const WWW::Headers headers{{"X-Player", "17"}, {"Content-Type", "application/json"}};
+    Request post = Post(m_Server.GetUrl("/echo"), R"({"score":1})", headers);
+    Request get = Request(WWW::Create(m_Server.GetUrl("/echo"), nullptr, 0, headers, false, 0, 0));
+    Request empty = Post(m_Server.GetUrl("/echo?empty"), "", headers);
+    ASSERT_TRUE(PumpUntilDone(*post) && PumpUntilDone(*get) && PumpUntilDone(*empty));
+
+    EXPECT_EQ(R"({"score":1})", Body(*post));
+    std::map<std::string, Server::Request> seen;
+    for (const Server::Request& request : m_Server.GetRequests())
+        seen[request.method + " " + request.target] = request;
+    ASSERT_EQ(3u, seen.size());
+    const Server::Request& posted = seen.at("POST /echo");
+    EXPECT_EQ("17", posted.headers.at("x-player"));
+    EXPECT_EQ("application/json", posted.headers.at("content-type"));
+    EXPECT_EQ("11", posted.headers.at("content-length"));
+    EXPECT_FALSE(posted.headers.contains("expect"));
+    EXPECT_FALSE(seen.at("GET /echo").headers.contains("x-player"));
+    EXPECT_FALSE(seen.at("GET /echo?empty").headers.contains("x-player"));
+}
+
+TEST_F(WWWTest, AHeaderWithALineBreakIsRefusedBeforeAnythingIsSent)
+{
+    m_Server.SetRoute("/echo", [](const auto& request) { return Server::Ok(request.body); });
+    for (const WWW::Headers& headers :
+         {WWW::Headers{{"X-Player", "17\r\nX-Admin: 1"}}, WWW::Headers{{"X-Player\nX-Admin", "1"}}})
+    {
+        Request request = Post(m_Server.GetUrl("/echo"), "body", headers);
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ("A request header holds a line break: refused.", ErrorOf(*request));
+    }
+    WebRequestPump::Pump(50);
+    EXPECT_THAT(m_Server.GetRequests(), IsEmpty());
+}
+
+TEST_F(WWWTest, CredentialsOfTheAddressAnswerOneChallengeOfItsOwnHost)
+{
+    // "player:secret" in base 64.
+    m_Server.SetRoute("/private", [](const Server::Request& request) {
+        const auto authorization = request.headers.find("authorization");
+        if (authorization != request.headers.end() && authorization->second == "Basic cGxheWVyOnNlY3JldA==")
+            return Server::Ok("welcome");
+        Server::Reply refusal = Server::Status(401, "Unauthorized");
+        refusal.head += "WWW-Authenticate: Basic realm=\"morik\"\r\n";
+        return refusal;
+    });
+    const std::string port = m_Server.GetUrl("").substr(std::string("http://127.0.0.1").size());
+    m_Server.SetRoute("/elsewhere",
+                      [&](const auto&) { return Server::Redirect("http://localhost" + port + "/private"); });
+
+    Request good = Get("http://player:secret@127.0.0.1" + port + "/private");
+    ASSERT_TRUE(PumpUntilDone(*good));
+    EXPECT_EQ(std::nullopt, good->GetError());
+    EXPECT_EQ("welcome", Body(*good));
+    EXPECT_EQ("http://127.0.0.1" + port + "/private", good->GetUrl());
+
+    Request wrong = Get("http://player:guess@127.0.0.1" + port + "/private");
+    ASSERT_TRUE(PumpUntilDone(*wrong));
+    EXPECT_EQ("401 Unauthorized", ErrorOf(*wrong));
+
+    Request redirected = Get("http://player:secret@127.0.0.1" + port + "/elsewhere");
+    ASSERT_TRUE(PumpUntilDone(*redirected));
+    EXPECT_EQ("401 Unauthorized", ErrorOf(*redirected));
+
+    // One answer for each challenge from the address's own host, none for the other host.
+    std::map<std::string, int> answers;
+    for (const Server::Request& request : m_Server.GetRequests())
+    {
+        if (request.headers.contains("authorization"))
+            ++answers[request.headers.at("host").substr(0, request.headers.at("host").find(':'))];
+    }
+    EXPECT_THAT(answers, ElementsAre(Pair("127.0.0.1", 2)));
+}
+
+TEST_F(WWWTest, UserInformationIsCutFromTheAddress)
+{
+    struct Case
+    {
+        const char* url;
+        const char* kept;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"http://ann:pw@host/a", "http://host/a", "ann", "pw"},
+        {"http://ann@host/a", "http://host/a", "ann", ""},
+        {"http://host/a?mail=ann@host", "http://host/a?mail=ann@host", "", ""},
+        {"https://a:b@c@host#x@y", "https://host#x@y", "a", "b@c"},
+        {"file:///tmp/a@b", "file:///tmp/a@b", "", ""},
+    };
+    for (const Case& address : cases)
+    {
+        const iPhoneWWW::SplitAddress split = iPhoneWWW::SplitUserInformation(address.url);
+        EXPECT_EQ(address.kept, split.url);
+        EXPECT_EQ(address.user, split.user);
+        EXPECT_EQ(address.password, split.password);
+    }
+    EXPECT_EQ(std::string(255, 'u'), iPhoneWWW::SplitUserInformation("http://" + std::string(300, 'u') + "@h/").user);
+}
+
+TEST_F(WWWTest, ProgressFollowsTheAnnouncedLengthAndStaysZeroWithoutOne)
+{
+    const std::vector<std::string> pieces(4, std::string(1000, 'n'));
+    m_Server.SetRoute("/slow", [&](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n", pieces,
+                             std::chrono::milliseconds(60)};
+    });
+    m_Server.SetRoute("/unannounced", [&](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nConnection: close\r\n", pieces, std::chrono::milliseconds(20)};
+    });
+
+    Request announced = Get(m_Server.GetUrl("/slow"));
+    std::vector<float> seen;
+    while (!announced->IsDone())
+    {
+        WebRequestPump::Pump(5);
+        if (seen.empty() || seen.back() != announced->GetProgress())
+            seen.push_back(announced->GetProgress());
+    }
+    EXPECT_GE(seen.size(), 3u);
+    EXPECT_TRUE(std::ranges::is_sorted(seen));
+    EXPECT_EQ(1.0f, seen.back());
+
+    Request unannounced = Get(m_Server.GetUrl("/unannounced"));
+    while (!unannounced->IsDone())
+    {
+        WebRequestPump::Pump(5);
+        EXPECT_EQ(0.0f, unannounced->GetProgress());
+    }
+    EXPECT_EQ(4000u, unannounced->GetSize());
+    EXPECT_EQ(std::nullopt, unannounced->GetError());
+}
+
+TEST_F(WWWTest, TheEstimateCountsAtLeastATenthOfASecondAndNothingLeftAsNone)
+{
+    const double now = GetRealtimeSinceStartup();
+    EXPECT_DOUBLE_EQ(0.9, WWW::ComputeETA(1000, 10000, now - 0.05));
+    EXPECT_DOUBLE_EQ(4.0, WWW::ComputeETA(1000, 5000, now - 1.0));
+    EXPECT_EQ(0.0, WWW::ComputeETA(6000, 5000, now - 1.0));
+    EXPECT_TRUE(std::isinf(WWW::ComputeETA(0, 5000, now - 1.0)));
+}
+
+TEST_F(WWWTest, AFileAddressIsReadWithoutAStatus)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("chart.txt", "bpm 120");
+    Request request = Get("file://" + path);
+    ASSERT_TRUE(PumpUntilDone(*request));
+    EXPECT_EQ(std::nullopt, request->GetError());
+    EXPECT_EQ("bpm 120", Body(*request));
+}
+
+TEST_F(WWWTest, AWaitRunsItsContinuationOnceInTheFirstUpdatePassAfterTheRequestIsDone)
+{
+    struct Record
+    {
+        int continued = 0;
+        int cleaned = 0;
+    };
+    Record kept;
+    Record dropped;
+    GameObject* owner = &CreateGameObjectWithTransform();
+    GameObject* gone = &CreateGameObjectWithTransform();
+    WWW* request = WWW::Create(m_Server.GetUrl("/text"), nullptr, 0, {}, false, 0, 0);
+    const auto continuation = [](Object*, void* record) { ++static_cast<Record*>(record)->continued; };
+    const auto cleanup = [](void* record) { ++static_cast<Record*>(record)->cleaned; };
+    request->CallWhenDone(continuation, owner, &kept, cleanup);
+    request->CallWhenDone(continuation, gone, &dropped, cleanup);
+    // The waits keep the request.
+    request->Release();
+    DestroyObjectImmediate(gone);
+
+    RunOpeningFrames();
+    for (int frame = 0; frame < 2000 && kept.cleaned == 0; ++frame)
+    {
+        WebRequestPump::Pump(5);
+        BeginFrameAfter(0.02);
+        GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    }
+
+    EXPECT_EQ(1, kept.continued);
+    EXPECT_EQ(1, kept.cleaned);
+    EXPECT_EQ(0, dropped.continued);
+    EXPECT_EQ(1, dropped.cleaned);
+}
+} // namespace
