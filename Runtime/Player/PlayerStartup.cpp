@@ -39,6 +39,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Text/Font.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,7 @@ void RegisterAllClassIDs()
     RegisterAnimationClasses();
     RegisterAudioClasses();
     RegisterInputClasses();
+    RegisterTextClasses();
     RegisterPhysicsClasses();
 }
 
