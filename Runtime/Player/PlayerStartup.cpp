@@ -1,5 +1,6 @@
 #include "Player/PlayerStartup.h"
 #include "Animation/AnimationClasses.h"
+#include "Player/EngineClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -109,13 +110,7 @@ void LetGoOfCursor(ScreenManager& screen)
 void RegisterAllClassIDs()
 {
     RegisterObjectClasses();
-    RegisterScriptingClasses();
-    RegisterGraphicsClasses();
-    RegisterAnimationClasses();
-    RegisterAudioClasses();
-    RegisterInputClasses();
-    RegisterTextClasses();
-    RegisterPhysicsClasses();
+    RegisterEngineClasses();
 }
 
 void CleanupEngine()
