@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <type_traits>
 
 template <class T>
 concept FloatTuple = requires(T tuple)
@@ -14,7 +15,12 @@ concept FloatTuple = requires(T tuple)
         } -> std::same_as<float&>;
 };
 
-template <FloatTuple T>
+// An operator over a type that is no class is ill-formed; some compilers form one before they test the concept, so
+// the operators also leave out every type that is no class, in a way that only drops the candidate.
+template <class T>
+using IfClass = std::enable_if_t<std::is_class_v<T>, int>;
+
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T& operator+=(T& a, const T& b)
 {
     for (int i = 0; i < T::kComponentCount; ++i)
@@ -22,7 +28,7 @@ constexpr T& operator+=(T& a, const T& b)
     return a;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T& operator-=(T& a, const T& b)
 {
     for (int i = 0; i < T::kComponentCount; ++i)
@@ -30,7 +36,7 @@ constexpr T& operator-=(T& a, const T& b)
     return a;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T& operator*=(T& a, float factor)
 {
     for (int i = 0; i < T::kComponentCount; ++i)
@@ -38,7 +44,7 @@ constexpr T& operator*=(T& a, float factor)
     return a;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T& operator/=(T& a, float divisor)
 {
     for (int i = 0; i < T::kComponentCount; ++i)
@@ -46,43 +52,43 @@ constexpr T& operator/=(T& a, float divisor)
     return a;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator+(T a, const T& b)
 {
     return a += b;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator-(T a, const T& b)
 {
     return a -= b;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator*(T a, float factor)
 {
     return a *= factor;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator*(float factor, T a)
 {
     return a *= factor;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator/(T a, float divisor)
 {
     return a /= divisor;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T operator-(T a)
 {
     return a *= -1.0f;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr float Dot(const T& a, const T& b)
 {
     float sum = a[0] * b[0];
@@ -91,27 +97,27 @@ constexpr float Dot(const T& a, const T& b)
     return sum;
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr float SqrMagnitude(const T& a)
 {
     return Dot(a, a);
 }
 
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 float Magnitude(const T& a)
 {
     return std::sqrt(SqrMagnitude(a));
 }
 
 // The length must not be zero.
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 T Normalize(const T& a)
 {
     return a / Magnitude(a);
 }
 
 // `t` is not clamped.
-template <FloatTuple T>
+template <FloatTuple T, IfClass<T> = 0>
 constexpr T Lerp(const T& from, const T& to, float t)
 {
     return from + (to - from) * t;

@@ -10,12 +10,10 @@
 
 namespace
 {
-constexpr int kAlpha8 = 1;
 constexpr int kARGB4444 = 2;
 constexpr int kRGBA32 = 4;
 constexpr int kARGB32 = 5;
 constexpr int kAlpha16 = 9;
-constexpr int kRGBA4444 = 13;
 constexpr int kBGRA32 = 37;
 constexpr int kCubeFaces = 6;
 
