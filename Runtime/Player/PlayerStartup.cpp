@@ -1,5 +1,6 @@
 #include "Player/PlayerStartup.h"
 #include "Animation/AnimationClasses.h"
+#include "Player/EngineClasses.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -39,6 +40,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Text/Font.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,12 +110,7 @@ void LetGoOfCursor(ScreenManager& screen)
 void RegisterAllClassIDs()
 {
     RegisterObjectClasses();
-    RegisterScriptingClasses();
-    RegisterGraphicsClasses();
-    RegisterAnimationClasses();
-    RegisterAudioClasses();
-    RegisterInputClasses();
-    RegisterPhysicsClasses();
+    RegisterEngineClasses();
 }
 
 void CleanupEngine()

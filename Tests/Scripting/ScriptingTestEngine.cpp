@@ -1,6 +1,5 @@
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
-#include "Animation/AnimationClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
@@ -15,6 +14,7 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
@@ -46,12 +46,7 @@ SteppedClock s_Clock;
 
 void RegisterClasses()
 {
-    RegisterScriptingClasses();
-    RegisterGraphicsClasses();
-    RegisterAnimationClasses();
-    RegisterAudioClasses();
-    RegisterInputClasses();
-    RegisterPhysicsClasses();
+    RegisterEngineClasses();
     // The classes that Tests/Content uses besides the engine's.
     RegisterObjectClass<Swatch>();
     RegisterObjectClass<Holder>();

@@ -1,13 +1,8 @@
-#include "Animation/AnimationClasses.h"
-#include "Audio/AudioClasses.h"
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
-#include "Graphics/GraphicsClasses.h"
-#include "Input/InputManager.h"
 #include "Objects/ObjectModel.h"
-#include "Physics/PhysicsManager.h"
+#include "Player/EngineClasses.h"
 #include "Player/ScriptingStartup.h"
-#include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
 #include <iostream>
@@ -25,14 +20,7 @@ int main(int argc, char** argv)
     // The scripts run from the data folder's assemblies, which the build puts there first.
     SetBaseFolder(argv[2]);
     const bool hasScripts = InitializeScripting(argv[2]);
-    InitializeObjectModel([] {
-        RegisterScriptingClasses();
-        RegisterGraphicsClasses();
-        RegisterAnimationClasses();
-        RegisterAudioClasses();
-        RegisterInputClasses();
-        RegisterPhysicsClasses();
-    });
+    InitializeObjectModel(RegisterEngineClasses);
     try
     {
         BuildContent({.content = argv[1], .data = argv[2], .bundles = argv[3]});

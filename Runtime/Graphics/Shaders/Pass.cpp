@@ -23,7 +23,6 @@ constexpr std::string_view kLightModes[] = {"ALWAYS",       "VERTEX",         "V
 constexpr int kSourcePosition = 0;
 constexpr int kSourceNormal = 1;
 constexpr int kSourceColor = 2;
-constexpr int kSourceTexCoord = 3;
 constexpr int kTargetPosition = 1;
 constexpr int kTargetColor = 2;
 constexpr int kTargetNormal = 3;

@@ -288,18 +288,21 @@ void DestroyAllObjects()
     DestroyGameObjectsWhere([&](const GameObject& gameObject) { return !isDontSave(gameObject); });
     DestroyGameObjectsWhere([](const GameObject&) { return true; });
 
-    const ObjectRegistryLock lock;
     // Then every other object, quietly: the managers last, so that what goes before them may still reach them.
     const auto isManager = [](const Object& object) { return object.IsDerivedFrom(ClassID::GameManager); };
-    DestroyObjectsWhere([&](const Object& object) { return !isManager(object) && !isDontSave(object); });
-    DestroyObjectsWhere([&](const Object& object) { return !isManager(object); });
-    // The player settings stay in their slot until the very end.
+    {
+        const ObjectRegistryLock lock;
+        DestroyObjectsWhere([&](const Object& object) { return !isManager(object) && !isDontSave(object); });
+        DestroyObjectsWhere([&](const Object& object) { return !isManager(object); });
+    }
+    // The player settings stay in their slot until the very end. A manager leaves its file as it goes, which takes
+    // the storage's lock before the registry's, so the registry is not held here.
     for (std::size_t slot = kManagerCount - 1; slot > 0; --slot)
     {
         const auto managerSlot = static_cast<ManagerSlot>(slot);
-        // It leaves its file as it goes.
         DestroySingleObject(GetManagerPtrFromContext(managerSlot));
         SetManagerInContext(managerSlot, nullptr);
     }
+    const ObjectRegistryLock lock;
     DestroyObjectsWhere([](const Object&) { return true; });
 }

@@ -1,0 +1,20 @@
+#include "Player/EngineClasses.h"
+
+#include "Animation/AnimationClasses.h"
+#include "Audio/AudioClasses.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Input/InputManager.h"
+#include "Physics/PhysicsManager.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Text/Font.h"
+
+void RegisterEngineClasses()
+{
+    RegisterScriptingClasses();
+    RegisterGraphicsClasses();
+    RegisterAnimationClasses();
+    RegisterAudioClasses();
+    RegisterInputClasses();
+    RegisterTextClasses();
+    RegisterPhysicsClasses();
+}

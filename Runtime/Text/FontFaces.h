@@ -1,0 +1,66 @@
+// The faces a dynamic font renders its glyphs from, through FreeType. A font names its faces by family ("Arial",
+// "IPAGothic"); the names resolve through the system font table to files, and a glyph that no named face has is
+// looked for in the fallback list. The family names stay on our side as the keys of the faces: each face has one
+// owner, the entry that also holds the bytes it reads, and it is closed before those bytes go. Main thread only.
+#pragma once
+
+#include "Core/Math/Rectf.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace FontStyle
+{
+inline constexpr int kNormal = 0;
+inline constexpr int kBold = 1;
+inline constexpr int kItalic = 2;
+} // namespace FontStyle
+
+// One glyph as rendered: rows of 8-bit coverage, top row first.
+struct RenderedGlyph
+{
+    int width = 0;
+    int rows = 0;
+    int pitch = 0;
+    std::vector<std::uint8_t> pixels;
+    float advance = 0.0f;
+    // Left, top (the baseline is at 0, y up), width and the negative height of the glyph's pixels. The font moves
+    // the top down by its ascent, so that 0 is the top of the line.
+    Rectf vert;
+};
+
+class FontFaces
+{
+public:
+    FontFaces();
+    ~FontFaces();
+    FontFaces(const FontFaces&) = delete;
+    FontFaces& operator=(const FontFaces&) = delete;
+
+    // The bytes of a font file that the font carries, used before any named face. Faces open on the old bytes are
+    // closed first. False when FreeType reads no face from them.
+    bool SetFontData(std::vector<std::uint8_t> bytes);
+    // The families to try, in order, after the font's own data; then the fallback list.
+    void SetFontNames(std::vector<std::string> names);
+    static void SetFallbackNames(std::vector<std::string> names);
+
+    // Renders one character at a pixel size, trying each face in turn; false when none has it. A size that can
+    // never give a glyph below maxSide pixels is refused before anything is rendered.
+    bool RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph);
+
+    // The ascent and line height, in pixels at a size, of the first face that opens; false when none does.
+    bool GetLineMetrics(int size, float& ascent, float& lineHeight);
+
+private:
+    struct Face;
+    Face* FindFace(std::string_view family);
+
+    std::unique_ptr<Face> m_OwnData;
+    std::vector<std::string> m_FontNames;
+    // Opened on first use, by lower-case family name; a null entry is a family with no file.
+    std::map<std::string, std::unique_ptr<Face>> m_Named;
+};

@@ -1,0 +1,133 @@
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ObjectTest.h"
+#include "Text/Font.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian values one after the other, as the binary transfers store them.
+struct Writer
+{
+    Bytes bytes;
+    Writer& Int(std::int32_t v) { return Raw(&v, 4); }
+    Writer& Float(float v) { return Raw(&v, 4); }
+    Writer& Str(std::string_view s)
+    {
+        Int(static_cast<std::int32_t>(s.size()));
+        Raw(s.data(), s.size());
+        return Align();
+    }
+    // A null reference: file index and path ID.
+    Writer& PPtr0() { return Int(0).Int(0); }
+    Writer& Raw(const void* data, std::size_t size)
+    {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+        return *this;
+    }
+    Writer& Align()
+    {
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return *this;
+    }
+};
+
+// A dynamic font with the four bytes "abcd" of font data, the names "Arial" and "IPAGothic", and `fontDataCount` as
+// the stored byte count of the data.
+Bytes HandMadeDynamicFont(std::int32_t fontDataCount = 4, float fontSize = 12.7f)
+{
+    Writer w;
+    w.Str("Title").Int(0).Float(1.0f).Float(28.0f).Int(-3).Int(-1).Int(Font::kDynamicConvertCase);
+    w.PPtr0();
+    w.Int(0); // no glyphs
+    w.PPtr0();
+    w.Int(1).Raw("\x41\x00\x56\x00", 4).Float(-1.5f); // kerning pair A, V
+    w.Float(0.1f);
+    w.Int(fontDataCount).Raw("abcd", 4).Align();
+    w.Float(fontSize).Float(11.0f).Int(0);
+    w.Int(2).Str("Arial").Str("IPAGothic");
+    w.Int(0).Align();
+    w.Int(1);
+    return w.bytes;
+}
+
+class FontTests : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterTextClasses(); }
+
+    static Bytes Write(Font& font)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer transfer(sink, kNoTransferFlags);
+        font.TransferWrite(transfer);
+        transfer.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+
+    static void Read(Font& font, const Bytes& bytes)
+    {
+        MemoryCacheReader source({bytes.data(), bytes.size()});
+        BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+        font.TransferRead(transfer);
+        transfer.End();
+    }
+};
+
+TEST_F(FontTests, AStoredDynamicFontReadsAndWritesInFieldOrder)
+{
+    Font* font = CreateObject<Font>();
+    Read(*font, HandMadeDynamicFont());
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(font->GetFontSize(), 12) << "12.7 is truncated";
+    EXPECT_EQ(font->GetAscent(), 11.0f);
+    EXPECT_EQ(font->GetLineSpacing(), 28.0f);
+    EXPECT_EQ(font->GetCharacterSpacing(), 0) << "stored negatives are 0";
+    EXPECT_EQ(font->GetCharacterPadding(), 0);
+    EXPECT_EQ(std::string(font->GetFontData().begin(), font->GetFontData().end()), "abcd");
+    EXPECT_THAT(font->GetFontNames(), testing::ElementsAre("Arial", "IPAGothic"));
+    ASSERT_EQ(font->GetKerningValues().size(), 1u);
+    EXPECT_EQ(font->GetKerningValues()[0].first, (std::pair<std::uint16_t, std::uint16_t>(0x41, 0x56)));
+
+    // Written back with its glyph table left out, the stored spacing as it was, the size as a whole number.
+    font->SetCharacterRects({CharacterInfo{65, Rectf(1, 2, 3, 4), Rectf(5, 6, 7, 8), 9, true}});
+    const Bytes written = Write(*font);
+    EXPECT_EQ(written, HandMadeDynamicFont(4, 12.0f));
+    EXPECT_EQ(font->GetCharacterRects().size(), 1u);
+}
+
+TEST_F(FontTests, AStaticFontStoresItsGlyphs)
+{
+    Font* font = CreateObject<Font>();
+    font->SetCharacterRects({CharacterInfo{65, Rectf(1, 2, 3, 4), Rectf(5, 6, 7, 8), 9, true}});
+    const Bytes written = Write(*font);
+    Font* copy = CreateObject<Font>();
+    Read(*copy, written);
+    ASSERT_EQ(copy->GetCharacterRects().size(), 1u);
+    EXPECT_EQ(copy->GetCharacterRects()[0].index, 65u);
+    EXPECT_TRUE(copy->GetCharacterRects()[0].flipped);
+    EXPECT_FALSE(copy->IsDynamic());
+}
+
+TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)
+{
+    for (std::int32_t count : {0x7fffffff, -1, 5000})
+    {
+        LogCapture log;
+        Font* font = CreateObject<Font>();
+        Read(*font, HandMadeDynamicFont(count));
+        EXPECT_TRUE(log.Contains("is corrupted!")) << count;
+        EXPECT_LE(font->GetFontData().size(), 4u);
+    }
+}
+} // namespace

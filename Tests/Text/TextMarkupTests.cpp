@@ -1,0 +1,150 @@
+#include "Text/TextMarkup.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using namespace TextFormatFlags;
+
+std::vector<TextFormatChange> Parse(std::u16string_view text)
+{
+    std::vector<TextFormatChange> records;
+    ParseTextMarkup(text, records);
+    return records;
+}
+
+TEST(TextMarkupTests, ColourValuesInEveryFormGiveTheirColour)
+{
+    struct Case
+    {
+        std::u16string_view value;
+        ColorRGBA color;
+    };
+    const Case cases[] = {
+        {u"#f00", {255, 0, 0, 255}},
+        {u"#ff0000", {255, 0, 0, 255}},
+        {u"red", {255, 0, 0, 255}},
+        {u"RED", {255, 0, 0, 255}},
+        {u"#ff000080", {255, 0, 0, 0x80}},
+        {u"#ff00", {255, 255, 0, 0}},
+        {u"#ff0", {255, 255, 0, 255}},
+        {u"#AbCdEf", {0xab, 0xcd, 0xef, 255}},
+        {u"red ", {255, 255, 255, 255}},
+        {u"#12", {255, 255, 255, 255}},
+        {u"nocolour", {255, 255, 255, 255}},
+        {u"lightblue", {0xad, 0xd8, 0xe6, 255}},
+        // A unit whose low byte is a letter of a name is not that letter.
+        {u"\u0172ed", {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseMarkupColor(c.value), c.color) << std::string(c.value.begin(), c.value.end());
+}
+
+TEST(TextMarkupTests, NestedTagsGiveOpeningAndClosingRecordsInTextOrder)
+{
+    const std::u16string text = u"a<b>bold <color=#00ff00>green</color></b> <size=20>big</size>";
+    const auto records = Parse(text);
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0].start, 1);
+    EXPECT_EQ(records[0].length, 3);
+    EXPECT_EQ(records[0].flags, kBold);
+    EXPECT_EQ(records[1].flags, kColor);
+    EXPECT_EQ(records[1].color, (ColorRGBA{0, 255, 0, 255}));
+    EXPECT_EQ(text.substr(records[1].start, records[1].length), u"<color=#00ff00>");
+    EXPECT_EQ(records[2].flags, kColor | kClosing);
+    EXPECT_EQ(records[3].flags, kBold | kClosing);
+    EXPECT_EQ(records[4].size, 20);
+    EXPECT_EQ(records[5].flags, kSize | kClosing);
+    EXPECT_EQ(records[5].size, 0);
+    EXPECT_EQ(text.substr(records[5].start, records[5].length), u"</size>");
+}
+
+TEST(TextMarkupTests, BadNestingTurnsTheMarkupOfTheTextOff)
+{
+    for (std::u16string_view text : {u"<b><i>x</b></i>", u"<b>never closed", u"x</i>", u"<x>ab</x>", u"<quad></quad>"})
+        EXPECT_TRUE(Parse(text).empty()) << std::string(text.begin(), text.end());
+}
+
+TEST(TextMarkupTests, UnknownTagsAndStrayBracketsAreText)
+{
+    const auto records = Parse(u"<u>under</u> <b>x</b> <");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].start, 13);
+    EXPECT_TRUE(Parse(u"<").empty());
+    EXPECT_TRUE(Parse(u"<bold>x</bold>").empty());
+}
+
+TEST(TextMarkupTests, BoldWithAValueCoversOnlyUpToTheEqualsSign)
+{
+    const std::u16string text = u"<b=1>x</b>";
+    const auto records = Parse(text);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].length, 3);
+}
+
+TEST(TextMarkupTests, AQuadCarriesItsAttributesAndClosesItself)
+{
+    const auto records = Parse(u"<quad material=2 x=0.5 y=0 width=0.5 height=0.5> after");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].flags, kQuad | kMaterial);
+    EXPECT_EQ(records[0].materialIndex, 2);
+    EXPECT_EQ(records[0].quadX, 0.5f);
+    EXPECT_EQ(records[0].quadY, 0.0f);
+    EXPECT_EQ(records[0].quadWidth, 0.5f);
+    EXPECT_EQ(records[0].quadHeight, 0.5f);
+    EXPECT_EQ(records[0].length, 48);
+    EXPECT_EQ(records[1].flags, kQuad | kMaterial | kClosing);
+    EXPECT_EQ(records[1].length, 0);
+
+    const auto bad = Parse(u"<quad x=abc size=-4 color=blue>");
+    ASSERT_EQ(bad.size(), 2u);
+    EXPECT_EQ(bad[0].quadX, 0.0f);
+    EXPECT_EQ(bad[0].size, 0) << "a negative size is 0";
+    EXPECT_EQ(bad[0].color, (ColorRGBA{0, 0, 255, 255}));
+}
+
+TEST(TextMarkupTests, ValuesKeepTheirOuterCharactersUnlessTheyAreMatchingQuotes)
+{
+    struct Case
+    {
+        std::u16string_view text;
+        int size;
+    };
+    const Case cases[] = {
+        {u"<size=101>x</size>", 101},
+        {u"<size=\"24\">x</size>", 24},
+        {u"<size='7'>x</size>", 7},
+        {u"<size=\"9'>x</size>", 0},
+        {u"<size= +12>x</size>", 12},
+        {u"<size=-30>x</size>", 0},
+        {u"<size=99999999999999>x</size>", 2147483647},
+        {u"<size=>x</size>", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto records = Parse(c.text);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].size, c.size) << std::string(c.text.begin(), c.text.end());
+    }
+    const auto quoted = Parse(u"<color=\"red\">x</color>");
+    ASSERT_EQ(quoted.size(), 2u);
+    EXPECT_EQ(quoted[0].color, (ColorRGBA{255, 0, 0, 255}));
+}
+
+TEST(TextMarkupTests, NamesMatchOnWholeCodeUnits)
+{
+    // U+0162 has the low byte 'b'; it is no bold tag.
+    EXPECT_TRUE(Parse(u"<\u0162>x</\u0162>").empty());
+    EXPECT_EQ(Parse(u"<B>x</b>").size(), 2u);
+}
+
+TEST(TextMarkupTests, AnUnterminatedQuadEndsAtTheEndOfTheText)
+{
+    for (std::u16string_view text : {u"<quad x=1 y=2", u"ab<quad color=", u"<quad "})
+    {
+        const auto records = Parse(text);
+        ASSERT_EQ(records.size(), 2u) << std::string(text.begin(), text.end());
+        EXPECT_EQ(records[0].start + records[0].length, static_cast<int>(text.size()));
+    }
+}
+} // namespace
