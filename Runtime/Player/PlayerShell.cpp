@@ -11,6 +11,7 @@
 #include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/DisplayCameras.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
@@ -93,6 +94,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     PlayerStartup(bundlePath, m_Device->GetDisplaySize());
     // The scripts hear of every screen from now on.
     DisplayManager::Instance()->SetDisplayListListener(RecreateManagedDisplays);
+    DisplayManager::Instance()->SetDisconnectListener(ReleaseCamerasOfDisplay);
     DisplayManager::Instance()->UpdateDisplayListInVelto();
     SyncOrientation(m_DeviceOrientation);
     if (AudioManager* audio = GetAudioManager())
@@ -122,7 +124,10 @@ int PlayerShell::Run(const std::string& bundlePath)
     m_Device->GetSoundOutput().Stop();
     WaitForScreenshotWriter();
     if (DisplayManager* displays = DisplayManager::Instance())
+    {
         displays->SetDisplayListListener(nullptr);
+        displays->SetDisconnectListener(nullptr);
+    }
     GetVeltoView().SetFrameStep(nullptr);
     SetEngineStarted(false);
     ClosePlayerPreferences();

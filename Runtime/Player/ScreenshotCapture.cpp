@@ -4,15 +4,21 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Log.h"
 #include "Core/Threads/Thread.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/Texture.h"
 #include "Objects/Application/ApplicationRequests.h"
+#include "Objects/ObjectRegistry.h"
 #include "Platform/Displays/ScreenCapture.h"
 #include "Platform/PngFile.h"
 #include "Platform/ScreenManager.h"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -96,10 +102,120 @@ bool CapturePlain(int width, int height, ScreenshotImage& image)
     return AllocateImage(image, width, height) && CaptureFrame(width, height, image.rgba.data());
 }
 
+// What a supersampled capture changes on a camera, to put back afterwards. A script's explicit projection stays.
+struct SavedCamera
+{
+    InstanceID instanceID = 0;
+    Rectf viewport;
+    bool isProjectionImplicit = true;
+    Matrix4x4f projection;
+};
+
+struct SavedTexture
+{
+    InstanceID instanceID = 0;
+    float mipBias = 0.0f;
+};
+
+// Sharpens the textures for the larger image and remembers the cameras, until destroyed.
+class SupersamplingSettings
+{
+public:
+    explicit SupersamplingSettings(int factor)
+    {
+        for (const PPtr<Camera>& pointer : GetRenderManager().GetOnscreenCameras())
+            if (Camera* camera = pointer.Get())
+                m_Cameras.push_back({camera->GetInstanceID(), camera->GetNormalizedViewportRect(),
+                                     camera->IsProjectionImplicit(), camera->GetProjectionMatrix()});
+        std::vector<Object*> textures;
+        FindObjectsOfClass(ClassID::Texture, &textures);
+        const float biasChange = -1.0f - std::log2(static_cast<float>(factor));
+        for (Object* object : textures)
+        {
+            auto& texture = static_cast<Texture&>(*object);
+            m_Textures.push_back({texture.GetInstanceID(), texture.GetSettings().m_MipBias});
+            if (texture.HasMipMap())
+                texture.GetSettings().m_MipBias += biasChange;
+            texture.ApplySettings();
+        }
+        GetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
+        SetAnisoLimits(16, 16);
+    }
+
+    ~SupersamplingSettings()
+    {
+        SetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
+        for (const SavedTexture& saved : m_Textures)
+        {
+            if (auto* texture = static_cast<Texture*>(FindObjectInMemory(saved.instanceID)))
+            {
+                texture->GetSettings().m_MipBias = saved.mipBias;
+                texture->ApplySettings();
+            }
+        }
+        for (const SavedCamera& saved : m_Cameras)
+        {
+            Camera* camera = FindCamera(saved);
+            if (camera == nullptr)
+                continue;
+            camera->SetNormalizedViewportRect(saved.viewport);
+            if (saved.isProjectionImplicit)
+                camera->ResetProjectionMatrix();
+            else
+                camera->SetProjectionMatrix(saved.projection);
+        }
+    }
+
+    SupersamplingSettings(const SupersamplingSettings&) = delete;
+    SupersamplingSettings& operator=(const SupersamplingSettings&) = delete;
+
+    // Moves each camera's picture by a share of a pixel: `column` and `row` of `factor` in each direction.
+    void ShiftCameras(int factor, int column, int row) const
+    {
+        for (const SavedCamera& saved : m_Cameras)
+        {
+            Camera* camera = FindCamera(saved);
+            if (camera == nullptr)
+                continue;
+            // The camera's own projection, computed or given, is the one that moves.
+            if (saved.isProjectionImplicit)
+                camera->ResetProjectionMatrix();
+            else
+                camera->SetProjectionMatrix(saved.projection);
+            const Rectf rect = camera->GetPixelRect();
+            Matrix4x4f projection = camera->GetProjectionMatrix();
+            const float dx = (static_cast<float>(column) / static_cast<float>(factor) - 0.5f) / (rect.width / 2.0f);
+            const float dy = (static_cast<float>(row) / static_cast<float>(factor) - 0.5f) / (rect.height / 2.0f);
+            if (camera->GetOrthographic())
+            {
+                projection.Get(0, 3) -= dx;
+                projection.Get(1, 3) -= dy;
+            }
+            else
+            {
+                projection.Get(0, 2) += dx;
+                projection.Get(1, 2) += dy;
+            }
+            camera->SetProjectionMatrix(projection);
+        }
+    }
+
+private:
+    static Camera* FindCamera(const SavedCamera& saved)
+    {
+        Object* object = FindObjectInMemory(saved.instanceID);
+        return object != nullptr && object->IsDerivedFrom(ClassID::Camera) ? static_cast<Camera*>(object) : nullptr;
+    }
+
+    std::vector<SavedCamera> m_Cameras;
+    std::vector<SavedTexture> m_Textures;
+    int m_AnisoMinimum = 1;
+    int m_AnisoMaximum = 16;
+};
+
 // Renders the frame once for each sub-pixel offset and gathers the tiles into one image `factor` times larger.
-// Rendering the cameras with their projections shifted and setting them back after, the textures' mip-map bias and
-// the anisotropy limits belong to the cameras and textures, which this engine does not have yet: each tile is the
-// frame as it was drawn.
+// Without a graphics device nothing draws the cameras and nothing is changed: each tile is then the frame as it was
+// drawn.
 bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& large)
 {
     int largeWidth = 0;
@@ -108,10 +224,18 @@ bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& lar
     if (!GetSupersampledSize(width, height, factor, largeWidth, largeHeight) ||
         !AllocateImage(large, largeWidth, largeHeight) || !AllocateImage(tile, width, height))
         return false;
+    std::optional<SupersamplingSettings> settings;
+    if (IsGfxDevice())
+        settings.emplace(factor);
     for (int row = 0; row < factor; ++row)
     {
         for (int column = 0; column < factor; ++column)
         {
+            if (settings)
+            {
+                settings->ShiftCameras(factor, column, row);
+                GetRenderManager().RenderCameras();
+            }
             if (!CaptureFrame(width, height, tile.rgba.data()))
                 return false;
             PlaceSupersampledTile(tile, factor, column, row, large);

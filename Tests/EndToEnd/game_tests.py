@@ -171,7 +171,9 @@ class WindowTests(unittest.TestCase):
         delete = connection.intern_atom("WM_DELETE_WINDOW")
         event = protocol.event.ClientMessage(window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         target.send_event(event)
-        connection.flush()
+        # A round trip before leaving: the server may drop the requests of a client that hangs up before they
+        # are read, and then the game never hears of the close.
+        connection.sync()
         connection.close()
 
     def test_a_window_opens_takes_input_and_closes_with_code_0(self):

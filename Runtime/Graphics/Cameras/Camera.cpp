@@ -109,6 +109,12 @@ void Camera::SetTargetTextureID(InstanceID texture)
     WindowSizeChanged();
 }
 
+void Camera::SetTargetBuffers(void* colorBuffer, void* depthBuffer)
+{
+    m_TargetColorBuffer = colorBuffer;
+    m_TargetDepthBuffer = depthBuffer;
+}
+
 void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
     m_NormalizedViewPortRect = rect;

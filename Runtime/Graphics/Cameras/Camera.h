@@ -121,6 +121,12 @@ public:
     RenderTexture* GetTargetTexture() const;
     // A camera with a target texture is an off-screen one.
     void SetTargetTextureID(InstanceID texture);
+    // The device's colour and depth buffers of a display that the camera targets; null for none.
+    void* GetTargetColorBuffer() const { return m_TargetColorBuffer; }
+    void* GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    void SetTargetBuffers(void* colorBuffer, void* depthBuffer);
+    // The camera no longer targets a display's buffers.
+    void ResetTargetBuffers() { SetTargetBuffers(nullptr, nullptr); }
 
     // The normalised viewport rectangle, stored as given.
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
@@ -206,4 +212,6 @@ private:
     Vector3f m_Velocity;
     bool m_HasLastPosition = false;
     std::vector<ImageFilter> m_ImageFilters;
+    void* m_TargetColorBuffer = nullptr;
+    void* m_TargetDepthBuffer = nullptr;
 };
