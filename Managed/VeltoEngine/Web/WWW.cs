@@ -102,6 +102,16 @@ public sealed class WWW : IDisposable
         get;
     }
 
+    // A new texture decoded from the body as PNG or JPEG; an 8 x 8 placeholder while the request is not done or when
+    // the body is neither.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern Texture2D GetTexture(bool markNonReadable);
+
+    public Texture2D texture
+    {
+        get { return GetTexture(false); }
+    }
+
     public extern AssetBundle assetBundle
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

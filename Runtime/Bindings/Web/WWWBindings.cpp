@@ -3,6 +3,8 @@
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
 #include "Core/Threads/Thread.h"
+#include "Graphics/Textures/ImageLoading.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Scripting/InternalCall.h"
 #include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingStrings.h"
@@ -122,6 +124,31 @@ MonoArray* WWW_get_bytes(MonoObject* self)
     return array;
 }
 
+// A new texture as scripts and the engine make one from code: reset to defaults, then woken as created from code.
+Texture2D* CreateTexture2DObject()
+{
+    auto* texture = CreateObject<Texture2D>();
+    texture->ResetDefaults();
+    texture->OnLoaded(LoadMode::CreatedFromCode);
+    return texture;
+}
+
+// Before the data is ready the decoder runs with no bytes, which leaves its 8 x 8 placeholder.
+MonoObject* WWW_GetTexture(MonoObject* self, bool markNonReadable)
+{
+    WWW& request = GetRequestOrRaise(self);
+    if (request.GetType() == WWWType::Cached)
+    {
+        LogError(kDataRefusal);
+        return nullptr;
+    }
+    Texture2D* texture = CreateTexture2DObject();
+    const std::uint8_t* data = request.IsDataReady() ? request.GetData() : nullptr;
+    const std::size_t size = data != nullptr ? request.GetSize() : 0;
+    LoadImageIntoTexture(*texture, data, size, false, markNonReadable);
+    return ObjectToScriptingWrapper(texture);
+}
+
 MonoObject* WWW_get_assetBundle(MonoObject* self)
 {
     return ObjectToScriptingWrapper(ExtractAssetBundleFromWWW(GetRequestOrRaise(self)));
@@ -138,6 +165,7 @@ const InternalCallTable kWWWCalls("VeltoEngine.WWW",
                                       INTERNAL_CALL("get_error", WWW_get_error),
                                       INTERNAL_CALL("get_responseHeadersString", WWW_get_responseHeadersString),
                                       INTERNAL_CALL("get_bytes", WWW_get_bytes),
+                                      INTERNAL_CALL("GetTexture", WWW_GetTexture),
                                       INTERNAL_CALL("get_assetBundle", WWW_get_assetBundle),
                                   });
 } // namespace

@@ -153,6 +153,130 @@ public class WWWTests
         request.Dispose();
     }
 
+    // A PNG written byte by byte: 8-bit RGBA rows, each led by filter 0, in one stored (uncompressed) deflate block.
+    static byte[] MakePNG(int width, int height, byte[] rgba)
+    {
+        var raw = new MemoryStream();
+        for (int y = 0; y < height; ++y)
+        {
+            raw.WriteByte(0);
+            raw.Write(rgba, y * width * 4, width * 4);
+        }
+        byte[] rows = raw.ToArray();
+        var zlib = new MemoryStream();
+        zlib.WriteByte(0x78);
+        zlib.WriteByte(0x01);
+        zlib.WriteByte(1);
+        zlib.WriteByte((byte)(rows.Length & 0xFF));
+        zlib.WriteByte((byte)(rows.Length >> 8));
+        zlib.WriteByte((byte)(~rows.Length & 0xFF));
+        zlib.WriteByte((byte)((~rows.Length >> 8) & 0xFF));
+        zlib.Write(rows, 0, rows.Length);
+        uint a = 1, b = 0;
+        foreach (byte value in rows)
+        {
+            a = (a + value) % 65521;
+            b = (b + a) % 65521;
+        }
+        WriteBigEndian(zlib, (b << 16) | a);
+
+        var png = new MemoryStream();
+        png.Write(new byte[] {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}, 0, 8);
+        var header = new MemoryStream();
+        WriteBigEndian(header, (uint)width);
+        WriteBigEndian(header, (uint)height);
+        header.Write(new byte[] {8, 6, 0, 0, 0}, 0, 5);
+        WriteChunk(png, "IHDR", header.ToArray());
+        WriteChunk(png, "IDAT", zlib.ToArray());
+        WriteChunk(png, "IEND", new byte[0]);
+        return png.ToArray();
+    }
+
+    static void WriteBigEndian(Stream stream, uint value)
+    {
+        stream.Write(new byte[] {(byte)(value >> 24), (byte)(value >> 16), (byte)(value >> 8), (byte)value}, 0, 4);
+    }
+
+    static void WriteChunk(Stream stream, string type, byte[] data)
+    {
+        byte[] typed = new byte[4 + data.Length];
+        Encoding.ASCII.GetBytes(type).CopyTo(typed, 0);
+        data.CopyTo(typed, 4);
+        uint crc = 0xFFFFFFFF;
+        foreach (byte value in typed)
+        {
+            crc ^= value;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+        }
+        WriteBigEndian(stream, (uint)data.Length);
+        stream.Write(typed, 0, typed.Length);
+        WriteBigEndian(stream, ~crc);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APNGReplyBecomesATextureOfItsSizeAndPixels()
+    {
+        // Three columns, two rows; the top row is red, green, blue and the bottom row black, white, yellow.
+        byte[] rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 255};
+        WebServer.Serve("/cover.png", MakePNG(3, 2, rgba), "image/png", 2, 10);
+        var request = new WWW(root + "/cover.png");
+        yield return request;
+
+        Assert.IsNull(request.error);
+        Texture2D texture = request.texture;
+        Assert.AreEqual(3, texture.width);
+        Assert.AreEqual(2, texture.height);
+        // Rows are stored bottom first: y 0 is the image's last row.
+        var expected = new Texture2D(3, 2);
+        Color[] top = {Color.red, Color.green, Color.blue};
+        Color[] bottom = {Color.black, Color.white, new Color(1, 1, 0, 1)};
+        for (int x = 0; x < 3; ++x)
+        {
+            expected.SetPixel(x, 1, top[x]);
+            expected.SetPixel(x, 0, bottom[x]);
+        }
+        expected.Apply();
+        CollectionAssert.AreEqual(expected.EncodeToPNG(), texture.EncodeToPNG());
+
+        Texture2D sealedTexture = request.GetTexture(true);
+        Assert.AreEqual(3, sealedTexture.width);
+        Assert.Throws<VeltoException>(() => sealedTexture.EncodeToPNG());
+        Object.Destroy(texture);
+        Object.Destroy(sealedTexture);
+        Object.Destroy(expected);
+        request.Dispose();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AReplyThatIsNoImageOrNotYetHereGivesThePlaceholderTexture()
+    {
+        WebServer.Serve("/cover.png", Encoding.UTF8.GetBytes("<html>not found</html>"), "text/html", 1, 0);
+        WebServer.Serve("/slow.png", new byte[4000], "image/png", 10, 100);
+        var slow = new WWW(root + "/slow.png");
+        Texture2D early = slow.texture;
+        Assert.IsFalse(slow.isDone);
+        Assert.AreEqual(8, early.width);
+        Assert.AreEqual(8, early.height);
+        slow.Dispose();
+
+        var request = new WWW(root + "/cover.png");
+        yield return request;
+        Assert.IsNull(request.error);
+        Texture2D texture = request.texture;
+        Assert.IsNotNull(texture);
+        Assert.AreEqual(8, texture.width);
+        Assert.AreEqual(8, texture.height);
+        // The placeholder is the one that undecodable bytes give everywhere.
+        var placeholder = new Texture2D(2, 2);
+        Assert.IsFalse(placeholder.LoadImage(request.bytes));
+        CollectionAssert.AreEqual(placeholder.EncodeToPNG(), texture.EncodeToPNG());
+        Object.Destroy(early);
+        Object.Destroy(texture);
+        Object.Destroy(placeholder);
+        request.Dispose();
+    }
+
     [Test]
     public void ADisposedRequestRefusesEveryRead()
     {
@@ -218,6 +342,7 @@ public class WWWTests
             Assert.IsNotNull(downloaded);
             Play.CaptureLog();
             Assert.IsNull(download.bytes);
+            Assert.IsNull(download.texture);
             CollectionAssert.Contains(Play.LoggedMessages(),
                                       "WWWCached data can only be accessed using the assetBundle property!");
             string mainName = downloaded.mainAsset.name;
