@@ -1,6 +1,5 @@
 // Whether level loading stays linear: the time for a level of 100,000 objects over the time for one of 10,000. Half of
 // the objects are game objects, in hierarchies of ten, and half are their transforms.
-#include "Assets/AssetClasses.h"
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Benchmarks/Figure.h"
@@ -9,6 +8,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
 #include "Tools/Builder/BuildContent.h"
@@ -85,7 +85,7 @@ double MeasureInPlayer()
 double MeasureLoadGrowth()
 {
     const fs::path folder = fs::temp_directory_path() / ("velto-load-growth-" + std::to_string(getpid()));
-    InitializeObjectModel(RegisterAssetClasses);
+    InitializeObjectModel(RegisterEngineClasses);
     BuildLevels(folder);
     SetBaseFolder(folder.native());
     const double growth = MeasureInPlayer();
