@@ -191,6 +191,13 @@ TEST_F(Texture2DTest, RefusesStoredFormsThatDisagreeWithTheirBytes)
     add("mip chain missing", [](StoredTexture& s) { s.mipMap = 1; });
     add("more images than bytes", [](StoredTexture& s) { s.imageCount = 2; });
     add("no images", [](StoredTexture& s) { s.imageCount = 0; });
+    add("countless images of no pixels", [](StoredTexture& s) {
+        s.width = 0;
+        s.completeImageSize = 0;
+        s.byteCount = 0;
+        s.pixels.clear();
+        s.imageCount = 1 << 30;
+    });
     add("byte count short", [](StoredTexture& s) {
         s.byteCount = 12;
         s.pixels.resize(12);
