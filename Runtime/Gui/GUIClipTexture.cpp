@@ -12,6 +12,7 @@
 #include "Graphics/Textures/TextureFromFunction.h"
 #include "Gui/GUIStyle.h"
 #include "Gui/GUIStyleFont.h"
+#include "Gui/GUIStyleTextGenerator.h"
 #include "Gui/GUITexture.h"
 #include "Objects/ObjectRegistry.h"
 #include "Text/Font.h"
@@ -51,30 +52,7 @@ Material* GetMaterial(InstanceID& cache, std::string_view shaderName)
     return material;
 }
 
-void DrawTextVertices(const TextMeshGenerator& text, const VertexChannelBindings& channels)
-{
-    const std::vector<TextVertex>& vertices = text.GetVertices();
-    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
-    for (int material = 0; material < text.GetMaterialCount(); ++material)
-    {
-        const std::vector<std::uint16_t>& indices = text.GetIndices(material);
-        if (indices.empty() || vertices.empty())
-            continue;
-        void* vertexMemory = nullptr;
-        void* indexMemory = nullptr;
-        const std::uint32_t mask = ChannelBit(kChannelPosition) | ChannelBit(kChannelColor) | ChannelBit(kChannelUV0);
-        if (!vbo.GetChunk(mask, static_cast<std::uint32_t>(vertices.size()), static_cast<std::uint32_t>(indices.size()),
-                          kDrawTriangles, &vertexMemory, &indexMemory))
-            continue;
-        std::memcpy(vertexMemory, vertices.data(), vertices.size() * sizeof(TextVertex));
-        std::memcpy(indexMemory, indices.data(), indices.size() * sizeof(std::uint16_t));
-        vbo.ReleaseChunk(static_cast<std::uint32_t>(vertices.size()), static_cast<std::uint32_t>(indices.size()));
-        vbo.DrawChunk(channels);
-    }
-}
 } // namespace
-
-static_assert(sizeof(TextVertex) == 24, "text vertices are position, colour and one texture coordinate");
 
 Texture2D* InitializeGUIClipTexture()
 {
@@ -157,7 +135,7 @@ void DrawGUIStyleTexture(const Rectf& rect, Texture* texture, const ColorRGBAf& 
                    static_cast<int>(bottom), packed, GetGUIBlendMaterial());
 }
 
-void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, const TextMeshGenerator& text)
+void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, TextMeshGenerator& text)
 {
     if (IsClipEmpty() || !IsGfxDevice())
         return;
@@ -181,7 +159,7 @@ void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, const TextMeshGe
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
         if (const Fenwright::ParserChannelBindings* parsed = material->SetPass(pass))
-            DrawTextVertices(text, VertexChannelBindings(*parsed));
+            text.RenderRaw(VertexChannelBindings(*parsed), GetTextMeshFrame());
     }
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);

@@ -29,4 +29,4 @@ Matrix4x4f CalcGUIClipTextureMatrix(const Rectf& rect);
 // Nothing is drawn while the clip rect is empty.
 void DrawGUIStyleTexture(const Rectf& rect, Texture* texture, const ColorRGBAf& color, float left, float right,
                          float top, float bottom);
-void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, const TextMeshGenerator& text);
+void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, TextMeshGenerator& text);

@@ -1,14 +1,21 @@
 #include "Gui/GUIStyleFont.h"
 
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Textures/Texture.h"
+#include "Objects/ObjectRegistry.h"
 #include "Text/Font.h"
 
-// Fonts do not own a glyph texture on the device yet; until they do the GUI lays out and draws no text.
-DynamicFontTexture* GetFontLayout(Font&)
+DynamicFontTexture* GetFontLayout(Font& font)
 {
-    return nullptr;
+    return font.GetDynamicTexture();
 }
 
-Texture* GetFontTexture(Font&)
+Texture* GetFontTexture(Font& font)
 {
-    return nullptr;
+    if (Texture* own = font.GetTexture())
+        return own;
+    static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
+    Material* material = font.GetDefaultMaterial();
+    return material != nullptr ? ObjectCast<Texture>(InstanceIDToObject(material->GetTexture(s_MainTex))) : nullptr;
 }

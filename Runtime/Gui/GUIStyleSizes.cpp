@@ -4,10 +4,8 @@
 #include "Gui/GUIClipTexture.h"
 #include "Gui/GUIState.h"
 #include "Gui/GUIStyle.h"
-#include "Gui/GUIStyleFont.h"
 #include "Gui/GUIStyleTextGenerator.h"
 #include "Gui/GUITexture.h"
-#include "Text/DynamicFontTexture.h"
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -44,14 +42,13 @@ void DrawQuad(const Rectf& rect, const ColorRGBAf& color)
 
 float GUIStyle::GetLineHeight() const
 {
-    Font* font = GetCurrentFont();
-    DynamicFontTexture* layout = font != nullptr ? GetFontLayout(*font) : nullptr;
-    if (layout == nullptr)
+    const Font* font = GetCurrentFont();
+    if (font == nullptr)
         return 0.0f;
-    const int size = m_FontSize > 0 ? m_FontSize : layout->GetFontSize();
-    const int own = layout->GetFontSize();
-    const float scale = own > 0 ? static_cast<float>(size) / static_cast<float>(own) : 1.0f;
-    return layout->GetLineSpacing() * scale;
+    // A size of its own scales the font's line spacing; 0 keeps the font's size.
+    const int own = font->GetFontSize();
+    const float scale = m_FontSize > 0 && own > 0 ? static_cast<float>(m_FontSize) / static_cast<float>(own) : 1.0f;
+    return font->GetLineSpacing() * scale;
 }
 
 Vector2f GUIStyle::MeasureText(const GUIState& state, const Rectf& rect, const GUIContent& content) const

@@ -1,5 +1,7 @@
-// Draws a texture into a screen rectangle as one quad, or as a nine-slice grid when borders are given so that the
-// corners keep their pixel size while the edges and the centre stretch. The caller sets up the matrices. Main thread.
+// Draws a texture into a screen rectangle as one quad, or, with borders, as a grid of nine in which the corners keep
+// their pixel size and the edges and centre stretch. The caller has set the matrices; this only makes the geometry,
+// binds the texture to the material and draws every pass. Without a material the shared GUI texture material draws.
+// Main thread only.
 #pragma once
 
 #include "Core/Math/ColorRGBA.h"
@@ -13,12 +15,14 @@ namespace Fenwright
 class PropertySheet;
 }
 
-// Null material: the shared GUI-texture material.
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right, int top,
-                    int bottom, ColorRGBA color, Material* material);
+// The source rectangle is in texture coordinates; borders are in texture pixels.
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA color, Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA color, Material* material);
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, int left, int right, int top, int bottom,
-                    ColorRGBA color, Material* material);
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
+                    int bottomBorder, ColorRGBA color, Material* material);
 
+// Made on first use from the built-in "Internal-GUITexture.shader"; null when that is missing.
 Material* GetGUITextureMaterial();
-void SetGUITextureProperties(Fenwright::PropertySheet& properties, Texture* texture);
+// Binds the texture as "_MainTex" at its full extent.
+void SetGUITextureProperties(Fenwright::PropertySheet& properties, Texture& texture);
