@@ -4,6 +4,7 @@
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Text/TextMeshGenerator.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
@@ -120,6 +121,8 @@ void StartLevel()
 
 void PostLevelLoad()
 {
+    // Meshes of texts refer to fonts the level may have taken away.
+    ClearTextMeshGeneratorCache();
     UnloadUnusedAssets();
     StartLevel();
 }

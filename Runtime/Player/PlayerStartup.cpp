@@ -1,4 +1,5 @@
 #include "Player/PlayerStartup.h"
+#include "Text/TextMeshGenerator.h"
 #include "Animation/AnimationClasses.h"
 #include "Player/EngineClasses.h"
 
@@ -115,6 +116,7 @@ void RegisterAllClassIDs()
 
 void CleanupEngine()
 {
+    ClearTextMeshGeneratorCache();
     DestroyAllObjects();
     ResetBuiltinTextures();
     CleanupGfxDevice();

@@ -30,6 +30,15 @@ const std::map<std::string, DocumentKind> kKindsByEnding = {
 constexpr std::string_view kTextureEnding = ".texture";
 constexpr std::string_view kFontEnding = ".font";
 
+// An asset is named by its file; one of the engine's own by its path below the built-in folder, as the engine's
+// table knows it ("GameSkin/button.png").
+std::string AssetName(const std::string& documentName)
+{
+    if (documentName.starts_with(kBuiltinFolder))
+        return documentName.substr(kBuiltinFolder.size());
+    return fs::path(documentName).filename().native();
+}
+
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
     for (const auto& [className, fields] : managers.GetEntries())
@@ -177,18 +186,18 @@ void ContentLibrary::CreateObjects(Entry& entry)
     }
     if (entry.isFont)
     {
-        ImportFont(entry.document, entry.source, fs::path(entry.document.GetName()).filename().native());
+        ImportFont(entry.document, entry.source, AssetName(entry.document.GetName()));
     }
     else if (!entry.imageFolder.empty())
     {
         Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
-        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+        texture.SetName(AssetName(entry.document.GetName()));
     }
     else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);
-        asset.SetName(fs::path(entry.document.GetName()).filename().native());
+        asset.SetName(AssetName(entry.document.GetName()));
         // A mesh may come from a mesh file beside its description, which fills it once its own fields are set.
         if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
         {
