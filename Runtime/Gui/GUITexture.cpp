@@ -111,7 +111,8 @@ Material* GetGUITextureMaterial()
 {
     if (Material* material = s_GUITextureMaterial.Get(); material != nullptr)
         return material;
-    auto* shader = ObjectCast<Shader>(ResourceManager::GetBuiltinResource(ClassID::Shader, "Internal-GUITexture.shader"));
+    auto* shader =
+        ObjectCast<Shader>(ResourceManager::GetBuiltinResource(ClassID::Shader, "Internal-GUITexture.shader"));
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(*shader, HideFlags::HideAndDontSave | HideFlags::HideInInspector);
@@ -128,8 +129,8 @@ void SetGUITextureProperties(Fenwright::PropertySheet& properties, Texture& text
     properties.SetTextureOffset(MainTexName(), 0.0f, 0.0f);
 }
 
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-                    int rightBorder, int topBorder, int bottomBorder, ColorRGBA color, Material* material)
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA color, Material* material)
 {
     if (texture == nullptr)
     {

@@ -16,8 +16,8 @@ class PropertySheet;
 }
 
 // The source rectangle is in texture coordinates; borders are in texture pixels.
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-                    int rightBorder, int topBorder, int bottomBorder, ColorRGBA color, Material* material);
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA color, Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA color, Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
                     int bottomBorder, ColorRGBA color, Material* material);

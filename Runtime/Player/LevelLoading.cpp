@@ -4,7 +4,6 @@
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
-#include "Text/TextMeshGenerator.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
@@ -23,6 +22,7 @@
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
 #include "Player/GlobalManagers.h"
+#include "Text/TextMeshGenerator.h"
 
 namespace
 {

@@ -18,11 +18,11 @@
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
-#include "Text/TextMeshGenerator.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
 

@@ -1,7 +1,7 @@
 #include "Player/PlayerStartup.h"
-#include "Text/TextMeshGenerator.h"
 #include "Animation/AnimationClasses.h"
 #include "Player/EngineClasses.h"
+#include "Text/TextMeshGenerator.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"

@@ -57,8 +57,9 @@ TEST_F(BuiltinContentTest, TheBuiltinFontIsADynamicFontWithItsTextureAndMaterial
     EXPECT_GT(font->GetFontData().size(), 100000u);
     // Pairs such as "AV" and "To" come closer.
     const auto& kerning = font->GetKerningValues();
-    const auto av = std::find_if(kerning.begin(), kerning.end(),
-                                 [](const Font::KerningPair& pair) { return pair.first == std::pair<std::uint16_t, std::uint16_t>{'A', 'V'}; });
+    const auto av = std::find_if(kerning.begin(), kerning.end(), [](const Font::KerningPair& pair) {
+        return pair.first == std::pair<std::uint16_t, std::uint16_t>{'A', 'V'};
+    });
     ASSERT_NE(av, kerning.end());
     EXPECT_LT(av->second, 0.0f);
 
@@ -83,12 +84,32 @@ TEST_F(BuiltinContentTest, TheBuiltinFontIsADynamicFontWithItsTextureAndMaterial
 TEST_F(BuiltinContentTest, TheDefaultSkinsArtworkIsBuiltInUnderItsNames)
 {
     StartWithBuiltins();
-    const char* const names[] = {
-        "box", "button active", "button hover", "button on hover", "button on", "button",
-        "horizontal scrollbar thumb", "horizontal scrollbar", "horizontalslider", "slider thumb active",
-        "slider thumb", "slidert humb hover", "toggle active", "toggle hover", "toggle on hover", "toggle on",
-        "toggle on active", "toggle", "vertical scrollbar thumb", "vertical scrollbar", "verticalslider", "window on",
-        "window", "textfield", "textfield on", "textfield hover"};
+    const char* const names[] = {"box",
+                                 "button active",
+                                 "button hover",
+                                 "button on hover",
+                                 "button on",
+                                 "button",
+                                 "horizontal scrollbar thumb",
+                                 "horizontal scrollbar",
+                                 "horizontalslider",
+                                 "slider thumb active",
+                                 "slider thumb",
+                                 "slidert humb hover",
+                                 "toggle active",
+                                 "toggle hover",
+                                 "toggle on hover",
+                                 "toggle on",
+                                 "toggle on active",
+                                 "toggle",
+                                 "vertical scrollbar thumb",
+                                 "vertical scrollbar",
+                                 "verticalslider",
+                                 "window on",
+                                 "window",
+                                 "textfield",
+                                 "textfield on",
+                                 "textfield hover"};
     for (const std::string name : names)
     {
         SCOPED_TRACE(name);

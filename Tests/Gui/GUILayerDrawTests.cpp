@@ -78,8 +78,7 @@ TEST_F(GUILayerDraw, AFontTextureThatOverflowsGrowsAndTextAlreadyShownStaysRight
     int rebuilds = 0;
     glyphs.SetTextureRebuiltCallback([&rebuilds] { ++rebuilds; });
     // Far more glyphs of this size than 256 x 256 holds, in the same frame.
-    MakeText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font,
-                             {0.0f, 0.4f, 0.0f});
+    MakeText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font, {0.0f, 0.4f, 0.0f});
     RenderCamera(camera);
     SavePicture("OverflowedFontTexture");
     EXPECT_EQ(rebuilds, 1);

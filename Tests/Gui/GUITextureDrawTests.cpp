@@ -108,27 +108,39 @@ TEST_F(GUITextureDraw, TheDefaultSkinsArtworkDrawsInEveryState)
         int border;
     };
     const Piece pieces[] = {
-        {"button", {10, 10, 70, 26}, 6},          {"button hover", {90, 10, 70, 26}, 6},
-        {"button active", {170, 10, 70, 26}, 6},  {"button on", {250, 10, 60, 26}, 6},
-        {"button on hover", {250, 44, 60, 26}, 6}, {"box", {10, 44, 150, 40}, 6},
-        {"toggle", {170, 44, 20, 20}, 0},         {"toggle hover", {194, 44, 20, 20}, 0},
-        {"toggle active", {218, 44, 20, 20}, 0},  {"toggle on", {170, 68, 20, 20}, 0},
-        {"toggle on hover", {194, 68, 20, 20}, 0}, {"toggle on active", {218, 68, 20, 20}, 0},
-        {"textfield", {10, 92, 90, 24}, 4},       {"textfield hover", {110, 92, 90, 24}, 4},
-        {"textfield on", {210, 92, 100, 24}, 4},  {"horizontalslider", {10, 126, 140, 12}, 3},
-        {"slider thumb", {40, 124, 16, 16}, 0},   {"slidert humb hover", {80, 124, 16, 16}, 0},
-        {"slider thumb active", {120, 124, 16, 16}, 0}, {"verticalslider", {160, 124, 12, 100}, 3},
-        {"horizontal scrollbar", {10, 150, 140, 16}, 4}, {"horizontal scrollbar thumb", {30, 150, 60, 16}, 4},
-        {"vertical scrollbar", {180, 124, 16, 100}, 4}, {"vertical scrollbar thumb", {180, 140, 16, 40}, 4},
-        {"window", {10, 176, 140, 58}, 8},        {"window on", {206, 124, 104, 110}, 8},
+        {"button", {10, 10, 70, 26}, 6},
+        {"button hover", {90, 10, 70, 26}, 6},
+        {"button active", {170, 10, 70, 26}, 6},
+        {"button on", {250, 10, 60, 26}, 6},
+        {"button on hover", {250, 44, 60, 26}, 6},
+        {"box", {10, 44, 150, 40}, 6},
+        {"toggle", {170, 44, 20, 20}, 0},
+        {"toggle hover", {194, 44, 20, 20}, 0},
+        {"toggle active", {218, 44, 20, 20}, 0},
+        {"toggle on", {170, 68, 20, 20}, 0},
+        {"toggle on hover", {194, 68, 20, 20}, 0},
+        {"toggle on active", {218, 68, 20, 20}, 0},
+        {"textfield", {10, 92, 90, 24}, 4},
+        {"textfield hover", {110, 92, 90, 24}, 4},
+        {"textfield on", {210, 92, 100, 24}, 4},
+        {"horizontalslider", {10, 126, 140, 12}, 3},
+        {"slider thumb", {40, 124, 16, 16}, 0},
+        {"slidert humb hover", {80, 124, 16, 16}, 0},
+        {"slider thumb active", {120, 124, 16, 16}, 0},
+        {"verticalslider", {160, 124, 12, 100}, 3},
+        {"horizontal scrollbar", {10, 150, 140, 16}, 4},
+        {"horizontal scrollbar thumb", {30, 150, 60, 16}, 4},
+        {"vertical scrollbar", {180, 124, 16, 100}, 4},
+        {"vertical scrollbar thumb", {180, 140, 16, 40}, 4},
+        {"window", {10, 176, 140, 58}, 8},
+        {"window on", {206, 124, 104, 110}, 8},
     };
     Document document("GameSkin");
     const std::filesystem::path folder = GetSourceFolder() / "Content/Builtin/GameSkin";
     for (const Piece& piece : pieces)
     {
         const std::string name = piece.name;
-        Texture2D& texture =
-            ImportImage(document, SourceNode::Load(folder / (name + ".png.texture.yaml")), folder);
+        Texture2D& texture = ImportImage(document, SourceNode::Load(folder / (name + ".png.texture.yaml")), folder);
         texture.UpdateImageData();
         const int border = piece.border;
         DrawGUITexture(piece.rect, &texture, border, border, border, border, kUntinted, m_Material);

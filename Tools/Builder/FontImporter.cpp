@@ -67,7 +67,8 @@ void ImportFont(Document& document, const SourceNode& description, const std::st
 
     auto& font = static_cast<Font&>(document.Create(ClassID::Font));
     font.SetName(name);
-    font.SetDynamicFontData(std::move(bytes), size, ascent, lineHeight, ReadNames(description["names"], family.GetText()));
+    font.SetDynamicFontData(std::move(bytes), size, ascent, lineHeight,
+                            ReadNames(description["names"], family.GetText()));
     font.SetKerningValues(faces.GetKerningPairs(size, PrintableAscii()));
     YAML::Node fontFields;
     if (description["characterSpacing"].IsPresent())
