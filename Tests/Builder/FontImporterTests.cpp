@@ -24,12 +24,6 @@ namespace
 class BuiltinContentTest : public BuiltContentTest
 {
 protected:
-    void RegisterTestClasses() override
-    {
-        BuiltContentTest::RegisterTestClasses();
-        RegisterTextClasses();
-    }
-
     void SetUp() override
     {
         BuiltContentTest::SetUp();

@@ -7,6 +7,7 @@
 #include "Text/SystemFonts.h"
 #include "Tools/Builder/FieldFiller.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -80,6 +81,8 @@ void ImportFont(Document& document, const SourceNode& description, const std::st
     texture.SetName(name);
     if (!texture.InitTexture(kTextureSide, kTextureSide, kTexFormatAlpha8, 0, 1))
         description.Fail("the font's texture cannot be made");
+    // Empty, and the same bytes at every build.
+    std::memset(texture.GetRawImageData(), 0, texture.GetRawImageDataSize());
     texture.SetIsReadable(false);
     font.SetTexture(&texture);
 
