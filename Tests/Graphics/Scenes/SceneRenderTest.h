@@ -11,15 +11,19 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class SceneRenderTest : public GraphicsTest
 {
-protected:
+public:
     using Rgba = std::array<int, 4>;
+
+protected:
 
     void SetUp() override;
     void TearDown() override;
