@@ -107,3 +107,27 @@ TEST_F(SceneTextures, WhatTheDriverCannotSampleIsDecodedOrPaddedAtUpload)
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace
+
+namespace
+{
+using SceneCubemaps = SceneRenderTest;
+
+TEST_F(SceneCubemaps, ACubemapShowsEachFaceAlongItsAxis)
+{
+    LoadScene("Cube");
+    RenderFrame();
+    Save("Cube");
+    EXPECT_THAT(ColorAt(60, 32), IsNear(Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(ColorAt(4, 32), IsNear(Rgba{0, 255, 0}, 2));
+    EXPECT_THAT(ColorAt(32, 60), IsNear(Rgba{0, 0, 255}, 2));
+    EXPECT_THAT(ColorAt(32, 4), IsNear(Rgba{255, 255, 0}, 2));
+    EXPECT_THAT(ColorAt(32, 32), IsNear(Rgba{255, 255, 255}, 2));
+
+    auto& renderer = ComponentOf<MeshRenderer>("Square");
+    Material& material = *ObjectCast<Material>(FindObjectInMemory(renderer.GetMaterialID(0)));
+    material.SetFloat(Fenwright::FastPropertyName::Init("_Facing"), -1.0f);
+    RenderFrame();
+    EXPECT_THAT(ColorAt(32, 32), IsNear(Rgba{255, 0, 255}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
