@@ -94,6 +94,10 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
     for (const auto& [mesh, file, strips, skinFields] : m_MeshImports)
     {
         ImportMesh(file, *mesh, strips);
+        if (const SourceNode skin = skinFields["m_Skin"];
+            skin.IsPresent() && skin.GetItems().size() != mesh->GetVertexCount())
+            skin.Fail("the skin needs one entry for each of the " + std::to_string(mesh->GetVertexCount()) +
+                      " vertices");
         FillFields(*mesh, skinFields, refuse);
     }
     for (const auto& [clip, file] : m_SoundImports)

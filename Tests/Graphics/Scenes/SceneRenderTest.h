@@ -24,7 +24,6 @@ public:
     using Rgba = std::array<int, 4>;
 
 protected:
-
     void SetUp() override;
     void TearDown() override;
     void RegisterTestClasses() override;

@@ -19,7 +19,9 @@ float LinearFogShare(float distance)
 
 SceneRenderTest::Rgba Fogged(const SceneRenderTest::Rgba& color, float share)
 {
-    const auto mix = [share](int own, int fog) { return static_cast<int>(std::lround(own * share + fog * (1 - share))); };
+    const auto mix = [share](int own, int fog) {
+        return static_cast<int>(std::lround(own * share + fog * (1 - share)));
+    };
     return {mix(color[0], 0), mix(color[1], 0), mix(color[2], 255), 255};
 }
 

@@ -1,9 +1,9 @@
 // Textures of every kind the content can hold, read from the built files and drawn in a scene that the player loads:
 // PNG and JPEG through the image importer, and each block format from blocks written by hand in its asset.
 #include "Graphics/Device/GraphicsCaps.h"
+#include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
-#include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/ObjectRegistry.h"
 #include "Tests/Graphics/Scenes/SceneRenderTest.h"
@@ -33,10 +33,16 @@ struct TextureCase
 const TextureCase kCases[] = {
     {"Bars", 3, 1, {{0, 0, {255, 0, 0}}, {1, 0, {0, 255, 0}}, {2, 0, {0, 0, 255}}}},
     {"Checker", 2, 2, {{0, 0, {0, 255, 0}}, {1, 0, {0, 0, 255}}, {0, 1, {255, 255, 255}}, {1, 1, {255, 0, 0}}}},
-    {"Photo", 16, 16, {{2, 2, {255, 255, 255}}, {13, 2, {128, 128, 128}}, {2, 13, {255, 255, 0}}, {13, 13, {0, 255, 255}}}},
+    {"Photo",
+     16,
+     16,
+     {{2, 2, {255, 255, 255}}, {13, 2, {128, 128, 128}}, {2, 13, {255, 255, 0}}, {13, 13, {0, 255, 255}}}},
     {"DXT1", 4, 4, {{0, 0, {255, 0, 0}}, {1, 2, {0, 0, 255}}, {2, 1, {170, 0, 85}}, {3, 3, {85, 0, 170}}}},
     {"DXT3", 4, 4, {{0, 0, {0, 0, 0}}, {3, 0, {51, 0, 0}}, {1, 2, {153, 0, 0}}, {3, 3, {255, 0, 0}}}},
-    {"DXT5", 4, 4, {{0, 0, {255, 0, 0}}, {1, 0, {0, 0, 0}}, {2, 0, {219, 0, 0}}, {3, 0, {36, 0, 0}}, {2, 2, {255, 0, 0}}}},
+    {"DXT5",
+     4,
+     4,
+     {{0, 0, {255, 0, 0}}, {1, 0, {0, 0, 0}}, {2, 0, {219, 0, 0}}, {3, 0, {36, 0, 0}}, {2, 2, {255, 0, 0}}}},
     {"ATC_RGB", 4, 4, {{0, 1, {255, 0, 0}}, {1, 1, {159, 0, 96}}, {2, 1, {96, 0, 159}}, {3, 1, {0, 0, 255}}}},
     {"ATC_RGBA", 4, 4, {{0, 0, {255, 0, 0}}, {1, 0, {0, 0, 0}}, {2, 0, {219, 0, 0}}, {3, 3, {255, 0, 0}}}},
     {"ETC1", 4, 4, {{0, 0, {247, 0, 0}}, {1, 3, {255, 2, 2}}, {2, 0, {2, 255, 2}}, {3, 3, {2, 255, 2}}}},
@@ -47,7 +53,14 @@ const TextureCase kCases[] = {
     {"EAC_R_SIGNED", 4, 4, {{0, 0, {30, 0, 0}}, {3, 3, {30, 0, 0}}}},
     {"EAC_RG", 4, 4, {{0, 0, {94, 94, 0}}, {2, 1, {128, 128, 0}}}},
     {"EAC_RG_SIGNED", 4, 4, {{0, 0, {30, 30, 0}}, {3, 2, {30, 30, 0}}}},
-    {"PVRTC_RGB4", 8, 8, {{0, 0, {0, 0, 0}}, {1, 0, {95, 95, 95}}, {2, 0, {159, 159, 159}}, {3, 0, {255, 255, 255}}, {7, 7, {255, 255, 255}}}},
+    {"PVRTC_RGB4",
+     8,
+     8,
+     {{0, 0, {0, 0, 0}},
+      {1, 0, {95, 95, 95}},
+      {2, 0, {159, 159, 159}},
+      {3, 0, {255, 255, 255}},
+      {7, 7, {255, 255, 255}}}},
     {"PVRTC_RGBA4", 8, 8, {{0, 0, {0, 0, 0}}, {1, 0, {95, 95, 95}}, {3, 0, {255, 255, 255}}}},
     {"PVRTC_RGB2", 4, 4, {{0, 3, {255, 255, 255}}, {1, 3, {0, 0, 0}}}},
     {"PVRTC_RGBA2", 4, 4, {{0, 3, {255, 255, 255}}, {1, 3, {0, 0, 0}}}},
@@ -55,7 +68,8 @@ const TextureCase kCases[] = {
 
 // Without sides of any length, the device samples a copy padded to 4 x 1 with the image in its corner and the last
 // column repeated.
-const TextureCase kPaddedBars = {"Bars", 4, 1, {{0, 0, {255, 0, 0}}, {1, 0, {0, 255, 0}}, {2, 0, {0, 0, 255}}, {3, 0, {0, 0, 255}}}};
+const TextureCase kPaddedBars = {
+    "Bars", 4, 1, {{0, 0, {255, 0, 0}}, {1, 0, {0, 255, 0}}, {2, 0, {0, 0, 255}}, {3, 0, {0, 0, 255}}}};
 
 class SceneTextures : public SceneRenderTest
 {
