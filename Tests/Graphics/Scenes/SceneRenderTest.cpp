@@ -18,6 +18,9 @@
 #include "Scripting/ScriptingClasses.h"
 #include "Tools/Builder/BuildContent.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 void SceneRenderTest::RegisterTestClasses()
 {
     RegisterScriptingClasses();
@@ -62,7 +65,10 @@ GameObject& SceneRenderTest::Find(std::string_view path)
 {
     Transform* transform = FindActiveTransformWithPath(path);
     if (transform == nullptr)
-        ADD_FAILURE() << "the level has no game object " << path;
+    {
+        std::fprintf(stderr, "The level has no game object %.*s.\n", static_cast<int>(path.size()), path.data());
+        std::abort();
+    }
     return *transform->GetGameObject();
 }
 

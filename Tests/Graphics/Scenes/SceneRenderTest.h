@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@ protected:
     static void LoadScene(std::string_view name);
     // An asset under Resources/, by its path below that folder; null when there is none.
     static Object* LoadResource(std::string_view path);
-    // A game object of the level by path; the test fails when there is none.
+    // A game object of the level by path; the test program stops when there is none.
     static GameObject& Find(std::string_view path);
     // A component of a game object of the level.
     template <class T>
@@ -40,7 +42,10 @@ protected:
     {
         T* component = Find(path).QueryComponent<T>();
         if (component == nullptr)
-            ADD_FAILURE() << path << " has no such component";
+        {
+            std::fprintf(stderr, "%.*s has no such component.\n", static_cast<int>(path.size()), path.data());
+            std::abort();
+        }
         return *component;
     }
 
