@@ -461,7 +461,7 @@ void Camera::SetupDevice(const Rectf& viewport) const
     if (const RenderSettings* settings = GetRenderSettings())
         settings->ApplyToDevice();
     else
-        device.DisableFog();
+        DisableSceneFog(device);
 }
 
 void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
