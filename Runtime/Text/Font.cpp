@@ -102,6 +102,21 @@ void Font::OnLoaded(LoadMode mode)
     if (!m_FontData.empty() && !m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}))
         LogError("Failed to load font from memory");
     m_Faces->SetFontNames(m_FontNames);
+    m_Faces->SetFallbackFonts(
+        [this] {
+            std::vector<FontFaces*> faces;
+            for (const PPtr<Font>& fallback : m_FallbackFonts)
+            {
+                if (const Font* font = fallback.Get(); font != nullptr && font->m_Faces)
+                    faces.push_back(font->m_Faces.get());
+            }
+            return faces;
+        },
+        [] {
+            const Font* builtin = GetDefaultFont();
+            return builtin != nullptr && builtin->m_Faces ? std::vector<FontFaces*>{builtin->m_Faces.get()}
+                                                          : std::vector<FontFaces*>{};
+        });
     const int limit = IsGfxDevice() ? std::min(GetGraphicsCaps().maxTextureSize, kTextureSideLimit) : kTextureSideLimit;
     m_Dynamic =
         std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);

@@ -9,6 +9,7 @@
 #include "Objects/ClassRegistry.h"
 #include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"
+#include "Text/TextMarkup.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,6 @@ class FontFaces;
 class Material;
 class Texture;
 class Texture2D;
-struct TextFormatChange;
 
 class Font final : public NamedObject
 {

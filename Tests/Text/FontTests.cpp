@@ -4,10 +4,14 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Text/Font.h"
+#include "Text/FontFaces.h"
+#include "Text/SystemFonts.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -129,5 +133,52 @@ TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)
         EXPECT_TRUE(log.Contains("is corrupted!")) << count;
         EXPECT_LE(font->GetFontData().size(), 4u);
     }
+}
+} // namespace
+
+namespace
+{
+class FontFallbackTests : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterTextClasses(); }
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        FontFaces::SetFallbackNames({});
+    }
+    void TearDown() override
+    {
+        FontFaces::SetFallbackNames(GetDefaultFallbackFontNames());
+        ObjectTest::TearDown();
+    }
+
+    static Font& MakeDynamicFont(std::vector<char> data, std::vector<std::string> names)
+    {
+        Font* font = CreateObject<Font>();
+        font->ResetDefaults();
+        font->SetDynamicFontData(std::move(data), 20, 0.0f, 0.0f, std::move(names));
+        return *font;
+    }
+};
+
+TEST_F(FontFallbackTests, ACharacterNoFaceOfTheFontHasComesFromItsFallbackFonts)
+{
+    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    Font& dejaVu = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
+    dejaVu.OnLoaded(LoadMode::Default);
+    Font& alone = MakeDynamicFont({}, {"Nowhere"});
+    alone.OnLoaded(LoadMode::Default);
+    Font& helped = MakeDynamicFont({}, {"Nowhere"});
+    helped.SetFallbackFonts({PPtr<Font>(&dejaVu)});
+    helped.OnLoaded(LoadMode::Default);
+
+    ASSERT_TRUE(alone.RequestCharactersInTexture(u"x", 0, 0, {}));
+    ASSERT_TRUE(helped.RequestCharactersInTexture(u"x", 0, 0, {}));
+    const CharacterInfo* none = alone.GetCharacterInfo(u'x', 0, 0);
+    EXPECT_TRUE(none == nullptr || none->vert.width == 0.0f) << "nothing to draw";
+    const CharacterInfo* x = helped.GetCharacterInfo(u'x', 0, 0);
+    ASSERT_NE(x, nullptr);
+    EXPECT_GT(x->vert.width, 5.0f);
 }
 } // namespace
