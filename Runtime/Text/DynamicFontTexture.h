@@ -42,6 +42,8 @@ public:
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.
     const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style);
 
+    // The frame whose rendered characters a rebuild keeps; a request takes the time manager's frame count when
+    // there is one.
     void SetFrame(int frame) { m_Frame = frame; }
     void SetUploadHook(UploadHook hook) { m_Upload = std::move(hook); }
     // Runs after a request rebuilt the texture, also when it failed at the limit; never from inside itself.

@@ -7,7 +7,6 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
@@ -184,8 +183,6 @@ bool Font::RequestCharactersInTexture(std::u16string_view text, int size, int st
 {
     if (!m_Dynamic)
         return true;
-    if (const TimeManager* time = GetTimeManager(); time != nullptr)
-        m_Dynamic->SetFrame(time->GetFrameCount());
     return m_Dynamic->RequestCharactersInTexture(text, size, style, formatChanges);
 }
 
