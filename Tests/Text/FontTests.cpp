@@ -6,6 +6,8 @@
 #include "Text/Font.h"
 #include "Text/FontFaces.h"
 #include "Text/SystemFonts.h"
+#include "Text/TextFont.h"
+#include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
 
@@ -180,5 +182,50 @@ TEST_F(FontFallbackTests, ACharacterNoFaceOfTheFontHasComesFromItsFallbackFonts)
     const CharacterInfo* x = helped.GetCharacterInfo(u'x', 0, 0);
     ASSERT_NE(x, nullptr);
     EXPECT_GT(x->vert.width, 5.0f);
+}
+} // namespace
+
+namespace
+{
+using StaticFontTests = FontTests;
+
+CharacterInfo Glyph(std::uint32_t index, float width)
+{
+    CharacterInfo info;
+    info.index = index;
+    info.width = width;
+    info.vert = Rectf(0, 0, width - 1, -10);
+    info.uv = Rectf(0.1f * static_cast<float>(index % 10), 0, 0.1f, 0.1f);
+    return info;
+}
+
+TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)
+{
+    Font* font = CreateObject<Font>();
+    font->ResetDefaults();
+    font->SetCharacterRects({Glyph('a', 10), Glyph('b', 6), Glyph(0x263A, 12)});
+    font->SetConvertCase(2);
+    font->OnLoaded(LoadMode::Default);
+    ASSERT_NE(font->GetTextFont(), nullptr);
+    EXPECT_FALSE(font->GetTextFont()->IsDynamic());
+
+    // Folded to lower case: "AB" finds the records of a and b. A code above 255 keeps only its low byte.
+    TextMeshSettings settings;
+    settings.font = font->GetTextFont();
+    const TextMeshGenerator* ab = GetTextMeshGenerator(u"AB", settings, 0);
+    ASSERT_NE(ab, nullptr);
+    EXPECT_EQ(ab->GetRect().width, 16.0f);
+    EXPECT_EQ(ab->GetVertices()[4].x, 10.0f);
+    EXPECT_EQ(font->GetCharacterInfo(0x263A, 0, 0), nullptr);
+
+    // A size asked of it is reported once and the text is laid out at its own.
+    const LogCapture log;
+    settings.fontSize = 30;
+    EXPECT_EQ(GetTextMeshGenerator(u"AB", settings, 0), ab);
+    EXPECT_THAT(log.Warnings(), testing::IsEmpty()) << "a hit says nothing";
+    EXPECT_EQ(GetTextMeshGenerator(u"ba", settings, 0)->GetRect().width, 16.0f);
+    EXPECT_THAT(log.Warnings(),
+                testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
+    ClearTextMeshGeneratorCache();
 }
 } // namespace
