@@ -22,6 +22,7 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
 
@@ -60,6 +61,13 @@ void UpdateWebRequests()
 void IntegrateLoadedObjects()
 {
     GetPreloadManager().UpdatePreloading();
+}
+
+// Texts not drawn or asked for in the last frames are laid out again when they come back.
+void TrimTextMeshes()
+{
+    if (const TimeManager* time = GetTimeManager())
+        TrimTextMeshGeneratorCache(time->GetFrameCount());
 }
 
 // The axes from this frame's keys, mouse and joysticks, before the scripts read them.
@@ -234,6 +242,7 @@ void PlayerLoop()
     UpdateTime();
     UpdateWebRequests();
     IntegrateLoadedObjects();
+    TrimTextMeshes();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunTimeStoppedPhysics();
