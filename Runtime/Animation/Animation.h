@@ -147,6 +147,8 @@ private:
     double ComputeRemainingTime(int layer, bool allLayers) const;
     void SyncLayerTimes(int layer);
     void ApplyStates();
+    // One more pass that writes each just-stopped state at its stop time, nearly without weight.
+    void ApplyFinalPoses(const std::vector<AnimationState*>& stopped);
     void SortStates();
     void RebuildBindings();
     void ValidateBoundTargets();
