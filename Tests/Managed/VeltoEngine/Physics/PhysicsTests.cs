@@ -85,5 +85,49 @@ public class PhysicsTests
         }
         Assert.Throws<NullReferenceException>(() => box.enabled = false);
     }
+    [Test]
+    public void ASphereCastIsACapsuleWithOneCentreAndStopsAtTheFirstBox()
+    {
+        var wall = MakeButton("Wall", new Vector3(0, 0, 5), new Vector3(4, 4, 1));
+        try
+        {
+            RaycastHit hit;
+            Assert.IsTrue(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward * 7, out hit, 10f, -1));
+            Assert.AreSame(wall, hit.collider);
+            Assert.AreEqual(4f, hit.distance, 0.01f);
+            Assert.AreEqual(Vector2.zero, hit.barycentricCoordinate);
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward, out hit, 3.9f, -1));
+            Assert.IsNull(hit.collider);
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.zero, out hit, 10f, -1));
+            wall.gameObject.layer = 2;
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward, out hit, 10f, -5));
+        }
+        finally
+        {
+            Object.DestroyImmediate(wall.gameObject);
+        }
+    }
+
+    [Test]
+    public void APlaneIsMetWhereTheRaySaysAndAParallelRayMissesIt()
+    {
+        var floor = new Plane(new Vector3(0, 1, 0), new Vector3(0, 2, 0));
+        Assert.AreEqual(-2f, floor.distance);
+        float enter;
+        Assert.IsTrue(floor.Raycast(new Ray(new Vector3(0, 5, 0), -Vector3.up), out enter));
+        Assert.AreEqual(3f, enter);
+        Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 5, 0), Vector3.right), out enter));
+        Assert.AreEqual(0f, enter);
+        // Behind the origin: false, with the negative distance.
+        Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 5, 0), Vector3.up), out enter));
+        Assert.AreEqual(-3f, enter);
+
+        // A long normal still gives the plane through the point.
+        var longNormal = new Plane(new Vector3(0, 2, 0), new Vector3(0, 2, 0));
+        Assert.AreEqual(new Vector3(0, 1, 0), longNormal.normal);
+        Assert.AreEqual(-2f, longNormal.distance);
+        Assert.IsTrue(longNormal.Raycast(new Ray(new Vector3(1, 7, 1), -Vector3.up), out enter));
+        Assert.AreEqual(5f, enter);
+    }
 }
 }
