@@ -53,6 +53,7 @@ Animation::Animation(MemoryLabel label) : Super(label) {}
 Animation::~Animation()
 {
     ClearCachedRenderers();
+    GetRendererScene().RemoveAnimationForCulling(*this);
     if (AnimationManager* manager = GetAnimationManager())
         manager->Remove(*this);
     m_States.clear();
@@ -83,11 +84,7 @@ INSTANTIATE_OBJECT_TRANSFER(Animation);
 void Animation::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
-    ClearCachedRenderers();
-    if (m_CullingType == kBasedOnClipBounds)
-        m_ClipBounds = GetLocalBounds();
-    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
-        CollectRenderers();
+    SetUpCulling();
     constexpr auto kStartingModes = static_cast<std::uint32_t>(LoadMode::FromFile) |
                                     static_cast<std::uint32_t>(LoadMode::CreatedFromCode) |
                                     static_cast<std::uint32_t>(LoadMode::Activated);
@@ -482,6 +479,8 @@ void Animation::AddClip(AnimationClip& source, std::string_view name, int firstF
                     clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
         m_States.push_back(std::move(state));
     }
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::RemoveClip(const AnimationClip& clip)
@@ -496,6 +495,8 @@ void Animation::RemoveClip(const AnimationClip& clip)
     for (AnimationState* state : doomed)
         DeleteState(state);
     m_DirtyFlags |= kRebindDirty;
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::RemoveClip(std::string_view name)
@@ -518,6 +519,8 @@ void Animation::RemoveClip(std::string_view name)
     for (AnimationState* state : doomed)
         DeleteState(state);
     m_DirtyFlags |= kRebindDirty;
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::CollectDirtyBits()

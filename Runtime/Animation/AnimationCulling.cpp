@@ -77,18 +77,34 @@ void Animation::SetCullingType(int type)
 {
     if (type == m_CullingType)
         return;
-    if (m_CullingType == kAlwaysAnimate)
-        RemoveFromManager();
     if (m_CullingType == kBasedOnRenderers)
         ClearCachedRenderers();
+    if (IsBoxCulled())
+        GetRendererScene().RemoveAnimationForCulling(*this);
+    if (m_CullingType == kAlwaysAnimate)
+        RemoveFromManager();
     m_CullingType = type;
     if (type == kBasedOnRenderers && !m_States.empty())
         CollectRenderers();
     if (type == kBasedOnClipBounds)
-        m_ClipBounds = GetLocalBounds();
+        ComputeClipBounds();
+    if (IsBoxCulled())
+        GetRendererScene().AddAnimationForCulling(*this);
     AnimationManager* manager = GetAnimationManager();
     if (type == kAlwaysAnimate && IsRegistered() && manager != nullptr && !manager->Contains(*this))
         AddToManager();
+}
+
+void Animation::SetUpCulling()
+{
+    ClearCachedRenderers();
+    GetRendererScene().RemoveAnimationForCulling(*this);
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
+    if (IsBoxCulled())
+        GetRendererScene().AddAnimationForCulling(*this);
+    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
+        CollectRenderers();
 }
 
 void Animation::SetVisible(bool visible)
@@ -107,8 +123,13 @@ AABB Animation::GetLocalBounds() const
 {
     if (m_CullingType == kBasedOnUserBounds)
         return m_UserAABB;
-    if (m_CullingType != kBasedOnClipBounds)
-        return AABB::kZero;
+    if (m_CullingType == kBasedOnClipBounds)
+        return m_ClipBounds;
+    return AABB::kZero;
+}
+
+void Animation::ComputeClipBounds()
+{
     MinMaxAABB box;
     bool any = false;
     for (const PPtr<AnimationClip>& reference : m_Animations)
@@ -120,9 +141,27 @@ AABB Animation::GetLocalBounds() const
             any = true;
         }
     }
-    if (!any)
-        return AABB::kZero;
-    return box.ToAABB();
+    m_ClipBounds = any ? box.ToAABB() : AABB::kZero;
+}
+
+AABB Animation::GetWorldBounds() const
+{
+    const AABB local = GetLocalBounds();
+    const GameObject* gameObject = GetGameObject();
+    const Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (transform == nullptr)
+        return local;
+    Matrix4x4f matrix;
+    transform->GetLocalToWorldMatrix(matrix);
+    AABB world;
+    TransformAABB(local, matrix, world);
+    return world;
+}
+
+std::uint32_t Animation::GetCullingLayer() const
+{
+    const GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? gameObject->GetLayer() : 0;
 }
 
 void Animation::SetLocalBounds(const AABB& bounds)

@@ -232,8 +232,8 @@ bool Collider::SweepCapsule(const CapsuleSweep& sweep, RaycastHit& hit) const
     btCollisionWorld::objectQuerySingle(capsule.get(), from, to, &object, shape.get(), pose, result, 0.0f);
     if (!result.hasHit())
         return false;
-    const btVector3 normal = result.m_hitNormalWorld.length2() > 0.0f ? result.m_hitNormalWorld.normalized()
-                                                                       : -motion.normalized();
+    const btVector3 normal =
+        result.m_hitNormalWorld.length2() > 0.0f ? result.m_hitNormalWorld.normalized() : -motion.normalized();
     hit.point = {result.m_hitPointWorld.x(), result.m_hitPointWorld.y(), result.m_hitPointWorld.z()};
     hit.normal = {normal.x(), normal.y(), normal.z()};
     hit.faceIndex = 0;

@@ -4,8 +4,11 @@
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
@@ -381,5 +384,62 @@ TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesU
     EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
     far->BecameInvisible();
     EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+}
+
+TEST_F(AnimationTest, BoxCullingAnimatesWhileACameraSeesTheBoxOnItsLayer)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    GetRenderManager().SetWindowRect({0.0f, 0.0f, 100.0f, 100.0f});
+    GameObject& eye = CreateGameObjectWithTransform("Eye");
+    eye.GetTransform()->SetPosition({0.0f, 0.0f, -5.0f});
+    auto& camera = *static_cast<Camera*>(AddComponent(eye, ClassID::Camera));
+    // One camera's culling, then the end of the frame.
+    auto frame = [&] {
+        std::vector<RenderEntry> entries;
+        std::vector<int> visible;
+        GetRendererScene().BeginCameraRender();
+        camera.Cull(entries, visible);
+        GetRendererScene().EndCameraRender();
+        GetRendererScene().NotifyInvisible();
+    };
+
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    walk.SetBounds({{0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}});
+    animation->AddClip(walk);
+    animation->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(GetAnimationManager()->Contains(*animation));
+    // A script's box takes it out of the lists until a camera sees it there.
+    animation->SetLocalBounds({{0.0f, 100.0f, 0.0f}, {1.0f, 1.0f, 1.0f}});
+    EXPECT_EQ(animation->GetCullingType(), Animation::kBasedOnUserBounds);
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation)) << "the user box lies far above the view";
+
+    // Culling by the clips' box, which the camera sees, catches up at once.
+    animation->GetState("walk")->SetTime(0.5);
+    animation->SetCullingType(Animation::kBasedOnClipBounds);
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f(0.5f, 0.5f, 0.5f));
+    frame();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    EXPECT_FLOAT_EQ(X(), 0.5f);
+    frame();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+
+    // A camera that does not draw the object's layer does not see it; the box follows the transform.
+    gameObject->SetLayer(8);
+    camera.SetCullingMask(~(1u << 8));
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+    camera.SetCullingMask(~0u);
+    transform->SetPosition({0.0f, 0.0f, -20.0f});
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation)) << "behind the camera";
+
+    // Without clips the clip box is the zero box, which the camera still judges.
+    animation->RemoveClip(walk);
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f());
+    animation->SetCullingType(Animation::kAlwaysAnimate);
+    frame();
+    EXPECT_FALSE(GetRendererScene().IsAnimationForCulling(*animation));
 }
 } // namespace
