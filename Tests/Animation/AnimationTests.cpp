@@ -274,6 +274,64 @@ TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
         EXPECT_FLOAT_EQ(X(), 4.0f);
     }
 }
+TEST_F(AnimationTest, ClipsOfNoLengthStayAtTheirKeyInEveryWrapModeAndWithWildTimes)
+{
+    // Both keys, and the event, at one time: the range has no length, and a curve of one distinct time moves nothing.
+    transform->SetLocalPosition({4.0f, 0.0f, 0.0f});
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("pose");
+    AnimationCurve x;
+    x.AddKey({0.5f, 4.0f, 0.0f, 0.0f});
+    x.AddKey({0.5f, 6.0f, 0.0f, 0.0f});
+    clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+    clip->AddEvent(Event(0.5f, "Tick"));
+    animation->AddClip(*clip);
+    animation->SyncLayer(0);
+    AnimationState* state = animation->GetState("pose");
+    ASSERT_EQ(state->GetRangeEnd() - state->GetRangeStart(), 0.0f);
+    int ticks = 0;
+    s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState&) { ++ticks; };
+    double now = 0.0;
+    for (const int mode : {0, 1, 2, 4, 8})
+    {
+        for (const double time : {0.0, 0.5, 7.0, -3.0, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+        {
+            state->SetWrapMode(mode);
+            animation->Play("pose", Animation::kStopSameLayer);
+            animation->PlayQueued("pose", Animation::kCompleteOthers, Animation::kStopSameLayer);
+            state->SetTime(time);
+            state->SetSpeed(mode == 4 ? -1.0f : 1.0f);
+            now += 0.25;
+            animation->UpdateAnimation(now);
+            animation->Sample();
+            EXPECT_FALSE(std::isnan(state->GetWrappedTime())) << mode << " " << time;
+            EXPECT_TRUE(std::isfinite(X())) << mode << " " << time;
+            EXPECT_EQ(X(), 4.0f);
+        }
+    }
+    EXPECT_LT(ticks, 1000) << "a range of no length fires its event a bounded number of times";
+
+    // A clip with a range keeps its pose within its keys, whatever time a script gives it.
+    animation->RemoveClip(*clip);
+    animation->AddClip(MakeClip("walk"));
+    AnimationState* walk = animation->GetState("walk");
+    for (const int mode : {0, 1, 2, 4, 8})
+    {
+        for (const double time : {7.0, -3.0, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+        {
+            walk->SetWrapMode(mode);
+            animation->Play("walk", Animation::kStopSameLayer);
+            walk->SetTime(time);
+            animation->Sample();
+            EXPECT_GE(X(), 0.0f) << mode << " " << time;
+            EXPECT_LE(X(), 1.0f) << mode << " " << time;
+            now += 0.25;
+            animation->UpdateAnimation(now);
+            EXPECT_TRUE(std::isfinite(X())) << mode << " " << time;
+        }
+    }
+}
+
 TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
 {
     auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
