@@ -2,6 +2,8 @@
 
 #include "Core/Log/Log.h"
 #include "Objects/GameObject.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/PhysicsManager.h"
@@ -27,7 +29,17 @@ void Collider::Transfer(TransferFunction& transfer)
 
 INSTANTIATE_OBJECT_TRANSFER(Collider);
 
-void Collider::InitializeClass() {}
+void Collider::InitializeClass()
+{
+    // A collider moved below another rigidbody, or out from under one, goes over to it.
+    GetMessageHandler().RegisterReceiver(
+        kClassID, Messages::kOnTransformChanged, [](Object& self, MessageID, const MessageArgument& argument) {
+            auto& collider = static_cast<Collider&>(self);
+            if ((argument.AsInt() & Transform::kParentChanged) != 0 && collider.HasShape() &&
+                collider.GetAttachedRigidbody() != collider.FindNewAttachedRigidbody(nullptr))
+                collider.Recreate();
+        });
+}
 
 Collider::Collider(MemoryLabel label) : Super(label) {}
 

@@ -129,5 +129,38 @@ public class PhysicsTests
         Assert.IsTrue(longNormal.Raycast(new Ray(new Vector3(1, 7, 1), -Vector3.up), out enter));
         Assert.AreEqual(5f, enter);
     }
+    [Test]
+    public void AHitOnABodysChildColliderNamesTheBodyAndItsTransform()
+    {
+        var body = new GameObject("Body");
+        body.AddComponent(typeof(Rigidbody));
+        BoxCollider part = MakeButton("Part", new Vector3(0, 0, 3), new Vector3(1, 1, 1));
+        part.transform.parent = body.transform;
+        BoxCollider wall = MakeButton("Wall", new Vector3(0, 0, 8), new Vector3(4, 4, 1));
+        try
+        {
+            RaycastHit hit = new RaycastHit();
+            Assert.IsNull(hit.collider);
+            Assert.IsNull(hit.rigidbody);
+            Assert.IsNull(hit.transform);
+
+            var ray = new Ray(new Vector3(0, 0, -10), Vector3.forward);
+            Assert.IsTrue(Physics.Raycast(ray, out hit, 100f));
+            Assert.AreSame(part, hit.collider);
+            Assert.AreSame(body.GetComponent(typeof(Rigidbody)), hit.rigidbody);
+            Assert.AreSame(body.transform, hit.transform);
+
+            part.enabled = false;
+            Assert.IsTrue(Physics.Raycast(ray, out hit, 100f));
+            Assert.AreSame(wall, hit.collider);
+            Assert.IsNull(hit.rigidbody);
+            Assert.AreSame(wall.transform, hit.transform);
+        }
+        finally
+        {
+            Object.DestroyImmediate(body);
+            Object.DestroyImmediate(wall.gameObject);
+        }
+    }
 }
 }
