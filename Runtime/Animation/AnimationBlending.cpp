@@ -3,6 +3,7 @@
 #include "Animation/Animation.h"
 
 #include "Animation/AnimationBinder.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transform.h"
@@ -320,6 +321,12 @@ void Animation::BlendStates(bool allStates)
                     std::memcpy(base + bound.offset, &value, sizeof(value));
                 else
                     base[bound.offset] = value > 0.001f || value < -0.001f ? 1 : 0;
+                tellChanged(bound.targetID);
+                break;
+            }
+            if (bound.type == BoundType::BlendShape)
+            {
+                static_cast<SkinnedMeshRenderer*>(target)->SetBlendShapeWeight(bound.component, value);
                 tellChanged(bound.targetID);
                 break;
             }

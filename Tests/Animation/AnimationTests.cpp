@@ -7,8 +7,10 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/RendererScene.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
@@ -362,6 +364,40 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
     EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
+}
+
+TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOthers)
+{
+    auto* mesh = CreateObject<Mesh>();
+    MeshBlendShape shape;
+    mesh->SetBlendShapes({shape, shape, shape}, {});
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(*gameObject, ClassID::SkinnedMeshRenderer));
+    skin->SetSharedMesh(mesh);
+    ASSERT_EQ(skin->GetBlendShapeWeights().size(), 3u);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("face");
+    const AnimationCurve up = Line(0.0f, 0.0f, 1.0f, 100.0f);
+    for (const char* attribute : {"blendShapeWeights[1]", "blendShapeWeights[3]", "blendShapeWeights[-1]",
+                                  "blendShapeWeights[268435456]", "blendShapeWeights[x]"})
+        clip->SetCurve("", static_cast<int>(ClassID::SkinnedMeshRenderer), {}, attribute, &up);
+    animation->AddClip(*clip);
+    LogCapture log;
+    animation->Play("face", Animation::kStopSameLayer);
+    animation->GetState("face")->SetTime(0.25);
+    animation->Sample();
+
+    EXPECT_THAT(skin->GetBlendShapeWeights(), ElementsAre(0.0f, 25.0f, 0.0f));
+    EXPECT_THAT(log.Errors(),
+                testing::UnorderedElementsAre(
+                    HasSubstr("BlendShape curve index (3) on AnimationClip is higher than total BlendShape count (3)"),
+                    HasSubstr("index (-1) on AnimationClip is higher than total supported BlendShape count "
+                              "(268435456)"),
+                    HasSubstr("index (268435456) on AnimationClip is higher than total supported")));
+    int bound = 0;
+    for (const BoundCurve& curve : animation->GetBoundCurves())
+        bound += curve.type == BoundType::BlendShape ? 1 : 0;
+    EXPECT_EQ(bound, 1);
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)

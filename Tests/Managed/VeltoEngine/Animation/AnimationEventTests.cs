@@ -8,7 +8,6 @@ namespace VeltoEngine.Tests
 public class WaveListener : MonoBehaviour
 {
     public static List<string> heard = new List<string>();
-    public float level;
     public static System.Action<WaveListener> onWave;
 
     void OnCue(string data)
@@ -77,31 +76,6 @@ public class AnimationEventTests
         WaveListener.onWave = null;
         CollectionAssert.AreEqual(new[] { "cue quarter", "beat 3", "wave" }, WaveListener.heard);
         Assert.IsFalse(mover);
-    }
-    [Test]
-    public void AStoredClipDrivesTheTransformTheMaterialAndTheScriptsField()
-    {
-        var lamp = (GameObject)Object.Instantiate(Resources.Load("Motion/Lamp"), Vector3.zero, Quaternion.identity);
-        try
-        {
-            var animation = (Animation)lamp.GetComponent(typeof(Animation));
-            var listener = (WaveListener)lamp.GetComponent(typeof(WaveListener));
-            Assert.AreEqual(1f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3));
-            Assert.IsTrue(animation.Play("Wave"));
-            animation["Wave"].time = 0.25f;
-            animation.Sample();
-
-            Assert.AreEqual(0.5f, lamp.transform.localPosition.x, 1e-4f);
-            Assert.AreEqual(0.75f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3), 1e-4f);
-            Assert.AreEqual(0.5f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 1), 1e-6f);
-            Assert.AreEqual(1f, listener.level, 1e-4f);
-            var shared = Resources.Load("Motion/Glow") as Material;
-            Assert.AreEqual(1f, shared.color.a, "the renderer animates its own copy of the material");
-        }
-        finally
-        {
-            Object.DestroyImmediate(lamp);
-        }
     }
 }
 }

@@ -160,5 +160,30 @@ public class AnimationTests
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsUserName("Dash"));
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsName(""));
     }
+    [Test]
+    public void AStoredClipDrivesTheTransformTheRenderersMaterialAndTheScriptsField()
+    {
+        var lamp = (GameObject)Object.Instantiate(Resources.Load("Scripted/Lamp"), Vector3.zero, Quaternion.identity);
+        try
+        {
+            var animation = (Animation)lamp.GetComponent(typeof(Animation));
+            var fields = (AnimatedFields)lamp.GetComponent(typeof(AnimatedFields));
+            Assert.AreEqual(1f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3));
+            Assert.IsTrue(animation.Play("Fade"));
+            animation["Fade"].time = 0.25f;
+            animation.Sample();
+
+            Assert.AreEqual(0.5f, lamp.transform.localPosition.x, 1e-4f);
+            Assert.AreEqual(0.75f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3), 1e-4f);
+            Assert.AreEqual(0.5f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 1), 1e-6f);
+            Assert.AreEqual(1f, fields.level, 1e-4f);
+            var shared = Resources.Load("Motion/Glow") as Material;
+            Assert.AreEqual(1f, shared.color.a, "the renderer animates its own copy of the material");
+        }
+        finally
+        {
+            Object.DestroyImmediate(lamp);
+        }
+    }
 }
 }
