@@ -49,7 +49,6 @@ void WriteFloat(const BoundCurve& bound, int materialIndex, float value)
     if (bound.type == BoundType::BlendShape)
     {
         static_cast<SkinnedMeshRenderer*>(target)->SetBlendShapeWeight(bound.component, value);
-        target->OnLoaded(LoadMode::Default);
         return;
     }
     Material* material = AnimationBinder::GetAnimatedMaterial(*target, materialIndex);

@@ -17,6 +17,8 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
@@ -71,6 +73,30 @@ public:
     void Render(int, const VertexChannelBindings&) override {}
 };
 
+// Depends on a motion, and counts how often it was told of a change.
+class MotionUser final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MotionUser, Component, ClassID{213}, false)
+
+public:
+    explicit MotionUser(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnDidModifyMotion,
+                                             [](Object& self, MessageID, const MessageArgument&) {
+                                                 auto& user = static_cast<MotionUser&>(self);
+                                                 ++user.changes;
+                                                 if (user.leaveWhenTold)
+                                                     user.node.RemoveFromList();
+                                             });
+    }
+
+    ListNode<Object> node{this};
+    int changes = 0;
+    bool leaveWhenTold = false;
+};
+
 class AnimationTest : public GameManagersTest
 {
 protected:
@@ -80,6 +106,7 @@ protected:
         RegisterGraphicsClasses();
         RegisterAnimationClasses();
         RegisterObjectClass<StandInRenderer>();
+        RegisterObjectClass<MotionUser>({.initialize = MotionUser::InitializeClass});
     }
 
     void SetUp() override
@@ -127,6 +154,28 @@ TEST_F(AnimationTest, ClipKeepsEventsInTimeOrderAndKnowsItsRange)
         names.push_back(event.functionName);
     EXPECT_THAT(names, ElementsAre("second", "first", "late"));
     EXPECT_EQ(clip->GetRange(), std::make_pair(0.2f, 0.8f));
+}
+
+TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
+{
+    AnimationClip& clip = MakeClip("walk");
+    EXPECT_TRUE(clip.IsDerivedFrom(ClassID::Motion));
+    auto* stays = static_cast<MotionUser*>(AddComponent(*gameObject, ClassID{213}));
+    GameObject& other = CreateGameObjectWithTransform("Other");
+    auto* leaves = static_cast<MotionUser*>(AddComponent(other, ClassID{213}));
+    leaves->leaveWhenTold = true;
+    clip.AddObjectUser(stays->node);
+    clip.AddObjectUser(leaves->node);
+
+    clip.AddEvent(Event(0.5f, "Tick"));
+    const AnimationCurve y = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    clip.SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.y", &y);
+    clip.ClearCurves();
+    EXPECT_EQ(stays->changes, 3);
+    EXPECT_EQ(leaves->changes, 1);
+    DestroyObjectImmediate(&clip);
+    EXPECT_EQ(stays->changes, 4);
+    EXPECT_FALSE(stays->node.IsInList());
 }
 
 TEST_F(AnimationTest, PlayOfAMissingStateReportsIt)
