@@ -215,6 +215,21 @@ TEST_F(RaycastTest, ASweptCapsuleMeetsTheNearestBoxWhereItsSideTouchesIt)
     wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 2000000.0f});
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, kInfinity, hit, PhysicsManager::kAllLayers));
 
+    // A sphere of no radius goes as a ray would; one that starts inside a box meets it at once.
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 5.0f});
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.0f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+    ASSERT_TRUE(m_Manager->CapsuleCast({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 5.0f}, 0.5f, forward, 10.0f, hit,
+                                       PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &wall);
+    EXPECT_NEAR(hit.distance, 0.0f, 0.01f);
+
+    // A flat box, as a button is, stops a sphere where its surface touches it.
+    BoxCollider& button = MakeBox("Button", {0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &button);
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, nan, forward, 10.0f, hit, PhysicsManager::kAllLayers));
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, nan, hit, PhysicsManager::kAllLayers));
