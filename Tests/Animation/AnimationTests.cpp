@@ -529,6 +529,47 @@ TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesU
     EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
 }
 
+TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnlyInFixedSteps)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    AnimationManager& manager = *GetAnimationManager();
+    RunOpeningFrames();
+    GameObject& second = CreateGameObjectWithTransform("Second");
+    auto* other = static_cast<Animation*>(AddComponent(second, ClassID::Animation));
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    walk.AddEvent(Event(0.1f, "Tick"));
+    animation->AddClip(walk);
+    other->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    other->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(manager.Contains(*animation));
+    ASSERT_TRUE(manager.Contains(*other));
+    s_OnEvent = [&](GameObject& target, const AnimationEvent&, AnimationState&) {
+        if (&target == gameObject)
+            animation->SetEnabled(false);
+    };
+
+    BeginFrameAfter(0.25);
+    manager.Update();
+    EXPECT_FALSE(manager.Contains(*animation)) << "it disabled itself from its event";
+    const float secondX = second.GetTransform()->GetLocalPosition().x;
+    EXPECT_GT(secondX, 0.0f) << "the other was still stepped";
+
+    // Animating physics moves it to the fixed-step list: a frame's pass leaves it, a fixed step moves it.
+    other->SetAnimatePhysics(true);
+    BeginFrameAfter(0.25);
+    manager.Update();
+    EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, secondX);
+    int fixedSteps = 0;
+    while (GetTimeManager()->StepFixedTime())
+    {
+        manager.Update();
+        ++fixedSteps;
+    }
+    EXPECT_GT(fixedSteps, 0);
+    EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
+}
+
 TEST_F(AnimationTest, BoxCullingAnimatesWhileACameraSeesTheBoxOnItsLayer)
 {
     SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
