@@ -11,6 +11,7 @@
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/KitMemory.h"
+#include "Physics/KitRaycast.h"
 #include "Physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -42,6 +43,12 @@ Collider* ShapeCollider(const KitOwner& owner, int childIndex)
 InstanceID IDOf(const Object* object)
 {
     return object != nullptr ? object->GetInstanceID() : kNoInstanceID;
+}
+
+KitRaycast& GetKitRaycast()
+{
+    static KitRaycast s_Raycast;
+    return s_Raycast;
 }
 
 Vector3f FromKit(const btVector3& v)
@@ -393,5 +400,6 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
-    RegisterObjectClass<PhysicsManager>();
+    RegisterObjectClass<PhysicsManager>(
+        {.initialize = [] { SetRaycastInterface(&GetKitRaycast()); }, .cleanUp = [] { SetRaycastInterface(nullptr); }});
 }
