@@ -265,6 +265,12 @@ void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hie
     for (const Document::PendingFields& pending : document.TakePendingFields())
     {
         const auto findTarget = [&](const std::string& name, const SourceNode& reference) -> Object& {
+            if (name.starts_with(ScriptLibrary::kScriptsFolder))
+            {
+                Document& script = m_Scripts.Require(name.substr(ScriptLibrary::kScriptsFolder.size()), reference);
+                document.AddDependency(script);
+                return *script.GetObjects().front();
+            }
             if (!name.starts_with('/'))
             {
                 Document& target = Find(name, {DocumentKind::Asset, DocumentKind::Prefab}, reference);
