@@ -42,8 +42,15 @@ void AudioMixer::Play(int voice, std::shared_ptr<const SoundData> sound, double 
     if (voice < 0 || voice >= kVoiceCount)
         return;
     const SoundData* playing = sound.get();
+    std::uint32_t generation = 0;
+    if (playing != nullptr && playing->stream != nullptr)
+    {
+        // Asked here, not in the mix, so that the stream decodes from there before the mix needs it.
+        playing->stream->SetLooping(settings.loop);
+        generation = playing->stream->RequestSeek(static_cast<std::int64_t>(std::max(position, 0.0)));
+    }
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::Play, voice, playing, position, startFrame, settings});
+    Post({CommandKind::Play, voice, playing, position, startFrame, settings, generation});
 }
 
 void AudioMixer::Stop(int voice)
@@ -62,14 +69,21 @@ void AudioMixer::SetPaused(int voice, bool paused)
 
 void AudioMixer::Seek(int voice, double position)
 {
-    if (voice >= 0 && voice < kVoiceCount)
-        Post({CommandKind::Seek, voice, nullptr, position, 0, {}});
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    std::uint32_t generation = 0;
+    if (SoundStream* stream = FindHeldStream(voice))
+        generation = stream->RequestSeek(static_cast<std::int64_t>(std::max(position, 0.0)));
+    Post({CommandKind::Seek, voice, nullptr, position, 0, {}, generation});
 }
 
 void AudioMixer::SetSettings(int voice, const VoiceSettings& settings)
 {
-    if (voice >= 0 && voice < kVoiceCount)
-        Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    if (SoundStream* stream = FindHeldStream(voice))
+        stream->SetLooping(settings.loop);
+    Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volume)
@@ -85,8 +99,9 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volum
     m_VoiceIsOneShot[voice] = true;
     m_OneShotDone[voice].store(false, std::memory_order_relaxed);
     const SoundData* playing = sound.get();
+    const std::uint32_t generation = playing->stream != nullptr ? playing->stream->RequestSeek(0) : 0;
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}});
+    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}, generation});
 }
 
 void AudioMixer::SetAllPaused(bool paused)
@@ -124,6 +139,21 @@ void AudioMixer::LetGoOfSound(int voice)
             held.releasedAtMix = m_MixCount.load(std::memory_order_acquire);
         }
     }
+}
+
+SoundStream* AudioMixer::FindHeldStream(int voice) const
+{
+    for (const HeldSound& held : m_HeldSounds)
+        if (held.voice == voice && held.sound->stream != nullptr)
+            return held.sound->stream.get();
+    return nullptr;
+}
+
+void AudioMixer::WaitForStreams(double seconds)
+{
+    for (const HeldSound& held : m_HeldSounds)
+        if (held.voice >= 0 && held.sound->stream != nullptr)
+            held.sound->stream->WaitUntilBuffered(seconds);
 }
 
 void AudioMixer::CollectSounds()
@@ -200,6 +230,7 @@ void AudioMixer::RunCommand(const Command& command)
     case CommandKind::OneShot:
         voice = {command.sound, std::max(command.position, 0.0),     command.startFrame, command.settings,
                  false,         command.kind == CommandKind::OneShot};
+        voice.generation = command.generation;
         break;
     case CommandKind::Stop:
         voice.sound = nullptr;
@@ -212,6 +243,7 @@ void AudioMixer::RunCommand(const Command& command)
         break;
     case CommandKind::Seek:
         voice.position = std::max(command.position, 0.0);
+        voice.generation = command.generation;
         break;
     case CommandKind::Settings:
         voice.settings = command.settings;
@@ -304,9 +336,76 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
             sample *= master;
 }
 
+double AudioMixer::GetStep(const Voice& voice) const
+{
+    const SoundData& sound = *voice.sound;
+    const int frequency = sound.stream != nullptr ? sound.stream->GetFormat().frequency : sound.frequency;
+    return static_cast<double>(voice.settings.pitch) * frequency / m_OutputRate;
+}
+
+void AudioMixer::MixStreamVoice(Voice& voice, std::span<float> frames, std::int64_t first)
+{
+    SoundStream& stream = *voice.sound->stream;
+    voice.starved = false;
+    if (!stream.IsReady())
+    {
+        voice.starved = !stream.HasFailed();
+        if (stream.HasFailed())
+            voice.sound = nullptr;
+        return;
+    }
+    const int channels = stream.GetFormat().channels;
+    const double step = GetStep(voice);
+    const float volume = voice.settings.volume;
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    for (std::int64_t frame = first; frame < count; ++frame)
+    {
+        const float* here = nullptr;
+        std::int64_t end = 0;
+        SoundStream::Fetch fetch = stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here,
+                                               end, false);
+        if (fetch == SoundStream::Fetch::Ended && voice.settings.loop && end > 0)
+        {
+            voice.position = std::fmod(voice.position - static_cast<double>(end), static_cast<double>(end));
+            fetch = stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here, end, false);
+        }
+        if (fetch == SoundStream::Fetch::Ended)
+        {
+            voice.sound = nullptr;
+            return;
+        }
+        if (fetch == SoundStream::Fetch::Waiting)
+        {
+            // Silence, and the place is held until the frames are there.
+            voice.starved = true;
+            return;
+        }
+        const double index = std::floor(voice.position);
+        const float fraction = static_cast<float>(voice.position - index);
+        const float* there = nullptr;
+        if (fraction != 0.0f &&
+            stream.Read(static_cast<std::int64_t>(index) + 1, voice.generation, there, end, true) !=
+                SoundStream::Fetch::Found)
+            there = nullptr;
+        for (int channel = 0; channel < kOutputChannels; ++channel)
+        {
+            const int from = channel < channels ? channel : channels - 1;
+            const float sample = fraction == 0.0f || there == nullptr
+                                     ? here[from]
+                                     : here[from] + (there[from] - here[from]) * fraction;
+            frames[static_cast<std::size_t>(frame * kOutputChannels + channel)] += sample * volume;
+        }
+        voice.position += step;
+    }
+}
+
 void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame)
 {
     const SoundData& sound = *voice.sound;
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
+    if (sound.stream != nullptr)
+        return MixStreamVoice(voice, frames, first);
     const std::int64_t length = sound.GetFrameCount();
     const int channels = sound.channels;
     if (length <= 0)
@@ -314,10 +413,8 @@ void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t fi
         voice.sound = nullptr;
         return;
     }
-    const double step = static_cast<double>(voice.settings.pitch) * sound.frequency / m_OutputRate;
+    const double step = GetStep(voice);
     const float volume = voice.settings.volume;
-    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
-    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
     for (std::int64_t frame = first; frame < count; ++frame)
     {
         if (voice.position >= static_cast<double>(length))
@@ -354,10 +451,7 @@ void AudioMixer::Publish(int number)
     published.playing.store(playing);
     published.paused.store(voice.paused);
     published.position.store(voice.position);
-    published.step.store(playing && !voice.paused
-                             ? static_cast<double>(voice.settings.pitch) * voice.sound->frequency / m_OutputRate
-                             : 0.0,
-                         std::memory_order_relaxed);
+    published.step.store(playing && !voice.paused && !voice.starved ? GetStep(voice) : 0.0, std::memory_order_relaxed);
     published.mixedFrames.store(m_MixedFrames.load());
     published.sequence.store(sequence + 2);
 }

@@ -9,6 +9,7 @@
 
 #include "Audio/SampleTap.h"
 #include "Audio/SoundData.h"
+#include "Audio/SoundStream.h"
 
 #include <array>
 #include <atomic>
@@ -92,6 +93,9 @@ public:
 
     // Main thread, once a frame: lets go of the sounds that no voice can still read.
     void CollectSounds();
+    // Main thread: waits, at most `seconds` for each, until the streams of the held sounds have filled their rings or
+    // ended, so that a stepped run mixes the same sound each time.
+    void WaitForStreams(double seconds);
 
 private:
     enum class CommandKind : std::uint8_t
@@ -113,6 +117,8 @@ private:
         double position = 0.0;
         std::int64_t startFrame = 0;
         VoiceSettings settings;
+        // The stream generation that holds the frames from `position` on.
+        std::uint32_t generation = 0;
     };
 
     // Owned by the output thread.
@@ -124,6 +130,9 @@ private:
         VoiceSettings settings;
         bool paused = false;
         bool oneShot = false;
+        std::uint32_t generation = 0;
+        // A stream had not decoded the frames that the last block needed.
+        bool starved = false;
         // Frames of silence its tap still needs after it fell silent.
         std::int64_t tapSilenceLeft = 0;
     };
@@ -152,6 +161,9 @@ private:
     void RunCommand(const Command& command);
     void MixBlock(std::span<float> frames, std::int64_t firstFrame);
     void MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame);
+    void MixStreamVoice(Voice& voice, std::span<float> frames, std::int64_t first);
+    double GetStep(const Voice& voice) const;
+    SoundStream* FindHeldStream(int voice) const;
     void Publish(int voice);
     void HoldSound(int voice, std::shared_ptr<const SoundData> sound);
     void LetGoOfSound(int voice);
