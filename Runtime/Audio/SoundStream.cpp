@@ -46,6 +46,16 @@ bool SoundStream::Publish(std::uint32_t generation, std::int64_t first, int coun
     return true;
 }
 
+bool SoundStream::IsFull(std::uint32_t generation) const
+{
+    const std::uint64_t head = m_Head.load(std::memory_order_relaxed);
+    const std::uint64_t tail = m_Tail.load(std::memory_order_acquire);
+    const std::uint64_t used = head - tail;
+    if (used >= kChunkCount)
+        return true;
+    return used >= kChunkCount - kSeekReserve && m_Chunks[tail % kChunkCount].generation == generation;
+}
+
 void SoundStream::Work()
 {
     SoundFormat format = m_Format;
@@ -85,7 +95,7 @@ void SoundStream::Work()
             ended = false;
         }
         const std::uint64_t head = m_Head.load(std::memory_order_relaxed);
-        if (ended || head - m_Tail.load(std::memory_order_acquire) >= kChunkCount)
+        if (ended || IsFull(generation))
         {
             m_EndedGeneration.store(ended ? generation + 1 : 0, std::memory_order_release);
             Thread::Sleep(kIdleSeconds);
@@ -159,8 +169,7 @@ bool SoundStream::WaitUntilBuffered(double seconds)
             if (m_EndedGeneration.load(std::memory_order_acquire) == asked + 1)
                 return true;
             const std::uint64_t head = m_Head.load(std::memory_order_acquire);
-            const std::uint64_t tail = m_Tail.load(std::memory_order_acquire);
-            if (head - tail >= kChunkCount && m_Chunks[(head - 1) % kChunkCount].generation == asked)
+            if (head > 0 && m_Chunks[(head - 1) % kChunkCount].generation == asked && IsFull(asked))
                 return true;
         }
         if (std::chrono::steady_clock::now() > until)

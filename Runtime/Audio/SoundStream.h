@@ -47,6 +47,8 @@ public:
     static constexpr int kChunkFrames = 512;
     static constexpr int kChunkCount = 48;
     static constexpr int kMaxChannels = 8;
+    // Chunks kept free for the frames after a seek, so that they are decoded before the mix takes the seek.
+    static constexpr int kSeekReserve = 8;
 
     // Starts the worker, which opens the producer. `known` is the format when the caller has read it already.
     SoundStream(std::unique_ptr<SoundProducer> producer, const SoundFormat& known, std::string name);
@@ -102,6 +104,9 @@ private:
     static int RunWorker(void* stream);
     void Work();
     bool Publish(std::uint32_t generation, std::int64_t first, int count, bool isLast);
+    // Whether the worker must wait for the reader: the ring is full, or full but for the seek reserve while nothing
+    // in it is stale.
+    bool IsFull(std::uint32_t generation) const;
     float* GetChunkSamples(std::size_t index) { return m_Samples.data() + index * kChunkFrames * m_Format.channels; }
 
     std::unique_ptr<SoundProducer> m_Producer;
