@@ -1,7 +1,10 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
+using System.Threading;
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
@@ -82,6 +85,44 @@ public class AudioTests
         Assert.AreEqual(0f, read[4096]);
         Assert.AreEqual(0f, read[4999]);
         Assert.AreEqual(1, heard.FindAll(line => line.Contains("broken generator")).Count);
+    }
+
+    // The stream's reader runs on a thread of its own: these are written there and read here.
+    volatile bool readerThrows;
+    volatile int lastPosition = -1;
+
+    [PlayTest]
+    public IEnumerator AStreamedClipIsReadAsItPlaysAndAReaderThatThrowsGivesSilence()
+    {
+        AudioClip clip = AudioClip.Create("Generator", 44100 * 4, 1, 44100, false, true, data => {
+            if (readerThrows)
+                throw new InvalidOperationException("broken generator");
+            for (int index = 0; index < data.Length; index++)
+                data[index] = 0.25f;
+        }, position => lastPosition = position);
+        Assert.AreEqual(44100 * 4, clip.samples);
+        Assert.IsTrue(clip.isReadyToPlay);
+        AudioSource source = MakeSource();
+        source.clip = clip;
+        source.Play();
+        for (int frame = 0; frame < 10; frame++)
+            yield return null;
+        float[] output = new float[512];
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(0.25f, output[0]);
+        Assert.AreEqual(0.25f, output[511]);
+
+        // After a seek the stream reads again from there, and a reader that throws leaves no old samples behind.
+        readerThrows = true;
+        source.time = 2f;
+        for (int frame = 0; frame < 10; frame++)
+            yield return null;
+        Thread.MemoryBarrier();
+        Assert.AreEqual(88200, lastPosition);
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(new float[512], output);
+        Assert.IsTrue(source.isPlaying);
+        source.Stop();
     }
 
     [Test]
