@@ -99,17 +99,21 @@ public:
     }
 
     void Interrupt() override { m_Interrupted = true; }
+    bool IsWaiting() const override { return m_Waiting.load(std::memory_order_acquire); }
 
 private:
     bool Wait()
     {
+        m_Waiting.store(true, std::memory_order_release);
         Thread::Sleep(kWaitSeconds);
+        m_Waiting.store(false, std::memory_order_release);
         return !m_Interrupted;
     }
 
     static constexpr double kWaitSeconds = 0.005;
     std::shared_ptr<SoundDownload> m_Download;
     std::atomic<bool> m_Interrupted{false};
+    std::atomic<bool> m_Waiting{false};
 };
 
 class EncodedSoundProducer final : public SoundProducer
@@ -163,6 +167,7 @@ public:
         m_Interrupted = true;
         m_Source->Interrupt();
     }
+    bool IsWaitingForInput() const override { return m_Source->IsWaiting(); }
 
 private:
     static EncodedSoundProducer& Self(void* user) { return *static_cast<EncodedSoundProducer*>(user); }

@@ -21,6 +21,8 @@ public:
     // -1 when the bytes cannot be had or the wait was interrupted.
     virtual std::int64_t Read(std::int64_t offset, void* destination, std::int64_t size) = 0;
     virtual void Interrupt() {}
+    // Any thread: whether a Read or GetLength waits for bytes still to come.
+    virtual bool IsWaiting() const { return false; }
 };
 
 // `size` bytes from `offset` of the file at `path`. A range that does not lie inside the file fails, logged.

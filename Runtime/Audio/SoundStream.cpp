@@ -161,7 +161,7 @@ bool SoundStream::WaitUntilBuffered(double seconds)
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;)
     {
-        if (HasFailed())
+        if (HasFailed() || m_Producer->IsWaitingForInput())
             return true;
         if (IsReady())
         {

@@ -39,6 +39,8 @@ public:
     virtual bool Seek(std::int64_t frame) = 0;
     // Any thread: makes a waiting Open or Read give up soon.
     virtual void Interrupt() {}
+    // Any thread: whether Open or Read waits for bytes that another thread has to bring in.
+    virtual bool IsWaitingForInput() const { return false; }
 };
 
 class SoundStream
@@ -68,7 +70,7 @@ public:
     void SetLooping(bool looping) { m_Looping.store(looping, std::memory_order_release); }
 
     // Main thread, for tests and the stepped output: waits until the ring is full, the sound has ended or failed,
-    // or `seconds` have passed. Answers whether it stopped waiting for one of the first three.
+    // its producer waits for input that the main thread brings in, or `seconds` have passed. Answers whether it stopped waiting for one of the first three.
     bool WaitUntilBuffered(double seconds);
 
     // Output thread. What the reader finds for frame `frame` of generation `generation`.
