@@ -33,6 +33,7 @@ void AudioMixer::ReleaseVoice(int voice)
     if (voice < 0 || voice >= kVoiceCount || !m_VoiceTaken[voice])
         return;
     Stop(voice);
+    SetFilter(voice, nullptr);
     m_VoiceTaken[voice] = false;
 }
 
@@ -84,6 +85,28 @@ void AudioMixer::SetSettings(int voice, const VoiceSettings& settings)
     if (SoundStream* stream = FindHeldStream(voice))
         stream->SetLooping(settings.loop);
     Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
+}
+
+void AudioMixer::SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter)
+{
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
+    for (HeldFilter& held : m_HeldFilters)
+    {
+        if (held.voice == voice)
+        {
+            held.voice = -1;
+            held.releasedAtMix = mixes;
+        }
+    }
+    Command command;
+    command.kind = CommandKind::Filter;
+    command.voice = voice;
+    command.filter = filter.get();
+    if (filter != nullptr)
+        m_HeldFilters.push_back({std::move(filter), voice, 0});
+    Post(command);
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volume)
@@ -172,6 +195,8 @@ void AudioMixer::CollectSounds()
     const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
     std::erase_if(m_HeldSounds,
                   [&](const HeldSound& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
+    std::erase_if(m_HeldFilters,
+                  [&](const HeldFilter& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
 }
 
 AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
@@ -228,9 +253,16 @@ void AudioMixer::RunCommand(const Command& command)
     {
     case CommandKind::Play:
     case CommandKind::OneShot:
+    {
+        AudioVoiceFilter* filter = voice.filter;
         voice = {command.sound, std::max(command.position, 0.0),     command.startFrame, command.settings,
                  false,         command.kind == CommandKind::OneShot};
         voice.generation = command.generation;
+        voice.filter = filter;
+        break;
+    }
+    case CommandKind::Filter:
+        voice.filter = command.filter;
         break;
     case CommandKind::Stop:
         voice.sound = nullptr;
@@ -314,6 +346,8 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
         {
             std::fill(voiceBlock.begin(), voiceBlock.end(), 0.0f);
             MixVoice(voice, voiceBlock, firstFrame);
+            if (voice.filter != nullptr)
+                voice.filter->Process(voiceBlock, kOutputChannels);
             for (std::size_t index = 0; index < frames.size(); ++index)
                 frames[index] += voiceBlock[index];
             tap.Write(voiceBlock);

@@ -18,6 +18,15 @@
 #include <span>
 #include <vector>
 
+// Changes one voice's sound after it is mixed and before it joins the others: the script filter hook. Process runs
+// on the output's thread; the mixer holds the filter, on the main thread, until it can no longer run.
+class AudioVoiceFilter
+{
+public:
+    virtual ~AudioVoiceFilter() = default;
+    virtual void Process(std::span<float> frames, int channels) = 0;
+};
+
 class AudioMixer
 {
 public:
@@ -76,6 +85,8 @@ public:
     void SetPaused(int voice, bool paused);
     void Seek(int voice, double position);
     void SetSettings(int voice, const VoiceSettings& settings);
+    // The voice's filter from the next mix on, across its plays; null for none.
+    void SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter);
     // Plays the sound once on a voice of its own, which is given back when it ends.
     void PlayOneShot(std::shared_ptr<const SoundData> sound, float volume);
     // Silences the whole output and holds every voice where it is.
@@ -107,6 +118,7 @@ private:
         Seek,
         Settings,
         OneShot,
+        Filter,
     };
 
     struct Command
@@ -119,6 +131,7 @@ private:
         VoiceSettings settings;
         // The stream generation that holds the frames from `position` on.
         std::uint32_t generation = 0;
+        AudioVoiceFilter* filter = nullptr;
     };
 
     // Owned by the output thread.
@@ -133,6 +146,7 @@ private:
         std::uint32_t generation = 0;
         // A stream had not decoded the frames that the last block needed.
         bool starved = false;
+        AudioVoiceFilter* filter = nullptr;
         // Frames of silence its tap still needs after it fell silent.
         std::int64_t tapSilenceLeft = 0;
     };
@@ -198,4 +212,11 @@ private:
     std::array<bool, kVoiceCount> m_VoiceTaken{};
     std::array<bool, kVoiceCount> m_VoiceIsOneShot{};
     std::vector<HeldSound> m_HeldSounds;
+    struct HeldFilter
+    {
+        std::shared_ptr<AudioVoiceFilter> filter;
+        int voice = -1;
+        std::uint64_t releasedAtMix = 0;
+    };
+    std::vector<HeldFilter> m_HeldFilters;
 };

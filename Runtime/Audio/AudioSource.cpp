@@ -1,7 +1,9 @@
 #include "Audio/AudioSource.h"
 
+#include "Audio/AudioCustomFilter.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Objects/GameObject.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Platform/RealtimeClock.h"
 
@@ -88,6 +90,7 @@ void AudioSource::Play(double delaySeconds)
         m_Voice = mixer->AcquireVoice();
     if (m_Voice < 0)
         return;
+    UpdateFilter();
     const AudioManager& manager = *GetAudioManager();
     const std::int64_t startFrame =
         delaySeconds > 0.0
@@ -171,6 +174,15 @@ void AudioSource::SetLoop(bool loop)
 {
     m_Loop = loop;
     ApplySettings();
+}
+
+void AudioSource::UpdateFilter()
+{
+    AudioMixer* mixer = GetMixer();
+    if (mixer == nullptr || m_Voice < 0)
+        return;
+    const GameObject* gameObject = GetGameObject();
+    mixer->SetFilter(m_Voice, gameObject != nullptr ? GetAudioCustomFilterChain(*gameObject) : nullptr);
 }
 
 void AudioSource::GetOutputData(std::span<float> samples, int channel) const

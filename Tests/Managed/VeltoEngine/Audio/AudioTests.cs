@@ -8,6 +8,24 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
+// Halves what the sources of its game object play, or throws. Called on the sound's thread.
+public class HalvingFilter : MonoBehaviour
+{
+    public volatile int calls;
+    public volatile int channelsSeen;
+    public volatile bool throws;
+
+    void OnAudioFilterRead(float[] data, int channels)
+    {
+        calls++;
+        channelsSeen = channels;
+        if (throws)
+            throw new InvalidOperationException("broken filter");
+        for (int index = 0; index < data.Length; index++)
+            data[index] *= 0.5f;
+    }
+}
+
 [TestFixture]
 public class AudioTests
 {
@@ -122,6 +140,46 @@ public class AudioTests
         source.GetOutputData(output, 0);
         Assert.AreEqual(new float[512], output);
         Assert.IsTrue(source.isPlaying);
+        source.Stop();
+    }
+
+    [PlayTest]
+    public IEnumerator AFilterScriptChangesWhatItsSourcesPlayWhileItIsEnabled()
+    {
+        float[] level = new float[44100];
+        for (int index = 0; index < level.Length; index++)
+            level[index] = 0.5f;
+        AudioClip clip = AudioClip.Create("Level", level.Length, 1, 44100, false, false);
+        clip.SetData(level, 0);
+        AudioSource source = MakeSource();
+        var filter = (HalvingFilter)source.gameObject.AddComponent(typeof(HalvingFilter));
+        source.clip = clip;
+        source.loop = true;
+        source.Play();
+        float[] output = new float[256];
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        source.GetOutputData(output, 1);
+        Assert.AreEqual(0.25f, output[0]);
+        Assert.AreEqual(0.25f, output[255]);
+        Assert.Greater(filter.calls, 0);
+        Assert.AreEqual(2, filter.channelsSeen);
+
+        // Disabled, it is no longer called; a filter that throws gives silence.
+        filter.enabled = false;
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        int calls = filter.calls;
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(0.5f, output[255]);
+        filter.throws = true;
+        filter.enabled = true;
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        Assert.Greater(filter.calls, calls);
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(new float[256], output);
+        Assert.IsTrue(heard.Exists(line => line.Contains("broken filter")));
         source.Stop();
     }
 
