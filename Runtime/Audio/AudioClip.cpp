@@ -79,9 +79,9 @@ std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
     switch (m_Kind)
     {
     case Kind::FileStream:
-        return MakeEncodedSoundProducer(MakeFileRangeSource(m_StreamLocation.path, m_StreamLocation.offset,
-                                                            m_StreamLocation.size, GetName()),
-                                        GetName());
+        return MakeEncodedSoundProducer(
+            MakeFileRangeSource(m_StreamLocation.path, m_StreamLocation.offset, m_StreamLocation.size, GetName()),
+            GetName());
     case Kind::DownloadStream:
         return MakeEncodedSoundProducer(MakeDownloadSource(m_Download), GetName());
     case Kind::ScriptStream:
@@ -138,8 +138,7 @@ void AudioClip::UpdateDownload()
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(progress.received, 0)));
     m_Download->Read(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     if (progress.failed)
-        LogError(Format("The sound '%s' did not arrive whole from %s", GetName(),
-                        m_Download->GetAddress().c_str()),
+        LogError(Format("The sound '%s' did not arrive whole from %s", GetName(), m_Download->GetAddress().c_str()),
                  GetInstanceID());
     else
         m_Sound = DecodeSound(bytes, GetName());
@@ -152,8 +151,8 @@ bool AudioClip::InitFromDownload(std::shared_ptr<SoundDownload> download, bool s
         type = GetAudioTypeFromAddress(address);
     if (type == AudioType::Unknown)
     {
-        LogError(Format("Unable to determine the audio type from the URL (%s) . Please specify the type.",
-                        address.c_str()));
+        LogError(
+            Format("Unable to determine the audio type from the URL (%s) . Please specify the type.", address.c_str()));
         return false;
     }
     if (stream && IsTrackerAudioType(type))

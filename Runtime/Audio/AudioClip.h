@@ -65,7 +65,10 @@ public:
     std::shared_ptr<const SoundData> GetSound() const { return m_Sound; }
     // What one play of the clip reads: the decoded sound, or a new stream. Null while the clip cannot play.
     std::shared_ptr<const SoundData> CreatePlayback();
-    bool IsStreamed() const { return m_Kind == Kind::FileStream || m_Kind == Kind::DownloadStream || m_Kind == Kind::ScriptStream; }
+    bool IsStreamed() const
+    {
+        return m_Kind == Kind::FileStream || m_Kind == Kind::DownloadStream || m_Kind == Kind::ScriptStream;
+    }
     bool IsReadyToPlay();
     float GetLengthSeconds();
     int GetSampleCount();

@@ -252,8 +252,7 @@ void AudioMixer::RunCommand(const Command& command)
     switch (command.kind)
     {
     case CommandKind::Play:
-    case CommandKind::OneShot:
-    {
+    case CommandKind::OneShot: {
         AudioVoiceFilter* filter = voice.filter;
         voice = {command.sound, std::max(command.position, 0.0),     command.startFrame, command.settings,
                  false,         command.kind == CommandKind::OneShot};
@@ -396,8 +395,8 @@ void AudioMixer::MixStreamVoice(Voice& voice, std::span<float> frames, std::int6
     {
         const float* here = nullptr;
         std::int64_t end = 0;
-        SoundStream::Fetch fetch = stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here,
-                                               end, false);
+        SoundStream::Fetch fetch =
+            stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here, end, false);
         if (fetch == SoundStream::Fetch::Ended && voice.settings.loop && end > 0)
         {
             voice.position = std::fmod(voice.position - static_cast<double>(end), static_cast<double>(end));
@@ -417,16 +416,14 @@ void AudioMixer::MixStreamVoice(Voice& voice, std::span<float> frames, std::int6
         const double index = std::floor(voice.position);
         const float fraction = static_cast<float>(voice.position - index);
         const float* there = nullptr;
-        if (fraction != 0.0f &&
-            stream.Read(static_cast<std::int64_t>(index) + 1, voice.generation, there, end, true) !=
-                SoundStream::Fetch::Found)
+        if (fraction != 0.0f && stream.Read(static_cast<std::int64_t>(index) + 1, voice.generation, there, end, true) !=
+                                    SoundStream::Fetch::Found)
             there = nullptr;
         for (int channel = 0; channel < kOutputChannels; ++channel)
         {
             const int from = channel < channels ? channel : channels - 1;
-            const float sample = fraction == 0.0f || there == nullptr
-                                     ? here[from]
-                                     : here[from] + (there[from] - here[from]) * fraction;
+            const float sample =
+                fraction == 0.0f || there == nullptr ? here[from] : here[from] + (there[from] - here[from]) * fraction;
             frames[static_cast<std::size_t>(frame * kOutputChannels + channel)] += sample * volume;
         }
         voice.position += step;

@@ -153,8 +153,8 @@ public:
 
     std::int64_t Read(std::span<float> samples) override
     {
-        const sf_count_t frames = sf_readf_float(m_File, samples.data(),
-                                                 static_cast<sf_count_t>(samples.size()) / m_Channels);
+        const sf_count_t frames =
+            sf_readf_float(m_File, samples.data(), static_cast<sf_count_t>(samples.size()) / m_Channels);
         if (m_Interrupted || (frames <= 0 && m_ReadFailed))
             return -1;
         return frames;

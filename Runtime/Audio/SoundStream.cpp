@@ -62,8 +62,8 @@ void SoundStream::Work()
     if (!m_Producer->Open(format) || format.channels < 1 || format.channels > kMaxChannels || format.frequency < 1)
     {
         if (!m_Stopping.load(std::memory_order_acquire) && format.channels > kMaxChannels)
-            LogError(Format("The sound '%s' has %d channels; at most %d can be played", m_Name.c_str(),
-                            format.channels, kMaxChannels));
+            LogError(Format("The sound '%s' has %d channels; at most %d can be played", m_Name.c_str(), format.channels,
+                            kMaxChannels));
         m_State.store(State::Failed, std::memory_order_release);
         return;
     }

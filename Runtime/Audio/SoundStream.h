@@ -70,7 +70,8 @@ public:
     void SetLooping(bool looping) { m_Looping.store(looping, std::memory_order_release); }
 
     // Main thread, for tests and the stepped output: waits until the ring is full, the sound has ended or failed,
-    // its producer waits for input that the main thread brings in, or `seconds` have passed. Answers whether it stopped waiting for one of the first three.
+    // its producer waits for input that the main thread brings in, or `seconds` have passed. Answers whether it stopped
+    // waiting for one of the first three.
     bool WaitUntilBuffered(double seconds);
 
     // Output thread. What the reader finds for frame `frame` of generation `generation`.

@@ -30,8 +30,8 @@ public:
             std::memcpy(destination, data + offset, static_cast<std::size_t>(copied));
         m_Request.UnlockPartialData();
         if (fraction > 0.0f)
-            progress.expected = std::max<std::int64_t>(
-                std::llround(static_cast<double>(progress.received) / fraction), progress.received);
+            progress.expected = std::max<std::int64_t>(std::llround(static_cast<double>(progress.received) / fraction),
+                                                       progress.received);
         progress.failed = progress.done && m_Request.GetError().has_value();
         return progress;
     }

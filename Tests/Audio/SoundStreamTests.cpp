@@ -25,8 +25,8 @@ protected:
         AudioClip& clip = *CreateObject<AudioClip>();
         clip.SetName("Streamed");
         clip.m_Stream = AudioClip::kStreamFromImage;
-        clip.m_StreamLocation = {static_cast<std::uint32_t>(prefix.size()),
-                                 static_cast<std::uint32_t>(encoded.size()), path};
+        clip.m_StreamLocation = {static_cast<std::uint32_t>(prefix.size()), static_cast<std::uint32_t>(encoded.size()),
+                                 path};
         clip.OnLoaded(LoadMode::FromFile);
         return clip;
     }

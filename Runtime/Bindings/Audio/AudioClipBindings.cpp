@@ -1,7 +1,8 @@
 // The internal calls of VeltoEngine.AudioClip. A clip made by script with a reader callback is filled through the
 // managed entry point InvokePCMReaderCallback_Internal, one reusable array for each block length and thread; a
 // callback that throws is logged with the clip and leaves its block silent. A streamed one is read as it plays, on
-// its stream's thread, which attaches to the runtime for each call; its seeks reach InvokePCMSetPositionCallback_Internal.
+// its stream's thread, which attaches to the runtime for each call; its seeks reach
+// InvokePCMSetPositionCallback_Internal.
 #include "Audio/AudioClip.h"
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
