@@ -48,7 +48,7 @@ void AudioMixer::Play(int voice, std::shared_ptr<const SoundData> sound, double 
     {
         // Asked here, not in the mix, so that the stream decodes from there before the mix needs it.
         playing->stream->SetLooping(settings.loop);
-        generation = playing->stream->RequestSeek(static_cast<std::int64_t>(std::max(position, 0.0)));
+        generation = playing->stream->RequestStart(static_cast<std::int64_t>(std::max(position, 0.0)));
     }
     HoldSound(voice, std::move(sound));
     Post({CommandKind::Play, voice, playing, position, startFrame, settings, generation});
@@ -122,7 +122,7 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volum
     m_VoiceIsOneShot[voice] = true;
     m_OneShotDone[voice].store(false, std::memory_order_relaxed);
     const SoundData* playing = sound.get();
-    const std::uint32_t generation = playing->stream != nullptr ? playing->stream->RequestSeek(0) : 0;
+    const std::uint32_t generation = playing->stream != nullptr ? playing->stream->RequestStart(0) : 0;
     HoldSound(voice, std::move(sound));
     Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}, generation});
 }

@@ -32,6 +32,13 @@ std::uint32_t SoundStream::RequestSeek(std::int64_t frame)
     return m_SeekGeneration.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
+std::uint32_t SoundStream::RequestStart(std::int64_t frame)
+{
+    if (frame <= 0 && m_SeekGeneration.load(std::memory_order_acquire) == 0)
+        return 0;
+    return RequestSeek(frame);
+}
+
 int SoundStream::RunWorker(void* stream)
 {
     static_cast<SoundStream*>(stream)->Work();

@@ -66,6 +66,8 @@ public:
 
     // Any thread: the frames from `frame` on replace what was decoded. Answers the generation that holds them.
     std::uint32_t RequestSeek(std::int64_t frame);
+    // Any thread: the same, but a stream that has been asked for nothing yet keeps what it decoded from the start.
+    std::uint32_t RequestStart(std::int64_t frame);
     // Any thread: whether the worker goes on from the start after the end.
     void SetLooping(bool looping) { m_Looping.store(looping, std::memory_order_release); }
 

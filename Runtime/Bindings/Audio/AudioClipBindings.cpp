@@ -6,6 +6,7 @@
 #include "Audio/AudioClip.h"
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
+#include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
@@ -43,8 +44,8 @@ class ScriptSoundProducer final : public SoundProducer
 {
 public:
     ScriptSoundProducer(MonoObject* wrapper, const AudioClip& clip, std::int64_t frames, int channels)
-        : m_Wrapper(ScriptingGCHandleNew(wrapper)), m_Domain(mono_domain_get()), m_Clip(&clip),
-          m_ClipID(clip.GetInstanceID()), m_Frames(frames), m_Channels(channels)
+        : m_Wrapper(ScriptingGCHandleNew(wrapper)), m_Domain(mono_domain_get()), m_ClipID(clip.GetInstanceID()),
+          m_Frames(frames), m_Channels(channels)
     {
     }
     // Main thread: the stream has joined its worker.
@@ -76,11 +77,8 @@ public:
         Call([&] {
             ScriptingInvocation invocation(mono_object_get_class(Wrapper()), "InvokePCMSetPositionCallback_Internal");
             invocation.object = Wrapper();
-            invocation.context = m_Clip;
             invocation.arguments.AddInt(static_cast<int>(std::min<std::int64_t>(frame, INT32_MAX)));
-            MonoObject* exception = nullptr;
-            invocation.Invoke(&exception);
-            return exception == nullptr;
+            return Invoke(invocation);
         });
         return frame <= m_Frames;
     }
@@ -115,19 +113,26 @@ private:
         std::memset(data, 0, samples.size_bytes());
         ScriptingInvocation invocation(mono_object_get_class(Wrapper()), "InvokePCMReaderCallback_Internal");
         invocation.object = Wrapper();
-        invocation.context = m_Clip;
         invocation.arguments.AddArray(array);
-        MonoObject* exception = nullptr;
-        invocation.Invoke(&exception);
-        if (exception != nullptr)
+        if (!Invoke(invocation))
             return false;
         std::memcpy(samples.data(), data, samples.size_bytes());
         return true;
     }
 
+    // The clip may be gone by the time a call throws: it is named by its instance ID only.
+    bool Invoke(ScriptingInvocation& invocation)
+    {
+        invocation.logException = false;
+        MonoObject* exception = nullptr;
+        invocation.Invoke(&exception);
+        if (exception != nullptr)
+            LogException(exception, m_ClipID);
+        return exception == nullptr;
+    }
+
     std::uint32_t m_Wrapper;
     MonoDomain* m_Domain;
-    const AudioClip* m_Clip;
     int m_ClipID;
     std::int64_t m_Frames;
     int m_Channels;
