@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -133,4 +136,46 @@ TEST_F(SoundStreamTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_THAT(FindSound(Render(2048)), IsEmpty());
+}
+
+TEST_F(SoundStreamTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDecodesWholeThroughASeekAndALoop)
+{
+    const std::string path = m_Folder.Path("chord.ogg");
+    const std::string command =
+        "sox -n -r 44100 -c 2 '" + path + "' synth 2 sine 440 sine 660 fade 0 2 0.5 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(bytes.empty());
+
+    std::vector<std::vector<float>> heard;
+    for (AudioClip* clip : {&MakeClip(bytes), &MakeStreamedClip(bytes)})
+    {
+        EXPECT_EQ(clip->GetSampleCount(), 88200);
+        EXPECT_EQ(clip->GetChannelCount(), 2);
+        AudioSource& source = MakeSource(*clip);
+        source.SetLoop(true);
+        source.Play();
+        std::vector<float> left = Render(30208);
+        source.SetSamplePosition(60000);
+        const std::vector<float> after = Render(61440);
+        left.insert(left.end(), after.begin(), after.end());
+        heard.push_back(std::move(left));
+        source.Stop();
+        Render(1024);
+    }
+    EXPECT_GT(std::ranges::count_if(heard[0], [](float sample) { return sample != 0.0f; }), 80000);
+    // Sample for sample the same, the loop's return to the start too, but for the decoder's first frames after the
+    // seek: the sound library's Vorbis seek settles within a few dozen frames.
+    constexpr std::size_t kSeekFrame = 30208;
+    constexpr std::size_t kSettleFrames = 128;
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    for (std::size_t index = 0; index < heard[0].size(); ++index)
+    {
+        const bool settling = index >= kSeekFrame && index < kSeekFrame + kSettleFrames;
+        if (settling)
+            EXPECT_NEAR(heard[0][index], heard[1][index], 0.05) << index;
+        else if (heard[0][index] != heard[1][index])
+            ADD_FAILURE() << "frame " << index << ": " << heard[0][index] << " and " << heard[1][index];
+    }
 }
