@@ -83,7 +83,7 @@ std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
             MakeFileRangeSource(m_StreamLocation.path, m_StreamLocation.offset, m_StreamLocation.size, GetName()),
             GetName());
     case Kind::DownloadStream:
-        return MakeEncodedSoundProducer(MakeDownloadSource(m_Download), GetName());
+        return MakeEncodedSoundProducer(MakeDownloadSource(m_Download), GetSoundName());
     case Kind::ScriptStream:
         return m_MakeScriptProducer ? m_MakeScriptProducer() : nullptr;
     default:
@@ -91,12 +91,18 @@ std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
     }
 }
 
+std::string AudioClip::GetSoundName() const
+{
+    const std::string name = GetName();
+    return name.empty() && m_Download != nullptr ? m_Download->GetAddress() : name;
+}
+
 std::shared_ptr<const SoundData> AudioClip::MakeStreamPlayback(std::unique_ptr<SoundProducer> producer)
 {
     if (producer == nullptr)
         return nullptr;
     auto sound = std::make_shared<SoundData>();
-    sound->stream = std::make_shared<SoundStream>(std::move(producer), m_StreamFormat, GetName());
+    sound->stream = std::make_shared<SoundStream>(std::move(producer), m_StreamFormat, GetSoundName());
     return sound;
 }
 
@@ -138,10 +144,9 @@ void AudioClip::UpdateDownload()
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(progress.received, 0)));
     m_Download->Read(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     if (progress.failed)
-        LogError(Format("The sound '%s' did not arrive whole from %s", GetName(), m_Download->GetAddress().c_str()),
-                 GetInstanceID());
+        LogError(Format("The sound '%s' did not arrive whole", GetSoundName().c_str()), GetInstanceID());
     else
-        m_Sound = DecodeSound(bytes, GetName());
+        m_Sound = DecodeSound(bytes, GetSoundName());
 }
 
 bool AudioClip::InitFromDownload(std::shared_ptr<SoundDownload> download, bool stream, AudioType type)

@@ -100,6 +100,8 @@ private:
         ScriptStream,
     };
 
+    // The clip's name in messages: a download without one is named by its address.
+    std::string GetSoundName() const;
     std::shared_ptr<const SoundData> MakeStreamPlayback(std::unique_ptr<SoundProducer> producer);
     std::unique_ptr<SoundProducer> MakeProducer();
     // The format of a streamed clip, once it is known; refreshes that of a download.

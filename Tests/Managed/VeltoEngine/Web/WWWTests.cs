@@ -391,7 +391,8 @@ public class WWWTests
             "Error: Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play.",
             "Error: WWWCached data can only be accessed using the assetBundle property!",
         }, TakeErrors(3));
-        Assert.IsTrue(heardErrors[0].StartsWith("Error: The sound"));
+        Assert.AreEqual(1, heardErrors.Count);
+        StringAssert.StartsWith("Error: The sound '" + root + "/noise' cannot be read", heardErrors[0]);
         untyped.Dispose();
         tracker.Dispose();
         cached.Dispose();
