@@ -18,7 +18,7 @@ using Server = LoopbackHttpServer;
 
 namespace
 {
-class WWWSoundTest : public AudioTest
+class DownloadedSoundThreadTest : public AudioTest
 {
 protected:
     void TearDown() override
@@ -54,7 +54,7 @@ protected:
 };
 } // namespace
 
-TEST_F(WWWSoundTest, AStreamCutOffInTransferPlaysWhatArrivedAndEndsAndOutlivesItsRequest)
+TEST_F(DownloadedSoundThreadTest, AStreamCutOffInTransferPlaysWhatArrivedAndEndsAndOutlivesItsRequest)
 {
     ServeCutWav("/cut.wav", 44 + 2 * 20000);
     WWW* request = WWW::Create(m_Server.GetUrl("/cut.wav"), nullptr, 0, {}, false, 0, 0);
@@ -80,7 +80,7 @@ TEST_F(WWWSoundTest, AStreamCutOffInTransferPlaysWhatArrivedAndEndsAndOutlivesIt
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST_F(WWWSoundTest, AWholeClipOfAFailedReplyIsLoggedAndSilent)
+TEST_F(DownloadedSoundThreadTest, AWholeClipOfAFailedReplyIsLoggedAndSilent)
 {
     ServeCutWav("/cut", 1000);
     WWW* request = WWW::Create(m_Server.GetUrl("/cut"), nullptr, 0, {}, false, 0, 0);

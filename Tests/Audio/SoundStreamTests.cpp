@@ -15,9 +15,9 @@ using testing::IsEmpty;
 
 namespace
 {
-// Clips that stream from a range of a file, as a level's streaming image holds them: longer than a stream's ring,
-// so that it is refilled while they play.
-class SoundStreamTest : public AudioTest
+// Clips that stream from a range of a file, as a level's streaming image holds them, decoded by the stream's worker
+// thread: longer than a stream's ring, so that it is refilled while they play.
+class SoundStreamThreadTest : public AudioTest
 {
 protected:
     AudioClip& MakeStreamedClip(const std::vector<std::uint8_t>& encoded)
@@ -54,7 +54,7 @@ protected:
 };
 } // namespace
 
-TEST_F(SoundStreamTest, AStreamedClickIsHeardWhereRateAndPitchPutIt)
+TEST_F(SoundStreamThreadTest, AStreamedClickIsHeardWhereRateAndPitchPutIt)
 {
     struct Case
     {
@@ -87,7 +87,7 @@ TEST_F(SoundStreamTest, AStreamedClickIsHeardWhereRateAndPitchPutIt)
     }
 }
 
-TEST_F(SoundStreamTest, SeekPauseAndResumeMoveAStreamedClickByExactlyTheirFrames)
+TEST_F(SoundStreamThreadTest, SeekPauseAndResumeMoveAStreamedClickByExactlyTheirFrames)
 {
     AudioSource& source = MakeSource(MakeStreamedClickClip(80000, {3000, 50000}));
     source.Play();
@@ -106,7 +106,7 @@ TEST_F(SoundStreamTest, SeekPauseAndResumeMoveAStreamedClickByExactlyTheirFrames
     EXPECT_NEAR(source.GetSamplePosition(), 4096, 1e-6);
 }
 
-TEST_F(SoundStreamTest, AStreamedLoopComesRoundAndTwoSourcesPlayOneClipApart)
+TEST_F(SoundStreamThreadTest, AStreamedLoopComesRoundAndTwoSourcesPlayOneClipApart)
 {
     AudioClip& clip = MakeStreamedClickClip(30000, {100});
     AudioSource& looped = MakeSource(clip);
@@ -126,7 +126,7 @@ TEST_F(SoundStreamTest, AStreamedLoopComesRoundAndTwoSourcesPlayOneClipApart)
     EXPECT_FALSE(looped.IsPlaying());
 }
 
-TEST_F(SoundStreamTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
+TEST_F(SoundStreamThreadTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
 {
     LogCapture log;
     AudioClip& clip = MakeStreamedClip(std::vector<std::uint8_t>(4096, 0x5A));
@@ -138,7 +138,7 @@ TEST_F(SoundStreamTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
     EXPECT_THAT(FindSound(Render(2048)), IsEmpty());
 }
 
-TEST_F(SoundStreamTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDecodesWholeThroughASeekAndALoop)
+TEST_F(SoundStreamThreadTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDecodesWholeThroughASeekAndALoop)
 {
     const std::string path = m_Folder.Path("chord.ogg");
     const std::string command =
