@@ -3,6 +3,7 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -14,6 +15,7 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
@@ -43,6 +45,8 @@ private:
 };
 
 SteppedClock s_Clock;
+// Sound is mixed as the clock moves, as in a replay.
+SteppedSoundOutput s_SoundOutput;
 
 void RegisterClasses()
 {
@@ -98,6 +102,8 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
     return true;
 }
@@ -106,6 +112,8 @@ void Stop()
 {
     if (!s_PersistentManager)
         return;
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
     DestroyPreloadManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
@@ -117,6 +125,7 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
     PlayerLoop();
