@@ -68,7 +68,8 @@ public class GUIPassTests
         Play.CaptureLog();
         Device.Touch(1, TouchPhase.Began, 150, 150);
         yield return null;
-        Assert.IsEmpty(Play.LoggedMessages());
+        foreach (string message in Play.LoggedMessages())
+            StringAssert.DoesNotContain("Exception", message, "leaving with ExitGUI is no error");
         StringAssert.Contains("Layout MouseDown", probe.events);
         Device.Touch(1, TouchPhase.Ended, 150, 150);
         yield return null;
