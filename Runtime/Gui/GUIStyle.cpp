@@ -178,7 +178,12 @@ Font* GUIStyle::GetCurrentFont() const
 void GUIStyle::SetDefaultFont(Font* font)
 {
     if (font == nullptr)
+        font = ObjectCast<Font>(InstanceIDToObject(s_BuiltinFont));
+    if (font == nullptr)
+    {
         font = LoadBuiltinFont();
+        s_BuiltinFont = font != nullptr ? font->GetInstanceID() : kNoInstanceID;
+    }
     s_DefaultFont = font != nullptr ? font->GetInstanceID() : kNoInstanceID;
 }
 
