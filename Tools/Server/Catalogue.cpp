@@ -204,7 +204,8 @@ Rules ReadRules(const std::filesystem::path& file)
 template <class Record>
 const Record* FindById(const std::vector<Record>& records, int id)
 {
-    const auto found = std::find_if(records.begin(), records.end(), [id](const Record& record) { return record.id == id; });
+    const auto found =
+        std::find_if(records.begin(), records.end(), [id](const Record& record) { return record.id == id; });
     return found != records.end() ? &*found : nullptr;
 }
 
@@ -228,7 +229,8 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder)
     catalogue.m_Cards = ReadList<CardDefinition>(folder / "cards.json", ReadCard);
     catalogue.m_ShopItems = ReadList<ShopItem>(folder / "shop.json", ReadShopItem);
     catalogue.m_Notices = ReadList<Notice>(folder / "notices.json", ReadNotice);
-    catalogue.m_Tips = ReadList<std::string>(folder / "tips.json", [](const json& entry) { return entry.get<std::string>(); });
+    catalogue.m_Tips =
+        ReadList<std::string>(folder / "tips.json", [](const json& entry) { return entry.get<std::string>(); });
     catalogue.Check();
     return catalogue;
 }
@@ -259,7 +261,8 @@ void Catalogue::Check() const
                 throw std::runtime_error("Notice " + std::to_string(notice.id) + " gives an unknown card");
         }
     }
-    if (m_Rules.staminaMax < 1 || m_Rules.staminaRecoverySeconds < 1 || m_Rules.maxLevel < 1 || m_Rules.maxMaterials < 1)
+    if (m_Rules.staminaMax < 1 || m_Rules.staminaRecoverySeconds < 1 || m_Rules.maxLevel < 1 ||
+        m_Rules.maxMaterials < 1)
         throw std::runtime_error("game.json: stamina, levels and materials must be positive");
 }
 
@@ -280,8 +283,9 @@ const ShopItem* Catalogue::FindShopItem(int id) const
 
 const ShopItem* Catalogue::FindSongItem(int songId) const
 {
-    const auto found = std::find_if(m_ShopItems.begin(), m_ShopItems.end(),
-                                    [songId](const ShopItem& item) { return item.songId == songId && item.category == 4; });
+    const auto found = std::find_if(m_ShopItems.begin(), m_ShopItems.end(), [songId](const ShopItem& item) {
+        return item.songId == songId && item.category == 4;
+    });
     return found != m_ShopItems.end() ? &*found : nullptr;
 }
 

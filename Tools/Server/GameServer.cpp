@@ -125,8 +125,12 @@ bool SendFile(httplib::Response& response, const fs::path& file, const std::stri
 std::string PageType(const fs::path& file)
 {
     static const std::map<std::string, std::string> kTypes = {
-        {".html", "text/html; charset=utf-8"}, {".css", "text/css"}, {".txt", "text/plain; charset=utf-8"},
-        {".png", "image/png"},                 {".jpg", "image/jpeg"}, {".js", "text/javascript"},
+        {".html", "text/html; charset=utf-8"},
+        {".css", "text/css"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".js", "text/javascript"},
     };
     const auto found = kTypes.find(file.extension().string());
     return found != kTypes.end() ? found->second : "application/octet-stream";
@@ -159,7 +163,8 @@ const std::map<std::string, BundleKind>& BundleKinds()
 
 std::int64_t UnixNow()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 int Arguments::Integer(const char* name, int low, int high) const
@@ -268,8 +273,9 @@ void GameServer::Install(httplib::Server& server, std::string baseAddress)
     Route(server, "/api/version", bind(&GameServer::Version));
     Route(server, "/api/tips", bind(&GameServer::Tips));
 
-    server.Get(R"(/bundles/([a-z]+)/([0-9a-f]{40}\.bundle))",
-               [this](const httplib::Request& request, httplib::Response& response) { ServeBundle(request, response); });
+    server.Get(
+        R"(/bundles/([a-z]+)/([0-9a-f]{40}\.bundle))",
+        [this](const httplib::Request& request, httplib::Response& response) { ServeBundle(request, response); });
     server.Get(R"(/pages/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) { ServePage(request, response); });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {

@@ -88,8 +88,8 @@ Json GameServer::NoticeDetail(const Arguments& arguments)
         Refuse("This notice is not known.");
     m_Store.MarkNoticeRead(player.row, noticeId);
     // The present is named until it has been taken; its cards show what it holds.
-    const bool presentWaiting = notice->HasPresent() &&
-                                !m_Store.GetDatabase()
+    const bool presentWaiting =
+        notice->HasPresent() && !m_Store.GetDatabase()
                                      .QueryInteger("SELECT 1 FROM presents_taken WHERE player = ?1 AND notice = ?2",
                                                    player.row, std::int64_t{noticeId})
                                      .has_value();
@@ -106,7 +106,8 @@ Json GameServer::NoticeDetail(const Arguments& arguments)
     detail["shopItemId"] = notice->present.shopItemId;
     detail["cards"] = cards;
     detail["kind"] = notice->kind;
-    detail["date"] = std::to_string(notice->year) + "-" + std::to_string(notice->month) + "-" + std::to_string(notice->day);
+    detail["date"] =
+        std::to_string(notice->year) + "-" + std::to_string(notice->month) + "-" + std::to_string(notice->day);
     return detail;
 }
 
@@ -125,7 +126,7 @@ Json GameServer::SongDetail(const Arguments& arguments)
     const Song* song = m_Catalogue.FindSong(arguments.Integer("id", 1, INT32_MAX));
     if (song == nullptr)
         Refuse("This song is not known.");
-    return {{"name", song->name}, {"artist", song->artist}, {"text", song->text},
+    return {{"name", song->name}, {"artist", song->artist},         {"text", song->text},
             {"bpm", song->bpm},   {"sortNumber", song->sortNumber}, {"songId", song->id}};
 }
 
@@ -219,7 +220,7 @@ Json GameServer::CardDetail(const Arguments& arguments)
     const CardDefinition* card = m_Catalogue.FindCard(arguments.Integer("id", 1, INT32_MAX));
     if (card == nullptr)
         Refuse("This card is not known.");
-    return {{"name", card->name},     {"text", card->text},   {"songId", card->songId},
+    return {{"name", card->name},     {"text", card->text}, {"songId", card->songId},
             {"rarity", card->rarity}, {"cardId", card->id}, {"attribute", card->attribute}};
 }
 

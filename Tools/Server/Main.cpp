@@ -97,8 +97,7 @@ int Run(int argc, char** argv)
     });
     if (options.contains("port-file"))
         WritePortFile(options.at("port-file"), bound);
-    std::cout << "The game server listens at " << address << " and keeps its players in " << data.string()
-              << std::endl;
+    std::cout << "The game server listens at " << address << " and keeps its players in " << data.string() << std::endl;
     const bool listened = server.listen_after_bind();
     // Wakes the stopper when the server ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);

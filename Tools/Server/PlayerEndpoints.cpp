@@ -164,7 +164,9 @@ Json GameServer::UseStamina(const Arguments& arguments)
         m_Store.Save(player, now);
     }
     transaction.Commit();
-    return {{"stamina", player.stamina.count}, {"nextStaminaTime", player.stamina.nextTime}, {"staminaMax", rules.staminaMax}};
+    return {{"stamina", player.stamina.count},
+            {"nextStaminaTime", player.stamina.nextTime},
+            {"staminaMax", rules.staminaMax}};
 }
 
 Json GameServer::SubmitScore(const Arguments& arguments)
@@ -339,8 +341,8 @@ Json GameServer::Enhance(const Arguments& arguments)
         m_Store.RemoveCard(player.row, uid);
     }
     // Experience stops at the top level.
-    const std::int64_t top = GameRules::LevelStart(baseRarity.maxLevel, rules.cardLevelFirstExperience,
-                                                   rules.cardLevelStepExperience);
+    const std::int64_t top =
+        GameRules::LevelStart(baseRarity.maxLevel, rules.cardLevelFirstExperience, rules.cardLevelStepExperience);
     base->experience = std::min(base->experience + gained, top);
     m_Store.SetCardExperience(player.row, base->uid, base->experience);
     m_Store.Save(player, now);
@@ -386,8 +388,8 @@ Json GameServer::Evolve(const Arguments& arguments)
 Json GameServer::UseItems(const Arguments& arguments)
 {
     const Rules& rules = m_Catalogue.GetRules();
-    const std::vector<int> items = arguments.Integers("item", static_cast<int>(PlayItem::Recovery),
-                                                      static_cast<int>(PlayItem::ScoreBoost));
+    const std::vector<int> items =
+        arguments.Integers("item", static_cast<int>(PlayItem::Recovery), static_cast<int>(PlayItem::ScoreBoost));
     if (items.empty())
         Refuse("No item was named.");
     Transaction transaction(m_Store.GetDatabase());

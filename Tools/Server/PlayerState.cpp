@@ -10,8 +10,9 @@ constexpr std::size_t kPlayerKeyLength = 32;
 
 bool IsPlayerKey(const std::string& text)
 {
-    return text.size() == kPlayerKeyLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == kPlayerKeyLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 } // namespace
 

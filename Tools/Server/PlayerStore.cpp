@@ -210,7 +210,8 @@ std::optional<OwnedCard> PlayerStore::FindCard(std::int64_t player, std::int64_t
 
 int PlayerStore::CountCards(std::int64_t player)
 {
-    return static_cast<int>(m_Database.QueryInteger("SELECT COUNT(*) FROM cards WHERE player = ?1", player).value_or(0));
+    return static_cast<int>(
+        m_Database.QueryInteger("SELECT COUNT(*) FROM cards WHERE player = ?1", player).value_or(0));
 }
 
 std::int64_t PlayerStore::AddCard(std::int64_t player, int cardId)
@@ -243,8 +244,8 @@ std::set<int> PlayerStore::GetObtainedCards(std::int64_t player)
 
 std::vector<SongRecord> PlayerStore::GetSongs(std::int64_t player)
 {
-    Statement statement = m_Database.Prepare(
-        "SELECT song, value0, value1, value2, value3 FROM songs WHERE player = ?1 ORDER BY song");
+    Statement statement =
+        m_Database.Prepare("SELECT song, value0, value1, value2, value3 FROM songs WHERE player = ?1 ORDER BY song");
     statement.Bind(player);
     std::vector<SongRecord> songs;
     while (statement.Step())
@@ -308,8 +309,8 @@ void PlayerStore::SetItem(std::int64_t player, int itemId, int count)
 
 bool PlayerStore::IsNoticeRead(std::int64_t player, int noticeId)
 {
-    return m_Database.QueryInteger("SELECT 1 FROM notices_read WHERE player = ?1 AND notice = ?2", player,
-                                   std::int64_t{noticeId})
+    return m_Database
+        .QueryInteger("SELECT 1 FROM notices_read WHERE player = ?1 AND notice = ?2", player, std::int64_t{noticeId})
         .has_value();
 }
 
@@ -346,12 +347,15 @@ void PlayerStore::SetRewardDraws(std::int64_t player, int songId, int count)
 std::vector<RankRow> PlayerStore::GetRanking(int songId, int column, int start, int count)
 {
     const std::string value = ValueColumn(column);
-    Statement statement = m_Database.Prepare(
-        "SELECT p.name, s." + value + ", p.plays, p.clears, COALESCE(c.card, 0), COALESCE(c.experience, 0), "
-        "(SELECT COUNT(*) FROM songs t WHERE t.song = s.song AND t." + value + " > s." + value + ") + 1 "
-        "FROM songs s JOIN players p ON p.row = s.player "
-        "LEFT JOIN cards c ON c.uid = p.leader AND c.player = p.row "
-        "WHERE s.song = ?1 AND s." + value + " > 0 ORDER BY s." + value + " DESC, p.row LIMIT ?2 OFFSET ?3");
+    Statement statement = m_Database.Prepare("SELECT p.name, s." + value +
+                                             ", p.plays, p.clears, COALESCE(c.card, 0), COALESCE(c.experience, 0), "
+                                             "(SELECT COUNT(*) FROM songs t WHERE t.song = s.song AND t." +
+                                             value + " > s." + value +
+                                             ") + 1 "
+                                             "FROM songs s JOIN players p ON p.row = s.player "
+                                             "LEFT JOIN cards c ON c.uid = p.leader AND c.player = p.row "
+                                             "WHERE s.song = ?1 AND s." +
+                                             value + " > 0 ORDER BY s." + value + " DESC, p.row LIMIT ?2 OFFSET ?3");
     statement.Bind(std::int64_t{songId}).Bind(std::int64_t{count}).Bind(std::int64_t{start});
     std::vector<RankRow> rows;
     while (statement.Step())

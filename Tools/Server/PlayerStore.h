@@ -17,7 +17,7 @@
 struct Player
 {
     std::int64_t row = 0;
-    std::string key;       // the unguessable identifier the client sends
+    std::string key; // the unguessable identifier the client sends
     std::string name;
     std::string accountId; // what another device enters to take the account over, and the invitation code
     std::string password;  // the take-over password, shown to its owner
