@@ -136,10 +136,10 @@ class EveryEndpoint(ServerTest):
         self.assertEqual(call("headline", player=player)["messageId"], 1)
         self.assertEqual(call("invite", player=player, code=self.profile(friend)["accountId"]), {})
         notices = call("notices", player=player)
-        self.assertEqual([n["unread"] for n in notices], [1, 1, 1])
+        self.assertEqual([n["read"] for n in notices], [0, 0, 0])
         detail = call("notice", player=player, id=2)
         self.assertEqual((detail["presentId"], [c["cardId"] for c in detail["cards"]]), (2, [302]))
-        self.assertEqual(call("notices", player=player)[1]["unread"], 0)
+        self.assertEqual([n["read"] for n in call("notices", player=player)], [0, 1, 0])
         present = call("present", player=player, notice=2)
         self.assertEqual(([c["cardId"] for c in present["cards"]], present["count"]), ([302], 2))
         self.assertEqual(s.ok("notice", player=player, id=2)["presentId"], 0)
@@ -204,7 +204,7 @@ class EveryEndpoint(ServerTest):
             "cardCapacity", "leaderUid", "currency", "rate", "levelExperience", "nextLevelExperience",
             "nextStaminaTime", "timeStamp", "points", "staminaMax"])
         self.assertEqual(list(self.server.ok("cards", player=player, platform=PLATFORM)[0])[:4],
-                         ["rarity", "attribute", "cardId", "songId"])
+                         ["rarity", "attribute", "cardId", "groupNumber"])
         self.assertEqual(list(self.server.ok("shop", platform=PLATFORM)[0])[2:6],
                          ["category", "itemId", "counterId", "songId"])
 

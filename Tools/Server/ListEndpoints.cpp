@@ -71,7 +71,7 @@ Json GameServer::Notices(const Arguments& arguments)
         entry["year"] = notice.year;
         entry["month"] = notice.month;
         entry["day"] = notice.day;
-        entry["unread"] = m_Store.IsNoticeRead(player.row, notice.id) ? 0 : 1;
+        entry["read"] = m_Store.IsNoticeRead(player.row, notice.id) ? 1 : 0; // 0 while unread
         entry["kind"] = notice.kind;
         list.push_back(entry);
     }
@@ -88,11 +88,7 @@ Json GameServer::NoticeDetail(const Arguments& arguments)
         Refuse("This notice is not known.");
     m_Store.MarkNoticeRead(player.row, noticeId);
     // The present is named until it has been taken; its cards show what it holds.
-    const bool presentWaiting =
-        notice->HasPresent() && !m_Store.GetDatabase()
-                                     .QueryInteger("SELECT 1 FROM presents_taken WHERE player = ?1 AND notice = ?2",
-                                                   player.row, std::int64_t{noticeId})
-                                     .has_value();
+    const bool presentWaiting = notice->HasPresent() && !m_Store.HasTakenPresent(player.row, noticeId);
     Json cards = Json::array();
     for (const int cardId : notice->present.cards)
         cards.push_back({{"uid", 0}, {"cardId", cardId}});
@@ -203,7 +199,7 @@ Json GameServer::Cards(const Arguments& arguments)
         entry["rarity"] = card.rarity;
         entry["attribute"] = card.attribute;
         entry["cardId"] = card.id;
-        entry["songId"] = card.songId;
+        entry["groupNumber"] = card.songId;
         entry["name"] = card.name;
         entry["iconVersion"] = card.iconVersion;
         entry["pictureVersion"] = card.pictureVersion;

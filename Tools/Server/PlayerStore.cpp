@@ -320,10 +320,16 @@ void PlayerStore::MarkNoticeRead(std::int64_t player, int noticeId)
                    std::int64_t{noticeId});
 }
 
+bool PlayerStore::HasTakenPresent(std::int64_t player, int noticeId)
+{
+    return m_Database
+        .QueryInteger("SELECT 1 FROM presents_taken WHERE player = ?1 AND notice = ?2", player, std::int64_t{noticeId})
+        .has_value();
+}
+
 bool PlayerStore::TakePresent(std::int64_t player, int noticeId)
 {
-    if (m_Database.QueryInteger("SELECT 1 FROM presents_taken WHERE player = ?1 AND notice = ?2", player,
-                                std::int64_t{noticeId}))
+    if (HasTakenPresent(player, noticeId))
         return false;
     m_Database.Run("INSERT INTO presents_taken (player, notice) VALUES (?1, ?2)", player, std::int64_t{noticeId});
     return true;

@@ -93,6 +93,7 @@ public:
 
     bool IsNoticeRead(std::int64_t player, int noticeId);
     void MarkNoticeRead(std::int64_t player, int noticeId);
+    bool HasTakenPresent(std::int64_t player, int noticeId);
     // True once per player and notice.
     bool TakePresent(std::int64_t player, int noticeId);
 
