@@ -220,6 +220,27 @@ class RulesOfPlay(ServerTest):
         self.assertEqual(self.profile(player)["stamina"], 5)
         self.assertEqual(self.server.refused("items/use", player=player, item=[1]), 400, "stamina is full")
 
+    def test_stamina_comes_back_on_the_servers_clock(self):
+        player = self.register()
+        now = int(time.time())
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        for stored, expected in [((2, now - 1), (3, now - 1 + 720)),
+                                 ((2, now + 300), (2, now + 300)),
+                                 ((0, now - 720 - 1), (2, now - 1 + 720)),
+                                 ((2, now - 3 * 720), (5, 0)),
+                                 ((4, now - 1), (5, 0))]:
+            with self.subTest(stored=stored):
+                with db:
+                    db.execute("UPDATE players SET stamina = ?, stamina_time = ? WHERE key = ?", stored + (player,))
+                reply = self.server.ok("stamina", player=player, use=0)
+                self.assertEqual((reply["stamina"], reply["nextStaminaTime"]), expected)
+                profile = self.profile(player)
+                self.assertEqual((profile["stamina"], profile["nextStaminaTime"]), expected)
+        db.close()
+        reply = self.server.ok("stamina", player=player, use=1)
+        self.assertEqual(reply["stamina"], 4)
+        self.assertAlmostEqual(reply["nextStaminaTime"], time.time() + 720, delta=5, msg="leaving full starts the clock")
+
     def test_a_first_sitting_of_thirty_plays_is_not_locked_out(self):
         player = self.register()
         for _ in range(30):

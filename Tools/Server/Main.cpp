@@ -73,6 +73,8 @@ int Run(int argc, char** argv)
     Catalogue catalogue = Catalogue::Load(options.at("content"));
     PlayerStore store(data / kDatabaseFile);
 
+    // A client that hangs up while its reply is written must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     // Stop requests are taken by one thread, which the server's threads leave alone.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
