@@ -4,6 +4,7 @@
 // refused or malformed request gets the error reply {"errors": [text], "resultCode": code} with status 200, which the
 // client judges by the code. Bundles and web pages are files served from their own folders and from nowhere else.
 // Requests may arrive on several threads; one lock serialises everything that touches the store.
+#include "Tools/Server/Arguments.h"
 #include "Tools/Server/Catalogue.h"
 #include "Tools/Server/PlayerStore.h"
 
@@ -27,28 +28,6 @@ struct ServerFolders
 {
     std::filesystem::path pages;
     std::filesystem::path bundles;
-};
-
-// A request the rules refuse, or whose arguments are wrong; `code` becomes the reply's result code.
-struct Refusal
-{
-    int code;
-    std::string text;
-};
-
-// The arguments of one request, read strictly: a missing, repeated or malformed value is a refusal.
-class Arguments final
-{
-public:
-    explicit Arguments(const httplib::Request& request) : m_Request(request) {}
-
-    int Integer(const char* name, int low, int high) const;
-    std::vector<int> Integers(const char* name, int low, int high) const;
-    bool Has(const char* name) const;
-    std::string Text(const char* name, std::size_t maxBytes) const;
-
-private:
-    const httplib::Request& m_Request;
 };
 
 class GameServer final
