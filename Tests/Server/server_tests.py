@@ -197,6 +197,15 @@ class EveryEndpoint(ServerTest):
         self.assertEqual(self.profile(taken)["name"], "Rin")
         self.assertEqual(len(seen), ALL_ENDPOINTS, sorted(seen))
 
+    def test_it_listens_on_the_loopback_address_only(self):
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        listening = []
+        for name in ["/proc/net/tcp", "/proc/net/tcp6"]:
+            if os.path.exists(name):
+                with open(name) as table:
+                    listening += [line.split()[1] for line in table.readlines()[1:] if line.split()[3] == "0A"]
+        self.assertEqual([a for a in listening if int(a.split(":")[1], 16) == port], ["0100007F:%04X" % port])
+
     def test_lists_keep_the_order_and_names_the_client_maps(self):
         player = self.register()
         self.assertEqual(list(self.profile(player)), [
