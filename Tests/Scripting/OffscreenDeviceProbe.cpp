@@ -58,9 +58,9 @@ void OffscreenDevice_Close()
 {
     if (!s_Display)
         return;
+    RenderTexture::SetActive(nullptr);
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->ReleaseAllTempBuffers();
-    RenderTexture::SetActive(nullptr);
     ReleaseDeviceResourcesOf(ClassID::Texture);
     ReleaseDeviceResourcesOf(ClassID::Mesh);
     CleanupGfxDevice();

@@ -137,14 +137,15 @@ bool DrawPasses(GfxDevice& device, Material& material, int pass, std::span<const
     return true;
 }
 
+// Counter-clockwise on the target, the side that passes culling.
 std::array<QuadVertex, 4> FullScreenQuad(Vector2f uvOffset)
 {
     const ColorRGBA white{255, 255, 255, 255};
     return {{
         {0.0f, 0.0f, 0.1f, white, 0.0f + uvOffset.x, 0.0f + uvOffset.y},
-        {0.0f, 1.0f, 0.1f, white, 0.0f + uvOffset.x, 1.0f + uvOffset.y},
-        {1.0f, 1.0f, 0.1f, white, 1.0f + uvOffset.x, 1.0f + uvOffset.y},
         {1.0f, 0.0f, 0.1f, white, 1.0f + uvOffset.x, 0.0f + uvOffset.y},
+        {1.0f, 1.0f, 0.1f, white, 1.0f + uvOffset.x, 1.0f + uvOffset.y},
+        {0.0f, 1.0f, 0.1f, white, 0.0f + uvOffset.x, 1.0f + uvOffset.y},
     }};
 }
 
@@ -254,10 +255,11 @@ void DrawTextureRect(const Rectf& screenRect, Texture* texture, const Rectf& sou
                                   columns.uv[static_cast<std::size_t>(x)],
                                   rows.uv[static_cast<std::size_t>(y)]};
             };
+            // Counter-clockwise on the target, as rows run downwards.
             vertices.push_back(at(left, bottom));
-            vertices.push_back(at(left, top));
-            vertices.push_back(at(right, top));
             vertices.push_back(at(right, bottom));
+            vertices.push_back(at(right, top));
+            vertices.push_back(at(left, top));
         }
     }
     DrawPasses(device, *material, -1, vertices);
