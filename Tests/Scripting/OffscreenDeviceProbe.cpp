@@ -131,14 +131,14 @@ void OffscreenDevice_SetBackgroundColor(MonoObject* camera, const ColorRGBAf* co
     GetNativeObjectOrRaise<Camera>(camera).SetBackgroundColor(*color);
 }
 
-const InternalCallTable kOffscreenDeviceCalls(
-    "VeltoEngine.Testing.OffscreenDevice",
-    {
-        INTERNAL_CALL("Open", OffscreenDevice_Open),
-        INTERNAL_CALL("Close", OffscreenDevice_Close),
-        INTERNAL_CALL("ReadPixel", OffscreenDevice_ReadPixel),
-        INTERNAL_CALL("SavePng", OffscreenDevice_SavePng),
-        INTERNAL_CALL("SetTargetTexture", OffscreenDevice_SetTargetTexture),
-        INTERNAL_CALL("INTERNAL_CALL_SetBackgroundColor", OffscreenDevice_SetBackgroundColor),
-    });
+const InternalCallTable kOffscreenDeviceCalls("VeltoEngine.Testing.OffscreenDevice",
+                                              {
+                                                  INTERNAL_CALL("Open", OffscreenDevice_Open),
+                                                  INTERNAL_CALL("Close", OffscreenDevice_Close),
+                                                  INTERNAL_CALL("ReadPixel", OffscreenDevice_ReadPixel),
+                                                  INTERNAL_CALL("SavePng", OffscreenDevice_SavePng),
+                                                  INTERNAL_CALL("SetTargetTexture", OffscreenDevice_SetTargetTexture),
+                                                  INTERNAL_CALL("INTERNAL_CALL_SetBackgroundColor",
+                                                                OffscreenDevice_SetBackgroundColor),
+                                              });
 } // namespace

@@ -6,6 +6,7 @@
 #include "Graphics/Textures/RenderTexture.h"
 #include "Scripting/ScriptingWrapper.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace
@@ -23,6 +24,7 @@ struct InternalDrawTextureArguments
     ColorRGBA color;
     MonoObject* material;
 };
+static_assert(offsetof(InternalDrawTextureArguments, material) == 64 && sizeof(InternalDrawTextureArguments) == 72);
 
 void Graphics_DrawTexture(const InternalDrawTextureArguments* arguments)
 {

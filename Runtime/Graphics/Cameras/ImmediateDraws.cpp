@@ -232,9 +232,8 @@ void DrawTextureRect(const Rectf& screenRect, Texture* texture, const Rectf& sou
     // Screen rows run downwards, texture rows upwards: the top border sits at the texture's high v.
     const Spans columns = SplitSide(screenRect.x, screenRect.width, sourceRect.x, sourceRect.width, borders.left,
                                     borders.right, static_cast<float>(texture->GetDataWidth()));
-    const Spans rows = SplitSide(screenRect.y, screenRect.height, sourceRect.y + sourceRect.height,
-                                 -sourceRect.height, borders.top, borders.bottom,
-                                 -static_cast<float>(texture->GetDataHeight()));
+    const Spans rows = SplitSide(screenRect.y, screenRect.height, sourceRect.y + sourceRect.height, -sourceRect.height,
+                                 borders.top, borders.bottom, -static_cast<float>(texture->GetDataHeight()));
     const bool hasBorders = borders.left != 0 || borders.right != 0 || borders.top != 0 || borders.bottom != 0;
     const int parts = hasBorders ? 3 : 1;
     std::vector<QuadVertex> vertices;

@@ -30,10 +30,11 @@ void Light_set_range(MonoObject* self, float range)
     Self(self).SetRange(range);
 }
 
-const InternalCallTable kLightCalls("VeltoEngine.Light", {
-                                                             INTERNAL_CALL("INTERNAL_get_color", Light_INTERNAL_get_color),
-                                                             INTERNAL_CALL("INTERNAL_set_color", Light_INTERNAL_set_color),
-                                                             INTERNAL_CALL("set_intensity", Light_set_intensity),
-                                                             INTERNAL_CALL("set_range", Light_set_range),
-                                                         });
+const InternalCallTable kLightCalls("VeltoEngine.Light",
+                                    {
+                                        INTERNAL_CALL("INTERNAL_get_color", Light_INTERNAL_get_color),
+                                        INTERNAL_CALL("INTERNAL_set_color", Light_INTERNAL_set_color),
+                                        INTERNAL_CALL("set_intensity", Light_set_intensity),
+                                        INTERNAL_CALL("set_range", Light_set_range),
+                                    });
 } // namespace
