@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Reflection;
 using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine.Testing;
@@ -153,6 +154,32 @@ public class MouseEventTests
         Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
         yield return null;
         CollectionAssert.AreEqual(new[] { "A.Up", "A.Exit" }, Heard());
+    }
+
+    // As the player loop calls it in a frame whose mouse the GUI used.
+    static void SendMouseEventsAfterGuiUse()
+    {
+        MethodInfo entry = typeof(Camera).Assembly.GetType("VeltoEngine.SendMouseEvents")
+                               .GetMethod("DoSendMouseEvents", BindingFlags.Static | BindingFlags.NonPublic);
+        entry.Invoke(null, new object[] { 1, 1 });
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator AFrameWhoseMouseTheGuiUsedLeavesTheButton()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Over" }, Heard());
+
+        SendMouseEventsAfterGuiUse();
+        CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard());
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard());
     }
 }
 }
