@@ -1,6 +1,7 @@
 #include "Player/PlayerStartup.h"
 #include "Animation/AnimationClasses.h"
 #include "Player/EngineClasses.h"
+#include "Text/TextMeshGenerator.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -115,6 +116,7 @@ void RegisterAllClassIDs()
 
 void CleanupEngine()
 {
+    ClearTextMeshGeneratorCache();
     DestroyAllObjects();
     ResetBuiltinTextures();
     CleanupGfxDevice();

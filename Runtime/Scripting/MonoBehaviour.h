@@ -102,6 +102,7 @@ protected:
 
 private:
     friend class Coroutine;
+    friend class AudioFilterReadCall;
 
     ~MonoBehaviour() override;
 

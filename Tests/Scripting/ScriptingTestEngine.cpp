@@ -3,6 +3,7 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -15,6 +16,7 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
@@ -45,6 +47,8 @@ private:
 
 SteppedClock s_Clock;
 MouseEmulation s_Mouse;
+// Sound is mixed as the clock moves, as in a replay.
+SteppedSoundOutput s_SoundOutput;
 
 void RegisterClasses()
 {
@@ -100,6 +104,8 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
     return true;
 }
@@ -108,6 +114,8 @@ void Stop()
 {
     if (!s_PersistentManager)
         return;
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
     DestroyPreloadManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
@@ -119,6 +127,7 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
     if (InputManager* input = GetInputManager())
