@@ -8,6 +8,7 @@
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
+#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -45,6 +46,7 @@ private:
 };
 
 SteppedClock s_Clock;
+MouseEmulation s_Mouse;
 // Sound is mixed as the clock moves, as in a replay.
 SteppedSoundOutput s_SoundOutput;
 
@@ -128,11 +130,14 @@ void PlayFrame()
     s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
+    if (InputManager* input = GetInputManager())
+        s_Mouse.Update(GetTouchTable(), *input);
     PlayerLoop();
 }
 
 void ReloadFirstLevel()
 {
+    s_Mouse.Reset();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }
