@@ -19,9 +19,12 @@
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
+#include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingManager.h"
 #include "Services/Social/GameCenter.h"
 #include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
@@ -166,6 +169,31 @@ void RunFixedSteps()
         physics->OnAfterFixedSteps();
 }
 
+// Whether the immediate-mode GUI used the mouse in this frame's events, as the GUI manager's input step just before
+// the mouse messages left it.
+bool GuiUsedMouseThisFrame()
+{
+    const GUIManager* gui = GetGUIManager();
+    return gui != nullptr && gui->GetLastMouseUsed();
+}
+
+// OnMouseDown and the other mouse messages to the objects under the pointer, through the scripts' SendMouseEvents.
+void SendMouseEvents()
+{
+    const BuildSettings* settings = GetBuildSettings();
+    ScriptingManager* scripting = GetScriptingManager();
+    if (!IsPlayingFlagSet() || settings == nullptr || !settings->UsesOnMouseEvents() || scripting == nullptr)
+        return;
+    ScriptingMethod* method = scripting->GetCommonClasses().GetMethod(CommonSlot::DoSendMouseEvents);
+    if (method == nullptr)
+        return;
+    constexpr int kSkipTextureCameras = 1;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(GuiUsedMouseThisFrame() ? 1 : 0);
+    invocation.arguments.AddInt(kSkipTextureCameras);
+    invocation.Invoke();
+}
+
 void RunUpdates()
 {
     GetBehaviourManager().Update();
@@ -266,6 +294,7 @@ void PlayerLoop()
     RunFixedSteps();
     RememberTextFieldInput();
     ProcessGUIEvents();
+    SendMouseEvents();
     RunUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);

@@ -138,6 +138,7 @@ void PlayFrame()
 
 void ReloadFirstLevel()
 {
+    ResetMouseEmulation();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }
