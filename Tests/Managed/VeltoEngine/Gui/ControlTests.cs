@@ -1,0 +1,159 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class ControlTests
+{
+    private static readonly Rect kArea = new Rect(20, 40, 400, 600);
+
+    private static IEnumerator Tap(Vector2 point)
+    {
+        Device.Touch(0, TouchPhase.Began, point.x, point.y);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, point.x, point.y);
+        yield return null;
+        yield return null;
+    }
+
+    private static Vector2 OnScreen(Rect inArea)
+    {
+        return new Vector2(kArea.x + inArea.center.x, kArea.y + inArea.center.y);
+    }
+
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ControlsOfTheSkinArePlacedInOrderAndTakeTouches()
+    {
+        Rect[] placed = null;
+        int clicks = 0;
+        bool sound = false;
+        float volume = 0;
+        int tab = 0;
+        int cell = 0;
+        GuiScript.Add(() =>
+        {
+            GUILayout.BeginArea(kArea);
+            if (GUILayout.Button("Play"))
+                clicks++;
+            Rect toggle = GUILayoutUtility.GetRect(new GUIContent("Sound"), GUI.skin.toggle);
+            sound = GUI.Toggle(toggle, sound, "Sound");
+            Rect slider = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.horizontalSlider, GUILayout.Width(300));
+            volume = GUI.HorizontalSlider(slider, volume, 0, 10);
+            Rect toolbar = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(300),
+                                                    GUILayout.Height(30));
+            tab = GUI.Toolbar(toolbar, tab, new string[] { "A", "B", "C" });
+            Rect grid = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(200),
+                                                 GUILayout.Height(90));
+            cell = GUI.SelectionGrid(grid, cell, new string[] { "1", "2", "3", "4", "5" }, 2);
+            Rect button = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button);
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+                placed = new Rect[] { button, toggle, slider, toolbar, grid };
+        });
+        yield return null;
+        yield return null;
+
+        Rect[] order = { placed[1], placed[2], placed[3], placed[4] };
+        float bottom = 0;
+        foreach (Rect r in order)
+        {
+            Assert.GreaterOrEqual(r.y, bottom, "below the one before: " + r);
+            Assert.GreaterOrEqual(r.x, 0.0f);
+            Assert.LessOrEqual(r.xMax, kArea.width);
+            bottom = r.yMax;
+        }
+        Assert.AreEqual(30.0f, placed[3].height);
+        Assert.AreEqual(300.0f, placed[3].width);
+
+        yield return Tap(OnScreen(placed[1]));
+        Assert.IsTrue(sound, "the toggle was pressed where the layout put it");
+
+        Rect toolbarRect = placed[3];
+        yield return Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + toolbarRect.center.y));
+        Assert.AreEqual(2, tab);
+
+        // Five cells in two columns make three rows; the fifth is alone at the left of the last.
+        Rect gridRect = placed[4];
+        yield return Tap(new Vector2(kArea.x + gridRect.x + gridRect.width / 4, kArea.y + gridRect.yMax - 5));
+        Assert.AreEqual(4, cell);
+
+        Rect sliderRect = placed[2];
+        yield return Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + sliderRect.center.y));
+        Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
+    }
+
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
+    {
+        int clicks = 0;
+        int heldRepaints = 0;
+        GuiScript.Add(() =>
+        {
+            if (GUI.Button(new Rect(10, 10, 100, 40), "Go"))
+                clicks++;
+            if (GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold") && GuiScript.repainting)
+                heldRepaints++;
+        });
+        yield return null;
+
+        yield return Tap(new Vector2(50, 30));
+        Assert.AreEqual(1, clicks);
+
+        Device.Touch(0, TouchPhase.Began, 50, 120);
+        yield return null;
+        yield return null;
+        yield return null;
+        Assert.GreaterOrEqual(heldRepaints, 2, "true on each repaint while held");
+        Device.Touch(0, TouchPhase.Moved, 300, 300, 50, 120);
+        yield return null;
+        int outside = heldRepaints;
+        yield return null;
+        Assert.AreEqual(outside, heldRepaints, "not while the pointer is outside");
+        Device.Touch(0, TouchPhase.Ended, 300, 300);
+        yield return null;
+        Assert.AreEqual(1, clicks);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ATextFieldEditsThroughTheKeyboard()
+    {
+        string name = "Mio";
+        string password = "ab";
+        bool doneChanged = false;
+        GuiScript.Add(() =>
+        {
+            GUI.changed = false;
+            name = GUI.TextField(new Rect(10, 10, 200, 30), name, 6);
+            doneChanged |= GUI.changed;
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+        });
+        yield return null;
+
+        yield return Tap(new Vector2(50, 25));
+        Device.Type("ko-chan");
+        yield return null;
+        yield return null;
+        Assert.AreEqual("Mioko-", name, "the keyboard's text, cut to six characters");
+        Assert.IsFalse(doneChanged, "no change until the keyboard is done");
+
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(doneChanged);
+        Assert.AreEqual("Mioko-", name);
+
+        // A password field hands back the old password until its keyboard is done.
+        yield return Tap(new Vector2(50, 75));
+        Device.Type("cd");
+        yield return null;
+        yield return null;
+        Assert.AreEqual("ab", password);
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("abcd", password);
+        Assert.AreEqual("Mioko-", name, "the first field kept its text");
+    }
+}
+}

@@ -1,0 +1,97 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class LayoutTests
+{
+    private static GUIStyle StyleWithMargins(int left, int right, int top, int bottom)
+    {
+        GUIStyle style = new GUIStyle();
+        style.margin = new RectOffset(left, right, top, bottom);
+        return style;
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator EntriesStackWithCollapsedMarginsInsideAnArea()
+    {
+        Rect[] placed = new Rect[4];
+        GUIStyle upper = null;
+        GUIStyle lower = null;
+        GUIStyle padded = null;
+        GuiScript.Add(() =>
+        {
+            if (upper == null)
+            {
+                upper = StyleWithMargins(4, 6, 2, 3);
+                lower = StyleWithMargins(1, 1, 8, 1);
+                padded = new GUIStyle();
+                padded.padding.left = 5;
+                padded.padding.top = 7;
+            }
+            GUILayout.BeginArea(new Rect(10, 20, 200, 100));
+            Rect a = GUILayoutUtility.GetRect(GUIContent.none, upper, GUILayout.Width(50), GUILayout.Height(20));
+            Rect b = GUILayoutUtility.GetRect(GUIContent.none, lower, GUILayout.Width(30), GUILayout.Height(10));
+            GUILayout.BeginVertical(GUIContent.none, padded);
+            Rect c = GUILayoutUtility.GetRect(GUIContent.none, upper, GUILayout.Width(40), GUILayout.Height(5));
+            GUILayout.EndVertical();
+            GUILayout.EndArea();
+            Rect d = GUILayoutUtility.GetRect(GUIContent.none, upper, GUILayout.Width(70), GUILayout.Height(15));
+            if (GuiScript.repainting)
+                placed = new Rect[] { a, b, c, d };
+        });
+        yield return null;
+        yield return null;
+
+        // In the area's own coordinates: the first entry's outer margins go to the area, the gap between the first
+        // two is the larger of 3 and 8, and the padded group keeps its children at least its padding in.
+        Assert.AreEqual(new Rect(4, 0, 50, 20), placed[0]);
+        Assert.AreEqual(new Rect(1, 28, 30, 10), placed[1]);
+        Assert.AreEqual(new Rect(5, 7, 40, 5), OffsetBy(placed[2], GroupOrigin(placed[1])));
+        Assert.AreEqual(new Rect(0, 0, 70, 15), placed[3], "outside the area the script's root starts at the top");
+    }
+
+    private static Vector2 GroupOrigin(Rect upperSibling)
+    {
+        // The padded group follows the second entry after the larger of the two margins between them (1 and 0).
+        return new Vector2(0, upperSibling.yMax + 1);
+    }
+
+    private static Rect OffsetBy(Rect r, Vector2 origin)
+    {
+        return new Rect(r.x - origin.x, r.y - origin.y, r.width, r.height);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator StretchingEntriesShareTheRoomLeftOver()
+    {
+        Rect[] placed = new Rect[3];
+        GUIStyle stretching = null;
+        GuiScript.Add(() =>
+        {
+            if (stretching == null)
+            {
+                stretching = new GUIStyle();
+                stretching.stretchWidth = true;
+                stretching.stretchHeight = true;
+            }
+            GUILayout.BeginArea(new Rect(0, 0, 100, 300));
+            Rect fixedOne =
+                GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(40), GUILayout.Width(20));
+            Rect first = GUILayoutUtility.GetRect(GUIContent.none, stretching);
+            Rect second = GUILayoutUtility.GetRect(GUIContent.none, stretching);
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+                placed = new Rect[] { fixedOne, first, second };
+        });
+        yield return null;
+        yield return null;
+
+        // The two stretching entries share what the fixed one leaves; across, they fill the area.
+        Assert.AreEqual(new Rect(0, 0, 20, 40), placed[0]);
+        Assert.AreEqual(new Rect(0, 40, 100, 130), placed[1]);
+        Assert.AreEqual(new Rect(0, 170, 100, 130), placed[2]);
+    }
+}
+}
