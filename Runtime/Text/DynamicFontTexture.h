@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class DynamicFontTexture
@@ -45,6 +46,15 @@ public:
     void SetUploadHook(UploadHook hook) { m_Upload = std::move(hook); }
     // Runs after a request rebuilt the texture, also when it failed at the limit; never from inside itself.
     void SetTextureRebuiltCallback(std::function<void()> callback) { m_Rebuilt = std::move(callback); }
+
+    // Extra offsets between pairs of characters, in pixels at the font's own size, sorted by left, then right
+    // character; and the factor every advance is multiplied by.
+    using KerningPair = std::pair<std::pair<std::uint16_t, std::uint16_t>, float>;
+    void SetKerning(std::vector<KerningPair> pairs, float advanceFactor);
+    // 0 when the pair has no entry.
+    float GetKerning(std::uint16_t left, std::uint16_t right) const;
+    bool HasKerning() const { return !m_Kerning.empty(); }
+    float GetAdvanceFactor() const { return m_AdvanceFactor; }
 
     int GetFontSize() const { return m_FontSize; }
     // At the font's own size, as the faces gave them at the last build.
@@ -119,6 +129,8 @@ private:
     std::vector<std::uint8_t> m_Pixels;
     std::vector<CharacterInfo> m_CharacterRects;
     std::map<Key, std::size_t> m_Lookup;
+    std::vector<KerningPair> m_Kerning;
+    float m_AdvanceFactor = 1.0f;
     UploadHook m_Upload;
     std::function<void()> m_Rebuilt;
 };

@@ -1,11 +1,40 @@
 #include "Text/Font.h"
 
+#include "Assets/Resources/ResourceManager.h"
+#include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Shaders/Material.h"
-#include "Graphics/Textures/Texture.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Scripting/ScriptingInvocation.h"
+#include "Text/DynamicFontTexture.h"
+#include "Text/FontFaces.h"
+#include "Text/TextMeshGenerator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+namespace
+{
+constexpr int kTextureSideLimit = 4096;
+constexpr int kFilterBilinear = 1;
+constexpr int kWrapClamp = 1;
+constexpr int kLinearColorSpace = 1;
+} // namespace
+
+Font::Font(MemoryLabel label) : Super(label) {}
+
+// The packer refers to the faces: it goes first.
+Font::~Font()
+{
+    m_Dynamic.reset();
+    m_Faces.reset();
+}
 
 template <class TransferFunction>
 void Font::Transfer(TransferFunction& transfer)
@@ -54,6 +83,174 @@ void Font::Transfer(TransferFunction& transfer)
 }
 
 INSTANTIATE_OBJECT_TRANSFER(Font);
+
+void Font::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    if (!IsDynamic())
+        return;
+    if (m_FontNames.empty())
+    {
+        LogError("Font does not contain font names!");
+        m_FontNames.emplace_back("Arial");
+    }
+    m_Dynamic.reset();
+    m_Faces = std::make_unique<FontFaces>();
+    if (!m_FontData.empty() && !m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}))
+        LogError("Failed to load font from memory");
+    m_Faces->SetFontNames(m_FontNames);
+    const int limit = IsGfxDevice() ? std::min(GetGraphicsCaps().maxTextureSize, kTextureSideLimit) : kTextureSideLimit;
+    m_Dynamic =
+        std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);
+    m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
+    m_Dynamic->SetUploadHook(
+        [this](int x, int y, int width, int height, const std::uint8_t* pixels) { UploadPixels(x, y, width, height, pixels); });
+    m_Dynamic->SetTextureRebuiltCallback([this] { CallRebuildCallback(); });
+    m_Dynamic->RebuildDynamicTexture();
+}
+
+Material* Font::GetDefaultMaterial() const
+{
+    return m_DefaultMaterial.Get();
+}
+
+void Font::SetDefaultMaterial(Material* material)
+{
+    m_DefaultMaterial = material;
+}
+
+Texture* Font::GetTexture() const
+{
+    return m_Texture.Get();
+}
+
+void Font::SetTexture(Texture* texture)
+{
+    m_Texture = texture;
+}
+
+void Font::SetKerningValues(std::vector<KerningPair> pairs)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const KerningPair& a, const KerningPair& b) { return a.first < b.first; });
+    m_KerningValues = std::move(pairs);
+    if (m_Dynamic)
+        m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
+}
+
+bool Font::RequestCharactersInTexture(std::u16string_view text, int size, int style,
+                                      const std::vector<TextFormatChange>& formatChanges)
+{
+    if (!m_Dynamic)
+        return true;
+    if (const TimeManager* time = GetTimeManager(); time != nullptr)
+        m_Dynamic->SetFrame(time->GetFrameCount());
+    return m_Dynamic->RequestCharactersInTexture(text, size, style, formatChanges);
+}
+
+bool Font::HasCharacter(std::uint32_t ch)
+{
+    if (IsDynamic())
+        return ch >= 32;
+    return GetCharacterInfo(ch, 0, 0) != nullptr;
+}
+
+const CharacterInfo* Font::GetCharacterInfo(std::uint32_t ch, int size, int style)
+{
+    if (m_Dynamic)
+        return m_Dynamic->GetCharacterInfo(ch, size, style);
+    if (size == m_FontSize)
+        size = 0;
+    if (size != 0 || style != 0)
+        LogError("Font size and style overrides are only supported for dynamic fonts.");
+    const auto index = static_cast<std::uint32_t>(static_cast<std::int64_t>(ch) - m_AsciiStartOffset);
+    // Later records of an index replace earlier ones, as in the table of the first 256.
+    const auto found = std::find_if(m_CharacterRects.rbegin(), m_CharacterRects.rend(),
+                                    [index](const CharacterInfo& info) { return info.index == index; });
+    return found != m_CharacterRects.rend() && found->width != 0.0f ? &*found : nullptr;
+}
+
+const std::vector<CharacterInfo>& Font::GetCharacters() const
+{
+    return m_Dynamic ? m_Dynamic->GetCharacterRects() : m_CharacterRects;
+}
+
+void Font::SetCharacterInfos(std::vector<CharacterInfo> characters)
+{
+    for (std::size_t position = 0; position < characters.size(); ++position)
+    {
+        characters[position].lastUsedFrame = 0;
+        if (characters[position].index == ~0u)
+            characters[position].index = static_cast<std::uint32_t>(position);
+    }
+    m_CharacterRects = std::move(characters);
+    ClearTextMeshGeneratorCache();
+}
+
+void Font::SetFontNames(std::vector<std::string> names)
+{
+    if (!IsDynamic())
+    {
+        LogError("Font.names can only be set for dynamic fonts.");
+        return;
+    }
+    if (names == m_FontNames)
+        return;
+    m_FontNames = std::move(names);
+    if (m_Dynamic)
+        m_Dynamic->SetFontNames(m_FontNames);
+}
+
+// The texture is the font's own: it takes the packer's size, and its device copy is the only one that counts.
+void Font::UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels)
+{
+    auto* texture = ObjectCast<Texture2D>(m_Texture.Get());
+    if (texture == nullptr || width <= 0 || height <= 0)
+        return;
+    const bool whole = x == 0 && y == 0 && width == m_Dynamic->GetTexWidth() && height == m_Dynamic->GetTexHeight();
+    if (whole && (texture->GetDataWidth() != width || texture->GetDataHeight() != height ||
+                  texture->GetTextureFormat() != kTexFormatAlpha8 || !texture->IsUploaded()))
+    {
+        if (!texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1))
+            return;
+        texture->SetIsUnreloadable(true);
+        texture->SetFilterMode(kFilterBilinear);
+        texture->SetWrapMode(kWrapClamp);
+        std::memcpy(texture->GetRawImageData(), pixels, static_cast<std::size_t>(width) * height);
+        texture->UpdateImageData();
+        return;
+    }
+    // The stored pixels follow, so that an upload from them later shows the same glyphs.
+    std::uint8_t* stored = texture->GetRawImageData();
+    const int textureWidth = texture->GetDataWidth();
+    if (stored == nullptr || x < 0 || y < 0 || x + width > textureWidth || y + height > texture->GetDataHeight())
+        return;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(stored + static_cast<std::size_t>(y + row) * textureWidth + x,
+                    pixels + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(width));
+    if (!IsGfxDevice() || !texture->IsUploaded())
+        return;
+    const PlayerSettings* settings = GetPlayerSettings();
+    const int colorSpace = settings != nullptr && static_cast<int>(settings->GetActiveColorSpace()) == kLinearColorSpace
+                               ? texture->GetStoredColorSpace()
+                               : 0;
+    GetGfxDevice().UploadTextureSubData2D(texture->GetDeviceTextureID(), pixels,
+                                          static_cast<std::size_t>(width) * height, 0, x, y, width, height,
+                                          kTexFormatAlpha8, colorSpace);
+}
+
+void Font::CallRebuildCallback()
+{
+    InvokeWrapperMethod(*this, "InvokeFontTextureRebuildCallback_Internal");
+}
+
+Font* GetDefaultFont()
+{
+    // Kept by instance ID; looked up again only when the built-in resources were loaded anew.
+    static PPtr<Font> font;
+    if (font.Get() == nullptr)
+        font = ObjectCast<Font>(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"));
+    return font.Get();
+}
 
 void RegisterTextClasses()
 {

@@ -1,9 +1,13 @@
 #include "Text/TextMeshGenerator.h"
 
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/VBO.h"
+#include "Graphics/Device/VertexChannelLayout.h"
 #include "Text/DynamicFontTexture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -84,6 +88,8 @@ void TextMeshGenerator::Generate()
     float whitespace = 0.0f;
     float largestLine = 0.0f;
     std::size_t nextChange = 0;
+    // The last character laid out, for kerning; spaces, tabs, newlines and markup leave it.
+    int previous = -1;
 
     const auto degenerate = [&](std::size_t slot) {
         for (int k = 0; k < 4; ++k)
@@ -236,7 +242,14 @@ void TextMeshGenerator::Generate()
                 v = {round(info->vert.x), round(info->vert.y), round(info->vert.width), round(info->vert.height)};
                 t = info->uv;
                 flipped = info->flipped;
-                w = round(info->width);
+                w = round(info->width * font.GetAdvanceFactor());
+            }
+            if (font.HasKerning() && previous != -1)
+            {
+                float k = font.GetKerning(static_cast<std::uint16_t>(previous), c);
+                if (m_Settings.fontSize != 0 && fontSize > 0)
+                    k *= static_cast<float>(m_Settings.fontSize) / static_cast<float>(fontSize);
+                penX += round(k);
             }
             const ColorRGBA color = top.color;
             TextVertex* q = &m_Vertices[4 * i];
@@ -278,6 +291,7 @@ void TextMeshGenerator::Generate()
             penX += w;
             lineWidth += w + whitespace;
             whitespace = 0.0f;
+            previous = c;
         }
     }
 
@@ -343,6 +357,28 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poin
         }
     }
     return std::max(hi, 0);
+}
+
+void TextMeshGenerator::RenderRaw(const VertexChannelBindings& channels, int frame)
+{
+    lastUsedFrame = frame;
+    const std::vector<std::uint16_t>& indices = m_Indices[0];
+    if (indices.empty() || !IsGfxDevice())
+        return;
+    constexpr std::uint32_t kChannels =
+        ChannelBit(kChannelPosition) | ChannelBit(kChannelColor) | ChannelBit(kChannelUV0);
+    static_assert(sizeof(TextVertex) == 24);
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    void* vertexMemory = nullptr;
+    void* indexMemory = nullptr;
+    const auto vertexCount = static_cast<std::uint32_t>(m_Vertices.size());
+    const auto indexCount = static_cast<std::uint32_t>(indices.size());
+    if (!vbo.GetChunk(kChannels, vertexCount, indexCount, kDrawTriangles, &vertexMemory, &indexMemory))
+        return;
+    std::memcpy(vertexMemory, m_Vertices.data(), m_Vertices.size() * sizeof(TextVertex));
+    std::memcpy(indexMemory, indices.data(), indices.size() * sizeof(std::uint16_t));
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    vbo.DrawChunk(channels);
 }
 
 TextMeshGenerator* GetTextMeshGenerator(std::u16string_view text, TextMeshSettings settings, int frame)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class DynamicFontTexture;
+class VertexChannelBindings;
 
 struct TextVertex
 {
@@ -68,6 +69,10 @@ public:
     Vector2f GetTextOffset(const Rectf& rect) const;
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndexAtPosition(const Rectf& rect, Vector2f point) const;
+
+    // Draws the characters of material 0 through the device's dynamic buffer, with the pass applied by the caller
+    // and the text placed by its matrices; stamps the entry as used in `frame`.
+    void RenderRaw(const VertexChannelBindings& channels, int frame);
 
     int lastUsedFrame = 0;
 

@@ -535,6 +535,16 @@ void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, R
     }
 }
 
+namespace
+{
+Camera::OverlayRenderer s_OverlayRenderer = nullptr;
+} // namespace
+
+void Camera::SetOverlayRenderer(OverlayRenderer renderer)
+{
+    s_OverlayRenderer = renderer;
+}
+
 void Camera::Render()
 {
     const PPtr<Camera> self(this);
@@ -595,6 +605,16 @@ void Camera::Render()
             RenderImageFilters(*targets, filterSource, target, GetHDR());
         else
             targets->ReleaseTemporary(filterSource);
+    }
+    if (self.Get() != nullptr && IsGfxDevice() && s_OverlayRenderer != nullptr)
+    {
+        // The filters drew into the target: the overlay goes there, over the camera's own rectangle.
+        if (filterSource != nullptr)
+        {
+            targets->SetActive(target);
+            SetGLViewport(GetCameraRect(false));
+        }
+        s_OverlayRenderer(*this);
     }
 
     scene.EndCameraRender();
