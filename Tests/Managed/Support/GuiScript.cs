@@ -23,6 +23,11 @@ public class GuiScript : MonoBehaviour
             draw();
     }
 
+    public static Vector2 Centre(Rect r)
+    {
+        return new Vector2(r.x + r.width / 2, r.y + r.height / 2);
+    }
+
     public static bool repainting
     {
         get { return Event.current.type == EventType.Repaint; }

@@ -198,7 +198,7 @@ public partial class GUI
         Event current = Event.current;
         if (handleScrollWheel && current.type == EventType.ScrollWheel && state.position.Contains(current.mousePosition))
         {
-            Vector2 delta = current.mouseDelta;
+            Vector2 delta = current.delta;
             state.scrollPosition.x = Mathf.Clamp(state.scrollPosition.x + delta.x * kScrollWheelStep, 0,
                                                  state.viewRect.width - state.visibleRect.width);
             state.scrollPosition.y = Mathf.Clamp(state.scrollPosition.y + delta.y * kScrollWheelStep, 0,

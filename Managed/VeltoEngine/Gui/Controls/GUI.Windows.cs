@@ -5,8 +5,6 @@ namespace VeltoEngine
 // CallWindowDelegate once for every event a window receives.
 public partial class GUI
 {
-    public delegate void WindowFunction(int id);
-
     public static void BeginGroup(Rect position)
     {
         BeginGroup(position, GUIContent.none, GUIStyle.none);

@@ -7,7 +7,7 @@ namespace VeltoEngine
 // Keeps each script's and each window's layout between the events of a frame. On the layout event the layout calls
 // build a new tree of entries in the selected cache and the end of the pass places it; every later event of the frame
 // makes the same calls and gets the placed rectangles back in call order. Main thread only.
-public static partial class GUILayoutUtility
+public partial class GUILayoutUtility
 {
     // One script's or window's layout: the innermost open group, the stack of open groups (the root at the bottom)
     // and the free-standing areas.
@@ -262,11 +262,6 @@ public static partial class GUILayoutUtility
     internal static bool IsSpaceStyle(GUIStyle style)
     {
         return s_SpaceStyle != null && ReferenceEquals(style, s_SpaceStyle);
-    }
-
-    private static void Internal_MoveWindow(int windowID, Rect r)
-    {
-        INTERNAL_CALL_Internal_MoveWindow(windowID, ref r);
     }
 }
 }

@@ -19,7 +19,7 @@ public class ControlTests
 
     private static Vector2 OnScreen(Rect inArea)
     {
-        return new Vector2(kArea.x + inArea.center.x, kArea.y + inArea.center.y);
+        return new Vector2(kArea.x + GuiScript.Centre(inArea).x, kArea.y + GuiScript.Centre(inArea).y);
     }
 
     [PlayTest(MaxFrames = 30)]
@@ -70,7 +70,7 @@ public class ControlTests
         Assert.IsTrue(sound, "the toggle was pressed where the layout put it");
 
         Rect toolbarRect = placed[3];
-        yield return Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + toolbarRect.center.y));
+        yield return Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + GuiScript.Centre(toolbarRect).y));
         Assert.AreEqual(2, tab);
 
         // Five cells in two columns make three rows; the fifth is alone at the left of the last.
@@ -79,7 +79,7 @@ public class ControlTests
         Assert.AreEqual(4, cell);
 
         Rect sliderRect = placed[2];
-        yield return Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + sliderRect.center.y));
+        yield return Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + GuiScript.Centre(sliderRect).y));
         Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
     }
 

@@ -28,7 +28,7 @@ public class ScrollViewTests
         Assert.Greater(pointsPerUnit, 0.0f);
         Assert.AreEqual(0.0f, scroll.x, "the content is narrow enough: no horizontal bar, no horizontal scroll");
 
-        Vector2 grab = thumb.center;
+        Vector2 grab = GuiScript.Centre(thumb);
         Device.Touch(0, TouchPhase.Began, grab.x, grab.y);
         yield return null;
         Device.Touch(0, TouchPhase.Moved, grab.x, grab.y + 40, grab.x, grab.y);
