@@ -57,23 +57,22 @@ const GUIStyleState* ChooseCandidate(const GUIStyleState& hover, const GUIStyleS
     return candidate;
 }
 
-struct ContentRects
-{
-    Rectf image;
-    Rectf text;
-    Vector2f needed;
-};
-
 // The scale for an image beside or above a text: at most 1, never below 0.
 float ClampScale(float scale)
 {
     return scale < 0.0f ? 0.0f : std::min(1.0f, scale);
 }
 
-ContentRects CalcContentRects(const Rectf& c, float iw, float ih, float tw, float th, int imagePosition, int alignment,
-                              Vector2f offset)
+} // namespace
+
+GUIContentRects CalcContentRects(const Rectf& c, Vector2f imageSize, Vector2f textSize, int imagePosition,
+                                 int alignment, Vector2f offset)
 {
-    ContentRects result;
+    const float iw = imageSize.x;
+    const float ih = imageSize.y;
+    const float tw = textSize.x;
+    const float th = textSize.y;
+    GUIContentRects result;
     float scaledWidth = iw;
     float scaledHeight = ih;
     const auto scaleImage = [&](float scale) {
@@ -130,7 +129,6 @@ ContentRects CalcContentRects(const Rectf& c, float iw, float ih, float tw, floa
     }
     return result;
 }
-} // namespace
 
 float RoundGUI(float value)
 {
@@ -283,8 +281,8 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& rect, const GUIContent&
     const float imageHeight = image != nullptr ? static_cast<float>(image->GetDataHeight()) : 0.0f;
 
     const Rectf contentRect = m_Padding.Remove(rect);
-    const ContentRects rects = CalcContentRects(contentRect, imageWidth, imageHeight, textSize.x, textSize.y,
-                                                m_ImagePosition, m_Alignment, m_ContentOffset);
+    const GUIContentRects rects = CalcContentRects(contentRect, {imageWidth, imageHeight}, textSize, m_ImagePosition,
+                                                   m_Alignment, m_ContentOffset);
     const Rectf& visible = state.clipState.GetVisibleRect();
     Rectf clip = visible;
     bool narrowed = false;

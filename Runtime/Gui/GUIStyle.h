@@ -189,3 +189,13 @@ void GUIStyle::Transfer(TransferFunction& transfer)
 
 // Edges snapped to whole pixels: floor(v + 0.5).
 float RoundGUI(float value);
+
+// Where an image and a text of the given sizes go in a content rect, and the room they need together.
+struct GUIContentRects
+{
+    Rectf image;
+    Rectf text;
+    Vector2f needed;
+};
+GUIContentRects CalcContentRects(const Rectf& contentRect, Vector2f imageSize, Vector2f textSize, int imagePosition,
+                                 int alignment, Vector2f contentOffset);

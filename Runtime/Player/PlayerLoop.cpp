@@ -12,6 +12,7 @@
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -77,6 +78,20 @@ void RememberTextFieldInput()
 {
     const InputManager* input = GetInputManager();
     s_HadTextFieldInput = input != nullptr && input->GetTextFieldInput();
+}
+
+// Every GUI event queued since the last frame, in order, through the scripts' GUI passes.
+void ProcessGUIEvents()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->ProcessEvents();
+}
+
+// The scripts' GUI drawn over what the cameras rendered.
+void RepaintGUI()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->Repaint();
 }
 
 // What went down or up and the typed text belong to one frame. A text field that took the keyboard during the frame
@@ -186,6 +201,8 @@ void Render()
         GetRenderManager().SetWindowRect(
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
     GetRenderManager().RenderFrame();
+    if (GetGfxDevice().IsValidState())
+        RepaintGUI();
 }
 
 // Lets go of the sounds that the mixer can no longer read.
@@ -239,6 +256,7 @@ void PlayerLoop()
     RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
+    ProcessGUIEvents();
     RunUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);

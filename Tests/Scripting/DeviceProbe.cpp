@@ -5,12 +5,14 @@
 #include "Input/TextKeyboard.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlayerPreferences.h"
+#include "Platform/ScreenManager.h"
 #include "Scripting/ScriptingStrings.h"
 
 #include <vector>
 
 namespace
 {
+constexpr float kScreenWidth = 540.0f;
 constexpr float kScreenHeight = 960.0f;
 std::vector<std::uint64_t> s_HeldFingers;
 
@@ -49,6 +51,14 @@ void Device_SetTextFieldInput(bool hasFocus)
         input->SetTextFieldInput(hasFocus);
 }
 
+// The screen the touches are flipped on, for tests that need one.
+void Device_UseScreen()
+{
+    if (GetScreenManager() == nullptr)
+        CreateScreenManager();
+    GetScreenManager()->SetNativeSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -66,6 +76,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("PressKey", Device_PressKey),
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
+                                         INTERNAL_CALL("UseScreen", Device_UseScreen),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

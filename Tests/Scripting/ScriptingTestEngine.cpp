@@ -6,6 +6,7 @@
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
@@ -17,6 +18,7 @@
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
+#include "Player/MouseFromTouches.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
@@ -98,6 +100,7 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    CreateGUIManager();
     LoadFirstLevel();
     return true;
 }
@@ -107,6 +110,7 @@ void Stop()
     if (!s_PersistentManager)
         return;
     DestroyPreloadManager();
+    DestroyGUIManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
@@ -119,6 +123,7 @@ void PlayFrame()
     s_Clock.Advance(kFrameSeconds);
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
+    EmulateMouseFromTouches();
     PlayerLoop();
 }
 

@@ -32,6 +32,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetTextFieldInput(bool hasFocus);
 
+    // A screen of 540 x 960, the size the touches are given in, for the mouse the fingers make.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseScreen();
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 
