@@ -14,6 +14,9 @@ public partial class GUI
     internal static int keyboardTextField = -1;
     private static GUISkin s_Skin;
 
+    // Stands in for the built-in skin when that cannot be loaded, so that the GUI still runs, drawing plain styles.
+    private static GUISkin s_PlainSkin;
+
     // Control-ID hints, one for each kind of control.
     internal const int boxHint = 0x5B1A_0001;
     internal const int repeatButtonHint = 0x5B1A_0002;
@@ -51,7 +54,7 @@ public partial class GUI
         set { s_TroughPagingSide = value; }
     }
 
-    // Setting null or a destroyed skin installs the default skin.
+    // Setting null or a destroyed skin installs the default skin; without one, a skin of plain styles.
     public static GUISkin skin
     {
         get
@@ -64,9 +67,21 @@ public partial class GUI
             GUIUtility.CheckOnGUI();
             if (!value)
                 value = GUIUtility.GetDefaultSkin();
+            if (!value)
+                value = PlainSkin();
             s_Skin = value;
             value.MakeCurrent();
         }
+    }
+
+    private static GUISkin PlainSkin()
+    {
+        if (!s_PlainSkin)
+        {
+            Debug.LogError("The built-in GUI skin could not be loaded; the GUI draws with plain styles.");
+            s_PlainSkin = new GUISkin();
+        }
+        return s_PlainSkin;
     }
 
     public static Matrix4x4 matrix

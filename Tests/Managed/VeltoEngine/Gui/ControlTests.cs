@@ -31,14 +31,16 @@ public class ControlTests
         float volume = 0;
         int tab = 0;
         int cell = 0;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             GUILayout.BeginArea(kArea);
-            if (GUILayout.Button("Play"))
+            if (GUILayout.Button("Play", GUILayout.Width(120), GUILayout.Height(40)))
                 clicks++;
-            Rect toggle = GUILayoutUtility.GetRect(new GUIContent("Sound"), GUI.skin.toggle);
+            Rect toggle = GUILayoutUtility.GetRect(new GUIContent("Sound"), GUI.skin.toggle, GUILayout.Width(150),
+                                                   GUILayout.Height(30));
             sound = GUI.Toggle(toggle, sound, "Sound");
-            Rect slider = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.horizontalSlider, GUILayout.Width(300));
+            Rect slider = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.horizontalSlider, GUILayout.Width(300),
+                                                   GUILayout.Height(20));
             volume = GUI.HorizontalSlider(slider, volume, 0, 10);
             Rect toolbar = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(300),
                                                     GUILayout.Height(30));
@@ -46,10 +48,9 @@ public class ControlTests
             Rect grid = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(200),
                                                  GUILayout.Height(90));
             cell = GUI.SelectionGrid(grid, cell, new string[] { "1", "2", "3", "4", "5" }, 2);
-            Rect button = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button);
             GUILayout.EndArea();
             if (GuiScript.repainting)
-                placed = new Rect[] { button, toggle, slider, toolbar, grid };
+                placed = new Rect[] { toggle, toggle, slider, toolbar, grid };
         });
         yield return null;
         yield return null;
@@ -66,20 +67,23 @@ public class ControlTests
         Assert.AreEqual(30.0f, placed[3].height);
         Assert.AreEqual(300.0f, placed[3].width);
 
-        yield return Tap(OnScreen(placed[1]));
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + 60, kArea.y + 20)));
+        Assert.AreEqual(1, clicks, "the laid-out button is the area's first entry");
+
+        yield return gui.StartCoroutine(Tap(OnScreen(placed[1])));
         Assert.IsTrue(sound, "the toggle was pressed where the layout put it");
 
         Rect toolbarRect = placed[3];
-        yield return Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + GuiScript.Centre(toolbarRect).y));
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + GuiScript.Centre(toolbarRect).y)));
         Assert.AreEqual(2, tab);
 
         // Five cells in two columns make three rows; the fifth is alone at the left of the last.
         Rect gridRect = placed[4];
-        yield return Tap(new Vector2(kArea.x + gridRect.x + gridRect.width / 4, kArea.y + gridRect.yMax - 5));
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + gridRect.x + gridRect.width / 4, kArea.y + gridRect.yMax - 5)));
         Assert.AreEqual(4, cell);
 
         Rect sliderRect = placed[2];
-        yield return Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + GuiScript.Centre(sliderRect).y));
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + GuiScript.Centre(sliderRect).y)));
         Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
     }
 
@@ -88,7 +92,7 @@ public class ControlTests
     {
         int clicks = 0;
         int heldRepaints = 0;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             if (GUI.Button(new Rect(10, 10, 100, 40), "Go"))
                 clicks++;
@@ -97,7 +101,7 @@ public class ControlTests
         });
         yield return null;
 
-        yield return Tap(new Vector2(50, 30));
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
         Assert.AreEqual(1, clicks);
 
         Device.Touch(0, TouchPhase.Began, 50, 120);
@@ -121,7 +125,7 @@ public class ControlTests
         string name = "Mio";
         string password = "ab";
         bool doneChanged = false;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             GUI.changed = false;
             name = GUI.TextField(new Rect(10, 10, 200, 30), name, 6);
@@ -130,7 +134,7 @@ public class ControlTests
         });
         yield return null;
 
-        yield return Tap(new Vector2(50, 25));
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
         Device.Type("ko-chan");
         yield return null;
         yield return null;
@@ -144,7 +148,7 @@ public class ControlTests
         Assert.AreEqual("Mioko-", name);
 
         // A password field hands back the old password until its keyboard is done.
-        yield return Tap(new Vector2(50, 75));
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 75)));
         Device.Type("cd");
         yield return null;
         yield return null;

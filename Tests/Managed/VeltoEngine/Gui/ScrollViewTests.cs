@@ -7,53 +7,50 @@ namespace VeltoEngine.Tests
 public class ScrollViewTests
 {
     private static readonly Rect kView = new Rect(20, 100, 200, 200);
-    private static readonly Rect kContent = new Rect(0, 0, 180, 800);
+    private static readonly Rect kTallContent = new Rect(0, 0, 180, 800);
+    private static readonly Rect kWideContent = new Rect(0, 0, 800, 180);
+
+    // A skin whose horizontal scrollbar is 20 high with a thumb of 10 at least, and no arrow buttons.
+    private static GUISkin MakeSkin()
+    {
+        GUISkin skin = new GUISkin();
+        GUIStyle bar = new GUIStyle();
+        bar.fixedHeight = 20;
+        GUIStyle thumb = new GUIStyle();
+        thumb.padding.left = 5;
+        thumb.padding.right = 5;
+        skin.horizontalScrollbar = bar;
+        skin.horizontalScrollbarThumb = thumb;
+        return skin;
+    }
 
     [PlayTest(MaxFrames = 12)]
     public IEnumerator AScrollViewFollowsItsDraggedThumb()
     {
         Vector2 scroll = Vector2.zero;
-        Rect thumb = new Rect();
-        float pointsPerUnit = 0;
+        GUISkin skin = null;
         GuiScript.Add(() =>
         {
-            scroll = GUI.BeginScrollView(kView, scroll, kContent);
+            if (skin == null)
+                skin = MakeSkin();
+            GUI.skin = skin;
+            scroll = GUI.BeginScrollView(kView, scroll, kWideContent);
             GUI.Label(new Rect(0, 0, 180, 20), "first line");
             GUI.EndScrollView();
-            if (GuiScript.repainting && pointsPerUnit == 0)
-                MeasureVerticalThumb(out thumb, out pointsPerUnit);
         });
         yield return null;
-        yield return null;
-        Assert.Greater(pointsPerUnit, 0.0f);
-        Assert.AreEqual(0.0f, scroll.x, "the content is narrow enough: no horizontal bar, no horizontal scroll");
 
-        Vector2 grab = GuiScript.Centre(thumb);
-        Device.Touch(0, TouchPhase.Began, grab.x, grab.y);
+        // The bar lies along the bottom, 200 wide for 800 of content: the thumb (57.5 wide) moves 0.2375 a unit.
+        Device.Touch(0, TouchPhase.Began, 45, 290);
         yield return null;
-        Device.Touch(0, TouchPhase.Moved, grab.x, grab.y + 40, grab.x, grab.y);
+        Device.Touch(0, TouchPhase.Moved, 85, 290, 45, 290);
         yield return null;
-        Device.Touch(0, TouchPhase.Ended, grab.x, grab.y + 40);
+        Device.Touch(0, TouchPhase.Ended, 85, 290);
         yield return null;
         yield return null;
 
-        Assert.AreEqual(40 / pointsPerUnit, scroll.y, 0.01f);
-    }
-
-    // Where the skin's vertical bar puts its thumb at the top, and how far it moves for one unit of scroll.
-    private static void MeasureVerticalThumb(out Rect thumb, out float pointsPerUnit)
-    {
-        GUIStyle bar = GUI.skin.verticalScrollbar;
-        GUIStyle thumbStyle = GUI.skin.verticalScrollbarThumb;
-        float up = GUI.skin.verticalScrollbarUpButton.fixedHeight;
-        float down = GUI.skin.verticalScrollbarDownButton.fixedHeight;
-        float clipWidth = kView.width - bar.fixedWidth - bar.margin.left;
-        Rect trough = new Rect(kView.x + clipWidth + bar.margin.left, kView.y + up, bar.fixedWidth,
-                               kView.height - up - down);
-        float thumbSize = thumbStyle.fixedHeight != 0 ? thumbStyle.fixedHeight : thumbStyle.padding.vertical;
-        pointsPerUnit = (trough.height - bar.padding.vertical - thumbSize) / kContent.height;
-        thumb = new Rect(trough.x + bar.padding.left, trough.y + bar.padding.top, trough.width - bar.padding.horizontal,
-                         kView.height * pointsPerUnit + thumbSize);
+        Assert.AreEqual(40 / 0.2375f, scroll.x, 0.01f);
+        Assert.AreEqual(0.0f, scroll.y, "the content is low enough: no vertical bar, no vertical scroll");
     }
 
     [PlayTest(MaxFrames = 4)]
@@ -63,7 +60,7 @@ public class ScrollViewTests
         int passes = 0;
         GuiScript.Add(() =>
         {
-            scroll = GUI.BeginScrollView(kView, scroll, kContent);
+            scroll = GUI.BeginScrollView(kView, scroll, kTallContent);
             GUI.BeginGroup(new Rect(0, 500, 180, 300));
             if (passes++ == 0)
                 GUI.ScrollTo(new Rect(0, 100, 10, 50));
@@ -74,12 +71,31 @@ public class ScrollViewTests
         yield return null;
 
         // The target lies at 600 to 650 of the content, below the visible 0 to 200.
-        Assert.AreEqual(650 - VisibleHeight(), scroll.y, 0.01f);
+        Assert.AreEqual(450.0f, scroll.y, 0.01f);
     }
 
-    private static float VisibleHeight()
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TheWheelScrollsTwentyPointsAUnitWithinTheRange()
     {
-        return kView.height;
+        Vector2 scroll = Vector2.zero;
+        GuiScript.Add(() =>
+        {
+            scroll = GUI.BeginScrollView(kView, scroll, kTallContent);
+            GUI.EndScrollView();
+        });
+        yield return null;
+
+        GuiScript.Queue(EventType.ScrollWheel, 100, 150, 0, 3, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(0.0f, scroll.y, "the caller sees the scroll at the next begin call");
+        yield return null;
+        Assert.AreEqual(60.0f, scroll.y, 0.01f);
+
+        GuiScript.Queue(EventType.ScrollWheel, 100, 150, 0, 100, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.ScrollWheel, 400, 150, 0, -100, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(600.0f, scroll.y, 0.01f, "clamped to the content less the view; a wheel outside is ignored");
     }
 }
 }

@@ -35,7 +35,7 @@ public class SliderTests
     {
         float value = 25;
         bool changed = false;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             MakeStyles();
             GUI.changed = false;
@@ -69,7 +69,7 @@ public class SliderTests
         yield return null;
 
         // Below and beside the trough nothing happens.
-        yield return Tap(170, 140);
+        yield return gui.StartCoroutine(Tap(170, 140));
         Assert.AreEqual(77.5f, value);
     }
 
@@ -112,7 +112,7 @@ public class SliderTests
     {
         float empty = 5;
         float unstyled = 5;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             MakeStyles();
             empty = GUI.HorizontalSlider(kTrough, empty, 5, 5, s_Trough, s_Thumb);
@@ -120,8 +120,8 @@ public class SliderTests
         });
         yield return null;
 
-        yield return Tap(200, 110);
-        yield return Tap(200, 310);
+        yield return gui.StartCoroutine(Tap(200, 110));
+        yield return gui.StartCoroutine(Tap(200, 310));
 
         Assert.AreEqual(5.0f, empty);
         Assert.AreEqual(5.0f, unstyled);

@@ -30,7 +30,7 @@ public class WindowTests
                 pressedIn.Add(id);
             GUI.DragWindow();
         };
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             first = GUI.Window(1, first, function, "One");
             second = GUI.Window(2, second, function, "Two");
@@ -38,19 +38,19 @@ public class WindowTests
         yield return null;
         yield return null;
 
-        yield return Drag(new Vector2(40, 110), new Vector2(70, 150));
+        yield return gui.StartCoroutine(Drag(new Vector2(40, 110), new Vector2(70, 150)));
         Assert.AreEqual(new Rect(50, 140, 200, 150), first, "dragged by the press");
         Assert.AreEqual(new Rect(120, 180, 200, 150), second);
 
         // Where both windows lie, the one pressed last is in front and takes the press.
         pressedIn.Clear();
-        yield return Drag(new Vector2(200, 200), new Vector2(210, 200));
+        yield return gui.StartCoroutine(Drag(new Vector2(200, 200), new Vector2(210, 200)));
         Assert.AreEqual(new int[] { 1 }, pressedIn.ToArray());
         Assert.AreEqual(new Rect(60, 140, 200, 150), first);
 
-        yield return Drag(new Vector2(300, 320), new Vector2(300, 330));
+        yield return gui.StartCoroutine(Drag(new Vector2(300, 320), new Vector2(300, 330)));
         pressedIn.Clear();
-        yield return Drag(new Vector2(200, 220), new Vector2(200, 220));
+        yield return gui.StartCoroutine(Drag(new Vector2(200, 220), new Vector2(200, 220)));
         Assert.AreEqual(new int[] { 2 }, pressedIn.ToArray(), "the second came to the front when pressed");
     }
 
@@ -59,7 +59,7 @@ public class WindowTests
     {
         int clicks = 0;
         int modalClicks = 0;
-        GuiScript.Add(() =>
+        GuiScript gui = GuiScript.Add(() =>
         {
             if (GUI.Button(new Rect(10, 10, 100, 40), "Behind"))
                 clicks++;
@@ -71,10 +71,10 @@ public class WindowTests
         });
         yield return null;
 
-        yield return Drag(new Vector2(50, 30), new Vector2(50, 30));
+        yield return gui.StartCoroutine(Drag(new Vector2(50, 30), new Vector2(50, 30)));
         Assert.AreEqual(0, clicks);
 
-        yield return Drag(new Vector2(250, 260), new Vector2(250, 260));
+        yield return gui.StartCoroutine(Drag(new Vector2(250, 260), new Vector2(250, 260)));
         Assert.AreEqual(1, modalClicks);
     }
 

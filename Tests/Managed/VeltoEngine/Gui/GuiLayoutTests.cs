@@ -4,7 +4,7 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-public class LayoutTests
+public class GuiLayoutTests
 {
     private static GUIStyle StyleWithMargins(int left, int right, int top, int bottom)
     {
