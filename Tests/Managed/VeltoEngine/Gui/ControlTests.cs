@@ -159,5 +159,51 @@ public class ControlTests
         Assert.AreEqual("abcd", password);
         Assert.AreEqual("Mioko-", name, "the first field kept its text");
     }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
+    {
+        int cell = 1;
+        GuiScript.Add(() =>
+        {
+            cell = GUI.SelectionGrid(new Rect(10, 10, 200, 100), cell, new string[] { "1", "2", "3", "4" }, 2);
+        });
+        yield return null;
+
+        // Pressed on the last cell, released where no cell is within reach.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 1e30f, 1e30f, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(1, cell);
+
+        // Released just beside the grid, the nearest cell wins.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 250, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(3, cell);
+    }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ATextFieldLetsGoOfItsPressOnRelease()
+    {
+        int hotAfterPress = 0;
+        int hotNow = -1;
+        GuiScript.Add(() =>
+        {
+            GUI.TextField(new Rect(10, 10, 200, 30), "text");
+            if (Event.current.type == EventType.MouseDown)
+                hotAfterPress = GUIUtility.hotControl;
+            hotNow = GUIUtility.hotControl;
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 50, 25);
+        yield return null;
+        Assert.AreNotEqual(0, hotAfterPress, "a press makes the field hot");
+        Device.Touch(0, TouchPhase.Ended, 50, 25);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0, hotNow);
+    }
 }
 }

@@ -1,3 +1,4 @@
+using System.Collections;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -241,6 +242,30 @@ public class TextEditorTests
         Assert.IsTrue(editor.HandleKeyEvent(Event.KeyboardEvent("^v")));
 
         Assert.AreEqual(" twoone|7|7", Describe(editor));
+    }
+
+    // Key events as the GUI manager delivers them, through the editor's map, in a script's GUI pass.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator QueuedKeysReachTheKeyMap()
+    {
+        TextEditor editor = EditorOf("one two three", 13, 13);
+        int handled = 0;
+        GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.KeyDown && editor.HandleKeyEvent(Event.current))
+                handled++;
+        });
+        GuiScript.QueueKey(Event.KeyboardEvent("^left"));
+        GuiScript.QueueKey(Event.KeyboardEvent("#^left"));
+        GuiScript.QueueKey(Event.KeyboardEvent("#left"));
+        GuiScript.QueueKey(Event.KeyboardEvent("^backspace"));
+        yield return null;
+        yield return null;
+
+        // "^left" to 8; "#^left" is not in this platform's map; "#left" selects one to the left; the deletion
+        // takes the selection.
+        Assert.AreEqual(3, handled);
+        Assert.AreEqual("one twothree|7|7", Describe(editor));
     }
 }
 }
