@@ -132,14 +132,14 @@ void SetGUITextureProperties(Fenwright::PropertySheet& properties, Texture& text
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
                     int topBorder, int bottomBorder, ColorRGBA color, Material* material)
 {
-    Material* shared = GetGUITextureMaterial();
     if (texture == nullptr)
     {
         LogError("DrawGUITexture: texture is null");
         return;
     }
+    // The shared material is looked up only when it is needed, so that a missing one is reported only then.
     if (material == nullptr)
-        material = shared;
+        material = GetGUITextureMaterial();
     if (material == nullptr || !IsGfxDevice())
         return;
     const float textureWidth = static_cast<float>(std::max(texture->GetDataWidth(), 1));

@@ -23,6 +23,7 @@
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Services/Social/GameCenter.h"
+#include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
 
@@ -61,6 +62,13 @@ void UpdateWebRequests()
 void IntegrateLoadedObjects()
 {
     GetPreloadManager().UpdatePreloading();
+}
+
+// Texts not drawn or asked for in the last frames are laid out again when they come back.
+void TrimTextMeshes()
+{
+    if (const TimeManager* time = GetTimeManager())
+        TrimTextMeshGeneratorCache(time->GetFrameCount());
 }
 
 // The axes from this frame's keys, mouse and joysticks, before the scripts read them.
@@ -251,6 +259,7 @@ void PlayerLoop()
     UpdateTime();
     UpdateWebRequests();
     IntegrateLoadedObjects();
+    TrimTextMeshes();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunTimeStoppedPhysics();

@@ -1,6 +1,7 @@
 #include "Player/PlayerStartup.h"
 #include "Animation/AnimationClasses.h"
 #include "Player/EngineClasses.h"
+#include "Text/TextMeshGenerator.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -118,6 +119,7 @@ void CleanupEngine()
 {
     // The windows let go of their managed objects while the runtime still runs.
     DestroyGUIManager();
+    ClearTextMeshGeneratorCache();
     DestroyAllObjects();
     ResetBuiltinTextures();
     CleanupGfxDevice();

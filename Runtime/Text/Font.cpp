@@ -4,9 +4,11 @@
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Device/GraphicsCaps.h"
+#include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/ObjectRegistry.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/ScriptingInvocation.h"
@@ -87,6 +89,7 @@ INSTANTIATE_OBJECT_TRANSFER(Font);
 void Font::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
+    ConvertLegacyPixelScale();
     if (!IsDynamic())
         return;
     if (m_FontNames.empty())
@@ -103,10 +106,34 @@ void Font::OnLoaded(LoadMode mode)
     m_Dynamic =
         std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);
     m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
-    m_Dynamic->SetUploadHook(
-        [this](int x, int y, int width, int height, const std::uint8_t* pixels) { UploadPixels(x, y, width, height, pixels); });
+    m_Dynamic->SetUploadHook([this](int x, int y, int width, int height, const std::uint8_t* pixels) {
+        UploadPixels(x, y, width, height, pixels);
+    });
     m_Dynamic->SetTextureRebuiltCallback([this] { CallRebuildCallback(); });
     m_Dynamic->RebuildDynamicTexture();
+}
+
+// A negative pixel scale is the glyph size of an old font whose records were in texture units: they become pixels.
+void Font::ConvertLegacyPixelScale()
+{
+    if (!(m_PixelScale < 0.0f))
+        return;
+    const Texture* texture = m_Texture.Get();
+    if (texture == nullptr)
+    {
+        if (Material* material = m_DefaultMaterial.Get(); material != nullptr)
+            texture = ObjectCast<Texture>(
+                InstanceIDToObject(material->GetTexture(Fenwright::FastPropertyName::Init("_MainTex"))));
+    }
+    const float width = texture != nullptr ? static_cast<float>(texture->GetDataWidth()) : 0.0f;
+    const float scale = width > 0.0f ? -m_PixelScale / width : 1.0f;
+    m_PixelScale = scale;
+    for (CharacterInfo& info : m_CharacterRects)
+    {
+        info.vert = {0.0f, 0.0f, 1.0f / scale, -1.0f / scale};
+        info.width /= scale;
+    }
+    m_LineSpacing /= scale;
 }
 
 Material* Font::GetDefaultMaterial() const

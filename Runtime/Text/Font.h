@@ -116,6 +116,7 @@ private:
     std::vector<PPtr<Font>> m_FallbackFonts;
     int m_FontRenderingMode = 0;
 
+    void ConvertLegacyPixelScale();
     void UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
     void CallRebuildCallback();
 

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -169,6 +170,36 @@ bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, Rende
         return true;
     }
     return false;
+}
+
+std::vector<FontFaces::KerningPair> FontFaces::GetKerningPairs(int size, std::u16string_view characters)
+{
+    std::vector<KerningPair> pairs;
+    if (!m_OwnData || !FT_HAS_KERNING(m_OwnData->face) || size <= 0 || size > kLargestPixelSize)
+        return pairs;
+    FT_Face face = m_OwnData->face;
+    FT_Set_Transform(face, nullptr, nullptr);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0)
+        return pairs;
+    std::u16string sorted(characters);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const char16_t left : sorted)
+    {
+        const FT_UInt leftGlyph = FT_Get_Char_Index(face, left);
+        if (leftGlyph == 0)
+            continue;
+        for (const char16_t right : sorted)
+        {
+            FT_Vector kerning{};
+            const FT_UInt rightGlyph = FT_Get_Char_Index(face, right);
+            if (rightGlyph == 0 || FT_Get_Kerning(face, leftGlyph, rightGlyph, FT_KERNING_UNFITTED, &kerning) != 0 ||
+                kerning.x == 0)
+                continue;
+            pairs.push_back({{left, right}, static_cast<float>(kerning.x) / 64.0f});
+        }
+    }
+    return pairs;
 }
 
 bool FontFaces::GetLineMetrics(int size, float& ascent, float& lineHeight)

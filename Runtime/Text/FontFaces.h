@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace FontStyle
@@ -51,6 +52,11 @@ public:
     // Renders one character at a pixel size, trying each face in turn; false when none has it. A size that can
     // never give a glyph below maxSide pixels is refused before anything is rendered.
     bool RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph);
+
+    // The pairs of the given characters that the font's own data kerns, with their offsets in pixels at a size,
+    // sorted by left, then right character. Empty for data without a kerning table.
+    using KerningPair = std::pair<std::pair<std::uint16_t, std::uint16_t>, float>;
+    std::vector<KerningPair> GetKerningPairs(int size, std::u16string_view characters);
 
     // The ascent and line height, in pixels at a size, of the first face that opens; false when none does.
     bool GetLineMetrics(int size, float& ascent, float& lineHeight);

@@ -7,8 +7,8 @@
 #include "Text/DynamicFontTexture.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace

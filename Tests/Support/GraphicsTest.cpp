@@ -39,7 +39,8 @@ void GraphicsTest::SetUp()
     // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
     // and the rasteriser's own do not take that well.
     setenv("LP_NUM_THREADS", "0", 0);
-    const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
+    const WindowSize size = GetWindowSize();
+    const std::string problem = m_Display.Open("GraphicsTest", true, {size.width, size.height});
     ASSERT_TRUE(problem.empty()) << problem;
     KeepLoadedLibrariesLoaded();
     RecreateDevice(GetRendererKind());
@@ -56,7 +57,8 @@ void GraphicsTest::RecreateDevice(int rendererKind)
     m_Device = std::make_unique<GfxDeviceGLES20>(rendererKind);
     SetGfxDevice(m_Device.get());
     m_SavedCaps = GetGraphicsCaps();
-    m_Device->SetViewport(0, 0, kWidth, kHeight);
+    const WindowSize size = GetWindowSize();
+    m_Device->SetViewport(0, 0, size.width, size.height);
     m_Device->Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
 }
 
@@ -81,18 +83,19 @@ std::array<std::uint8_t, 4> GraphicsTest::ReadPixel(int x, int y)
 
 void GraphicsTest::SavePng(const std::string& name)
 {
+    const auto [width, height] = GetWindowSize();
     RgbImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-    m_Device->ReadPixels(0, 0, kWidth, kHeight, rgba.data());
-    image.pixels.resize(static_cast<std::size_t>(kWidth * kHeight * 3));
-    for (int row = 0; row < kHeight; ++row)
+    image.width = width;
+    image.height = height;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
+    m_Device->ReadPixels(0, 0, width, height, rgba.data());
+    image.pixels.resize(static_cast<std::size_t>(width * height * 3));
+    for (int row = 0; row < height; ++row)
     {
-        for (int column = 0; column < kWidth; ++column)
+        for (int column = 0; column < width; ++column)
         {
-            const std::size_t from = (static_cast<std::size_t>(kHeight - 1 - row) * kWidth + column) * 4;
-            const std::size_t to = (static_cast<std::size_t>(row) * kWidth + column) * 3;
+            const std::size_t from = (static_cast<std::size_t>(height - 1 - row) * width + column) * 4;
+            const std::size_t to = (static_cast<std::size_t>(row) * width + column) * 3;
             for (int channel = 0; channel < 3; ++channel)
                 image.pixels[to + channel] = rgba[from + channel];
         }

@@ -36,8 +36,7 @@ void Graphics_DrawTexture(const InternalDrawTextureArguments* arguments)
                    arguments->color, ResolveWrapperTo<Material>(arguments->material));
 }
 
-const InternalCallTable kGraphicsCalls("VeltoEngine.Graphics",
-                                       {
-                                           INTERNAL_CALL("DrawTexture", Graphics_DrawTexture),
-                                       });
+const InternalCallTable kGraphicsCalls("VeltoEngine.Graphics", {
+                                                                   INTERNAL_CALL("DrawTexture", Graphics_DrawTexture),
+                                                               });
 } // namespace

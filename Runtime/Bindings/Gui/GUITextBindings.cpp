@@ -39,11 +39,11 @@ void GUIText_INTERNAL_CALL_Internal_SetPixelOffset(MonoObject* self, const Vecto
     Self(self).SetPixelOffset(*offset);
 }
 
-const InternalCallTable kGUITextCalls(
-    "VeltoEngine.GUIText", {
-                               INTERNAL_CALL("set_text", GUIText_set_text),
-                               INTERNAL_CALL("get_material", GUIText_get_material),
-                               INTERNAL_CALL("INTERNAL_CALL_Internal_SetPixelOffset",
-                                             GUIText_INTERNAL_CALL_Internal_SetPixelOffset),
-                           });
+const InternalCallTable kGUITextCalls("VeltoEngine.GUIText",
+                                      {
+                                          INTERNAL_CALL("set_text", GUIText_set_text),
+                                          INTERNAL_CALL("get_material", GUIText_get_material),
+                                          INTERNAL_CALL("INTERNAL_CALL_Internal_SetPixelOffset",
+                                                        GUIText_INTERNAL_CALL_Internal_SetPixelOffset),
+                                      });
 } // namespace
