@@ -14,7 +14,8 @@ public partial class GUI
     internal static int keyboardTextField = -1;
     private static GUISkin s_Skin;
 
-    // Stands in for the built-in skin when that cannot be loaded, so that the GUI still runs, drawing plain styles.
+    // Stands in for the built-in skin when that cannot be loaded (the loader says so), so that the GUI still runs,
+    // drawing plain styles.
     private static GUISkin s_PlainSkin;
 
     // Control-ID hints, one for each kind of control.
@@ -77,10 +78,7 @@ public partial class GUI
     private static GUISkin PlainSkin()
     {
         if (!s_PlainSkin)
-        {
-            Debug.LogError("The built-in GUI skin could not be loaded; the GUI draws with plain styles.");
             s_PlainSkin = new GUISkin();
-        }
         return s_PlainSkin;
     }
 

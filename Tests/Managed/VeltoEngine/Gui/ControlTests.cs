@@ -190,8 +190,9 @@ public class ControlTests
         int hotNow = -1;
         GuiScript.Add(() =>
         {
+            bool press = Event.current.type == EventType.MouseDown;
             GUI.TextField(new Rect(10, 10, 200, 30), "text");
-            if (Event.current.type == EventType.MouseDown)
+            if (press)
                 hotAfterPress = GUIUtility.hotControl;
             hotNow = GUIUtility.hotControl;
         });
