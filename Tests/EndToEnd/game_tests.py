@@ -270,6 +270,15 @@ class ScriptedGameTests(unittest.TestCase):
                           "probe displays 2 main=True 270x480 64x48",
                           "probe displays 1 main=True 270x480 gone=0x0"])
 
+    def test_a_tap_on_a_gui_button_clicks_it_and_a_tap_beside_it_does_not(self):
+        # The probe's button covers (60, 100) to (180, 160) of a 270 x 480 screen once G shows it.
+        log = self.replay("display 270 480\nwait 2\nkey down g\nwait 1\nkey up g\nwait 1\n"
+                          "touch began 1 120 130\nwait 1\ntouch ended 1 120 130\nwait 2\n"
+                          "touch began 1 20 300\nwait 1\ntouch ended 1 20 300\nwait 2\n"
+                          "touch began 1 100 120\nwait 1\ntouch moved 1 100 400\nwait 1\ntouch ended 1 100 400\n"
+                          "wait 2\nquit\n")
+        self.assertEqual([line for line in log if line.startswith("probe gui")], ["probe gui clicked 1"])
+
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
         log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"
                           "key up s\nkey down space\nwait 1\nkey up space\nwait 3\nquit\n")

@@ -1,0 +1,105 @@
+// Styles drawn on the real device through the clip stack: text and backgrounds land on the pixels the GUI
+// coordinates name, and the clip texture cuts them at the edge of a group. Pictures go to /tmp/velto-gui.
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Gui/GUIClipTexture.h"
+#include "Gui/GUIState.h"
+#include "Gui/GUIStyle.h"
+#include "Platform/ScreenManager.h"
+#include "Tests/Gui/GUILayerTest.h"
+#include "Tests/Support/SourceFolder.h"
+#include "Text/TextMeshGenerator.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace
+{
+constexpr const char* kGUIShaders[] = {"Internal-GUITexture.shader", "Internal-GUITextureBlit.shader",
+                                       "Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader"};
+
+class GUIStyleDrawTest : public GUILayerTest
+{
+protected:
+    void SetUp() override
+    {
+        GUILayerTest::SetUp();
+        // The GUI's shaders where the engine looks for its own resources.
+        m_Files.emplace();
+        InitializeBuiltinResources();
+        for (const char* name : kGUIShaders)
+        {
+            const BuiltinResourceEntry* entry =
+                GetBuiltinResourceTable().FindBuiltinResourceEntry(name, ClassID::Shader);
+            ASSERT_NE(entry, nullptr) << name;
+            auto* shader = static_cast<Shader*>(CreateObjectFromClassID(ClassID::Shader, entry->instanceID));
+            shader->ResetDefaults();
+            shader->SetScriptText(ReadSourceFile(std::string("Content/Builtin/") + name), false);
+            m_Mapper->AddShader(*shader, shader->GetParsedName());
+        }
+        CreateScreenManager();
+        GetScreenManager()->SetNativeSize(kScreenWidth, kScreenHeight);
+        CreateGUIState();
+        m_Font = &MakeFont(16);
+        GUIStyle::SetDefaultFont(m_Font);
+        m_Style.m_Normal.m_TextColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        Device().Clear(kClearAll, {0.05f, 0.07f, 0.16f, 1.0f}, 1.0f, 0);
+    }
+
+    void TearDown() override
+    {
+        DestroyGUIState();
+        DestroyScreenManager();
+        m_Files.reset();
+        GUILayerTest::TearDown();
+    }
+
+    // A repaint pass of the clip stack, as a script's GUI pass begins.
+    InputEvent& BeginRepaint()
+    {
+        GUIState& state = GetGUIState();
+        InputEvent& event = state.GetEvent();
+        event.type = InputEventType::Repaint;
+        state.clipState.BeginOnGUI(event);
+        return event;
+    }
+
+    void DrawLabel(const Rectf& position, std::u16string text)
+    {
+        m_Style.Draw(GetGUIState(), position, {std::move(text), {}, {}}, false, false, false, false);
+    }
+
+    // Lit pixels of a rect given in GUI coordinates (from the top left).
+    int LitInGUIRect(int x, int y, int width, int height)
+    {
+        return CountLit(x, kScreenHeight - y - height, width, height);
+    }
+
+    std::optional<PathNamePersistentManager> m_Files;
+    Font* m_Font = nullptr;
+    GUIStyle m_Style;
+};
+
+TEST_F(GUIStyleDrawTest, ALabelLandsWhereItsGUIRectSays)
+{
+    BeginRepaint();
+    DrawLabel({20.0f, 10.0f, 200.0f, 30.0f}, u"WWWW MMMM");
+    SavePicture("gui-label");
+    EXPECT_GT(LitInGUIRect(20, 10, 120, 24), 100);
+    EXPECT_EQ(LitInGUIRect(0, 60, kScreenWidth, 68), 0) << "nothing below the label";
+}
+
+TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);
+    DrawLabel({0.0f, 0.0f, 200.0f, 30.0f}, u"WWWW MMMM WWWW");
+    clip.Pop(event);
+    SavePicture("gui-clipped");
+    EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
+    EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
+}
+} // namespace
