@@ -4,9 +4,11 @@
 #include "Gui/GUIManager.h"
 #include "Input/InputEvent.h"
 
+#include <cstdint>
+
 namespace
 {
-void GuiScript_Queue(int type, float x, float y, float deltaX, float deltaY, int keyCode, int character,
+void GuiScript_Queue(int type, float x, float y, float deltaX, float deltaY, int keyCode, std::uint16_t character,
                      int modifiers)
 {
     GUIManager* gui = GetGUIManager();
@@ -17,7 +19,7 @@ void GuiScript_Queue(int type, float x, float y, float deltaX, float deltaY, int
     event.mousePosition = {x, y};
     event.mouseDelta = {deltaX, deltaY};
     event.keyCode = static_cast<std::uint16_t>(keyCode);
-    event.character = static_cast<std::uint16_t>(character);
+    event.character = character;
     event.modifiers = static_cast<std::uint32_t>(modifiers);
     event.pressure = 1.0f;
     event.clickCount = 1;

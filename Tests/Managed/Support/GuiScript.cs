@@ -1,15 +1,13 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
 namespace VeltoEngine.Testing
 {
-// A script whose OnGUI runs what a test gives it, and remembers the type of every event it was called for. The test
-// engine renders nothing, so this script runs the GUI's repaint once a frame, after the updates.
+// A script whose OnGUI runs what a test gives it. The test engine renders nothing, so this script runs the GUI's
+// repaint once a frame, after the updates.
 public class GuiScript : MonoBehaviour
 {
     public Action draw;
-    public readonly List<EventType> seen = new List<EventType>();
 
     // On the test screen, 540 x 960, so that touches land where they are given.
     public static GuiScript Add(Action draw)
@@ -32,7 +30,6 @@ public class GuiScript : MonoBehaviour
 
     private void OnGUI()
     {
-        seen.Add(Event.current.type);
         if (draw != null)
             draw();
     }

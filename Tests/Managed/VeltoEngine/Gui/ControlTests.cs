@@ -206,5 +206,25 @@ public class ControlTests
         yield return null;
         Assert.AreEqual(0, hotNow);
     }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DrawingNoTextureWarnsOnlyOnRepaint()
+    {
+        int repaints = 0;
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, 10, 10), null);
+            if (GuiScript.repainting)
+                repaints++;
+        });
+        Play.CaptureLog();
+        GuiScript.Queue(EventType.MouseDown, 5, 5, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        yield return null;
+
+        string[] logged = System.Array.FindAll(Play.LoggedMessages(), m => m.Contains("DrawTexture"));
+        Assert.Greater(repaints, 0);
+        Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
+    }
 }
 }

@@ -93,5 +93,41 @@ public class GuiLayoutTests
         Assert.AreEqual(new Rect(0, 40, 100, 130), placed[1]);
         Assert.AreEqual(new Rect(0, 170, 100, 130), placed[2]);
     }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ALaidOutScrollViewTakesItsRoomAndScrollsOverItsContent()
+    {
+        Vector2 scroll = Vector2.zero;
+        Rect first = new Rect();
+        Rect last = new Rect();
+        GUIStyle row = null;
+        GuiScript.Add(() =>
+        {
+            if (row == null)
+                row = new GUIStyle();
+            GUILayout.BeginArea(new Rect(0, 0, 200, 300));
+            scroll = GUILayout.BeginScrollView(scroll);
+            for (int i = 0; i < 10; i++)
+            {
+                Rect r = GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(50));
+                if (GuiScript.repainting && i == 0)
+                    first = r;
+                if (GuiScript.repainting && i == 9)
+                    last = r;
+            }
+            GUILayout.EndScrollView();
+            GUILayout.EndArea();
+        });
+        yield return null;
+        yield return null;
+
+        // The content is laid out in its own coordinates, 500 high in a view of the area's 300.
+        Assert.AreEqual(new Rect(0, 0, 100, 50), first);
+        Assert.AreEqual(new Rect(0, 450, 100, 50), last);
+        GuiScript.Queue(EventType.ScrollWheel, 100, 150, 0, 100, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(200.0f, scroll.y, 0.01f, "scrolled to the content's end less the view");
+    }
 }
 }
