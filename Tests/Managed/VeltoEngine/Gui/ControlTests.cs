@@ -226,5 +226,30 @@ public class ControlTests
         Assert.Greater(repaints, 0);
         Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
     }
+
+    // Three cells of a 100 wide toolbar are snapped to 0 to 33, 33 to 67 and 67 to 100.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator ToolbarCellsSnapToWholePoints()
+    {
+        int tab = -1;
+        GUIStyle plain = null;
+        GuiScript.Add(() =>
+        {
+            if (plain == null)
+                plain = new GUIStyle();
+            tab = GUI.Toolbar(new Rect(0, 200, 100, 30), tab, new string[] { "A", "B", "C" }, plain);
+        });
+        yield return null;
+
+        float[] presses = { 33.2f, 66.8f, 67.2f, 32.8f };
+        int[] expected = { 1, 1, 2, 0 };
+        for (int i = 0; i < presses.Length; i++)
+        {
+            GuiScript.Queue(EventType.MouseDown, presses[i], 215, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            GuiScript.Queue(EventType.MouseUp, presses[i], 215, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(expected[i], tab, "at x " + presses[i]);
+        }
+    }
 }
 }

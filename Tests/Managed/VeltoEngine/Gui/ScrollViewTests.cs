@@ -97,5 +97,31 @@ public class ScrollViewTests
         yield return null;
         Assert.AreEqual(600.0f, scroll.y, 0.01f, "clamped to the content less the view; a wheel outside is ignored");
     }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AScrollViewLeftOpenByAnExceptionIsClosedForTheNextPass()
+    {
+        Vector2 scroll = Vector2.zero;
+        bool thrown = false;
+        Play.CaptureLog();
+        GuiScript.Add(() =>
+        {
+            scroll = GUI.BeginScrollView(kView, scroll, kTallContent);
+            if (!thrown)
+            {
+                thrown = true;
+                throw new System.InvalidOperationException("left open");
+            }
+            GUI.EndScrollView();
+            // Outside every scroll view: there is nothing to scroll.
+            GUI.ScrollTo(new Rect(0, 700, 10, 50));
+        });
+        yield return null;
+        yield return null;
+        yield return null;
+
+        Assert.IsTrue(thrown);
+        Assert.AreEqual(0.0f, scroll.y);
+    }
 }
 }

@@ -126,5 +126,61 @@ public class SliderTests
         Assert.AreEqual(5.0f, empty);
         Assert.AreEqual(5.0f, unstyled);
     }
+
+    // A vertical scrollbar with arrow buttons 20 high, found in the skin by the bar's name.
+    private static GUISkin ArrowSkin()
+    {
+        GUISkin skin = new GUISkin();
+        GUIStyle up = new GUIStyle();
+        up.fixedHeight = 20;
+        GUIStyle down = new GUIStyle();
+        down.fixedHeight = 20;
+        GUIStyle thumb = new GUIStyle();
+        thumb.padding.top = 5;
+        thumb.padding.bottom = 5;
+        skin.verticalScrollbarUpButton = up;
+        skin.verticalScrollbarDownButton = down;
+        skin.verticalScrollbarThumb = thumb;
+        return skin;
+    }
+
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AHeldArrowStepsAtOnceThenRepeatsAfterADelay()
+    {
+        float value = 0;
+        GUISkin skin = null;
+        GuiScript.Add(() =>
+        {
+            if (skin == null)
+                skin = ArrowSkin();
+            GUI.skin = skin;
+            value = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), value, 10, 0, 100, skin.verticalScrollbar);
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 310, 390);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(10.0f, value, "one step at the press");
+        int framesBeforeRepeat = (int)(0.25f / Play.frameSeconds) - 2;
+        for (int i = 0; i < framesBeforeRepeat; i++)
+            yield return null;
+        Assert.AreEqual(10.0f, value, "no repeat within 250 ms");
+        for (int i = 0; i < 12; i++)
+            yield return null;
+        Assert.GreaterOrEqual(value, 40.0f, "then steps every 30 ms, on repaints");
+        Assert.AreEqual(0.0f, value % 10.0f, 0.001f);
+
+        Device.Touch(0, TouchPhase.Ended, 310, 390);
+        yield return null;
+        yield return null;
+        float released = value;
+        Device.Touch(0, TouchPhase.Began, 310, 110);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(released - 10.0f, value, "the up arrow steps back, a first press again");
+        Device.Touch(0, TouchPhase.Ended, 310, 110);
+        yield return null;
+    }
 }
 }
