@@ -251,5 +251,31 @@ public class ControlTests
             Assert.AreEqual(expected[i], tab, "at x " + presses[i]);
         }
     }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ANullPasswordCountsAsEmpty()
+    {
+        string password = null;
+        int passes = 0;
+        GuiScript.Add(() =>
+        {
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+            passes++;
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 50, 75);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, 50, 75);
+        Device.Type("pin");
+        yield return null;
+        yield return null;
+        Assert.Greater(passes, 2);
+        Assert.AreEqual("", password, "empty, not null, until the keyboard is done");
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("pin", password);
+    }
 }
 }
