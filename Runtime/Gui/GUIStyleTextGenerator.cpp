@@ -64,5 +64,8 @@ TextMeshGenerator* GetStyleTextGenerator(const Rectf& contentRect, const GUICont
             }
         }
     }
-    return GetFontTextGenerator(content.text, font, alignment, wrapWidth, richText, color, fontSize, fontStyle);
+    // Padding wider than the rect (measuring a wrapped style in the zero rect does this) would wrap at every
+    // character; it wraps nowhere instead.
+    return GetFontTextGenerator(content.text, font, alignment, std::max(wrapWidth, 0.0f), richText, color, fontSize,
+                                fontStyle);
 }

@@ -103,3 +103,28 @@ TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
     EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
 }
 } // namespace
+
+namespace
+{
+TEST_F(GUIStyleDrawTest, AWrappingStyleNeedsAtLeast32UnitsAndItsWidestLineAtMost)
+{
+    m_Style.m_Padding = {3, 5, 0, 0};
+    const GUIContent text{u"a rather long line of text", {}, {}};
+    float minWidth = 0.0f;
+    float maxWidth = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), text, minWidth, maxWidth);
+    EXPECT_EQ(minWidth, maxWidth) << "without wrapping";
+    EXPECT_GT(maxWidth, 100.0f);
+    m_Style.m_WordWrap = true;
+    float wrappedMin = 0.0f;
+    float wrappedMax = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), text, wrappedMin, wrappedMax);
+    EXPECT_EQ(wrappedMin, 32.0f + 8.0f);
+    EXPECT_EQ(wrappedMax, maxWidth);
+
+    const Vector2f size = m_Style.CalcSize(GetGUIState(), text);
+    EXPECT_EQ(size.x, maxWidth) << "measured unwrapped, padding included";
+    const float narrow = m_Style.CalcHeight(GetGUIState(), text, 60.0f);
+    EXPECT_GT(narrow, size.y) << "wrapped at 60 the text takes more lines";
+}
+} // namespace

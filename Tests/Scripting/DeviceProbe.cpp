@@ -1,6 +1,7 @@
 // The native side of the test assembly's Device: it feeds touches, text and keys in where the shell's device events
 // enter, and opens a preferences file of its own.
 #include "Bindings/InternalCallTable.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
 #include "Input/TouchTable.h"
@@ -51,6 +52,17 @@ void Device_SetTextFieldInput(bool hasFocus)
         input->SetTextFieldInput(hasFocus);
 }
 
+// A key-down GUI event with that character and modifier bits, queued as the shell queues the mouse's.
+void Device_QueueKeyDown(int character, int modifiers)
+{
+    InputEvent event;
+    event.type = InputEventType::KeyDown;
+    event.character = static_cast<std::uint16_t>(character);
+    event.modifiers = static_cast<std::uint32_t>(modifiers);
+    if (GUIManager* gui = GetGUIManager())
+        gui->QueueEvent(event);
+}
+
 // The screen the touches are flipped on, for tests that need one.
 void Device_UseScreen()
 {
@@ -77,6 +89,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),
+                                         INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

@@ -36,6 +36,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseScreen();
 
+    // A key-down event for the GUI before the next frame, as no key of the device makes one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void QueueKeyDown(char character, EventModifiers modifiers);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 
