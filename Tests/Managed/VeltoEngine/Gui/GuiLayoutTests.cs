@@ -129,5 +129,42 @@ public class GuiLayoutTests
         yield return null;
         Assert.AreEqual(200.0f, scroll.y, 0.01f, "scrolled to the content's end less the view");
     }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AWrappedLabelIsAsTallAsItsTextAtTheWidthItIsGiven()
+    {
+        const string text = "a label long enough to wrap over several lines";
+        Rect placed = new Rect();
+        float wrappedHeight = 0;
+        float lineHeight = 0;
+        GUISkin skin = null;
+        GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.font = Resources.Load("Fonts/Plain") as Font;
+                skin.label.wordWrap = true;
+            }
+            GUI.skin = skin;
+            GUILayout.BeginArea(new Rect(0, 0, 100, 500));
+            Rect r = GUILayoutUtility.GetRect(new GUIContent(text), skin.label);
+            GUI.Label(r, text);
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+            {
+                placed = r;
+                wrappedHeight = skin.label.CalcHeight(new GUIContent(text), 100);
+                lineHeight = skin.label.CalcHeight(new GUIContent(text), 10000);
+            }
+        });
+        yield return null;
+        yield return null;
+
+        Assert.Greater(lineHeight, 0.0f, "the font measures");
+        Assert.Greater(wrappedHeight, lineHeight, "wrapped at 100 it takes more than one line");
+        Assert.AreEqual(100.0f, placed.width);
+        Assert.AreEqual(wrappedHeight, placed.height);
+    }
 }
 }
