@@ -30,12 +30,12 @@ public partial class GUI
     // Open scroll views, innermost on top; shared by every script, so begin and end pair within one pass.
     internal static ObjectStack openScrollViews = new ObjectStack();
 
-    private static DateTime s_NextRepeatTime = Now();
-    private static int s_TroughPagingSide = 0;
-
     // The clock of the held-arrow and trough repeats. It follows the engine's real time, which never goes back and
     // which a stepped run drives.
     private static readonly DateTime s_ClockOrigin = new DateTime(2000, 1, 1, 0, 0, 0, DateTimeKind.Local);
+
+    private static DateTime s_NextRepeatTime = Now();
+    private static int s_TroughPagingSide = 0;
 
     internal static DateTime Now()
     {
