@@ -8,6 +8,7 @@
 #include "Objects/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -18,7 +19,9 @@ float LocalZ(const GUIElement& element)
 {
     const GameObject* gameObject = element.GetGameObject();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    return transform != nullptr ? transform->GetLocalPosition().z : 0.0f;
+    const float z = transform != nullptr ? transform->GetLocalPosition().z : 0.0f;
+    // A z that is no number would break the order of the sort.
+    return std::isnan(z) ? 0.0f : z;
 }
 
 bool SeesLayer(std::uint32_t mask, const GUIElement& element)

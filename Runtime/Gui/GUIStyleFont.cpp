@@ -6,9 +6,9 @@
 #include "Objects/ObjectRegistry.h"
 #include "Text/Font.h"
 
-DynamicFontTexture* GetFontLayout(Font& font)
+TextFont* GetFontLayout(Font& font)
 {
-    return font.GetDynamicTexture();
+    return font.GetTextFont();
 }
 
 Texture* GetFontTexture(Font& font)

@@ -169,7 +169,7 @@ GUIText::FontAndMaterial GUIText::GetFontAndMaterial() const
 TextMeshGenerator* GUIText::GetGenerator(Font& font) const
 {
     TextMeshSettings settings;
-    settings.font = font.GetDynamicTexture();
+    settings.font = font.GetTextFont();
     settings.anchor = m_Anchor;
     settings.alignment = m_Alignment;
     settings.wordWrapWidth = 0.0f;

@@ -11,6 +11,7 @@
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/ObjectRegistry.h"
 #include "Platform/Displays/ScreenCapture.h"
+#include "Platform/Displays/VeltoRenderingSurface.h"
 #include "Platform/PngFile.h"
 #include "Platform/ScreenManager.h"
 
@@ -213,6 +214,16 @@ private:
     int m_AnisoMaximum = 16;
 };
 
+// The cameras draw into the main target, which may be multisampled; the tile is read from the frame it resolves to.
+void RenderTile(VeltoRenderingSurface* surface)
+{
+    if (surface != nullptr)
+        BindMainTargetFramebuffer(*surface);
+    GetRenderManager().RenderCameras();
+    if (surface != nullptr)
+        ResolveMultisampledFrame(*surface);
+}
+
 // Renders the frame once for each sub-pixel offset and gathers the tiles into one image `factor` times larger.
 // Without a graphics device nothing draws the cameras and nothing is changed: each tile is then the frame as it was
 // drawn.
@@ -227,6 +238,7 @@ bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& lar
     std::optional<SupersamplingSettings> settings;
     if (IsGfxDevice())
         settings.emplace(factor);
+    VeltoRenderingSurface* surface = GetMainSurface();
     for (int row = 0; row < factor; ++row)
     {
         for (int column = 0; column < factor; ++column)
@@ -234,7 +246,7 @@ bool CaptureSupersampled(int width, int height, int factor, ScreenshotImage& lar
             if (settings)
             {
                 settings->ShiftCameras(factor, column, row);
-                GetRenderManager().RenderCameras();
+                RenderTile(surface);
             }
             if (!CaptureFrame(width, height, tile.rgba.data()))
                 return false;

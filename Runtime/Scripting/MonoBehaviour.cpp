@@ -1,5 +1,7 @@
 #include "Scripting/MonoBehaviour.h"
 
+#include "Scripting/AudioFilterRead.h"
+
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Objects/GameObject.h"
@@ -11,6 +13,7 @@
 #include "Objects/Messages/MessageHandler.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Scripting/AudioFilterRead.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
@@ -135,6 +138,11 @@ void MonoBehaviour::AddToManager()
     }
     if (GetMethod(ScriptMethod::OnEnable) != nullptr && IsGameObjectActive())
         CallMethodInactive(GetMethod(ScriptMethod::OnEnable));
+    if (!goesOn())
+        return;
+    if (AudioCustomFilterHook hook = GetAudioCustomFilterHook();
+        hook != nullptr && GetMethod(ScriptMethod::OnAudioFilterRead) != nullptr && IsGameObjectActive())
+        hook(*this, true);
 }
 
 void MonoBehaviour::RegisterUpdateCallbacks()
@@ -170,6 +178,9 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* delayedCalls = GetDelayedCallManager())
             delayedCalls->CancelCallDelayed(PPtr<Object>(this), DelayedStartCall);
     }
+    // Told whether or not the method is still there: the hook forgets what it knew of this behaviour.
+    if (AudioCustomFilterHook hook = GetAudioCustomFilterHook(); hook != nullptr && FindObjectInMemory(self) != nullptr)
+        hook(*this, false);
 }
 
 void MonoBehaviour::Deactivate(DeactivateMode mode)

@@ -114,6 +114,7 @@ protected:
 
 private:
     friend class Coroutine;
+    friend class AudioFilterReadCall;
 
     ~MonoBehaviour() override;
 

@@ -1,6 +1,7 @@
 #include "Text/DynamicFontTexture.h"
 
 #include "Core/Log/Log.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <algorithm>
@@ -61,21 +62,6 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     const unsigned wanted = m_FontSize > 0 ? NextPowerOfTwo(8ull * static_cast<unsigned>(m_FontSize)) : 0;
     m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, wanted));
     return true;
-}
-
-void DynamicFontTexture::SetKerning(std::vector<KerningPair> pairs, float advanceFactor)
-{
-    m_Kerning = std::move(pairs);
-    m_AdvanceFactor = advanceFactor;
-}
-
-float DynamicFontTexture::GetKerning(std::uint16_t left, std::uint16_t right) const
-{
-    const std::pair<std::uint16_t, std::uint16_t> key{left, right};
-    const auto found =
-        std::lower_bound(m_Kerning.begin(), m_Kerning.end(), key,
-                         [](const KerningPair& entry, const auto& wanted) { return entry.first < wanted; });
-    return found != m_Kerning.end() && found->first == key ? found->second : 0.0f;
 }
 
 void DynamicFontTexture::SetFontNames(std::vector<std::string> names)
@@ -270,6 +256,9 @@ void DynamicFontTexture::NotifyRebuilt()
 bool DynamicFontTexture::RequestCharactersInTexture(std::u16string_view text, int size, int style,
                                                     const std::vector<TextFormatChange>& formatChanges)
 {
+    // The player's frame count marks what this frame rendered; without a time manager the frame stays as set.
+    if (const TimeManager* time = GetTimeManager(); time != nullptr)
+        m_Frame = time->GetFrameCount();
     if (!m_Built && !RebuildDynamicTexture())
         return false;
 

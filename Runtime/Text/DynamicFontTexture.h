@@ -11,6 +11,7 @@
 #include "Core/Math/Rectf.h"
 #include "Objects/CharacterInfo.h"
 #include "Text/FontFaces.h"
+#include "Text/TextFont.h"
 #include "Text/TextMarkup.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-class DynamicFontTexture
+class DynamicFontTexture final : public TextFont
 {
 public:
     // Called with the pixels of a rectangle of the texture; the whole texture, zeroed, after a rebuild.
@@ -38,28 +39,22 @@ public:
     // New families for the faces: the texture is rebuilt empty and cached text meshes are dropped, with no callback.
     void SetFontNames(std::vector<std::string> names);
     bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
-                                    const std::vector<TextFormatChange>& formatChanges = {});
+                                    const std::vector<TextFormatChange>& formatChanges = {}) override;
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.
-    const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style);
+    const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style) override;
 
+    // The frame whose rendered characters a rebuild keeps; a request takes the time manager's frame count when
+    // there is one.
     void SetFrame(int frame) { m_Frame = frame; }
     void SetUploadHook(UploadHook hook) { m_Upload = std::move(hook); }
     // Runs after a request rebuilt the texture, also when it failed at the limit; never from inside itself.
     void SetTextureRebuiltCallback(std::function<void()> callback) { m_Rebuilt = std::move(callback); }
 
-    // Extra offsets between pairs of characters, in pixels at the font's own size, sorted by left, then right
-    // character; and the factor every advance is multiplied by.
-    using KerningPair = std::pair<std::pair<std::uint16_t, std::uint16_t>, float>;
-    void SetKerning(std::vector<KerningPair> pairs, float advanceFactor);
-    // 0 when the pair has no entry.
-    float GetKerning(std::uint16_t left, std::uint16_t right) const;
-    bool HasKerning() const { return !m_Kerning.empty(); }
-    float GetAdvanceFactor() const { return m_AdvanceFactor; }
-
-    int GetFontSize() const { return m_FontSize; }
+    bool IsDynamic() const override { return true; }
+    int GetFontSize() const override { return m_FontSize; }
     // At the font's own size, as the faces gave them at the last build.
-    float GetAscent() const { return m_Ascent; }
-    float GetLineSpacing() const { return m_LineSpacing; }
+    float GetAscent() const override { return m_Ascent; }
+    float GetLineSpacing() const override { return m_LineSpacing; }
     int GetTexWidth() const { return static_cast<int>(m_TexWidth); }
     int GetTexHeight() const { return static_cast<int>(m_TexHeight); }
     int GetBlockSize() const { return static_cast<int>(m_BlockSize); }
@@ -129,8 +124,6 @@ private:
     std::vector<std::uint8_t> m_Pixels;
     std::vector<CharacterInfo> m_CharacterRects;
     std::map<Key, std::size_t> m_Lookup;
-    std::vector<KerningPair> m_Kerning;
-    float m_AdvanceFactor = 1.0f;
     UploadHook m_Upload;
     std::function<void()> m_Rebuilt;
 };

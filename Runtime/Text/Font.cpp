@@ -7,13 +7,13 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Text/DynamicFontTexture.h"
 #include "Text/FontFaces.h"
+#include "Text/StaticFontTable.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <algorithm>
@@ -91,7 +91,13 @@ void Font::OnLoaded(LoadMode mode)
     Super::OnLoaded(mode);
     ConvertLegacyPixelScale();
     if (!IsDynamic())
+    {
+        m_Dynamic.reset();
+        m_Faces.reset();
+        ResetCharacterTables();
         return;
+    }
+    m_Static.reset();
     if (m_FontNames.empty())
     {
         LogError("Font does not contain font names!");
@@ -102,6 +108,21 @@ void Font::OnLoaded(LoadMode mode)
     if (!m_FontData.empty() && !m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}))
         LogError("Failed to load font from memory");
     m_Faces->SetFontNames(m_FontNames);
+    m_Faces->SetFallbackFonts(
+        [this] {
+            std::vector<FontFaces*> faces;
+            for (const PPtr<Font>& fallback : m_FallbackFonts)
+            {
+                if (const Font* font = fallback.Get(); font != nullptr && font->m_Faces)
+                    faces.push_back(font->m_Faces.get());
+            }
+            return faces;
+        },
+        [] {
+            const Font* builtin = GetDefaultFont();
+            return builtin != nullptr && builtin->m_Faces ? std::vector<FontFaces*>{builtin->m_Faces.get()}
+                                                          : std::vector<FontFaces*>{};
+        });
     const int limit = IsGfxDevice() ? std::min(GetGraphicsCaps().maxTextureSize, kTextureSideLimit) : kTextureSideLimit;
     m_Dynamic =
         std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);
@@ -160,8 +181,8 @@ void Font::SetKerningValues(std::vector<KerningPair> pairs)
 {
     std::sort(pairs.begin(), pairs.end(), [](const KerningPair& a, const KerningPair& b) { return a.first < b.first; });
     m_KerningValues = std::move(pairs);
-    if (m_Dynamic)
-        m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
+    if (TextFont* font = GetTextFont(); font != nullptr)
+        font->SetKerning(m_KerningValues, m_Kerning);
 }
 
 bool Font::RequestCharactersInTexture(std::u16string_view text, int size, int style,
@@ -169,9 +190,14 @@ bool Font::RequestCharactersInTexture(std::u16string_view text, int size, int st
 {
     if (!m_Dynamic)
         return true;
-    if (const TimeManager* time = GetTimeManager(); time != nullptr)
-        m_Dynamic->SetFrame(time->GetFrameCount());
     return m_Dynamic->RequestCharactersInTexture(text, size, style, formatChanges);
+}
+
+TextFont* Font::GetTextFont() const
+{
+    if (m_Dynamic)
+        return m_Dynamic.get();
+    return m_Static.get();
 }
 
 bool Font::HasCharacter(std::uint32_t ch)
@@ -183,17 +209,22 @@ bool Font::HasCharacter(std::uint32_t ch)
 
 const CharacterInfo* Font::GetCharacterInfo(std::uint32_t ch, int size, int style)
 {
-    if (m_Dynamic)
-        return m_Dynamic->GetCharacterInfo(ch, size, style);
-    if (size == m_FontSize)
-        size = 0;
-    if (size != 0 || style != 0)
-        LogError("Font size and style overrides are only supported for dynamic fonts.");
-    const auto index = static_cast<std::uint32_t>(static_cast<std::int64_t>(ch) - m_AsciiStartOffset);
-    // Later records of an index replace earlier ones, as in the table of the first 256.
-    const auto found = std::find_if(m_CharacterRects.rbegin(), m_CharacterRects.rend(),
-                                    [index](const CharacterInfo& info) { return info.index == index; });
-    return found != m_CharacterRects.rend() && found->width != 0.0f ? &*found : nullptr;
+    TextFont* font = GetTextFont();
+    return font != nullptr ? font->GetCharacterInfo(ch, size, style) : nullptr;
+}
+
+// A record without an index takes its place in the list.
+void Font::ResetCharacterTables()
+{
+    for (std::size_t position = 0; position < m_CharacterRects.size(); ++position)
+    {
+        if (m_CharacterRects[position].index == ~0u)
+            m_CharacterRects[position].index = static_cast<std::uint32_t>(position);
+    }
+    m_Static =
+        std::make_unique<StaticFontTable>(m_FontSize, m_Ascent, m_LineSpacing, m_AsciiStartOffset, m_ConvertCase);
+    m_Static->SetCharacters(m_CharacterRects);
+    m_Static->SetKerning(m_KerningValues, m_Kerning);
 }
 
 const std::vector<CharacterInfo>& Font::GetCharacters() const
@@ -203,13 +234,11 @@ const std::vector<CharacterInfo>& Font::GetCharacters() const
 
 void Font::SetCharacterInfos(std::vector<CharacterInfo> characters)
 {
-    for (std::size_t position = 0; position < characters.size(); ++position)
-    {
-        characters[position].lastUsedFrame = 0;
-        if (characters[position].index == ~0u)
-            characters[position].index = static_cast<std::uint32_t>(position);
-    }
+    for (CharacterInfo& character : characters)
+        character.lastUsedFrame = 0;
     m_CharacterRects = std::move(characters);
+    if (!m_Dynamic)
+        ResetCharacterTables();
     ClearTextMeshGeneratorCache();
 }
 
@@ -246,14 +275,17 @@ void Font::UploadPixels(int x, int y, int width, int height, const std::uint8_t*
         texture->UpdateImageData();
         return;
     }
-    // The stored pixels follow, so that an upload from them later shows the same glyphs.
-    std::uint8_t* stored = texture->GetRawImageData();
     const int textureWidth = texture->GetDataWidth();
-    if (stored == nullptr || x < 0 || y < 0 || x + width > textureWidth || y + height > texture->GetDataHeight())
+    if (x < 0 || y < 0 || x + width > textureWidth || y + height > texture->GetDataHeight())
         return;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(stored + static_cast<std::size_t>(y + row) * textureWidth + x,
-                    pixels + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(width));
+    // The stored pixels follow, so that an upload from them later shows the same glyphs. A texture that let go of
+    // them after its upload (one loaded from data does) still takes the rect on the device.
+    if (std::uint8_t* stored = texture->GetRawImageData())
+    {
+        for (int row = 0; row < height; ++row)
+            std::memcpy(stored + static_cast<std::size_t>(y + row) * textureWidth + x,
+                        pixels + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(width));
+    }
     if (!IsGfxDevice() || !texture->IsUploaded())
         return;
     const PlayerSettings* settings = GetPlayerSettings();

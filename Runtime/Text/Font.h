@@ -9,6 +9,7 @@
 #include "Objects/ClassRegistry.h"
 #include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"
+#include "Text/TextMarkup.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,11 @@
 
 class DynamicFontTexture;
 class FontFaces;
+class StaticFontTable;
+class TextFont;
 class Material;
 class Texture;
 class Texture2D;
-struct TextFormatChange;
 
 class Font final : public NamedObject
 {
@@ -40,8 +42,11 @@ public:
     // A dynamic font opens its faces and starts an empty texture; one without names takes "Arial".
     void OnLoaded(LoadMode mode) override;
 
-    // The glyph packer and metrics text layout draws with; null for a font that is not dynamic or not loaded.
+    // The glyph packer of a dynamic font; null for another font or before the font is loaded.
     DynamicFontTexture* GetDynamicTexture() const { return m_Dynamic.get(); }
+    // What text layout draws with: the packer, or the table of a font drawn from a prepared texture. Null before the
+    // font is loaded.
+    TextFont* GetTextFont() const;
     Material* GetDefaultMaterial() const;
     void SetDefaultMaterial(Material* material);
     Texture* GetTexture() const;
@@ -117,11 +122,13 @@ private:
     int m_FontRenderingMode = 0;
 
     void ConvertLegacyPixelScale();
+    void ResetCharacterTables();
     void UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
     void CallRebuildCallback();
 
     std::unique_ptr<FontFaces> m_Faces;
     std::unique_ptr<DynamicFontTexture> m_Dynamic;
+    std::unique_ptr<StaticFontTable> m_Static;
 };
 
 // The built-in font "Arial.ttf", looked up once; null when the built-in resources lack it.

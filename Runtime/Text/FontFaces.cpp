@@ -110,19 +110,56 @@ FontFaces::Face* FontFaces::FindFace(std::string_view family)
     return m_Named.emplace(key, std::move(face)).first->second.get();
 }
 
+void FontFaces::SetFallbackFonts(FacesProvider fallbackFonts, FacesProvider lastResort)
+{
+    m_FallbackFonts = std::move(fallbackFonts);
+    m_LastResort = std::move(lastResort);
+}
+
+void FontFaces::AppendOpenedFaces(std::vector<Face*>& faces) const
+{
+    if (m_OwnData)
+        faces.push_back(m_OwnData.get());
+    for (const auto& [name, face] : m_Named)
+        faces.push_back(face.get());
+}
+
+void FontFaces::AppendFacesOf(const FacesProvider& provider, const FontFaces* self, std::vector<Face*>& faces)
+{
+    if (!provider)
+        return;
+    for (const FontFaces* other : provider())
+    {
+        if (other != nullptr && other != self)
+            other->AppendOpenedFaces(faces);
+    }
+}
+
 bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph)
 {
     glyph = {};
     if (size <= 0 || size > kLargestPixelSize || maxSide <= 0)
         return false;
 
+    // Each further group of faces is looked at only when none before it has the character.
     std::vector<Face*> faces;
+    const auto anyHas = [&faces, ch] {
+        return std::any_of(faces.begin(), faces.end(),
+                           [ch](const Face* entry) { return entry && FT_Get_Char_Index(entry->face, ch) != 0; });
+    };
     if (m_OwnData)
         faces.push_back(m_OwnData.get());
     for (const std::string& name : m_FontNames)
         faces.push_back(FindFace(name));
-    for (const std::string& name : FallbackNames())
-        faces.push_back(FindFace(name));
+    if (!anyHas())
+        AppendFacesOf(m_FallbackFonts, this, faces);
+    if (!anyHas())
+    {
+        for (const std::string& name : FallbackNames())
+            faces.push_back(FindFace(name));
+    }
+    if (!anyHas())
+        AppendFacesOf(m_LastResort, this, faces);
 
     for (Face* entry : faces)
     {

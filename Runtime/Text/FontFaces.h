@@ -7,6 +7,7 @@
 #include "Core/Math/Rectf.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,11 @@ public:
     // The families to try, in order, after the font's own data; then the fallback list.
     void SetFontNames(std::vector<std::string> names);
     static void SetFallbackNames(std::vector<std::string> names);
+    // Other fonts whose faces are searched after this font's families: the fallback fonts, before the fallback
+    // list, and the last resort, after it. Asked for at each glyph, so a font that has gone is not searched. Only
+    // the faces those fonts have opened count; their own fallbacks are not searched.
+    using FacesProvider = std::function<std::vector<FontFaces*>()>;
+    void SetFallbackFonts(FacesProvider fallbackFonts, FacesProvider lastResort);
 
     // Renders one character at a pixel size, trying each face in turn; false when none has it. A size that can
     // never give a glyph below maxSide pixels is refused before anything is rendered.
@@ -64,9 +70,13 @@ public:
 private:
     struct Face;
     Face* FindFace(std::string_view family);
+    void AppendOpenedFaces(std::vector<Face*>& faces) const;
+    static void AppendFacesOf(const FacesProvider& provider, const FontFaces* self, std::vector<Face*>& faces);
 
     std::unique_ptr<Face> m_OwnData;
     std::vector<std::string> m_FontNames;
     // Opened on first use, by lower-case family name; a null entry is a family with no file.
     std::map<std::string, std::unique_ptr<Face>> m_Named;
+    FacesProvider m_FallbackFonts;
+    FacesProvider m_LastResort;
 };

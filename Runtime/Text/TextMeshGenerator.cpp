@@ -4,7 +4,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Device/VBO.h"
 #include "Graphics/Device/VertexChannelLayout.h"
-#include "Text/DynamicFontTexture.h"
+#include "Text/TextFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ TextMeshGenerator::TextMeshGenerator(std::u16string text, const TextMeshSettings
 
 void TextMeshGenerator::Generate()
 {
-    DynamicFontTexture& font = *m_Settings.font;
+    TextFont& font = *m_Settings.font;
     const bool pixelCorrect = m_Settings.pixelCorrect;
     const auto round = [&](float v) { return pixelCorrect ? std::floor(v + 0.5f) : v; };
     const int fontSize = font.GetFontSize();
@@ -326,7 +326,7 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poin
 {
     const Vector2f offset = GetTextOffset(rect);
     const Vector2f p{point.x - offset.x, point.y - offset.y};
-    const DynamicFontTexture& font = *m_Settings.font;
+    const TextFont& font = *m_Settings.font;
     const int size = m_Settings.fontSize != 0 ? m_Settings.fontSize : font.GetFontSize();
     const float scale =
         font.GetFontSize() > 0 ? static_cast<float>(size) / static_cast<float>(font.GetFontSize()) : 1.0f;
@@ -385,6 +385,10 @@ TextMeshGenerator* GetTextMeshGenerator(std::u16string_view text, TextMeshSettin
 {
     if (!settings.font)
         return nullptr;
+    // A font that is not dynamic has its own size and style only.
+    const bool overridden = !settings.font->IsDynamic() && (settings.fontSize != 0 || settings.fontStyle != 0);
+    if (overridden)
+        settings.fontSize = settings.fontStyle = 0;
     if (settings.alignment == 3)
         settings.alignment = settings.anchor % 3;
     for (const std::unique_ptr<TextMeshGenerator>& entry : Cache())
@@ -395,6 +399,8 @@ TextMeshGenerator* GetTextMeshGenerator(std::u16string_view text, TextMeshSettin
             return entry.get();
         }
     }
+    if (overridden)
+        LogWarning("Font size and style overrides are only supported for dynamic fonts.");
     // Made before it joins the cache: a rebuild of the font while it is laid out flushes the others only.
     auto made = std::make_unique<TextMeshGenerator>(std::u16string(text), settings);
     Cache().push_back(std::move(made));

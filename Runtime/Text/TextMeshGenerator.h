@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-class DynamicFontTexture;
+class TextFont;
 class VertexChannelBindings;
 
 struct TextVertex
@@ -40,7 +40,7 @@ struct TextMeshSettings
     float lineSpacing = 1.0f;
     float tabSize = 16.0f;
     bool richText = false;
-    DynamicFontTexture* font = nullptr;
+    TextFont* font = nullptr;
     // 0 for the font's own size.
     int fontSize = 0;
     int fontStyle = 0;

@@ -40,6 +40,84 @@ def read_png_size(path):
     return header[0], header[1], header[3]
 
 
+def read_png_rgb(path):
+    """Decodes an 8-bit RGB file without interlacing: (width, height, rows of bytes from the top)."""
+    width, height, colour = read_png_size(path)
+    assert colour == 2, "not RGB"
+    with open(path, "rb") as file:
+        data = file.read()
+    at, compressed = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IHDR":
+            assert data[at + 16:at + 21] == b"\x08\x02\x00\x00\x00", "not plain 8-bit RGB"
+        if kind == b"IDAT":
+            compressed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(compressed), width * 3, [], bytes(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a, b = line[x - 3] if x >= 3 else 0, previous[x]
+            c = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def pixel(rows, x, y):
+    return tuple(rows[y][x * 3:x * 3 + 3])
+
+
+def read_png_rgb(path):
+    """The rows of a 24-bit RGB PNG as lists of (r, g, b), with its scanline filters undone."""
+    with open(path, "rb") as file:
+        data = file.read()
+    at, width, height, packed = 8, 0, 0, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
+    for row in range(height):
+        kind, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 3] if i >= 3 else 0
+            up, corner = previous[i], previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - corner
+                near = min((abs(estimate - left), 0, left), (abs(estimate - up), 1, up), (abs(estimate - corner), 2, corner))
+                line[i] = (line[i] + near[2]) & 255
+        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
+        previous = line
+    return rows
+
+
+def count_white(rows, x, y, width, height):
+    """Pixels of the rectangle (from the top left) that are nearly white."""
+    return sum(1 for row in rows[y:y + height] for pixel in row[x:x + width] if min(pixel) > 160)
+
+
 class Game:
     def __init__(self, home, env=None, executable=GAME):
         self.env = dict(os.environ, VELTO_HOME=home, **(env or {}))
@@ -200,6 +278,69 @@ class WindowTests(unittest.TestCase):
             self.assertEqual(game.returncode, 0, log)
             self.assertIn("-> applicationWillTerminate()", log)
 
+    def drop_focus(self):
+        """What clicking another application does: the window loses the keyboard's focus."""
+        from Xlib import X, display
+        connection = display.Display(self.display)
+        connection.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+        connection.sync()
+        connection.close()
+
+    @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+    def test_a_click_and_typing_reach_the_scripts_and_the_focus_pauses_with_nothing_left_held(self):
+        with tempfile.TemporaryDirectory() as home:
+            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
+            try:
+                window = self.find_window()
+                time.sleep(2)
+                self.xdotool("windowfocus", "--sync", window)
+                # The probe opens the keyboard at the first touch; the text typed after it is the keyboard's (no letter
+                # of it is one that the probes act on).
+                self.xdotool("mousemove", "--window", window, "50", "60", "click", "1")
+                time.sleep(0.5)
+                self.xdotool("type", "--delay", "30", "mio")
+                time.sleep(0.3)
+                # Held as the focus goes, and let go while it is away.
+                self.xdotool("mousedown", "1")
+                self.xdotool("keydown", "Right")
+                time.sleep(0.5)
+                self.drop_focus()
+                time.sleep(0.3)
+                self.xdotool("mouseup", "1")
+                self.xdotool("keyup", "Right")
+                time.sleep(0.7)
+                self.xdotool("windowfocus", "--sync", window)
+                time.sleep(0.7)
+                self.xdotool("key", "Return")
+                time.sleep(0.5)
+                self.close_window(window)
+                log, _ = game.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                log, _ = game.communicate()
+                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
+            finally:
+                game.kill()
+            self.assertEqual(game.returncode, 0, log)
+            lines = [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
+            frames = [(int(line.split()[2]), line.split()[4:]) for line in lines if line.startswith("probe frame")]
+            # The click, pressed and let go between two frames, begins in one frame and ends in the next.
+            began = next(index for index, (_, touches) in enumerate(frames) if touches[1:] == ["0:Began"])
+            self.assertEqual(frames[began + 1][1], ["touches=1", "0:Ended"], frames[began:began + 3])
+            self.assertEqual(frames[began + 1][0], frames[began][0] + 1)
+            self.assertIn("probe keyboard text=mio done=False", lines)
+            # Return ends the entry, as Done does.
+            self.assertIn("probe keyboard text=mio done=True", lines)
+            # No frame runs while the focus is away; the first one back takes one frame's step, not the time away.
+            lost = lines.index("-> applicationWillResignActive()")
+            self.assertEqual(lines[lost + 1], "-> applicationDidBecomeActive()", lines[lost - 3:lost + 3])
+            resumed = next(line for line in lines[lost:] if line.startswith("probe resumed"))
+            self.assertLess(float(resumed.split("=")[1]), 0.2, resumed)
+            # What was held when the focus went is let go: no touch and no key stays down.
+            after = [line.split() for line in lines[lost:] if line.startswith("probe frame")]
+            self.assertIn("0:Canceled", after[0], after[:3])
+            self.assertEqual(after[-1][3:5], ["horizontal=0", "touches=0"], after[-1])
+
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class ScriptedGameTests(unittest.TestCase):
@@ -279,6 +420,16 @@ class ScriptedGameTests(unittest.TestCase):
                           "wait 2\nquit\n")
         self.assertEqual([line for line in log if line.startswith("probe gui")], ["probe gui clicked 1"])
 
+    def test_the_gui_draws_its_label_and_button_text_where_their_rects_say(self):
+        shown, hidden = os.path.join(self.folder, "shown.png"), os.path.join(self.folder, "hidden.png")
+        self.replay(f"display 270 480\nwait 2\nkey down g\nwait 1\nkey up g\nwait 2\nscreenshot {shown}\n"
+                    f"key down g\nwait 1\nkey up g\nwait 2\nscreenshot {hidden}\nquit\n")
+        rows = read_png_rgb(shown)
+        self.assertGreater(count_white(rows, 10, 10, 130, 24), 100, "the label's text at (10, 10)")
+        self.assertGreater(count_white(rows, 60, 100, 40, 24), 20, "the button's text at its top left")
+        self.assertEqual(count_white(rows, 0, 200, 270, 280), 0, "nothing below them")
+        self.assertEqual(count_white(read_png_rgb(hidden), 0, 0, 270, 480), 0, "gone once the probe hides them")
+
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
         log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"
                           "key up s\nkey down space\nwait 1\nkey up space\nwait 3\nquit\n")
@@ -287,6 +438,14 @@ class ScriptedGameTests(unittest.TestCase):
         documents = os.path.join(self.folder, "home", "Documents")
         self.assertEqual(read_png_size(os.path.join(documents, "plain.png")), (180, 320, 2))
         self.assertEqual(read_png_size(os.path.join(documents, "super.png")), (540, 960, 2))
+        # The probe's camera clears the left half blue over the black frame, multisampled; the larger picture is
+        # drawn again for each of its tiles.
+        blue, black = (0, 0, 255), (0, 0, 0)
+        for name in ("plain.png", "super.png"):
+            width, height, rows = read_png_rgb(os.path.join(documents, name))
+            for y in (0, height // 2, height - 1):
+                self.assertEqual([pixel(rows, x, y) for x in (0, width // 2 - 1, width // 2, width - 1)],
+                                 [blue, blue, black, black], f"{name} row {y}")
         self.assertFalse(os.path.exists(os.path.join(self.folder, "home", "outside.png")))
         self.assertEqual(sorted(os.listdir(documents)), ["plain.png", "super.png"])
 

@@ -33,6 +33,36 @@ TEST_F(GUILayerDraw, TextsArePlacedByTheirViewportPositionAnchorAndColour)
     EXPECT_EQ(CountLit(200, 0, 56, 30, 1), 0);
 }
 
+TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
+{
+    Font& font = MakeFont(20);
+    GUIText& text = MakeText("Box", font, {0.5f, 0.5f, 0.0f});
+    const Rectf upperLeft = text.GetScreenRect({});
+    ASSERT_GT(upperLeft.width, 10.0f);
+    // Upper left at the centre pixel: the block hangs below it (screen y grows upwards).
+    EXPECT_EQ(upperLeft.x, 128.0f);
+    EXPECT_EQ(upperLeft.y + upperLeft.height, 64.0f);
+
+    text.SetAnchor(4);
+    const Rectf centred = text.GetScreenRect({});
+    EXPECT_NEAR(centred.x + centred.width * 0.5f, 128.0f, 1.0f);
+    EXPECT_NEAR(centred.y + centred.height * 0.5f, 64.0f, 1.0f);
+
+    text.SetAnchor(0);
+    text.SetPixelOffset({10.0f, -5.0f});
+    const Rectf moved = text.GetScreenRect({});
+    EXPECT_EQ(moved.x, upperLeft.x + 10.0f);
+    EXPECT_EQ(moved.y, upperLeft.y - 5.0f);
+
+    // Without pixel-correct mode the object's scale sizes the text.
+    text.SetPixelCorrect(false);
+    const Rectf scaled = text.GetScreenRect({});
+    text.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+    const Rectf doubled = text.GetScreenRect({});
+    EXPECT_NEAR(doubled.width, 2.0f * scaled.width, 0.01f);
+    EXPECT_NEAR(doubled.height, 2.0f * scaled.height, 0.01f);
+}
+
 TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
 {
     Font& font = MakeFont(40);

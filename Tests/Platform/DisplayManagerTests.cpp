@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,44 @@ TEST_F(DisplayManagerTests, ASecondScreensRenderingSizeChangesAtItsNextPresent)
     EXPECT_EQ(second.GetSurface().targetW, 320u);
     EXPECT_EQ(second.GetSurface().targetFB, 0u);
     EXPECT_EQ(second.GetRequestedRenderingSize().width, 320);
+}
+
+// One pixel of a framebuffer as its own screen's context sees it.
+std::array<std::uint8_t, 4> ReadPixel(const VeltoRenderingSurface& surface, GLuint framebuffer, int x, int y)
+{
+    ContextScope scope(surface.layer, surface.context);
+    std::array<std::uint8_t, 4> pixel{};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+void Fill(VeltoRenderingSurface& surface, float red, float green, float blue)
+{
+    ContextScope scope(surface.layer, surface.context);
+    BindMainTargetFramebuffer(surface);
+    glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH));
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+TEST_F(DisplayManagerTests, ASecondScreenRenderingBelowItsSizeShowsItsOwnPictureStretched)
+{
+    Manager().ScreenDidConnect({2, {32, 32}});
+    DisplayConnection& second = *Manager().GetDisplay(2);
+    EnsureDisplayReady(second);
+    SetDisplayRenderingResolution(2, 16, 16);
+    second.Present(Manager().GetMainDisplay());
+    ASSERT_NE(second.GetSurface().targetFB, 0u);
+
+    VeltoRenderingSurface& main = Manager().GetMainDisplay().GetSurface();
+    Fill(main, 1.0f, 0.0f, 0.0f);
+    Fill(second.GetSurface(), 0.0f, 1.0f, 0.0f);
+    second.Present(Manager().GetMainDisplay());
+
+    EXPECT_THAT(ReadPixel(second.GetSurface(), second.GetSurface().systemFB, 31, 31), ElementsAre(0, 255, 0, 255));
+    EXPECT_THAT(ReadPixel(second.GetSurface(), second.GetSurface().systemFB, 0, 0), ElementsAre(0, 255, 0, 255));
+    EXPECT_THAT(ReadPixel(main, main.systemFB, 0, 0), ElementsAre(255, 0, 0, 255)) << "the main picture stays";
 }
 
 TEST_F(DisplayManagerTests, TheMainScreensRenderingSizeGoesThroughTheScreenManager)

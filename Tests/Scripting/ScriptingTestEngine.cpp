@@ -3,6 +3,7 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
@@ -15,6 +16,7 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
@@ -45,6 +47,8 @@ private:
 };
 
 SteppedClock s_Clock;
+// Sound is mixed as the clock moves, as in a replay.
+SteppedSoundOutput s_SoundOutput;
 
 void RegisterClasses()
 {
@@ -101,6 +105,8 @@ bool Start()
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
     CreateGUIManager();
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
     return true;
 }
@@ -109,6 +115,8 @@ void Stop()
 {
     if (!s_PersistentManager)
         return;
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
     DestroyPreloadManager();
     DestroyGUIManager();
     DestroyAllObjects();
@@ -121,6 +129,7 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
     EmulateMouseFromTouches();

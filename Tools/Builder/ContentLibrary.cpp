@@ -99,8 +99,18 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
     FillObjects(m_Settings, nullptr);
     for (auto& [name, entry] : m_Entries)
         FillObjects(entry.document, entry.hierarchy.get());
-    for (const auto& [mesh, file] : m_MeshImports)
-        ImportMesh(file, *mesh);
+    const auto refuse = [](const SourceNode& reference, std::string_view) -> InstanceID {
+        reference.Fail("a mesh's skin refers to nothing");
+    };
+    for (const auto& [mesh, file, strips, skinFields] : m_MeshImports)
+    {
+        ImportMesh(file, *mesh, strips);
+        if (const SourceNode skin = skinFields["m_Skin"];
+            skin.IsPresent() && skin.GetItems().size() != mesh->GetVertexCount())
+            skin.Fail("the skin needs one entry for each of the " + std::to_string(mesh->GetVertexCount()) +
+                      " vertices");
+        FillFields(*mesh, skinFields, refuse);
+    }
     for (const auto& [clip, file] : m_SoundImports)
         ImportSound(file, *clip);
     ListScripts();
@@ -202,8 +212,12 @@ void ContentLibrary::CreateObjects(Entry& entry)
         if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
         {
             const fs::path folder = m_Folder / fs::path(entry.document.GetName()).parent_path();
-            m_MeshImports.push_back({mesh, folder / fields["source"].GetText()});
-            entry.document.AddPendingFields({&asset, fields.Without({"source"}), nullptr});
+            const SourceNode strips = fields["strips"];
+            m_MeshImports.push_back({mesh, folder / fields["source"].GetText(),
+                                     strips.IsPresent() && strips.As<bool>("true or false"),
+                                     fields.Only({"m_Skin", "m_BindPose"})});
+            entry.document.AddPendingFields(
+                {&asset, fields.Without({"source", "strips", "m_Skin", "m_BindPose"}), nullptr});
         }
         // A clip's sound comes from a sound file beside its description in the same way.
         else if (auto* clip = ObjectCast<AudioClip>(&asset); clip != nullptr && fields["source"].IsPresent())
@@ -251,6 +265,12 @@ void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hie
     for (const Document::PendingFields& pending : document.TakePendingFields())
     {
         const auto findTarget = [&](const std::string& name, const SourceNode& reference) -> Object& {
+            if (name.starts_with(ScriptLibrary::kScriptsFolder))
+            {
+                Document& script = m_Scripts.Require(name.substr(ScriptLibrary::kScriptsFolder.size()), reference);
+                document.AddDependency(script);
+                return *script.GetObjects().front();
+            }
             if (!name.starts_with('/'))
             {
                 Document& target = Find(name, {DocumentKind::Asset, DocumentKind::Prefab}, reference);

@@ -409,6 +409,7 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
             continue;
         visibleNodes.push_back(handle);
     }
+    scene.CullAnimations(planes, mask);
     // Messages come after the walk, and each renderer is looked up again: a receiver may remove renderers, which
     // the scene only marks while a camera renders.
     const PPtr<Camera> self(this);
@@ -461,7 +462,7 @@ void Camera::SetupDevice(const Rectf& viewport) const
     if (const RenderSettings* settings = GetRenderSettings())
         settings->ApplyToDevice();
     else
-        device.DisableFog();
+        DisableSceneFog(device);
 }
 
 void Camera::DrawEntries(const std::vector<RenderEntry>& entries)

@@ -241,6 +241,9 @@ public:
     // Device-wide state.
     int GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    // Whether rows count from the bottom of the back buffer. Every OpenGL-style device does; a test turns it off to
+    // take the path of devices whose rows start at the top.
+    void SetUsesOpenGLTextureCoords(bool bottomOrigin) { m_UsesOpenGLTextureCoords = bottomOrigin; }
     virtual bool IsValidState() const { return true; }
     // Recreates every VBO and the dynamic one; then the texture, shader and render-texture owners reload theirs
     // through the hook installed by the player.

@@ -246,25 +246,34 @@ void SetScreenshotOperations(const ScreenshotOperations& operations)
     s_ScreenshotOperations = operations;
 }
 
+GLuint GetFinishedFrameFramebuffer(const VeltoRenderingSurface& surface)
+{
+    return surface.targetFB != 0 ? surface.targetFB : surface.systemFB;
+}
+
+void ResolveMultisampledFrame(VeltoRenderingSurface& surface)
+{
+    ContextScope scope(surface.layer, surface.context);
+    const GLuint resolvedFB = GetFinishedFrameFramebuffer(surface);
+    if (surface.msaaSamples > 1 && GetGLESCapabilities().isMultisampleSupported && surface.msaaFB != 0)
+    {
+        GLES_CHK(glBindFramebuffer(kReadFramebuffer, surface.msaaFB));
+        GLES_CHK(glBindFramebuffer(kDrawFramebuffer, resolvedFB));
+        const auto width = static_cast<GLint>(surface.targetW);
+        const auto height = static_cast<GLint>(surface.targetH);
+        GLES_CHK(BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    }
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolvedFB));
+}
+
 void FinishSurfaceForPresent(VeltoRenderingSurface& surface, const VeltoRenderingSurface& mainSurface)
 {
-    const GLuint resolvedFB = surface.targetFB != 0 ? surface.targetFB : surface.systemFB;
     {
         ContextScope scope(surface.layer, surface.context);
-        if (surface.msaaSamples > 1 && GetGLESCapabilities().isMultisampleSupported && surface.msaaFB != 0)
-        {
-            GLES_CHK(glBindFramebuffer(kReadFramebuffer, surface.msaaFB));
-            GLES_CHK(glBindFramebuffer(kDrawFramebuffer, resolvedFB));
-            const auto width = static_cast<GLint>(surface.targetW);
-            const auto height = static_cast<GLint>(surface.targetH);
-            GLES_CHK(BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
-        }
+        ResolveMultisampledFrame(surface);
         if (surface.allowScreenshot && s_ScreenshotOperations.isPending != nullptr &&
             s_ScreenshotOperations.isPending())
-        {
-            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolvedFB));
             s_ScreenshotOperations.captureNow();
-        }
     }
     if (surface.targetColorRT != 0)
     {

@@ -88,6 +88,13 @@ struct ScreenshotOperations
 };
 void SetScreenshotOperations(const ScreenshotOperations& operations);
 
+// The framebuffer that holds the finished frame: the target's when the engine renders at another size, else the
+// screen buffer.
+GLuint GetFinishedFrameFramebuffer(const VeltoRenderingSurface& surface);
+// Resolves a multisampled frame into the framebuffer that holds the finished frame; nothing without multisampling.
+// Leaves that framebuffer bound for reading and drawing either way.
+void ResolveMultisampledFrame(VeltoRenderingSurface& surface);
+
 // Resolve, screenshot, stretch onto the screen buffer and discard, before the screen buffer is shown.
 void FinishSurfaceForPresent(VeltoRenderingSurface& surface, const VeltoRenderingSurface& mainSurface);
 

@@ -6,7 +6,9 @@ namespace VeltoEngine.Tests
 // Lives in the end-to-end tests' game: prints what the scripts see of touches and keys each frame, and of the screen
 // and the displays whenever they change; reads what the last run saved when it starts, and saves when it is
 // destroyed, as the game quits. Keys ask for screenshots as they go down: W (Vertical up) a plain one, S (Vertical
-// down) one three times larger, space (Jump) one whose name leaves the documents folder.
+// down) one three times larger, space (Jump) one whose name leaves the documents folder. The first touch opens the
+// on-screen keyboard, whose text and state it prints as they change; the first frame after the system's pause prints
+// its time step.
 public class ShellProbe : MonoBehaviour
 {
     int m_Frame;
@@ -16,6 +18,9 @@ public class ShellProbe : MonoBehaviour
     Display m_Second;
     float m_LastVertical;
     float m_LastJump;
+    TouchScreenKeyboard m_Keyboard;
+    string m_KeyboardState = "";
+    bool m_IsResumed;
 
     void Start()
     {
@@ -32,9 +37,31 @@ public class ShellProbe : MonoBehaviour
         for (int index = 0; index < Input.touchCount; index++)
             line += " " + Input.GetTouch(index).fingerId + ":" + Input.GetTouch(index).phase;
         Console.WriteLine(line);
+        if (m_IsResumed)
+            Console.WriteLine("probe resumed step=" + Time.deltaTime.ToString("0.000", CultureInfo.InvariantCulture));
+        m_IsResumed = false;
+        ReportKeyboard();
         ReportScreen();
         ReportDisplays();
         TakeScreenshots();
+    }
+
+    void ReportKeyboard()
+    {
+        if (m_Keyboard == null && Input.touchCount > 0 && Input.GetTouch(0).phase == TouchPhase.Began)
+            m_Keyboard = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default, false);
+        if (m_Keyboard == null)
+            return;
+        string state = "probe keyboard text=" + m_Keyboard.text + " done=" + m_Keyboard.done;
+        if (state != m_KeyboardState)
+            Console.WriteLine(state);
+        m_KeyboardState = state;
+    }
+
+    void OnApplicationPause(bool paused)
+    {
+        if (!paused)
+            m_IsResumed = true;
     }
 
     void ReportScreen()
