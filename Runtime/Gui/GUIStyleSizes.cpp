@@ -4,9 +4,11 @@
 #include "Gui/GUIClipTexture.h"
 #include "Gui/GUIState.h"
 #include "Gui/GUIStyle.h"
+#include "Gui/GUIStyleFont.h"
 #include "Gui/GUIStyleTextGenerator.h"
 #include "Gui/GUITexture.h"
 #include "Text/Font.h"
+#include "Text/TextFont.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <algorithm>
@@ -42,13 +44,15 @@ void DrawQuad(const Rectf& rect, const ColorRGBAf& color)
 
 float GUIStyle::GetLineHeight() const
 {
-    const Font* font = GetCurrentFont();
+    Font* font = GetCurrentFont();
     if (font == nullptr)
         return 0.0f;
-    // A size of its own scales the font's line spacing; 0 keeps the font's size.
-    const int own = font->GetFontSize();
+    // The spacing text layout uses: a dynamic font's faces give it at the font's own size.
+    const TextFont* layout = GetFontLayout(*font);
+    const int own = layout != nullptr ? layout->GetFontSize() : font->GetFontSize();
+    const float spacing = layout != nullptr ? layout->GetLineSpacing() : font->GetLineSpacing();
     const float scale = m_FontSize > 0 && own > 0 ? static_cast<float>(m_FontSize) / static_cast<float>(own) : 1.0f;
-    return font->GetLineSpacing() * scale;
+    return spacing * scale;
 }
 
 Vector2f GUIStyle::MeasureText(const GUIState& state, const Rectf& rect, const GUIContent& content) const

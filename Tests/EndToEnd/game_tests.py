@@ -79,43 +79,9 @@ def pixel(rows, x, y):
     return tuple(rows[y][x * 3:x * 3 + 3])
 
 
-def read_png_rgb(path):
-    """The rows of a 24-bit RGB PNG as lists of (r, g, b), with its scanline filters undone."""
-    with open(path, "rb") as file:
-        data = file.read()
-    at, width, height, packed = 8, 0, 0, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            packed += body
-        at += 12 + length
-    raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
-    for row in range(height):
-        kind, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - 3] if i >= 3 else 0
-            up, corner = previous[i], previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                estimate = left + up - corner
-                near = min((abs(estimate - left), 0, left), (abs(estimate - up), 1, up), (abs(estimate - corner), 2, corner))
-                line[i] = (line[i] + near[2]) & 255
-        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
-        previous = line
-    return rows
-
-
 def count_white(rows, x, y, width, height):
     """Pixels of the rectangle (from the top left) that are nearly white."""
-    return sum(1 for row in rows[y:y + height] for pixel in row[x:x + width] if min(pixel) > 160)
+    return sum(1 for row in range(y, y + height) for column in range(x, x + width) if min(pixel(rows, column, row)) > 160)
 
 
 class Game:
@@ -424,11 +390,11 @@ class ScriptedGameTests(unittest.TestCase):
         shown, hidden = os.path.join(self.folder, "shown.png"), os.path.join(self.folder, "hidden.png")
         self.replay(f"display 270 480\nwait 2\nkey down g\nwait 1\nkey up g\nwait 2\nscreenshot {shown}\n"
                     f"key down g\nwait 1\nkey up g\nwait 2\nscreenshot {hidden}\nquit\n")
-        rows = read_png_rgb(shown)
+        rows = read_png_rgb(shown)[2]
         self.assertGreater(count_white(rows, 10, 10, 130, 24), 100, "the label's text at (10, 10)")
         self.assertGreater(count_white(rows, 60, 100, 40, 24), 20, "the button's text at its top left")
         self.assertEqual(count_white(rows, 0, 200, 270, 280), 0, "nothing below them")
-        self.assertEqual(count_white(read_png_rgb(hidden), 0, 0, 270, 480), 0, "gone once the probe hides them")
+        self.assertEqual(count_white(read_png_rgb(hidden)[2], 0, 0, 270, 480), 0, "gone once the probe hides them")
 
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
         log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"

@@ -2,7 +2,9 @@
 // coordinates name, and the clip texture cuts them at the edge of a group. Pictures go to /tmp/velto-gui.
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
+#include "Core/Math/Quaternionf.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
 #include "Gui/GUIClipTexture.h"
 #include "Gui/GUIState.h"
 #include "Gui/GUIStyle.h"
@@ -39,6 +41,7 @@ protected:
             shader->SetScriptText(ReadSourceFile(std::string("Content/Builtin/") + name), false);
             m_Mapper->AddShader(*shader, shader->GetParsedName());
         }
+        InitializeBuiltinTextures();
         CreateScreenManager();
         GetScreenManager()->SetNativeSize(kScreenWidth, kScreenHeight);
         CreateGUIState();
@@ -52,6 +55,7 @@ protected:
     {
         DestroyGUIState();
         DestroyScreenManager();
+        ResetBuiltinTextures();
         m_Files.reset();
         GUILayerTest::TearDown();
     }
@@ -126,5 +130,54 @@ TEST_F(GUIStyleDrawTest, AWrappingStyleNeedsAtLeast32UnitsAndItsWidestLineAtMost
     EXPECT_EQ(size.x, maxWidth) << "measured unwrapped, padding included";
     const float narrow = m_Style.CalcHeight(GetGUIState(), text, 60.0f);
     EXPECT_GT(narrow, size.y) << "wrapped at 60 the text takes more lines";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GUIStyleDrawTest, UnderATurnedMatrixTheGroupStillCutsItsText)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    // A quarter turn about (128, 64): the group's row of text runs downwards from its turned corner.
+    Matrix4x4f turn;
+    turn.SetTRS({128.0f, 64.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 1.5707964f}), {1.0f, 1.0f, 1.0f});
+    Matrix4x4f back;
+    back.SetTranslate({-128.0f, -64.0f, 0.0f});
+    clip.SetMatrix(event, turn * back);
+    clip.Push(event, {100.0f, 40.0f, 50.0f, 24.0f}, {}, {}, false);
+    DrawLabel({0.0f, 0.0f, 200.0f, 24.0f}, u"WWWW MMMM WWWW");
+    clip.Pop(event);
+    SavePicture("gui-turned");
+    // The group (100, 40)-(150, 64) turned about (128, 64) covers x 128..152 and y 36..86 on screen.
+    EXPECT_GT(LitInGUIRect(128, 36, 26, 52), 40) << "inside the turned group";
+    EXPECT_EQ(LitInGUIRect(128, 90, 30, 38), 0) << "the rest of the row is cut past the group's far edge";
+    EXPECT_EQ(LitInGUIRect(0, 0, 120, 128), 0);
+}
+
+TEST_F(GUIStyleDrawTest, ASelectionOnOneLineIsOneQuadOneUnitWiderThanItsEnds)
+{
+    BeginRepaint();
+    const GUIContent text{u"WWWWWWWW", {}, {}};
+    const Rectf field{20.0f, 20.0f, 200.0f, 30.0f};
+    const Vector2f from = m_Style.GetCursorPixelPosition(GetGUIState(), field, text, 2);
+    const Vector2f to = m_Style.GetCursorPixelPosition(GetGUIState(), field, text, 5);
+    ASSERT_GT(to.x, from.x);
+    m_Style.m_Normal.m_TextColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    m_Style.DrawWithTextSelection(GetGUIState(), field, text, false, false, false, true, false, 2, 5, {0, 0, 0, 0},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
+    SavePicture("gui-selection");
+    const int width = static_cast<int>(to.x - from.x) + 1;
+    const int lit = LitInGUIRect(0, 0, kScreenWidth, kScreenHeight);
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(LitInGUIRect(static_cast<int>(from.x), static_cast<int>(from.y), width, 4), width * 4)
+        << "the quad starts at the first cursor and is filled";
+    EXPECT_EQ(LitInGUIRect(static_cast<int>(from.x) + width, static_cast<int>(from.y), 20, 4), 0);
+
+    GetGUIState().enabled = false;
+    Device().Clear(kClearAll, {0.05f, 0.07f, 0.16f, 1.0f}, 1.0f, 0);
+    m_Style.DrawWithTextSelection(GetGUIState(), field, text, false, false, false, true, false, 2, 5, {0, 0, 0, 0},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(LitInGUIRect(0, 0, kScreenWidth, kScreenHeight), 0) << "a disabled GUI draws no selection";
 }
 } // namespace
