@@ -3,6 +3,7 @@
 // offset made standalone owns its own, and one read from a style points into the style's. Records are freed on the
 // finaliser thread, which touches nothing but the record.
 #include "Bindings/Gui/GUIContentConversion.h"
+#include "Bindings/Gui/GUIDrawArguments.h"
 #include "Bindings/InternalCallTable.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Gui/GUIManager.h"
@@ -21,37 +22,6 @@ namespace
 {
 constexpr const char* kStatePointerField = "nativeState";
 constexpr const char* kOffsetPointerField = "nativeOffset";
-
-// The records that the draw calls receive by reference, laid out as the managed structs declare them.
-struct DrawArguments
-{
-    GUIStyle* target;
-    Rectf position;
-    std::int32_t isHover;
-    std::int32_t isActive;
-    std::int32_t on;
-    std::int32_t hasKeyboardFocus;
-};
-
-struct DrawWithTextSelectionArguments
-{
-    GUIStyle* target;
-    Rectf position;
-    std::int32_t firstPos;
-    std::int32_t lastPos;
-    ColorRGBAf cursorColor;
-    ColorRGBAf selectionColor;
-    std::int32_t isHover;
-    std::int32_t isActive;
-    std::int32_t on;
-    std::int32_t hasKeyboardFocus;
-    std::int32_t drawSelectionAsComposition;
-};
-
-static_assert(sizeof(DrawArguments) == 40 && offsetof(DrawArguments, position) == 8);
-static_assert(sizeof(DrawWithTextSelectionArguments) == 88 &&
-              offsetof(DrawWithTextSelectionArguments, cursorColor) == 32 &&
-              offsetof(DrawWithTextSelectionArguments, drawSelectionAsComposition) == 80);
 
 GUIState& State()
 {
