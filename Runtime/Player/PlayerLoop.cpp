@@ -18,9 +18,12 @@
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
+#include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingManager.h"
 #include "Services/Social/GameCenter.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
@@ -143,6 +146,30 @@ void RunFixedSteps()
         physics->OnAfterFixedSteps();
 }
 
+// Whether the immediate-mode GUI used the mouse in this frame's events. The GUI manager's input step, which runs just
+// before the mouse messages, owns the flag; while no GUI manager runs in this loop, no GUI uses the mouse.
+bool GuiUsedMouseThisFrame()
+{
+    return false;
+}
+
+// OnMouseDown and the other mouse messages to the objects under the pointer, through the scripts' SendMouseEvents.
+void SendMouseEvents()
+{
+    const BuildSettings* settings = GetBuildSettings();
+    ScriptingManager* scripting = GetScriptingManager();
+    if (!IsPlayingFlagSet() || settings == nullptr || !settings->UsesOnMouseEvents() || scripting == nullptr)
+        return;
+    ScriptingMethod* method = scripting->GetCommonClasses().GetMethod(CommonSlot::DoSendMouseEvents);
+    if (method == nullptr)
+        return;
+    constexpr int kSkipTextureCameras = 1;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(GuiUsedMouseThisFrame() ? 1 : 0);
+    invocation.arguments.AddInt(kSkipTextureCameras);
+    invocation.Invoke();
+}
+
 void RunUpdates()
 {
     GetBehaviourManager().Update();
@@ -239,6 +266,7 @@ void PlayerLoop()
     RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
+    SendMouseEvents();
     RunUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);

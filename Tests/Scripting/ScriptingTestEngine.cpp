@@ -7,6 +7,7 @@
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Input/InputManager.h"
+#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -43,6 +44,7 @@ private:
 };
 
 SteppedClock s_Clock;
+MouseEmulation s_Mouse;
 
 void RegisterClasses()
 {
@@ -119,11 +121,14 @@ void PlayFrame()
     s_Clock.Advance(kFrameSeconds);
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
+    if (InputManager* input = GetInputManager())
+        s_Mouse.Update(GetTouchTable(), *input);
     PlayerLoop();
 }
 
 void ReloadFirstLevel()
 {
+    s_Mouse.Reset();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }

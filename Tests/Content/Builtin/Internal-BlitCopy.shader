@@ -1,0 +1,1 @@
+../../../Content/Builtin/Internal-BlitCopy.shader
