@@ -10,6 +10,8 @@ namespace Game.Tests.Server
 // store, server-time keeper and server client, and the loopback server as the game's base address.
 public static class GameData
 {
+    public const float LongTimeLimit = 1000000.0f;
+    public const float GameTimeLimit = 10.0f;
     static string folder;
 
     public static string Folder
@@ -35,6 +37,9 @@ public static class GameData
         ServerConfig.Environment = 0;
         ServerConfig.CacheDisabled = false;
         ServerConfig.ReplyDelaySeconds = 0;
+        // Test frames outrun the network by far, so game time would stall a good request; stall tests set the
+        // game's own limit.
+        ServerConfig.ReplyTimeLimit = LongTimeLimit;
         return root;
     }
 
