@@ -63,7 +63,7 @@ public class AssetDownloader : GameAssetBundleLoader
         get { return ServerConfig.ReplyTimeLimit; }
     }
 
-    protected override byte[] DecodeBundleBytes(byte[] bytes)
+    public override byte[] DecodeBundleBytes(byte[] bytes)
     {
         if (bytes == null || bytes.Length == 0)
         {

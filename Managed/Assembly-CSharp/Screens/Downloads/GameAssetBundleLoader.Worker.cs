@@ -39,10 +39,9 @@ public abstract partial class GameAssetBundleLoader
 
         float stallStart = Time.time;
         float lastProgress = 0.0f;
-        while (!www.isDone && www.error == null)
+        // An aborted request's download is disposed and cleared: the worker notices before touching it.
+        while (request.www != null && !www.isDone && www.error == null)
         {
-            if (request.www == null)
-                yield break;
             if (www.progress != lastProgress)
             {
                 stallStart = Time.time;

@@ -61,7 +61,7 @@ public abstract partial class GameAssetBundleLoader : MonoBehaviour
     readonly List<Request> inFlight = new List<Request>();
     int nextChannel;
 
-    protected abstract byte[] DecodeBundleBytes(byte[] bytes);
+    public abstract byte[] DecodeBundleBytes(byte[] bytes);
 
     protected abstract float TimeoutSeconds { get; }
 
