@@ -35,12 +35,12 @@ public partial class APIClient
 
     public void Request02(ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request02Reply>(Address(ServerPaths.TakeOverCode, Pid()), onResponse, false, null, showIndicator);
+        SendRequest<Request02Reply>(Address(ServerPaths.Headline, Pid()), onResponse, false, null, showIndicator);
     }
 
     public void Request03(int value, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request03Reply>(Address(ServerPaths.DailyReward, Pid(), Number(value)), onResponse, false, null,
+        SendRequest<Request03Reply>(Address(ServerPaths.Present, Pid(), Number(value)), onResponse, false, null,
                                     showIndicator);
     }
 
@@ -58,13 +58,13 @@ public partial class APIClient
 
     public void Request06(ResponseCallback onResponse, bool useCache, bool showIndicator)
     {
-        SendRequest<UserInfo>(Address(ServerPaths.ProfileFull, Pid(), ServerPaths.ProfileFullView), onResponse,
+        SendRequest<UserInfo>(Address(ServerPaths.ShortProfile, Pid(), ServerPaths.ShortProfileView), onResponse,
                               useCache, null, showIndicator);
     }
 
     public void Request07(string text, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request07Reply>(Address(ServerPaths.Rename, Pid(), Esc(text)), onResponse, false, null,
+        SendRequest<Request07Reply>(Address(ServerPaths.Invite, Pid(), Esc(text)), onResponse, false, null,
                                     showIndicator);
     }
 
@@ -84,7 +84,7 @@ public partial class APIClient
 
     public void Request10(int value, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request10Reply>(Address(ServerPaths.Gacha, Pid(), Number(value)), onResponse, false, null,
+        SendRequest<Request10Reply>(Address(ServerPaths.Reward, Pid(), Number(value)), onResponse, false, null,
                                     showIndicator);
     }
 
@@ -99,7 +99,7 @@ public partial class APIClient
 
     public void Request15(int value, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request15Reply>(Address(ServerPaths.SellCard, Pid(), Number(value)), onResponse, false, null,
+        SendRequest<Request15Reply>(Address(ServerPaths.Evolve, Pid(), Number(value)), onResponse, false, null,
                                     showIndicator);
     }
 
@@ -119,7 +119,7 @@ public partial class APIClient
 
     public void Request18(int value, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<Request18Reply>(Address(ServerPaths.NoticeReward, Pid(), Number(value)), onResponse, false, null,
+        SendRequest<Request18Reply>(Address(ServerPaths.Notice, Pid(), Number(value)), onResponse, false, null,
                                     showIndicator);
     }
 
@@ -139,9 +139,9 @@ public partial class APIClient
     {
         var url = new StringBuilder(Address(ServerPaths.Ranking, Number(a), Esc(RankingKind(kind)), Number(b), Number(c)));
         if (d >= 0)
-            url.Append(ServerPaths.RankingFrom).Append(Number(d));
+            url.Append(ServerPaths.RankingRank).Append(Number(d));
         if (e >= 0)
-            url.Append(ServerPaths.RankingAround).Append(Number(e));
+            url.Append(ServerPaths.RankingScore).Append(Number(e));
         SendRequest<RankingList>(url.ToString(), onResponse, false, null, showIndicator);
     }
 
@@ -165,7 +165,7 @@ public partial class APIClient
 
     public void Request22(ResponseCallback onResponse, bool useCache, bool showIndicator)
     {
-        SendRequest<Request22Reply>(Address(ServerPaths.Events, Number(Platform)), onResponse, useCache, null,
+        SendRequest<Request22Reply>(Address(ServerPaths.Levels, Number(Platform)), onResponse, useCache, null,
                                     showIndicator);
     }
 
@@ -197,7 +197,7 @@ public partial class APIClient
 
     public void Request26(int id, ResponseCallback onResponse, bool useCache, bool showIndicator)
     {
-        SendRequest<Request26Reply>(Address(ServerPaths.ItemDetail, Number(id), Number(Platform)), onResponse,
+        SendRequest<Request26Reply>(Address(ServerPaths.ShopItem, Number(id), Number(Platform)), onResponse,
                                     useCache, new[] { id }, showIndicator);
     }
 

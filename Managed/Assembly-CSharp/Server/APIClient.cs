@@ -133,7 +133,7 @@ public partial class APIClient : MonoBehaviour
     {
         try
         {
-            return request.text;
+            return MorikAPIResponse.LoggedText(request.text);
         }
         catch (Exception)
         {

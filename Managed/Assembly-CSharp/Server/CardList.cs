@@ -7,19 +7,19 @@ using VeltoEngine;
 // groupings made on first use.
 public class CardList : MorikAPIResponse
 {
-    public static readonly string[] RarityTexts = { "common", "rare", "superRare", "legend" };
+    public static readonly string[] RarityTexts = { "N", "R", "SR", "UR" };
 
     public class CardInfo
     {
         public string rarity;
         public string attribute;
         public int cardId;
-        public int group;
+        public int groupNumber;
         public string name;
-        public int maxLevel;
-        public int power;
+        public int iconVersion;
         public int pictureVersion;
-        public string description;
+        public int obtained;
+        public int maxLevel;
     }
 
     public CardInfo[] items;
@@ -68,7 +68,7 @@ public class CardList : MorikAPIResponse
     public ILookup<string, CardInfo> GetGroupsByNumber()
     {
         return byNumber ??
-               (byNumber = Definitions().ToLookup(card => card.group.ToString(CultureInfo.InvariantCulture)));
+               (byNumber = Definitions().ToLookup(card => card.groupNumber.ToString(CultureInfo.InvariantCulture)));
     }
 
     IEnumerable<CardInfo> Definitions()

@@ -18,7 +18,7 @@ public class Request17Reply : MorikAPIResponse
 
     public bool HasUnread()
     {
-        return items != null && items.Any(entry => entry != null && entry.readState == 0);
+        return items != null && items.Any(entry => entry != null && entry.read == 0);
     }
 
     public NoticeEntry FindById(int id)
@@ -53,13 +53,13 @@ public class Request17Reply : MorikAPIResponse
 public class NoticeEntry
 {
     public string title;
-    public string text;
+    public string body;
     public int noticeId;
+    public int year;
+    public int month;
+    public int day;
+    public int read;
     public int kind;
-    public uint postedAt;
-    public int rewardId;
-    public int readState;
-    public string url;
 }
 
 // The loading tips, cached under one entry.
@@ -115,10 +115,10 @@ public class TipEntry
 
 public class Request22Entry
 {
-    public int id;
-    public string name;
-    public int value;
-    public uint endsAt;
+    public int level;
+    public int experience;
+    public int nextExperience;
+    public int cardCapacity;
 }
 
 public class Request22Reply : MorikAPIResponse
@@ -201,10 +201,9 @@ public class PlayItem
     public enum Type
     {
         None = 0,
-        StaminaRefill = 1,
-        ScoreBoost = 2,
-        ExperienceBoost = 3,
-        LifeGuard = 4,
+        StaminaDrink = 1,
+        FullCharge = 2,
+        ScoreBoost = 3,
     }
 
     public int itemId;
@@ -218,9 +217,9 @@ public class Request20Reply : MorikAPIResponse
 {
     public string name;
     public string artist;
+    public string text;
     public int bpm;
-    public int length;
-    public int version;
+    public uint sortNumber;
     public int songId;
 
     public override MorikAPIResponse GetCached(string key)
@@ -240,11 +239,11 @@ public class Request20Reply : MorikAPIResponse
 public class Request24Reply : MorikAPIResponse
 {
     public string name;
-    public string description;
+    public string text;
     public int songId;
-    public int version;
+    public string rarity;
     public int cardId;
-    public int power;
+    public string attribute;
 
     public override MorikAPIResponse GetCached(string key)
     {
@@ -264,7 +263,7 @@ public class Request26Reply : MorikAPIResponse
 {
     public string name;
     public int itemId;
-    public int price;
+    public string text;
 
     public override MorikAPIResponse GetCached(string key)
     {

@@ -12,6 +12,7 @@ public class MorikAPIResponse
 {
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
+    static readonly Regex SecretMember = new Regex("(\"password\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
 
     public string[] errors;
     string message = string.Empty;
@@ -99,7 +100,7 @@ public class MorikAPIResponse
             throw new FormatException("The reply has no status line.");
         httpStatus = status;
         if (request.error == null)
-            DebugLog.Log(request.text);
+            DebugLog.Log(LoggedText(request.text));
         if (status != 200)
         {
             SetErrorFromStatus(status, string.Empty);
@@ -129,6 +130,12 @@ public class MorikAPIResponse
             return false;
         Match match = StatusPattern.Match(line);
         return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
+    }
+
+    // A reply text as it may be logged: the take-over password of a profile is masked.
+    public static string LoggedText(string text)
+    {
+        return text == null ? string.Empty : SecretMember.Replace(text, "$1***");
     }
 
     public void SetErrorFromStatus(int status, string message)

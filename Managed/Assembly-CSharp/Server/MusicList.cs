@@ -7,16 +7,16 @@ public class MusicList : MorikAPIResponse
     public class MusicInfo
     {
         public string name;
-        public string sortText;
+        public string sortName;
         public int songId;
         public string artist;
         public uint sortNumber;
+        public int bundleVersion;
+        public int soundVersion;
+        public int chartVersion;
+        public int jacketVersion;
+        public int previewVersion;
         public int bpm;
-        public int level0;
-        public int level1;
-        public int level2;
-        public int version;
-        public int group;
         public int recordScore;
     }
 
@@ -46,8 +46,8 @@ public class MusicList : MorikAPIResponse
     {
         if (items == null)
             return null;
-        items = (descending ? items.OrderByDescending(song => song.sortText, System.StringComparer.Ordinal)
-                            : items.OrderBy(song => song.sortText, System.StringComparer.Ordinal)).ToArray();
+        items = (descending ? items.OrderByDescending(song => song.sortName, System.StringComparer.Ordinal)
+                            : items.OrderBy(song => song.sortName, System.StringComparer.Ordinal)).ToArray();
         return items;
     }
 

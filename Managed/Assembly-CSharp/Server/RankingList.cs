@@ -24,7 +24,7 @@ public class RankingList : MorikAPIResponse
         if (score == 0)
             return;
         UserInfo.MyCard leader = profile.GetLeaderCard();
-        var own = new RankEntry(songId, profile.playerName, profile.rate, leader == null ? 0 : leader.cardId, 1, score,
+        var own = new RankEntry(songId, profile.name, profile.rate, leader == null ? 0 : leader.cardId, 1, score,
                                 leader == null ? 0 : leader.level);
         if (items == null || items.Length == 0)
         {
@@ -35,7 +35,7 @@ public class RankingList : MorikAPIResponse
         var list = new List<RankEntry>();
         foreach (RankEntry entry in items)
         {
-            if (entry == null || entry.playerName == profile.playerName)
+            if (entry == null || entry.name == profile.name)
                 continue;
             entry.rank = next;
             next += 1;
@@ -72,26 +72,26 @@ public class RankingList : MorikAPIResponse
 
 public class RankEntry
 {
-    public string playerName;
+    public string name;
     public int songId;
     public int rate;
     public int leaderCardId;
     public int rank;
     public int score;
-    public int leaderCardLevel;
+    public int leaderLevel;
 
     public RankEntry()
     {
     }
 
-    public RankEntry(int songId, string playerName, int rate, int leaderCardId, int rank, int score, int leaderCardLevel)
+    public RankEntry(int songId, string name, int rate, int leaderCardId, int rank, int score, int leaderLevel)
     {
         this.songId = songId;
-        this.playerName = playerName;
+        this.name = name;
         this.rate = rate;
         this.leaderCardId = leaderCardId;
         this.rank = rank;
         this.score = score;
-        this.leaderCardLevel = leaderCardLevel;
+        this.leaderLevel = leaderLevel;
     }
 }

@@ -25,10 +25,10 @@ public class RegisterReply : MorikAPIResponse
 
 public class Request02Reply : MorikAPIResponse
 {
-    public string takeOverCode;
-    public string takeOverPassword;
-    public uint expiresAt;
-    public int remainingUses;
+    public int messageId;
+    public string title;
+    public string message;
+    public string date;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -38,9 +38,9 @@ public class Request02Reply : MorikAPIResponse
 
 public class Request03Reply : CardGrantResponse
 {
-    public int rewardKind;
+    public int shopItemId;
     public CardRef[] cards;
-    public int itemCount;
+    public int count;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -90,15 +90,15 @@ public class Request07Reply : MorikAPIResponse
 
 public class Request09Reply : MorikAPIResponse
 {
+    public int songId;
     public int score;
     public int bestScore;
-    public bool newRecord;
     public int experience;
-    public int gainedExperience;
     public int level;
-    public bool levelUp;
-    public int rank;
-    public int rewardItemId;
+    public double bonus1;
+    public double bonus2;
+    public double bonus3;
+    public double bonus4;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -130,12 +130,12 @@ public class Request14Reply : MorikAPIResponse
     public int uid;
     public int cardId;
     public int levelBefore;
-    public int levelAfter;
-    public int experienceBefore;
-    public int experienceAfter;
-    public int levelStartExperience;
+    public int level;
+    public int experience;
+    public int levelExperience;
     public int nextLevelExperience;
     public double rate;
+    public double progress;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -172,13 +172,13 @@ public class Request16Reply : MorikAPIResponse
 public class Request18Reply : MorikAPIResponse
 {
     public int noticeId;
-    public int rewardKind;
-    public int rewardId;
-    public int rewardCount;
     public string title;
     public string text;
-    public uint startsAt;
-    public uint endsAt;
+    public int presentId;
+    public int shopItemId;
+    public CardRef[] cards;
+    public int kind;
+    public string date;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -201,7 +201,7 @@ public class Request27Reply : MorikAPIResponse
 
 public class Request29Reply : MorikAPIResponse
 {
-    public int menuMusicId;
+    public int songId;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -211,8 +211,7 @@ public class Request29Reply : MorikAPIResponse
 
 public class TitlePictureReply : MorikAPIResponse
 {
-    public int pictureId;
-    public int version;
+    public int pictureVersion;
 
     public override MorikAPIResponse Parse(WWW request)
     {
@@ -222,9 +221,9 @@ public class TitlePictureReply : MorikAPIResponse
 
 public class AppVersionReply : MorikAPIResponse
 {
-    public int latestVersion;
-    public bool updateRequired;
     public string storeUrl;
+    public string message;
+    public int updateRequired;
 
     public override MorikAPIResponse Parse(WWW request)
     {

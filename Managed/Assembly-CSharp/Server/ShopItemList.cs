@@ -9,16 +9,15 @@ public class ShopItemList : MorikAPIResponse
 
     public class ShopItemInfo
     {
-        public int price;
         public string name;
+        public string text;
         public int category;
         public int itemId;
-        public int count;
+        public int counterId;
         public int songId;
-        public int cardId;
+        public int price;
         public int pictureVersion;
-        public string description;
-        public int sortOrder;
+        public int amount;
     }
 
     public ShopItemInfo[] items;

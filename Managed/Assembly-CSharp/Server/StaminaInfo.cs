@@ -9,19 +9,19 @@ public class StaminaInfo : MorikAPIResponse
     public const int RecoveryMinutes = 12;
     public const string RemainingFormat = "{0:00}:{1:00}";
 
-    public int count;
-    public uint nextTime;
-    public int maxCount;
+    public int stamina;
+    public uint nextStaminaTime;
+    public int staminaMax;
     bool local;
 
     public StaminaInfo()
     {
     }
 
-    public StaminaInfo(int count, uint nextTime)
+    public StaminaInfo(int stamina, uint nextStaminaTime)
     {
-        this.count = count;
-        this.nextTime = nextTime;
+        this.stamina = stamina;
+        this.nextStaminaTime = nextStaminaTime;
     }
 
     public bool Local
@@ -31,22 +31,22 @@ public class StaminaInfo : MorikAPIResponse
 
     public bool IsFull()
     {
-        return count == Full;
+        return stamina == Full;
     }
 
     public bool IsEmpty()
     {
-        return count == 0;
+        return stamina == 0;
     }
 
     public DateTime GetNextTime()
     {
-        return nextTime == 0 ? DateTime.MinValue : GameDateTimeUtil.FromUnixTime(nextTime);
+        return nextStaminaTime == 0 ? DateTime.MinValue : GameDateTimeUtil.FromUnixTime(nextStaminaTime);
     }
 
     public TimeSpan GetRemaining()
     {
-        if (nextTime == 0)
+        if (nextStaminaTime == 0)
             return TimeSpan.Zero;
         TimeSpan remaining = GetNextTime() - DateTime.UtcNow;
         return remaining > TimeSpan.Zero ? remaining : TimeSpan.Zero;
@@ -60,24 +60,24 @@ public class StaminaInfo : MorikAPIResponse
 
     public void RecoverOne()
     {
-        if (local || count >= Full)
+        if (local || stamina >= Full)
             return;
-        DebugLog.Log("stamina recovered locally: " + (count + 1));
-        count += 1;
-        nextTime = (uint)GameDateTimeUtil.ToUnixTime(DateTime.Now.AddMinutes(RecoveryMinutes));
+        DebugLog.Log("stamina recovered locally: " + (stamina + 1));
+        stamina += 1;
+        nextStaminaTime = (uint)GameDateTimeUtil.ToUnixTime(DateTime.Now.AddMinutes(RecoveryMinutes));
         local = true;
-        CopyIntoCachedProfile(count, nextTime);
-        var advanced = new StaminaInfo(count, nextTime);
+        CopyIntoCachedProfile(stamina, nextStaminaTime);
+        var advanced = new StaminaInfo(stamina, nextStaminaTime);
         advanced.local = true;
         ServerTime.Instance.Stamina = advanced;
     }
 
-    static void CopyIntoCachedProfile(int count, uint nextTime)
+    static void CopyIntoCachedProfile(int stamina, uint nextStaminaTime)
     {
         UserInfo profile = DatabaseAccessor.LoadUserInfo();
         if (profile == null)
             return;
-        profile.SetStamina(new StaminaInfo(count, nextTime));
+        profile.SetStamina(new StaminaInfo(stamina, nextStaminaTime));
         DatabaseAccessor.SaveUserInfo(JsonHelper.ToJson(profile));
     }
 
@@ -97,8 +97,8 @@ public class StaminaInfo : MorikAPIResponse
         StaminaInfo reply = Judge(request, ParseText);
         if (reply.Success)
         {
-            CopyIntoCachedProfile(reply.count, reply.nextTime);
-            ServerTime.Instance.Stamina = new StaminaInfo(reply.count, reply.nextTime);
+            CopyIntoCachedProfile(reply.stamina, reply.nextStaminaTime);
+            ServerTime.Instance.Stamina = new StaminaInfo(reply.stamina, reply.nextStaminaTime);
         }
         return reply;
     }

@@ -15,14 +15,14 @@ public class UserInfo : MorikAPIResponse
         public int cardId;
         public int level;
         public int experience;
-        public int levelStartExperience;
+        public int levelExperience;
         public int nextLevelExperience;
-        public int skillLevel;
+        public int maxLevel;
         public double rate;
 
         public float Progress
         {
-            get { return LevelProgress(experience, levelStartExperience, nextLevelExperience); }
+            get { return LevelProgress(experience, levelExperience, nextLevelExperience); }
         }
 
         public int GetBonusPercent()
@@ -31,21 +31,21 @@ public class UserInfo : MorikAPIResponse
         }
     }
 
-    public string playerName;
-    public int level;
-    public string comment;
+    public string name;
+    public string accountId;
+    public string password;
     public MyCard[] cards;
-    public SongRecord[] songRecords;
-    public IdCount[] counters;
+    public SongRecord[] songs;
+    public IdCount[] items;
     Dictionary<int, MyCard> cardIndex = new Dictionary<int, MyCard>();
     public int experience;
-    public int coins;
+    public int level;
     public int stamina;
     public int cardCapacity;
-    public int leaderCardUid;
-    public int playCount;
+    public int leaderUid;
+    public int currency;
     public int rate;
-    public int levelStartExperience;
+    public int levelExperience;
     public int nextLevelExperience;
     public uint nextStaminaTime;
     public uint timeStamp;
@@ -85,7 +85,7 @@ public class UserInfo : MorikAPIResponse
 
     public MyCard GetLeaderCard()
     {
-        return FindCard(leaderCardUid);
+        return FindCard(leaderUid);
     }
 
     public bool HasLeaderCard()
@@ -101,12 +101,12 @@ public class UserInfo : MorikAPIResponse
 
     public bool IsLeaderCard(int uid)
     {
-        return uid == leaderCardUid;
+        return uid == leaderUid;
     }
 
     public SongRecord FindSongRecord(int songId)
     {
-        return songRecords == null ? null : songRecords.FirstOrDefault(record => record != null && record.songId == songId);
+        return songs == null ? null : songs.FirstOrDefault(record => record != null && record.songId == songId);
     }
 
     public bool HasSongRecord(int songId)
@@ -134,13 +134,13 @@ public class UserInfo : MorikAPIResponse
 
     public int FindById(int id)
     {
-        IdCount counter = counters == null ? null : counters.FirstOrDefault(entry => entry != null && entry.id == id);
+        IdCount counter = items == null ? null : items.FirstOrDefault(entry => entry != null && entry.id == id);
         return counter == null ? 0 : counter.count;
     }
 
     public float Progress
     {
-        get { return LevelProgress(experience, levelStartExperience, nextLevelExperience); }
+        get { return LevelProgress(experience, levelExperience, nextLevelExperience); }
     }
 
     public float Rate
@@ -206,8 +206,8 @@ public class UserInfo : MorikAPIResponse
 
     public void SetStamina(StaminaInfo record)
     {
-        stamina = record.count;
-        nextStaminaTime = record.nextTime;
+        stamina = record.stamina;
+        nextStaminaTime = record.nextStaminaTime;
     }
 
     public override MorikAPIResponse GetCached(string key)

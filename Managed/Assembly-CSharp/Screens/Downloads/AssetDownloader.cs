@@ -10,27 +10,28 @@ using VeltoEngine;
 public class AssetDownloader : GameAssetBundleLoader
 {
     public const string ObjectName = "AssetDownloader";
-    const string AddressPattern = "{0}{1}/{2}?{3}";
+    const string AddressPattern = "{0}bundles/{1}/{2}?{3}";
     const int Platform = 2;
     const int DecodeChunk = 1024;
 
-    public const string ItemPath = "bundles/item";
-    public const string PairPath = "bundles/chart";
-    public const string KindPath = "bundles/card";
-    public const string SecondKindPath = "bundles/jacket";
-    public const string ThirdKindPath = "bundles/banner";
-    public const string FixedPath = "bundles/common";
-    public const string PlayerPath = "bundles/player";
+    public const string ItemPath = "items";
+    public const string SoundPath = "music";
+    public const string PairPath = "charts";
+    public const string KindPath = "cards";
+    public const string SecondKindPath = "songs";
+    public const string ThirdKindPath = "shop";
+    public const string FixedPath = "title";
+    public const string PlayerPath = "player";
     const string ItemQuery = "player={0}&id={1}&platform={2}";
-    const string PairQuery = "player={0}&song={1}&difficulty={2}&platform={3}";
+    const string PairQuery = "player={0}&id={1}&difficulty={2}&platform={3}";
     const string KindQuery = "player={0}&id={1}&platform={2}&kind={3}";
     const string FixedQuery = "platform={0}";
     const string PlayerQuery = "player={0}&platform={1}";
     public const string PlayerAssetName = "table";
     const string PairAssetPattern = "chart_{0}_{1}";
-    static readonly string[] KindTexts = { "picture", "icon", "frame", "full" };
-    static readonly string[] SecondKindTexts = { "small", "jacket", "large" };
-    static readonly string[] ThirdKindTexts = { "wide", "narrow" };
+    static readonly string[] KindTexts = { "picture", "icon", "frame", "badge" };
+    static readonly string[] SecondKindTexts = { "preview", "jacket", "background" };
+    static readonly string[] ThirdKindTexts = { "picture", "banner" };
 
     static AssetDownloader instance;
 
@@ -120,13 +121,13 @@ public class AssetDownloader : GameAssetBundleLoader
 
     public void LoadItemBundleCached(int itemId, int version, ResultCallback callback)
     {
-        Load(callback, ItemPath, ItemQueryFor(itemId), version, true, true, null, string.Empty);
+        Load(callback, SoundPath, ItemQueryFor(itemId), version, true, true, null, string.Empty);
     }
 
     public string GetItemBundleUrl(int itemId)
     {
         string query = ItemQueryFor(itemId);
-        return BuildUrl(ItemPath, HashedBundleName(ItemPath, query), query);
+        return BuildUrl(SoundPath, HashedBundleName(SoundPath, query), query);
     }
 
     public bool IsItemBundleCached(int itemId, int version)
@@ -163,7 +164,7 @@ public class AssetDownloader : GameAssetBundleLoader
         LoadKind(callback, id, version, owner, 2);
     }
 
-    public void LoadKindFull(ResultCallback callback, int id, int version, object owner)
+    public void LoadKindBadge(ResultCallback callback, int id, int version, object owner)
     {
         LoadKind(callback, id, version, owner, 3);
     }
@@ -174,7 +175,7 @@ public class AssetDownloader : GameAssetBundleLoader
              false, owner, string.Empty);
     }
 
-    public void LoadSecondKindSmall(ResultCallback callback, int id, int version, object owner)
+    public void LoadSecondKindPreview(ResultCallback callback, int id, int version, object owner)
     {
         LoadSecondKind(callback, id, version, owner, 0);
     }
@@ -185,7 +186,7 @@ public class AssetDownloader : GameAssetBundleLoader
         LoadSecondKind(callback, id, version, owner, 1);
     }
 
-    public void LoadSecondKindLarge(ResultCallback callback, int id, int version, object owner)
+    public void LoadSecondKindBackground(ResultCallback callback, int id, int version, object owner)
     {
         LoadSecondKind(callback, id, version, owner, 2);
     }
@@ -196,12 +197,12 @@ public class AssetDownloader : GameAssetBundleLoader
              false, owner, string.Empty);
     }
 
-    public void LoadThirdKindWide(ResultCallback callback, int id, int version, object owner)
+    public void LoadThirdKindPicture(ResultCallback callback, int id, int version, object owner)
     {
         LoadThirdKind(callback, id, version, owner, 0);
     }
 
-    public void LoadThirdKindNarrow(ResultCallback callback, int id, int version, object owner)
+    public void LoadThirdKindBanner(ResultCallback callback, int id, int version, object owner)
     {
         LoadThirdKind(callback, id, version, owner, 1);
     }

@@ -37,7 +37,8 @@ public class AssetDownloaderTests
     {
         GameData.Open();
         SaveData.SetPlayerId(Player);
-        WebServer.UseCache("GameDataTests");
+        // A cache of this test program alone, since the two builds of the tests may run at once.
+        WebServer.UseCache("GameDataTests" + Process.GetCurrentProcess().Id);
         Caching.CleanCache();
         results.Clear();
         order.Clear();
@@ -61,7 +62,7 @@ public class AssetDownloaderTests
     // The route of a bundle: the path of its address.
     static string RouteOf(string path, string query)
     {
-        return "/" + path + "/" + GameAssetBundleLoader.HashedBundleName(path, query);
+        return "/bundles/" + path + "/" + GameAssetBundleLoader.HashedBundleName(path, query);
     }
 
     static string CardQuery(int id)
@@ -135,7 +136,7 @@ public class AssetDownloaderTests
     {
         AssetDownloader downloader = AssetDownloader.Instance;
         WebServer.ServeStatus(RouteOf(AssetDownloader.ItemPath, ItemQuery(2)), 200, Encoding.UTF8.GetBytes("no bundle"));
-        WebServer.Serve(RouteOf(AssetDownloader.ItemPath, ItemQuery(3)), ReadBundle("Packed.bundle"),
+        WebServer.Serve(RouteOf(AssetDownloader.SoundPath, ItemQuery(3)), ReadBundle("Packed.bundle"),
                         "application/octet-stream", 1, 0);
         WebServer.Serve(RouteOf(AssetDownloader.ItemPath, ItemQuery(4)), ReadBundle("Notes.bundle"),
                         "application/octet-stream", 1, 0);

@@ -14,7 +14,7 @@ namespace Game.Tests.Server
 public class APIClientFailureTests
 {
     const int NetworkFrames = 200000;
-    const string CachedProfile = "{\"playerName\":\"Ann\",\"stamina\":2,\"nextStaminaTime\":4000000000,\"timeStamp\":5}";
+    const string CachedProfile = "{\"name\":\"Ann\",\"stamina\":2,\"nextStaminaTime\":4000000000,\"timeStamp\":5}";
 
     readonly List<MorikAPIResponse> replies = new List<MorikAPIResponse>();
 
@@ -117,13 +117,13 @@ public class APIClientFailureTests
         }
 
         // A stamina reply that fails changes neither the keeper's record nor the cached profile.
-        WebServer.ServeStatus("/api/stamina", 500, Encoding.UTF8.GetBytes("{\"count\":0}"));
+        WebServer.ServeStatus("/api/stamina", 500, Encoding.UTF8.GetBytes("{\"stamina\":0}"));
         client.Request08(0, Receive, false);
         IEnumerator last = Settle(BadReplies.Length + 1);
         while (last.MoveNext())
             yield return last.Current;
         Assert.IsFalse(replies.Last().Success);
-        Assert.AreEqual(2, ServerTime.Instance.Stamina.count);
+        Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
         Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
     }
 
@@ -231,7 +231,7 @@ public class APIClientFailureTests
         Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
         GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
-        APIClient.Instance.Request04("CODE", "s3cret", Receive, false);
+        APIClient.Instance.Request04("0123456789", "s3cret", Receive, false);
         IEnumerator settle = Settle(1);
         while (settle.MoveNext())
             yield return settle.Current;
@@ -239,9 +239,9 @@ public class APIClientFailureTests
         Assert.AreEqual("taken over", SaveData.PlayerId);
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());
-        Assert.AreEqual("/api/takeover?code=CODE&password=s3cret", WebServer.RequestTargets()[0]);
+        Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
         Assert.IsFalse(Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
-        CollectionAssert.Contains(Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?code=CODE&password=***");
+        CollectionAssert.Contains(Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
     }
 }
 }

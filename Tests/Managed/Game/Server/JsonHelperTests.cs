@@ -78,16 +78,16 @@ public class JsonHelperTests
     public void TheOutcomeOfAReplyIsNeitherMappedNorWritten()
     {
         var reply = JsonHelper.FromJson<StaminaInfo>(
-            "{\"count\": 2, \"success\": false, \"errorCode\": 10000, \"local\": true, \"errors\": [\"x\"]}");
+            "{\"stamina\": 2, \"success\": false, \"errorCode\": 10000, \"local\": true, \"errors\": [\"x\"]}");
         Assert.IsTrue(reply.Success);
         Assert.AreEqual(ApiErrorCode.None, reply.ErrorCode);
         Assert.IsFalse(reply.Local);
         reply.SetResult(false, "shown", ApiErrorCode.Timeout, MorikErrorHandleType.Retry, null);
 
         string written = JsonHelper.ToJson(reply);
-        Assert.AreEqual("{\"count\":2,\"nextTime\":0,\"maxCount\":0,\"errors\":[\"x\"],\"resultCode\":0}", written);
-        var profile = JsonHelper.ToJson(new UserInfo { playerName = "A \"quoted\" name\n" });
-        StringAssert.Contains("\"playerName\":\"A \\\"quoted\\\" name\\n\"", profile);
+        Assert.AreEqual("{\"stamina\":2,\"nextStaminaTime\":0,\"staminaMax\":0,\"errors\":[\"x\"],\"resultCode\":0}", written);
+        var profile = JsonHelper.ToJson(new UserInfo { name = "A \"quoted\" name\n" });
+        StringAssert.Contains("\"name\":\"A \\\"quoted\\\" name\\n\"", profile);
         StringAssert.DoesNotContain("cardIndex", profile);
         StringAssert.DoesNotContain("changed", profile);
     }

@@ -18,19 +18,19 @@ public class ReplyTests
         GameData.Close();
     }
 
-    const string Cards = "[{\"rarity\":\"legend\",\"attribute\":\"fire\",\"cardId\":10}," +
-                         "{\"rarity\":\"rare\",\"attribute\":\"water\",\"cardId\":11}," +
+    const string Cards = "[{\"rarity\":\"UR\",\"attribute\":\"fire\",\"cardId\":10}," +
+                         "{\"rarity\":\"R\",\"attribute\":\"water\",\"cardId\":11}," +
                          "{\"rarity\":\"odd\",\"attribute\":\"fire\",\"cardId\":12}," +
-                         "{\"rarity\":\"common\",\"attribute\":\"fire\",\"cardId\":10}]";
+                         "{\"rarity\":\"N\",\"attribute\":\"fire\",\"cardId\":10}]";
 
     static UserInfo Profile(string leader)
     {
         return UserInfo.ParseText(
-            "{\"playerName\":\"Me\",\"rate\":1200,\"leaderCardUid\":" + leader + ",\"cardCapacity\":3," +
+            "{\"name\":\"Me\",\"rate\":1200,\"leaderUid\":" + leader + ",\"cardCapacity\":3," +
             "\"cards\":[{\"uid\":1,\"cardId\":10,\"level\":11,\"rate\":1.05},{\"uid\":2,\"cardId\":12,\"level\":3," +
             "\"rate\":0.95},{\"uid\":1,\"cardId\":11,\"level\":1},{\"uid\":3,\"cardId\":12,\"level\":2}]," +
-            "\"songRecords\":[{\"songId\":4,\"value0\":850,\"value1\":1,\"value2\":2,\"value3\":3}]," +
-            "\"experience\":150,\"levelStartExperience\":100,\"nextLevelExperience\":200}");
+            "\"songs\":[{\"songId\":4,\"value0\":850,\"value1\":1,\"value2\":2,\"value3\":3}]," +
+            "\"experience\":150,\"levelExperience\":100,\"nextLevelExperience\":200}");
     }
 
     [Test]
@@ -51,7 +51,7 @@ public class ReplyTests
 
         // Leader of level 11: without card definitions the multiplier is 1, with a legend 1.5.
         Assert.AreEqual(10 * 0.0015f, profile.LeaderBonus, 1e-6f);
-        DatabaseAccessor.SaveCardList("[{\"rarity\":\"legend\",\"cardId\":10}]");
+        DatabaseAccessor.SaveCardList("[{\"rarity\":\"UR\",\"cardId\":10}]");
         Assert.AreEqual(0.0225f, profile.LeaderBonus, 1e-6f);
         Assert.AreEqual(0.0f, Profile("99").LeaderBonus);
 
@@ -61,24 +61,24 @@ public class ReplyTests
         Assert.AreSame(profile.cards, profile.GetCardsByAttribute(definitions, "ALL"));
 
         // A level with no span does not divide by zero.
-        Assert.AreEqual(1.0f, UserInfo.ParseText("{\"levelStartExperience\":5,\"nextLevelExperience\":5}").Progress);
+        Assert.AreEqual(1.0f, UserInfo.ParseText("{\"levelExperience\":5,\"nextLevelExperience\":5}").Progress);
     }
 
     [Test]
     public void CataloguesFindSortAndFilter()
     {
         CardList cards = CardList.ParseText(Cards);
-        Assert.AreEqual("common", cards.FindCard(10).rarity, "a later definition of an id wins");
-        Assert.AreEqual(2, CardList.RarityIndex("superRare"));
+        Assert.AreEqual("N", cards.FindCard(10).rarity, "a later definition of an id wins");
+        Assert.AreEqual(2, CardList.RarityIndex("SR"));
         Assert.AreEqual(0, CardList.RarityIndex("odd"));
         CollectionAssert.AreEqual(new[] {0, 1, 0},
                                   cards.GetRarityIndexes(new[] {new CardRef {cardId = 10}, new CardRef {cardId = 11},
                                                                 new CardRef {cardId = 99}}));
         Assert.AreEqual(3, System.Linq.Enumerable.Count(cards.GetGroupsByAttribute()["fire"]));
 
-        MusicList songs = MusicList.ParseText("[{\"name\":\"B\",\"sortText\":\"x\",\"songId\":1,\"sortNumber\":3}," +
-                                              "{\"name\":\"A\",\"sortText\":\"x\",\"songId\":2,\"sortNumber\":1}," +
-                                              "{\"name\":\"C\",\"sortText\":\"a\",\"songId\":4,\"sortNumber\":2}]");
+        MusicList songs = MusicList.ParseText("[{\"name\":\"B\",\"sortName\":\"x\",\"songId\":1,\"sortNumber\":3}," +
+                                              "{\"name\":\"A\",\"sortName\":\"x\",\"songId\":2,\"sortNumber\":1}," +
+                                              "{\"name\":\"C\",\"sortName\":\"a\",\"songId\":4,\"sortNumber\":2}]");
         CollectionAssert.AreEqual(new[] {4, 1, 2}, Array.ConvertAll(songs.SortByName(false), song => song.songId),
                                   "equal sort texts keep their order");
         CollectionAssert.AreEqual(new[] {1, 4, 2}, Array.ConvertAll(songs.SortByNumber(true), song => song.songId));
@@ -110,16 +110,16 @@ public class ReplyTests
     [Test]
     public void TheOwnScoreTakesItsPlaceInTheRanking()
     {
-        UserInfo me = UserInfo.ParseText("{\"playerName\":\"Me\",\"songRecords\":[{\"songId\":4,\"value1\":950}]}");
-        RankingList ranking = Ranking("[{\"playerName\":\"A\",\"rank\":3,\"score\":900}," +
-                                      "{\"playerName\":\"Me\",\"rank\":4,\"score\":850}," +
-                                      "{\"playerName\":\"B\",\"rank\":5,\"score\":800}]");
+        UserInfo me = UserInfo.ParseText("{\"name\":\"Me\",\"songs\":[{\"songId\":4,\"value1\":950}]}");
+        RankingList ranking = Ranking("[{\"name\":\"A\",\"rank\":3,\"score\":900}," +
+                                      "{\"name\":\"Me\",\"rank\":4,\"score\":850}," +
+                                      "{\"name\":\"B\",\"rank\":5,\"score\":800}]");
         ranking.InsertOwnScore(me, 4, 1);
-        CollectionAssert.AreEqual(new[] {"Me", "A", "B"}, Array.ConvertAll(ranking.items, entry => entry.playerName));
+        CollectionAssert.AreEqual(new[] {"Me", "A", "B"}, Array.ConvertAll(ranking.items, entry => entry.name));
         CollectionAssert.AreEqual(new[] {3, 4, 5}, Array.ConvertAll(ranking.items, entry => entry.rank));
         Assert.AreEqual(950, ranking.items[0].score);
 
-        RankingList better = Ranking("[{\"playerName\":\"A\",\"rank\":1,\"score\":990}]");
+        RankingList better = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
         better.InsertOwnScore(me, 4, 1);
         CollectionAssert.AreEqual(new[] {1, 2}, Array.ConvertAll(better.items, entry => entry.rank));
 
@@ -127,7 +127,7 @@ public class ReplyTests
         empty.InsertOwnScore(me, 4, 1);
         Assert.AreEqual(1, empty.items[0].rank);
 
-        RankingList untouched = Ranking("[{\"playerName\":\"A\",\"rank\":1,\"score\":990}]");
+        RankingList untouched = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
         untouched.InsertOwnScore(me, 4, 2);
         Assert.AreEqual(1, untouched.items.Length, "an own score of 0 changes nothing");
     }

@@ -45,21 +45,21 @@ public class ServerTimeTests
         for (float start = Time.time; Time.time - start < 5.0f;)
             yield return null;
         Assert.AreEqual(0, Requests());
-        Assert.AreEqual(2, ServerTime.Instance.Stamina.count);
+        Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
     }
 
     [PlayTest(MaxFrames = Frames)]
     public IEnumerator ADuePointComesBackAtOnceAndIsConfirmedAfterTwoSecondsAndFailedConfirmationsAreRetried()
     {
-        DatabaseAccessor.SaveUserInfo("{\"playerName\":\"Ann\",\"stamina\":3}");
+        DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\",\"stamina\":3}");
         WebServer.ServeStatus("/api/stamina", 500, new byte[0]);
         ServerTime keeper = ServerTime.Instance;
         keeper.Stamina = new StaminaInfo(3, Now() - 1);
         yield return null;
         float recovered = Time.time;
-        Assert.AreEqual(4, keeper.Stamina.count);
+        Assert.AreEqual(4, keeper.Stamina.stamina);
         Assert.IsTrue(keeper.Stamina.Local);
-        Assert.That(keeper.Stamina.nextTime, Is.InRange(Now() + 719, Now() + 721));
+        Assert.That(keeper.Stamina.nextStaminaTime, Is.InRange(Now() + 719, Now() + 721));
         // Read raw: mapping the cached profile would hand its stamina to the keeper as a confirmed record.
         StringAssert.Contains("\"stamina\":4", SaveDatabaseStore.Instance.GetString("cache.userInfo"),
                               "the cached profile follows");
@@ -73,7 +73,7 @@ public class ServerTimeTests
         Assert.AreEqual("/api/stamina?player=player&use=0", WebServer.RequestTargets()[0]);
         Assert.AreEqual(1, Requests(), "no second request while one is in flight");
         Assert.IsTrue(keeper.Timer.waiting);
-        Assert.AreEqual(4, keeper.Stamina.count, "a failed reply leaves the local record");
+        Assert.AreEqual(4, keeper.Stamina.stamina, "a failed reply leaves the local record");
 
         // The failed confirmation is sent again, and again later, on the doubling schedule.
         float failed = Time.time;
@@ -83,7 +83,7 @@ public class ServerTimeTests
         while (keeper.Busy)
             yield return null;
         failed = Time.time;
-        GameData.Serve("api/stamina", "{\"count\":4,\"nextTime\":" + (Now() + 700) + "}");
+        GameData.Serve("api/stamina", "{\"stamina\":4,\"nextStaminaTime\":" + (Now() + 700) + "}");
         while (!keeper.Busy)
             yield return null;
         Assert.AreEqual(4.0f, Time.time - failed, 0.1f);
