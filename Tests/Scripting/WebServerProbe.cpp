@@ -9,9 +9,9 @@
 #include <mono/metadata/object.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 namespace
 {
