@@ -111,8 +111,9 @@ public class APIClientFailureTests
             Assert.IsNotEmpty(reply.Message, bad.name);
             if (bad.message != null)
                 Assert.AreEqual(bad.message, reply.Message, bad.name);
+            Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina, bad.name + ": the keeper's stamina stays");
+            // Mapping the cached profile hands its stamina to the keeper, so it is read after the keeper's.
             Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina, bad.name + ": the cached profile stays");
-            ServerTime.Instance.Stamina = new StaminaInfo(2, 4000000000);
             Assert.AreEqual(0u, SaveData.GetProfileTimeStamp(), bad.name + ": no time stamp is taken");
         }
 
@@ -212,17 +213,19 @@ public class APIClientFailureTests
     public IEnumerator AReplyThatKeepsProgressingIsNeverGivenUp()
     {
         ServerConfig.ReplyTimeLimit = 0.5f;
-        // Pieces 40 ms apart in real time: many frames apart, but never half a second of game time without progress
-        // once the frames are slowed to real time by the waits below.
+        // Sixteen pieces 30 ms apart, with frames slowed to at least 10 ms: the whole reply takes longer than the
+        // limit in game time, each gap between pieces much less.
         WebServer.Serve("/api/tips", Encoding.UTF8.GetBytes("[{\"text\":\"" + new string('a', 4000) + "\"}]"),
-                        "application/json", 8, 40);
+                        "application/json", 16, 30);
+        float start = Time.time;
         APIClient.Instance.Request31(Receive, false, false);
         while (replies.Count == 0)
         {
-            System.Threading.Thread.Sleep(5);
+            System.Threading.Thread.Sleep(10);
             yield return null;
         }
         Assert.IsTrue(replies[0].Success, replies[0].Message);
+        Assert.Greater(Time.time - start, ServerConfig.ReplyTimeLimit, "the whole reply took longer than the limit");
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
