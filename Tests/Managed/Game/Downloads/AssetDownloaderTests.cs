@@ -230,6 +230,29 @@ public class AssetDownloaderTests
         Assert.AreEqual(0, results[0].errorCode);
     }
 
+    // A picture asked for again comes from the texture cache in the same call.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APictureAskedForTwiceIsDownloadedOnce()
+    {
+        string query = "player=" + Player + "&id=9&platform=2&kind=jacket";
+        WebServer.Serve(RouteOf(AssetDownloader.SecondKindPath, query), ReadBundle("Jacket.bundle"),
+                        "application/octet-stream", 1, 0);
+        var queue = (ImageDownloadQueue)Play.AddScript("Pictures", typeof(ImageDownloadQueue));
+        queue.LoadSecondKind(Collect("first"), 9, 1, queue.gameObject);
+        IEnumerator wait = Until(1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.AreEqual(0, results[0].errorCode, results[0].message);
+        Assert.IsInstanceOf<Texture2D>(results[0].asset);
+
+        queue.LoadSecondKind(Collect("again"), 9, 1, queue.gameObject);
+        Assert.AreEqual(2, results.Count, "answered in the same call");
+        Assert.AreEqual(0, results[1].errorCode);
+        Assert.AreSame(results[0].asset, results[1].asset);
+        Assert.AreEqual(1, WebServer.RequestTargets().Length);
+        queue.Clear();
+    }
+
     static byte[] Openssl(string arguments, byte[] input)
     {
         var start = new ProcessStartInfo("openssl", arguments) { UseShellExecute = false, RedirectStandardInput = true,
