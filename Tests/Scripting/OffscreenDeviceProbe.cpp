@@ -45,7 +45,7 @@ void OffscreenDevice_Open(int width, int height)
     GetScreenManager()->SetSize(width, height);
 }
 
-// Textures and meshes give back what they hold of the device before it goes.
+// Textures, meshes and shaders (their linked programs) give back what they hold of the device before it goes.
 void ReleaseDeviceResourcesOf(ClassID classID)
 {
     std::vector<Object*> objects;
@@ -63,6 +63,7 @@ void OffscreenDevice_Close()
         pool->ReleaseAllTempBuffers();
     ReleaseDeviceResourcesOf(ClassID::Texture);
     ReleaseDeviceResourcesOf(ClassID::Mesh);
+    ReleaseDeviceResourcesOf(ClassID::Shader);
     CleanupGfxDevice();
     s_Display->Close();
     s_Display.reset();
