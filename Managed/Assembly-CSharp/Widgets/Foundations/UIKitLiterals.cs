@@ -27,7 +27,7 @@ public static class UIKitLiterals
     // The path separator of data files and hierarchy paths, and what wraps a hierarchy path.
     public const string kPathSeparator = "/";
     public const string kHierarchyPathDelimiter = "\"";
-    public const string kEffectsVolumeKey = "UIKit Effects Volume";
+    public const string kEffectsVolumeKey = "UIKitEffectsVolume";
     // What a type's display name leaves out at its start: the toolkit's prefix, or else the engine's namespace.
     public const string kKitTypePrefix = "UI";
     public const string kEngineTypePrefix = "VeltoEngine.";
