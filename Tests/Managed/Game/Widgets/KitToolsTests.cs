@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using System.IO;
+using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -95,10 +96,12 @@ public class KitToolsTests
     }
 
     // A first write of the default volume is still a write after the stored value is read. The kit reads the store
-    // once a run, so this is the one test that sets it.
+    // once a run; the test starts the run's reading again.
     [Test]
     public void TheEffectsVolumeIsStoredOnce()
     {
+        typeof(UIKitTools).GetField("effectsVolumeLoaded", BindingFlags.NonPublic | BindingFlags.Static)
+            .SetValue(null, false);
         string folder = Path.Combine(Path.GetTempPath(), "kit-prefs-" + System.Guid.NewGuid().ToString("N"));
         Directory.CreateDirectory(folder);
         Device.OpenPreferences(Path.Combine(folder, "preferences.txt"));
@@ -110,6 +113,24 @@ public class KitToolsTests
         Assert.AreEqual(0.5f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0));
         Device.ClosePreferences();
         Directory.Delete(folder, true);
+    }
+
+    // With no listener in the scene, the first sound puts one on the camera, and one source there plays every sound;
+    // what the volume makes inaudible does not play.
+    [Test]
+    public void SoundsPlayThroughOneSourceBesideTheListener()
+    {
+        AudioClip clip = AudioClip.Create("Tick", 441, 1, 44100, false, false);
+        Assert.IsNull(UIKitTools.PlaySound(clip, 1f), "no listener and no camera");
+        var eye = new GameObject("Eye", typeof(Camera));
+        AudioSource source = UIKitTools.PlaySound(clip, 1f, 1.5f);
+        Assert.IsNotNull(source);
+        Assert.AreSame(eye, source.gameObject);
+        Assert.IsNotNull(eye.GetComponent<AudioListener>());
+        Assert.AreSame(source, UIKitTools.PlaySoundDefault(clip));
+        Assert.AreEqual(1, eye.GetComponents<AudioSource>().Length);
+        Assert.IsNull(UIKitTools.PlaySound(clip, 0.01f / UIKitTools.effectsVolume));
+        Assert.IsNull(UIKitTools.PlaySound(null, 1f));
     }
 
     [Test]

@@ -111,8 +111,9 @@ public class PanelTests
         yield return new WaitForEndOfFrame();
         UIDrawBatch batch = stage.panel.drawBatches[0];
         Mesh first = MeshOf(batch);
-        yield return null;
-        Assert.AreSame(first, MeshOf(batch), "an idle frame");
+        quad.transform.localPosition = new Vector3(0.0001f, 0, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(first, MeshOf(batch), "a move too small to see, then an idle frame");
 
         quad.color = kGreen;
         yield return new WaitForEndOfFrame();
