@@ -14,6 +14,7 @@
 #include "Player/GfxDeviceSetup.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Tests/Support/LoadedLibraries.h"
 
 #include <array>
 #include <cstdlib>
@@ -32,6 +33,7 @@ void OffscreenDevice_Open(int width, int height)
     setenv("LP_NUM_THREADS", "0", 0);
     s_Display = std::make_unique<SdlDisplay>();
     const std::string problem = s_Display->Open("ScriptingTests", true, {width, height});
+    KeepLoadedLibrariesLoaded();
     if (!problem.empty() || !InitializeGfxDevice())
     {
         s_Display.reset();
