@@ -1,6 +1,6 @@
 // The scripting tests: GoogleTest tests of the native side and, one test each, the C# tests of the test assembly, all
-// in one engine. `--build-data CONTENT DATA [SHARED_CONTENT FOLDER...]` builds the engine's data folder instead, as part
-// of the build, with the shaders of those folders of SHARED_CONTENT.
+// in one engine. `--build-data CONTENT DATA [SHARED_CONTENT FOLDER...]` builds the engine's data folder instead, as
+// part of the build, with the shaders of those folders of SHARED_CONTENT.
 #include "Core/Memory/MemoryManager.h"
 #include "Tests/Scripting/ManagedTests.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"

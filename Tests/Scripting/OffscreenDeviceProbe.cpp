@@ -14,6 +14,7 @@
 #include "Player/GfxDeviceSetup.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Tests/Support/LoadedLibraries.h"
 
 #include <array>
 #include <cstdlib>
@@ -32,6 +33,7 @@ void OffscreenDevice_Open(int width, int height)
     setenv("LP_NUM_THREADS", "0", 0);
     s_Display = std::make_unique<SdlDisplay>();
     const std::string problem = s_Display->Open("ScriptingTests", true, {width, height});
+    KeepLoadedLibrariesLoaded();
     if (!problem.empty() || !InitializeGfxDevice())
     {
         s_Display.reset();
@@ -45,7 +47,7 @@ void OffscreenDevice_Open(int width, int height)
     GetScreenManager()->SetSize(width, height);
 }
 
-// Textures and meshes give back what they hold of the device before it goes.
+// Textures, meshes and shaders (their linked programs) give back what they hold of the device before it goes.
 void ReleaseDeviceResourcesOf(ClassID classID)
 {
     std::vector<Object*> objects;
@@ -63,6 +65,7 @@ void OffscreenDevice_Close()
         pool->ReleaseAllTempBuffers();
     ReleaseDeviceResourcesOf(ClassID::Texture);
     ReleaseDeviceResourcesOf(ClassID::Mesh);
+    ReleaseDeviceResourcesOf(ClassID::Shader);
     CleanupGfxDevice();
     s_Display->Close();
     s_Display.reset();

@@ -64,7 +64,8 @@ bool Report(const std::string& error)
 
 namespace ScriptingTestEngine
 {
-std::string BuildData(const std::string& contentFolder, const std::string& dataFolder, const SharedShaders& sharedShaders)
+std::string BuildData(const std::string& contentFolder, const std::string& dataFolder,
+                      const SharedShaders& sharedShaders)
 {
     // The builder runs the scripts from the assemblies in the data folder.
     SetBaseFolder(dataFolder);

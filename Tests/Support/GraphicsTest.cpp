@@ -3,29 +3,11 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Platform/PngFile.h"
+#include "Tests/Support/LoadedLibraries.h"
 #include "Tests/Support/OffscreenVideo.h"
-
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <vector>
-
-namespace
-{
-// Libraries that the driver loads and unloads keep thread-local storage, which the leak checker of the sanitiser
-// builds reads at exit: kept loaded to the end, that storage stays where the checker finds it.
-void KeepLoadedLibrariesLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-} // namespace
 
 // The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
 // reference links it in. Its hold of the video driver is not taken: these tests open and close the driver with each

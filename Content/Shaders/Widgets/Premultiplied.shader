@@ -12,13 +12,38 @@ Shader "Widgets/Premultiplied Colored" {
         ZWrite Off
         Fog { Mode Off }
         Blend One OneMinusSrcAlpha
-        BindChannels {
-            Bind "vertex", vertex
-            Bind "color", color
-            Bind "TexCoord", texcoord
-        }
         Pass {
-            SetTexture [_MainTex] { combine texture * primary }
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+varying lowp vec4 vertexColor;
+varying mediump vec2 textureCoordinate;
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+attribute vec4 velto_Color;
+attribute vec4 velto_MultiTexCoord0;
+uniform highp mat4 velto_MatrixMVP;
+void main()
+{
+    gl_Position = velto_MatrixMVP * velto_Vertex;
+    vertexColor = velto_Color;
+    textureCoordinate = velto_MultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+void main()
+{
+    gl_FragColor = texture2D(_MainTex, textureCoordinate) * vertexColor;
+}
+#endif
+"
+                }
+            }
         }
     }
 }
