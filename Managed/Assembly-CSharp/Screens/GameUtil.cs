@@ -58,6 +58,14 @@ public static class GameUtil
             child.gameObject.SetActive(active);
     }
 
+    // Every object below the given one, at all depths; the object itself stays.
+    public static void DestroyDescendants(GameObject root)
+    {
+        foreach (Transform descendant in root.GetComponentsInChildren<Transform>(true))
+            if (descendant != root.transform)
+                UIKitTools.Destroy(descendant.gameObject);
+    }
+
     public static T FindInChildren<T>(GameObject root, string name) where T : Component
     {
         foreach (T component in root.GetComponentsInChildren<T>(true))
@@ -141,6 +149,16 @@ public static class GameUtil
     {
         Vector3 pointer = Input.mousePosition;
         return pointer.x >= 0 && pointer.x <= Screen.width && pointer.y >= 0 && pointer.y <= Screen.height;
+    }
+
+    // The last sound source on the scene's audio listener, or null.
+    public static AudioSource GetLastListenerComponent()
+    {
+        var listener = (AudioListener)VeltoEngine.Object.FindObjectOfType(typeof(AudioListener));
+        if (listener == null)
+            return null;
+        AudioSource[] sources = listener.GetComponents<AudioSource>();
+        return sources.Length == 0 ? null : sources[sources.Length - 1];
     }
 
     public static void SetLocalX(Transform target, float value)

@@ -1,4 +1,7 @@
+using System.Collections;
 using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace Game.Tests.Server
 {
@@ -74,6 +77,31 @@ public class SaveDataTests
         Assert.AreEqual("02:05", new StaminaInfo(1, now + 126).GetRemainingText());
         Assert.AreEqual("00:00", new StaminaInfo(1, 0).GetRemainingText());
         Assert.AreEqual("00:00", new StaminaInfo(1, now - 5).GetRemainingText());
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator HierarchyHelpersFindAndClearWhatIsBelow()
+    {
+        var root = new GameObject("Root");
+        var child = new GameObject("Child");
+        var grandchild = new GameObject("Grandchild", typeof(AudioSource));
+        child.transform.parent = root.transform;
+        grandchild.transform.parent = child.transform;
+        Assert.AreSame(grandchild.GetComponent<AudioSource>(), GameUtil.FindInChildren<AudioSource>(root, "Grandchild"));
+        Assert.IsNull(GameUtil.FindInChildren<AudioSource>(root, "Child"));
+        GameUtil.SetChildrenActive(root, false);
+        Assert.IsFalse(child.activeSelf);
+
+        Assert.IsNull(GameUtil.GetLastListenerComponent());
+        var listener = new GameObject("Ears", typeof(AudioListener), typeof(AudioSource), typeof(AudioSource));
+        Assert.AreSame(listener.GetComponents<AudioSource>()[1], GameUtil.GetLastListenerComponent());
+
+        GameUtil.DestroyDescendants(root);
+        yield return null;
+        Assert.IsTrue(root != null);
+        Assert.IsTrue(child == null && grandchild == null);
+        Object.Destroy(root);
+        Object.Destroy(listener);
     }
 }
 }
