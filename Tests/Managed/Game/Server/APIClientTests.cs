@@ -182,6 +182,31 @@ public class APIClientTests
         Assert.AreEqual(PlayerId, SaveData.PlayerId, "the registration stored its player");
     }
 
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheReplyDelayHoldsTheCallbackBackAndOnlyEnvironmentsZeroAndThreeHaveAnAddress()
+    {
+        ServerConfig.ReplyDelaySeconds = 2;
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var calls = new Calls();
+        float start = Time.time;
+        APIClient.Instance.Request31(calls.Receive, false, false);
+        while (calls.replies.Count == 0)
+            yield return null;
+        Assert.GreaterOrEqual(Time.time - start, 2.0f);
+        Assert.IsTrue(calls.replies[0].Success);
+
+        string zero = ServerConfig.BaseURL;
+        foreach (int environment in new[] {1, 2, 4, -1})
+        {
+            ServerConfig.Environment = environment;
+            Assert.AreEqual("", ServerConfig.BaseURL, "environment " + environment);
+        }
+        ServerConfig.Environment = 3;
+        Assert.AreEqual(ServerConfig.BaseUrlEnv3, ServerConfig.BaseURL);
+        ServerConfig.Environment = 0;
+        Assert.AreEqual(zero, ServerConfig.BaseURL);
+    }
+
     static KeyValuePair<string, Action> Send(string target, Action send)
     {
         return new KeyValuePair<string, Action>(target, send);
