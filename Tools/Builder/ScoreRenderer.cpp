@@ -13,7 +13,7 @@
 namespace
 {
 // The synthesiser's output level: the full band of a song stays below clipping.
-constexpr double kSynthGain = 0.35;
+constexpr double kSynthGain = 0.8;
 constexpr int kPolyphony = 256;
 // How long notes may ring after the form ends, and the level below which the end counts as silence.
 constexpr double kTailSeconds = 3;
@@ -238,8 +238,17 @@ std::vector<std::uint8_t> EncodeOggVorbis(const RenderedSound& sound)
         throw BuildError(std::string("the Ogg Vorbis encoder cannot start: ") + sf_strerror(nullptr));
     double quality = kVorbisQuality;
     sf_command(out, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
+    // The encoder takes a block at a time.
+    constexpr sf_count_t kBlockFrames = 4096;
     const auto frames = static_cast<sf_count_t>(sound.GetFrameCount());
-    const sf_count_t written = sf_writef_float(out, sound.samples.data(), frames);
+    sf_count_t written = 0;
+    while (written < frames)
+    {
+        const sf_count_t count = std::min(kBlockFrames, frames - written);
+        if (sf_writef_float(out, sound.samples.data() + written * RenderedSound::kChannels, count) != count)
+            break;
+        written += count;
+    }
     sf_close(out);
     if (written != frames)
         throw BuildError("the Ogg Vorbis encoder stopped early");
