@@ -229,5 +229,5 @@ form a b*2 a
     std::vector<std::pair<double, double>> tempo;
     for (const TempoChange& change : score.tempo.GetChanges())
         tempo.emplace_back(change.beat, change.bpm);
-    EXPECT_THAT(tempo, ElementsAre(Pair(0, 100), Pair(5, 80), Pair(13, 80)));
+    EXPECT_THAT(tempo, ElementsAre(Pair(0, 100), Pair(5, 80)));
 }

@@ -3,11 +3,13 @@
 #include "Tests/Builder/HeardStrokes.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tools/Builder/ChartCompiler.h"
+#include "Tools/Builder/MusicImporter.h"
 #include "Tools/Builder/ScoreRenderer.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -155,4 +157,22 @@ TEST(SongContentTest, TheTutorialsDrumsAreHeardAtTheTimesOfTheirBeats)
             nearest = std::min(nearest, time - *std::prev(after));
         EXPECT_LT(nearest, kHeardTolerance) << "a stroke is heard at " << time << " s";
     }
+}
+
+TEST(SongContentTest, TheGamesSoundsAreShortAndStartAtOnce)
+{
+    int sounds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GetSourceFolder() / "Content/Resources/Sounds"))
+    {
+        if (entry.path().extension() != kScoreFileEnding)
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++sounds;
+        const RenderedSound sound = RenderScore(ParseScore(ReadTextLines(entry.path())));
+        EXPECT_LT(static_cast<double>(sound.GetFrameCount()) / RenderedSound::kSampleRate, 1.5);
+        // Loud within its first 5 ms.
+        const auto start = std::ranges::find_if(sound.samples, [](float sample) { return std::abs(sample) > 0.01f; });
+        EXPECT_LT(start - sound.samples.begin(), 5 * RenderedSound::kSampleRate / 1000 * RenderedSound::kChannels);
+    }
+    EXPECT_GE(sounds, 5);
 }

@@ -196,6 +196,8 @@ public:
                 m_Score.title = JoinFrom(line, 1);
             else if (keyword == "tempo" && m_Section == nullptr)
                 m_StartTempo = ParseTempo(line, 1);
+            else if (keyword == "tail" && m_Section == nullptr && line.words.size() == 2)
+                m_Score.tailSeconds = ParseTail(line);
             else if (keyword == "meter" && m_Section == nullptr && line.words.size() == 2)
                 m_Meter = ParseMeter(line, line.words[1]);
             else if (keyword == "instrument" && m_Section == nullptr)
@@ -235,6 +237,14 @@ private:
         if (bpm < 10 || bpm > 1000)
             line.Fail("a tempo lies between 10 and 1000 beats a minute");
         return bpm;
+    }
+
+    static double ParseTail(const TextLine& line)
+    {
+        const double seconds = line.ParseNumber(line.words[1], "the seconds that notes ring on after the form");
+        if (seconds < 0 || seconds > 10)
+            line.Fail("notes ring on for 0 to 10 seconds after the form");
+        return seconds;
     }
 
     void AddInstrument(const TextLine& line)
@@ -380,14 +390,14 @@ private:
         }
         if (start == 0)
             form.Fail("the form names no section");
-        // A change at the beat of an earlier one replaces it.
+        // A change at the beat of an earlier one replaces it, and one to the tempo that holds is none.
         std::stable_sort(tempo.begin(), tempo.end(), [](const auto& a, const auto& b) { return a.beat < b.beat; });
         std::vector<TempoChange> merged;
         for (const TempoChange& change : tempo)
         {
             if (!merged.empty() && std::abs(merged.back().beat - change.beat) < kBeatTolerance)
                 merged.back().bpm = change.bpm;
-            else
+            else if (merged.empty() || merged.back().bpm != change.bpm)
                 merged.push_back(change);
         }
         m_Score.tempo = TempoMap(std::move(merged));

@@ -37,6 +37,8 @@ struct Score
     TempoMap tempo;
     // Where the form ends.
     double lengthBeats = 0;
+    // How long notes may ring on after it, the last moments fading out.
+    double tailSeconds = 3;
     std::vector<ScoreInstrument> instruments;
     // In order of their beats.
     std::vector<ScoreNote> notes;

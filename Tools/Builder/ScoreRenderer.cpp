@@ -15,8 +15,8 @@ namespace
 // The synthesiser's output level: the full band of a song stays below clipping.
 constexpr double kSynthGain = 0.8;
 constexpr int kPolyphony = 256;
-// How long notes may ring after the form ends, and the level below which the end counts as silence.
-constexpr double kTailSeconds = 3;
+// How long the end of the tail fades, and the level below which the end counts as silence.
+constexpr double kFadeSeconds = 0.05;
 constexpr float kSilence = 1.0f / 8192;
 // From 0, the lowest, to 1, the highest: about 128 kilobits a second for music.
 constexpr double kVorbisQuality = 0.4;
@@ -213,7 +213,16 @@ RenderedSound RenderScore(const Score& score, const std::vector<std::string>& on
     const auto end =
         static_cast<std::int64_t>(std::llround(score.tempo.GetSeconds(score.lengthBeats) * RenderedSound::kSampleRate));
     Synthesise(synth.get(), std::max<std::int64_t>(end - frame, 0), sound.samples);
-    Synthesise(synth.get(), static_cast<std::int64_t>(kTailSeconds * RenderedSound::kSampleRate), sound.samples);
+    const auto tailFrames = static_cast<std::int64_t>(std::llround(score.tailSeconds * RenderedSound::kSampleRate));
+    Synthesise(synth.get(), tailFrames, sound.samples);
+    const auto fadeFrames = std::min<std::int64_t>(tailFrames, std::llround(kFadeSeconds * RenderedSound::kSampleRate));
+    const std::size_t fadeStart =
+        sound.samples.size() - static_cast<std::size_t>(fadeFrames) * RenderedSound::kChannels;
+    for (std::size_t index = fadeStart; index < sound.samples.size(); ++index)
+    {
+        const auto left = static_cast<float>((sound.samples.size() - index) / RenderedSound::kChannels);
+        sound.samples[index] *= left / static_cast<float>(fadeFrames);
+    }
 
     // The end is cut after the last frame that is not silent.
     const auto loud = std::find_if(sound.samples.rbegin(), sound.samples.rend(),

@@ -22,8 +22,8 @@ struct RenderedSound
 // Where the Debian package fluid-soundfont-gm puts its sound font.
 inline constexpr std::string_view kSoundFontPath = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
-// Each note starts on the frame its beat falls on. The sound runs until the form ends, and on while a note still
-// rings, up to a few seconds; silence at the end is cut. With `onlyInstruments`, the others are left out.
+// Each note starts on the frame its beat falls on. The sound runs until the form ends, and on for the score's tail,
+// whose last moments fade out; silence at the end is cut. With `onlyInstruments`, the others are left out.
 RenderedSound RenderScore(const Score& score, const std::vector<std::string>& onlyInstruments = {});
 
 // Ogg Vorbis of a fixed quality and stream number.
