@@ -117,10 +117,9 @@ std::vector<std::string> ExpandGroups(const TextLine& line, const std::vector<st
         {
             const std::vector<std::string> group = ExpandGroups(line, atoms, next, true);
             const std::string& close = atoms[next - 1];
-            const int times =
-                close == "]" ? 1 : line.ParseInteger(close.substr(close.find('*') + 1), "a repeat count", 1, 256);
             if (close != "]" && !close.starts_with("]*"))
                 line.Fail("a group ends in \"]\" or \"]*N\", not \"" + close + '"');
+            const int times = close == "]" ? 1 : line.ParseInteger(close.substr(2), "a repeat count", 1, 256);
             for (int time = 0; time < times; ++time)
                 played.insert(played.end(), group.begin(), group.end());
         }
