@@ -93,6 +93,26 @@ level 3
         text, StartsWith("HEADER\nTITLE Tempo_Steps\nBPM 120\nARTIST Morik\nLEVEL 3\nNOTES 7\nTEMPOS 3\nEND\nBODY\n"));
     EXPECT_THAT(text, EndsWith("\nEND\n"));
 
+    // Split at each single space, as play reads it: a note's kind, lane, time, length and link, and a tempo's time
+    // and tempo, lie at fixed places.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string> words;
+        for (std::size_t start = 0, space = 0; space != std::string::npos; start = space + 1)
+            words.push_back(line.substr(start, (space = line.find(' ', start)) - start));
+        if (words[0] != "EVENT")
+            continue;
+        SCOPED_TRACE(line);
+        ASSERT_EQ(words.size(), words[5] == "Tempo" ? 12u : 14u);
+        EXPECT_THAT(words, Contains(IsEmpty()).Times(0));
+        if (words[5] == "Tempo")
+            EXPECT_THAT(words, ElementsAre("EVENT", _, "id", "0", "kind", _, "time", _, "length", "0", "bpm", _));
+        else
+            EXPECT_THAT(words,
+                        ElementsAre("EVENT", _, "id", _, "kind", _, "lane", _, "time", _, "length", _, "link", _));
+    }
+
     std::vector<ChartLine> events = ReadEvents(text);
     ASSERT_EQ(events.size(), 10u);
     const std::pair<double, double> tempo[] = {{0, 120}, {8, 90}, {12, 60}};
