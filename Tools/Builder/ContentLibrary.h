@@ -4,6 +4,7 @@
 
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
+#include "Tools/Builder/MusicImporter.h"
 #include "Tools/Builder/ScriptLibrary.h"
 
 #include <map>
@@ -47,7 +48,7 @@ private:
 
         DocumentKind kind;
         SourceNode source;
-        // Set for an asset made from a file of another kind than YAML.
+        // Set for an asset made from a file of another kind than YAML: a shader, a score or a chart.
         std::filesystem::path importedFile;
         Document document;
         // Scenes and prefabs have one.
@@ -60,7 +61,8 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // A file that is an asset by itself: a shader, a score or a chart.
+    void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);
@@ -83,4 +85,5 @@ private:
     };
     std::vector<MeshImport> m_MeshImports;
     std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
+    MusicImporter m_Music;
 };
