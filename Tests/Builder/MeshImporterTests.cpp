@@ -47,6 +47,38 @@ TEST_F(MeshContentTest, ObjMeshesArriveWithTheirSubMeshesPlainOrCompressed)
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
+TEST_F(MeshContentTest, AMeshMayBeStoredAsAStripAndCarryASkinForItsVertices)
+{
+    m_Folder.Write("Content/Resources/Meshes/Strip.asset.yaml",
+                   "Mesh:\n  source: Ramp.obj\n  m_Skin: [[1, 0, 0, 0, 0, 0, 0, 0]]\n");
+    EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(HasSubstr(
+                                         "Strip.asset.yaml:3: the skin needs one entry for each of the 8 vertices")));
+
+    m_Folder.Write("Content/Resources/Meshes/Strip.asset.yaml",
+                   "Mesh:\n  source: Ramp.obj\n  strips: true\n"
+                   "  m_Skin: [[1, 0, 0, 0, 1, 0, 0, 0], [1, 0, 0, 0, 1, 0, 0, 0], [1, 0, 0, 0, 1, 0, 0, 0],\n"
+                   "           [1, 0, 0, 0, 1, 0, 0, 0], [1, 0, 0, 0, 1, 0, 0, 0], [1, 0, 0, 0, 1, 0, 0, 0],\n"
+                   "           [0.5, 0.5, 0, 0, 0, 1, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0]]\n"
+                   "  m_BindPose: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1],"
+                   " [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]]\n");
+    Build();
+    const LogCapture log;
+    StartPlayer();
+    Mesh* mesh = LoadMesh("Meshes/Strip");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 2u);
+    EXPECT_EQ(mesh->GetSubMeshes()[1].topology, kPrimitiveTriangleStripDeprecated);
+    // Read back as triangles, each strip still holds its quad.
+    std::vector<std::int32_t> triangles;
+    mesh->GetTriangles(triangles, 1);
+    EXPECT_EQ(triangles.size(), 6u);
+    ASSERT_EQ(mesh->GetBoneWeights().size(), 8u);
+    EXPECT_EQ(mesh->GetBoneWeights()[6].weight[1], 0.5f);
+    EXPECT_EQ(mesh->GetBoneWeights()[6].boneIndex[1], 1);
+    EXPECT_EQ(mesh->GetBindposes().size(), 2u);
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 TEST_F(MeshContentTest, TheSixPrimitiveMeshesAreBuiltIn)
 {
     StartPlayer();

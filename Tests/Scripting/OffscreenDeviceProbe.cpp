@@ -69,6 +69,7 @@ void OffscreenDevice_Close()
     ReleaseDeviceResourcesOf(ClassID::Mesh);
     ReleaseDeviceResourcesOf(ClassID::Shader);
     CleanupGfxDevice();
+    KeepLoadedLibrariesLoaded();
     s_Display->Close();
     s_Display.reset();
     if (s_MadeScreen)

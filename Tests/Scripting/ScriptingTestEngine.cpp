@@ -3,11 +3,12 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
-#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -15,9 +16,11 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
+#include "Player/MouseFromTouches.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
@@ -44,7 +47,8 @@ private:
 };
 
 SteppedClock s_Clock;
-MouseEmulation s_Mouse;
+// Sound is mixed as the clock moves, as in a replay.
+SteppedSoundOutput s_SoundOutput;
 
 void RegisterClasses()
 {
@@ -104,6 +108,9 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    CreateGUIManager();
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
     return true;
 }
@@ -112,7 +119,10 @@ void Stop()
 {
     if (!s_PersistentManager)
         return;
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
     DestroyPreloadManager();
+    DestroyGUIManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
@@ -123,16 +133,16 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
-    if (InputManager* input = GetInputManager())
-        s_Mouse.Update(GetTouchTable(), *input);
+    EmulateMouseFromTouches();
     PlayerLoop();
 }
 
 void ReloadFirstLevel()
 {
-    s_Mouse.Reset();
+    ResetMouseEmulation();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }

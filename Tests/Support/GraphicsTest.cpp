@@ -1,45 +1,13 @@
 #include "Tests/Support/GraphicsTest.h"
 
-#include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Objects/Lifetime/Destruction.h"
-#include "Platform/PngFile.h"
-#include "Tests/Support/LoadedLibraries.h"
-#include "Tests/Support/OffscreenVideo.h"
-
-#include <cstdlib>
-#include <vector>
-
-// The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
-// reference links it in. Its hold of the video driver is not taken: these tests open and close the driver with each
-// window.
-extern void (*const g_GraphicsTestOffscreenSupport)();
-void (*const g_GraphicsTestOffscreenSupport)() = HoldOffscreenVideo;
 
 void GraphicsTest::SetUp()
 {
     ObjectTest::SetUp();
-    // The software rasteriser draws on the calling thread: the leak checker stops the process's threads at exit,
-    // and the rasteriser's own do not take that well.
-    setenv("LP_NUM_THREADS", "0", 0);
-    const std::string problem = m_Display.Open("GraphicsTest", true, {kWidth, kHeight});
+    const WindowSize size = GetWindowSize();
+    const std::string problem = m_Graphics.Open(size.width, size.height, GetRendererKind());
     ASSERT_TRUE(problem.empty()) << problem;
-    KeepLoadedLibrariesLoaded();
-    RecreateDevice(GetRendererKind());
-}
-
-void GraphicsTest::RecreateDevice(int rendererKind)
-{
-    if (m_Device)
-    {
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-    m_Device = std::make_unique<GfxDeviceGLES20>(rendererKind);
-    SetGfxDevice(m_Device.get());
-    m_SavedCaps = GetGraphicsCaps();
-    m_Device->SetViewport(0, 0, kWidth, kHeight);
-    m_Device->Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
 }
 
 void GraphicsTest::TearDown()
@@ -47,47 +15,6 @@ void GraphicsTest::TearDown()
     KeepLoadedLibrariesLoaded();
     // Textures and meshes give their device resources back as they go, so they go first.
     DestroyAllObjects();
-    SetGfxDevice(nullptr);
-    m_Device.reset();
-    GetGraphicsCaps() = m_SavedCaps;
-    m_Display.Close();
+    m_Graphics.Close();
     ObjectTest::TearDown();
-}
-
-std::array<std::uint8_t, 4> GraphicsTest::ReadPixel(int x, int y)
-{
-    std::array<std::uint8_t, 4> rgba{};
-    m_Device->ReadPixels(x, y, 1, 1, rgba.data());
-    return rgba;
-}
-
-void GraphicsTest::SavePng(const std::string& name)
-{
-    RgbImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-    m_Device->ReadPixels(0, 0, kWidth, kHeight, rgba.data());
-    image.pixels.resize(static_cast<std::size_t>(kWidth * kHeight * 3));
-    for (int row = 0; row < kHeight; ++row)
-    {
-        for (int column = 0; column < kWidth; ++column)
-        {
-            const std::size_t from = (static_cast<std::size_t>(kHeight - 1 - row) * kWidth + column) * 4;
-            const std::size_t to = (static_cast<std::size_t>(row) * kWidth + column) * 3;
-            for (int channel = 0; channel < 3; ++channel)
-                image.pixels[to + channel] = rgba[from + channel];
-        }
-    }
-    WritePngFile(name + ".png", image);
-}
-
-bool IsNearColor(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance)
-{
-    for (std::size_t channel = 0; channel < 4; ++channel)
-    {
-        if (std::abs(actual[channel] - expected[channel]) > tolerance)
-            return false;
-    }
-    return true;
 }

@@ -4,13 +4,11 @@
 // change it to take the paths the driver never offers.
 #pragma once
 
-#include "Graphics/Device/GfxDevice.h"
-#include "Platform/Desktop/SdlDisplay.h"
+#include "Tests/Support/GraphicsTestDevice.h"
 #include "Tests/Support/ObjectTest.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class GraphicsTest : public ObjectTest
@@ -22,23 +20,26 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    struct WindowSize
+    {
+        int width;
+        int height;
+    };
+    // The size of the window, kWidth x kHeight unless a test says otherwise.
+    virtual WindowSize GetWindowSize() const { return {kWidth, kHeight}; }
+
     // The renderer kind the device is made as: 8 (OpenGL ES 2.0) unless a test says 7.
     virtual int GetRendererKind() const { return kGfxRendererGLES2; }
 
-    GfxDevice& Device() { return *m_Device; }
+    GfxDevice& Device() { return m_Graphics.Get(); }
     // Replaces the device with one of another kind.
-    void RecreateDevice(int rendererKind);
+    void RecreateDevice(int rendererKind) { m_Graphics.Recreate(rendererKind); }
 
     // RGBA of one pixel of the current target; y counts from the bottom row.
-    std::array<std::uint8_t, 4> ReadPixel(int x, int y);
+    std::array<std::uint8_t, 4> ReadPixel(int x, int y) { return m_Graphics.ReadPixel(x, y); }
     // Writes the back buffer to "<name>.png" in the folder of the test program, to look at.
-    void SavePng(const std::string& name);
+    void SavePng(const std::string& name) { m_Graphics.SavePng(name); }
 
 private:
-    SdlDisplay m_Display;
-    std::unique_ptr<GfxDevice> m_Device;
-    GraphicsCaps m_SavedCaps;
+    GraphicsTestDevice m_Graphics;
 };
-
-// Whether two colours differ by at most `tolerance` in every channel.
-bool IsNearColor(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance = 3);

@@ -54,6 +54,7 @@ private:
         std::unique_ptr<HierarchyBuilder> hierarchy;
         // Where the image of a texture lies; empty for every other document.
         std::filesystem::path imageFolder;
+        bool isFont = false;
     };
 
     void LoadScripts();
@@ -72,6 +73,14 @@ private:
     std::map<std::string, Entry> m_Entries;
     ScriptLibrary m_Scripts;
     // Meshes to fill from their mesh files once every document's fields are set.
-    std::vector<std::pair<Mesh*, std::filesystem::path>> m_MeshImports;
+    struct MeshImport
+    {
+        Mesh* mesh;
+        std::filesystem::path file;
+        bool strips;
+        // Fields that only hold together with the imported vertices: the skin and the bind poses.
+        SourceNode skinFields;
+    };
+    std::vector<MeshImport> m_MeshImports;
     std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
 };

@@ -1,6 +1,7 @@
 #include "Tools/Builder/MeshImporter.h"
 
 #include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/TriangleStrips.h"
 
 #include <array>
 #include <charconv>
@@ -43,7 +44,7 @@ public:
             Fail("the mesh has more than 65535 vertices");
     }
 
-    void StoreIn(Mesh& mesh) const
+    void StoreIn(Mesh& mesh, bool strips) const
     {
         // The stored settings are filled before the import; the setters must not see them yet.
         const std::uint8_t streamCompression = mesh.GetStreamCompression();
@@ -59,8 +60,14 @@ public:
             subMeshes.pop_back();
         mesh.SetSubMeshCount(subMeshes.size());
         for (std::size_t i = 0; i < subMeshes.size(); ++i)
-            mesh.SetIndices(subMeshes[i].data(), subMeshes[i].size(), static_cast<std::int32_t>(i),
-                            kPrimitiveTriangles);
+        {
+            std::vector<std::int32_t> strip;
+            if (strips && !BuildTriangleStrip(subMeshes[i].data(), subMeshes[i].size(), strip))
+                throw BuildError(m_File.string() + ": sub-mesh " + std::to_string(i) + " cannot be made a strip");
+            const std::vector<std::int32_t>& indices = strips ? strip : subMeshes[i];
+            mesh.SetIndices(indices.data(), indices.size(), static_cast<std::int32_t>(i),
+                            strips ? kPrimitiveTriangleStripDeprecated : kPrimitiveTriangles);
+        }
         if (!m_HasNormals)
             mesh.RecalculateNormals();
         mesh.RecalculateBounds();
@@ -198,9 +205,9 @@ private:
 };
 } // namespace
 
-void ImportMesh(const std::filesystem::path& objFile, Mesh& mesh)
+void ImportMesh(const std::filesystem::path& objFile, Mesh& mesh, bool strips)
 {
     ObjReader reader(objFile);
     reader.Read();
-    reader.StoreIn(mesh);
+    reader.StoreIn(mesh, strips);
 }

@@ -12,5 +12,5 @@
 class Mesh;
 
 // Replaces the mesh's vertices, sub-meshes and bounds. The mesh keeps its name and its stored settings, such as
-// its compression, which apply when it is written.
-void ImportMesh(const std::filesystem::path& objFile, Mesh& mesh);
+// its compression, which apply when it is written. With `strips` each sub-mesh is stored as one triangle strip.
+void ImportMesh(const std::filesystem::path& objFile, Mesh& mesh, bool strips = false);

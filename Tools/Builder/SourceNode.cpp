@@ -66,6 +66,17 @@ SourceNode SourceNode::Without(std::initializer_list<std::string_view> keys) con
     return {rest, m_File};
 }
 
+SourceNode SourceNode::Only(std::initializer_list<std::string_view> keys) const
+{
+    YAML::Node kept;
+    for (const auto& [key, value] : GetEntries())
+    {
+        if (std::ranges::find(keys, key.GetText()) != keys.end())
+            kept.force_insert(key.m_Node, value.m_Node);
+    }
+    return {kept, m_File};
+}
+
 void SourceNode::AllowOnly(std::initializer_list<std::string_view> keys) const
 {
     for (const Entry& entry : Without(keys).GetEntries())

@@ -55,6 +55,8 @@ public:
 
     // A map with these keys taken out.
     SourceNode Without(std::initializer_list<std::string_view> keys) const;
+    // The entries of a map with those keys.
+    SourceNode Only(std::initializer_list<std::string_view> keys) const;
     void AllowOnly(std::initializer_list<std::string_view> keys) const;
 
     [[noreturn]] void Fail(const std::string& message) const;

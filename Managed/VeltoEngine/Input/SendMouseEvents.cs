@@ -65,6 +65,16 @@ class SendMouseEvents
             return;
         if (!camera.pixelRect.Contains(mousePosition))
             return;
+        GUILayer layer = camera.GetComponent<GUILayer>();
+        if (layer != null)
+        {
+            GUIElement element = layer.HitTest(mousePosition);
+            if (element != null)
+            {
+                current[kGUISlot].target = element.gameObject;
+                current[kGUISlot].camera = camera;
+            }
+        }
         if (camera.eventMask == 0)
             return;
         RaycastHit hit;

@@ -1,9 +1,12 @@
-// The internal calls of VeltoEngine.Graphics.
+// The internal calls of VeltoEngine.Graphics: one texture into a screen rectangle, with the matrices the caller has
+// set, and full-screen blits through a material.
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
 #include "Graphics/Cameras/ImmediateDraws.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture.h"
+#include "Gui/GUITexture.h"
 #include "Scripting/ScriptingWrapper.h"
 
 #include <cstddef>
@@ -11,7 +14,7 @@
 
 namespace
 {
-// The managed record, field for field; the references are wrappers.
+// Declared once on each side; the managed record holds references, so it is larger than a 32-bit one.
 struct InternalDrawTextureArguments
 {
     Rectf screenRect;
@@ -24,14 +27,17 @@ struct InternalDrawTextureArguments
     ColorRGBA color;
     MonoObject* material;
 };
-static_assert(offsetof(InternalDrawTextureArguments, material) == 64 && sizeof(InternalDrawTextureArguments) == 72);
+static_assert(offsetof(InternalDrawTextureArguments, texture) == 16);
+static_assert(offsetof(InternalDrawTextureArguments, sourceRect) == 24);
+static_assert(offsetof(InternalDrawTextureArguments, color) == 56);
+static_assert(offsetof(InternalDrawTextureArguments, material) == 64);
+static_assert(sizeof(InternalDrawTextureArguments) == 72);
 
 void Graphics_DrawTexture(const InternalDrawTextureArguments* arguments)
 {
-    const TextureBorders borders{arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
-                                 arguments->bottomBorder};
-    DrawTextureRect(arguments->screenRect, ResolveWrapperTo<Texture>(arguments->texture), arguments->sourceRect,
-                    borders, arguments->color, ResolveWrapperTo<Material>(arguments->material));
+    DrawGUITexture(arguments->screenRect, ResolveWrapperTo<Texture>(arguments->texture), arguments->sourceRect,
+                   arguments->leftBorder, arguments->rightBorder, arguments->topBorder, arguments->bottomBorder,
+                   arguments->color, ResolveWrapperTo<Material>(arguments->material));
 }
 
 void Graphics_Blit(MonoObject* source, MonoObject* destination)

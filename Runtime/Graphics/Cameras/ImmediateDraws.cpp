@@ -1,6 +1,7 @@
 #include "Graphics/Cameras/ImmediateDraws.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Math/ColorRGBA.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
@@ -14,16 +15,13 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace
 {
 constexpr const char* kMainTextureName = "_MainTex";
 constexpr const char* kBlitCopyShaderName = "Hidden/BlitCopy";
-constexpr const char* kGUITextureShaderName = "Hidden/Internal-GUITexture";
 
 PPtr<Material> s_BlitCopyMaterial;
-PPtr<Material> s_GUITextureMaterial;
 
 struct QuadVertex
 {
@@ -78,8 +76,8 @@ Material* MaterialOfShaderNamed(PPtr<Material>& kept, const char* shaderName)
     return material;
 }
 
-// The viewport over the whole of the target, and matrices that map 0..1 (or pixels) onto it.
-void SetupTarget(GfxDevice& device, RenderTexture* destination, float right, float top, bool yDown)
+// The viewport over the whole of the target, and matrices that map 0..1 onto it.
+void SetupTarget(GfxDevice& device, RenderTexture* destination)
 {
     int width = 0;
     int height = 0;
@@ -95,15 +93,8 @@ void SetupTarget(GfxDevice& device, RenderTexture* destination, float right, flo
         height = window.height;
     }
     device.SetViewport(0, 0, width, height);
-    if (right <= 0.0f)
-        right = static_cast<float>(width);
-    if (top <= 0.0f)
-        top = static_cast<float>(height);
     Matrix4x4f projection;
-    if (yDown)
-        projection.SetOrtho(0.0f, right, top, 0.0f, -1.0f, 100.0f);
-    else
-        projection.SetOrtho(0.0f, right, 0.0f, top, -1.0f, 100.0f);
+    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(Matrix4x4f::kIdentity);
     device.SetWorldMatrixAndType(Matrix4x4f::kIdentity, kNoScaleTransform);
@@ -171,7 +162,7 @@ void BlitMaterial(Texture* source, RenderTexture* destination, Material& materia
     if (setTarget)
         RenderTexture::SetActive(destination);
     const DeviceStateScope state(device);
-    SetupTarget(device, destination, 1.0f, 1.0f, false);
+    SetupTarget(device, destination);
     const std::array<QuadVertex, 4> quad = FullScreenQuad({0.0f, 0.0f});
     if (!DrawPasses(device, material, pass, quad))
         LogError("Invalid pass number for Graphics.Blit");
@@ -185,81 +176,11 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Material& materia
     BindSource(material, source);
     RenderTexture::SetActive(destination);
     const DeviceStateScope state(device);
-    SetupTarget(device, destination, 1.0f, 1.0f, false);
+    SetupTarget(device, destination);
     const std::array<float, 2> texel = source != nullptr ? source->GetTexelSize() : std::array<float, 2>{0.0f, 0.0f};
     for (const Vector2f& offset : offsets)
     {
         const std::array<QuadVertex, 4> quad = FullScreenQuad({offset.x * texel[0], offset.y * texel[1]});
         DrawPasses(device, material, -1, quad);
     }
-}
-
-namespace
-{
-// The three spans along one side: from the rectangle's start, its inner part, to its end.
-struct Spans
-{
-    std::array<float, 4> position;
-    std::array<float, 4> uv;
-};
-
-Spans SplitSide(float start, float length, float uvStart, float uvLength, int nearBorder, int farBorder,
-                float texturePixels)
-{
-    const float uvPerPixel = texturePixels > 0.0f ? 1.0f / texturePixels : 0.0f;
-    Spans spans;
-    spans.position = {start, start + static_cast<float>(nearBorder), start + length - static_cast<float>(farBorder),
-                      start + length};
-    spans.uv = {uvStart, uvStart + static_cast<float>(nearBorder) * uvPerPixel,
-                uvStart + uvLength - static_cast<float>(farBorder) * uvPerPixel, uvStart + uvLength};
-    return spans;
-}
-} // namespace
-
-void DrawTextureRect(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, const TextureBorders& borders,
-                     ColorRGBA color, Material* material)
-{
-    if (!IsGfxDevice() || texture == nullptr)
-        return;
-    if (material == nullptr)
-        material = MaterialOfShaderNamed(s_GUITextureMaterial, kGUITextureShaderName);
-    if (material == nullptr)
-        return;
-    GfxDevice& device = GetGfxDevice();
-    BindSource(*material, texture);
-    const DeviceStateScope state(device);
-    SetupTarget(device, device.GetActiveRenderTexture(), 0.0f, 0.0f, true);
-    // Screen rows run downwards, texture rows upwards: the top border sits at the texture's high v.
-    const Spans columns = SplitSide(screenRect.x, screenRect.width, sourceRect.x, sourceRect.width, borders.left,
-                                    borders.right, static_cast<float>(texture->GetDataWidth()));
-    const Spans rows = SplitSide(screenRect.y, screenRect.height, sourceRect.y + sourceRect.height, -sourceRect.height,
-                                 borders.top, borders.bottom, -static_cast<float>(texture->GetDataHeight()));
-    const bool hasBorders = borders.left != 0 || borders.right != 0 || borders.top != 0 || borders.bottom != 0;
-    const int parts = hasBorders ? 3 : 1;
-    std::vector<QuadVertex> vertices;
-    vertices.reserve(static_cast<std::size_t>(parts * parts * 4));
-    for (int row = 0; row < parts; ++row)
-    {
-        const int top = hasBorders ? row : 0;
-        const int bottom = hasBorders ? row + 1 : 3;
-        for (int column = 0; column < parts; ++column)
-        {
-            const int left = hasBorders ? column : 0;
-            const int right = hasBorders ? column + 1 : 3;
-            const auto at = [&](int x, int y) {
-                return QuadVertex{columns.position[static_cast<std::size_t>(x)],
-                                  rows.position[static_cast<std::size_t>(y)],
-                                  0.0f,
-                                  color,
-                                  columns.uv[static_cast<std::size_t>(x)],
-                                  rows.uv[static_cast<std::size_t>(y)]};
-            };
-            // Counter-clockwise on the target, as rows run downwards.
-            vertices.push_back(at(left, bottom));
-            vertices.push_back(at(right, bottom));
-            vertices.push_back(at(right, top));
-            vertices.push_back(at(left, top));
-        }
-    }
-    DrawPasses(device, *material, -1, vertices);
 }

@@ -1,10 +1,7 @@
-// Draws outside the cameras' scene, at once: full-screen quads through a material (blits, for image effects) and a
-// textured rectangle in screen pixels (for the immediate-mode GUI). Each keeps the device's matrices as it found
-// them. Main thread only, with a device.
+// Draws outside the cameras' scene, at once: full-screen quads through a material (blits, for image effects). Each
+// keeps the device's matrices and viewport as it found them. Main thread only, with a device.
 #pragma once
 
-#include "Core/Math/ColorRGBA.h"
-#include "Core/Math/Rectf.h"
 #include "Core/Math/Vector2f.h"
 
 #include <span>
@@ -23,19 +20,3 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Material& materia
 
 // The engine's plain copy material, made on first use and kept; null when the build has no copy shader.
 Material* GetBlitCopyMaterial();
-
-// The border widths of a rectangle drawn in nine parts: the corners keep their size in pixels, the edges stretch
-// along their length, the middle both ways.
-struct TextureBorders
-{
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
-
-// Draws `sourceRect` of the texture (0 to 1, from its bottom left) into `screenRect` (pixels of the current target,
-// from its top left), tinted by the colour, with every pass of the material, or of the GUI's texture material when
-// it is null. A null texture draws nothing.
-void DrawTextureRect(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, const TextureBorders& borders,
-                     ColorRGBA color, Material* material);

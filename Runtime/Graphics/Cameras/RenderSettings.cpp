@@ -1,6 +1,7 @@
 #include "Graphics/Cameras/RenderSettings.h"
 
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Shaders/PassState.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/Transfers.h"
 
@@ -41,9 +42,16 @@ void RenderSettings::ApplyToDevice() const
     device.SetAmbient({m_AmbientLight.r, m_AmbientLight.g, m_AmbientLight.b, m_AmbientLight.a});
     if (GetFogMode() == kFogOff)
     {
-        device.DisableFog();
+        DisableSceneFog(device);
         return;
     }
+    Fenwright::SetGlobalFogMode(GetFogMode());
+    // The built-in fog values that a pass's default fog statement refers to.
+    BuiltinShaderParams& builtins = device.GetBuiltinParamValues();
+    builtins.SetVector("velto_FogColor", {m_FogColor.r, m_FogColor.g, m_FogColor.b, m_FogColor.a});
+    builtins.SetVector("velto_FogStart", {m_LinearFogStart, 0.0f, 0.0f, 0.0f});
+    builtins.SetVector("velto_FogEnd", {m_LinearFogEnd, 0.0f, 0.0f, 0.0f});
+    builtins.SetVector("velto_FogDensity", {m_FogDensity, 0.0f, 0.0f, 0.0f});
     GfxFogParams fog;
     fog.mode = GetFogMode();
     fog.color = {m_FogColor.r, m_FogColor.g, m_FogColor.b, m_FogColor.a};
@@ -51,6 +59,12 @@ void RenderSettings::ApplyToDevice() const
     fog.end = m_LinearFogEnd;
     fog.density = m_FogDensity;
     device.EnableFog(fog);
+}
+
+void DisableSceneFog(GfxDevice& device)
+{
+    Fenwright::SetGlobalFogMode(kFogOff);
+    device.DisableFog();
 }
 
 RenderSettings* GetRenderSettings()

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class GfxDevice;
+
 enum FogMode : std::int32_t
 {
     kFogOff = 0,
@@ -45,7 +47,7 @@ public:
     void SetLinearFogEnd(float end) { m_LinearFogEnd = end; }
     void SetAmbientLight(const ColorRGBAf& color) { m_AmbientLight = color; }
 
-    // Hands ambient light and fog to the current device.
+    // Hands ambient light and fog to the current device, and the fog to the passes that take the scene's.
     void ApplyToDevice() const;
 
 private:
@@ -60,5 +62,7 @@ private:
 
 // Null between levels.
 RenderSettings* GetRenderSettings();
+// No fog for the device nor for the passes that leave their fog to the scene: a camera's render without settings.
+void DisableSceneFog(GfxDevice& device);
 // The level's fog mode, kFogOff between levels; passes whose fog mode is unset use it.
 int GetGlobalFogMode();

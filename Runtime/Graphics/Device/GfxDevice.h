@@ -241,6 +241,9 @@ public:
     // Device-wide state.
     int GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    // Whether rows count from the bottom of the back buffer. Every OpenGL-style device does; a test turns it off to
+    // take the path of devices whose rows start at the top.
+    void SetUsesOpenGLTextureCoords(bool bottomOrigin) { m_UsesOpenGLTextureCoords = bottomOrigin; }
     virtual bool IsValidState() const { return true; }
     // Recreates every VBO and the dynamic one; then the texture, shader and render-texture owners reload theirs
     // through the hook installed by the player.
@@ -380,6 +383,8 @@ public:
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
     const Matrix4x4f& GetProjectionMatrix() const { return m_ProjectionMatrix; }
+    // The texture matrix through which GUI shaders sample the clip texture ("_GUIClipTextureMatrix").
+    void SetGUIClipTextureMatrix(const Matrix4x4f& matrix);
     std::uint32_t GetTransformType() const { return m_TransformType; }
     void SetInverseScale(float inverseScale) { m_InverseScale = inverseScale; }
     float GetInverseScale() const { return m_InverseScale; }

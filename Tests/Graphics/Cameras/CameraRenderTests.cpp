@@ -1,5 +1,6 @@
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Shaders/PassState.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
@@ -173,26 +174,24 @@ TEST_F(CameraTest, TheRenderSetsViewportClearAmbientFogAndVertexLights)
     AddComponent(farLampObject, ClassID::Light);
 
     RenderFrame();
-    ASSERT_EQ(m_Device.viewports.size(), 1u);
-    EXPECT_EQ(m_Device.viewports[0], (GfxViewport{50, 50, 100, 50}));
-    ASSERT_EQ(m_Device.clears.size(), 1u);
-    EXPECT_EQ(m_Device.clears[0].flags, kClearAll);
-    EXPECT_EQ(m_Device.clears[0].color, (std::array<float, 4>{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(m_Device.ambient, (std::array<float, 4>{0.1f, 0.2f, 0.3f, 1.0f}));
-    EXPECT_EQ(m_Device.GetFogParams().mode, kFogLinear);
-    EXPECT_EQ(m_Device.GetFogParams().end, 50.0f);
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{50, 50, 100, 50}));
+    // Only the camera's own rectangle is cleared, to its colour.
+    EXPECT_TRUE(IsNearColor(ReadPixel(100, 75), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(100, 40), {0, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(40, 75), {0, 0, 0, 255}));
+    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
+    const BuiltinShaderParams& block = Device().GetBuiltinParamValues();
+    EXPECT_EQ(block.GetVector(at.ambient), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 1.0f}));
+    EXPECT_EQ(Device().GetFogParams().mode, kFogLinear);
+    EXPECT_EQ(Device().GetFogParams().end, 50.0f);
     EXPECT_EQ(GetGlobalFogMode(), kFogLinear);
+    EXPECT_EQ(Fenwright::GetGlobalFogMode(), kFogLinear);
 
     // The sun first, then the lamp within range; the far lamp does not reach the box.
-    EXPECT_EQ(m_Device.firstDisabledLight, 2);
-    EXPECT_EQ(m_Device.lights[0].position, (std::array<float, 4>{0.0f, 0.0f, -1.0f, 0.0f}));
-    EXPECT_EQ(m_Device.lights[0].color, (std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(m_Device.lights[1].position, (std::array<float, 4>{0.0f, 3.0f, 5.0f, 1.0f}));
-    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
-    const BuiltinShaderParams& block = m_Device.GetBuiltinParamValues();
     // In view space: the lamp is 3 up and 5 in front, at eye z -5; the sun shines along +z, from eye +z.
     EXPECT_EQ(block.GetVector(at.lightPosition0 + 1), (std::array<float, 4>{0.0f, 3.0f, -5.0f, 1.0f}));
     EXPECT_EQ(block.GetVector(at.lightPosition0), (std::array<float, 4>{0.0f, 0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(block.GetVector(at.lightColor0), (std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(block.GetVector(at.lightAtten0 + 1), (std::array<float, 4>{-1.0f, 1.0f, 25.0f / 16.0f, 16.0f}));
     EXPECT_EQ(block.GetVector(at.lightColor0 + 2), (std::array<float, 4>{0.0f, 0.0f, 0.0f, 0.0f}));
 
@@ -201,6 +200,9 @@ TEST_F(CameraTest, TheRenderSetsViewportClearAmbientFogAndVertexLights)
     EXPECT_EQ(SetupVertexLights(box, ~0u), 1);
     SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
     EXPECT_EQ(GetGlobalFogMode(), kFogOff);
+    // Without settings a camera's render turns the scene's fog off for the passes too.
+    RenderFrame();
+    EXPECT_EQ(Fenwright::GetGlobalFogMode(), kFogOff);
 }
 
 namespace
@@ -271,8 +273,7 @@ TEST_F(CameraTest, ImageFiltersCarryTheImageFromATemporaryTextureToTheTargetInOr
     EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "Temp0 32x32", "Active Temp0", "OnPreRender Camera",
                                            "OnPostRender Camera", "Temp1 32x16", "Active Temp1", "Blur Temp0 to Temp1",
                                            "Release Temp0", "Active Target", "Tint Temp1 to Target", "Release Temp1"));
-    ASSERT_EQ(m_Device.viewports.size(), 1u);
-    EXPECT_EQ(m_Device.viewports[0], (GfxViewport{0, 0, 32, 32}));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{0, 0, 32, 32}));
 
     // Without filters the camera draws straight into its target.
     camera.RemoveImageFilter(&camera, camera.GetImageFilters()[0].callback);
@@ -317,8 +318,7 @@ TEST_F(CameraTest, TheViewportIsRoundedAndFlippedForDevicesWhoseRowsStartAtTheTo
     EXPECT_EQ(camera.GetCameraRect(true), (Rectf{50.0f, 75.0f, 100.0f, 25.0f}));
     EXPECT_EQ(RoundRectToInt({-1.5f, 2.5f, 3.4f, 3.6f}), (RectInt{-1, 3, 3, 4}));
 
-    m_Device.SetTopOrigin();
+    Device().SetUsesOpenGLTextureCoords(false);
     RenderFrame();
-    ASSERT_EQ(m_Device.viewports.size(), 1u);
-    EXPECT_EQ(m_Device.viewports[0], (GfxViewport{60, 0, 100, 25}));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{60, 0, 100, 25}));
 }

@@ -1,7 +1,7 @@
-// The fixture of the camera tests: the camera, light and renderer classes, a window of 200 x 100 pixels, a test
-// device, and the material service of the loops answering from a table of queues. Its renderers draw boxes of
-// given bounds and write each draw ("Draw Name") into the journal; its probes write the messages they receive
-// ("OnPreCull Name").
+// The fixture of the camera tests: the camera, light and renderer classes, a window of 200 x 100 pixels with the
+// real device on Mesa, and the material service of the loops answering from a table of queues. Its renderers stand
+// for boxes of given bounds and write each draw ("Draw Name") into the journal instead of drawing; its probes write
+// the messages they receive ("OnPreCull Name").
 #pragma once
 
 #include "Graphics/Cameras/Camera.h"
@@ -18,8 +18,8 @@
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transform.h"
-#include "Tests/Graphics/Cameras/CameraTestDevice.h"
 #include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/GraphicsTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -121,19 +121,27 @@ protected:
     void SetUp() override
     {
         GameManagersTest::SetUp();
-        SetGfxDevice(&m_Device);
+        const std::string problem = m_Graphics.Open(kWidth, kHeight, kGfxRendererGLES2);
+        ASSERT_TRUE(problem.empty()) << problem;
         SetRenderMaterials(&m_Materials);
-        GetRenderManager().SetWindowRect({0.0f, 0.0f, 200.0f, 100.0f});
+        GetRenderManager().SetWindowRect({0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
         CameraTests::s_Journal.clear();
     }
 
     void TearDown() override
     {
+        DestroyAllObjects();
+        m_Graphics.Close();
         GameManagersTest::TearDown();
         SetCameraTargets(nullptr);
         SetRenderMaterials(nullptr);
-        SetGfxDevice(nullptr);
     }
+
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 100;
+
+    GfxDevice& Device() { return m_Graphics.Get(); }
+    std::array<std::uint8_t, 4> ReadPixel(int x, int y) { return m_Graphics.ReadPixel(x, y); }
 
     // A camera at the origin looking along +z.
     static Camera& MakeCamera(const char* name, const Vector3f& position = {})
@@ -171,7 +179,7 @@ protected:
 
     static std::vector<std::string> TakeJournal() { return std::exchange(CameraTests::s_Journal, {}); }
 
-    CameraTestDevice m_Device;
+    GraphicsTestDevice m_Graphics;
     CameraTests::QueueTable m_Materials;
     LogCapture m_Log;
 };

@@ -1,5 +1,5 @@
-// Draws outside the cameras on Mesa: a texture rectangle in screen pixels with unscaled borders, and a blit that
-// samples once for each offset. Each test also leaves a PNG beside the test program.
+// Blits on Mesa: the engine's plain copy from its own shader file, one that samples once for each offset, and a pass
+// the material does not have. Each test also leaves a PNG beside the test program.
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/ImmediateDraws.h"
 #include "Graphics/Cameras/RenderManager.h"
@@ -12,20 +12,17 @@
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GraphicsTest.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/SourceFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace
 {
-// The texture as it is, with back faces culled as passes do unless they say otherwise.
-constexpr const char* kPlainText = R"(Shader "Test/Plain" {
-    Properties { _MainTex ("Base", 2D) = "white" {} }
-    SubShader { Pass { ZTest Always SetTexture [_MainTex] { combine texture } } }
-})";
-
 // Adds what it samples to the target.
 constexpr const char* kAddText = R"(Shader "Test/Add" {
     Properties { _MainTex ("Base", 2D) = "white" {} }
@@ -82,26 +79,23 @@ protected:
     ScriptMapper* m_Mapper = nullptr;
 };
 
-TEST_F(ImmediateDrawTest, ATextureRectangleKeepsItsBordersAndCountsRowsFromTheTop)
+TEST_F(ImmediateDrawTest, ThePlainCopyIsMadeFromTheEnginesCopyShader)
 {
-    // Red, green, blue: a border of one texel at each side.
-    Texture2D& row = MakeRow({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255});
-    Material& plain = MakeMaterial(kPlainText);
+    std::ifstream file(GetSourceFolder() / "Content/Builtin/Internal-BlitCopy.shader");
+    std::stringstream text;
+    text << file.rdbuf();
+    MakeMaterial(text.str());
+    // Red, then green: the left half of the screen red, the right half green.
+    Texture2D& row = MakeRow({255, 0, 0, 255, 0, 255, 0, 255});
 
-    // 48 pixels wide at the top of the target.
-    DrawTextureRect({8.0f, 4.0f, 48.0f, 16.0f}, &row, {0.0f, 0.0f, 1.0f, 1.0f}, {1, 1, 0, 0}, {255, 255, 255, 255},
-                    &plain);
-    SavePng("ImmediateDrawBorders");
-    const int topRow = kHeight - 1 - 10;
-    EXPECT_TRUE(IsNearColor(ReadPixel(8, topRow), {255, 0, 0, 255}));
-    EXPECT_TRUE(IsNearColor(ReadPixel(10, topRow), {0, 255, 0, 255})) << "stretched middle, not a third of red";
-    EXPECT_TRUE(IsNearColor(ReadPixel(53, topRow), {0, 255, 0, 255}));
-    EXPECT_TRUE(IsNearColor(ReadPixel(55, topRow), {0, 0, 255, 255}));
-    EXPECT_TRUE(IsNearColor(ReadPixel(32, 10), {0, 0, 0, 255})) << "nothing near the bottom";
-
-    // Without borders the three texels share the width.
-    DrawTextureRect({8.0f, 40.0f, 48.0f, 16.0f}, &row, {0.0f, 0.0f, 1.0f, 1.0f}, {}, {255, 255, 255, 255}, &plain);
-    EXPECT_TRUE(IsNearColor(ReadPixel(12, kHeight - 1 - 48), {255, 0, 0, 255}));
+    Material* copy = GetBlitCopyMaterial();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetShader()->GetName(), "Hidden/BlitCopy");
+    EXPECT_EQ(GetBlitCopyMaterial(), copy) << "made once";
+    BlitMaterial(&row, nullptr, *copy, -1, true);
+    SavePng("ImmediateDrawCopy");
+    EXPECT_TRUE(IsNearColor(ReadPixel(8, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(56, 32), {0, 255, 0, 255}));
 }
 
 TEST_F(ImmediateDrawTest, AMultiTapBlitSamplesOnceForEachOffset)

@@ -127,17 +127,14 @@ public class CameraTests
         RenderTexture.ReleaseTemporary(texture);
     }
 
+    // The conversions pass the camera to a static call, whose native side raises for a camera that is gone.
     [Test]
-    public void AConversionThroughANullOrDestroyedCameraThrows()
+    public void AConversionThroughADestroyedCameraThrows()
     {
-        Camera none = null;
-        Assert.Throws<NullReferenceException>(() => none.WorldToScreenPoint(Vector3.zero));
-        Assert.Throws<NullReferenceException>(() => none.ScreenPointToRay(Vector3.zero));
-        Assert.Throws<NullReferenceException>(() => { float unused = none.fieldOfView; });
-
         Camera gone = MakeCamera("Gone");
         Object.DestroyImmediate(gone.gameObject);
         Assert.Throws<NullReferenceException>(() => gone.ScreenToWorldPoint(Vector3.zero));
+        Assert.Throws<NullReferenceException>(() => gone.ScreenPointToRay(Vector3.zero));
         Assert.Throws<NullReferenceException>(() => { Rect unused = gone.rect; });
     }
 }

@@ -77,7 +77,7 @@ public class RenderTextureTests
         AssertPixel(kRed, texture, kSide - 2, kSide / 2);
 
         RenderTexture copy = RenderTexture.GetTemporary(kSide, kSide, 0);
-        Graphics.Blit(texture, copy);
+        Graphics.Blit(texture, copy, new Material(Shader.Find("Test/Copy")));
         AssertPixel(kGreen, copy, kSide / 2, kSide / 2);
         AssertPixel(kRed, copy, 2, 2);
 

@@ -1,1 +1,0 @@
-../../../Content/Builtin/Internal-BlitCopy.shader
