@@ -1,6 +1,7 @@
 #include "Graphics/GraphicsClasses.h"
 
 #include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/CameraGrabPasses.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Cameras/RenderTextureCameraTargets.h"
@@ -28,8 +29,16 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
-    RegisterObjectClass<Camera>(
-        {.initialize = RenderTextureCameraTargets::Install, .cleanUp = RenderTextureCameraTargets::Uninstall});
+    RegisterObjectClass<Camera>({.initialize =
+                                     [] {
+                                         RenderTextureCameraTargets::Install();
+                                         CameraGrabPasses::Install();
+                                     },
+                                 .cleanUp =
+                                     [] {
+                                         CameraGrabPasses::Uninstall();
+                                         RenderTextureCameraTargets::Uninstall();
+                                     }});
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();
