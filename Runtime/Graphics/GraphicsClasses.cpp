@@ -16,6 +16,8 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Objects/ObjectClass.h"
 
@@ -46,4 +48,11 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<MeshRenderer>({.initialize = MeshRenderer::InitializeClass});
     RegisterObjectClass<SkinnedMeshRenderer>({.initialize = SkinnedMeshRenderer::InitializeClass});
     RegisterTextureClasses();
+}
+
+void ReloadGraphicsResources()
+{
+    ReloadAllTextures(true, true, true);
+    ReloadAllShaders();
+    RenderTexture::ReleaseAll();
 }
