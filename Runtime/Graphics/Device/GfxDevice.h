@@ -186,9 +186,9 @@ struct GfxVertexLight
 };
 
 // The attenuation a vertex light's programs read: x and y shape the spot cone (the cosine of half its angle, and
-// one over the distance to the cosine of a quarter of it; -1 and 1 for a light without a cone, which passes
-// everything), z is the quadratic falloff over the squared distance and w the squared range, past which nothing is
-// lit.
+// one over the distance to the cosine of a quarter of it; -1 and 1 for a light without a cone, whose axis in the
+// block is zero, so that everything passes), z is the quadratic falloff over the squared distance and w the squared
+// range, past which nothing is lit.
 std::array<float, 4> VertexLightAttenuation(const GfxVertexLight& light);
 
 struct GfxFogParams

@@ -337,12 +337,17 @@ void GfxDeviceGLES20::SetLight(int index, const GfxVertexLight& light)
         m_BuiltinParams.GetVector(at.lightAtten0 + index) = VertexLightAttenuation(light);
     if (at.lightSpotDirection0 >= 0)
     {
-        // Towards the light along its axis, as a directional light's position is.
-        const Vector3f axis{-light.spotDirection[0], -light.spotDirection[1], -light.spotDirection[2]};
-        Vector3f eyeAxis = m_ViewMatrix.MultiplyVector3(axis);
-        const float length = Magnitude(eyeAxis);
-        if (length > 1e-6f)
-            eyeAxis = eyeAxis * (1.0f / length);
+        // Towards the light along its axis, as a directional light's position is; none for a light without a cone,
+        // whose attenuation then lets everything through.
+        Vector3f eyeAxis;
+        if (light.spotAngle >= 0.0f && !isDirectional)
+        {
+            const Vector3f axis{-light.spotDirection[0], -light.spotDirection[1], -light.spotDirection[2]};
+            eyeAxis = m_ViewMatrix.MultiplyVector3(axis);
+            const float length = Magnitude(eyeAxis);
+            if (length > 1e-6f)
+                eyeAxis = eyeAxis * (1.0f / length);
+        }
         m_BuiltinParams.GetVector(at.lightSpotDirection0 + index) = {eyeAxis.x, eyeAxis.y, eyeAxis.z, 0.0f};
     }
 }
