@@ -349,3 +349,27 @@ TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)
     EXPECT_EQ(texEnv.placement, (std::array<float, 4>{1, 1, 0, 0}));
     EXPECT_EQ(Fenwright::GetGlobalProperties().FindTexEnv(name), &texEnv);
 }
+
+TEST_F(RenderTextureTest, ItsUVScaleAndMipBiasReachEveryPropertyThatShowsItUntilItsResourcesGo)
+{
+    RenderTexture& texture = Make(16, 16);
+    Fenwright::PropertySheet sheet;
+    const std::int32_t name = Fenwright::FastPropertyName::Init("_MainTex");
+    sheet.SetTexture(name, &texture);
+    Fenwright::TexEnv& texEnv = *sheet.FindTexEnv(name);
+    ASSERT_EQ(texEnv.registeredTexture, &texture);
+
+    texture.SetUVScale(0.5f, 0.25f);
+    texture.PushUVScaleToProperties();
+    EXPECT_EQ(texEnv.uvScale, (std::array<float, 2>{0.5f, 0.25f}));
+    const auto scaleOffset = sheet.GetVectorProperty(Fenwright::FastPropertyName::Init("_MainTex_ST"));
+    EXPECT_EQ(scaleOffset, (Fenwright::Vector4{0.5f, 0.25f, 0.0f, 0.0f}));
+
+    texture.GetSettings().m_MipBias = 1.5f;
+    texture.ApplySettings();
+    EXPECT_EQ(texEnv.mipBias, 1.5f);
+
+    texture.ReleaseDeviceResources();
+    EXPECT_EQ(texEnv.registeredTexture, nullptr);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 0u);
+}
