@@ -110,6 +110,8 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)
         glDeleteFramebuffers(1, &m_TargetFramebuffer);
+    if (m_ResolveFramebuffers[0] != 0)
+        glDeleteFramebuffers(2, m_ResolveFramebuffers.data());
     glBindFramebuffer(GL_FRAMEBUFFER, m_BackBufferFramebuffer);
     // The driver's extension text goes with its context.
     ResetGLExtensionCache();

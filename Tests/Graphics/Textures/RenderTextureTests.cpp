@@ -1,6 +1,7 @@
 // Render textures on Mesa: drawing into one and showing it, every refusal of Create, the setters on a created
 // texture, the stored form from bytes written by hand, and the pool of temporaries frame by frame.
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
@@ -372,4 +373,38 @@ TEST_F(RenderTextureTest, ItsUVScaleAndMipBiasReachEveryPropertyThatShowsItUntil
     texture.ReleaseDeviceResources();
     EXPECT_EQ(texEnv.registeredTexture, nullptr);
     EXPECT_EQ(texture.GetTexEnvUserCount(), 0u);
+}
+
+TEST_F(RenderTextureTest, AMultisampledTextureSoftensItsEdgesOnceResolved)
+{
+    // Mesa's OpenGL ES 3 context multisamples renderbuffers.
+    ASSERT_TRUE(GetGraphicsCaps().hasMultiSample);
+    struct Case
+    {
+        int samples;
+        bool softEdge;
+    };
+    for (const Case& sampled : {Case{1, false}, Case{4, true}})
+    {
+        RenderTexture& target = Make(16, 16);
+        target.SetAntiAliasing(sampled.samples);
+        target.SetFilterMode(0);
+        ASSERT_TRUE(RenderTexture::SetActive(&target));
+        EXPECT_EQ(target.GetResolveSurface() != nullptr, sampled.samples > 1);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        // The edge crosses column 8 a quarter of the way in, short of its centre.
+        DrawQuad(-1, -1, 0.03f, 1, {255, 255, 255, 255});
+
+        RenderTexture::SetActive(nullptr);
+        Device().SetViewport(0, 0, kWidth, kHeight);
+        DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+        SavePng("/tmp/RenderTexture-Multisampled" + std::to_string(sampled.samples));
+        EXPECT_EQ(ReadPixel(30, 32)[0], 255) << sampled.samples;
+        EXPECT_EQ(ReadPixel(38, 32)[0], 0) << sampled.samples;
+        const int edge = ReadPixel(34, 32)[0];
+        if (sampled.softEdge)
+            EXPECT_TRUE(edge > 30 && edge < 225) << edge;
+        else
+            EXPECT_EQ(edge, 0);
+    }
 }
