@@ -2,6 +2,7 @@
 // frame for every strip that names the grab.
 #include "Tests/Graphics/Scenes/SceneRenderTest.h"
 
+#include "Graphics/Cameras/Camera.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 
 using testing::IsEmpty;
@@ -43,6 +44,24 @@ TEST_F(SceneGrabs, StripsShowWhatWasDrawnBeforeTheirGrab)
         EXPECT_EQ(pool.GetTakenCount(), 0u);
         EXPECT_EQ(pool.GetFreeCount(), 2u);
     }
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+// A camera over the right half of the screen, four units across: it grabs its own half, and its strips show that.
+const StripCase kRightHalfCases[] = {
+    {"upper far strip alone", 36, 48, {128, 0, 0}},  {"upper strips over red", 44, 48, {64, 0, 0}},
+    {"upper strips over green", 52, 48, {0, 64, 0}}, {"upper near strip alone", 60, 48, {0, 128, 0}},
+    {"lower strips over red", 44, 16, {128, 0, 0}},  {"lower strips over green", 52, 16, {0, 128, 0}},
+};
+
+TEST_F(SceneGrabs, ACameraOverPartOfTheScreenGrabsItsOwnPart)
+{
+    LoadScene("Grab");
+    ComponentOf<Camera>("Camera").SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    RenderFrame();
+    Save("GrabRightHalf");
+    for (const StripCase& strip : kRightHalfCases)
+        EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where;
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace
