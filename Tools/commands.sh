@@ -29,3 +29,29 @@ build() {
     cmake --preset "$1" --log-level=WARNING >/dev/null
     cmake --build --preset "$1" ${2:+--target "$2"} >&2
 }
+
+# start_server PRESET: starts the local game server on a free loopback port, stops it when the script exits, and
+# exports its address as MORIK_SERVER_URL, the setting the game takes its server's base address from.
+start_server() {
+    local folder="build/$1/Server"
+    mkdir -p "$folder"
+    rm -f "$folder/port"
+    "build/$1/bin/GameServer" --content Content/Server --pages Content/Server/Pages \
+        --bundles "build/$1/Morik/Data/Bundles" --port-file "$folder/port" >&2 &
+    server_pid=$!
+    trap stop_server EXIT
+    until [[ -s $folder/port ]]; do
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            echo "The game server did not start; see its message above." >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    MORIK_SERVER_URL="http://127.0.0.1:$(<"$folder/port")/"
+    export MORIK_SERVER_URL
+}
+
+stop_server() {
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+}

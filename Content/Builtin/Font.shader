@@ -1,4 +1,4 @@
-// Text in the world: the font texture gives coverage, the text's colour its colour.
+// Text: the font texture gives the coverage, each character's colour and the material's colour give its colour.
 Shader "GUI/Text Shader" {
     Properties {
         _MainTex ("Font Texture", 2D) = "white" {}
@@ -6,11 +6,16 @@ Shader "GUI/Text Shader" {
     }
     SubShader {
         Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
-        Lighting Off Cull Off ZWrite Off Fog { Mode Off }
+        Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off }
         Blend SrcAlpha OneMinusSrcAlpha
+        BindChannels {
+            Bind "vertex", vertex
+            Bind "color", color
+            Bind "TexCoord", texcoord
+        }
         Pass {
-            Color [_Color]
-            SetTexture [_MainTex] { combine primary, texture * primary }
+            SetTexture [_MainTex] { constantColor [_Color] combine primary * constant, texture * constant }
+            SetTexture [_MainTex] { combine previous, previous * primary }
         }
     }
 }

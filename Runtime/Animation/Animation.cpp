@@ -1,11 +1,8 @@
 #include "Animation/Animation.h"
 
-#include "Animation/AnimationBinder.h"
 #include "Animation/AnimationManager.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
-#include "Graphics/Renderers/Renderer.h"
-#include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -13,34 +10,20 @@
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
-#include "Scripting/MonoBehaviour.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace
 {
 constexpr float kActiveWeight = 0.0001f;
 constexpr float kShortestFade = 0.001f;
 constexpr int kAllLayersBit = 4;
-// The weight that writes the last pose of a state that has just stopped.
-constexpr float kFinalPoseWeight = 0.0001001f;
 const std::string kQueuedCloneSuffix = " - Queued Clone";
-
-Animation::EventSender s_EventSender = nullptr;
 
 bool InScope(const AnimationState& state, const AnimationState& target, int mode)
 {
     return (mode & kAllLayersBit) != 0 || state.GetLayer() == target.GetLayer();
-}
-
-bool ComesBefore(const std::unique_ptr<AnimationState>& a, const std::unique_ptr<AnimationState>& b)
-{
-    if (a->GetLayer() != b->GetLayer())
-        return a->GetLayer() > b->GetLayer();
-    return a->GetName() > b->GetName();
 }
 
 void LogNotAttached(const std::string& name)
@@ -70,6 +53,7 @@ Animation::Animation(MemoryLabel label) : Super(label) {}
 Animation::~Animation()
 {
     ClearCachedRenderers();
+    GetRendererScene().RemoveAnimationForCulling(*this);
     if (AnimationManager* manager = GetAnimationManager())
         manager->Remove(*this);
     m_States.clear();
@@ -97,19 +81,10 @@ void Animation::Transfer(TransferFunction& transfer)
 
 INSTANTIATE_OBJECT_TRANSFER(Animation);
 
-void Animation::SetEventSender(EventSender sender)
-{
-    s_EventSender = sender;
-}
-
 void Animation::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
-    ClearCachedRenderers();
-    if (m_CullingType == kBasedOnClipBounds)
-        m_ClipBounds = GetLocalBounds();
-    if (m_CullingType == kBasedOnRenderers && !m_States.empty())
-        CollectRenderers();
+    SetUpCulling();
     constexpr auto kStartingModes = static_cast<std::uint32_t>(LoadMode::FromFile) |
                                     static_cast<std::uint32_t>(LoadMode::CreatedFromCode) |
                                     static_cast<std::uint32_t>(LoadMode::Activated);
@@ -181,69 +156,6 @@ void Animation::BuildAnimationStates()
     m_DirtyFlags |= kRebindDirty;
     if (IsRegistered())
         AddToManager();
-}
-
-void Animation::CollectRenderers()
-{
-    ClearCachedRenderers();
-    GameObject* gameObject = GetGameObject();
-    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-    std::vector<Transform*> pending;
-    if (root != nullptr)
-        pending.push_back(root);
-    while (!pending.empty())
-    {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        if (GameObject* owner = transform->GetGameObject())
-        {
-            if (auto* renderer = owner->QueryComponent<Renderer>())
-            {
-                renderer->AddListener(OnRendererEvent, this);
-                m_CachedRenderers.emplace_back(renderer);
-            }
-        }
-        for (std::size_t i = transform->GetChildCount(); i-- > 0;)
-            if (Transform* child = transform->GetChild(i))
-                pending.push_back(child);
-    }
-    RecomputeVisibility();
-}
-
-void Animation::ClearCachedRenderers()
-{
-    for (const PPtr<Renderer>& reference : m_CachedRenderers)
-        if (Renderer* renderer = reference.Get())
-            renderer->RemoveListener(OnRendererEvent, this);
-    m_CachedRenderers.clear();
-}
-
-void Animation::RecomputeVisibility()
-{
-    SetVisible(std::ranges::any_of(m_CachedRenderers, [](const PPtr<Renderer>& reference) {
-        const Renderer* renderer = reference.Get();
-        return renderer != nullptr && renderer->IsVisible();
-    }));
-}
-
-void Animation::OnRendererEvent(void* userData, Object* sender, ObjectEvent event)
-{
-    auto& animation = *static_cast<Animation*>(userData);
-    switch (event)
-    {
-    case ObjectEvent::BecameVisible:
-        animation.SetVisible(true);
-        break;
-    case ObjectEvent::BecameInvisible:
-        animation.RecomputeVisibility();
-        break;
-    case ObjectEvent::WillBeDestroyed:
-        std::erase_if(animation.m_CachedRenderers, [&](const PPtr<Renderer>& reference) {
-            return reference.GetInstanceID() == sender->GetInstanceID();
-        });
-        animation.RecomputeVisibility();
-        break;
-    }
 }
 
 AnimationState* Animation::GetState(std::string_view name)
@@ -496,64 +408,6 @@ void Animation::SetAnimatePhysics(bool animatePhysics)
         AddToManager();
 }
 
-void Animation::SetCullingType(int type)
-{
-    if (type == m_CullingType)
-        return;
-    if (m_CullingType == kAlwaysAnimate)
-        RemoveFromManager();
-    if (m_CullingType == kBasedOnRenderers)
-        ClearCachedRenderers();
-    m_CullingType = type;
-    if (type == kBasedOnRenderers && !m_States.empty())
-        CollectRenderers();
-    if (type == kBasedOnClipBounds)
-        m_ClipBounds = GetLocalBounds();
-    AnimationManager* manager = GetAnimationManager();
-    if (type == kAlwaysAnimate && IsRegistered() && manager != nullptr && !manager->Contains(*this))
-        AddToManager();
-}
-
-void Animation::SetVisible(bool visible)
-{
-    m_Visible = visible;
-    if (!IsPlayingFlagSet() || !IsRegistered())
-        return;
-    AnimationManager* manager = GetAnimationManager();
-    const bool wasIn = manager != nullptr && manager->Contains(*this);
-    AddToManager();
-    if (!wasIn && manager != nullptr && manager->Contains(*this))
-        UpdateAnimation(GetAnimationGlobalTime());
-}
-
-AABB Animation::GetLocalBounds() const
-{
-    if (m_CullingType == kBasedOnUserBounds)
-        return m_UserAABB;
-    if (m_CullingType != kBasedOnClipBounds)
-        return AABB::kZero;
-    MinMaxAABB box;
-    bool any = false;
-    for (const PPtr<AnimationClip>& reference : m_Animations)
-    {
-        if (const AnimationClip* clip = reference.Get())
-        {
-            box.Encapsulate(clip->GetBounds().GetMin());
-            box.Encapsulate(clip->GetBounds().GetMax());
-            any = true;
-        }
-    }
-    if (!any)
-        return AABB::kZero;
-    return box.ToAABB();
-}
-
-void Animation::SetLocalBounds(const AABB& bounds)
-{
-    m_UserAABB = bounds;
-    SetCullingType(kBasedOnUserBounds);
-}
-
 void Animation::DeleteState(AnimationState* state)
 {
     PurgeQueueOf(state);
@@ -625,6 +479,8 @@ void Animation::AddClip(AnimationClip& source, std::string_view name, int firstF
                     clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
         m_States.push_back(std::move(state));
     }
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::RemoveClip(const AnimationClip& clip)
@@ -639,6 +495,8 @@ void Animation::RemoveClip(const AnimationClip& clip)
     for (AnimationState* state : doomed)
         DeleteState(state);
     m_DirtyFlags |= kRebindDirty;
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::RemoveClip(std::string_view name)
@@ -661,6 +519,8 @@ void Animation::RemoveClip(std::string_view name)
     for (AnimationState* state : doomed)
         DeleteState(state);
     m_DirtyFlags |= kRebindDirty;
+    if (m_CullingType == kBasedOnClipBounds)
+        ComputeClipBounds();
 }
 
 void Animation::CollectDirtyBits()
@@ -762,27 +622,9 @@ void Animation::UpdateAnimation(double globalTime)
     std::erase_if(stopped, [&](AnimationState* state) { return !HasState(*state); });
     ProcessQueue(needsSampling);
     if (!stopped.empty())
-    {
-        std::vector<std::tuple<AnimationState*, float, float>> saved;
-        for (AnimationState* state : stopped)
-        {
-            saved.emplace_back(state, state->GetWrappedTime(), state->GetWeight());
-            state->SetWrappedTime(state->GetWrappedTimeAtStop());
-            state->SetWeight(kFinalPoseWeight);
-            state->ForceEnabled(true);
-        }
-        ApplyStates();
-        for (const auto& [state, wrapped, weight] : saved)
-        {
-            state->SetWrappedTime(wrapped);
-            state->SetWeight(weight);
-            state->ForceEnabled(false);
-        }
-    }
+        ApplyFinalPoses(stopped);
     else if (needsSampling)
-    {
         ApplyStates();
-    }
 }
 
 void Animation::Sample()
@@ -790,316 +632,4 @@ void Animation::Sample()
     CollectDirtyBits();
     if (std::ranges::any_of(m_States, [](const auto& state) { return state->IsActive(); }))
         ApplyStates();
-}
-
-void Animation::FireEvent(const AnimationEvent& event, AnimationState& state)
-{
-    GameObject* gameObject = GetGameObject();
-    if (gameObject == nullptr || !gameObject->IsActive() || s_EventSender == nullptr)
-        return;
-    const bool wasForbidden = IsImmediateDestroyForbidden();
-    SetImmediateDestroyForbidden(true);
-    s_EventSender(*gameObject, event, state);
-    SetImmediateDestroyForbidden(wasForbidden);
-}
-
-void Animation::SortStates()
-{
-    std::ranges::sort(m_States, ComesBefore);
-    m_ActiveCount = 0;
-    m_DirtyFlags &= ~kSortDirty;
-}
-
-void Animation::DropBindings()
-{
-    m_BoundCurves.clear();
-    m_BoundMaterials.clear();
-    m_BoundTransforms.clear();
-    m_DirtyFlags |= kRebindDirty;
-}
-
-void Animation::ValidateBoundTargets()
-{
-    for (const BoundCurve& bound : m_BoundCurves)
-    {
-        if (bound.type != BoundType::None && FindObjectInMemory(bound.targetID) == nullptr)
-        {
-            DropBindings();
-            return;
-        }
-    }
-}
-
-void Animation::RebuildBindings()
-{
-    struct KeyOrder
-    {
-        bool operator()(const CurveKey& a, const CurveKey& b) const
-        {
-            return std::tie(a.path, a.classID, a.attribute, a.script, a.isFloatCurve) <
-                   std::tie(b.path, b.classID, b.attribute, b.script, b.isFloatCurve);
-        }
-    };
-    std::map<CurveKey, std::size_t, KeyOrder> keys;
-    std::vector<const CurveKey*> ordered;
-    // The curves of each state, by key index.
-    std::vector<std::vector<std::pair<std::size_t, const void*>>> curvesOfStates(m_States.size());
-    auto addKey = [&](std::size_t stateIndex, CurveKey key, const void* curve, int keyCount) {
-        auto [at, added] = keys.try_emplace(std::move(key), keys.size());
-        if (added)
-            ordered.push_back(&at->first);
-        if (keyCount >= 2)
-            curvesOfStates[stateIndex].emplace_back(at->second, curve);
-    };
-    Transform* root = GetGameObject() != nullptr ? GetGameObject()->QueryComponent<Transform>() : nullptr;
-    if (root != nullptr)
-    {
-        for (std::size_t s = 0; s < m_States.size(); ++s)
-        {
-            const AnimationClip* clip = m_States[s]->GetClip();
-            if (clip == nullptr)
-                continue;
-            const auto transformClass = static_cast<std::int32_t>(ClassID::Transform);
-            for (const QuaternionCurve& curve : clip->GetRotationCurves())
-                addKey(s, {curve.path, transformClass, "m_LocalRotation"}, &curve.curve, curve.curve.GetKeyCount());
-            for (const Vector3Curve& curve : clip->GetPositionCurves())
-                addKey(s, {curve.path, transformClass, "m_LocalPosition"}, &curve.curve, curve.curve.GetKeyCount());
-            for (const Vector3Curve& curve : clip->GetScaleCurves())
-                addKey(s, {curve.path, transformClass, "m_LocalScale"}, &curve.curve, curve.curve.GetKeyCount());
-            for (const FloatCurve& curve : clip->GetFloatCurves())
-                addKey(s, {curve.path, curve.classID, curve.attribute, curve.script.Get(), true}, &curve.curve,
-                       curve.curve.GetKeyCount());
-        }
-    }
-    m_BoundCurves.assign(ordered.size(), {});
-    m_BoundMaterials.clear();
-    m_BoundTransforms.clear();
-    m_TransformChangeMask = 0;
-    for (std::size_t k = 0; k < ordered.size(); ++k)
-    {
-        int materialIndex = 0;
-        BoundCurve& bound = m_BoundCurves[k];
-        if (!GetAnimationBinder().FindTarget(*ordered[k], *root, bound, materialIndex))
-            continue;
-        switch (bound.type)
-        {
-        case BoundType::Rotation:
-        case BoundType::Position:
-        case BoundType::Scale: {
-            m_TransformChangeMask |= bound.type == BoundType::Rotation   ? Transform::kRotationChanged
-                                     : bound.type == BoundType::Position ? Transform::kPositionChanged
-                                                                         : Transform::kScaleChanged;
-            const PPtr<Transform> transform(static_cast<Transform*>(FindObjectInMemory(bound.targetID)));
-            if (std::ranges::find(m_BoundTransforms, transform) == m_BoundTransforms.end())
-                m_BoundTransforms.push_back(transform);
-            break;
-        }
-        case BoundType::MaterialFloat:
-        case BoundType::MaterialColor:
-        case BoundType::MaterialScaleAndOffset: {
-            const BoundMaterial material{materialIndex, bound.targetID};
-            auto found = std::ranges::find_if(m_BoundMaterials, [&](const BoundMaterial& m) {
-                return m.materialIndex == material.materialIndex && m.rendererID == material.rendererID;
-            });
-            if (found == m_BoundMaterials.end())
-                found = m_BoundMaterials.insert(found, material);
-            bound.offset = found - m_BoundMaterials.begin();
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    for (std::size_t s = 0; s < m_States.size(); ++s)
-    {
-        m_States[s]->AllocateCurveTable(ordered.size());
-        for (const auto& [index, curve] : curvesOfStates[s])
-            m_States[s]->SetCurve(index, curve);
-    }
-    m_ActiveCount = 0;
-    m_DirtyFlags &= ~kRebindDirty;
-}
-
-bool Animation::BuildActiveStateList()
-{
-    std::size_t count = 0;
-    bool changed = false;
-    for (const auto& state : m_States)
-    {
-        if (!state->IsActive())
-            continue;
-        if (count == kMaxActiveStates)
-            return false;
-        changed = changed || m_ActiveStates[count] != state.get();
-        m_ActiveStates[count++] = state.get();
-    }
-    if (!changed && count == m_ActiveCount)
-        return true;
-    m_ActiveCount = count;
-    for (std::size_t k = 0; k < m_BoundCurves.size(); ++k)
-    {
-        std::uint32_t mask = 0;
-        for (std::size_t n = 0; n < count; ++n)
-            if (m_ActiveStates[n]->GetCurve(k) != nullptr)
-                mask |= 1u << n;
-        m_BoundCurves[k].stateMask = mask;
-    }
-    return true;
-}
-
-void Animation::ApplyStates()
-{
-    ValidateBoundTargets();
-    if ((m_DirtyFlags & kRebindDirty) != 0)
-        RebuildBindings();
-    if ((m_DirtyFlags & kSortDirty) != 0)
-        SortStates();
-    if (m_BoundCurves.empty())
-        return;
-    BlendStates(!BuildActiveStateList());
-    NotifyBoundTransforms();
-}
-
-void Animation::BlendStates(bool allStates)
-{
-    struct Contribution
-    {
-        const AnimationState* state;
-        float weight;
-    };
-    std::vector<Contribution> contributions;
-    InstanceID changedComponent = kNoInstanceID;
-    auto tellChanged = [&](InstanceID next) {
-        if (changedComponent != kNoInstanceID && changedComponent != next)
-            if (Object* object = FindObjectInMemory(changedComponent))
-                object->OnLoaded(LoadMode::Default);
-        changedComponent = next;
-    };
-    for (std::size_t k = 0; k < m_BoundCurves.size(); ++k)
-    {
-        const BoundCurve& bound = m_BoundCurves[k];
-        if (bound.type == BoundType::None)
-            continue;
-        contributions.clear();
-        if (allStates)
-        {
-            for (const auto& state : m_States)
-                if (state->IsActive() && state->GetCurve(k) != nullptr)
-                    contributions.push_back({state.get(), state->GetWeight()});
-        }
-        else
-        {
-            for (std::size_t n = 0; n < m_ActiveCount; ++n)
-                if ((bound.stateMask & (1u << n)) != 0)
-                    contributions.push_back({m_ActiveStates[n], m_ActiveStates[n]->GetWeight()});
-        }
-        if (contributions.empty())
-            continue;
-        // Layer weights: a higher layer takes up to all of the weight, and lower layers share what it leaves.
-        float rest = 1.0f;
-        for (std::size_t begin = 0; begin < contributions.size();)
-        {
-            std::size_t end = begin;
-            float sum = 0.0f;
-            while (end < contributions.size() &&
-                   contributions[end].state->GetLayer() == contributions[begin].state->GetLayer())
-                sum += contributions[end++].weight;
-            const float factor = rest / std::max(sum, 1.0f);
-            rest = std::max(rest - rest * sum, 0.0f);
-            for (std::size_t i = begin; i < end; ++i)
-                contributions[i].weight *= factor;
-            begin = end;
-        }
-        float total = 0.0f;
-        for (const Contribution& c : contributions)
-            total += c.weight;
-        for (Contribution& c : contributions)
-            c.weight = total > kActiveWeight ? c.weight / total : 0.0f;
-
-        Object* target = FindObjectInMemory(bound.targetID);
-        if (target == nullptr && bound.type < BoundType::MaterialFloat)
-            continue;
-        switch (bound.type)
-        {
-        case BoundType::Rotation: {
-            Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
-            for (const Contribution& c : contributions)
-            {
-                const auto* curve = static_cast<const QuaternionAnimationCurve*>(c.state->GetCurve(k));
-                const Quaternionf q = curve->EvaluateClamp(c.state->GetWrappedTime());
-                const float dot = q.x * sum.x + q.y * sum.y + q.z * sum.z + q.w * sum.w;
-                const float w = dot < 0.0f ? -c.weight : c.weight;
-                sum = Quaternionf(sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w);
-            }
-            const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z + sum.w * sum.w);
-            const Quaternionf rotation =
-                std::isfinite(length) && length >= 0.00001f
-                    ? Quaternionf(sum.x / length, sum.y / length, sum.z / length, sum.w / length)
-                    : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-            static_cast<Transform*>(target)->SetLocalRotationSilently(rotation);
-            break;
-        }
-        case BoundType::Position:
-        case BoundType::Scale: {
-            Vector3f sum(0.0f, 0.0f, 0.0f);
-            for (const Contribution& c : contributions)
-            {
-                const auto* curve = static_cast<const Vector3AnimationCurve*>(c.state->GetCurve(k));
-                sum = sum + curve->EvaluateClamp(c.state->GetWrappedTime()) * c.weight;
-            }
-            auto* transform = static_cast<Transform*>(target);
-            if (bound.type == BoundType::Position)
-                transform->SetLocalPositionSilently(sum);
-            else
-                transform->SetLocalScaleSilently(sum);
-            break;
-        }
-        default: {
-            float value = 0.0f;
-            for (const Contribution& c : contributions)
-                value +=
-                    static_cast<const AnimationCurve*>(c.state->GetCurve(k))->EvaluateClamp(c.state->GetWrappedTime()) *
-                    c.weight;
-            if (!std::isfinite(value))
-                break;
-            if (bound.type == BoundType::Float || bound.type == BoundType::Bool)
-            {
-                std::uint8_t* base =
-                    bound.isScriptField
-                        ? reinterpret_cast<std::uint8_t*>(static_cast<MonoBehaviour*>(target)->GetInstance())
-                        : reinterpret_cast<std::uint8_t*>(target);
-                if (base == nullptr)
-                    break;
-                if (bound.type == BoundType::Float)
-                    std::memcpy(base + bound.offset, &value, sizeof(value));
-                else
-                    base[bound.offset] = value > 0.001f || value < -0.001f ? 1 : 0;
-                tellChanged(bound.targetID);
-                break;
-            }
-            const BoundMaterial& bm = m_BoundMaterials[static_cast<std::size_t>(bound.offset)];
-            Object* renderer = FindObjectInMemory(bm.rendererID);
-            Material* material =
-                renderer != nullptr ? AnimationBinder::GetAnimatedMaterial(*renderer, bm.materialIndex) : nullptr;
-            if (material == nullptr)
-                break;
-            if (bound.type == BoundType::MaterialFloat)
-                material->SetFloat(bound.propertyID, value);
-            else if (bound.type == BoundType::MaterialColor)
-                material->SetColorIndexed(bound.propertyID, bound.component, value);
-            else if (bound.type == BoundType::MaterialScaleAndOffset)
-                material->SetTextureScaleAndOffsetIndexed(bound.propertyID, bound.component, value);
-            break;
-        }
-        }
-    }
-    tellChanged(kNoInstanceID);
-}
-
-void Animation::NotifyBoundTransforms()
-{
-    const int mask = m_TransformChangeMask | (m_AnimatePhysics ? 16 : 0);
-    for (const PPtr<Transform>& reference : m_BoundTransforms)
-        if (Transform* transform = reference.Get())
-            transform->SendTransformChanged(mask);
 }

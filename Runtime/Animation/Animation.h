@@ -12,6 +12,7 @@
 #include "Animation/AnimationState.h"
 #include "Animation/BoundCurve.h"
 #include "Core/Math/AABB.h"
+#include "Graphics/Renderers/RendererScene.h"
 #include "Objects/Behaviour.h"
 #include "Objects/PPtr.h"
 
@@ -26,7 +27,7 @@
 class Renderer;
 class Transform;
 
-class Animation final : public Behaviour
+class Animation final : public Behaviour, public CulledAnimation
 {
     DECLARE_OBJECT_CLASS(Animation, Behaviour)
 
@@ -103,9 +104,14 @@ public:
     void SetCullingType(int type);
     bool IsVisible() const { return m_Visible; }
     // Called by whatever judges visibility. A component that becomes visible catches up at once.
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
+    // The user box for culling by it, the clip box for culling by that, else the zero box.
     AABB GetLocalBounds() const;
+    // Stores the user box and culls by it.
     void SetLocalBounds(const AABB& bounds);
+    // The local bounds through the transform, as the cameras test them.
+    AABB GetWorldBounds() const override;
+    std::uint32_t GetCullingLayer() const override;
 
     void UpdateAnimation(double globalTime);
 
@@ -140,6 +146,11 @@ private:
     void ClearCachedRenderers();
     void RecomputeVisibility();
     static void OnRendererEvent(void* userData, Object* sender, ObjectEvent event);
+    // The union of the bounds of the clips, or the zero box when no clip resolves.
+    void ComputeClipBounds();
+    bool IsBoxCulled() const { return m_CullingType == kBasedOnClipBounds || m_CullingType == kBasedOnUserBounds; }
+    // The culling set-up of a loaded component.
+    void SetUpCulling();
     AnimationClip* CheckLegacyClip(AnimationClip* clip) const;
     AnimationState* CloneStateForQueue(AnimationState& state);
     bool HasState(const AnimationState& state) const;
@@ -147,6 +158,8 @@ private:
     double ComputeRemainingTime(int layer, bool allLayers) const;
     void SyncLayerTimes(int layer);
     void ApplyStates();
+    // One more pass that writes each just-stopped state at its stop time, nearly without weight.
+    void ApplyFinalPoses(const std::vector<AnimationState*>& stopped);
     void SortStates();
     void RebuildBindings();
     void ValidateBoundTargets();

@@ -1,6 +1,9 @@
 #include "Animation/AnimationBinder.h"
 
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
@@ -133,6 +136,9 @@ bool AnimationBinder::CalculateTarget(std::int32_t classID, Object& target, std:
 {
     if (classID == static_cast<std::int32_t>(ClassID::Material))
         return CalculateMaterialTarget(attribute, bound, materialIndex);
+    if (classID == static_cast<std::int32_t>(ClassID::SkinnedMeshRenderer) &&
+        CalculateBlendShapeTarget(target, attribute, bound))
+        return true;
     if (classID == static_cast<std::int32_t>(ClassID::Transform))
     {
         if (attribute == kRotation)
@@ -145,6 +151,43 @@ bool AnimationBinder::CalculateTarget(std::int32_t classID, Object& target, std:
             return true;
     }
     return CalculateGenericTarget(classID, target, attribute, bound);
+}
+
+bool AnimationBinder::CalculateBlendShapeTarget(Object& target, std::string_view attribute, BoundCurve& bound)
+{
+    constexpr std::string_view kPrefix = "blendShapeWeights[";
+    // Blend-shape indices share their word with the type.
+    constexpr std::int64_t kSupportedBlendShapes = 0x10000000;
+    auto* renderer = ObjectCast<SkinnedMeshRenderer>(&target);
+    if (renderer == nullptr || !attribute.starts_with(kPrefix))
+        return false;
+    const std::size_t close = attribute.find(']', kPrefix.size());
+    if (close == std::string_view::npos)
+        return false;
+    std::int64_t index = 0;
+    const auto [end, error] = std::from_chars(attribute.data() + kPrefix.size(), attribute.data() + close, index);
+    if (error != std::errc() || end != attribute.data() + close)
+        return false;
+    const auto count = static_cast<std::int64_t>(renderer->GetBlendShapeWeights().size());
+    if (index < 0 || index >= kSupportedBlendShapes)
+    {
+        LogError(Format("BlendShape curve index (%d) on AnimationClip is higher than total supported BlendShape count "
+                        "(%d) on renderer '%s'",
+                        static_cast<int>(index), static_cast<int>(kSupportedBlendShapes), renderer->GetName()),
+                 renderer->GetInstanceID());
+        return false;
+    }
+    if (index >= count)
+    {
+        LogError(Format("BlendShape curve index (%d) on AnimationClip is higher than total BlendShape count (%d) on "
+                        "renderer '%s'",
+                        static_cast<int>(index), static_cast<int>(count), renderer->GetName()),
+                 renderer->GetInstanceID());
+        return false;
+    }
+    bound.type = BoundType::BlendShape;
+    bound.component = static_cast<int>(index);
+    return true;
 }
 
 bool AnimationBinder::CalculateMaterialTarget(std::string_view attribute, BoundCurve& bound, int& materialIndex)

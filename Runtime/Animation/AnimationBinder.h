@@ -53,6 +53,8 @@ private:
     bool CalculateTarget(std::int32_t classID, Object& target, std::string_view attribute, BoundCurve& bound,
                          int& materialIndex);
     bool CalculateMaterialTarget(std::string_view attribute, BoundCurve& bound, int& materialIndex);
+    // "blendShapeWeights[N]" of a skinned mesh renderer with more than N blend shapes; a bad index is logged.
+    static bool CalculateBlendShapeTarget(Object& renderer, std::string_view attribute, BoundCurve& bound);
     bool CalculateGenericTarget(std::int32_t classID, Object& target, std::string_view attribute, BoundCurve& bound);
 
     std::map<std::int32_t, std::unique_ptr<TypeTree>> m_TypeTrees;

@@ -8,6 +8,7 @@
 
 void RegisterAnimationClasses()
 {
+    RegisterObjectClass<Motion>();
     RegisterObjectClass<AnimationClip>();
     RegisterObjectClass<Animation>({.initialize = Animation::InitializeClass});
     RegisterObjectClass<AnimationManager>();

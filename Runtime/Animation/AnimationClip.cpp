@@ -2,6 +2,7 @@
 
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
+#include "Objects/Messages/EngineMessages.h"
 #include "Objects/Transfer/Transfers.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ AnimationClip::AnimationClip(MemoryLabel label) : Super(label) {}
 AnimationClip::~AnimationClip()
 {
     s_ClipChanged(nullptr, m_States);
+    NotifyObjectUsers(Messages::kOnDidModifyMotion);
     m_States.clear();
 }
 
@@ -220,6 +222,7 @@ void AnimationClip::SetClipChangedCallback(ClipChangedCallback callback)
 
 void AnimationClip::NotifyChanged()
 {
+    NotifyObjectUsers(Messages::kOnDidModifyMotion);
     m_CachedRange = {kInfinity, -kInfinity};
     s_ClipChanged(this, m_States);
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Animation/AnimationEvent.h"
+#include "Animation/Motion.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Graphics/Meshes/CompressedAnimationCurve.h"
-#include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"
 #include "Scripting/MonoScript.h"
 
@@ -71,9 +71,9 @@ struct StoredQuaternionCurve
     }
 };
 
-class AnimationClip final : public NamedObject
+class AnimationClip final : public Motion
 {
-    DECLARE_OBJECT_CLASS(AnimationClip, NamedObject)
+    DECLARE_OBJECT_CLASS(AnimationClip, Motion)
 
 public:
     // `m_AnimationType` of a clip that the legacy component plays, and of a human one.

@@ -4,6 +4,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
 #include "Core/Log/Log.h"
+#include "Core/Math/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,7 @@ void AnimationState::SetSpeed(float speed)
             SetWalkState(0);
             int step = speed > 0.0f ? 1 : -1;
             if (static_cast<AnimationWrapMode>(m_WrapMode) == AnimationWrapMode::PingPong &&
-                static_cast<std::int64_t>(GetLeg(m_Time)) % 2 != 0)
+                SaturateToInteger<std::int64_t>(GetLeg(m_Time)) % 2 != 0)
                 step = -step;
             m_EventIndex += step;
         }
@@ -412,8 +413,8 @@ bool AnimationState::UpdateTime(double globalTime, Animation& component)
             break;
         case AnimationWrapMode::PingPong: {
             wrapped = static_cast<float>(WrapTime(m_Time));
-            const auto legBefore = static_cast<std::int64_t>(GetLeg(m_Time - advance));
-            const auto legAfter = static_cast<std::int64_t>(GetLeg(m_Time));
+            const auto legBefore = SaturateToInteger<std::int64_t>(GetLeg(m_Time - advance));
+            const auto legAfter = SaturateToInteger<std::int64_t>(GetLeg(m_Time));
             const bool evenLeg = legAfter % 2 == 0;
             const bool legForward = evenLeg == forward;
             if (legBefore == legAfter)

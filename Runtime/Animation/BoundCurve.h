@@ -28,7 +28,7 @@ struct BoundCurve
     std::int64_t offset = 0;
     BoundType type = BoundType::None;
     bool isScriptField = false;
-    // Material types: the property and its component.
+    // Material types: the property and its component. Blend shapes: the index in `component`.
     std::int32_t propertyID = 0;
     int component = 0;
     // Bit n: entry n of the active-state table has a curve for this binding.

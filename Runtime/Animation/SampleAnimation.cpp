@@ -3,6 +3,7 @@
 #include "Animation/Animation.h"
 #include "Animation/AnimationBinder.h"
 #include "Animation/AnimationClip.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transform.h"
@@ -43,6 +44,11 @@ void WriteFloat(const BoundCurve& bound, int materialIndex, float value)
         else
             base[bound.offset] = value > kBoolThreshold || value < -kBoolThreshold ? 1 : 0;
         target->OnLoaded(LoadMode::Default);
+        return;
+    }
+    if (bound.type == BoundType::BlendShape)
+    {
+        static_cast<SkinnedMeshRenderer*>(target)->SetBlendShapeWeight(bound.component, value);
         return;
     }
     Material* material = AnimationBinder::GetAnimatedMaterial(*target, materialIndex);

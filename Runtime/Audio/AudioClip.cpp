@@ -1,6 +1,7 @@
 #include "Audio/AudioClip.h"
 
 #include "Audio/SoundDecoder.h"
+#include "Audio/SoundFileProducer.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Objects/Transfer/Transfers.h"
@@ -51,28 +52,146 @@ void AudioClip::OnLoaded(LoadMode mode)
 
 void AudioClip::BuildSound()
 {
-    if (m_MadeByScript)
+    if (m_Kind == Kind::Script || m_Kind == Kind::ScriptStream || m_Kind == Kind::Download ||
+        m_Kind == Kind::DownloadStream)
         return;
+    m_Sound = nullptr;
+    m_StreamFormat = {};
+    m_Kind = Kind::Inline;
     if (!m_StreamLocation.path.empty())
-        m_Sound =
-            DecodeSoundFileRange(m_StreamLocation.path, m_StreamLocation.offset, m_StreamLocation.size, GetName());
+    {
+        // Decoded as it plays; only the format is read now, which also checks that the range lies in the file.
+        m_Kind = Kind::FileStream;
+        std::unique_ptr<SoundProducer> probe = MakeProducer();
+        SoundFormat format;
+        if (probe->Open(format))
+            m_StreamFormat = format;
+    }
     else if (!m_AudioData.empty())
+    {
         m_Sound = DecodeSound({m_AudioData.data(), m_AudioData.size()}, GetName());
-    else
-        m_Sound = nullptr;
+    }
     m_AudioData.clear_dealloc();
+}
+
+std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
+{
+    switch (m_Kind)
+    {
+    case Kind::FileStream:
+        return MakeEncodedSoundProducer(
+            MakeFileRangeSource(m_StreamLocation.path, m_StreamLocation.offset, m_StreamLocation.size, GetName()),
+            GetName());
+    case Kind::DownloadStream:
+        return MakeEncodedSoundProducer(MakeDownloadSource(m_Download), GetSoundName());
+    case Kind::ScriptStream:
+        return m_MakeScriptProducer ? m_MakeScriptProducer() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+std::string AudioClip::GetSoundName() const
+{
+    const std::string name = GetName();
+    return name.empty() && m_Download != nullptr ? m_Download->GetAddress() : name;
+}
+
+std::shared_ptr<const SoundData> AudioClip::MakeStreamPlayback(std::unique_ptr<SoundProducer> producer)
+{
+    if (producer == nullptr)
+        return nullptr;
+    auto sound = std::make_shared<SoundData>();
+    sound->stream = std::make_shared<SoundStream>(std::move(producer), m_StreamFormat, GetSoundName());
+    return sound;
+}
+
+std::shared_ptr<const SoundData> AudioClip::CreatePlayback()
+{
+    switch (m_Kind)
+    {
+    case Kind::FileStream:
+    case Kind::ScriptStream:
+        return m_StreamFormat.channels > 0 ? MakeStreamPlayback(MakeProducer()) : nullptr;
+    case Kind::DownloadStream:
+        if (m_FirstPlayback != nullptr)
+            return std::exchange(m_FirstPlayback, nullptr);
+        return GetStreamFormat().channels > 0 ? MakeStreamPlayback(MakeProducer()) : nullptr;
+    case Kind::Download:
+        UpdateDownload();
+        return m_Sound;
+    default:
+        return m_Sound;
+    }
+}
+
+const SoundFormat& AudioClip::GetStreamFormat()
+{
+    if (m_Kind == Kind::DownloadStream && m_StreamFormat.channels == 0 && m_FirstPlayback != nullptr &&
+        m_FirstPlayback->stream->IsReady())
+        m_StreamFormat = m_FirstPlayback->stream->GetFormat();
+    return m_StreamFormat;
+}
+
+void AudioClip::UpdateDownload()
+{
+    if (m_Kind != Kind::Download || m_IsDownloadDecoded)
+        return;
+    const SoundDownload::Progress progress = m_Download->Read(0, nullptr, 0);
+    if (!progress.done)
+        return;
+    m_IsDownloadDecoded = true;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(progress.received, 0)));
+    m_Download->Read(0, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    if (progress.failed)
+        LogError(Format("The sound '%s' did not arrive whole", GetSoundName().c_str()), GetInstanceID());
+    else
+        m_Sound = DecodeSound(bytes, GetSoundName());
+}
+
+bool AudioClip::InitFromDownload(std::shared_ptr<SoundDownload> download, bool stream, AudioType type)
+{
+    const std::string address = download->GetAddress();
+    if (type == AudioType::Unknown)
+        type = GetAudioTypeFromAddress(address);
+    if (type == AudioType::Unknown)
+    {
+        LogError(
+            Format("Unable to determine the audio type from the URL (%s) . Please specify the type.", address.c_str()));
+        return false;
+    }
+    if (stream && IsTrackerAudioType(type))
+    {
+        LogError("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before "
+                 "they can play.");
+        return false;
+    }
+    m_Type = static_cast<int>(type);
+    m_Stream = stream ? 1 : 0;
+    m_Download = std::move(download);
+    m_Kind = stream ? Kind::DownloadStream : Kind::Download;
+    if (stream)
+        m_FirstPlayback = MakeStreamPlayback(MakeProducer());
+    return true;
 }
 
 void AudioClip::InitFromScript(int lengthSamples, int channels, int frequency, bool is3D, bool stream)
 {
-    m_MadeByScript = true;
-    m_ScriptStream = stream;
+    m_Kind = stream ? Kind::ScriptStream : Kind::Script;
     m_3D = is3D;
+    m_Stream = stream ? 1 : 0;
     auto sound = std::make_shared<SoundData>();
-    sound->channels = std::clamp(channels, 1, 8);
+    sound->channels = std::clamp(channels, 1, SoundStream::kMaxChannels);
     sound->frequency = std::clamp(frequency, 1, 192000);
-    sound->samples.assign(static_cast<std::size_t>(std::max(lengthSamples, 0)) * sound->channels, 0.0f);
-    m_Sound = std::move(sound);
+    m_StreamFormat = {sound->channels, sound->frequency, std::max(lengthSamples, 0)};
+    if (!stream)
+        sound->samples.assign(static_cast<std::size_t>(std::max(lengthSamples, 0)) * sound->channels, 0.0f);
+    m_Sound = stream ? nullptr : std::move(sound);
+}
+
+void AudioClip::SetScriptProducer(ProducerFactory makeProducer)
+{
+    m_MakeScriptProducer = std::move(makeProducer);
 }
 
 void AudioClip::FillFromReader(const SampleReader& read, std::size_t blockSamples)
@@ -80,7 +199,7 @@ void AudioClip::FillFromReader(const SampleReader& read, std::size_t blockSample
     if (m_Sound == nullptr || blockSamples == 0)
         return;
     auto sound = std::make_shared<SoundData>(*m_Sound);
-    const std::size_t block = blockSamples / sound->channels * sound->channels;
+    const std::size_t block = std::max<std::size_t>(blockSamples / sound->channels, 1) * sound->channels;
     for (std::size_t first = 0; first < sound->samples.size(); first += block)
     {
         const std::span<float> samples(sound->samples.data() + first, std::min(block, sound->samples.size() - first));
@@ -90,25 +209,36 @@ void AudioClip::FillFromReader(const SampleReader& read, std::size_t blockSample
     m_Sound = std::move(sound);
 }
 
-float AudioClip::GetLengthSeconds() const
+bool AudioClip::IsReadyToPlay()
 {
-    return m_Sound != nullptr ? static_cast<float>(static_cast<double>(m_Sound->GetFrameCount()) / m_Sound->frequency)
-                              : 0.0f;
+    UpdateDownload();
+    return IsStreamed() ? GetStreamFormat().channels > 0 : m_Sound != nullptr;
 }
 
-int AudioClip::GetSampleCount() const
+float AudioClip::GetLengthSeconds()
 {
+    const int frequency = GetFrequency();
+    return frequency > 0 ? static_cast<float>(static_cast<double>(GetSampleCount()) / frequency) : 0.0f;
+}
+
+int AudioClip::GetSampleCount()
+{
+    UpdateDownload();
+    if (IsStreamed())
+        return static_cast<int>(std::clamp<std::int64_t>(GetStreamFormat().frames, 0, INT32_MAX));
     return m_Sound != nullptr ? static_cast<int>(m_Sound->GetFrameCount()) : 0;
 }
 
-int AudioClip::GetChannelCount() const
+int AudioClip::GetChannelCount()
 {
-    return m_Sound != nullptr ? m_Sound->channels : 0;
+    UpdateDownload();
+    return IsStreamed() ? GetStreamFormat().channels : m_Sound != nullptr ? m_Sound->channels : 0;
 }
 
-int AudioClip::GetFrequency() const
+int AudioClip::GetFrequency()
 {
-    return m_Sound != nullptr ? m_Sound->frequency : 0;
+    UpdateDownload();
+    return IsStreamed() ? GetStreamFormat().frequency : m_Sound != nullptr ? m_Sound->frequency : 0;
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const
@@ -128,13 +258,15 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples)
 {
-    if (m_Sound == nullptr || offsetSamples < 0)
+    if (!IsStreamed() && (m_Sound == nullptr || offsetSamples < 0))
         return false;
-    if (m_ScriptStream || !m_StreamLocation.path.empty())
+    if (IsStreamed())
     {
         LogError("Cannot set data on streamed sample", GetInstanceID());
         return false;
     }
+    if (offsetSamples < 0)
+        return false;
     const std::int64_t frames = static_cast<std::int64_t>(data.size()) / m_Sound->channels;
     const std::int64_t room = std::max<std::int64_t>(m_Sound->GetFrameCount() - offsetSamples, 0);
     const std::int64_t written = std::min(frames, room);

@@ -1,9 +1,14 @@
-// A sound asset. Its stored form holds the encoded sound inline or, for a clip that streams, where it lies in the
-// file's streaming image; loading decodes it into float frames that the mixer plays. A script may also make a clip of
-// its own length and format and write its samples. Main thread, except that the loading thread may read and build it.
+// A sound asset. Its stored form holds the encoded sound inline, which loading decodes into float frames that the
+// mixer plays, or, for a clip that streams, where it lies in the file's streaming image: such a clip is decoded while
+// it plays, by a stream of its own for each play. A clip may also be fed by a download (Audio/SoundDownload.h), whole
+// once it has arrived or streamed while it arrives, or made by a script: of its own length and format, written by
+// SetData, or fed by a reader as it plays. Main thread, except that the loading thread may read and build it.
 #pragma once
 
+#include "Audio/AudioType.h"
 #include "Audio/SoundData.h"
+#include "Audio/SoundDownload.h"
+#include "Audio/SoundStream.h"
 #include "Core/Containers/dynamic_array.h"
 #include "Objects/NamedObject.h"
 #include "Objects/ObjectClass.h"
@@ -43,19 +48,32 @@ public:
 
     // Made by a script: `lengthSamples` frames of silence that SetData fills.
     void InitFromScript(int lengthSamples, int channels, int frequency, bool is3D, bool stream);
+    // A streamed clip made by script: each play decodes through a producer that `makeProducer` gives.
+    using ProducerFactory = std::function<std::unique_ptr<SoundProducer>()>;
+    void SetScriptProducer(ProducerFactory makeProducer);
+
+    // Fed by a download of `type`: whole once it has arrived, or with `stream` as it arrives. False, logged, when the
+    // type cannot be streamed.
+    bool InitFromDownload(std::shared_ptr<SoundDownload> download, bool stream, AudioType type);
 
     // Fills the samples of a clip made by script from `read`, in blocks of at most `blockSamples` samples. A block
     // that `read` fails (false) is silence.
     using SampleReader = std::function<bool(std::span<float> samples)>;
     void FillFromReader(const SampleReader& read, std::size_t blockSamples = 4096);
 
-    // Null while the clip has no sound.
+    // The decoded sound; null while there is none, and for a clip that streams.
     std::shared_ptr<const SoundData> GetSound() const { return m_Sound; }
-    bool IsReadyToPlay() const { return m_Sound != nullptr; }
-    float GetLengthSeconds() const;
-    int GetSampleCount() const;
-    int GetChannelCount() const;
-    int GetFrequency() const;
+    // What one play of the clip reads: the decoded sound, or a new stream. Null while the clip cannot play.
+    std::shared_ptr<const SoundData> CreatePlayback();
+    bool IsStreamed() const
+    {
+        return m_Kind == Kind::FileStream || m_Kind == Kind::DownloadStream || m_Kind == Kind::ScriptStream;
+    }
+    bool IsReadyToPlay();
+    float GetLengthSeconds();
+    int GetSampleCount();
+    int GetChannelCount();
+    int GetFrequency();
 
     // Frames of interleaved samples from `offsetSamples` on; what lies past the end reads as zeros. False, with
     // nothing done, for a negative offset or a clip with no sound.
@@ -72,7 +90,31 @@ public:
     StreamLocation m_StreamLocation;
 
 private:
+    enum class Kind
+    {
+        Inline,
+        FileStream,
+        Download,
+        DownloadStream,
+        Script,
+        ScriptStream,
+    };
+
+    // The clip's name in messages: a download without one is named by its address.
+    std::string GetSoundName() const;
+    std::shared_ptr<const SoundData> MakeStreamPlayback(std::unique_ptr<SoundProducer> producer);
+    std::unique_ptr<SoundProducer> MakeProducer();
+    // The format of a streamed clip, once it is known; refreshes that of a download.
+    const SoundFormat& GetStreamFormat();
+    // Decodes a whole download once it has arrived.
+    void UpdateDownload();
+
+    Kind m_Kind = Kind::Inline;
     std::shared_ptr<const SoundData> m_Sound;
-    bool m_MadeByScript = false;
-    bool m_ScriptStream = false;
+    SoundFormat m_StreamFormat;
+    std::shared_ptr<SoundDownload> m_Download;
+    // A download's first stream, made when the clip is, so that it is read before the first play.
+    std::shared_ptr<const SoundData> m_FirstPlayback;
+    ProducerFactory m_MakeScriptProducer;
+    bool m_IsDownloadDecoded = false;
 };

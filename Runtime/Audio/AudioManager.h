@@ -15,6 +15,8 @@ class AudioManager final : public GlobalGameManager, public SoundRenderer
 
 public:
     static constexpr int kOutputRate = 44100;
+    // The longest a stepped output waits for one stream before it mixes what there is.
+    static constexpr double kStreamWaitSeconds = 2.0;
 
     explicit AudioManager(MemoryLabel label);
     ~AudioManager() override;
@@ -24,6 +26,8 @@ public:
     void StopOutput();
     // The output's thread.
     void RenderSound(std::span<float> frames, double startSeconds) override { m_Mixer->Mix(frames, startSeconds); }
+    // Main thread, before a stepped output renders: lets the streams that play decode what the mix needs.
+    void PrepareToRender() override { m_Mixer->WaitForStreams(kStreamWaitSeconds); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

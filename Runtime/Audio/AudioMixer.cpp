@@ -33,6 +33,7 @@ void AudioMixer::ReleaseVoice(int voice)
     if (voice < 0 || voice >= kVoiceCount || !m_VoiceTaken[voice])
         return;
     Stop(voice);
+    SetFilter(voice, nullptr);
     m_VoiceTaken[voice] = false;
 }
 
@@ -42,8 +43,15 @@ void AudioMixer::Play(int voice, std::shared_ptr<const SoundData> sound, double 
     if (voice < 0 || voice >= kVoiceCount)
         return;
     const SoundData* playing = sound.get();
+    std::uint32_t generation = 0;
+    if (playing != nullptr && playing->stream != nullptr)
+    {
+        // Asked here, not in the mix, so that the stream decodes from there before the mix needs it.
+        playing->stream->SetLooping(settings.loop);
+        generation = playing->stream->RequestStart(static_cast<std::int64_t>(std::max(position, 0.0)));
+    }
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::Play, voice, playing, position, startFrame, settings});
+    Post({CommandKind::Play, voice, playing, position, startFrame, settings, generation});
 }
 
 void AudioMixer::Stop(int voice)
@@ -62,14 +70,43 @@ void AudioMixer::SetPaused(int voice, bool paused)
 
 void AudioMixer::Seek(int voice, double position)
 {
-    if (voice >= 0 && voice < kVoiceCount)
-        Post({CommandKind::Seek, voice, nullptr, position, 0, {}});
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    std::uint32_t generation = 0;
+    if (SoundStream* stream = FindHeldStream(voice))
+        generation = stream->RequestSeek(static_cast<std::int64_t>(std::max(position, 0.0)));
+    Post({CommandKind::Seek, voice, nullptr, position, 0, {}, generation});
 }
 
 void AudioMixer::SetSettings(int voice, const VoiceSettings& settings)
 {
-    if (voice >= 0 && voice < kVoiceCount)
-        Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    if (SoundStream* stream = FindHeldStream(voice))
+        stream->SetLooping(settings.loop);
+    Post({CommandKind::Settings, voice, nullptr, 0.0, 0, settings});
+}
+
+void AudioMixer::SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter)
+{
+    if (voice < 0 || voice >= kVoiceCount)
+        return;
+    const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
+    for (HeldFilter& held : m_HeldFilters)
+    {
+        if (held.voice == voice)
+        {
+            held.voice = -1;
+            held.releasedAtMix = mixes;
+        }
+    }
+    Command command;
+    command.kind = CommandKind::Filter;
+    command.voice = voice;
+    command.filter = filter.get();
+    if (filter != nullptr)
+        m_HeldFilters.push_back({std::move(filter), voice, 0});
+    Post(command);
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volume)
@@ -85,8 +122,9 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volum
     m_VoiceIsOneShot[voice] = true;
     m_OneShotDone[voice].store(false, std::memory_order_relaxed);
     const SoundData* playing = sound.get();
+    const std::uint32_t generation = playing->stream != nullptr ? playing->stream->RequestStart(0) : 0;
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}});
+    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}, generation});
 }
 
 void AudioMixer::SetAllPaused(bool paused)
@@ -126,6 +164,21 @@ void AudioMixer::LetGoOfSound(int voice)
     }
 }
 
+SoundStream* AudioMixer::FindHeldStream(int voice) const
+{
+    for (const HeldSound& held : m_HeldSounds)
+        if (held.voice == voice && held.sound->stream != nullptr)
+            return held.sound->stream.get();
+    return nullptr;
+}
+
+void AudioMixer::WaitForStreams(double seconds)
+{
+    for (const HeldSound& held : m_HeldSounds)
+        if (held.voice >= 0 && held.sound->stream != nullptr)
+            held.sound->stream->WaitUntilBuffered(seconds);
+}
+
 void AudioMixer::CollectSounds()
 {
     for (int voice = 0; voice < kVoiceCount; ++voice)
@@ -142,6 +195,8 @@ void AudioMixer::CollectSounds()
     const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
     std::erase_if(m_HeldSounds,
                   [&](const HeldSound& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
+    std::erase_if(m_HeldFilters,
+                  [&](const HeldFilter& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
 }
 
 AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
@@ -197,9 +252,16 @@ void AudioMixer::RunCommand(const Command& command)
     switch (command.kind)
     {
     case CommandKind::Play:
-    case CommandKind::OneShot:
+    case CommandKind::OneShot: {
+        AudioVoiceFilter* filter = voice.filter;
         voice = {command.sound, std::max(command.position, 0.0),     command.startFrame, command.settings,
                  false,         command.kind == CommandKind::OneShot};
+        voice.generation = command.generation;
+        voice.filter = filter;
+        break;
+    }
+    case CommandKind::Filter:
+        voice.filter = command.filter;
         break;
     case CommandKind::Stop:
         voice.sound = nullptr;
@@ -212,6 +274,7 @@ void AudioMixer::RunCommand(const Command& command)
         break;
     case CommandKind::Seek:
         voice.position = std::max(command.position, 0.0);
+        voice.generation = command.generation;
         break;
     case CommandKind::Settings:
         voice.settings = command.settings;
@@ -282,6 +345,8 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
         {
             std::fill(voiceBlock.begin(), voiceBlock.end(), 0.0f);
             MixVoice(voice, voiceBlock, firstFrame);
+            if (voice.filter != nullptr)
+                voice.filter->Process(voiceBlock, kOutputChannels);
             for (std::size_t index = 0; index < frames.size(); ++index)
                 frames[index] += voiceBlock[index];
             tap.Write(voiceBlock);
@@ -304,9 +369,74 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
             sample *= master;
 }
 
+double AudioMixer::GetStep(const Voice& voice) const
+{
+    const SoundData& sound = *voice.sound;
+    const int frequency = sound.stream != nullptr ? sound.stream->GetFormat().frequency : sound.frequency;
+    return static_cast<double>(voice.settings.pitch) * frequency / m_OutputRate;
+}
+
+void AudioMixer::MixStreamVoice(Voice& voice, std::span<float> frames, std::int64_t first)
+{
+    SoundStream& stream = *voice.sound->stream;
+    voice.starved = false;
+    if (!stream.IsReady())
+    {
+        voice.starved = !stream.HasFailed();
+        if (stream.HasFailed())
+            voice.sound = nullptr;
+        return;
+    }
+    const int channels = stream.GetFormat().channels;
+    const double step = GetStep(voice);
+    const float volume = voice.settings.volume;
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    for (std::int64_t frame = first; frame < count; ++frame)
+    {
+        const float* here = nullptr;
+        std::int64_t end = 0;
+        SoundStream::Fetch fetch =
+            stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here, end, false);
+        if (fetch == SoundStream::Fetch::Ended && voice.settings.loop && end > 0)
+        {
+            voice.position = std::fmod(voice.position - static_cast<double>(end), static_cast<double>(end));
+            fetch = stream.Read(static_cast<std::int64_t>(voice.position), voice.generation, here, end, false);
+        }
+        if (fetch == SoundStream::Fetch::Ended)
+        {
+            voice.sound = nullptr;
+            return;
+        }
+        if (fetch == SoundStream::Fetch::Waiting)
+        {
+            // Silence, and the place is held until the frames are there.
+            voice.starved = true;
+            return;
+        }
+        const double index = std::floor(voice.position);
+        const float fraction = static_cast<float>(voice.position - index);
+        const float* there = nullptr;
+        if (fraction != 0.0f && stream.Read(static_cast<std::int64_t>(index) + 1, voice.generation, there, end, true) !=
+                                    SoundStream::Fetch::Found)
+            there = nullptr;
+        for (int channel = 0; channel < kOutputChannels; ++channel)
+        {
+            const int from = channel < channels ? channel : channels - 1;
+            const float sample =
+                fraction == 0.0f || there == nullptr ? here[from] : here[from] + (there[from] - here[from]) * fraction;
+            frames[static_cast<std::size_t>(frame * kOutputChannels + channel)] += sample * volume;
+        }
+        voice.position += step;
+    }
+}
+
 void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame)
 {
     const SoundData& sound = *voice.sound;
+    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
+    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
+    if (sound.stream != nullptr)
+        return MixStreamVoice(voice, frames, first);
     const std::int64_t length = sound.GetFrameCount();
     const int channels = sound.channels;
     if (length <= 0)
@@ -314,10 +444,8 @@ void AudioMixer::MixVoice(Voice& voice, std::span<float> frames, std::int64_t fi
         voice.sound = nullptr;
         return;
     }
-    const double step = static_cast<double>(voice.settings.pitch) * sound.frequency / m_OutputRate;
+    const double step = GetStep(voice);
     const float volume = voice.settings.volume;
-    const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kOutputChannels;
-    const std::int64_t first = std::clamp<std::int64_t>(voice.startFrame - firstFrame, 0, count);
     for (std::int64_t frame = first; frame < count; ++frame)
     {
         if (voice.position >= static_cast<double>(length))
@@ -354,10 +482,7 @@ void AudioMixer::Publish(int number)
     published.playing.store(playing);
     published.paused.store(voice.paused);
     published.position.store(voice.position);
-    published.step.store(playing && !voice.paused
-                             ? static_cast<double>(voice.settings.pitch) * voice.sound->frequency / m_OutputRate
-                             : 0.0,
-                         std::memory_order_relaxed);
+    published.step.store(playing && !voice.paused && !voice.starved ? GetStep(voice) : 0.0, std::memory_order_relaxed);
     published.mixedFrames.store(m_MixedFrames.load());
     published.sequence.store(sequence + 2);
 }

@@ -9,6 +9,7 @@
 
 #include "Audio/SampleTap.h"
 #include "Audio/SoundData.h"
+#include "Audio/SoundStream.h"
 
 #include <array>
 #include <atomic>
@@ -16,6 +17,15 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+// Changes one voice's sound after it is mixed and before it joins the others: the script filter hook. Process runs
+// on the output's thread; the mixer holds the filter, on the main thread, until it can no longer run.
+class AudioVoiceFilter
+{
+public:
+    virtual ~AudioVoiceFilter() = default;
+    virtual void Process(std::span<float> frames, int channels) = 0;
+};
 
 class AudioMixer
 {
@@ -75,6 +85,8 @@ public:
     void SetPaused(int voice, bool paused);
     void Seek(int voice, double position);
     void SetSettings(int voice, const VoiceSettings& settings);
+    // The voice's filter from the next mix on, across its plays; null for none.
+    void SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter);
     // Plays the sound once on a voice of its own, which is given back when it ends.
     void PlayOneShot(std::shared_ptr<const SoundData> sound, float volume);
     // Silences the whole output and holds every voice where it is.
@@ -92,6 +104,9 @@ public:
 
     // Main thread, once a frame: lets go of the sounds that no voice can still read.
     void CollectSounds();
+    // Main thread: waits, at most `seconds` for each, until the streams of the held sounds have filled their rings or
+    // ended, so that a stepped run mixes the same sound each time.
+    void WaitForStreams(double seconds);
 
 private:
     enum class CommandKind : std::uint8_t
@@ -103,6 +118,7 @@ private:
         Seek,
         Settings,
         OneShot,
+        Filter,
     };
 
     struct Command
@@ -113,6 +129,9 @@ private:
         double position = 0.0;
         std::int64_t startFrame = 0;
         VoiceSettings settings;
+        // The stream generation that holds the frames from `position` on.
+        std::uint32_t generation = 0;
+        AudioVoiceFilter* filter = nullptr;
     };
 
     // Owned by the output thread.
@@ -124,6 +143,10 @@ private:
         VoiceSettings settings;
         bool paused = false;
         bool oneShot = false;
+        std::uint32_t generation = 0;
+        // A stream had not decoded the frames that the last block needed.
+        bool starved = false;
+        AudioVoiceFilter* filter = nullptr;
         // Frames of silence its tap still needs after it fell silent.
         std::int64_t tapSilenceLeft = 0;
     };
@@ -152,6 +175,9 @@ private:
     void RunCommand(const Command& command);
     void MixBlock(std::span<float> frames, std::int64_t firstFrame);
     void MixVoice(Voice& voice, std::span<float> frames, std::int64_t firstFrame);
+    void MixStreamVoice(Voice& voice, std::span<float> frames, std::int64_t first);
+    double GetStep(const Voice& voice) const;
+    SoundStream* FindHeldStream(int voice) const;
     void Publish(int voice);
     void HoldSound(int voice, std::shared_ptr<const SoundData> sound);
     void LetGoOfSound(int voice);
@@ -186,4 +212,11 @@ private:
     std::array<bool, kVoiceCount> m_VoiceTaken{};
     std::array<bool, kVoiceCount> m_VoiceIsOneShot{};
     std::vector<HeldSound> m_HeldSounds;
+    struct HeldFilter
+    {
+        std::shared_ptr<AudioVoiceFilter> filter;
+        int voice = -1;
+        std::uint64_t releasedAtMix = 0;
+    };
+    std::vector<HeldFilter> m_HeldFilters;
 };

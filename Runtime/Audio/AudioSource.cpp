@@ -1,7 +1,9 @@
 #include "Audio/AudioSource.h"
 
+#include "Audio/AudioCustomFilter.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Objects/GameObject.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Platform/RealtimeClock.h"
 
@@ -74,23 +76,27 @@ void AudioSource::Play(double delaySeconds)
 {
     AudioMixer* mixer = GetMixer();
     AudioClip* clip = GetClip();
-    if (mixer == nullptr || clip == nullptr || clip->GetSound() == nullptr)
+    if (mixer == nullptr || clip == nullptr)
         return;
     if (m_State == PlayState::Paused)
     {
         UnPause();
         return;
     }
+    std::shared_ptr<const SoundData> sound = clip->CreatePlayback();
+    if (sound == nullptr)
+        return;
     if (m_Voice < 0)
         m_Voice = mixer->AcquireVoice();
     if (m_Voice < 0)
         return;
+    UpdateFilter();
     const AudioManager& manager = *GetAudioManager();
     const std::int64_t startFrame =
         delaySeconds > 0.0
             ? static_cast<std::int64_t>(std::llround(manager.GetClockFrames() + delaySeconds * mixer->GetOutputRate()))
             : 0;
-    mixer->Play(m_Voice, clip->GetSound(), m_StartPosition, startFrame, GetVoiceSettings());
+    mixer->Play(m_Voice, std::move(sound), m_StartPosition, startFrame, GetVoiceSettings());
     NoteCommand();
     m_State = PlayState::Playing;
     m_LastReported = m_StartPosition;
@@ -148,8 +154,8 @@ bool AudioSource::IsPlaying() const
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
-    if (AudioMixer* mixer = GetMixer(); mixer != nullptr && clip.GetSound() != nullptr)
-        mixer->PlayOneShot(clip.GetSound(), (m_Mute ? 0.0f : m_Volume) * volumeScale);
+    if (AudioMixer* mixer = GetMixer(); mixer != nullptr)
+        mixer->PlayOneShot(clip.CreatePlayback(), (m_Mute ? 0.0f : m_Volume) * volumeScale);
 }
 
 void AudioSource::SetVolume(float volume)
@@ -168,6 +174,15 @@ void AudioSource::SetLoop(bool loop)
 {
     m_Loop = loop;
     ApplySettings();
+}
+
+void AudioSource::UpdateFilter()
+{
+    AudioMixer* mixer = GetMixer();
+    if (mixer == nullptr || m_Voice < 0)
+        return;
+    const GameObject* gameObject = GetGameObject();
+    mixer->SetFilter(m_Voice, gameObject != nullptr ? GetAudioCustomFilterChain(*gameObject) : nullptr);
 }
 
 void AudioSource::GetOutputData(std::span<float> samples, int channel) const
@@ -200,7 +215,7 @@ double AudioSource::GetSamplePosition() const
     const double position = mixer->GetHeardPosition(m_Voice, GetRealtimeSinceStartup());
     if (position < 0.0)
         return m_StartPosition;
-    const AudioClip* clip = GetClip();
+    AudioClip* clip = GetClip();
     const double length = clip != nullptr ? clip->GetSampleCount() : 0.0;
     // A small step back is the output clock's rounding; a large one is a loop.
     if (position < m_LastReported && m_LastReported - position < length / 2)
@@ -231,13 +246,13 @@ void AudioSource::SetSamplePosition(double frames)
 
 double AudioSource::GetTime() const
 {
-    const AudioClip* clip = GetClip();
+    AudioClip* clip = GetClip();
     return clip != nullptr && clip->GetFrequency() > 0 ? GetSamplePosition() / clip->GetFrequency() : 0.0;
 }
 
 void AudioSource::SetTime(double seconds)
 {
-    const AudioClip* clip = GetClip();
+    AudioClip* clip = GetClip();
     if (clip != nullptr && clip->GetFrequency() > 0)
         SetSamplePosition(seconds * clip->GetFrequency());
 }

@@ -43,6 +43,9 @@ public:
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
 
+    // Passes this source's sound through the script filters of its game object, from the next mix on.
+    void UpdateFilter();
+
     // The newest samples this source put out on `channel`, before the master volume; zeros when it is silent.
     void GetOutputData(std::span<float> samples, int channel) const;
     // Their spectrum: `bins.size()` bins, a power of two from 64 to 8192; anything else is refused with an error.

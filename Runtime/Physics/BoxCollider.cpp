@@ -2,8 +2,10 @@
 
 #include "Core/Math/Matrix3x3f.h"
 #include "Core/Math/Quaternionf.h"
+#include "Objects/GameObject.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
+#include "Physics/GameObjectLocalBounds.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -27,6 +29,19 @@ void BoxCollider::ResetDefaults()
 {
     m_Center = Vector3f::kZero;
     m_Size = Vector3f::kOne;
+}
+
+void BoxCollider::ResetFromContext()
+{
+    AABB bounds;
+    GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && GetGameObjectLocalBounds(*gameObject, bounds))
+    {
+        m_Size = bounds.extent * 2.0f;
+        m_Center = bounds.center;
+        return;
+    }
+    ResetDefaults();
 }
 
 Vector3f BoxCollider::GetHalfExtents() const

@@ -15,6 +15,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void ResetDefaults() override;
+    // Fits the box to the game object's geometry: twice its local bounds' extent, around their centre.
+    void ResetFromContext() override;
 
     const Vector3f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector3f& center) { m_Center = center; }

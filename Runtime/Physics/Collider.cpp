@@ -2,6 +2,8 @@
 
 #include "Core/Log/Log.h"
 #include "Objects/GameObject.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/PhysicsManager.h"
@@ -27,7 +29,17 @@ void Collider::Transfer(TransferFunction& transfer)
 
 INSTANTIATE_OBJECT_TRANSFER(Collider);
 
-void Collider::InitializeClass() {}
+void Collider::InitializeClass()
+{
+    // A collider moved below another rigidbody, or out from under one, goes over to it.
+    GetMessageHandler().RegisterReceiver(
+        kClassID, Messages::kOnTransformChanged, [](Object& self, MessageID, const MessageArgument& argument) {
+            auto& collider = static_cast<Collider&>(self);
+            if ((argument.AsInt() & Transform::kParentChanged) != 0 && collider.HasShape() &&
+                collider.GetAttachedRigidbody() != collider.FindNewAttachedRigidbody(nullptr))
+                collider.Recreate();
+        });
+}
 
 Collider::Collider(MemoryLabel label) : Super(label) {}
 
@@ -190,6 +202,57 @@ btCollisionShape* Collider::GetKitShape()
             m_KitObject->setCollisionShape(m_KitShape.get());
     }
     return m_KitShape.get();
+}
+
+bool Collider::SweepCapsule(const CapsuleSweep& sweep, RaycastHit& hit) const
+{
+    if (GetTransform() == nullptr || !IsShapeValid())
+        return false;
+    const btVector3 point1(sweep.point1.x, sweep.point1.y, sweep.point1.z);
+    const btVector3 point2(sweep.point2.x, sweep.point2.y, sweep.point2.z);
+    const btVector3 axis = point2 - point1;
+    const btScalar height = axis.length();
+    // The kit's capsule lies along its y axis; a capsule whose centres meet is a sphere.
+    std::unique_ptr<btConvexShape> capsule;
+    btQuaternion orientation = btQuaternion::getIdentity();
+    if (height > 0.00001f)
+    {
+        capsule = std::make_unique<btCapsuleShape>(sweep.radius, height);
+        btVector3 up(0.0f, 1.0f, 0.0f);
+        btVector3 along = axis / height;
+        orientation = shortestArcQuatNormalize2(up, along);
+    }
+    else
+    {
+        capsule = std::make_unique<btSphereShape>(sweep.radius);
+    }
+    const btVector3 start = (point1 + point2) * 0.5f;
+    const btVector3 motion = btVector3(sweep.direction.x, sweep.direction.y, sweep.direction.z) * sweep.distance;
+    const btTransform from(orientation, start);
+    const btTransform to(orientation, start + motion);
+
+    std::unique_ptr<btCollisionShape> shape = CreateKitShape();
+    shape->setMargin(0.0f);
+    const Vector3f position = GetShapePosition();
+    const Quaternionf rotation = GetShapeRotation();
+    const btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                           btVector3(position.x, position.y, position.z));
+    btCollisionObject object;
+    object.setCollisionShape(shape.get());
+    object.setWorldTransform(pose);
+    btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
+    btCollisionWorld::objectQuerySingle(capsule.get(), from, to, &object, shape.get(), pose, result, 0.0f);
+    if (!result.hasHit())
+        return false;
+    const btVector3 normal =
+        result.m_hitNormalWorld.length2() > 0.0f ? result.m_hitNormalWorld.normalized() : -motion.normalized();
+    hit.point = {result.m_hitPointWorld.x(), result.m_hitPointWorld.y(), result.m_hitPointWorld.z()};
+    hit.normal = {normal.x(), normal.y(), normal.z()};
+    hit.faceIndex = 0;
+    hit.distance = result.m_closestHitFraction * sweep.distance;
+    hit.barycentric = {};
+    hit.collider = const_cast<Collider*>(this);
+    return true;
 }
 
 Quaternionf Collider::GetShapeRotation() const

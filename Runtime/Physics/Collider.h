@@ -49,6 +49,9 @@ public:
 
     // Fills `hit` when the ray enters the shape within `maxDistance`. A ray that starts inside misses.
     virtual bool RaycastShape(const PhysicsRay& ray, float maxDistance, RaycastHit& hit) const = 0;
+    // Fills `hit` when the swept capsule meets the shape, at the shape's pose from its transform now; the distance is
+    // how far the capsule went. The shape is exact, with no collision margin.
+    bool SweepCapsule(const CapsuleSweep& sweep, RaycastHit& hit) const;
     virtual AABB GetShapeBounds() const = 0;
     // Whether the shape's values are usable; an unusable one makes no shape.
     virtual bool IsShapeValid() const = 0;

@@ -11,6 +11,7 @@
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/KitMemory.h"
+#include "Physics/KitRaycast.h"
 #include "Physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -42,6 +43,12 @@ Collider* ShapeCollider(const KitOwner& owner, int childIndex)
 InstanceID IDOf(const Object* object)
 {
     return object != nullptr ? object->GetInstanceID() : kNoInstanceID;
+}
+
+KitRaycast& GetKitRaycast()
+{
+    static KitRaycast s_Raycast;
+    return s_Raycast;
 }
 
 Vector3f FromKit(const btVector3& v)
@@ -382,59 +389,6 @@ void PhysicsManager::SetLayerCollisionMatrix(const std::vector<std::uint32_t>& m
     std::copy_n(matrix.begin(), std::min<std::size_t>(matrix.size(), kLayerCount), m_LayerCollisionMatrix.begin());
 }
 
-template <class Visit>
-void PhysicsManager::VisitHits(const PhysicsRay& ray, float distance, std::uint32_t layerMask, Visit&& visit) const
-{
-    if (std::isnan(distance))
-        return;
-    const float maxDistance = std::isinf(distance) ? std::numeric_limits<float>::max() : distance;
-    // A copy: a collider may leave the world while its hit is handled.
-    const std::vector<Collider*> colliders = Collider::GetWorldColliders();
-    for (Collider* collider : colliders)
-    {
-        const GameObject* gameObject = collider->GetGameObject();
-        if (gameObject == nullptr || (layerMask >> (gameObject->GetLayer() & 31u) & 1u) == 0 ||
-            collider->IsHiddenFromRaycasts())
-            continue;
-        RaycastHit hit;
-        if (collider->RaycastShape(ray, maxDistance, hit) && !visit(hit))
-            return;
-    }
-}
-
-bool PhysicsManager::Raycast(const PhysicsRay& ray, float distance, RaycastHit& hit, std::uint32_t layerMask) const
-{
-    bool found = false;
-    VisitHits(ray, distance, layerMask, [&](const RaycastHit& candidate) {
-        if (!found || candidate.distance < hit.distance)
-            hit = candidate;
-        found = true;
-        return true;
-    });
-    return found;
-}
-
-const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const PhysicsRay& ray, float distance,
-                                                          std::uint32_t layerMask)
-{
-    m_RaycastAllHits.clear();
-    VisitHits(ray, distance, layerMask, [&](const RaycastHit& candidate) {
-        m_RaycastAllHits.push_back(candidate);
-        return true;
-    });
-    return m_RaycastAllHits;
-}
-
-bool PhysicsManager::RaycastAny(const PhysicsRay& ray, float distance, std::uint32_t layerMask) const
-{
-    bool found = false;
-    VisitHits(ray, distance, layerMask, [&](const RaycastHit&) {
-        found = true;
-        return false;
-    });
-    return found;
-}
-
 PhysicsManager* GetPhysicsManager()
 {
     return GetManagerSlot<PhysicsManager>(ManagerSlot::PhysicsManager);
@@ -446,5 +400,6 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
-    RegisterObjectClass<PhysicsManager>();
+    RegisterObjectClass<PhysicsManager>(
+        {.initialize = [] { SetRaycastInterface(&GetKitRaycast()); }, .cleanUp = [] { SetRaycastInterface(nullptr); }});
 }

@@ -79,6 +79,11 @@ public:
     // Every hit, in the order the colliders entered the world. The list holds until the next call.
     const std::vector<RaycastHit>& RaycastAll(const PhysicsRay& ray, float distance, std::uint32_t layerMask);
     bool RaycastAny(const PhysicsRay& ray, float distance, std::uint32_t layerMask) const;
+    // The first collider that a capsule (the segment point1-point2 grown by `radius`) meets when it moves along the
+    // unit `direction` for `distance`; an infinite distance goes 1000000. A collider the capsule already overlaps is
+    // met at distance 0. A negative or non-finite radius meets nothing.
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float distance, RaycastHit& hit, std::uint32_t layerMask) const;
 
 private:
     struct Kit;

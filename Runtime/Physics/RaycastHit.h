@@ -25,3 +25,14 @@ struct PhysicsRay
     Vector3f origin;
     Vector3f direction;
 };
+
+// A capsule moved in a straight line: the segment between its two centres, its radius, a unit direction and how far
+// it goes (finite).
+struct CapsuleSweep
+{
+    Vector3f point1;
+    Vector3f point2;
+    float radius = 0.0f;
+    Vector3f direction;
+    float distance = 0.0f;
+};

@@ -14,6 +14,9 @@ public:
     // Fills `frames`, interleaved stereo. `startSeconds` is the real time (Platform/RealtimeClock) at which the output
     // began playing what was rendered before them. Must not allocate, read a file or wait for the main thread.
     virtual void RenderSound(std::span<float> frames, double startSeconds) = 0;
+    // Called by an output that renders on the main thread, before RenderSound: the renderer may wait there for work
+    // of its own threads, so that a stepped run sounds the same each time.
+    virtual void PrepareToRender() {}
 };
 
 class SoundOutput

@@ -3,6 +3,7 @@
 #include "Animation/AnimationClasses.h"
 #include "Audio/AudioClasses.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Gui/GuiClasses.h"
 #include "Input/InputManager.h"
 #include "Physics/PhysicsManager.h"
 #include "Scripting/ScriptingClasses.h"
@@ -16,5 +17,6 @@ void RegisterEngineClasses()
     RegisterAudioClasses();
     RegisterInputClasses();
     RegisterTextClasses();
+    RegisterGuiClasses();
     RegisterPhysicsClasses();
 }

@@ -22,6 +22,7 @@
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
 #include "Player/GlobalManagers.h"
+#include "Text/TextMeshGenerator.h"
 
 namespace
 {
@@ -120,6 +121,8 @@ void StartLevel()
 
 void PostLevelLoad()
 {
+    // Meshes of texts refer to fonts the level may have taken away.
+    ClearTextMeshGeneratorCache();
     UnloadUnusedAssets();
     StartLevel();
 }

@@ -12,16 +12,21 @@
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
+#include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingManager.h"
 #include "Services/Social/GameCenter.h"
+#include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
 
@@ -62,6 +67,13 @@ void IntegrateLoadedObjects()
     GetPreloadManager().UpdatePreloading();
 }
 
+// Texts not drawn or asked for in the last frames are laid out again when they come back.
+void TrimTextMeshes()
+{
+    if (const TimeManager* time = GetTimeManager())
+        TrimTextMeshGeneratorCache(time->GetFrameCount());
+}
+
 // The axes from this frame's keys, mouse and joysticks, before the scripts read them.
 void ProcessInput()
 {
@@ -77,6 +89,20 @@ void RememberTextFieldInput()
 {
     const InputManager* input = GetInputManager();
     s_HadTextFieldInput = input != nullptr && input->GetTextFieldInput();
+}
+
+// Every GUI event queued since the last frame, in order, through the scripts' GUI passes.
+void ProcessGUIEvents()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->ProcessEvents();
+}
+
+// The scripts' GUI drawn over what the cameras rendered.
+void RepaintGUI()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->Repaint();
 }
 
 // What went down or up and the typed text belong to one frame. A text field that took the keyboard during the frame
@@ -143,6 +169,31 @@ void RunFixedSteps()
         physics->OnAfterFixedSteps();
 }
 
+// Whether the immediate-mode GUI used the mouse in this frame's events, as the GUI manager's input step just before
+// the mouse messages left it.
+bool GuiUsedMouseThisFrame()
+{
+    const GUIManager* gui = GetGUIManager();
+    return gui != nullptr && gui->GetLastMouseUsed();
+}
+
+// OnMouseDown and the other mouse messages to the objects under the pointer, through the scripts' SendMouseEvents.
+void SendMouseEvents()
+{
+    const BuildSettings* settings = GetBuildSettings();
+    ScriptingManager* scripting = GetScriptingManager();
+    if (!IsPlayingFlagSet() || settings == nullptr || !settings->UsesOnMouseEvents() || scripting == nullptr)
+        return;
+    ScriptingMethod* method = scripting->GetCommonClasses().GetMethod(CommonSlot::DoSendMouseEvents);
+    if (method == nullptr)
+        return;
+    constexpr int kSkipTextureCameras = 1;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(GuiUsedMouseThisFrame() ? 1 : 0);
+    invocation.arguments.AddInt(kSkipTextureCameras);
+    invocation.Invoke();
+}
+
 void RunUpdates()
 {
     GetBehaviourManager().Update();
@@ -186,6 +237,8 @@ void Render()
         GetRenderManager().SetWindowRect(
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
     GetRenderManager().RenderFrame();
+    if (GetGfxDevice().IsValidState())
+        RepaintGUI();
 }
 
 // Lets go of the sounds that the mixer can no longer read.
@@ -234,11 +287,14 @@ void PlayerLoop()
     UpdateTime();
     UpdateWebRequests();
     IntegrateLoadedObjects();
+    TrimTextMeshes();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
     RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
+    ProcessGUIEvents();
+    SendMouseEvents();
     RunUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);

@@ -1,6 +1,7 @@
 #include "Player/PlayerStartup.h"
 #include "Animation/AnimationClasses.h"
 #include "Player/EngineClasses.h"
+#include "Text/TextMeshGenerator.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -16,6 +17,7 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
@@ -115,6 +117,9 @@ void RegisterAllClassIDs()
 
 void CleanupEngine()
 {
+    // The windows let go of their managed objects while the runtime still runs.
+    DestroyGUIManager();
+    ClearTextMeshGeneratorCache();
     DestroyAllObjects();
     ResetBuiltinTextures();
     CleanupGfxDevice();

@@ -1,5 +1,6 @@
 #include "Player/ScriptingStartup.h"
 
+#include "Audio/AudioCustomFilter.h"
 #include "Bindings/InternalCallTable.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
@@ -39,6 +40,7 @@ bool InitializeScripting(std::string_view dataFolder)
     SetScriptingHooks(&s_Hooks);
     SetLevelLoader(&GetPlayerLevelLoader());
     SetWebRequestWait(WaitForWebRequest);
+    InstallAudioCustomFilterHook();
     return true;
 }
 
@@ -48,6 +50,7 @@ void CleanupScripting()
         SetLevelLoader(nullptr);
     if (GetWebRequestWait() == WaitForWebRequest)
         SetWebRequestWait(nullptr);
+    RemoveAudioCustomFilterHook();
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

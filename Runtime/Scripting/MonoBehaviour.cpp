@@ -1,5 +1,7 @@
 #include "Scripting/MonoBehaviour.h"
 
+#include "Scripting/AudioFilterRead.h"
+
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Objects/GameObject.h"
@@ -11,6 +13,7 @@
 #include "Objects/Messages/MessageHandler.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Scripting/AudioFilterRead.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
@@ -105,10 +108,22 @@ void MonoBehaviour::OnLoaded(LoadMode mode)
     Super::OnLoaded(mode);
 }
 
+namespace
+{
+GUIBehaviourHooks s_GUIHooks;
+} // namespace
+
+void SetGUIBehaviourHooks(const GUIBehaviourHooks& hooks)
+{
+    s_GUIHooks = hooks;
+}
+
 void MonoBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr)
         return;
+    if (s_GUIHooks.add != nullptr && GetMethod(ScriptMethod::OnGUI) != nullptr)
+        s_GUIHooks.add(*this);
     if (GetMethod(ScriptMethod::Start) != nullptr || GetMethod(ScriptMethod::Main) != nullptr)
         CallDelayed(DelayedStartCall, PPtr<Object>(this), kStartAtOnce, nullptr, 0.0f, nullptr, kStartPasses);
     RegisterUpdateCallbacks();
@@ -123,6 +138,11 @@ void MonoBehaviour::AddToManager()
     }
     if (GetMethod(ScriptMethod::OnEnable) != nullptr && IsGameObjectActive())
         CallMethodInactive(GetMethod(ScriptMethod::OnEnable));
+    if (!goesOn())
+        return;
+    if (AudioCustomFilterHook hook = GetAudioCustomFilterHook();
+        hook != nullptr && GetMethod(ScriptMethod::OnAudioFilterRead) != nullptr && IsGameObjectActive())
+        hook(*this, true);
 }
 
 void MonoBehaviour::RegisterUpdateCallbacks()
@@ -139,6 +159,8 @@ void MonoBehaviour::RegisterUpdateCallbacks()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    if (s_GUIHooks.remove != nullptr)
+        s_GUIHooks.remove(*this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -156,6 +178,9 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* delayedCalls = GetDelayedCallManager())
             delayedCalls->CancelCallDelayed(PPtr<Object>(this), DelayedStartCall);
     }
+    // Told whether or not the method is still there: the hook forgets what it knew of this behaviour.
+    if (AudioCustomFilterHook hook = GetAudioCustomFilterHook(); hook != nullptr && FindObjectInMemory(self) != nullptr)
+        hook(*this, false);
 }
 
 void MonoBehaviour::Deactivate(DeactivateMode mode)

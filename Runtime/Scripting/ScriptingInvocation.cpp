@@ -172,6 +172,20 @@ MonoObject* InvokeStaticMethodByClassName(std::string_view className, std::strin
     return InvokeStatic(method, arguments, nullptr);
 }
 
+bool InvokeWrapperMethod(const Object& object, std::string_view methodName)
+{
+    MonoObject* wrapper = ToMono(object.GetScriptingObject());
+    if (wrapper == nullptr || !CheckThreadIsAttached())
+        return false;
+    ScriptingInvocation invocation(mono_object_get_class(wrapper), methodName);
+    if (invocation.method == nullptr)
+        return false;
+    invocation.object = wrapper;
+    invocation.context = &object;
+    invocation.Invoke();
+    return true;
+}
+
 bool CheckThreadIsAttached()
 {
     // The runtime's current thread cannot be asked for on a thread that it does not know; its domain can.

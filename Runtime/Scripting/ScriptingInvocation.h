@@ -59,5 +59,9 @@ MonoObject* InvokeMethodByNameWithException(MonoClass* klass, std::string_view m
 // Looks for the class in the engine's namespaces of every loaded assembly.
 MonoObject* InvokeStaticMethodByClassName(std::string_view className, std::string_view methodName, void** arguments);
 
+// Calls a parameterless method of the object's managed wrapper, found by name on the wrapper's class. False, and
+// nothing called, when the object has no wrapper or its class no such method; an exception is logged.
+bool InvokeWrapperMethod(const Object& object, std::string_view methodName);
+
 // Whether the calling thread may run managed code. Logs when it may not.
 bool CheckThreadIsAttached();

@@ -1,6 +1,7 @@
 #include "Text/DynamicFontTexture.h"
 
 #include "Core/Log/Log.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <algorithm>
@@ -255,6 +256,9 @@ void DynamicFontTexture::NotifyRebuilt()
 bool DynamicFontTexture::RequestCharactersInTexture(std::u16string_view text, int size, int style,
                                                     const std::vector<TextFormatChange>& formatChanges)
 {
+    // The player's frame count marks what this frame rendered; without a time manager the frame stays as set.
+    if (const TimeManager* time = GetTimeManager(); time != nullptr)
+        m_Frame = time->GetFrameCount();
     if (!m_Built && !RebuildDynamicTexture())
         return false;
 

@@ -11,6 +11,7 @@
 #include "Core/Math/Rectf.h"
 #include "Objects/CharacterInfo.h"
 #include "Text/FontFaces.h"
+#include "Text/TextFont.h"
 #include "Text/TextMarkup.h"
 
 #include <cstdint>
@@ -20,9 +21,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-class DynamicFontTexture
+class DynamicFontTexture final : public TextFont
 {
 public:
     // Called with the pixels of a rectangle of the texture; the whole texture, zeroed, after a rebuild.
@@ -37,19 +39,22 @@ public:
     // New families for the faces: the texture is rebuilt empty and cached text meshes are dropped, with no callback.
     void SetFontNames(std::vector<std::string> names);
     bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
-                                    const std::vector<TextFormatChange>& formatChanges = {});
+                                    const std::vector<TextFormatChange>& formatChanges = {}) override;
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.
-    const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style);
+    const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style) override;
 
+    // The frame whose rendered characters a rebuild keeps; a request takes the time manager's frame count when
+    // there is one.
     void SetFrame(int frame) { m_Frame = frame; }
     void SetUploadHook(UploadHook hook) { m_Upload = std::move(hook); }
     // Runs after a request rebuilt the texture, also when it failed at the limit; never from inside itself.
     void SetTextureRebuiltCallback(std::function<void()> callback) { m_Rebuilt = std::move(callback); }
 
-    int GetFontSize() const { return m_FontSize; }
+    bool IsDynamic() const override { return true; }
+    int GetFontSize() const override { return m_FontSize; }
     // At the font's own size, as the faces gave them at the last build.
-    float GetAscent() const { return m_Ascent; }
-    float GetLineSpacing() const { return m_LineSpacing; }
+    float GetAscent() const override { return m_Ascent; }
+    float GetLineSpacing() const override { return m_LineSpacing; }
     int GetTexWidth() const { return static_cast<int>(m_TexWidth); }
     int GetTexHeight() const { return static_cast<int>(m_TexHeight); }
     int GetBlockSize() const { return static_cast<int>(m_BlockSize); }

@@ -1,20 +1,30 @@
 // The font asset: a font's stored settings, its glyph table (for a font drawn from a prepared texture), kerning
 // pairs, the bytes of its font file, the family names to look for on the device and the fonts to fall back on. A
-// dynamic font (convert case -2) renders its glyphs when text asks for them and stores no glyph table. Main thread.
+// dynamic font (convert case -2) renders its glyphs when text asks for them and stores no glyph table: once loaded it
+// owns its faces and the packer of its glyph texture, whose pixels it writes into its Texture2D on the device, one
+// rectangle at a time. A rebuild of that texture calls the managed font's rebuild callback. Main thread.
 #pragma once
 
 #include "Objects/CharacterInfo.h"
 #include "Objects/ClassRegistry.h"
 #include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"
+#include "Text/TextMarkup.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+class DynamicFontTexture;
+class FontFaces;
+class StaticFontTable;
+class TextFont;
 class Material;
 class Texture;
+class Texture2D;
 
 class Font final : public NamedObject
 {
@@ -24,10 +34,39 @@ public:
     static constexpr int kDynamicConvertCase = -2;
     using KerningPair = std::pair<std::pair<std::uint16_t, std::uint16_t>, float>;
 
-    explicit Font(MemoryLabel label) : Super(label) {}
+    explicit Font(MemoryLabel label);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // A dynamic font opens its faces and starts an empty texture; one without names takes "Arial".
+    void OnLoaded(LoadMode mode) override;
+
+    // The glyph packer of a dynamic font; null for another font or before the font is loaded.
+    DynamicFontTexture* GetDynamicTexture() const { return m_Dynamic.get(); }
+    // What text layout draws with: the packer, or the table of a font drawn from a prepared texture. Null before the
+    // font is loaded.
+    TextFont* GetTextFont() const;
+    Material* GetDefaultMaterial() const;
+    void SetDefaultMaterial(Material* material);
+    Texture* GetTexture() const;
+    void SetTexture(Texture* texture);
+    // Puts the characters a text needs into the texture; true for a font that is not dynamic.
+    bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
+                                    const std::vector<TextFormatChange>& formatChanges);
+    // A dynamic font takes new families and starts its texture again, with no callback; other fonts log.
+    void SetFontNames(std::vector<std::string> names);
+    // A dynamic font can try any character from 32 up; another font has the characters of its table.
+    bool HasCharacter(std::uint32_t ch);
+    // The record of a character at a size and style (0 for the font's own), stamped as used; null when the texture
+    // does not hold it. A font that is not dynamic has one size and style only.
+    const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style);
+    // Every record: those rendered since the last rebuild for a dynamic font, the table for another.
+    const std::vector<CharacterInfo>& GetCharacters() const;
+    // Replaces the table and drops every cached text mesh, whose texture coordinates it may void.
+    void SetCharacterInfos(std::vector<CharacterInfo> characters);
+    float GetKerningFactor() const { return m_Kerning; }
+    float GetPixelScale() const { return m_PixelScale; }
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
     int GetFontSize() const { return m_FontSize; }
@@ -56,9 +95,11 @@ public:
     void SetCharacterRects(std::vector<CharacterInfo> rects) { m_CharacterRects = std::move(rects); }
     void SetConvertCase(int convertCase) { m_ConvertCase = convertCase; }
     void SetFallbackFonts(std::vector<PPtr<Font>> fonts) { m_FallbackFonts = std::move(fonts); }
+    // Sorted by left, then right character.
+    void SetKerningValues(std::vector<KerningPair> pairs);
 
 protected:
-    ~Font() override = default;
+    ~Font() override;
 
 private:
     int m_AsciiStartOffset = 0;
@@ -79,7 +120,19 @@ private:
     std::vector<std::string> m_FontNames;
     std::vector<PPtr<Font>> m_FallbackFonts;
     int m_FontRenderingMode = 0;
+
+    void ConvertLegacyPixelScale();
+    void ResetCharacterTables();
+    void UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels);
+    void CallRebuildCallback();
+
+    std::unique_ptr<FontFaces> m_Faces;
+    std::unique_ptr<DynamicFontTexture> m_Dynamic;
+    std::unique_ptr<StaticFontTable> m_Static;
 };
+
+// The built-in font "Arial.ttf", looked up once; null when the built-in resources lack it.
+Font* GetDefaultFont();
 
 // Lists the classes of the Text layer for the next RunClassRegistrations.
 void RegisterTextClasses();

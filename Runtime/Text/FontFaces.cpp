@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -109,19 +110,56 @@ FontFaces::Face* FontFaces::FindFace(std::string_view family)
     return m_Named.emplace(key, std::move(face)).first->second.get();
 }
 
+void FontFaces::SetFallbackFonts(FacesProvider fallbackFonts, FacesProvider lastResort)
+{
+    m_FallbackFonts = std::move(fallbackFonts);
+    m_LastResort = std::move(lastResort);
+}
+
+void FontFaces::AppendOpenedFaces(std::vector<Face*>& faces) const
+{
+    if (m_OwnData)
+        faces.push_back(m_OwnData.get());
+    for (const auto& [name, face] : m_Named)
+        faces.push_back(face.get());
+}
+
+void FontFaces::AppendFacesOf(const FacesProvider& provider, const FontFaces* self, std::vector<Face*>& faces)
+{
+    if (!provider)
+        return;
+    for (const FontFaces* other : provider())
+    {
+        if (other != nullptr && other != self)
+            other->AppendOpenedFaces(faces);
+    }
+}
+
 bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph)
 {
     glyph = {};
     if (size <= 0 || size > kLargestPixelSize || maxSide <= 0)
         return false;
 
+    // Each further group of faces is looked at only when none before it has the character.
     std::vector<Face*> faces;
+    const auto anyHas = [&faces, ch] {
+        return std::any_of(faces.begin(), faces.end(),
+                           [ch](const Face* entry) { return entry && FT_Get_Char_Index(entry->face, ch) != 0; });
+    };
     if (m_OwnData)
         faces.push_back(m_OwnData.get());
     for (const std::string& name : m_FontNames)
         faces.push_back(FindFace(name));
-    for (const std::string& name : FallbackNames())
-        faces.push_back(FindFace(name));
+    if (!anyHas())
+        AppendFacesOf(m_FallbackFonts, this, faces);
+    if (!anyHas())
+    {
+        for (const std::string& name : FallbackNames())
+            faces.push_back(FindFace(name));
+    }
+    if (!anyHas())
+        AppendFacesOf(m_LastResort, this, faces);
 
     for (Face* entry : faces)
     {
@@ -169,6 +207,36 @@ bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, Rende
         return true;
     }
     return false;
+}
+
+std::vector<FontFaces::KerningPair> FontFaces::GetKerningPairs(int size, std::u16string_view characters)
+{
+    std::vector<KerningPair> pairs;
+    if (!m_OwnData || !FT_HAS_KERNING(m_OwnData->face) || size <= 0 || size > kLargestPixelSize)
+        return pairs;
+    FT_Face face = m_OwnData->face;
+    FT_Set_Transform(face, nullptr, nullptr);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0)
+        return pairs;
+    std::u16string sorted(characters);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const char16_t left : sorted)
+    {
+        const FT_UInt leftGlyph = FT_Get_Char_Index(face, left);
+        if (leftGlyph == 0)
+            continue;
+        for (const char16_t right : sorted)
+        {
+            FT_Vector kerning{};
+            const FT_UInt rightGlyph = FT_Get_Char_Index(face, right);
+            if (rightGlyph == 0 || FT_Get_Kerning(face, leftGlyph, rightGlyph, FT_KERNING_UNFITTED, &kerning) != 0 ||
+                kerning.x == 0)
+                continue;
+            pairs.push_back({{left, right}, static_cast<float>(kerning.x) / 64.0f});
+        }
+    }
+    return pairs;
 }
 
 bool FontFaces::GetLineMetrics(int size, float& ascent, float& lineHeight)

@@ -7,10 +7,12 @@
 #include "Core/Math/Rectf.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace FontStyle
@@ -47,10 +49,20 @@ public:
     // The families to try, in order, after the font's own data; then the fallback list.
     void SetFontNames(std::vector<std::string> names);
     static void SetFallbackNames(std::vector<std::string> names);
+    // Other fonts whose faces are searched after this font's families: the fallback fonts, before the fallback
+    // list, and the last resort, after it. Asked for at each glyph, so a font that has gone is not searched. Only
+    // the faces those fonts have opened count; their own fallbacks are not searched.
+    using FacesProvider = std::function<std::vector<FontFaces*>()>;
+    void SetFallbackFonts(FacesProvider fallbackFonts, FacesProvider lastResort);
 
     // Renders one character at a pixel size, trying each face in turn; false when none has it. A size that can
     // never give a glyph below maxSide pixels is refused before anything is rendered.
     bool RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph);
+
+    // The pairs of the given characters that the font's own data kerns, with their offsets in pixels at a size,
+    // sorted by left, then right character. Empty for data without a kerning table.
+    using KerningPair = std::pair<std::pair<std::uint16_t, std::uint16_t>, float>;
+    std::vector<KerningPair> GetKerningPairs(int size, std::u16string_view characters);
 
     // The ascent and line height, in pixels at a size, of the first face that opens; false when none does.
     bool GetLineMetrics(int size, float& ascent, float& lineHeight);
@@ -58,9 +70,13 @@ public:
 private:
     struct Face;
     Face* FindFace(std::string_view family);
+    void AppendOpenedFaces(std::vector<Face*>& faces) const;
+    static void AppendFacesOf(const FacesProvider& provider, const FontFaces* self, std::vector<Face*>& faces);
 
     std::unique_ptr<Face> m_OwnData;
     std::vector<std::string> m_FontNames;
     // Opened on first use, by lower-case family name; a null entry is a family with no file.
     std::map<std::string, std::unique_ptr<Face>> m_Named;
+    FacesProvider m_FallbackFonts;
+    FacesProvider m_LastResort;
 };

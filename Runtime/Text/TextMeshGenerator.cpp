@@ -1,10 +1,14 @@
 #include "Text/TextMeshGenerator.h"
 
 #include "Core/Log/Log.h"
-#include "Text/DynamicFontTexture.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/VBO.h"
+#include "Graphics/Device/VertexChannelLayout.h"
+#include "Text/TextFont.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -32,7 +36,7 @@ TextMeshGenerator::TextMeshGenerator(std::u16string text, const TextMeshSettings
 
 void TextMeshGenerator::Generate()
 {
-    DynamicFontTexture& font = *m_Settings.font;
+    TextFont& font = *m_Settings.font;
     const bool pixelCorrect = m_Settings.pixelCorrect;
     const auto round = [&](float v) { return pixelCorrect ? std::floor(v + 0.5f) : v; };
     const int fontSize = font.GetFontSize();
@@ -84,6 +88,8 @@ void TextMeshGenerator::Generate()
     float whitespace = 0.0f;
     float largestLine = 0.0f;
     std::size_t nextChange = 0;
+    // The last character laid out, for kerning; spaces, tabs, newlines and markup leave it.
+    int previous = -1;
 
     const auto degenerate = [&](std::size_t slot) {
         for (int k = 0; k < 4; ++k)
@@ -236,7 +242,14 @@ void TextMeshGenerator::Generate()
                 v = {round(info->vert.x), round(info->vert.y), round(info->vert.width), round(info->vert.height)};
                 t = info->uv;
                 flipped = info->flipped;
-                w = round(info->width);
+                w = round(info->width * font.GetAdvanceFactor());
+            }
+            if (font.HasKerning() && previous != -1)
+            {
+                float k = font.GetKerning(static_cast<std::uint16_t>(previous), c);
+                if (m_Settings.fontSize != 0 && fontSize > 0)
+                    k *= static_cast<float>(m_Settings.fontSize) / static_cast<float>(fontSize);
+                penX += round(k);
             }
             const ColorRGBA color = top.color;
             TextVertex* q = &m_Vertices[4 * i];
@@ -278,6 +291,7 @@ void TextMeshGenerator::Generate()
             penX += w;
             lineWidth += w + whitespace;
             whitespace = 0.0f;
+            previous = c;
         }
     }
 
@@ -312,7 +326,7 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poin
 {
     const Vector2f offset = GetTextOffset(rect);
     const Vector2f p{point.x - offset.x, point.y - offset.y};
-    const DynamicFontTexture& font = *m_Settings.font;
+    const TextFont& font = *m_Settings.font;
     const int size = m_Settings.fontSize != 0 ? m_Settings.fontSize : font.GetFontSize();
     const float scale =
         font.GetFontSize() > 0 ? static_cast<float>(size) / static_cast<float>(font.GetFontSize()) : 1.0f;
@@ -345,10 +359,36 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, Vector2f poin
     return std::max(hi, 0);
 }
 
+void TextMeshGenerator::RenderRaw(const VertexChannelBindings& channels, int frame)
+{
+    lastUsedFrame = frame;
+    const std::vector<std::uint16_t>& indices = m_Indices[0];
+    if (indices.empty() || !IsGfxDevice())
+        return;
+    constexpr std::uint32_t kChannels =
+        ChannelBit(kChannelPosition) | ChannelBit(kChannelColor) | ChannelBit(kChannelUV0);
+    static_assert(sizeof(TextVertex) == 24);
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    void* vertexMemory = nullptr;
+    void* indexMemory = nullptr;
+    const auto vertexCount = static_cast<std::uint32_t>(m_Vertices.size());
+    const auto indexCount = static_cast<std::uint32_t>(indices.size());
+    if (!vbo.GetChunk(kChannels, vertexCount, indexCount, kDrawTriangles, &vertexMemory, &indexMemory))
+        return;
+    std::memcpy(vertexMemory, m_Vertices.data(), m_Vertices.size() * sizeof(TextVertex));
+    std::memcpy(indexMemory, indices.data(), indices.size() * sizeof(std::uint16_t));
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    vbo.DrawChunk(channels);
+}
+
 TextMeshGenerator* GetTextMeshGenerator(std::u16string_view text, TextMeshSettings settings, int frame)
 {
     if (!settings.font)
         return nullptr;
+    // A font that is not dynamic has its own size and style only.
+    const bool overridden = !settings.font->IsDynamic() && (settings.fontSize != 0 || settings.fontStyle != 0);
+    if (overridden)
+        settings.fontSize = settings.fontStyle = 0;
     if (settings.alignment == 3)
         settings.alignment = settings.anchor % 3;
     for (const std::unique_ptr<TextMeshGenerator>& entry : Cache())
@@ -359,6 +399,8 @@ TextMeshGenerator* GetTextMeshGenerator(std::u16string_view text, TextMeshSettin
             return entry.get();
         }
     }
+    if (overridden)
+        LogWarning("Font size and style overrides are only supported for dynamic fonts.");
     // Made before it joins the cache: a rebuild of the font while it is laid out flushes the others only.
     auto made = std::make_unique<TextMeshGenerator>(std::u16string(text), settings);
     Cache().push_back(std::move(made));

@@ -17,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-class DynamicFontTexture;
+class TextFont;
+class VertexChannelBindings;
 
 struct TextVertex
 {
@@ -39,7 +40,7 @@ struct TextMeshSettings
     float lineSpacing = 1.0f;
     float tabSize = 16.0f;
     bool richText = false;
-    DynamicFontTexture* font = nullptr;
+    TextFont* font = nullptr;
     // 0 for the font's own size.
     int fontSize = 0;
     int fontStyle = 0;
@@ -68,6 +69,10 @@ public:
     Vector2f GetTextOffset(const Rectf& rect) const;
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndexAtPosition(const Rectf& rect, Vector2f point) const;
+
+    // Draws the characters of material 0 through the device's dynamic buffer, with the pass applied by the caller
+    // and the text placed by its matrices; stamps the entry as used in `frame`.
+    void RenderRaw(const VertexChannelBindings& channels, int frame);
 
     int lastUsedFrame = 0;
 

@@ -18,12 +18,13 @@
 class iPhoneWWW;
 
 // The state of one transfer, changed by its callbacks on the main thread. `data`, `alloc_size` and `size` change only
-// under the request's data lock.
+// under the request's data lock. `finished` and `estimated_size` may be read on any thread; `error` is set before
+// `finished` and not changed after it, so a reader that has seen `finished` may read it.
 struct ConnectionDelegate
 {
     ~ConnectionDelegate() { std::free(data); }
 
-    bool finished = false;
+    std::atomic<bool> finished = false;
     bool uploadFinished = false;
     bool aborted = false;
     std::uint8_t* data = nullptr;
@@ -31,7 +32,7 @@ struct ConnectionDelegate
     std::string user;
     std::string passwd;
     double eta = std::numeric_limits<double>::infinity();
-    std::uint64_t estimated_size = 0;
+    std::atomic<std::uint64_t> estimated_size = 0;
     std::size_t alloc_size = 0;
     std::size_t size = 0;
     float uploadProgress = 0.0f;

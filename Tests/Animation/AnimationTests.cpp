@@ -4,14 +4,21 @@
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/RendererScene.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
@@ -66,6 +73,30 @@ public:
     void Render(int, const VertexChannelBindings&) override {}
 };
 
+// Depends on a motion, and counts how often it was told of a change.
+class MotionUser final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MotionUser, Component, ClassID{213}, false)
+
+public:
+    explicit MotionUser(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnDidModifyMotion,
+                                             [](Object& self, MessageID, const MessageArgument&) {
+                                                 auto& user = static_cast<MotionUser&>(self);
+                                                 ++user.changes;
+                                                 if (user.leaveWhenTold)
+                                                     user.node.RemoveFromList();
+                                             });
+    }
+
+    ListNode<Object> node{this};
+    int changes = 0;
+    bool leaveWhenTold = false;
+};
+
 class AnimationTest : public GameManagersTest
 {
 protected:
@@ -75,6 +106,7 @@ protected:
         RegisterGraphicsClasses();
         RegisterAnimationClasses();
         RegisterObjectClass<StandInRenderer>();
+        RegisterObjectClass<MotionUser>({.initialize = MotionUser::InitializeClass});
     }
 
     void SetUp() override
@@ -122,6 +154,28 @@ TEST_F(AnimationTest, ClipKeepsEventsInTimeOrderAndKnowsItsRange)
         names.push_back(event.functionName);
     EXPECT_THAT(names, ElementsAre("second", "first", "late"));
     EXPECT_EQ(clip->GetRange(), std::make_pair(0.2f, 0.8f));
+}
+
+TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
+{
+    AnimationClip& clip = MakeClip("walk");
+    EXPECT_TRUE(clip.IsDerivedFrom(ClassID::Motion));
+    auto* stays = static_cast<MotionUser*>(AddComponent(*gameObject, ClassID{213}));
+    GameObject& other = CreateGameObjectWithTransform("Other");
+    auto* leaves = static_cast<MotionUser*>(AddComponent(other, ClassID{213}));
+    leaves->leaveWhenTold = true;
+    clip.AddObjectUser(stays->node);
+    clip.AddObjectUser(leaves->node);
+
+    clip.AddEvent(Event(0.5f, "Tick"));
+    const AnimationCurve y = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    clip.SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.y", &y);
+    clip.ClearCurves();
+    EXPECT_EQ(stays->changes, 3);
+    EXPECT_EQ(leaves->changes, 1);
+    DestroyObjectImmediate(&clip);
+    EXPECT_EQ(stays->changes, 4);
+    EXPECT_FALSE(stays->node.IsInList());
 }
 
 TEST_F(AnimationTest, PlayOfAMissingStateReportsIt)
@@ -271,6 +325,64 @@ TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
         EXPECT_FLOAT_EQ(X(), 4.0f);
     }
 }
+TEST_F(AnimationTest, ClipsOfNoLengthStayAtTheirKeyInEveryWrapModeAndWithWildTimes)
+{
+    // Both keys, and the event, at one time: the range has no length, and a curve of one distinct time moves nothing.
+    transform->SetLocalPosition({4.0f, 0.0f, 0.0f});
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("pose");
+    AnimationCurve x;
+    x.AddKey({0.5f, 4.0f, 0.0f, 0.0f});
+    x.AddKey({0.5f, 6.0f, 0.0f, 0.0f});
+    clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+    clip->AddEvent(Event(0.5f, "Tick"));
+    animation->AddClip(*clip);
+    animation->SyncLayer(0);
+    AnimationState* state = animation->GetState("pose");
+    ASSERT_EQ(state->GetRangeEnd() - state->GetRangeStart(), 0.0f);
+    int ticks = 0;
+    s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState&) { ++ticks; };
+    double now = 0.0;
+    for (const int mode : {0, 1, 2, 4, 8})
+    {
+        for (const double time : {0.0, 0.5, 7.0, -3.0, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+        {
+            state->SetWrapMode(mode);
+            animation->Play("pose", Animation::kStopSameLayer);
+            animation->PlayQueued("pose", Animation::kCompleteOthers, Animation::kStopSameLayer);
+            state->SetTime(time);
+            state->SetSpeed(mode == 4 ? -1.0f : 1.0f);
+            now += 0.25;
+            animation->UpdateAnimation(now);
+            animation->Sample();
+            EXPECT_FALSE(std::isnan(state->GetWrappedTime())) << mode << " " << time;
+            EXPECT_TRUE(std::isfinite(X())) << mode << " " << time;
+            EXPECT_EQ(X(), 4.0f);
+        }
+    }
+    EXPECT_LT(ticks, 1000) << "a range of no length fires its event a bounded number of times";
+
+    // A clip with a range keeps its pose within its keys, whatever time a script gives it.
+    animation->RemoveClip(*clip);
+    animation->AddClip(MakeClip("walk"));
+    AnimationState* walk = animation->GetState("walk");
+    for (const int mode : {0, 1, 2, 4, 8})
+    {
+        for (const double time : {7.0, -3.0, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+        {
+            walk->SetWrapMode(mode);
+            animation->Play("walk", Animation::kStopSameLayer);
+            walk->SetTime(time);
+            animation->Sample();
+            EXPECT_GE(X(), 0.0f) << mode << " " << time;
+            EXPECT_LE(X(), 1.0f) << mode << " " << time;
+            now += 0.25;
+            animation->UpdateAnimation(now);
+            EXPECT_TRUE(std::isfinite(X())) << mode << " " << time;
+        }
+    }
+}
+
 TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
 {
     auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
@@ -301,6 +413,40 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
     EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
+}
+
+TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOthers)
+{
+    auto* mesh = CreateObject<Mesh>();
+    MeshBlendShape shape;
+    mesh->SetBlendShapes({shape, shape, shape}, {});
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(*gameObject, ClassID::SkinnedMeshRenderer));
+    skin->SetSharedMesh(mesh);
+    ASSERT_EQ(skin->GetBlendShapeWeights().size(), 3u);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("face");
+    const AnimationCurve up = Line(0.0f, 0.0f, 1.0f, 100.0f);
+    for (const char* attribute : {"blendShapeWeights[1]", "blendShapeWeights[3]", "blendShapeWeights[-1]",
+                                  "blendShapeWeights[268435456]", "blendShapeWeights[x]"})
+        clip->SetCurve("", static_cast<int>(ClassID::SkinnedMeshRenderer), {}, attribute, &up);
+    animation->AddClip(*clip);
+    LogCapture log;
+    animation->Play("face", Animation::kStopSameLayer);
+    animation->GetState("face")->SetTime(0.25);
+    animation->Sample();
+
+    EXPECT_THAT(skin->GetBlendShapeWeights(), ElementsAre(0.0f, 25.0f, 0.0f));
+    EXPECT_THAT(log.Errors(),
+                testing::UnorderedElementsAre(
+                    HasSubstr("BlendShape curve index (3) on AnimationClip is higher than total BlendShape count (3)"),
+                    HasSubstr("index (-1) on AnimationClip is higher than total supported BlendShape count "
+                              "(268435456)"),
+                    HasSubstr("index (268435456) on AnimationClip is higher than total supported")));
+    int bound = 0;
+    for (const BoundCurve& curve : animation->GetBoundCurves())
+        bound += curve.type == BoundType::BlendShape ? 1 : 0;
+    EXPECT_EQ(bound, 1);
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
@@ -381,5 +527,103 @@ TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesU
     EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
     far->BecameInvisible();
     EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+}
+
+TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnlyInFixedSteps)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    AnimationManager& manager = *GetAnimationManager();
+    RunOpeningFrames();
+    GameObject& second = CreateGameObjectWithTransform("Second");
+    auto* other = static_cast<Animation*>(AddComponent(second, ClassID::Animation));
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    walk.AddEvent(Event(0.1f, "Tick"));
+    animation->AddClip(walk);
+    other->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    other->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(manager.Contains(*animation));
+    ASSERT_TRUE(manager.Contains(*other));
+    s_OnEvent = [&](GameObject& target, const AnimationEvent&, AnimationState&) {
+        if (&target == gameObject)
+            animation->SetEnabled(false);
+    };
+
+    BeginFrameAfter(0.25);
+    manager.Update();
+    EXPECT_FALSE(manager.Contains(*animation)) << "it disabled itself from its event";
+    const float secondX = second.GetTransform()->GetLocalPosition().x;
+    EXPECT_GT(secondX, 0.0f) << "the other was still stepped";
+
+    // Animating physics moves it to the fixed-step list: a frame's pass leaves it, a fixed step moves it.
+    other->SetAnimatePhysics(true);
+    BeginFrameAfter(0.25);
+    manager.Update();
+    EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, secondX);
+    int fixedSteps = 0;
+    while (GetTimeManager()->StepFixedTime())
+    {
+        manager.Update();
+        ++fixedSteps;
+    }
+    EXPECT_GT(fixedSteps, 0);
+    EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
+}
+
+TEST_F(AnimationTest, BoxCullingAnimatesWhileACameraSeesTheBoxOnItsLayer)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    GetRenderManager().SetWindowRect({0.0f, 0.0f, 100.0f, 100.0f});
+    GameObject& eye = CreateGameObjectWithTransform("Eye");
+    eye.GetTransform()->SetPosition({0.0f, 0.0f, -5.0f});
+    auto& camera = *static_cast<Camera*>(AddComponent(eye, ClassID::Camera));
+    // One camera's culling, then the end of the frame.
+    auto frame = [&] {
+        std::vector<RenderEntry> entries;
+        std::vector<int> visible;
+        GetRendererScene().BeginCameraRender();
+        camera.Cull(entries, visible);
+        GetRendererScene().EndCameraRender();
+        GetRendererScene().NotifyInvisible();
+    };
+
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    walk.SetBounds({{0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}});
+    animation->AddClip(walk);
+    animation->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(GetAnimationManager()->Contains(*animation));
+    // A script's box takes it out of the lists until a camera sees it there.
+    animation->SetLocalBounds({{0.0f, 100.0f, 0.0f}, {1.0f, 1.0f, 1.0f}});
+    EXPECT_EQ(animation->GetCullingType(), Animation::kBasedOnUserBounds);
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation)) << "the user box lies far above the view";
+
+    // Culling by the clips' box, which the camera sees, catches up at once.
+    animation->GetState("walk")->SetTime(0.5);
+    animation->SetCullingType(Animation::kBasedOnClipBounds);
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f(0.5f, 0.5f, 0.5f));
+    frame();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+    EXPECT_FLOAT_EQ(X(), 0.5f);
+    frame();
+    EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
+
+    // A camera that does not draw the object's layer does not see it; the box follows the transform.
+    gameObject->SetLayer(8);
+    camera.SetCullingMask(~(1u << 8));
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+    camera.SetCullingMask(~0u);
+    transform->SetPosition({0.0f, 0.0f, -20.0f});
+    frame();
+    EXPECT_FALSE(GetAnimationManager()->Contains(*animation)) << "behind the camera";
+
+    // Without clips the clip box is the zero box, which the camera still judges.
+    animation->RemoveClip(walk);
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f());
+    animation->SetCullingType(Animation::kAlwaysAnimate);
+    frame();
+    EXPECT_FALSE(GetRendererScene().IsAnimationForCulling(*animation));
 }
 } // namespace

@@ -150,3 +150,49 @@ TEST_F(AudioStoredFormTest, ASourceStoresItsSettingsInGroupsPaddedToFourBytes)
     EXPECT_EQ(tree.m_Version, 3);
     EXPECT_EQ(std::next(tree.m_Children.begin(), 3)->m_MetaFlags & kMetaScriptField, kMetaScriptField);
 }
+
+TEST_F(AudioStoredFormTest, ASourcesSpatialAndReverbSettingsComeBackFromItsStoredFormAndChangeNothingHeard)
+{
+    AudioSource& source = *CreateObject<AudioSource>();
+    source.m_PlayOnAwake = false;
+    source.m_Mute = true;
+    source.m_DopplerLevel = 0.25f;
+    source.m_MinDistance = 3.0f;
+    source.m_MaxDistance = 40.0f;
+    source.m_Pan2D = -0.5f;
+    source.m_RolloffMode = 2;
+    source.m_BypassEffects = true;
+    source.m_BypassListenerEffects = true;
+    source.m_BypassReverbZones = true;
+    source.m_RolloffCustomCurve.AddKey({0.0f, 1.0f, 0.0f, -2.0f});
+    source.m_RolloffCustomCurve.AddKey({0.5f, 0.0f});
+    source.m_RolloffCustomCurve.SetPostInfinity(ScriptWrapMode::PingPong);
+    source.m_SpreadCustomCurve.AddKey({1.0f, 0.75f});
+
+    AudioSource& read = *CreateObject<AudioSource>();
+    const Bytes stored = Write(source);
+    Read(read, stored);
+    EXPECT_FALSE(read.m_PlayOnAwake);
+    EXPECT_TRUE(read.m_Mute);
+    EXPECT_EQ(read.m_DopplerLevel, 0.25f);
+    EXPECT_EQ(read.m_MinDistance, 3.0f);
+    EXPECT_EQ(read.m_MaxDistance, 40.0f);
+    EXPECT_EQ(read.m_Pan2D, -0.5f);
+    EXPECT_EQ(read.m_RolloffMode, 2);
+    EXPECT_TRUE(read.m_BypassEffects && read.m_BypassListenerEffects && read.m_BypassReverbZones);
+    ASSERT_EQ(read.m_RolloffCustomCurve.GetKeyCount(), 2);
+    EXPECT_EQ(read.m_RolloffCustomCurve.GetKeys()[0].outSlope, -2.0f);
+    EXPECT_EQ(read.m_RolloffCustomCurve.GetPostInfinity(), ScriptWrapMode::PingPong);
+    EXPECT_EQ(read.m_PanLevelCustomCurve.GetKeyCount(), 0);
+    ASSERT_EQ(read.m_SpreadCustomCurve.GetKeyCount(), 1);
+    EXPECT_EQ(read.m_SpreadCustomCurve.GetKeys()[0].value, 0.75f);
+    EXPECT_EQ(Write(read), stored);
+
+    // Stored, not applied: far settings and a panning leave what the source plays as it was.
+    read.m_Mute = false;
+    read.SetClip(&MakeClickClip(2000, 100));
+    read.Play();
+    const std::vector<float> heard = Render(2048);
+    EXPECT_THAT(FindSound(heard), ElementsAre(100));
+    EXPECT_FLOAT_EQ(heard[100], 0.5f);
+}

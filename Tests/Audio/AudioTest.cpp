@@ -83,6 +83,8 @@ std::vector<float> AudioTest::Render(int frames)
     std::vector<float> block(std::size_t{kBlockFrames} * AudioMixer::kOutputChannels);
     for (int done = 0; done < frames; done += kBlockFrames)
     {
+        // As the stepped output does: streams have decoded what the mix needs, so every run hears the same.
+        m_Manager->PrepareToRender();
         m_Manager->GetMixer().Mix(block, m_Seconds);
         for (std::size_t frame = 0; frame < kBlockFrames; ++frame)
             left.push_back(block[frame * AudioMixer::kOutputChannels]);

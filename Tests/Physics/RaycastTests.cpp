@@ -178,3 +178,59 @@ TEST_F(RaycastTest, AShortLayerMatrixIsPaddedWithLayersThatCollideWithAll)
     EXPECT_TRUE(m_Manager->GetLayersCollide(3, 5));
 }
 } // namespace
+
+TEST_F(RaycastTest, ASweptCapsuleMeetsTheNearestBoxWhereItsSideTouchesIt)
+{
+    BoxCollider& wall = MakeBox("Wall", {0.0f, 0.0f, 5.0f}, {4.0f, 4.0f, 1.0f});
+    BoxCollider& nearer = MakeBox("Nearer", {3.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f});
+    const Vector3f forward(0.0f, 0.0f, 1.0f);
+
+    // A sphere of radius 0.5 from the origin meets the wall's face at z 4.5 after 4 units.
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &wall);
+    EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.01f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+    EXPECT_EQ(hit.barycentric, Vector2f());
+
+    // Too short, or masked out.
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, 3.9f, hit, PhysicsManager::kAllLayers));
+    wall.GetGameObject()->SetLayer(3);
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, 10.0f, hit, ~(1u << 3)));
+    wall.GetGameObject()->SetLayer(0);
+
+    // A capsule lying along x reaches the flat box off to the side, which a sphere on the same path passes by, and
+    // is nearer than the wall.
+    ASSERT_TRUE(m_Manager->CapsuleCast({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}, 0.5f, forward, 10.0f, hit,
+                                       PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &nearer);
+    EXPECT_NEAR(hit.distance, 1.5f, 0.01f);
+
+    // A move made in the same frame counts, and an unbounded sweep goes a million units.
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 50000.0f});
+    nearer.SetEnabled(false);
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, kInfinity, hit, PhysicsManager::kAllLayers));
+    EXPECT_NEAR(hit.distance, 49999.0f, 1.0f);
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 2000000.0f});
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, kInfinity, hit, PhysicsManager::kAllLayers));
+
+    // A sphere of no radius goes as a ray would; one that starts inside a box meets it at once.
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 5.0f});
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.0f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+    ASSERT_TRUE(m_Manager->CapsuleCast({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 5.0f}, 0.5f, forward, 10.0f, hit,
+                                       PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &wall);
+    EXPECT_NEAR(hit.distance, 0.0f, 0.01f);
+
+    // A flat box, as a button is, stops a sphere where its surface touches it.
+    BoxCollider& button = MakeBox("Button", {0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_EQ(hit.collider, &button);
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, nan, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, nan, hit, PhysicsManager::kAllLayers));
+}

@@ -111,10 +111,14 @@ TEST(PreferencesStoreTests, KillingTheProcessDuringSavesLeavesTheOldOrTheNewFile
     int lastCount = 0;
     for (int round = 0; round < 40; ++round)
     {
+        // The child says when its first save of the round is done, so a slow start cannot leave a round without one.
+        int firstSave[2];
+        ASSERT_EQ(pipe(firstSave), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0)
         {
+            close(firstSave[0]);
             PreferencesStore store(path);
             for (int count = store.GetInt("count", 0) + 1;; ++count)
             {
@@ -122,9 +126,18 @@ TEST(PreferencesStoreTests, KillingTheProcessDuringSavesLeavesTheOldOrTheNewFile
                 store.SetString("text", TextForCount(count));
                 if (!store.Save())
                     _exit(1);
+                if (firstSave[1] != -1 && write(firstSave[1], "s", 1) == 1)
+                {
+                    close(firstSave[1]);
+                    firstSave[1] = -1;
+                }
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        close(firstSave[1]);
+        char signal = 0;
+        ASSERT_EQ(read(firstSave[0], &signal, 1), 1) << "the saving process gave up in round " << round;
+        close(firstSave[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

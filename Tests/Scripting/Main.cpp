@@ -10,11 +10,12 @@
 #include <string_view>
 
 // The managed runtime keeps some of its own allocations until the process ends, some of them made through vasprintf
-// from its code compiled ahead of time, which the engine never calls. The leak checker of the sanitiser builds asks
-// for this; other builds ignore it.
+// from its code compiled ahead of time, which the engine never calls; so do the GL libraries of the tests that draw.
+// The leak checker of the sanitiser builds asks for this; other builds ignore it.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonosgen-2.0.so\nleak:__vasprintf_internal\n";
+    return "leak:libmonosgen-2.0.so\nleak:__vasprintf_internal\nleak:dri.so\nleak:libgallium\nleak:libLLVM\n"
+           "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
 }
 
 int main(int argc, char** argv)

@@ -88,6 +88,18 @@ const Mirror kMirrors[] = {
       {"m_Weight3", offsetof(BoneInfluence, weight) + 3 * kFloat},
       {"m_BoneIndex0", offsetof(BoneInfluence, boneIndex)},
       {"m_BoneIndex3", offsetof(BoneInfluence, boneIndex) + 3 * sizeof(std::int32_t)}}},
+    // Graphics.DrawTexture's record: its references are pointer-sized, so the colour is padded before the material.
+    {"InternalDrawTextureArguments",
+     72,
+     {{"screenRect", 0},
+      {"texture", 16},
+      {"sourceRect", 24},
+      {"leftBorder", 40},
+      {"rightBorder", 44},
+      {"topBorder", 48},
+      {"bottomBorder", 52},
+      {"color", 56},
+      {"mat", 64}}},
 };
 
 class MathValueLayoutTest : public testing::TestWithParam<Mirror>

@@ -3,9 +3,11 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioClasses.h"
+#include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
@@ -14,9 +16,11 @@
 #include "Objects/Settings/BuildSettings.h"
 #include "Physics/PhysicsManager.h"
 #include "Platform/RealtimeClock.h"
+#include "Platform/Replay/SteppedSoundOutput.h"
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
+#include "Player/MouseFromTouches.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
@@ -43,6 +47,8 @@ private:
 };
 
 SteppedClock s_Clock;
+// Sound is mixed as the clock moves, as in a replay.
+SteppedSoundOutput s_SoundOutput;
 
 void RegisterClasses()
 {
@@ -98,6 +104,9 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    CreateGUIManager();
+    if (AudioManager* audio = GetAudioManager())
+        audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
     return true;
 }
@@ -106,7 +115,10 @@ void Stop()
 {
     if (!s_PersistentManager)
         return;
+    if (AudioManager* audio = GetAudioManager())
+        audio->StopOutput();
     DestroyPreloadManager();
+    DestroyGUIManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
@@ -117,13 +129,16 @@ void Stop()
 void PlayFrame()
 {
     s_Clock.Advance(kFrameSeconds);
+    s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
+    EmulateMouseFromTouches();
     PlayerLoop();
 }
 
 void ReloadFirstLevel()
 {
+    ResetMouseEmulation();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }

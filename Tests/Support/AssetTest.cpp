@@ -5,6 +5,7 @@
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Text/Font.h"
 
 void AssetTest::SetUp()
 {
@@ -26,4 +27,6 @@ void AssetTest::RegisterTestClasses()
     RegisterScriptingClasses();
     RegisterGraphicsClasses();
     RegisterAnimationClasses();
+    // The test content has a font.
+    RegisterTextClasses();
 }

@@ -42,13 +42,16 @@ INSTANTIATE_OBJECT_TRANSFER(Holder);
 
 namespace
 {
-// The scripted part of the content needs the script runtime, which these tests do without.
+// The scripted part of the content, its levels and its resources, needs the script runtime, which these tests do
+// without.
 constexpr std::string_view kScriptedFolder = "Scripted";
+constexpr std::string_view kScriptedResourcesFolder = "Resources/Scripted";
 constexpr std::string_view kScriptedLevel = ", Scripted/Rehearsal";
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)
 {
     std::filesystem::remove_all(content / kScriptedFolder);
+    std::filesystem::remove_all(content / kScriptedResourcesFolder);
     const std::string path = (content / "Settings.yaml").native();
     std::string settings;
     ASSERT_TRUE(ReadStringFromFile(settings, path));

@@ -5,7 +5,8 @@
 void GraphicsTest::SetUp()
 {
     ObjectTest::SetUp();
-    const std::string problem = m_Graphics.Open(kWidth, kHeight, GetRendererKind());
+    const WindowSize size = GetWindowSize();
+    const std::string problem = m_Graphics.Open(size.width, size.height, GetRendererKind());
     ASSERT_TRUE(problem.empty()) << problem;
 }
 

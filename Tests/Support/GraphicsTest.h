@@ -20,6 +20,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    struct WindowSize
+    {
+        int width;
+        int height;
+    };
+    // The size of the window, kWidth x kHeight unless a test says otherwise.
+    virtual WindowSize GetWindowSize() const { return {kWidth, kHeight}; }
+
     // The renderer kind the device is made as: 8 (OpenGL ES 2.0) unless a test says 7.
     virtual int GetRendererKind() const { return kGfxRendererGLES2; }
 

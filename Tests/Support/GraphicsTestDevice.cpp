@@ -5,22 +5,8 @@
 #include "Platform/PngFile.h"
 #include "Tests/Support/OffscreenVideo.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <vector>
-
-void KeepLoadedLibrariesLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 // The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
 // reference links it in. Its hold of the video driver is not taken: these tests open and close the driver with each

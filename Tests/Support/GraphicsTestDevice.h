@@ -6,6 +6,7 @@
 
 #include "Graphics/Device/GfxDevice.h"
 #include "Platform/Desktop/SdlDisplay.h"
+#include "Tests/Support/LoadedLibraries.h"
 
 #include <array>
 #include <cstdint>
@@ -36,10 +37,6 @@ private:
     int m_Width = 0;
     int m_Height = 0;
 };
-
-// Libraries that the driver loads and unloads keep thread-local storage, which the leak checker of the sanitiser
-// builds reads at exit: kept loaded to the end, that storage stays where the checker finds it.
-void KeepLoadedLibrariesLoaded();
 
 // Whether two colours differ by at most `tolerance` in every channel.
 bool IsNearColor(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance = 3);

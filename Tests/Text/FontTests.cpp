@@ -4,10 +4,16 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Text/Font.h"
+#include "Text/FontFaces.h"
+#include "Text/SystemFonts.h"
+#include "Text/TextFont.h"
+#include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -129,5 +135,97 @@ TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)
         EXPECT_TRUE(log.Contains("is corrupted!")) << count;
         EXPECT_LE(font->GetFontData().size(), 4u);
     }
+}
+} // namespace
+
+namespace
+{
+class FontFallbackTests : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterTextClasses(); }
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        FontFaces::SetFallbackNames({});
+    }
+    void TearDown() override
+    {
+        FontFaces::SetFallbackNames(GetDefaultFallbackFontNames());
+        ObjectTest::TearDown();
+    }
+
+    static Font& MakeDynamicFont(std::vector<char> data, std::vector<std::string> names)
+    {
+        Font* font = CreateObject<Font>();
+        font->ResetDefaults();
+        font->SetDynamicFontData(std::move(data), 20, 0.0f, 0.0f, std::move(names));
+        return *font;
+    }
+};
+
+TEST_F(FontFallbackTests, ACharacterNoFaceOfTheFontHasComesFromItsFallbackFonts)
+{
+    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    Font& dejaVu = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
+    dejaVu.OnLoaded(LoadMode::Default);
+    Font& alone = MakeDynamicFont({}, {"Nowhere"});
+    alone.OnLoaded(LoadMode::Default);
+    Font& helped = MakeDynamicFont({}, {"Nowhere"});
+    helped.SetFallbackFonts({PPtr<Font>(&dejaVu)});
+    helped.OnLoaded(LoadMode::Default);
+
+    ASSERT_TRUE(alone.RequestCharactersInTexture(u"x", 0, 0, {}));
+    ASSERT_TRUE(helped.RequestCharactersInTexture(u"x", 0, 0, {}));
+    const CharacterInfo* none = alone.GetCharacterInfo(u'x', 0, 0);
+    EXPECT_TRUE(none == nullptr || none->vert.width == 0.0f) << "nothing to draw";
+    const CharacterInfo* x = helped.GetCharacterInfo(u'x', 0, 0);
+    ASSERT_NE(x, nullptr);
+    EXPECT_GT(x->vert.width, 5.0f);
+}
+} // namespace
+
+namespace
+{
+using StaticFontTests = FontTests;
+
+CharacterInfo Glyph(std::uint32_t index, float width)
+{
+    CharacterInfo info;
+    info.index = index;
+    info.width = width;
+    info.vert = Rectf(0, 0, width - 1, -10);
+    info.uv = Rectf(0.1f * static_cast<float>(index % 10), 0, 0.1f, 0.1f);
+    return info;
+}
+
+TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)
+{
+    Font* font = CreateObject<Font>();
+    font->ResetDefaults();
+    font->SetCharacterRects({Glyph('a', 10), Glyph('b', 6), Glyph(0x263A, 12)});
+    font->SetConvertCase(2);
+    font->OnLoaded(LoadMode::Default);
+    ASSERT_NE(font->GetTextFont(), nullptr);
+    EXPECT_FALSE(font->GetTextFont()->IsDynamic());
+
+    // Folded to lower case: "AB" finds the records of a and b. A code above 255 keeps only its low byte.
+    TextMeshSettings settings;
+    settings.font = font->GetTextFont();
+    const TextMeshGenerator* ab = GetTextMeshGenerator(u"AB", settings, 0);
+    ASSERT_NE(ab, nullptr);
+    EXPECT_EQ(ab->GetRect().width, 16.0f);
+    EXPECT_EQ(ab->GetVertices()[4].x, 10.0f);
+    EXPECT_EQ(font->GetCharacterInfo(0x263A, 0, 0), nullptr);
+
+    // A size asked of it is reported once and the text is laid out at its own.
+    const LogCapture log;
+    settings.fontSize = 30;
+    EXPECT_EQ(GetTextMeshGenerator(u"AB", settings, 0), ab);
+    EXPECT_THAT(log.Warnings(), testing::IsEmpty()) << "a hit says nothing";
+    EXPECT_EQ(GetTextMeshGenerator(u"ba", settings, 0)->GetRect().width, 16.0f);
+    EXPECT_THAT(log.Warnings(),
+                testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
+    ClearTextMeshGeneratorCache();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Objects/GameObject.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/FontImporter.h"
 #include "Tools/Builder/ImageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
@@ -24,9 +25,19 @@ constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
     {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset},
+    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset}, {".font", DocumentKind::Asset},
 };
 constexpr std::string_view kTextureEnding = ".texture";
+constexpr std::string_view kFontEnding = ".font";
+
+// An asset is named by its file; one of the engine's own by its path below the built-in folder, as the engine's
+// table knows it ("GameSkin/button.png").
+std::string AssetName(const std::string& documentName)
+{
+    if (documentName.starts_with(kBuiltinFolder))
+        return documentName.substr(kBuiltinFolder.size());
+    return fs::path(documentName).filename().native();
+}
 
 void CreateManagers(Document& document, const SourceNode& managers, ClassID base)
 {
@@ -137,13 +148,15 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .texture.yaml, .prefab.yaml, .scene.yaml or .bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .font.yaml, .prefab.yaml, .scene.yaml or "
+                    ".bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
     const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
     if (!added)
         source.Fail("another file is named \"" + name + "\" too");
     if (kind->first == kTextureEnding)
         entry->second.imageFolder = file.parent_path();
+    entry->second.isFont = kind->first == kFontEnding;
 }
 
 void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
@@ -181,16 +194,20 @@ void ContentLibrary::CreateObjects(Entry& entry)
         CreateShaderAsset(entry.document, entry.importedFile);
         return;
     }
-    if (!entry.imageFolder.empty())
+    if (entry.isFont)
+    {
+        ImportFont(entry.document, entry.source, AssetName(entry.document.GetName()));
+    }
+    else if (!entry.imageFolder.empty())
     {
         Texture2D& texture = ImportImage(entry.document, entry.source, entry.imageFolder);
-        texture.SetName(fs::path(entry.document.GetName()).filename().native());
+        texture.SetName(AssetName(entry.document.GetName()));
     }
     else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
         Object& asset = entry.document.Create(className, ClassID::NamedObject);
-        asset.SetName(fs::path(entry.document.GetName()).filename().native());
+        asset.SetName(AssetName(entry.document.GetName()));
         // A mesh may come from a mesh file beside its description, which fills it once its own fields are set.
         if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
         {
@@ -248,6 +265,12 @@ void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hie
     for (const Document::PendingFields& pending : document.TakePendingFields())
     {
         const auto findTarget = [&](const std::string& name, const SourceNode& reference) -> Object& {
+            if (name.starts_with(ScriptLibrary::kScriptsFolder))
+            {
+                Document& script = m_Scripts.Require(name.substr(ScriptLibrary::kScriptsFolder.size()), reference);
+                document.AddDependency(script);
+                return *script.GetObjects().front();
+            }
             if (!name.starts_with('/'))
             {
                 Document& target = Find(name, {DocumentKind::Asset, DocumentKind::Prefab}, reference);

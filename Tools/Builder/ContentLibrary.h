@@ -53,6 +53,7 @@ private:
         std::unique_ptr<HierarchyBuilder> hierarchy;
         // Where the image of a texture lies; empty for every other document.
         std::filesystem::path imageFolder;
+        bool isFont = false;
     };
 
     void LoadScripts();

@@ -110,16 +110,22 @@ std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& 
     for (Document* document : content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kBuiltinFolder))
     {
         const SourceNode& source = content.GetSource(*document);
-        Object& asset = *document->GetObjects().front();
-        // The table knows an asset by the name it is stored under, which a shader does not show.
-        const auto* named = dynamic_cast<const NamedObject*>(&asset);
-        const std::string name = named != nullptr ? named->NamedObject::GetName() : asset.GetName();
-        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(name, asset.GetClassID());
-        if (entry == nullptr || !taken.insert(entry->pathID).second)
-            source.Fail("the engine asks for no further " + asset.GetClassName() + " named " + name);
         if (!CollectShippedDependencies({document}).empty())
             source.Fail("a built-in asset may refer only to other built-in assets");
-        file.Place(asset, entry->pathID);
+        // A prefab is placed by its root; an imported font by each of its objects, which share its name.
+        std::vector<Object*> placed = {document->GetObjects().front()};
+        if (document->GetObjects().front()->GetClassID() == ClassID::Font)
+            placed = document->GetObjects();
+        for (Object* asset : placed)
+        {
+            // The table knows an asset by the name it is stored under, which a shader does not show.
+            const auto* named = dynamic_cast<const NamedObject*>(asset);
+            const std::string name = named != nullptr ? named->NamedObject::GetName() : asset->GetName();
+            const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(name, asset->GetClassID());
+            if (entry == nullptr || !taken.insert(entry->pathID).second)
+                source.Fail("the engine asks for no further " + asset->GetClassName() + " named " + name);
+            file.Place(*asset, entry->pathID);
+        }
     }
     // The primitives' meshes are made here, unless the content gives its own.
     for (const PrimitiveMeshName& primitive : GetPrimitiveMeshNames())

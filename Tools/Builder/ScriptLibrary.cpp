@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr std::string_view kScriptsFolder = "Scripts/";
-
 // A name without a namespace finds the one class of that name in any namespace of the assemblies.
 MonoClass* FindScriptClass(std::string_view fullName)
 {
@@ -68,7 +66,11 @@ void ScriptLibrary::LoadAssemblies(Object& monoManager)
 
 Document& ScriptLibrary::Require(const SourceNode& className)
 {
-    const std::string fullName = className.GetText();
+    return Require(className.GetText(), className);
+}
+
+Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& className)
+{
     if (const auto found = m_Scripts.find(fullName); found != m_Scripts.end())
         return *found->second;
 

@@ -12,12 +12,17 @@
 class ScriptLibrary
 {
 public:
+    // Where the script assets lie: a reference such as "Scripts/Game.Conductor" names the script of that class.
+    static constexpr std::string_view kScriptsFolder = "Scripts/";
+
     // Loads the assemblies, once the manager's fields are set.
     void LoadAssemblies(Object& monoManager);
 
     // The document of the script of a class that derives from MonoBehaviour, "Namespace.Class" or "Class". Fails
     // for any other name.
     Document& Require(const SourceNode& className);
+    // The same for a name taken from `where`, which a failure names.
+    Document& Require(const std::string& fullName, const SourceNode& where);
 
     std::vector<Document*> GetDocuments() const;
 

@@ -32,6 +32,12 @@ public class Material : Object
         set { SetColor(MainColorName, value); }
     }
 
+    public Texture mainTexture
+    {
+        get { return GetTexture(MainTextureName); }
+        set { SetTexture(MainTextureName, value); }
+    }
+
     public Vector2 mainTextureOffset
     {
         set { SetTextureOffset(MainTextureName, value); }
@@ -58,6 +64,13 @@ public class Material : Object
     {
         SetColor(propertyName, new Color(vector.x, vector.y, vector.z, vector.w));
     }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void SetTexture(string propertyName, Texture texture);
+
+    // Null when the property holds no texture.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern Texture GetTexture(string propertyName);
 
     public void SetTextureOffset(string propertyName, Vector2 offset)
     {

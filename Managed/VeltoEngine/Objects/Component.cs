@@ -6,7 +6,7 @@ namespace VeltoEngine
 // A part of a game object. Every member that needs the game object throws VeltoException when the component has none,
 // except gameObject, which is then null. Messages go to the script behaviours that have a method of that name, which
 // may take one argument; nothing reports a message that no one receives. Main thread only.
-public class Component : Object
+public partial class Component : Object
 {
     public Component()
     {

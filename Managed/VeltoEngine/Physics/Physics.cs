@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
-// Questions to the physics world: what a ray hits. Main thread only.
+// Questions to the physics world: what a ray or a moving sphere or capsule hits. Main thread only.
 public static class Physics
 {
     // Every layer but "Ignore Raycast".
@@ -17,6 +17,18 @@ public static class Physics
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern bool INTERNAL_CALL_Internal_Raycast(ref Vector3 origin, ref Vector3 direction,
                                                       out RaycastHit hitInfo, float distance, int layermask);
+
+    static bool Internal_CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                     out RaycastHit hitInfo, float distance, int layermask)
+    {
+        return INTERNAL_CALL_Internal_CapsuleCast(ref point1, ref point2, radius, ref direction, out hitInfo, distance,
+                                                  layermask);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    static extern bool INTERNAL_CALL_Internal_CapsuleCast(ref Vector3 point1, ref Vector3 point2, float radius,
+                                                          ref Vector3 direction, out RaycastHit hitInfo,
+                                                          float distance, int layermask);
 
     public static bool Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance)
     {
@@ -52,5 +64,12 @@ public static class Physics
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern RaycastHit[] INTERNAL_CALL_RaycastAll(ref Vector3 origin, ref Vector3 direction, float distance,
                                                         int layermask);
+
+    // A sphere is a capsule whose two centres coincide.
+    public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo,
+                                  float distance, int layerMask)
+    {
+        return Internal_CapsuleCast(origin, origin, radius, direction, out hitInfo, distance, layerMask);
+    }
 }
 }

@@ -46,9 +46,22 @@ public struct RaycastHit
         get { return m_Collider; }
     }
 
+    // The body the hit collider belongs to, or null for a static collider.
+    public Rigidbody rigidbody
+    {
+        get { return m_Collider != null ? m_Collider.attachedRigidbody : null; }
+    }
+
+    // The body's transform when the collider has one, else the collider's.
     public Transform transform
     {
-        get { return m_Collider != null ? m_Collider.transform : null; }
+        get
+        {
+            Rigidbody body = rigidbody;
+            if (body != null)
+                return body.transform;
+            return m_Collider != null ? m_Collider.transform : null;
+        }
     }
 }
 }

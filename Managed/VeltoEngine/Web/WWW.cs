@@ -112,6 +112,11 @@ public sealed class WWW : IDisposable
         get { return GetTexture(false); }
     }
 
+    // A new clip fed by the request: with stream, decoded while the reply still arrives; else once it has arrived.
+    // AudioType.Unknown tells the type from the address's extension. Null when the clip cannot be made.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern AudioClip GetAudioClip(bool threeD, bool stream, AudioType audioType);
+
     public extern AssetBundle assetBundle
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -1,15 +1,21 @@
 // The internal calls of VeltoEngine.AudioClip. A clip made by script with a reader callback is filled through the
-// managed entry point InvokePCMReaderCallback_Internal, one reusable array for each block length; a callback that
-// throws is logged with the clip and leaves its block silent.
+// managed entry point InvokePCMReaderCallback_Internal, one reusable array for each block length and thread; a
+// callback that throws is logged with the clip and leaves its block silent. A streamed one is read as it plays, on
+// its stream's thread, which attaches to the runtime for each call; its seeks reach
+// InvokePCMSetPositionCallback_Internal.
 #include "Audio/AudioClip.h"
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
+#include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/ThreadAttachment.h"
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -32,6 +38,108 @@ MonoArray* GetReaderArray(std::size_t length)
                     .first;
     return reinterpret_cast<MonoArray*>(ScriptingGCHandleGetTarget(found->second));
 }
+
+// A streamed script clip's producer. It holds the clip's wrapper, which holds the callbacks.
+class ScriptSoundProducer final : public SoundProducer
+{
+public:
+    ScriptSoundProducer(MonoObject* wrapper, const AudioClip& clip, std::int64_t frames, int channels)
+        : m_Wrapper(ScriptingGCHandleNew(wrapper)), m_Domain(mono_domain_get()), m_ClipID(clip.GetInstanceID()),
+          m_Frames(frames), m_Channels(channels)
+    {
+    }
+    // Main thread: the stream has joined its worker.
+    ~ScriptSoundProducer() override
+    {
+        for (const auto& [length, handle] : m_Arrays)
+            ScriptingGCHandleFree(handle);
+        ScriptingGCHandleFree(m_Wrapper);
+    }
+
+    bool Open(SoundFormat&) override { return true; }
+
+    std::int64_t Read(std::span<float> samples) override
+    {
+        const std::int64_t frames =
+            std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()) / m_Channels, m_Frames - m_Position);
+        if (frames <= 0)
+            return 0;
+        const std::span<float> block = samples.first(static_cast<std::size_t>(frames * m_Channels));
+        if (!Call([&] { return Fill(block); }))
+            std::fill(block.begin(), block.end(), 0.0f);
+        m_Position += frames;
+        return frames;
+    }
+
+    bool Seek(std::int64_t frame) override
+    {
+        m_Position = frame;
+        Call([&] {
+            ScriptingInvocation invocation(mono_object_get_class(Wrapper()), "InvokePCMSetPositionCallback_Internal");
+            invocation.object = Wrapper();
+            invocation.arguments.AddInt(static_cast<int>(std::min<std::int64_t>(frame, INT32_MAX)));
+            return Invoke(invocation);
+        });
+        return frame <= m_Frames;
+    }
+
+private:
+    MonoObject* Wrapper() const { return ScriptingGCHandleGetTarget(m_Wrapper); }
+
+    template <class Function>
+    bool Call(Function&& function)
+    {
+        if (AttachCurrentThreadToScripting(m_Domain) == nullptr)
+        {
+            if (!std::exchange(m_ToldOfAttachment, true))
+                LogError("A streamed clip's reader cannot run: too many threads run scripts", m_ClipID);
+            return false;
+        }
+        const bool called = function();
+        DetachCurrentThreadFromScripting();
+        return called;
+    }
+
+    bool Fill(std::span<float> samples)
+    {
+        auto found = m_Arrays.find(samples.size());
+        if (found == m_Arrays.end())
+            found = m_Arrays
+                        .emplace(samples.size(), ScriptingGCHandleNew(reinterpret_cast<MonoObject*>(mono_array_new(
+                                                     m_Domain, mono_get_single_class(), samples.size()))))
+                        .first;
+        MonoArray* array = reinterpret_cast<MonoArray*>(ScriptingGCHandleGetTarget(found->second));
+        float* data = reinterpret_cast<float*>(mono_array_addr_with_size(array, sizeof(float), 0));
+        std::memset(data, 0, samples.size_bytes());
+        ScriptingInvocation invocation(mono_object_get_class(Wrapper()), "InvokePCMReaderCallback_Internal");
+        invocation.object = Wrapper();
+        invocation.arguments.AddArray(array);
+        if (!Invoke(invocation))
+            return false;
+        std::memcpy(samples.data(), data, samples.size_bytes());
+        return true;
+    }
+
+    // The clip may be gone by the time a call throws: it is named by its instance ID only.
+    bool Invoke(ScriptingInvocation& invocation)
+    {
+        invocation.logException = false;
+        MonoObject* exception = nullptr;
+        invocation.Invoke(&exception);
+        if (exception != nullptr)
+            LogException(exception, m_ClipID);
+        return exception == nullptr;
+    }
+
+    std::uint32_t m_Wrapper;
+    MonoDomain* m_Domain;
+    int m_ClipID;
+    std::int64_t m_Frames;
+    int m_Channels;
+    std::int64_t m_Position = 0;
+    std::map<std::size_t, std::uint32_t> m_Arrays;
+    bool m_ToldOfAttachment = false;
+};
 
 bool ReadFromScript(MonoObject* self, const AudioClip& clip, std::span<float> samples)
 {
@@ -109,7 +217,16 @@ void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSampl
     AudioClip& clip = Self(self);
     clip.SetName(ScriptingStringToStdString(name));
     clip.InitFromScript(lengthSamples, channels, frequency, is3D, stream);
-    clip.FillFromReader([&](std::span<float> samples) { return ReadFromScript(self, clip, samples); });
+    if (!stream)
+    {
+        clip.FillFromReader([&](std::span<float> samples) { return ReadFromScript(self, clip, samples); });
+        return;
+    }
+    // Each play asks on the main thread, where the clip's wrapper is at hand.
+    clip.SetScriptProducer([&clip] {
+        return std::make_unique<ScriptSoundProducer>(ObjectToScriptingWrapper(&clip), clip, clip.GetSampleCount(),
+                                                     clip.GetChannelCount());
+    });
 }
 
 const InternalCallTable kAudioClipCalls("VeltoEngine.AudioClip",

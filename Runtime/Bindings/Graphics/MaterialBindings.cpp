@@ -53,6 +53,16 @@ void Material_SetFloat(MonoObject* self, MonoString* name, float value)
     Self(self).SetFloat(PropertyName(name), value);
 }
 
+void Material_SetTexture(MonoObject* self, MonoString* name, MonoObject* texture)
+{
+    Self(self).SetTexture(PropertyName(name), GetInstanceIDFromWrapper(texture));
+}
+
+MonoObject* Material_GetTexture(MonoObject* self, MonoString* name)
+{
+    return InstanceIDToScriptingWrapper(Self(self).GetTexture(PropertyName(name)));
+}
+
 int Material_get_renderQueue(MonoObject* self)
 {
     return Self(self).GetRenderQueue();
@@ -98,6 +108,8 @@ const InternalCallTable kMaterialCalls(
                                 INTERNAL_CALL("INTERNAL_CALL_SetTextureOffset", Material_SetTextureOffset),
                                 INTERNAL_CALL("INTERNAL_CALL_SetTextureScale", Material_SetTextureScale),
                                 INTERNAL_CALL("SetFloat", Material_SetFloat),
+                                INTERNAL_CALL("SetTexture", Material_SetTexture),
+                                INTERNAL_CALL("GetTexture", Material_GetTexture),
                                 INTERNAL_CALL("get_renderQueue", Material_get_renderQueue),
                                 INTERNAL_CALL("set_renderQueue", Material_set_renderQueue),
                                 INTERNAL_CALL("Internal_CreateWithShader", Material_Internal_CreateWithShader),

@@ -1,5 +1,5 @@
-// The internal calls of VeltoEngine.Physics. Hits are written into the managed RaycastHit field by field, found by
-// name, and the collider's wrapper through the collector's write barrier.
+// The internal calls of VeltoEngine.Physics: rays and swept capsules. Hits are written into the managed RaycastHit
+// field by field, found by name, and the collider's wrapper through the collector's write barrier.
 #include "Bindings/InternalCallTable.h"
 #include "Core/Math/FloatTuple.h"
 #include "Physics/Collider.h"
@@ -93,6 +93,22 @@ bool Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector
     return true;
 }
 
+bool Physics_INTERNAL_CALL_Internal_CapsuleCast(const Vector3f* point1, const Vector3f* point2, float radius,
+                                                const Vector3f* direction, char* hitInfo, float distance, int layerMask)
+{
+    StoreCollider(hitInfo, nullptr);
+    PhysicsRay ray;
+    PhysicsManager* manager = GetPhysicsManager();
+    if (manager == nullptr || !MakeRay(*point1, *direction, ray))
+        return false;
+    RaycastHit hit;
+    if (!manager->CapsuleCast(*point1, *point2, radius, ray.direction, distance, hit,
+                              static_cast<std::uint32_t>(layerMask)))
+        return false;
+    WriteHit(hitInfo, hit);
+    return true;
+}
+
 MonoArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector3f* direction, float distance,
                                             int layerMask)
 {
@@ -109,10 +125,11 @@ MonoArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector
     return array;
 }
 
-const InternalCallTable kPhysicsCalls("VeltoEngine.Physics",
-                                      {
-                                          INTERNAL_CALL("INTERNAL_CALL_Internal_Raycast",
-                                                        Physics_INTERNAL_CALL_Internal_Raycast),
-                                          INTERNAL_CALL("INTERNAL_CALL_RaycastAll", Physics_INTERNAL_CALL_RaycastAll),
-                                      });
+const InternalCallTable kPhysicsCalls(
+    "VeltoEngine.Physics",
+    {
+        INTERNAL_CALL("INTERNAL_CALL_Internal_Raycast", Physics_INTERNAL_CALL_Internal_Raycast),
+        INTERNAL_CALL("INTERNAL_CALL_Internal_CapsuleCast", Physics_INTERNAL_CALL_Internal_CapsuleCast),
+        INTERNAL_CALL("INTERNAL_CALL_RaycastAll", Physics_INTERNAL_CALL_RaycastAll),
+    });
 } // namespace

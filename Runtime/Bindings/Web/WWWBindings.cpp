@@ -5,12 +5,14 @@
 #include "Core/Threads/Thread.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Scripting/InternalCall.h"
 #include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Web/ExtractAssetBundleFromWWW.h"
 #include "Web/WWWCached.h"
+#include "Web/WWWSoundDownload.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -149,6 +151,27 @@ MonoObject* WWW_GetTexture(MonoObject* self, bool markNonReadable)
     return ObjectToScriptingWrapper(texture);
 }
 
+// A new clip fed by the request; null, with the clip gone again, when the request cannot feed one.
+MonoObject* WWW_GetAudioClip(MonoObject* self, bool threeD, bool stream, int audioType)
+{
+    WWW& request = GetRequestOrRaise(self);
+    if (request.GetType() == WWWType::Cached)
+    {
+        LogError(kDataRefusal);
+        return nullptr;
+    }
+    AudioClip* clip = CreateObject<AudioClip>();
+    clip->ResetDefaults();
+    clip->OnLoaded(LoadMode::CreatedFromCode);
+    clip->m_3D = threeD;
+    if (!InitFromWWW(*clip, request, stream, static_cast<AudioType>(audioType)))
+    {
+        DestroyObjectImmediate(clip);
+        return nullptr;
+    }
+    return ObjectToScriptingWrapper(clip);
+}
+
 MonoObject* WWW_get_assetBundle(MonoObject* self)
 {
     return ObjectToScriptingWrapper(ExtractAssetBundleFromWWW(GetRequestOrRaise(self)));
@@ -166,6 +189,7 @@ const InternalCallTable kWWWCalls("VeltoEngine.WWW",
                                       INTERNAL_CALL("get_responseHeadersString", WWW_get_responseHeadersString),
                                       INTERNAL_CALL("get_bytes", WWW_get_bytes),
                                       INTERNAL_CALL("GetTexture", WWW_GetTexture),
+                                      INTERNAL_CALL("GetAudioClip", WWW_GetAudioClip),
                                       INTERNAL_CALL("get_assetBundle", WWW_get_assetBundle),
                                   });
 } // namespace

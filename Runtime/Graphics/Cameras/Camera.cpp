@@ -410,6 +410,7 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
             continue;
         visibleNodes.push_back(handle);
     }
+    scene.CullAnimations(planes, mask);
     // Messages come after the walk, and each renderer is looked up again: a receiver may remove renderers, which
     // the scene only marks while a camera renders.
     const PPtr<Camera> self(this);
@@ -541,6 +542,16 @@ void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, R
     }
 }
 
+namespace
+{
+Camera::OverlayRenderer s_OverlayRenderer = nullptr;
+} // namespace
+
+void Camera::SetOverlayRenderer(OverlayRenderer renderer)
+{
+    s_OverlayRenderer = renderer;
+}
+
 void Camera::Render()
 {
     const PPtr<Camera> self(this);
@@ -609,6 +620,16 @@ void Camera::Render()
             RenderImageFilters(*targets, filterSource, target, GetHDR());
         else
             targets->ReleaseTemporary(filterSource);
+    }
+    if (self.Get() != nullptr && IsGfxDevice() && s_OverlayRenderer != nullptr)
+    {
+        // The filters drew into the target: the overlay goes there, over the camera's own rectangle.
+        if (filterSource != nullptr)
+        {
+            targets->SetActive(target);
+            SetGLViewport(GetCameraRect(false));
+        }
+        s_OverlayRenderer(*this);
     }
 
     ReleaseCameraDepthTexture(depthTexture);

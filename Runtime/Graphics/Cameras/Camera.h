@@ -168,6 +168,11 @@ public:
 
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback callback);
+
+    // Draws over the finished image of a camera, after its image filters: the GUI layer, which lies above this
+    // layer and installs itself. Null for none.
+    using OverlayRenderer = void (*)(Camera& camera);
+    static void SetOverlayRenderer(OverlayRenderer renderer);
     const std::vector<ImageFilter>& GetImageFilters() const { return m_ImageFilters; }
 
     // Culls the renderer scene and the frame's draw requests: the entries of the visible renderers, unsorted, and

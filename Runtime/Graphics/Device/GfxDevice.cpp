@@ -181,6 +181,13 @@ void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
     UpdateDerivedMatrices();
 }
 
+void GfxDevice::SetGUIClipTextureMatrix(const Matrix4x4f& matrix)
+{
+    const int index = BuiltinParamIndices::Get().guiClipTextureMatrix;
+    if (index >= 0 && index < m_BuiltinParams.GetMatrixCount())
+        m_BuiltinParams.GetMatrix(index) = matrix;
+}
+
 void GfxDevice::UpdateDerivedMatrices()
 {
     const BuiltinParamIndices& at = BuiltinParamIndices::Get();

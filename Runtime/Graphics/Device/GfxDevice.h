@@ -389,6 +389,8 @@ public:
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
     const Matrix4x4f& GetProjectionMatrix() const { return m_ProjectionMatrix; }
+    // The texture matrix through which GUI shaders sample the clip texture ("_GUIClipTextureMatrix").
+    void SetGUIClipTextureMatrix(const Matrix4x4f& matrix);
     std::uint32_t GetTransformType() const { return m_TransformType; }
     void SetInverseScale(float inverseScale) { m_InverseScale = inverseScale; }
     float GetInverseScale() const { return m_InverseScale; }

@@ -47,9 +47,33 @@ void AppendQuaternion(std::vector<float>& out, const Quaternionf& q)
     out.insert(out.end(), {q.x, q.y, q.z, q.w});
 }
 
-bool HasNaN(const Quaternionf& q)
+// NaN differs from everything, itself included, so a NaN slope (a step) keeps both slopes.
+bool Differs(const Quaternionf& a, const Quaternionf& b)
 {
-    return std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w);
+    return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+}
+
+// Infinite slopes would stretch the quantised range over everything, which would then all read as its start: they
+// are stored as the nearest finite end of the range. NaN stays out of the range and reads as its start.
+void ClampInfinities(std::vector<float>& values)
+{
+    float smallest = kInfinity;
+    float largest = -kInfinity;
+    for (const float value : values)
+    {
+        if (std::isfinite(value))
+        {
+            smallest = std::min(smallest, value);
+            largest = std::max(largest, value);
+        }
+    }
+    if (!(smallest <= largest))
+        smallest = largest = 0.0f;
+    for (float& value : values)
+    {
+        if (std::isinf(value))
+            value = value > 0.0f ? largest : smallest;
+    }
 }
 } // namespace
 
@@ -85,7 +109,7 @@ void CompressedAnimationCurve::CompressFrom(const QuaternionCurve& source)
     std::vector<Quaternionf> values;
     std::vector<float> inSlopes;
     std::vector<float> outSlopes;
-    bool inSlopeNaN = false;
+    bool slopesDiffer = false;
     for (const auto& key : keys)
     {
         const auto ticks = SaturateToInteger<std::uint32_t>((key.time - base) * kTicksPerSecond);
@@ -94,14 +118,15 @@ void CompressedAnimationCurve::CompressFrom(const QuaternionCurve& source)
         values.push_back(key.value);
         AppendQuaternion(inSlopes, key.inSlope);
         AppendQuaternion(outSlopes, key.outSlope);
-        inSlopeNaN = inSlopeNaN || HasNaN(key.inSlope);
+        slopesDiffer = slopesDiffer || Differs(key.inSlope, key.outSlope);
     }
     PackIntegers(m_Times, deltas.data(), deltas.size());
     PackRotations(m_Values, values.data(), values.size());
-    // Out-slopes equal to the in-slopes are left out, unless a NaN in-slope (a step) asks for both.
+    // Out-slopes are kept whenever some key's differ from its in-slopes; otherwise they come back as the in-slopes.
     std::vector<float> slopes = inSlopes;
-    if (inSlopeNaN)
+    if (slopesDiffer)
         slopes.insert(slopes.end(), outSlopes.begin(), outSlopes.end());
+    ClampInfinities(slopes);
     QuantizeFloats(m_Slopes, slopes.data(), 1, sizeof(float), slopes.size(), kSlopeBits, false);
     m_Path = source.path;
     m_PreInfinity = static_cast<std::int32_t>(source.curve.GetPreInfinity());

@@ -54,6 +54,8 @@ public:
     // Runs UpdateTransformInfo when either dirty flag is set, and clears both.
     const AABB& GetWorldAABB();
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
+    // The bounds that the world matrix carries into the world, as of the last GetWorldAABB.
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
     std::uint32_t GetTransformType() const { return m_TransformType; }
     float GetInverseScale() const { return m_InverseScale; }
 

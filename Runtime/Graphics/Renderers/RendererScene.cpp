@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 RendererScene& GetRendererScene()
 {
@@ -109,4 +110,71 @@ void RendererScene::NotifyInvisible()
             node.renderer->BecameInvisible();
     }
     EndCameraRender();
+
+    ++m_AnimationTellDepth;
+    // Animations linked while they are told are not looked at until the next frame.
+    const std::size_t count = m_CulledAnimations.size();
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        CulledAnimationNode& node = m_CulledAnimations[index];
+        const bool seen = std::exchange(node.seenThisFrame, false);
+        if (!seen && node.animation != nullptr)
+            node.animation->SetVisible(false);
+    }
+    --m_AnimationTellDepth;
+    RemoveLeftAnimations();
+}
+
+void RendererScene::AddAnimationForCulling(CulledAnimation& animation)
+{
+    if (!IsAnimationForCulling(animation))
+        m_CulledAnimations.push_back({&animation, false});
+}
+
+void RendererScene::RemoveAnimationForCulling(CulledAnimation& animation)
+{
+    for (CulledAnimationNode& node : m_CulledAnimations)
+    {
+        if (node.animation == &animation)
+            node.animation = nullptr;
+    }
+    RemoveLeftAnimations();
+}
+
+bool RendererScene::IsAnimationForCulling(const CulledAnimation& animation) const
+{
+    return std::ranges::any_of(m_CulledAnimations,
+                               [&](const CulledAnimationNode& node) { return node.animation == &animation; });
+}
+
+void RendererScene::RemoveLeftAnimations()
+{
+    if (m_AnimationTellDepth == 0)
+        std::erase_if(m_CulledAnimations, [](const CulledAnimationNode& node) { return node.animation == nullptr; });
+}
+
+void RendererScene::CullAnimations(FrustumPlanes planes, std::uint32_t cullingMask)
+{
+    // Seen ones are told after the walk: a newly visible animation catches up at once, and its events may run
+    // scripts.
+    std::vector<CulledAnimation*> seen;
+    for (CulledAnimationNode& node : m_CulledAnimations)
+    {
+        if (node.animation == nullptr || node.seenThisFrame ||
+            (cullingMask & (1u << (node.animation->GetCullingLayer() & 31u))) == 0)
+            continue;
+        if (!IntersectAABBFrustum(node.animation->GetWorldBounds(), planes))
+            continue;
+        node.seenThisFrame = true;
+        seen.push_back(node.animation);
+    }
+    ++m_AnimationTellDepth;
+    for (CulledAnimation* animation : seen)
+    {
+        // One told before it may have unlinked this one.
+        if (IsAnimationForCulling(*animation))
+            animation->SetVisible(true);
+    }
+    --m_AnimationTellDepth;
+    RemoveLeftAnimations();
 }

@@ -3,10 +3,13 @@
 // the renderer. A node is named by its handle, its index; removal moves the last node into the hole and tells
 // its renderer. While a camera renders, the scene refuses additions and only marks removals, which are applied
 // when the camera is done, so that messages sent during the render cannot move nodes under it.
-// Main thread only.
+//
+// Beside the renderers it keeps the animations that animate only while a camera sees their box: each camera tells
+// those it sees, and after the frame those that no camera saw are told so. Main thread only.
 #pragma once
 
 #include "Core/Math/AABB.h"
+#include "Core/Math/Intersection.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,18 @@ struct SceneNode
     bool wantsWillRenderObject = false;
     // Seen by a camera in the current frame.
     bool seenThisFrame = false;
+};
+
+// An animation culled by a box: it gives its box in world space and its layer, and hears whether it is seen.
+class CulledAnimation
+{
+public:
+    virtual AABB GetWorldBounds() const = 0;
+    virtual std::uint32_t GetCullingLayer() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+
+protected:
+    ~CulledAnimation() = default;
 };
 
 class RendererScene
@@ -55,16 +70,37 @@ public:
     void EndCameraRender();
     bool IsRefusingAdditions() const { return m_CameraRenderDepth > 0; }
 
-    // After all cameras of a frame: the renderers that were visible and no camera saw become invisible.
+    // After all cameras of a frame: the renderers that were visible and no camera saw become invisible, and the
+    // animations that no camera saw are told they are not visible.
     void NotifyInvisible();
 
+    // Adding one that is linked, or removing one that is not, does nothing. Either may happen while they are told.
+    void AddAnimationForCulling(CulledAnimation& animation);
+    void RemoveAnimationForCulling(CulledAnimation& animation);
+    bool IsAnimationForCulling(const CulledAnimation& animation) const;
+    // One camera's test: each linked animation not yet seen this frame whose layer is in `cullingMask` and whose box
+    // lies in the frustum is marked seen and told it is visible.
+    void CullAnimations(FrustumPlanes planes, std::uint32_t cullingMask);
+
 private:
+    struct CulledAnimationNode
+    {
+        // Null for one removed while they were told.
+        CulledAnimation* animation = nullptr;
+        bool seenThisFrame = false;
+    };
+
+    void RemoveLeftAnimations();
+
     void RemoveNow(SceneHandle handle);
 
     std::vector<SceneNode> m_Nodes;
     std::vector<SceneHandle> m_DirtyList;
     std::vector<SceneHandle> m_PendingRemovals;
     int m_CameraRenderDepth = 0;
+    std::vector<CulledAnimationNode> m_CulledAnimations;
+    // Above zero while animations are told, which may link or unlink animations.
+    int m_AnimationTellDepth = 0;
 };
 
 RendererScene& GetRendererScene();

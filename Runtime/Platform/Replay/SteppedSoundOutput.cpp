@@ -36,6 +36,7 @@ void SteppedSoundOutput::Advance(double seconds)
     {
         const std::int64_t frames = std::min<std::int64_t>(due - m_Rendered, kMaxBufferFrames);
         const std::span<float> block(m_Block.data(), static_cast<std::size_t>(frames) * kChannels);
+        m_Renderer->PrepareToRender();
         m_Renderer->RenderSound(block, m_Origin + static_cast<double>(m_Rendered) / m_Rate);
         if (m_Recording != nullptr)
             sf_writef_float(static_cast<SNDFILE*>(m_Recording), block.data(), frames);

@@ -31,7 +31,7 @@ TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSte
     std::vector<std::uint32_t> deltas(compressed.m_Times.m_NumItems);
     UnpackIntegers(compressed.m_Times, deltas.data());
     EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8));
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u); // no NaN in-slope: the out-slopes are the same
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u); // every out-slope is its in-slope
 
     QuaternionCurve back;
     ASSERT_TRUE(compressed.DecompressInto(back));
@@ -76,5 +76,30 @@ TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlope
 
     compressed.m_Values.m_Data.pop_back();
     EXPECT_FALSE(compressed.DecompressInto(back));
+}
+
+TEST(CompressedAnimationCurveTest, OutSlopesThatDifferAreKeptAndAnInfiniteSlopeSpoilsNoOther)
+{
+    QuaternionCurve source = MakeCurve({0.0f, 1.0f});
+    auto keys = std::vector(source.curve.GetKeys().begin(), source.curve.GetKeys().end());
+    keys[0].outSlope = {-0.5f, 0.25f, 0.0f, 0.5f};
+    keys[1].inSlope.y = std::numeric_limits<float>::infinity();
+    source.curve.SetKeys(keys);
+    CompressedAnimationCurve compressed;
+    compressed.CompressFrom(source);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u);
+    EXPECT_TRUE(std::isfinite(compressed.m_Slopes.m_Range));
+
+    QuaternionCurve back;
+    ASSERT_TRUE(compressed.DecompressInto(back));
+    const auto got = back.curve.GetKeys();
+    // 6 bits over the finite slopes' range, -0.5 to 0.5.
+    const float step = 1.0f / 63 + 1e-6f;
+    EXPECT_NEAR(got[0].outSlope.x, -0.5f, step);
+    EXPECT_NEAR(got[0].outSlope.y, 0.25f, step);
+    EXPECT_NEAR(got[0].inSlope.z, 0.3f, step);
+    EXPECT_NEAR(got[1].inSlope.x, 0.1f, step);
+    EXPECT_NEAR(got[1].inSlope.y, 0.5f, step) << "the infinite slope is stored as the top of the range";
+    EXPECT_NEAR(got[1].outSlope.w, 0.4f, step);
 }
 } // namespace

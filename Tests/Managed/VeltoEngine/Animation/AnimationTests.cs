@@ -132,5 +132,58 @@ public class AnimationTests
         Assert.AreEqual(1, curve.MoveKey(1, new Keyframe(0, 5)));
         Assert.AreEqual(1f, curve[1].time);
     }
+    [Test]
+    public void NamesHashAsCrc32OfTheirUtf8BytesAndTheInfoRecordsCompareByHash()
+    {
+        Assert.AreEqual(unchecked((int)0xCBF43926), Animator.StringToHash("123456789"));
+        Assert.AreEqual(unchecked((int)0x99808F7C), Animator.StringToHash("Jump \u2606"));
+        Assert.AreEqual(0, Animator.StringToHash(""));
+        Assert.AreEqual(0, Animator.StringToHash(null));
+
+        Assert.AreEqual(20, System.Runtime.InteropServices.Marshal.SizeOf(typeof(AnimatorStateInfo)));
+        Assert.AreEqual(12, System.Runtime.InteropServices.Marshal.SizeOf(typeof(AnimatorTransitionInfo)));
+        Assert.AreEqual(8, System.Runtime.InteropServices.Marshal.SizeOf(typeof(AnimationInfo)));
+        object boxed = new AnimatorStateInfo();
+        var flags = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+        Assert.IsTrue(((AnimatorStateInfo)boxed).IsName(null));
+        typeof(AnimatorStateInfo).GetField("m_Name", flags).SetValue(boxed, Animator.StringToHash("Run"));
+        typeof(AnimatorStateInfo).GetField("m_Tag", flags).SetValue(boxed, Animator.StringToHash("Moving"));
+        typeof(AnimatorStateInfo).GetField("m_Loop", flags).SetValue(boxed, 2);
+        var state = (AnimatorStateInfo)boxed;
+        Assert.IsTrue(state.IsName("Run"));
+        Assert.IsFalse(state.IsName(null));
+        Assert.IsTrue(state.IsTag("Moving"));
+        Assert.IsTrue(state.loop);
+
+        object transition = new AnimatorTransitionInfo();
+        typeof(AnimatorTransitionInfo).GetField("m_UserName", flags).SetValue(transition, Animator.StringToHash("Dash"));
+        Assert.IsTrue(((AnimatorTransitionInfo)transition).IsUserName("Dash"));
+        Assert.IsTrue(((AnimatorTransitionInfo)transition).IsName(""));
+    }
+    [Test]
+    public void AStoredClipDrivesTheTransformTheRenderersMaterialAndTheScriptsField()
+    {
+        var lamp = (GameObject)Object.Instantiate(Resources.Load("Scripted/Lamp"), Vector3.zero, Quaternion.identity);
+        try
+        {
+            var animation = (Animation)lamp.GetComponent(typeof(Animation));
+            var fields = (AnimatedFields)lamp.GetComponent(typeof(AnimatedFields));
+            Assert.AreEqual(1f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3));
+            Assert.IsTrue(animation.Play("Fade"));
+            animation["Fade"].time = 0.25f;
+            animation.Sample();
+
+            Assert.AreEqual(0.5f, lamp.transform.localPosition.x, 1e-4f);
+            Assert.AreEqual(0.75f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 3), 1e-4f);
+            Assert.AreEqual(0.5f, Testing.RendererProbe.GetColorComponent(lamp, 0, "_Color", 1), 1e-6f);
+            Assert.AreEqual(1f, fields.level, 1e-4f);
+            var shared = Resources.Load("Motion/Glow") as Material;
+            Assert.AreEqual(1f, shared.color.a, "the renderer animates its own copy of the material");
+        }
+        finally
+        {
+            Object.DestroyImmediate(lamp);
+        }
+    }
 }
 }

@@ -1,10 +1,31 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
+using System.Threading;
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
+// Halves what the sources of its game object play, or throws. Called on the sound's thread.
+public class HalvingFilter : MonoBehaviour
+{
+    public volatile int calls;
+    public volatile int channelsSeen;
+    public volatile bool throws;
+
+    void OnAudioFilterRead(float[] data, int channels)
+    {
+        calls++;
+        channelsSeen = channels;
+        if (throws)
+            throw new InvalidOperationException("broken filter");
+        for (int index = 0; index < data.Length; index++)
+            data[index] *= 0.5f;
+    }
+}
+
 [TestFixture]
 public class AudioTests
 {
@@ -82,6 +103,84 @@ public class AudioTests
         Assert.AreEqual(0f, read[4096]);
         Assert.AreEqual(0f, read[4999]);
         Assert.AreEqual(1, heard.FindAll(line => line.Contains("broken generator")).Count);
+    }
+
+    // The stream's reader runs on a thread of its own: these are written there and read here.
+    volatile bool readerThrows;
+    volatile int lastPosition = -1;
+
+    [PlayTest]
+    public IEnumerator AStreamedClipIsReadAsItPlaysAndAReaderThatThrowsGivesSilence()
+    {
+        AudioClip clip = AudioClip.Create("Generator", 44100 * 4, 1, 44100, false, true, data => {
+            if (readerThrows)
+                throw new InvalidOperationException("broken generator");
+            for (int index = 0; index < data.Length; index++)
+                data[index] = 0.25f;
+        }, position => lastPosition = position);
+        Assert.AreEqual(44100 * 4, clip.samples);
+        Assert.IsTrue(clip.isReadyToPlay);
+        AudioSource source = MakeSource();
+        source.clip = clip;
+        source.Play();
+        for (int frame = 0; frame < 10; frame++)
+            yield return null;
+        float[] output = new float[512];
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(0.25f, output[0]);
+        Assert.AreEqual(0.25f, output[511]);
+
+        // After a seek the stream reads again from there, and a reader that throws leaves no old samples behind.
+        readerThrows = true;
+        source.time = 2f;
+        for (int frame = 0; frame < 10; frame++)
+            yield return null;
+        Thread.MemoryBarrier();
+        Assert.AreEqual(88200, lastPosition);
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(new float[512], output);
+        Assert.IsTrue(source.isPlaying);
+        source.Stop();
+    }
+
+    [PlayTest]
+    public IEnumerator AFilterScriptChangesWhatItsSourcesPlayWhileItIsEnabled()
+    {
+        float[] level = new float[44100];
+        for (int index = 0; index < level.Length; index++)
+            level[index] = 0.5f;
+        AudioClip clip = AudioClip.Create("Level", level.Length, 1, 44100, false, false);
+        clip.SetData(level, 0);
+        AudioSource source = MakeSource();
+        var filter = (HalvingFilter)source.gameObject.AddComponent(typeof(HalvingFilter));
+        source.clip = clip;
+        source.loop = true;
+        source.Play();
+        float[] output = new float[256];
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        source.GetOutputData(output, 1);
+        Assert.AreEqual(0.25f, output[0]);
+        Assert.AreEqual(0.25f, output[255]);
+        Assert.Greater(filter.calls, 0);
+        Assert.AreEqual(2, filter.channelsSeen);
+
+        // Disabled, it is no longer called; a filter that throws gives silence.
+        filter.enabled = false;
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        int calls = filter.calls;
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(0.5f, output[255]);
+        filter.throws = true;
+        filter.enabled = true;
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+        Assert.Greater(filter.calls, calls);
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(new float[256], output);
+        Assert.IsTrue(heard.Exists(line => line.Contains("broken filter")));
+        source.Stop();
     }
 
     [Test]

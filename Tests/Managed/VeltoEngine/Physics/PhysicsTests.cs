@@ -85,5 +85,82 @@ public class PhysicsTests
         }
         Assert.Throws<NullReferenceException>(() => box.enabled = false);
     }
+    [Test]
+    public void ASphereCastIsACapsuleWithOneCentreAndStopsAtTheFirstBox()
+    {
+        var wall = MakeButton("Wall", new Vector3(0, 0, 5), new Vector3(4, 4, 1));
+        try
+        {
+            RaycastHit hit;
+            Assert.IsTrue(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward * 7, out hit, 10f, -1));
+            Assert.AreSame(wall, hit.collider);
+            Assert.AreEqual(4f, hit.distance, 0.01f);
+            Assert.AreEqual(Vector2.zero, hit.barycentricCoordinate);
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward, out hit, 3.9f, -1));
+            Assert.IsNull(hit.collider);
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.zero, out hit, 10f, -1));
+            wall.gameObject.layer = 2;
+            Assert.IsFalse(Physics.SphereCast(Vector3.zero, 0.5f, Vector3.forward, out hit, 10f, -5));
+        }
+        finally
+        {
+            Object.DestroyImmediate(wall.gameObject);
+        }
+    }
+
+    [Test]
+    public void APlaneIsMetWhereTheRaySaysAndAParallelRayMissesIt()
+    {
+        var floor = new Plane(new Vector3(0, 1, 0), new Vector3(0, 2, 0));
+        Assert.AreEqual(-2f, floor.distance);
+        float enter;
+        Assert.IsTrue(floor.Raycast(new Ray(new Vector3(0, 5, 0), -Vector3.up), out enter));
+        Assert.AreEqual(3f, enter);
+        Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 5, 0), Vector3.right), out enter));
+        Assert.AreEqual(0f, enter);
+        // Behind the origin: false, with the negative distance.
+        Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 5, 0), Vector3.up), out enter));
+        Assert.AreEqual(-3f, enter);
+
+        // A long normal still gives the plane through the point.
+        var longNormal = new Plane(new Vector3(0, 2, 0), new Vector3(0, 2, 0));
+        Assert.AreEqual(new Vector3(0, 1, 0), longNormal.normal);
+        Assert.AreEqual(-2f, longNormal.distance);
+        Assert.IsTrue(longNormal.Raycast(new Ray(new Vector3(1, 7, 1), -Vector3.up), out enter));
+        Assert.AreEqual(5f, enter);
+    }
+    [Test]
+    public void AHitOnABodysChildColliderNamesTheBodyAndItsTransform()
+    {
+        var body = new GameObject("Body");
+        body.AddComponent(typeof(Rigidbody));
+        BoxCollider part = MakeButton("Part", new Vector3(0, 0, 3), new Vector3(1, 1, 1));
+        part.transform.parent = body.transform;
+        BoxCollider wall = MakeButton("Wall", new Vector3(0, 0, 8), new Vector3(4, 4, 1));
+        try
+        {
+            RaycastHit hit = new RaycastHit();
+            Assert.IsNull(hit.collider);
+            Assert.IsNull(hit.rigidbody);
+            Assert.IsNull(hit.transform);
+
+            var ray = new Ray(new Vector3(0, 0, -10), Vector3.forward);
+            Assert.IsTrue(Physics.Raycast(ray, out hit, 100f));
+            Assert.AreSame(part, hit.collider);
+            Assert.AreSame(body.GetComponent(typeof(Rigidbody)), hit.rigidbody);
+            Assert.AreSame(body.transform, hit.transform);
+
+            part.enabled = false;
+            Assert.IsTrue(Physics.Raycast(ray, out hit, 100f));
+            Assert.AreSame(wall, hit.collider);
+            Assert.IsNull(hit.rigidbody);
+            Assert.AreSame(wall.transform, hit.transform);
+        }
+        finally
+        {
+            Object.DestroyImmediate(body);
+            Object.DestroyImmediate(wall.gameObject);
+        }
+    }
 }
 }

@@ -14,15 +14,32 @@ public class WWWTests
     const int NetworkFrames = 200000;
     string root;
 
+    readonly System.Collections.Generic.List<string> heardErrors = new System.Collections.Generic.List<string>();
+
+    void Hear(string message, string stackTrace, LogType type)
+    {
+        if (type == LogType.Error)
+            heardErrors.Add(type + ": " + message);
+    }
+
+    string[] TakeErrors(int count)
+    {
+        string[] taken = heardErrors.GetRange(0, Math.Min(count, heardErrors.Count)).ToArray();
+        heardErrors.RemoveRange(0, taken.Length);
+        return taken;
+    }
+
     [SetUp]
     public void StartServer()
     {
         root = WebServer.Start();
+        Application.RegisterLogCallback(Hear);
     }
 
     [TearDown]
     public void StopServer()
     {
+        Application.RegisterLogCallback(null);
         WebServer.Stop();
     }
 
@@ -290,6 +307,95 @@ public class WWWTests
         Assert.Throws<NullReferenceException>(() => { byte[] ignored = request.bytes; });
         Assert.Throws<NullReferenceException>(() => { string ignored = request.error; });
         Assert.Throws<NullReferenceException>(() => { var ignored = request.assetBundle; });
+    }
+
+    // A mono 16-bit WAV at 44100 Hz whose samples are all `level`.
+    static byte[] MakeWav(int frames, short level)
+    {
+        var stream = new MemoryStream();
+        var writer = new BinaryWriter(stream);
+        writer.Write(Encoding.ASCII.GetBytes("RIFF"));
+        writer.Write(36 + frames * 2);
+        writer.Write(Encoding.ASCII.GetBytes("WAVEfmt "));
+        writer.Write(16);
+        writer.Write((short)1);
+        writer.Write((short)1);
+        writer.Write(44100);
+        writer.Write(44100 * 2);
+        writer.Write((short)2);
+        writer.Write((short)16);
+        writer.Write(Encoding.ASCII.GetBytes("data"));
+        writer.Write(frames * 2);
+        for (int frame = 0; frame < frames; frame++)
+            writer.Write(level);
+        return stream.ToArray();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AClipStreamsFromADownloadWhileItArrivesAndAnotherPlaysOnceItHasArrived()
+    {
+        byte[] song = MakeWav(44100 * 2, 8192);
+        WebServer.Serve("/song.wav", song, "audio/wav", 20, 20);
+        WebServer.Serve("/whole", song, "application/octet-stream", 1, 0);
+        var streamed = new WWW(root + "/song.wav");
+        var whole = new WWW(root + "/whole");
+        AudioClip streamedClip = streamed.GetAudioClip(false, true, AudioType.Unknown);
+        AudioClip wholeClip = whole.GetAudioClip(false, false, AudioType.Wav);
+        Assert.IsNotNull(streamedClip);
+        Assert.IsFalse(wholeClip.isReadyToPlay);
+        var source = (AudioSource)new GameObject("Radio").AddComponent(typeof(AudioSource));
+        source.clip = streamedClip;
+        while (!streamedClip.isReadyToPlay)
+            yield return null;
+        Assert.AreEqual(44100 * 2, streamedClip.samples);
+        Assert.AreEqual(44100, streamedClip.frequency);
+        source.Play();
+        bool heardWhileArriving = false;
+        float[] output = new float[64];
+        while (!streamed.isDone)
+        {
+            yield return null;
+            source.GetOutputData(output, 0);
+            heardWhileArriving |= output[63] == 0.25f;
+        }
+        Assert.IsNull(streamed.error);
+        Assert.IsTrue(heardWhileArriving);
+
+        yield return whole;
+        Assert.IsTrue(wholeClip.isReadyToPlay);
+        Assert.AreEqual(44100 * 2, wholeClip.samples);
+        float[] data = new float[4];
+        wholeClip.GetData(data, 1000);
+        Assert.AreEqual(new[] {0.25f, 0.25f, 0.25f, 0.25f}, data);
+        source.Stop();
+        streamed.Dispose();
+        whole.Dispose();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AClipOfATypeThatCannotBeToldOrStreamedIsRefusedAndAnUndecodableOneIsSilent()
+    {
+        WebServer.Serve("/noise", new byte[] {1, 2, 3, 4, 5, 6, 7, 8}, "application/octet-stream", 1, 0);
+        var untyped = new WWW(root + "/noise");
+        var tracker = new WWW(root + "/tune.xm");
+        var cached = new WWW(root + "/cached.wav", 1, 0);
+        Assert.IsNull(untyped.GetAudioClip(false, true, AudioType.Unknown));
+        Assert.IsNull(tracker.GetAudioClip(false, true, AudioType.Unknown));
+        Assert.IsNull(cached.GetAudioClip(false, false, AudioType.Wav));
+        AudioClip noise = untyped.GetAudioClip(false, false, AudioType.Wav);
+        yield return untyped;
+        Assert.IsFalse(noise.isReadyToPlay);
+        Assert.AreEqual(0, noise.samples);
+        Assert.AreEqual(new[] {
+            "Error: Unable to determine the audio type from the URL (" + root + "/noise) . Please specify the type.",
+            "Error: Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play.",
+            "Error: WWWCached data can only be accessed using the assetBundle property!",
+        }, TakeErrors(3));
+        Assert.AreEqual(1, heardErrors.Count);
+        StringAssert.StartsWith("Error: The sound '" + root + "/noise' cannot be read", heardErrors[0]);
+        untyped.Dispose();
+        tracker.Dispose();
+        cached.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]

@@ -1,0 +1,10 @@
+namespace VeltoEngine
+{
+// Draws the mesh of the game object's mesh filter.
+public class MeshRenderer : Renderer
+{
+    public MeshRenderer()
+    {
+    }
+}
+}

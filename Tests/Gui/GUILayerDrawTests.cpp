@@ -1,0 +1,166 @@
+// GUI texts drawn by a camera's GUI layer on the real device, their pixels read back: placement, colour and order,
+// the hit test, a font texture that overflows while text is on screen, and Japanese through the fallback families.
+#include "Gui/GUIElement.h"
+#include "Objects/GameObject.h"
+#include "Objects/Transform.h"
+#include "Tests/Gui/GUILayerTest.h"
+#include "Text/DynamicFontTexture.h"
+#include "Text/TextMeshGenerator.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using GUILayerDraw = GUILayerTest;
+
+TEST_F(GUILayerDraw, TextsArePlacedByTheirViewportPositionAnchorAndColour)
+{
+    Font& font = MakeFont(24);
+    Camera& camera = MakeCamera();
+    // Upper left at the centre, white; lower right at the bottom right corner, red.
+    MakeText("Velto", font, {0.5f, 0.5f, 0.0f});
+    GUIText& corner = MakeText("GUI", font, {1.0f, 0.0f, 0.0f}, {255, 60, 40, 255});
+    corner.SetAnchor(8);
+    RenderCamera(camera);
+    SavePicture("TextsByViewportPosition");
+
+    // The white text hangs right of and below the centre pixel (128, 64); nothing of it is above or left of it.
+    EXPECT_GT(CountLit(128, 30, 90, 34, 1), 40);
+    EXPECT_EQ(CountLit(0, 64, 128, 64, 1), 0);
+    EXPECT_EQ(CountLit(60, 30, 66, 34, 1), 0);
+    // The red one sits in the corner: red ink, no green ink.
+    EXPECT_GT(CountLit(200, 0, 56, 30, 0), 20);
+    EXPECT_EQ(CountLit(200, 0, 56, 30, 1), 0);
+}
+
+TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
+{
+    Font& font = MakeFont(20);
+    GUIText& text = MakeText("Box", font, {0.5f, 0.5f, 0.0f});
+    const Rectf upperLeft = text.GetScreenRect({});
+    ASSERT_GT(upperLeft.width, 10.0f);
+    // Upper left at the centre pixel: the block hangs below it (screen y grows upwards).
+    EXPECT_EQ(upperLeft.x, 128.0f);
+    EXPECT_EQ(upperLeft.y + upperLeft.height, 64.0f);
+
+    text.SetAnchor(4);
+    const Rectf centred = text.GetScreenRect({});
+    EXPECT_NEAR(centred.x + centred.width * 0.5f, 128.0f, 1.0f);
+    EXPECT_NEAR(centred.y + centred.height * 0.5f, 64.0f, 1.0f);
+
+    text.SetAnchor(0);
+    text.SetPixelOffset({10.0f, -5.0f});
+    const Rectf moved = text.GetScreenRect({});
+    EXPECT_EQ(moved.x, upperLeft.x + 10.0f);
+    EXPECT_EQ(moved.y, upperLeft.y - 5.0f);
+
+    // Without pixel-correct mode the object's scale sizes the text.
+    text.SetPixelCorrect(false);
+    const Rectf scaled = text.GetScreenRect({});
+    text.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+    const Rectf doubled = text.GetScreenRect({});
+    EXPECT_NEAR(doubled.width, 2.0f * scaled.width, 0.01f);
+    EXPECT_NEAR(doubled.height, 2.0f * scaled.height, 0.01f);
+}
+
+TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
+{
+    Font& font = MakeFont(40);
+    Camera& camera = MakeCamera();
+    GUIText& back = MakeText("MM", font, {0.25f, 0.75f, 2.0f}, {255, 0, 0, 255});
+    GUIText& front = MakeText("MM", font, {0.25f, 0.75f, 1.0f}, {0, 255, 0, 255});
+    RenderCamera(camera);
+    SavePicture("ZOrder");
+    // Red, with z 2, covers green.
+    EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 1), 0);
+
+    GUILayer& layer = *camera.GetGameObject()->QueryComponent<GUILayer>();
+    const Rectf rect = back.GetScreenRect({});
+    const Vector2f inside{rect.x + 2.0f, rect.y + 2.0f};
+    EXPECT_EQ(layer.HitTest(inside), &back);
+    EXPECT_EQ(layer.HitTest({rect.x, rect.y}), &back) << "the left and bottom edges hit";
+    EXPECT_EQ(layer.HitTest({rect.x + rect.width, rect.y + 2.0f}), nullptr) << "the right edge does not";
+    EXPECT_EQ(layer.HitTest({250.0f, 2.0f}), nullptr);
+    EXPECT_EQ(layer.HitTest({-1.0f, 2.0f}), nullptr) << "outside the viewport";
+
+    // Layer 2 is drawn but never hit; a disabled text stays in the set until the next render.
+    back.GetGameObject()->SetLayer(2);
+    EXPECT_EQ(layer.HitTest(inside), &front);
+    front.SetEnabled(false);
+    EXPECT_EQ(layer.HitTest(inside), &front);
+    RenderCamera(camera);
+    EXPECT_EQ(layer.HitTest(inside), nullptr);
+    EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+}
+
+TEST_F(GUILayerDraw, AFontTextureThatOverflowsGrowsAndTextAlreadyShownStaysRight)
+{
+    Font& font = MakeFont(64);
+    DynamicFontTexture& glyphs = *font.GetDynamicTexture();
+    Camera& camera = MakeCamera();
+    GUIText& shown = MakeText("Hello", font, {0.05f, 0.95f, 0.0f});
+    RenderCamera(camera);
+    const std::vector<std::uint8_t> before = ReadRect(0, 56, 256, 72);
+    ASSERT_GT(CountLit(0, 56, 256, 72, 1), 300);
+    ASSERT_EQ(glyphs.GetTexWidth(), 256);
+
+    int rebuilds = 0;
+    glyphs.SetTextureRebuiltCallback([&rebuilds] { ++rebuilds; });
+    // Far more glyphs of this size than 256 x 256 holds, in the same frame.
+    MakeText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", font, {0.0f, 0.4f, 0.0f});
+    RenderCamera(camera);
+    SavePicture("OverflowedFontTexture");
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_GT(glyphs.GetTexWidth() * glyphs.GetTexHeight(), 256 * 256);
+
+    // The first text, laid out again with the new texture coordinates, shows the same pixels, in this frame and the
+    // next.
+    EXPECT_EQ(ReadRect(0, 56, 256, 72), before);
+    RenderCamera(camera);
+    EXPECT_EQ(ReadRect(0, 56, 256, 72), before);
+    // Every character of the long text has its glyph in the texture.
+    for (const char16_t c : std::u16string(u"AZaz09Hello"))
+        EXPECT_NE(glyphs.GetCharacterInfo(c, 0, 0), nullptr) << static_cast<char>(c);
+    EXPECT_EQ(shown.GetText(), "Hello");
+}
+
+TEST_F(GUILayerDraw, JapaneseIsDrawnFromTheFallbackFamilies)
+{
+    // The font's own data and family have no Japanese; the fallback list does.
+    Font& font = MakeFont(32);
+    Camera& camera = MakeCamera();
+    MakeText("日本語のテキスト", font, {0.05f, 0.8f, 0.0f}, {255, 230, 120, 255});
+    MakeText("and Latin", font, {0.05f, 0.4f, 0.0f});
+    RenderCamera(camera);
+    SavePicture("JapaneseFallback");
+    const CharacterInfo* nichi = font.GetDynamicTexture()->GetCharacterInfo(u'日', 0, 0);
+    ASSERT_NE(nichi, nullptr);
+    EXPECT_GT(nichi->vert.width, 10.0f);
+    EXPECT_GT(CountLit(0, 64, 256, 50, 0), 400);
+}
+
+TEST_F(GUILayerDraw, KernedPairsMoveCloser)
+{
+    Font& font = MakeFont(40);
+    TextMeshSettings settings;
+    settings.font = font.GetDynamicTexture();
+    // The upper left corner of the second character's quad.
+    const auto secondX = [&](std::u16string_view text) {
+        return GetTextMeshGenerator(text, settings, 0)->GetVertices()[4 * (text.size() - 1)].x;
+    };
+    const float plain = secondX(u"AV");
+    font.SetKerningValues({{{u'A', u'V'}, -6.0f}});
+    ClearTextMeshGeneratorCache();
+    EXPECT_EQ(secondX(u"AV"), plain - 6.0f);
+    EXPECT_EQ(secondX(u"VA"), GetTextMeshGenerator(u"V", settings, 0)->GetCursorPosition({}, 1).x +
+                                  font.GetDynamicTexture()->GetCharacterInfo(u'A', 0, 0)->vert.x)
+        << "only the pair in its order";
+    // At twice the size, twice the offset.
+    settings.fontSize = 80;
+    const float large = secondX(u"AV");
+    font.SetKerningValues({});
+    ClearTextMeshGeneratorCache();
+    EXPECT_EQ(secondX(u"AV"), large + 12.0f);
+}
+} // namespace

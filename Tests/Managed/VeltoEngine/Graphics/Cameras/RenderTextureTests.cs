@@ -1,0 +1,114 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// A green square before a red clear, drawn by a camera into a render texture that a script borrowed.
+public class RenderTextureTests
+{
+    const int kSide = 32;
+    static readonly Color32 kRed = new Color32(255, 0, 0, 255);
+    static readonly Color32 kGreen = new Color32(0, 255, 0, 255);
+
+    [SetUp]
+    public void OpenScreen()
+    {
+        OffscreenDevice.Open(64, 64);
+    }
+
+    [TearDown]
+    public void CloseScreen()
+    {
+        OffscreenDevice.Close();
+    }
+
+    static Camera MakeCamera(RenderTexture target)
+    {
+        var eye = new GameObject("Eye", typeof(Camera));
+        eye.transform.position = new Vector3(0, 0, -10);
+        Camera camera = eye.camera;
+        camera.orthographic = true;
+        camera.orthographicSize = 1;
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        OffscreenDevice.SetBackgroundColor(camera, new Color(1, 0, 0, 1));
+        OffscreenDevice.SetTargetTexture(camera, target);
+        return camera;
+    }
+
+    // A square of side 1 at the origin, facing the camera.
+    static MeshRenderer MakeSquare(Color color)
+    {
+        var mesh = new Mesh();
+        mesh.vertices = new[] {
+            new Vector3(-0.5f, -0.5f, 0), new Vector3(-0.5f, 0.5f, 0), new Vector3(0.5f, 0.5f, 0),
+            new Vector3(0.5f, -0.5f, 0)
+        };
+        mesh.triangles = new[] { 0, 2, 1, 0, 3, 2 };
+        mesh.RecalculateBounds();
+        var square = new GameObject("Square", typeof(MeshFilter), typeof(MeshRenderer));
+        square.GetComponent<MeshFilter>().sharedMesh = mesh;
+        var material = new Material(Shader.Find("Test/Tint"));
+        material.color = color;
+        square.renderer.sharedMaterial = material;
+        return (MeshRenderer)square.renderer;
+    }
+
+    static void AssertPixel(Color32 expected, RenderTexture texture, int x, int y)
+    {
+        Color32 actual = OffscreenDevice.ReadPixel(texture, x, y);
+        Assert.AreEqual(expected.ToString(), actual.ToString(), "pixel " + x + ", " + y);
+    }
+
+    [PlayTest(MaxFrames = 1)]
+    public IEnumerator ACameraDrawsIntoABorrowedTextureThatABlitCopies()
+    {
+        RenderTexture texture = RenderTexture.GetTemporary(kSide, kSide, 16);
+        Assert.AreEqual(kSide, texture.width);
+        Assert.AreEqual(kSide, texture.height);
+        Camera camera = MakeCamera(texture);
+        MakeSquare(new Color(0, 1, 0, 1));
+        yield return new WaitForEndOfFrame();
+
+        OffscreenDevice.SavePng(texture, "/tmp/camera-api-render-texture.png");
+        Assert.AreSame(texture, camera.targetTexture);
+        AssertPixel(kGreen, texture, kSide / 2, kSide / 2);
+        AssertPixel(kRed, texture, 2, 2);
+        AssertPixel(kRed, texture, kSide - 2, kSide / 2);
+
+        RenderTexture copy = RenderTexture.GetTemporary(kSide, kSide, 0);
+        Graphics.Blit(texture, copy, new Material(Shader.Find("Test/Copy")));
+        AssertPixel(kGreen, copy, kSide / 2, kSide / 2);
+        AssertPixel(kRed, copy, 2, 2);
+
+        // A material of one pass: -1 and 0 draw it, any other pass nothing.
+        var tint = new Material(Shader.Find("Test/Tint"));
+        tint.color = new Color(0, 0, 1, 1);
+        Play.CaptureLog();
+        Graphics.Blit(texture, copy, tint, 1);
+        Graphics.Blit(texture, copy, null);
+        AssertPixel(kGreen, copy, kSide / 2, kSide / 2);
+        CollectionAssert.AreEqual(new[] { "Invalid pass number for Graphics.Blit", "Graphics.Blit: material is null" },
+                                  Play.LoggedMessages());
+        Graphics.Blit(texture, copy, tint, 0);
+        AssertPixel(new Color32(0, 0, 255, 255), copy, kSide / 2, kSide / 2);
+        RenderTexture.ReleaseTemporary(copy);
+        RenderTexture.ReleaseTemporary(texture);
+    }
+
+    [PlayTest(MaxFrames = 1)]
+    public IEnumerator AMaterialOfTheRendererChangesWhatTheCameraDraws()
+    {
+        RenderTexture texture = RenderTexture.GetTemporary(kSide, kSide, 16);
+        MakeCamera(texture);
+        MeshRenderer square = MakeSquare(new Color(0, 1, 0, 1));
+        Material shared = square.sharedMaterial;
+        square.material.color = new Color(0, 0, 1, 1);
+        yield return new WaitForEndOfFrame();
+
+        AssertPixel(new Color32(0, 0, 255, 255), texture, kSide / 2, kSide / 2);
+        Assert.AreEqual(new Color(0, 1, 0, 1), shared.color, "the shared material keeps its colour");
+        RenderTexture.ReleaseTemporary(texture);
+    }
+}
+}

@@ -1,0 +1,185 @@
+using System.Collections;
+using System.Reflection;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Writes down the mouse messages its game object receives, in order.
+public class MouseRecorder : MonoBehaviour
+{
+    public static List<string> heard = new List<string>();
+
+    void Note(string message)
+    {
+        heard.Add(name + "." + message);
+    }
+
+    void OnMouseDown() { Note("Down"); }
+    void OnMouseUp() { Note("Up"); }
+    void OnMouseUpAsButton() { Note("Click"); }
+    void OnMouseDrag() { Note("Drag"); }
+    void OnMouseEnter() { Note("Enter"); }
+    void OnMouseOver() { Note("Over"); }
+    void OnMouseExit() { Note("Exit"); }
+}
+
+// Two buttons side by side before a camera ten units away, on a screen of 640 by 960 pixels: A under the touch at
+// (320, 480), B under the one at (320, 340) of the device, which counts rows from the top.
+public class MouseEventTests
+{
+    const float kCentreX = 320;
+    const float kCentreY = 480;
+    const float kOverBY = 340;
+
+    Camera m_Camera;
+
+    [SetUp]
+    public void MakeScene()
+    {
+        OffscreenDevice.Open(640, 960);
+        MouseRecorder.heard.Clear();
+        var eye = new GameObject("Eye", typeof(Camera));
+        eye.transform.position = new Vector3(0, 0, -10);
+        m_Camera = eye.camera;
+        MakeButton("A", new Vector3(0, 0, 0));
+        MakeButton("B", new Vector3(0, 1.7f, 0));
+    }
+
+    [TearDown]
+    public void CloseScreen()
+    {
+        OffscreenDevice.Close();
+    }
+
+    static void MakeButton(string name, Vector3 position)
+    {
+        MonoBehaviour recorder = Play.AddScript(name, typeof(MouseRecorder));
+        recorder.transform.position = position;
+        recorder.gameObject.AddComponent<BoxCollider>().size = new Vector3(2, 1, 0);
+    }
+
+    // A frame for the camera to learn the screen's size.
+    static IEnumerator Settle()
+    {
+        yield return new WaitForEndOfFrame();
+        MouseRecorder.heard.Clear();
+    }
+
+    // What the frame's messages were; then a fresh list.
+    static string[] Heard()
+    {
+        string[] heard = MouseRecorder.heard.ToArray();
+        MouseRecorder.heard.Clear();
+        return heard;
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator APressAndReleaseInPlaceIsAClick()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Down", "A.Enter", "A.Over" }, Heard());
+
+        Device.Touch(0, TouchPhase.Stationary, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Drag", "A.Over" }, Heard());
+
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Click", "A.Up", "A.Over" }, Heard());
+
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Over" }, Heard(), "the pointer stays where the finger left");
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DraggingOntoAnotherButtonReleasesWithoutAClick()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+
+        Device.Touch(0, TouchPhase.Moved, kCentreX, kOverBY, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Drag", "A.Exit", "B.Enter", "B.Over" }, Heard());
+
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kOverBY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Up", "B.Over" }, Heard());
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator CamerasThatDrawIntoTexturesOrTakeNoEventsFindNothing()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+
+        m_Camera.eventMask = 0;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Up", "A.Exit" }, Heard(), "released away from the pressed button");
+
+        m_Camera.eventMask = -1;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard());
+
+        RenderTexture texture = RenderTexture.GetTemporary(16, 16, 0);
+        OffscreenDevice.SetTargetTexture(m_Camera, texture);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard());
+        OffscreenDevice.SetTargetTexture(m_Camera, null);
+        RenderTexture.ReleaseTemporary(texture);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALaterCameraThatClearsHidesWhatAnEarlierOneFound()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        var cover = new GameObject("Cover", typeof(Camera));
+        cover.transform.position = new Vector3(100, 0, -10);
+        Camera later = cover.camera;
+        later.clearFlags = CameraClearFlags.Depth;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Down", "A.Enter", "A.Over" }, Heard(),
+                                  "a camera that clears only depth leaves the hit");
+
+        later.clearFlags = CameraClearFlags.SolidColor;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Up", "A.Exit" }, Heard());
+    }
+
+    // As the player loop calls it in a frame whose mouse the GUI used.
+    static void SendMouseEventsAfterGuiUse()
+    {
+        MethodInfo entry = typeof(Camera).Assembly.GetType("VeltoEngine.SendMouseEvents")
+                               .GetMethod("DoSendMouseEvents", BindingFlags.Static | BindingFlags.NonPublic);
+        entry.Invoke(null, new object[] { 1, 1 });
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator AFrameWhoseMouseTheGuiUsedLeavesTheButton()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Over" }, Heard());
+
+        SendMouseEventsAfterGuiUse();
+        CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard());
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard());
+    }
+}
+}

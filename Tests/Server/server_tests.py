@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The local game server over real HTTP: every endpoint, its refusals, files, restarts and a kill in mid-write.
+
+    server_tests.py PATH_TO_GAME_SERVER CONTENT_FOLDER
+"""
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.error
+import urllib.parse
+import urllib.request
+
+SERVER = os.path.abspath(sys.argv.pop(1))
+CONTENT = os.path.abspath(sys.argv.pop(1))
+PLATFORM = 2
+ALL_ENDPOINTS = 28
+
+
+class Server:
+    """One server process on a free loopback port, over a data folder that outlives it."""
+
+    def __init__(self, folder, pages=None, bundles=None):
+        self.folder = folder
+        self.pages = pages or os.path.join(CONTENT, "Pages")
+        self.bundles = bundles or os.path.join(folder, "bundles")
+        os.makedirs(self.bundles, exist_ok=True)
+        self.process = None
+
+    def start(self):
+        port_file = os.path.join(self.folder, "port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.process = subprocess.Popen(
+            [SERVER, "--content", CONTENT, "--pages", self.pages, "--bundles", self.bundles,
+             "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(port_file):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("The server did not start: " + self.process.stdout.read())
+            time.sleep(0.02)
+        with open(port_file) as file:
+            self.base = "http://127.0.0.1:%d/" % int(file.read())
+        return self
+
+    def stop(self, how=signal.SIGTERM):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(how)
+            self.process.wait(timeout=10)
+        if self.process:
+            self.process.stdout.close()
+        self.process = None
+
+    def raw(self, path):
+        """Status, headers and body of one GET."""
+        try:
+            with urllib.request.urlopen(self.base + path, timeout=10) as reply:
+                return reply.status, reply.headers, reply.read()
+        except urllib.error.HTTPError as error:
+            return error.code, error.headers, error.read()
+
+    def get(self, path, **arguments):
+        """The JSON reply of an API endpoint; arguments may be lists, sent as repeated values in order."""
+        pairs = []
+        for name, value in arguments.items():
+            for one in value if isinstance(value, list) else [value]:
+                pairs.append((name, str(one)))
+        query = urllib.parse.urlencode(pairs)
+        status, _, body = self.raw("api/" + path + ("?" + query if query else ""))
+        return status, json.loads(body)
+
+    def ok(self, path, **arguments):
+        status, reply = self.get(path, **arguments)
+        if status != 200 or (isinstance(reply, dict) and reply.get("errors")):
+            raise AssertionError("%s %s answered %d %s" % (path, arguments, status, reply))
+        return reply
+
+    def refused(self, path, **arguments):
+        status, reply = self.get(path, **arguments)
+        if status != 200 or not isinstance(reply, dict) or not reply.get("errors") or not reply["errors"][0]:
+            raise AssertionError("%s %s was not refused: %d %s" % (path, arguments, status, reply))
+        return reply["resultCode"]
+
+
+class ServerTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.server = Server(self.folder).start()
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.folder)
+
+    def register(self, name="Mika"):
+        return self.server.ok("register", name=name)["playerId"]
+
+    def profile(self, player):
+        return self.server.ok("profile", player=player, view="m")
+
+    def play(self, player, song=1, rank="A", difficulty="normal", score=500000, boost=0):
+        self.server.ok("stamina", player=player, use=1)
+        return self.server.ok("score", player=player, song=song, rank=rank, difficulty=difficulty, speed=1,
+                              score=score, boost=boost)
+
+
+class EveryEndpoint(ServerTest):
+    def test_each_of_the_28_endpoints_answers_with_its_reply(self):
+        s = self.server
+        seen = set()
+
+        def call(path, **arguments):
+            seen.add(path)
+            return s.ok(path, **arguments)
+
+        player = call("register", name="Rin")["playerId"]
+        self.assertRegex(player, "^[0-9a-f]{32}$")
+        friend = s.ok("register", name="Sora")["playerId"]
+
+        profile = call("profile", player=player, view="m")
+        self.assertEqual(profile["name"], "Rin")
+        self.assertEqual((profile["stamina"], profile["nextStaminaTime"], profile["level"]), (5, 0, 1))
+        self.assertEqual(len(profile["cards"]), 5)
+        self.assertEqual(profile["leaderUid"], profile["cards"][0]["uid"])
+        self.assertEqual({song["songId"] for song in profile["songs"]}, {1, 2, 3}, "the free songs are owned")
+        self.assertEqual({item["id"]: item["count"] for item in profile["items"]}, {1: 10, 2: 3, 3: 3})
+        self.assertEqual(call("profile/short", player=player, view="s")["accountId"], profile["accountId"])
+
+        self.assertEqual(call("headline", player=player)["messageId"], 1)
+        self.assertEqual(call("invite", player=player, code=self.profile(friend)["accountId"]), {})
+        notices = call("notices", player=player)
+        self.assertEqual([n["read"] for n in notices], [0, 0, 0])
+        detail = call("notice", player=player, id=2)
+        self.assertEqual((detail["presentId"], [c["cardId"] for c in detail["cards"]]), (2, [302]))
+        self.assertEqual([n["read"] for n in call("notices", player=player)], [0, 1, 0])
+        present = call("present", player=player, notice=2)
+        self.assertEqual(([c["cardId"] for c in present["cards"]], present["count"]), ([302], 2))
+        self.assertEqual(s.ok("notice", player=player, id=2)["presentId"], 0)
+
+        stamina = call("stamina", player=player, use=1)
+        self.assertEqual(stamina["stamina"], 4)
+        self.assertAlmostEqual(stamina["nextStaminaTime"], time.time() + 720, delta=5)
+        self.assertEqual(call("items/use", player=player, item=[3]), {})
+        score = call("score", player=player, song=1, rank="S", difficulty="hard", speed=8, score=100000, boost=1)
+        self.assertEqual((score["bonus2"], score["bonus3"], score["bonus4"]), (3000, 5000, 10000))
+        self.assertEqual(score["bestScore"], 100000 + score["bonus1"] + 18000)
+        self.assertEqual(score["experience"], 45)
+        reward = call("reward", player=player, song=1)
+        self.assertIn(reward["cardId"], (101, 111, 302))
+        self.assertIn(reward["uid"], [c["uid"] for c in self.profile(player)["cards"]])
+
+        leader = self.profile(player)["leaderUid"]
+        cards = {c["cardId"]: c["uid"] for c in self.profile(player)["cards"]}
+        enhanced = call("enhance", player=player, base=leader, material=[cards[102]])
+        self.assertEqual((enhanced["levelBefore"], enhanced["level"], enhanced["experience"]), (1, 2, 145),
+                         "the leader took the play's experience, then the material's")
+        self.assertAlmostEqual(enhanced["rate"], 1.005)
+        self.assertEqual(s.refused("evolve", player=player, card=leader), 400, "level 2 is not the top")
+        self.assertEqual(call("items/use", player=player, item=[2]), {})
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        with db:
+            db.execute("UPDATE cards SET experience = 8740 WHERE uid = ?", (cards[201],))
+        db.close()
+        evolved = call("evolve", player=player, card=cards[201])["cards"]
+        self.assertEqual([c["cardId"] for c in evolved], [211])
+        owned = {c["uid"]: c["cardId"] for c in self.profile(player)["cards"]}
+        self.assertEqual((owned.get(cards[201]), owned[evolved[0]["uid"]]), (None, 211))
+
+        songs = call("songs", platform=PLATFORM)
+        self.assertEqual([song["songId"] for song in songs], [1, 2, 3, 4])
+        self.assertEqual(call("song", id=3, platform=PLATFORM)["songId"], 3)
+        ranking = call("ranking", song=1, kind="hard", start=0, count=10)
+        self.assertEqual([(r["name"], r["rank"]) for r in ranking], [("Rin", 1)])
+        self.assertEqual(len(call("levels", platform=PLATFORM)), 99)
+        definitions = call("cards", player=player, platform=PLATFORM)
+        self.assertEqual({d["cardId"] for d in definitions if d["obtained"]} >= {101, 102, 201, 202, 301, 302}, True)
+        self.assertEqual(call("card", id=221, platform=PLATFORM)["rarity"], "UR")
+        self.assertEqual([i["itemId"] for i in call("shop", platform=PLATFORM, category=[2, 5])], [1, 3])
+        self.assertEqual(call("shop/item", id=10, platform=PLATFORM)["itemId"], 10)
+        self.assertEqual(call("device", player=player, platform=PLATFORM, token="0a1bFF:x"), {})
+        self.assertEqual(call("title", platform=PLATFORM)["pictureVersion"], 1)
+        self.assertIn(call("music", platform=PLATFORM, player=player)["songId"], (1, 2, 3))
+        self.assertEqual(call("version", platform=PLATFORM, version=1)["updateRequired"], 0)
+        self.assertEqual(s.ok("version", platform=PLATFORM, version=0)["updateRequired"], 1)
+        self.assertEqual(len(call("tips")), 5)
+
+        taken = call("takeover", account=profile["accountId"], password=profile["password"])["playerId"]
+        self.assertNotEqual(taken, player)
+        self.assertEqual(s.refused("profile", player=player, view="m"), 401, "the old device loses the account")
+        self.assertEqual(self.profile(taken)["name"], "Rin")
+        self.assertEqual(len(seen), ALL_ENDPOINTS, sorted(seen))
+
+    def test_it_listens_on_the_loopback_address_only(self):
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        listening = []
+        for name in ["/proc/net/tcp", "/proc/net/tcp6"]:
+            if os.path.exists(name):
+                with open(name) as table:
+                    listening += [line.split()[1] for line in table.readlines()[1:] if line.split()[3] == "0A"]
+        self.assertEqual([a for a in listening if int(a.split(":")[1], 16) == port], ["0100007F:%04X" % port])
+
+    def test_lists_keep_the_order_and_names_the_client_maps(self):
+        player = self.register()
+        self.assertEqual(list(self.profile(player)), [
+            "name", "accountId", "password", "cards", "songs", "items", "experience", "level", "stamina",
+            "cardCapacity", "leaderUid", "currency", "rate", "levelExperience", "nextLevelExperience",
+            "nextStaminaTime", "timeStamp", "points", "staminaMax"])
+        self.assertEqual(list(self.server.ok("cards", player=player, platform=PLATFORM)[0])[:4],
+                         ["rarity", "attribute", "cardId", "groupNumber"])
+        self.assertEqual(list(self.server.ok("shop", platform=PLATFORM)[0])[2:6],
+                         ["category", "itemId", "counterId", "songId"])
+
+
+class RulesOfPlay(ServerTest):
+    def test_stamina_runs_out_and_a_drink_fills_it(self):
+        player = self.register()
+        for _ in range(5):
+            self.play(player, rank="F", difficulty="easy")
+        self.assertEqual(self.server.refused("stamina", player=player, use=1), 400)
+        self.assertEqual(self.server.ok("stamina", player=player, use=0)["stamina"], 0)
+        self.server.ok("items/use", player=player, item=[1])
+        self.assertEqual(self.profile(player)["stamina"], 5)
+        self.assertEqual(self.server.refused("items/use", player=player, item=[1]), 400, "stamina is full")
+
+    def test_stamina_comes_back_on_the_servers_clock(self):
+        player = self.register()
+        now = int(time.time())
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        for stored, expected in [((2, now - 1), (3, now - 1 + 720)),
+                                 ((2, now + 300), (2, now + 300)),
+                                 ((0, now - 720 - 1), (2, now - 1 + 720)),
+                                 ((2, now - 3 * 720), (5, 0)),
+                                 ((4, now - 1), (5, 0))]:
+            with self.subTest(stored=stored):
+                with db:
+                    db.execute("UPDATE players SET stamina = ?, stamina_time = ? WHERE key = ?", stored + (player,))
+                reply = self.server.ok("stamina", player=player, use=0)
+                self.assertEqual((reply["stamina"], reply["nextStaminaTime"]), expected)
+                profile = self.profile(player)
+                self.assertEqual((profile["stamina"], profile["nextStaminaTime"]), expected)
+        db.close()
+        reply = self.server.ok("stamina", player=player, use=1)
+        self.assertEqual(reply["stamina"], 4)
+        self.assertAlmostEqual(reply["nextStaminaTime"], time.time() + 720, delta=5, msg="leaving full starts the clock")
+
+    def test_a_first_sitting_of_thirty_plays_is_not_locked_out(self):
+        player = self.register()
+        for _ in range(30):
+            if self.server.ok("stamina", player=player, use=0)["stamina"] == 0:
+                self.server.ok("items/use", player=player, item=[1])
+            self.play(player)
+        profile = self.profile(player)
+        self.assertGreater(profile["level"], 3)
+        self.assertGreater(profile["cardCapacity"], 30)
+
+    def test_a_score_needs_a_started_play_and_a_clear_gives_one_reward(self):
+        player = self.register()
+        self.assertEqual(self.server.refused("score", player=player, song=1, rank="A", difficulty="easy", speed=1,
+                                             score=1000, boost=0), 400)
+        self.play(player, rank="F")
+        self.assertEqual(self.server.refused("reward", player=player, song=1), 400, "a failed play draws nothing")
+        self.play(player)
+        self.server.ok("reward", player=player, song=1)
+        self.assertEqual(self.server.refused("reward", player=player, song=1), 400)
+
+    def test_the_boost_bonus_needs_the_item_used_before(self):
+        player = self.register()
+        self.assertEqual(self.play(player, boost=1)["bonus4"], 0)
+        self.server.ok("items/use", player=player, item=[3])
+        self.assertEqual(self.play(player, boost=1)["bonus4"], 50000)
+
+    def test_ranking_around_a_score(self):
+        for name, score in [("A", 900), ("B", 850), ("C", 800), ("D", 700)]:
+            self.play(self.register(name), score=score, rank="D", difficulty="easy")
+        around = self.server.ok("ranking", song=1, kind="easy", start=-1, count=3, score=850)
+        self.assertEqual([(r["name"], r["rank"], r["score"]) for r in around],
+                         [("A", 1, 900), ("B", 2, 850), ("C", 3, 800)])
+        self.assertEqual(self.server.ok("ranking", song=1, kind="normal", start=0, count=10), [])
+
+    def test_a_present_and_an_invitation_count_once(self):
+        player, friend = self.register(), self.register("Sora")
+        self.server.ok("present", player=player, notice=2)
+        self.assertEqual(self.server.refused("present", player=player, notice=2), 400)
+        self.assertEqual(self.server.refused("present", player=player, notice=1), 400, "notice 1 holds nothing")
+        code = self.profile(friend)["accountId"]
+        self.assertEqual(self.server.refused("invite", player=friend, code=code), 400, "one's own code")
+        self.server.ok("invite", player=player, code=code)
+        self.assertEqual(self.server.refused("invite", player=player, code=code), 400)
+        self.assertEqual({i["id"]: i["count"] for i in self.profile(friend)["items"]}[1], 13)
+
+    def test_a_full_card_box_takes_no_reward(self):
+        player = self.register()
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        with db:
+            db.execute("UPDATE players SET capacity = 6")
+        db.close()
+        self.play(player, rank="D", difficulty="easy")
+        self.server.ok("reward", player=player, song=1)
+        self.play(player, song=2, rank="D", difficulty="easy")
+        self.assertEqual(self.server.refused("reward", player=player, song=2), 400)
+
+
+class OneAnotherCards(ServerTest):
+    def test_no_player_enhances_with_or_evolves_another_players_card(self):
+        mine, theirs = self.register("Mine"), self.register("Theirs")
+        my_cards = {c["cardId"]: c["uid"] for c in self.profile(mine)["cards"]}
+        their_cards = {c["cardId"]: c["uid"] for c in self.profile(theirs)["cards"]}
+        before = self.profile(theirs)["cards"]
+        for arguments in [dict(base=my_cards[101], material=[their_cards[102]]),
+                          dict(base=their_cards[101], material=[my_cards[102]]),
+                          dict(base=my_cards[101], material=[my_cards[102], their_cards[102]])]:
+            with self.subTest(**arguments):
+                self.assertEqual(self.server.refused("enhance", player=mine, **arguments), 400)
+        self.assertEqual(self.server.refused("evolve", player=mine, card=their_cards[101]), 400)
+        self.assertEqual(self.profile(theirs)["cards"], before)
+        self.assertEqual(len(self.profile(mine)["cards"]), 5, "a refused enhancement spends no material")
+
+    def test_enhancement_refuses_the_leader_another_attribute_and_repeats(self):
+        player = self.register()
+        cards = {c["cardId"]: c["uid"] for c in self.profile(player)["cards"]}
+        for material, why in [([cards[101]], "the leader, and the base itself"),
+                              ([cards[201]], "another attribute"),
+                              ([], "no material")]:
+            with self.subTest(why):
+                self.assertEqual(self.server.refused("enhance", player=player, base=cards[102], material=material),
+                                 400)
+
+
+class BadArguments(ServerTest):
+    def test_bad_arguments_get_the_error_reply(self):
+        player = self.register()
+        cases = [
+            ("register", dict(name=""), 400), ("register", dict(name="x" * 13), 400),
+            ("register", dict(name="a\x01b"), 400), ("register", dict(), 400),
+            ("profile", dict(player="0" * 32, view="m"), 401), ("profile", dict(player="' OR 1=1 --", view="m"), 401),
+            ("profile", dict(player=player, view="x"), 400),
+            ("profile", dict(player=[player, player[::-1]], view="m"), 400),
+            ("stamina", dict(player=player, use=-1), 400), ("stamina", dict(player=player, use="1x"), 400),
+            ("stamina", dict(player=player, use="99999999999"), 400),
+            ("score", dict(player=player, song=1, rank="Z", difficulty="easy", speed=1, score=1, boost=0), 400),
+            ("score", dict(player=player, song=1, rank="A", difficulty="easy", speed=3, score=1, boost=0), 400),
+            ("score", dict(player=player, song=1, rank="A", difficulty="easy", speed=1, score=10 ** 7, boost=0), 400),
+            ("score", dict(player=player, song=4, rank="A", difficulty="easy", speed=1, score=1, boost=0), 400),
+            ("songs", dict(platform=3), 400), ("song", dict(id=99, platform=PLATFORM), 400),
+            ("ranking", dict(song=1, kind="fast", start=0, count=10), 400),
+            ("ranking", dict(song=1, kind="easy", start=0, count=1000), 400),
+            ("items/use", dict(player=player, item=[4]), 400), ("items/use", dict(player=player), 400),
+            ("notice", dict(player=player, id=77), 400), ("shop", dict(platform=PLATFORM, category=[9]), 400),
+            ("device", dict(player=player, platform=PLATFORM, token="a b"), 400),
+            ("takeover", dict(account="0000000000", password="AAAAAAAA"), 400),
+        ]
+        for path, arguments, code in cases:
+            with self.subTest(path=path, arguments=arguments):
+                self.assertEqual(self.server.refused(path, **arguments), code)
+        self.assertEqual(len(self.profile(player)["cards"]), 5)
+
+    def test_names_with_quotes_and_other_scripts_are_kept_as_given(self):
+        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë"]:
+            with self.subTest(name=name):
+                self.assertEqual(self.profile(self.register(name))["name"], name)
+
+    def test_an_unknown_address_and_a_wrong_password_tell_nothing_more(self):
+        status, _, body = self.server.raw("api/nothing")
+        self.assertEqual((status, json.loads(body)["resultCode"]), (404, 404))
+        player = self.register()
+        account = self.profile(player)["accountId"]
+        self.assertEqual(self.server.refused("takeover", account=account, password="WRONGPWD"), 400)
+        self.assertEqual(self.profile(player)["name"], "Mika", "a failed take-over changes nothing")
+
+
+class Files(ServerTest):
+    def setUp(self):
+        super().setUp()
+        self.server.stop()
+        outside = os.path.join(self.folder, "secret.txt")
+        with open(outside, "w") as file:
+            file.write("outside")
+        self.pages = os.path.join(self.folder, "pages")
+        shutil.copytree(os.path.join(CONTENT, "Pages"), self.pages)
+        os.symlink(outside, os.path.join(self.pages, "link.html"))
+        bundles = os.path.join(self.folder, "bundles")
+        for relative, data in [("cards/icon/101.bundle", b"icon 101"), ("charts/1-2.bundle", b"chart 1 hard"),
+                               ("player.bundle", b"table"), ("title.bundle", b"title")]:
+            os.makedirs(os.path.dirname(os.path.join(bundles, relative)), exist_ok=True)
+            with open(os.path.join(bundles, relative), "wb") as file:
+                file.write(data)
+        self.server = Server(self.folder, pages=self.pages, bundles=bundles).start()
+
+    def test_pages_are_served_and_nothing_outside_their_folder(self):
+        status, headers, body = self.server.raw("pages/help.html")
+        self.assertEqual((status, headers["Content-Type"]), (200, "text/html; charset=utf-8"))
+        self.assertIn(b"How to play", body)
+        for path in ["pages/../secret.txt", "pages/%2e%2e/secret.txt", "pages/..%2fsecret.txt",
+                     "pages/%2fetc%2fpasswd", "pages//etc/passwd", "pages/link.html", "pages/", "pages/nothing.html",
+                     "pages/help.html%00.txt"]:
+            with self.subTest(path=path):
+                status, _, body = self.server.raw(path)
+                self.assertEqual(status, 404)
+                self.assertNotIn(b"outside", body)
+
+    def test_bundles_come_by_kind_and_id_and_the_table_only_to_a_player(self):
+        name = "0123456789abcdef0123456789abcdef01234567.bundle"
+        player = self.register()
+        self.assertEqual(self.server.raw("bundles/cards/%s?player=%s&id=101&platform=2&kind=icon" % (name, player))[2],
+                         b"icon 101")
+        self.assertEqual(self.server.raw("bundles/charts/%s?player=%s&id=1&difficulty=2&platform=2" % (name, player))[2],
+                         b"chart 1 hard")
+        self.assertEqual(self.server.raw("bundles/title/%s?platform=2" % name)[2], b"title")
+        self.assertEqual(self.server.raw("bundles/player/%s?player=%s&platform=2" % (name, player))[2], b"table")
+        for path, status in [("player/%s?player=%s&platform=2" % (name, "f" * 32), 401),
+                             ("cards/%s?id=101&kind=..%%2f..%%2fplayer" % name, 404),
+                             ("cards/%s?id=-1&kind=icon" % name, 400), ("cards/%s?id=102&kind=icon" % name, 404),
+                             ("nothing/%s?id=1" % name, 404), ("cards/..%%2fplayer.bundle?id=1&kind=icon", 404)]:
+            with self.subTest(path=path):
+                self.assertEqual(self.server.raw("bundles/" + path)[0], status)
+
+
+class Durability(ServerTest):
+    def test_a_restart_keeps_every_players_state(self):
+        player = self.register()
+        self.play(player, score=123456, rank="D")
+        before = self.profile(player)
+        self.server.stop()
+        self.server.start()
+        after = self.profile(player)
+        self.assertEqual(after, before)
+        self.assertEqual(after["songs"][0]["value0"], 123456)
+
+    def test_a_kill_in_the_middle_of_writes_leaves_a_whole_database(self):
+        players = [self.register("P%d" % i) for i in range(4)]
+        stop = threading.Event()
+        errors = []
+
+        def write(player):
+            while not stop.is_set():
+                try:
+                    self.server.get("register", name="Filler")
+                    self.server.get("stamina", player=player, use=1)
+                    self.server.get("score", player=player, song=1, rank="A", difficulty="easy", speed=1,
+                                    score=1000, boost=0)
+                    self.server.get("items/use", player=player, item=[1])
+                except (OSError, ValueError):
+                    return
+                except Exception as error:  # noqa: BLE001 - reported below
+                    errors.append(error)
+                    return
+
+        threads = [threading.Thread(target=write, args=(p,)) for p in players]
+        for thread in threads:
+            thread.start()
+        time.sleep(1.5)
+        self.server.stop(signal.SIGKILL)
+        stop.set()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(errors, [])
+
+        # Read with SQLite itself, not through the server: the file must be whole and every transaction whole.
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
+        registered = db.execute("SELECT COUNT(*) FROM players").fetchone()[0]
+        self.assertGreater(registered, 4, "the writers got some work done before the kill")
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM players p WHERE "
+                                    "(SELECT COUNT(*) FROM songs s WHERE s.player = p.row) != 3 OR "
+                                    "(SELECT COUNT(*) FROM items i WHERE i.player = p.row) != 3 OR "
+                                    "(SELECT COUNT(*) FROM cards c WHERE c.player = p.row) < 5 OR "
+                                    "p.leader = 0").fetchone()[0], 0, "a registration is all there or not at all")
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE started < 0 OR stamina < 0 OR stamina > 5"
+                                    " OR clears > plays").fetchone()[0], 0)
+        db.close()
+        self.server.start()
+        for player in players:
+            profile = self.profile(player)
+            self.assertEqual(profile["songs"][0]["value0"] > 0, profile["rate"] > 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,234 @@
+#include "Tools/Server/GameServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+Json ErrorReply(int code, const std::string& text)
+{
+    Json reply;
+    reply["errors"] = Json::array({text});
+    reply["resultCode"] = code;
+    return reply;
+}
+
+void SendJson(httplib::Response& response, const Json& reply)
+{
+    response.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+void SendNotFound(httplib::Response& response)
+{
+    response.status = 404;
+    SendJson(response, ErrorReply(404, "There is nothing at this address."));
+}
+
+// The file below `root` that `relative` names, or nothing when it would lie outside it or is no regular file.
+std::optional<fs::path> FileBelow(const fs::path& root, const std::string& relative)
+{
+    if (relative.empty() || relative.find('\0') != std::string::npos)
+        return std::nullopt;
+    const fs::path asked(relative);
+    if (asked.is_absolute())
+        return std::nullopt;
+    for (const fs::path& part : asked)
+    {
+        if (part == ".." || part == ".")
+            return std::nullopt;
+    }
+    std::error_code error;
+    const fs::path base = fs::canonical(root, error);
+    if (error)
+        return std::nullopt;
+    const fs::path file = fs::canonical(base / asked, error);
+    if (error || !fs::is_regular_file(file, error))
+        return std::nullopt;
+    // Links may point anywhere; what they resolve to must still be inside.
+    const auto [baseEnd, fileAt] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (baseEnd != base.end())
+        return std::nullopt;
+    return file;
+}
+
+bool SendFile(httplib::Response& response, const fs::path& file, const std::string& contentType)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return false;
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    response.set_content(bytes.str(), contentType);
+    return true;
+}
+
+std::string PageType(const fs::path& file)
+{
+    static const std::map<std::string, std::string> kTypes = {
+        {".html", "text/html; charset=utf-8"},
+        {".css", "text/css"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".js", "text/javascript"},
+    };
+    const auto found = kTypes.find(file.extension().string());
+    return found != kTypes.end() ? found->second : "application/octet-stream";
+}
+
+// A bundle's address is bundles/PATH/NAME?QUERY; PATH picks the folder and which query values name the file.
+struct BundleKind
+{
+    bool hasId;
+    bool hasKind;
+    bool hasDifficulty;
+    std::vector<std::string> kinds;
+};
+
+const std::map<std::string, BundleKind>& BundleKinds()
+{
+    static const std::map<std::string, BundleKind> kKinds = {
+        {"items", {true, false, false, {}}},
+        {"music", {true, false, false, {}}},
+        {"charts", {true, false, true, {}}},
+        {"cards", {true, true, false, {"picture", "icon", "frame", "badge"}}},
+        {"songs", {true, true, false, {"preview", "jacket", "background"}}},
+        {"shop", {true, true, false, {"picture", "banner"}}},
+        {"title", {false, false, false, {}}},
+        {"player", {false, false, false, {}}},
+    };
+    return kKinds;
+}
+} // namespace
+
+std::int64_t UnixNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+GameServer::GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders folders)
+    : m_Catalogue(std::move(catalogue)), m_Store(store), m_Folders(std::move(folders))
+{
+}
+
+void GameServer::Route(httplib::Server& server, const char* path, Handler handler)
+{
+    server.Get(path, [this, handler](const httplib::Request& request, httplib::Response& response) {
+        Json reply;
+        try
+        {
+            const std::lock_guard lock(m_Lock);
+            reply = handler(Arguments(request));
+        }
+        catch (const Refusal& refusal)
+        {
+            reply = ErrorReply(refusal.code, refusal.text);
+        }
+        catch (const std::exception& error)
+        {
+            std::cerr << "The server failed on " << request.path << ": " << error.what() << std::endl;
+            response.status = 500;
+            reply = ErrorReply(500, "The server failed.");
+        }
+        SendJson(response, reply);
+    });
+}
+
+void GameServer::Install(httplib::Server& server, std::string baseAddress)
+{
+    m_BaseAddress = std::move(baseAddress);
+    const auto bind = [this](Json (GameServer::*method)(const Arguments&)) {
+        return [this, method](const Arguments& arguments) { return (this->*method)(arguments); };
+    };
+    Route(server, "/api/register", bind(&GameServer::Register));
+    Route(server, "/api/headline", bind(&GameServer::Headline));
+    Route(server, "/api/present", bind(&GameServer::TakePresent));
+    Route(server, "/api/takeover", bind(&GameServer::TakeOver));
+    Route(server, "/api/profile", [this](const Arguments& arguments) { return Profile(arguments, "m"); });
+    Route(server, "/api/profile/short", [this](const Arguments& arguments) { return Profile(arguments, "s"); });
+    Route(server, "/api/invite", bind(&GameServer::Invite));
+    Route(server, "/api/stamina", bind(&GameServer::UseStamina));
+    Route(server, "/api/score", bind(&GameServer::SubmitScore));
+    Route(server, "/api/reward", bind(&GameServer::DrawReward));
+    Route(server, "/api/enhance", bind(&GameServer::Enhance));
+    Route(server, "/api/evolve", bind(&GameServer::Evolve));
+    Route(server, "/api/items/use", bind(&GameServer::UseItems));
+    Route(server, "/api/notices", bind(&GameServer::Notices));
+    Route(server, "/api/notice", bind(&GameServer::NoticeDetail));
+    Route(server, "/api/songs", bind(&GameServer::Songs));
+    Route(server, "/api/song", bind(&GameServer::SongDetail));
+    Route(server, "/api/ranking", bind(&GameServer::Ranking));
+    Route(server, "/api/levels", bind(&GameServer::Levels));
+    Route(server, "/api/cards", bind(&GameServer::Cards));
+    Route(server, "/api/card", bind(&GameServer::CardDetail));
+    Route(server, "/api/shop", bind(&GameServer::Shop));
+    Route(server, "/api/shop/item", bind(&GameServer::ShopItemDetail));
+    Route(server, "/api/device", bind(&GameServer::RegisterDevice));
+    Route(server, "/api/title", bind(&GameServer::TitlePicture));
+    Route(server, "/api/music", bind(&GameServer::MusicOfTheDay));
+    Route(server, "/api/version", bind(&GameServer::Version));
+    Route(server, "/api/tips", bind(&GameServer::Tips));
+
+    server.Get(
+        R"(/bundles/([a-z]+)/([0-9a-f]{40}\.bundle))",
+        [this](const httplib::Request& request, httplib::Response& response) { ServeBundle(request, response); });
+    server.Get(R"(/pages/(.+))",
+               [this](const httplib::Request& request, httplib::Response& response) { ServePage(request, response); });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == 404 && response.body.empty())
+            SendNotFound(response);
+    });
+}
+
+void GameServer::ServeBundle(const httplib::Request& request, httplib::Response& response)
+{
+    const auto kind = BundleKinds().find(request.matches[1].str());
+    if (kind == BundleKinds().end())
+        return SendNotFound(response);
+    const BundleKind& rule = kind->second;
+    std::string relative = kind->first;
+    try
+    {
+        const Arguments arguments(request);
+        if (kind->first == "player")
+        {
+            // The player's table holds key material: only a known player gets it.
+            const std::lock_guard lock(m_Lock);
+            LoadPlayer(arguments, UnixNow());
+        }
+        if (rule.hasKind)
+        {
+            const std::string asked = arguments.Text("kind", 32);
+            if (std::find(rule.kinds.begin(), rule.kinds.end(), asked) == rule.kinds.end())
+                return SendNotFound(response);
+            relative += "/" + asked;
+        }
+        if (rule.hasId)
+            relative += "/" + std::to_string(arguments.Integer("id", 0, INT32_MAX));
+        if (rule.hasDifficulty)
+            relative += "-" + std::to_string(arguments.Integer("difficulty", 0, 2));
+    }
+    catch (const Refusal& refusal)
+    {
+        response.status = refusal.code;
+        return SendJson(response, ErrorReply(refusal.code, refusal.text));
+    }
+    const std::optional<fs::path> file = FileBelow(m_Folders.bundles, relative + ".bundle");
+    if (!file || !SendFile(response, *file, "application/octet-stream"))
+        SendNotFound(response);
+}
+
+void GameServer::ServePage(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<fs::path> file = FileBelow(m_Folders.pages, request.matches[1].str());
+    if (!file || !SendFile(response, *file, PageType(*file)))
+        SendNotFound(response);
+}

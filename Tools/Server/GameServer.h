@@ -1,0 +1,96 @@
+#pragma once
+
+// The game's HTTP API over a catalogue and a player store: every endpoint is a GET whose reply is JSON, and a
+// refused or malformed request gets the error reply {"errors": [text], "resultCode": code} with status 200, which the
+// client judges by the code. Bundles and web pages are files served from their own folders and from nowhere else.
+// Requests may arrive on several threads; one lock serialises everything that touches the store.
+#include "Tools/Server/Arguments.h"
+#include "Tools/Server/Catalogue.h"
+#include "Tools/Server/PlayerStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace httplib
+{
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+using Json = nlohmann::ordered_json;
+
+struct ServerFolders
+{
+    std::filesystem::path pages;
+    std::filesystem::path bundles;
+};
+
+class GameServer final
+{
+public:
+    GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders folders);
+
+    // Adds every route to the server. `baseAddress` is what the game is told to use, ending with a slash.
+    void Install(httplib::Server& server, std::string baseAddress);
+
+private:
+    using Handler = std::function<Json(const Arguments&)>;
+    void Route(httplib::Server& server, const char* path, Handler handler);
+    void ServeBundle(const httplib::Request& request, httplib::Response& response);
+    void ServePage(const httplib::Request& request, httplib::Response& response);
+
+    // Player state endpoints (PlayerEndpoints.cpp).
+    Json Register(const Arguments& arguments);
+    Json TakeOver(const Arguments& arguments);
+    Json Profile(const Arguments& arguments, const char* view);
+    Json Invite(const Arguments& arguments);
+    Json UseStamina(const Arguments& arguments);
+    Json SubmitScore(const Arguments& arguments);
+    Json DrawReward(const Arguments& arguments);
+    Json Enhance(const Arguments& arguments);
+    Json Evolve(const Arguments& arguments);
+    Json UseItems(const Arguments& arguments);
+    Json TakePresent(const Arguments& arguments);
+    Json RegisterDevice(const Arguments& arguments);
+
+    // Catalogue and list endpoints (ListEndpoints.cpp).
+    Json Headline(const Arguments& arguments);
+    Json Notices(const Arguments& arguments);
+    Json NoticeDetail(const Arguments& arguments);
+    Json Songs(const Arguments& arguments);
+    Json SongDetail(const Arguments& arguments);
+    Json Ranking(const Arguments& arguments);
+    Json Levels(const Arguments& arguments);
+    Json Cards(const Arguments& arguments);
+    Json CardDetail(const Arguments& arguments);
+    Json Shop(const Arguments& arguments);
+    Json ShopItemDetail(const Arguments& arguments);
+    Json TitlePicture(const Arguments& arguments);
+    Json MusicOfTheDay(const Arguments& arguments);
+    Json Version(const Arguments& arguments);
+    Json Tips(const Arguments& arguments);
+
+    // Shared steps (PlayerState.cpp).
+    Player LoadPlayer(const Arguments& arguments, std::int64_t now);
+    void CheckPlatform(const Arguments& arguments) const;
+    void GiveFreeSongs(const Player& player);
+    Json ProfileJson(const Player& player);
+    Json CardJson(const OwnedCard& card) const;
+    LevelSpan CardLevel(const OwnedCard& card) const;
+    int FreeCardSlots(const Player& player);
+    Json GrantCards(const Player& player, const std::vector<int>& cardIds);
+
+    Catalogue m_Catalogue;
+    PlayerStore& m_Store;
+    ServerFolders m_Folders;
+    std::string m_BaseAddress;
+    std::mutex m_Lock;
+};
+
+// The current Unix time in seconds.
+std::int64_t UnixNow();

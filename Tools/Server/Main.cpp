@@ -1,0 +1,122 @@
+// The local game server: answers the game's API, serves its bundles and web pages, and keeps the players in
+// SQLite. It listens on the loopback address only, on a free port unless one is given, and says which on its
+// standard output and in the port file when one is named.
+//
+//     GameServer --content DIR --pages DIR --bundles DIR [--data DIR] [--port N] [--port-file FILE]
+#include "Tools/Server/GameServer.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kDatabaseFile = "players.sqlite";
+
+fs::path DefaultDataFolder()
+{
+    if (const char* home = std::getenv("VELTO_HOME"); home != nullptr && *home != '\0')
+        return fs::absolute(fs::path(home) / "Server");
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && fs::path(data).is_absolute())
+        return fs::path(data) / "morik" / "Server";
+    if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute())
+        return fs::path(home) / ".local" / "share" / "morik" / "Server";
+    throw std::runtime_error("There is no data folder: set VELTO_HOME, XDG_DATA_HOME or HOME, or give --data");
+}
+
+std::map<std::string, std::string> ReadOptions(int argc, char** argv)
+{
+    std::map<std::string, std::string> options;
+    for (int i = 1; i < argc; i += 2)
+    {
+        const std::string name = argv[i];
+        if (!name.starts_with("--") || i + 1 >= argc)
+            throw std::runtime_error("Usage: GameServer --content DIR --pages DIR --bundles DIR [--data DIR] "
+                                     "[--port N] [--port-file FILE]");
+        options[name.substr(2)] = argv[i + 1];
+    }
+    for (const char* needed : {"content", "pages", "bundles"})
+    {
+        if (!options.contains(needed))
+            throw std::runtime_error(std::string("The option --") + needed + " is missing");
+    }
+    return options;
+}
+
+// Written beside and renamed over, so a reader never sees half a number.
+void WritePortFile(const fs::path& file, int port)
+{
+    const fs::path temporary = file.string() + ".part";
+    {
+        std::ofstream stream(temporary, std::ios::trunc);
+        stream << port << '\n';
+        if (!stream)
+            throw std::runtime_error("Cannot write " + temporary.string());
+    }
+    fs::rename(temporary, file);
+}
+
+int Run(int argc, char** argv)
+{
+    const std::map<std::string, std::string> options = ReadOptions(argc, argv);
+    const fs::path data = options.contains("data") ? fs::path(options.at("data")) : DefaultDataFolder();
+    fs::create_directories(data);
+
+    Catalogue catalogue = Catalogue::Load(options.at("content"));
+    PlayerStore store(data / kDatabaseFile);
+
+    // A client that hangs up while its reply is written must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Stop requests are taken by one thread, which the server's threads leave alone.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    httplib::Server server;
+    const int port = options.contains("port") ? std::stoi(options.at("port")) : 0;
+    const int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("Cannot listen on " + std::string(kHost) + " port " + std::to_string(port));
+    const std::string address = "http://" + std::string(kHost) + ":" + std::to_string(bound) + "/";
+
+    GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});
+    game.Install(server, address);
+
+    std::thread stopper([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    if (options.contains("port-file"))
+        WritePortFile(options.at("port-file"), bound);
+    std::cout << "The game server listens at " << address << " and keeps its players in " << data.string() << std::endl;
+    const bool listened = server.listen_after_bind();
+    // Wakes the stopper when the server ended by itself.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return listened ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "The game server cannot start: " << error.what() << std::endl;
+        return 2;
+    }
+}

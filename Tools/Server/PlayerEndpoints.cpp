@@ -1,0 +1,460 @@
+// Endpoints that change a player's state. Each runs in one transaction: it refuses before anything is written, or
+// writes everything and commits, so a killed server leaves either the old state or the new one.
+#include "Tools/Server/GameServer.h"
+#include "Tools/Server/Random.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace
+{
+constexpr int kRefused = 400;
+constexpr std::size_t kPlayerKeyBytes = 16;
+constexpr std::size_t kAccountIdLength = 10;
+constexpr std::size_t kPasswordLength = 8;
+constexpr std::string_view kAccountDigits = "0123456789";
+// No 0, O, 1, I: a password is read from the screen and typed on another device.
+constexpr std::string_view kPasswordLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+constexpr std::size_t kMaxNameCharacters = 12;
+constexpr std::size_t kMaxNameBytes = 48;
+constexpr std::size_t kMaxDeviceToken = 256;
+
+constexpr std::array<std::string_view, 3> kDifficultyNames = {"easy", "normal", "hard"};
+// The client's seven rank letters from best to worst; the last is a failed play.
+constexpr std::array<std::string_view, 7> kRankLetters = {"S", "A", "B", "C", "D", "E", "F"};
+constexpr std::string_view kFailedRank = "F";
+
+enum class PlayItem
+{
+    Recovery = 1,   // fills stamina
+    FullCharge = 2, // starts a play with a full charge gauge
+    ScoreBoost = 3, // adds the boost bonus to the next score
+};
+
+std::size_t CountCharacters(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing about the password.
+bool SameText(const std::string& a, const std::string& b)
+{
+    unsigned difference = a.size() == b.size() ? 0 : 1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(i < b.size() ? b[i] : 0);
+    return difference == 0;
+}
+
+[[noreturn]] void Refuse(const std::string& text)
+{
+    throw Refusal{kRefused, text};
+}
+
+std::int64_t Share(std::int64_t score, int percent)
+{
+    return score * percent / 100;
+}
+} // namespace
+
+Json GameServer::Register(const Arguments& arguments)
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const std::string name = arguments.Text("name", kMaxNameBytes);
+    const std::size_t length = CountCharacters(name);
+    if (length == 0 || length > kMaxNameCharacters || name.find_first_not_of(' ') == std::string::npos)
+        Refuse("A name has 1 to 12 characters.");
+
+    Transaction transaction(m_Store.GetDatabase());
+    Player player;
+    do
+        player.key = Random::HexText(kPlayerKeyBytes);
+    while (m_Store.IsKeyTaken(player.key));
+    do
+        player.accountId = Random::Text(kAccountIdLength, kAccountDigits);
+    while (m_Store.IsAccountTaken(player.accountId));
+    player.password = Random::Text(kPasswordLength, kPasswordLetters);
+    player.name = name;
+    player.stamina = GameRules::Full(rules);
+    player.cardCapacity = rules.newPlayerCapacity;
+    player.currency = rules.newPlayerCurrency;
+    player.changedAt = UnixNow();
+    player.row = m_Store.Create(player);
+
+    const Json granted = GrantCards(player, rules.newPlayerCards);
+    if (!granted.empty())
+        player.leaderUid = granted.front()["uid"].get<std::int64_t>();
+    m_Store.AddItems(player.row, rules.newPlayerItems);
+    GiveFreeSongs(player);
+    m_Store.Save(player, player.changedAt);
+    transaction.Commit();
+    return {{"playerId", player.key}};
+}
+
+Json GameServer::TakeOver(const Arguments& arguments)
+{
+    const std::string accountId = arguments.Text("account", 32);
+    const std::string password = arguments.Text("password", 32);
+    Transaction transaction(m_Store.GetDatabase());
+    std::optional<Player> player = m_Store.FindByAccount(accountId);
+    const bool matches = player.has_value() && SameText(player->password, password);
+    if (!matches)
+        Refuse("The account id or the password is wrong.");
+    // The device that gave the account up loses it: its identifier stops working, and the password is used up.
+    do
+        player->key = Random::HexText(kPlayerKeyBytes);
+    while (m_Store.IsKeyTaken(player->key));
+    player->password = Random::Text(kPasswordLength, kPasswordLetters);
+    player->deviceToken.clear();
+    m_Store.Save(*player, UnixNow());
+    transaction.Commit();
+    return {{"playerId", player->key}};
+}
+
+Json GameServer::Profile(const Arguments& arguments, const char* view)
+{
+    if (arguments.Text("view", 1) != view)
+        Refuse("This profile view is not known.");
+    Transaction transaction(m_Store.GetDatabase());
+    const Player player = LoadPlayer(arguments, UnixNow());
+    // Songs added to the catalogue since the player's last visit are theirs too.
+    GiveFreeSongs(player);
+    Json profile = ProfileJson(player);
+    transaction.Commit();
+    return profile;
+}
+
+Json GameServer::Invite(const Arguments& arguments)
+{
+    const std::string code = arguments.Text("code", 32);
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    std::optional<Player> inviter = m_Store.FindByAccount(code);
+    if (!inviter)
+        Refuse("This invitation code is not known.");
+    if (inviter->row == player.row)
+        Refuse("An invitation code of one's own does not count.");
+    if (player.invited)
+        Refuse("An invitation code has been entered already.");
+    player.invited = true;
+    m_Store.AddItems(player.row, m_Catalogue.GetRules().inviteeItems);
+    m_Store.AddItems(inviter->row, m_Catalogue.GetRules().inviterItems);
+    m_Store.Save(player, now);
+    m_Store.Save(*inviter, now);
+    transaction.Commit();
+    return Json::object();
+}
+
+Json GameServer::UseStamina(const Arguments& arguments)
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const int amount = arguments.Integer("use", 0, rules.staminaMax);
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    if (amount > player.stamina.count)
+        Refuse("There is not enough stamina for a play.");
+    if (amount > 0)
+    {
+        player.stamina = GameRules::Spend(rules, player.stamina, amount, now);
+        ++player.startedPlays;
+        m_Store.Save(player, now);
+    }
+    transaction.Commit();
+    return {{"stamina", player.stamina.count},
+            {"nextStaminaTime", player.stamina.nextTime},
+            {"staminaMax", rules.staminaMax}};
+}
+
+Json GameServer::SubmitScore(const Arguments& arguments)
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const int songId = arguments.Integer("song", 1, INT32_MAX);
+    const std::string rank = arguments.Text("rank", 2);
+    const std::string difficulty = arguments.Text("difficulty", 16);
+    const int speed = arguments.Integer("speed", 1, 8);
+    const int score = arguments.Integer("score", 0, rules.maxScore);
+    const bool boost = arguments.Integer("boost", 0, 1) == 1;
+    const auto difficultyAt = std::find(kDifficultyNames.begin(), kDifficultyNames.end(), difficulty);
+    if (difficultyAt == kDifficultyNames.end())
+        Refuse("This difficulty is not known.");
+    if (std::find(kRankLetters.begin(), kRankLetters.end(), rank) == kRankLetters.end())
+        Refuse("This rank is not known.");
+    if (!rules.speedBonusPercent.contains(speed))
+        Refuse("This speed factor is not known.");
+
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    std::optional<SongRecord> record = m_Store.FindSong(player.row, songId);
+    if (!record)
+        Refuse("This song is not the player's.");
+    if (player.startedPlays < 1)
+        Refuse("No play was started for this score.");
+
+    // Bonuses, in reply order: the leader card's, the note speed's, the rank's, the score boost item's.
+    const bool failed = rank == kFailedRank;
+    std::int64_t leaderBonus = 0;
+    std::optional<OwnedCard> leader = m_Store.FindCard(player.row, player.leaderUid);
+    if (leader)
+    {
+        const CardDefinition* definition = m_Catalogue.FindCard(leader->cardId);
+        const int rarity = definition != nullptr ? GameRules::RarityIndex(definition->rarity) : 0;
+        leaderBonus = std::llround(score * GameRules::LeaderBonus(CardLevel(*leader).level, rarity));
+    }
+    const std::int64_t speedBonus = Share(score, rules.speedBonusPercent.at(speed));
+    const auto rankPercent = rules.rankBonusPercent.find(rank);
+    const std::int64_t rankBonus = Share(score, rankPercent != rules.rankBonusPercent.end() ? rankPercent->second : 0);
+    const std::int64_t boostBonus = boost && player.boostArmed ? Share(score, rules.boostBonusPercent) : 0;
+    const std::int64_t total = score + leaderBonus + speedBonus + rankBonus + boostBonus;
+
+    const std::size_t column = 1 + static_cast<std::size_t>(difficultyAt - kDifficultyNames.begin());
+    record->values[0] = std::max(record->values[0], total);
+    record->values[column] = std::max(record->values[column], total);
+    m_Store.SaveSong(player.row, *record);
+
+    const auto base = rules.playExperience.find(difficulty);
+    const int baseExperience = base != rules.playExperience.end() ? base->second : 0;
+    const std::int64_t gained = failed ? std::llround(baseExperience * rules.failedExperienceShare) : baseExperience;
+    const int levelBefore = GameRules::PlayerLevel(rules, player.experience).level;
+    player.experience += gained;
+    const int levelAfter = GameRules::PlayerLevel(rules, player.experience).level;
+    if (levelAfter > levelBefore)
+    {
+        // Each level reached fills stamina and widens the card box.
+        player.stamina = GameRules::Full(rules);
+        player.cardCapacity += rules.capacityPerLevel * (levelAfter - levelBefore);
+    }
+    if (leader)
+        m_Store.SetCardExperience(player.row, leader->uid, leader->experience + gained);
+
+    ++player.plays;
+    --player.startedPlays;
+    player.boostArmed = false;
+    if (!failed)
+    {
+        ++player.clears;
+        m_Store.SetRewardDraws(player.row, songId, 1);
+    }
+    m_Store.Save(player, now);
+    transaction.Commit();
+
+    Json reply;
+    reply["songId"] = songId;
+    reply["score"] = score;
+    reply["bestScore"] = record->values[0];
+    reply["experience"] = gained;
+    reply["level"] = levelAfter;
+    reply["bonus1"] = leaderBonus;
+    reply["bonus2"] = speedBonus;
+    reply["bonus3"] = rankBonus;
+    reply["bonus4"] = boostBonus;
+    return reply;
+}
+
+Json GameServer::DrawReward(const Arguments& arguments)
+{
+    const int songId = arguments.Integer("song", 1, INT32_MAX);
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    const int draws = m_Store.GetRewardDraws(player.row, songId);
+    if (draws < 1)
+        Refuse("There is no reward to draw for this song.");
+    if (FreeCardSlots(player) < 1)
+        Refuse("The card box is full.");
+
+    // The song's own cards when it has some, else every card; each weighs as its rarity says.
+    std::vector<const CardDefinition*> pool;
+    for (const CardDefinition& card : m_Catalogue.GetCards())
+    {
+        if (card.songId == songId)
+            pool.push_back(&card);
+    }
+    if (pool.empty())
+    {
+        for (const CardDefinition& card : m_Catalogue.GetCards())
+            pool.push_back(&card);
+    }
+    std::uint64_t totalWeight = 0;
+    for (const CardDefinition* card : pool)
+        totalWeight += static_cast<std::uint64_t>(std::max(0, m_Catalogue.GetRarity(card->rarity).weight));
+    if (totalWeight == 0)
+        Refuse("There are no cards to draw.");
+    std::uint64_t pick = Random::Below(totalWeight);
+    const CardDefinition* drawn = pool.back();
+    for (const CardDefinition* card : pool)
+    {
+        const auto weight = static_cast<std::uint64_t>(std::max(0, m_Catalogue.GetRarity(card->rarity).weight));
+        if (pick < weight)
+        {
+            drawn = card;
+            break;
+        }
+        pick -= weight;
+    }
+    const std::int64_t uid = m_Store.AddCard(player.row, drawn->id);
+    m_Store.SetRewardDraws(player.row, songId, draws - 1);
+    m_Store.Save(player, now);
+    transaction.Commit();
+    return {{"cardId", drawn->id}, {"uid", uid}};
+}
+
+Json GameServer::Enhance(const Arguments& arguments)
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const int baseUid = arguments.Integer("base", 1, INT32_MAX);
+    const std::vector<int> materialUids = arguments.Integers("material", 1, INT32_MAX);
+    if (materialUids.empty() || static_cast<int>(materialUids.size()) > rules.maxMaterials)
+        Refuse("An enhancement takes 1 to " + std::to_string(rules.maxMaterials) + " material cards.");
+    if (std::set<int>(materialUids.begin(), materialUids.end()).size() != materialUids.size())
+        Refuse("A material card is given twice.");
+
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    std::optional<OwnedCard> base = m_Store.FindCard(player.row, baseUid);
+    if (!base)
+        Refuse("The base card is not the player's.");
+    const CardDefinition& baseDefinition = *m_Catalogue.FindCard(base->cardId);
+    const RarityRules& baseRarity = m_Catalogue.GetRarity(baseDefinition.rarity);
+    const LevelSpan before = GameRules::CardLevel(rules, baseRarity, base->experience);
+    if (before.level >= baseRarity.maxLevel)
+        Refuse("The base card is at its highest level.");
+
+    std::int64_t gained = 0;
+    for (const int uid : materialUids)
+    {
+        const std::optional<OwnedCard> material = m_Store.FindCard(player.row, uid);
+        if (!material)
+            Refuse("A material card is not the player's.");
+        if (uid == baseUid || uid == player.leaderUid)
+            Refuse("The base card and the leader card cannot be materials.");
+        const CardDefinition& definition = *m_Catalogue.FindCard(material->cardId);
+        if (definition.attribute != baseDefinition.attribute)
+            Refuse("Materials must share the base card's attribute.");
+        gained += m_Catalogue.GetRarity(definition.rarity).experience +
+                  static_cast<std::int64_t>(rules.materialLevelExperience) * (CardLevel(*material).level - 1);
+        m_Store.RemoveCard(player.row, uid);
+    }
+    // Experience stops at the top level.
+    const std::int64_t top =
+        GameRules::LevelStart(baseRarity.maxLevel, rules.cardLevelFirstExperience, rules.cardLevelStepExperience);
+    base->experience = std::min(base->experience + gained, top);
+    m_Store.SetCardExperience(player.row, base->uid, base->experience);
+    m_Store.Save(player, now);
+    transaction.Commit();
+
+    const LevelSpan after = GameRules::CardLevel(rules, baseRarity, base->experience);
+    Json reply;
+    reply["uid"] = base->uid;
+    reply["cardId"] = base->cardId;
+    reply["levelBefore"] = before.level;
+    reply["level"] = after.level;
+    reply["experience"] = base->experience;
+    reply["levelExperience"] = after.start;
+    reply["nextLevelExperience"] = after.next;
+    reply["rate"] = GameRules::CardRate(baseRarity, after.level);
+    reply["progress"] = GameRules::Progress(after, base->experience);
+    return reply;
+}
+
+Json GameServer::Evolve(const Arguments& arguments)
+{
+    const int uid = arguments.Integer("card", 1, INT32_MAX);
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    const std::optional<OwnedCard> card = m_Store.FindCard(player.row, uid);
+    if (!card)
+        Refuse("This card is not the player's.");
+    const CardDefinition& definition = *m_Catalogue.FindCard(card->cardId);
+    if (definition.evolvesTo == 0)
+        Refuse("This card does not evolve.");
+    if (CardLevel(*card).level < m_Catalogue.GetRarity(definition.rarity).maxLevel)
+        Refuse("A card evolves at its highest level.");
+    m_Store.RemoveCard(player.row, uid);
+    Json granted = GrantCards(player, {definition.evolvesTo});
+    if (player.leaderUid == uid)
+        player.leaderUid = granted.front()["uid"].get<std::int64_t>();
+    m_Store.Save(player, now);
+    transaction.Commit();
+    return {{"cards", granted}};
+}
+
+Json GameServer::UseItems(const Arguments& arguments)
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const std::vector<int> items =
+        arguments.Integers("item", static_cast<int>(PlayItem::Recovery), static_cast<int>(PlayItem::ScoreBoost));
+    if (items.empty())
+        Refuse("No item was named.");
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    for (const int item : items)
+    {
+        const int count = m_Store.GetItem(player.row, item);
+        if (count < 1)
+            Refuse("The player has none of this item.");
+        switch (static_cast<PlayItem>(item))
+        {
+        case PlayItem::Recovery:
+            if (player.stamina.count >= rules.staminaMax)
+                Refuse("Stamina is full already.");
+            player.stamina = GameRules::Full(rules);
+            break;
+        case PlayItem::FullCharge:
+            break;
+        case PlayItem::ScoreBoost:
+            player.boostArmed = true;
+            break;
+        }
+        m_Store.SetItem(player.row, item, count - 1);
+    }
+    m_Store.Save(player, now);
+    transaction.Commit();
+    return Json::object();
+}
+
+Json GameServer::TakePresent(const Arguments& arguments)
+{
+    const int noticeId = arguments.Integer("notice", 1, INT32_MAX);
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    const Notice* notice = m_Catalogue.FindNotice(noticeId);
+    if (notice == nullptr || !notice->HasPresent())
+        Refuse("This notice holds no present.");
+    if (!m_Store.TakePresent(player.row, noticeId))
+        Refuse("This present has been received already.");
+    const Json granted = GrantCards(player, notice->present.cards);
+    m_Store.AddItems(player.row, notice->present.items);
+    int count = 0;
+    for (const auto& [itemId, amount] : notice->present.items)
+        count += amount;
+    m_Store.Save(player, now);
+    transaction.Commit();
+    return {{"shopItemId", notice->present.shopItemId}, {"cards", granted}, {"count", count}};
+}
+
+Json GameServer::RegisterDevice(const Arguments& arguments)
+{
+    CheckPlatform(arguments);
+    const std::string token = arguments.Text("token", kMaxDeviceToken);
+    const bool plain = !token.empty() && std::all_of(token.begin(), token.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '_' || c == '-' || c == '.';
+    });
+    if (!plain)
+        Refuse("This device token is not allowed.");
+    Transaction transaction(m_Store.GetDatabase());
+    const std::int64_t now = UnixNow();
+    Player player = LoadPlayer(arguments, now);
+    player.deviceToken = token;
+    m_Store.Save(player, now);
+    transaction.Commit();
+    return Json::object();
+}
