@@ -602,11 +602,12 @@ void Camera::Render()
     if (self.Get() != nullptr && IsGfxDevice())
     {
         SortRenderEntries(entries);
-        if ((m_DepthTextureMode & kDepthTextureDepth) != 0)
+        // The depth texture is drawn first, then the camera's own target is made current again.
+        if ((m_DepthTextureMode & kDepthTextureDepth) != 0 && targets != nullptr)
         {
             const RectInt size = RoundRectToInt(viewport);
             depthTexture = RenderCameraDepthTexture(*this, size.width, size.height, entries, IsLive);
-            if (depthTexture != nullptr && targets != nullptr)
+            if (depthTexture != nullptr)
                 targets->SetActive(filterSource != nullptr ? filterSource : target);
         }
         SetupDevice(viewport);
