@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <mono/metadata/threads.h>
 
+#include <atomic>
 #include <barrier>
 #include <future>
 #include <thread>
@@ -81,6 +82,48 @@ TEST(ThreadAttachmentTests, AFifthThreadWaitsForAFreePlace)
 
     EXPECT_FALSE(fifthWhileFull);
     EXPECT_TRUE(fifthAfterwards);
+}
+
+TEST(ThreadAttachmentTests, AKeptAttachmentLastsAcrossCallsAndEndsWithItsThread)
+{
+    const std::vector<bool> states = OnOtherThread([] {
+        std::vector<bool> seen;
+        for (int call = 0; call < 3; ++call)
+        {
+            seen.push_back(KeepCurrentThreadAttachedToScripting(mono_get_root_domain()));
+            seen.push_back(IsKnownToTheRuntime());
+        }
+        // A scoped attachment inside it leaves it in place.
+        {
+            const ScopedThreadAttach nested(mono_get_root_domain());
+        }
+        seen.push_back(IsKnownToTheRuntime());
+        return seen;
+    });
+    EXPECT_EQ(states, std::vector<bool>(7, true));
+
+    // Every place it held is free again once its thread has ended.
+    std::barrier attached(kMaxAttachedThreads + 1);
+    std::barrier released(kMaxAttachedThreads + 1);
+    std::vector<std::thread> holders;
+    std::atomic<int> kept = 0;
+    for (int index = 0; index < kMaxAttachedThreads; ++index)
+    {
+        holders.emplace_back([&] {
+            kept += KeepCurrentThreadAttachedToScripting(mono_get_root_domain()) ? 1 : 0;
+            attached.arrive_and_wait();
+            released.arrive_and_wait();
+        });
+    }
+    attached.arrive_and_wait();
+    released.arrive_and_wait();
+    for (std::thread& holder : holders)
+        holder.join();
+    EXPECT_EQ(kept, kMaxAttachedThreads);
+    EXPECT_TRUE(OnOtherThread([] {
+        const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
+        return isAttached && DetachCurrentThreadFromScripting();
+    }));
 }
 
 TEST(ThreadAttachmentTests, DetachingAThreadThatNeverAttachedChangesNothing)
