@@ -15,8 +15,8 @@ void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(4);
-    transfer.Transfer(m_Format, "m_Format", kMetaNotEditable);
-    transfer.Transfer(m_Type, "m_Type", kMetaNotEditable);
+    transfer.TransferWithTypeName(m_Format, "m_Format", "SInt32", kMetaNotEditable);
+    transfer.TransferWithTypeName(m_Type, "m_Type", "SInt32", kMetaNotEditable);
     transfer.Transfer(m_3D, "m_3D", kMetaNotEditable);
     transfer.Transfer(m_UseHardware, "m_UseHardware", kMetaNotEditable);
     transfer.Align();
