@@ -275,6 +275,8 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples)
                           static_cast<int>(frames - written)),
                    GetInstanceID());
     // The mixer may be reading the current sound: the written one replaces it whole.
+    if (written <= 0)
+        return true;
     auto sound = std::make_shared<SoundData>(*m_Sound);
     std::copy_n(data.begin(), written * sound->channels,
                 sound->samples.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * sound->channels);
