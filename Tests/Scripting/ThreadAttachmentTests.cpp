@@ -1,9 +1,14 @@
 #include "Objects/GameObject.h"
+#include "Objects/ObjectClass.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Scripting/AudioFilterRead.h"
+#include "Scripting/MonoBehaviour.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Scripting/ThreadAttachment.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +129,31 @@ TEST(ThreadAttachmentTests, AKeptAttachmentLastsAcrossCallsAndEndsWithItsThread)
         const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
         return isAttached && DetachCurrentThreadFromScripting();
     }));
+}
+
+TEST(ThreadAttachmentTests, ASoundFilterOnAnotherThreadStaysAttachedBetweenItsBlocks)
+{
+    MonoScript* script =
+        CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngineTests", "HalvingFilter"));
+    ASSERT_NE(script, nullptr);
+    auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    behaviour->SetScript(script);
+    {
+        AudioFilterReadCall call(*behaviour, 2, 512);
+        const std::vector<bool> states = OnOtherThread([&] {
+            std::vector<bool> seen;
+            // A block of no power of two frames, twice: halved twice, and the thread known to the runtime between.
+            std::vector<float> block(735 * 2, 0.5f);
+            seen.push_back(call.Call(block, 2));
+            seen.push_back(IsKnownToTheRuntime());
+            seen.push_back(call.Call(block, 2));
+            seen.push_back(block.front() == 0.125f && block.back() == 0.125f);
+            return seen;
+        });
+        EXPECT_EQ(states, std::vector<bool>(4, true));
+    }
+    DestroySingleObject(behaviour);
+    DestroySingleObject(script);
 }
 
 TEST(ThreadAttachmentTests, DetachingAThreadThatNeverAttachedChangesNothing)
