@@ -58,7 +58,8 @@ AudioFilterReadCall::AudioFilterReadCall(Behaviour& scriptBehaviour, int channel
     m_Method = method->method;
     m_Instance = ScriptingGCHandleNew(instance);
     for (std::size_t frames = 1; frames <= m_MaxFrames; frames *= 2)
-        GetArray(m_Arrays, static_cast<MonoDomain*>(m_Domain), frames * static_cast<std::size_t>(std::max(channels, 1)));
+        GetArray(m_Arrays, static_cast<MonoDomain*>(m_Domain),
+                 frames * static_cast<std::size_t>(std::max(channels, 1)));
 }
 
 AudioFilterReadCall::~AudioFilterReadCall()

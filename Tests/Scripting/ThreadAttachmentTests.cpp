@@ -1,7 +1,7 @@
 #include "Objects/GameObject.h"
-#include "Objects/ObjectClass.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectClass.h"
 #include "Scripting/AudioFilterRead.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
@@ -133,8 +133,7 @@ TEST(ThreadAttachmentTests, AKeptAttachmentLastsAcrossCallsAndEndsWithItsThread)
 
 TEST(ThreadAttachmentTests, ASoundFilterOnAnotherThreadStaysAttachedBetweenItsBlocks)
 {
-    MonoScript* script =
-        CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngineTests", "HalvingFilter"));
+    MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngineTests", "HalvingFilter"));
     ASSERT_NE(script, nullptr);
     auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
     behaviour->SetScript(script);
