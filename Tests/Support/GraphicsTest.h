@@ -37,7 +37,7 @@ protected:
 
     // RGBA of one pixel of the current target; y counts from the bottom row.
     std::array<std::uint8_t, 4> ReadPixel(int x, int y) { return m_Graphics.ReadPixel(x, y); }
-    // Writes the back buffer to "<name>.png" in the folder of the test program, to look at.
+    // Writes the back buffer to "<name>.png" in the temporary folder's "velto-pictures", to look at.
     void SavePng(const std::string& name) { m_Graphics.SavePng(name); }
 
 private:

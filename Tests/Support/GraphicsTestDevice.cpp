@@ -6,6 +6,7 @@
 #include "Tests/Support/OffscreenVideo.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 // The offscreen support brings the leak checker's suppressions of what the GL libraries keep until exit; this
@@ -83,7 +84,11 @@ void GraphicsTestDevice::SavePng(const std::string& name)
                 image.pixels[to + channel] = rgba[from + channel];
         }
     }
-    WritePngFile(name + ".png", image);
+    // Beside the other tests' pictures in the temporary folder, never in whichever folder the program runs from.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velto-pictures";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    WritePngFile((folder / (name + ".png")).native(), image);
 }
 
 bool IsNearColor(const std::array<std::uint8_t, 4>& actual, const std::array<int, 4>& expected, int tolerance)

@@ -27,7 +27,7 @@ public:
 
     // RGBA of one pixel of the current target; y counts from the bottom row.
     std::array<std::uint8_t, 4> ReadPixel(int x, int y);
-    // Writes the back buffer to "<name>.png", to look at.
+    // Writes the back buffer to "<name>.png" in the temporary folder's "velto-pictures", to look at.
     void SavePng(const std::string& name);
 
 private:
