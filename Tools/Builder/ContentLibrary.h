@@ -4,6 +4,7 @@
 
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
+#include "Tools/Builder/MusicImporter.h"
 #include "Tools/Builder/ScriptLibrary.h"
 
 #include <map>
@@ -49,7 +50,7 @@ private:
 
         DocumentKind kind;
         SourceNode source;
-        // Set for an asset made from a file of another kind than YAML.
+        // Set for an asset made from a file of another kind than YAML: a shader, a score or a chart.
         std::filesystem::path importedFile;
         Document document;
         // Scenes and prefabs have one.
@@ -62,7 +63,8 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // A file that is an asset by itself: a shader, a score or a chart.
+    void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     Object& CreateAsset(Document& document, const SourceNode& className);
@@ -86,4 +88,5 @@ private:
     };
     std::vector<MeshImport> m_MeshImports;
     std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
+    MusicImporter m_Music;
 };
