@@ -81,9 +81,8 @@ Document& ScriptLibrary::Require(const SourceNode& className, Use use)
 
 Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& className, std::optional<Use> use)
 {
-    const auto found = m_Scripts.find(fullName);
     MonoManager* manager = GetMonoManager();
-    MonoClass* klass = found != m_Scripts.end() ? found->second.klass : FindScriptClass(fullName);
+    MonoClass* klass = FindScriptClass(fullName);
     MonoClass* behaviour =
         manager != nullptr ? manager->GetCommonClasses().GetClass(CommonSlot::MonoBehaviour) : nullptr;
     MonoClass* scriptable =
@@ -97,13 +96,16 @@ Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& 
         className.Fail('"' + fullName + "\" is neither an asset class nor a script object class");
     if (!isBehaviour && !isAsset)
         className.Fail('"' + fullName + "\" is no script class");
-    if (found != m_Scripts.end())
-        return *found->second.document;
+    // A class named with or without its namespace has one script.
+    const std::string nameSpace = mono_class_get_namespace(klass);
+    const std::string key = (nameSpace.empty() ? "" : nameSpace + '.') + mono_class_get_name(klass);
+    if (const auto found = m_Scripts.find(key); found != m_Scripts.end())
+        return *found->second;
     const int assembly = manager->GetAssemblyIndexOfImage(mono_class_get_image(klass));
     if (assembly < 0)
         className.Fail("the class \"" + fullName + "\" is in no assembly of the MonoManager");
 
-    auto document = std::make_unique<Document>(GetScriptFolder(*manager, klass) + fullName);
+    auto document = std::make_unique<Document>(GetScriptFolder(*manager, klass) + key);
     auto& script = static_cast<MonoScript&>(document->Create(ClassID::MonoScript));
     script.SetName(mono_class_get_name(klass));
     YAML::Node fields;
@@ -118,14 +120,14 @@ Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& 
     YAML::Node hash;
     hash["m_PropertiesHash"] = HashScriptLayout(script);
     FillGeneratedFields(script, hash);
-    return *m_Scripts.emplace(fullName, Entry{klass, std::move(document)}).first->second.document;
+    return *m_Scripts.emplace(key, std::move(document)).first->second;
 }
 
 std::vector<Document*> ScriptLibrary::GetDocuments() const
 {
     std::vector<Document*> documents;
-    for (const auto& [name, entry] : m_Scripts)
-        documents.push_back(entry.document.get());
+    for (const auto& [name, document] : m_Scripts)
+        documents.push_back(document.get());
     return documents;
 }
 

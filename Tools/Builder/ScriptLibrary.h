@@ -12,7 +12,6 @@
 #include <optional>
 #include <string_view>
 
-#include <mono/metadata/class.h>
 
 class ScriptLibrary
 {
@@ -43,10 +42,6 @@ public:
     static Object* SelectScriptBehaviour(Object& target, std::string_view className);
 
 private:
-    struct Entry
-    {
-        MonoClass* klass;
-        std::unique_ptr<Document> document;
-    };
-    std::map<std::string, Entry, std::less<>> m_Scripts;
+    // By the class's full name.
+    std::map<std::string, std::unique_ptr<Document>, std::less<>> m_Scripts;
 };
