@@ -411,7 +411,8 @@ class ScriptedGameTests(unittest.TestCase):
 
     @staticmethod
     def drag(x, y, to_x, to_y):
-        moves = "".join(f"touch moved 1 {x + (to_x - x) * i // 4} {y + (to_y - y) * i // 4}\nwait 1\n" for i in (1, 2, 3, 4))
+        moves = "".join(f"touch moved 1 {x + (to_x - x) * i // 4} {y + (to_y - y) * i // 4}\nwait 1\n"
+                        for i in (1, 2, 3, 4))
         return f"touch began 1 {x} {y}\nwait 1\n{moves}touch ended 1 {to_x} {to_y}\nwait 2\n"
 
     def test_the_default_skin_draws_the_laid_out_controls_and_takes_their_touches(self):
@@ -434,6 +435,7 @@ class ScriptedGameTests(unittest.TestCase):
         orange = sum(1 for y in range(218, 238) for x in range(85, 140)
                      if pixel(rows, x, y)[0] > 200 and 90 < pixel(rows, x, y)[1] < 190 and pixel(rows, x, y)[2] < 120)
         self.assertGreater(orange, 20, "the word in colour")
+        self.assertGreater(count_white(rows, 14, 240, 220, 16), 80, "the label's second line, wrapped")
         self.assertGreater(count_white(rows, 14, 260, 220, 20), 80, "the Japanese line")
 
     def test_scroll_views_follow_their_dragged_thumbs_and_cut_their_text_at_the_edge_turned_or_not(self):
@@ -464,7 +466,8 @@ class ScriptedGameTests(unittest.TestCase):
 
     def test_a_text_field_takes_the_keyboards_text_and_a_growing_font_keeps_the_labels_shown(self):
         # The shell probe opens a keyboard of its own at the first touch; the text field's opens after it.
-        steps = (self.tap(100, 700) + self.tap(135, 199) + "text ko\nwait 2\nkey down return\nwait 1\nkey up return\nwait 2\n"
+        steps = (self.tap(100, 700) + self.tap(135, 199) +
+                 "text ko\nwait 2\nkey down return\nwait 1\nkey up return\nwait 2\n"
                  "screenshot {before}\nkey down f\nwait 1\nkey up f\nwait 2\nscreenshot {after}\n")
         states, shots = self.showcase(steps, ["before", "after"])
         self.assertIn("name=Mioko", states[-1], states)

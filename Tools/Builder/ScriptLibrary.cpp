@@ -87,7 +87,8 @@ Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& 
         manager != nullptr ? manager->GetCommonClasses().GetClass(CommonSlot::MonoBehaviour) : nullptr;
     MonoClass* scriptable =
         manager != nullptr ? manager->GetCommonClasses().GetClass(CommonSlot::ScriptableObject) : nullptr;
-    const bool isBehaviour = klass != nullptr && behaviour != nullptr && mono_class_is_subclass_of(klass, behaviour, false);
+    const bool isBehaviour =
+        klass != nullptr && behaviour != nullptr && mono_class_is_subclass_of(klass, behaviour, false);
     const bool isAsset = klass != nullptr && !isBehaviour && scriptable != nullptr &&
                          mono_class_is_subclass_of(klass, scriptable, false);
     if (use == Use::Component && !isBehaviour)

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string_view>
 
-
 class ScriptLibrary
 {
 public:

@@ -120,8 +120,8 @@ public class GUIShowcase : MonoBehaviour
     void Report()
     {
         string state = string.Format(System.Globalization.CultureInfo.InvariantCulture,
-                                     "sound={0} volume={1:0.0} pitch={2:0.0} level={3} cell={4} name={5} scroll={6:0} " +
-                                     "turned={7:0} first={8:0},{9:0} second={10:0},{11:0} modal={12}",
+                                     "sound={0} volume={1:0.0} pitch={2:0.0} level={3} cell={4} name={5} " +
+                                     "scroll={6:0} turned={7:0} first={8:0},{9:0} second={10:0},{11:0} modal={12}",
                                      m_Sound, m_Volume, m_Pitch, m_Level, m_Cell, m_Name, m_Scroll.y,
                                      m_TurnedScroll.y, m_First.x, m_First.y, m_Second.x, m_Second.y,
                                      m_Modal);
