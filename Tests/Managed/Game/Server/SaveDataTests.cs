@@ -74,7 +74,8 @@ public class SaveDataTests
         Assert.AreEqual(4, GameUtil.SpeedFactor(15));
         Assert.AreEqual(1234567890L, GameDateTimeUtil.ToUnixTime(GameDateTimeUtil.FromUnixTime(1234567890L)));
         uint now = (uint)GameDateTimeUtil.ToUnixTime(System.DateTime.UtcNow);
-        Assert.AreEqual("02:05", new StaminaInfo(1, now + 126).GetRemainingText());
+        // The clock goes on between reading it and the call, and the whole second above was rounded down.
+        Assert.That(new StaminaInfo(1, now + 126).GetRemainingText(), Is.EqualTo("02:05").Or.EqualTo("02:04"));
         Assert.AreEqual("00:00", new StaminaInfo(1, 0).GetRemainingText());
         Assert.AreEqual("00:00", new StaminaInfo(1, now - 5).GetRemainingText());
     }
