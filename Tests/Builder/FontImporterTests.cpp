@@ -29,6 +29,9 @@ protected:
         BuiltContentTest::SetUp();
         std::filesystem::copy(GetSourceFolder() / "Content/Builtin", m_Folder.Path("Content/Builtin"),
                               std::filesystem::copy_options::recursive);
+        // The skin is a script object, which this builder, running no scripts, cannot make; the scripting tests
+        // build it.
+        std::filesystem::remove(m_Folder.Path("Content/Builtin/GameSkin/GameSkin.guiskin.asset.yaml"));
     }
 
     void StartWithBuiltins()

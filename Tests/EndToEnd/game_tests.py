@@ -396,6 +396,94 @@ class ScriptedGameTests(unittest.TestCase):
         self.assertEqual(count_white(rows, 0, 200, 270, 280), 0, "nothing below them")
         self.assertEqual(count_white(read_png_rgb(hidden)[2], 0, 0, 270, 480), 0, "gone once the probe hides them")
 
+    def showcase(self, steps, shots=()):
+        """Runs the GUI showcase on a 540 x 960 screen; answers its state lines and the screenshots' rows."""
+        paths = {name: os.path.join(self.folder, name + ".png") for name in shots}
+        text = "display 540 960\nwait 2\nkey down v\nwait 1\nkey up v\nwait 2\n" + steps.format(**paths) + "quit\n"
+        log = self.replay(text)
+        self.events = [line for line in log if line.startswith("probe showcase") and "=" not in line.split()[2]]
+        return [line[len("probe showcase "):] for line in log if line.startswith("probe showcase sound=")], \
+            {name: read_png_rgb(path)[2] for name, path in paths.items()}
+
+    @staticmethod
+    def tap(x, y):
+        return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait 2\n"
+
+    @staticmethod
+    def drag(x, y, to_x, to_y):
+        moves = "".join(f"touch moved 1 {x + (to_x - x) * i // 4} {y + (to_y - y) * i // 4}\nwait 1\n"
+                        for i in (1, 2, 3, 4))
+        return f"touch began 1 {x} {y}\nwait 1\n{moves}touch ended 1 {to_x} {to_y}\nwait 2\n"
+
+    def test_the_default_skin_draws_the_laid_out_controls_and_takes_their_touches(self):
+        steps = ("screenshot {shown}\n" + self.tap(23, 52) + self.tap(215, 99) + self.tap(196, 166) +
+                 self.tap(252, 73) + self.tap(136, 22))
+        states, shots = self.showcase(steps, ["shown"])
+        self.assertEqual(states[0], "sound=False volume=3.0 pitch=2.0 level=0 cell=0 name=Mio scroll=0 turned=0 "
+                                    "first=290,420 second=330,470 modal=False")
+        last = dict(word.split("=") for word in states[-1].split())
+        self.assertEqual((last["sound"], last["level"], last["cell"]), ("True", "2", "3"), states)
+        self.assertGreater(float(last["volume"]), 9.0, "a press at the slider's right end jumps there")
+        self.assertEqual(self.events, ["probe showcase play"])
+        rows = shots["shown"]
+        # The skin's artwork lies behind the controls, over the blue of the left half: the button, the track.
+        r, g, b = pixel(rows, 40, 22)
+        self.assertTrue(60 < r < 120 and 70 < g < 130 and 110 < b < 170, (r, g, b))
+        self.assertNotEqual(pixel(rows, 200, 73), (0, 0, 255), "the slider's track")
+        self.assertGreater(count_white(rows, 110, 14, 60, 18), 30, "the button's title")
+        # The rich text's coloured word, and the Japanese line from the fallback fonts.
+        orange = sum(1 for y in range(218, 238) for x in range(85, 140)
+                     if pixel(rows, x, y)[0] > 200 and 90 < pixel(rows, x, y)[1] < 190 and pixel(rows, x, y)[2] < 120)
+        self.assertGreater(orange, 20, "the word in colour")
+        self.assertGreater(count_white(rows, 14, 240, 220, 16), 80, "the label's second line, wrapped")
+        self.assertGreater(count_white(rows, 14, 260, 220, 20), 80, "the Japanese line")
+
+    def test_scroll_views_follow_their_dragged_thumbs_and_cut_their_text_at_the_edge_turned_or_not(self):
+        steps = self.drag(503, 40, 503, 120) + "screenshot {scrolled}\n" + self.drag(481, 298, 461, 354)
+        states, shots = self.showcase(steps, ["scrolled"])
+        last = dict(word.split("=") for word in states[-1].split())
+        self.assertGreater(int(last["scroll"]), 100, states)
+        self.assertGreater(int(last["turned"]), 40, "the turned thumb follows a drag along its turned track")
+        rows = shots["scrolled"]
+        self.assertGreater(count_white(rows, 293, 12, 190, 176), 300, "the lines inside the view")
+        self.assertEqual(count_white(rows, 512, 10, 28, 180), 0, "nothing past the view's right edge")
+        self.assertEqual(count_white(rows, 293, 192, 190, 20), 0, "nothing below its bottom")
+
+    def test_overlapping_windows_come_to_the_front_when_pressed_and_drag_and_a_modal_one_takes_every_press(self):
+        steps = ("screenshot {behind}\n" + self.tap(515, 560) + "screenshot {front}\n" +
+                 self.drag(400, 430, 200, 630) + "key down m\nwait 1\nkey up m\nwait 2\n" + self.tap(136, 99) +
+                 "screenshot {modal}\n" + self.tap(270, 860))
+        states, shots = self.showcase(steps, ["behind", "front", "modal"])
+        # The second window's title lies under the first until the second is pressed.
+        self.assertLess(count_white(shots["behind"], 400, 472, 60, 18), 10)
+        self.assertGreater(count_white(shots["front"], 400, 472, 60, 18), 20, "the second window's title in front")
+        last = dict(word.split("=") for word in states[-1].split())
+        self.assertEqual((last["first"], last["second"]), ("90,620", "330,470"), states)
+        self.assertIn("modal=True", states[-2])
+        self.assertEqual(last["level"], "0", "the modal window kept the press from the toolbar")
+        self.assertEqual(last["modal"], "False", "its own button closed it")
+        self.assertGreater(count_white(shots["modal"], 230, 840, 80, 40), 20, "the modal window's button over it all")
+
+    def test_a_text_field_takes_the_keyboards_text_and_a_growing_font_keeps_the_labels_shown(self):
+        # The shell probe opens a keyboard of its own at the first touch; the text field's opens after it.
+        steps = (self.tap(100, 700) + self.tap(135, 199) +
+                 "text ko\nwait 2\nkey down return\nwait 1\nkey up return\nwait 2\n"
+                 "screenshot {before}\nkey down f\nwait 1\nkey up f\nwait 2\nscreenshot {after}\n")
+        states, shots = self.showcase(steps, ["before", "after"])
+        self.assertIn("name=Mioko", states[-1], states)
+        log = self.replay("display 540 960\nwait 2\nkey down v\nwait 1\nkey up v\nwait 2\nkey down f\nwait 1\n"
+                          "key up f\nwait 2\nquit\n")
+        grown = [line for line in log if line.startswith("probe showcase font")]
+        self.assertEqual(len(grown), 1, log)
+        before, after = (int(side) for side in grown[0].split()[4:7:2])
+        self.assertGreater(after, before, grown)
+        self.assertIn("rebuilds=1", grown[0])
+        # The labels drawn before the texture grew are drawn the same from the new texture.
+        for x, y, width, height in ((10, 215, 250, 70), (290, 10, 200, 180)):
+            changed = sum(1 for row in range(y, y + height) for column in range(x, x + width)
+                          if pixel(shots["before"], column, row) != pixel(shots["after"], column, row))
+            self.assertLess(changed, 20, (x, y))
+
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
         log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"
                           "key up s\nkey down space\nwait 1\nkey up space\nwait 3\nquit\n")

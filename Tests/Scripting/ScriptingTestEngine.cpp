@@ -2,6 +2,7 @@
 
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
 #include "Audio/AudioClasses.h"
 #include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
@@ -108,6 +109,8 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    // As the player's graphics start: the engine's own assets, which the GUI draws with, then the GUI.
+    InitializeBuiltinResources();
     CreateGUIManager();
     if (AudioManager* audio = GetAudioManager())
         audio->StartOutput(s_SoundOutput);

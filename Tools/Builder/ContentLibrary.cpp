@@ -5,6 +5,7 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
+#include "Objects/ScriptingHooks.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
 #include "Tools/Builder/FontImporter.h"
@@ -224,7 +225,7 @@ void ContentLibrary::CreateObjects(Entry& entry)
     else if (entry.kind == DocumentKind::Asset)
     {
         const auto [className, fields] = entry.source.GetOnlyEntry();
-        Object& asset = entry.document.Create(className, ClassID::NamedObject);
+        Object& asset = CreateAsset(entry.document, className);
         asset.SetName(AssetName(entry.document.GetName()));
         // A mesh may come from a mesh file beside its description, which fills it once its own fields are set.
         if (auto* mesh = ObjectCast<Mesh>(&asset); mesh != nullptr && fields["source"].IsPresent())
@@ -253,6 +254,19 @@ void ContentLibrary::CreateObjects(Entry& entry)
     {
         CreateHierarchy(entry);
     }
+}
+
+// An asset of a class that is no engine class is a script object: a script behaviour of no game object, whose script
+// decides its fields.
+Object& ContentLibrary::CreateAsset(Document& document, const SourceNode& className)
+{
+    if (StringToClassID(className.GetText()) != ClassID::Undefined)
+        return document.Create(className, ClassID::NamedObject);
+    Document& script = m_Scripts.Require(className, ScriptLibrary::Use::Asset);
+    document.AddDependency(script);
+    Object& asset = document.Create(ClassID::MonoBehaviour);
+    GetScriptingHooks()->SetBehaviourScript(asset, script.GetObjects().front());
+    return asset;
 }
 
 void ContentLibrary::CreateHierarchy(Entry& entry)
@@ -285,7 +299,8 @@ void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hie
         const auto findTarget = [&](const std::string& name, const SourceNode& reference) -> Object& {
             if (name.starts_with(ScriptLibrary::kScriptsFolder))
             {
-                Document& script = m_Scripts.Require(name.substr(ScriptLibrary::kScriptsFolder.size()), reference);
+                Document& script =
+                    m_Scripts.Require(name.substr(ScriptLibrary::kScriptsFolder.size()), reference, std::nullopt);
                 document.AddDependency(script);
                 return *script.GetObjects().front();
             }

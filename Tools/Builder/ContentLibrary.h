@@ -34,6 +34,8 @@ public:
     // By name. A bundle's document has no objects of its own.
     std::vector<Document*> GetDocuments(std::initializer_list<DocumentKind> kinds, std::string_view folder = "");
     const SourceNode& GetSource(const Document& document) const { return m_Entries.at(document.GetName()).source; }
+    // The script assets, the engine's own among them.
+    std::vector<Document*> GetScripts() const { return m_Scripts.GetDocuments(); }
 
     // Fails unless `name` is that of a document of one of these kinds.
     Document& Find(const SourceNode& name, std::initializer_list<DocumentKind> kinds);
@@ -65,6 +67,7 @@ private:
     void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
+    Object& CreateAsset(Document& document, const SourceNode& className);
     void CreateHierarchy(Entry& entry);
     void FillObjects(Document& document, const HierarchyBuilder* hierarchy);
     Document& Find(const std::string& name, std::initializer_list<DocumentKind> kinds, const SourceNode& where);

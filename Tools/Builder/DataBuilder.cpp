@@ -127,6 +127,14 @@ std::vector<Object*> PlaceBuiltinResources(ContentLibrary& content, OutputFile& 
             file.Place(*asset, entry->pathID);
         }
     }
+    // The engine's own scripts, which its script objects run.
+    for (Document* script : content.GetScripts())
+    {
+        Object& asset = *script->GetObjects().front();
+        const auto* entry = GetBuiltinResourceTable().FindBuiltinResourceEntry(asset.GetName(), asset.GetClassID());
+        if (script->GetName().starts_with(kBuiltinFolder) && entry != nullptr && taken.insert(entry->pathID).second)
+            file.Place(asset, entry->pathID);
+    }
     // The primitives' meshes are made here, unless the content gives its own.
     for (const PrimitiveMeshName& primitive : GetPrimitiveMeshNames())
     {

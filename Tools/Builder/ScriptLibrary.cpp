@@ -1,5 +1,6 @@
 #include "Tools/Builder/ScriptLibrary.h"
 
+#include "Assets/Resources/BuiltinResourceTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
@@ -46,6 +47,15 @@ bool RunsClass(const MonoBehaviour& behaviour, MonoClass* klass)
     return scriptClass != nullptr && (scriptClass == klass || mono_class_is_subclass_of(scriptClass, klass, false));
 }
 
+// The engine's own scripts lie with its built-in resources, where its table of them looks for them by class name.
+std::string GetScriptFolder(MonoManager& manager, MonoClass* klass)
+{
+    const bool isEngineClass =
+        mono_class_get_image(klass) == manager.GetEngineImage() &&
+        GetBuiltinResourceTable().FindBuiltinResourceEntry(mono_class_get_name(klass), ClassID::MonoScript) != nullptr;
+    return std::string(isEngineClass ? kBuiltinFolder : "") + std::string(ScriptLibrary::kScriptsFolder);
+}
+
 // The hash of the stored layout of the class's fields, made on a behaviour that is thrown away.
 std::uint32_t HashScriptLayout(MonoScript& script)
 {
@@ -64,27 +74,39 @@ void ScriptLibrary::LoadAssemblies(Object& monoManager)
         monoManager.OnLoaded(LoadMode::Default);
 }
 
-Document& ScriptLibrary::Require(const SourceNode& className)
+Document& ScriptLibrary::Require(const SourceNode& className, Use use)
 {
-    return Require(className.GetText(), className);
+    return Require(className.GetText(), className, use);
 }
 
-Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& className)
+Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& className, std::optional<Use> use)
 {
-    if (const auto found = m_Scripts.find(fullName); found != m_Scripts.end())
-        return *found->second;
-
     MonoManager* manager = GetMonoManager();
     MonoClass* klass = FindScriptClass(fullName);
     MonoClass* behaviour =
         manager != nullptr ? manager->GetCommonClasses().GetClass(CommonSlot::MonoBehaviour) : nullptr;
-    if (klass == nullptr || behaviour == nullptr || !mono_class_is_subclass_of(klass, behaviour, false))
+    MonoClass* scriptable =
+        manager != nullptr ? manager->GetCommonClasses().GetClass(CommonSlot::ScriptableObject) : nullptr;
+    const bool isBehaviour =
+        klass != nullptr && behaviour != nullptr && mono_class_is_subclass_of(klass, behaviour, false);
+    const bool isAsset = klass != nullptr && !isBehaviour && scriptable != nullptr &&
+                         mono_class_is_subclass_of(klass, scriptable, false);
+    if (use == Use::Component && !isBehaviour)
         className.Fail('"' + fullName + "\" is neither a component class nor a script class");
+    if (use == Use::Asset && !isAsset)
+        className.Fail('"' + fullName + "\" is neither an asset class nor a script object class");
+    if (!isBehaviour && !isAsset)
+        className.Fail('"' + fullName + "\" is no script class");
+    // A class named with or without its namespace has one script.
+    const std::string nameSpace = mono_class_get_namespace(klass);
+    const std::string key = (nameSpace.empty() ? "" : nameSpace + '.') + mono_class_get_name(klass);
+    if (const auto found = m_Scripts.find(key); found != m_Scripts.end())
+        return *found->second;
     const int assembly = manager->GetAssemblyIndexOfImage(mono_class_get_image(klass));
     if (assembly < 0)
         className.Fail("the class \"" + fullName + "\" is in no assembly of the MonoManager");
 
-    auto document = std::make_unique<Document>(std::string(kScriptsFolder) + fullName);
+    auto document = std::make_unique<Document>(GetScriptFolder(*manager, klass) + key);
     auto& script = static_cast<MonoScript&>(document->Create(ClassID::MonoScript));
     script.SetName(mono_class_get_name(klass));
     YAML::Node fields;
@@ -93,13 +115,13 @@ Document& ScriptLibrary::Require(const std::string& fullName, const SourceNode& 
     fields["m_AssemblyName"] = manager->GetAssemblyNames()[assembly];
     FillGeneratedFields(script, fields);
     script.RefreshClass();
-    if (script.GetScriptType() != ScriptType::Behaviour)
-        className.Fail("the script class \"" + fullName + "\" cannot run as a component");
+    if (script.GetScriptType() != (isBehaviour ? ScriptType::Behaviour : ScriptType::ScriptableObject))
+        className.Fail("the script class \"" + fullName + "\" cannot be made");
 
     YAML::Node hash;
     hash["m_PropertiesHash"] = HashScriptLayout(script);
     FillGeneratedFields(script, hash);
-    return *m_Scripts.emplace(fullName, std::move(document)).first->second;
+    return *m_Scripts.emplace(key, std::move(document)).first->second;
 }
 
 std::vector<Document*> ScriptLibrary::GetDocuments() const

@@ -1,0 +1,59 @@
+using System.Collections;
+using System.Reflection;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+public class DebugConsoleTests
+{
+    private static void Sample(DebugConsole console, int collections, long memory, float realTime)
+    {
+        MethodInfo sample = typeof(DebugConsole).GetMethod("Sample", BindingFlags.Instance | BindingFlags.NonPublic);
+        sample.Invoke(console, new object[] { collections, memory, realTime, 0.02f });
+    }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TheFiguresFollowEachPassAndAHiddenConsoleTakesNone()
+    {
+        // A GUI script of the tests repaints every frame.
+        GuiScript.Add(() => { });
+        DebugConsole hidden = (DebugConsole)Play.AddScript("Hidden console", typeof(DebugConsole));
+        hidden.visible = false;
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0, hidden.usedMemory, "a hidden console draws and measures nothing");
+        Assert.AreEqual(-9999.0f, hidden.lastSampleTime);
+
+        DebugConsole console = (DebugConsole)Play.AddScript("Console", typeof(DebugConsole));
+        yield return null;
+        yield return null;
+        Assert.IsTrue(hidden == null, "the newer console replaced the older one");
+        Assert.Greater(console.usedMemory, 0);
+        Assert.GreaterOrEqual(console.peakMemory, console.usedMemory);
+        Assert.Greater(console.lastSampleTime, 0.0f, "the first pass samples at once");
+        Assert.Greater(console.allocationRate, 0, "the first sample counts all memory as grown");
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AShrinkKeepsTheRateAndACollectionIsNoticedOnce()
+    {
+        DebugConsole console = (DebugConsole)Play.AddScript("Console", typeof(DebugConsole));
+        yield return null;
+        Sample(console, 0, 40000000, 1.0f);
+        Assert.AreEqual(40000000, console.allocationRate);
+        Sample(console, 1, 25000000, 1.5f);
+        Assert.AreEqual(40000000, console.allocationRate, "memory fell after a collection");
+        Assert.AreEqual(40000000, console.collectionMemory, "the memory of the pass before the collection");
+        Assert.AreEqual(1.5f, console.collectionInterval);
+        Assert.AreEqual(0.02f, console.collectionFrameTime);
+        Sample(console, 1, 26000000, 2.0f);
+        Assert.AreEqual(1000000, console.allocationRate);
+        Assert.AreEqual(1.5f, console.lastCollectionTime, "no new collection");
+        Sample(console, 1, 27000000, 2.1f);
+        Assert.AreEqual(1000000, console.allocationRate, "within the sample window");
+        Assert.AreEqual(40000000, console.peakMemory);
+    }
+}
+}
