@@ -47,7 +47,7 @@ void OffscreenDevice_Open(int width, int height)
     GetScreenManager()->SetSize(width, height);
 }
 
-// Textures and meshes give back what they hold of the device before it goes.
+// Textures, meshes and shaders (their linked programs) give back what they hold of the device before it goes.
 void ReleaseDeviceResourcesOf(ClassID classID)
 {
     std::vector<Object*> objects;
@@ -65,6 +65,7 @@ void OffscreenDevice_Close()
         pool->ReleaseAllTempBuffers();
     ReleaseDeviceResourcesOf(ClassID::Texture);
     ReleaseDeviceResourcesOf(ClassID::Mesh);
+    ReleaseDeviceResourcesOf(ClassID::Shader);
     CleanupGfxDevice();
     KeepLoadedLibrariesLoaded();
     s_Display->Close();
