@@ -375,16 +375,18 @@ public class UITextInput : MonoBehaviour
                 string fit = inputLabel.font.FitLineEnd(shown, width, false, UISymbolStyle.None);
                 if (fit != shown)
                 {
+                    // The pivot first: its setter keeps the label in place, and the end of the text then goes
+                    // to the right edge of the line.
                     shown = fit;
-                    Vector3 position = inputLabel.cachedTransform.localPosition;
-                    position.x = initialX + inputLabel.maxLineWidth;
-                    inputLabel.cachedTransform.localPosition = position;
                     if (initialPivot == UIWidget.PivotPoint.PinLeft)
                         inputLabel.pivot = UIWidget.PivotPoint.PinRight;
                     else if (initialPivot == UIWidget.PivotPoint.PinTopLeft)
                         inputLabel.pivot = UIWidget.PivotPoint.PinTopRight;
                     else if (initialPivot == UIWidget.PivotPoint.PinBottomLeft)
                         inputLabel.pivot = UIWidget.PivotPoint.PinBottomRight;
+                    Vector3 position = inputLabel.cachedTransform.localPosition;
+                    position.x = initialX + inputLabel.maxLineWidth;
+                    inputLabel.cachedTransform.localPosition = position;
                 }
                 else
                 {

@@ -250,7 +250,8 @@ public partial class UITextWidget : UIWidget
         get
         {
             Vector3 scale = cachedTransform.localScale;
-            if (lastScale != scale)
+            // A scale of no size (or not a number, which compares equal to anything) is always looked at again.
+            if (lastScale != scale || !(Mathf.Abs(scale.x) > 0f))
             {
                 lastScale = scale;
                 processFlag = true;
