@@ -9,6 +9,7 @@
 #include "Tools/Builder/FieldFiller.h"
 #include "Tools/Builder/FontImporter.h"
 #include "Tools/Builder/ImageImporter.h"
+#include "Tools/Builder/LanguageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
 #include "Tools/Builder/SoundImporter.h"
@@ -78,17 +79,22 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
 {
     std::set<fs::path> files;
     std::set<fs::path> shaderFiles;
+    std::set<fs::path> languageFiles;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
     {
         if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
         else if (file.path().extension() == kShaderFileEnding)
             shaderFiles.insert(file.path());
+        else if (file.path().extension() == kLanguageFileEnding)
+            languageFiles.insert(file.path());
     }
     for (const fs::path& file : files)
         AddFile(folder, file);
     for (const fs::path& file : shaderFiles)
         AddShaderFile(folder, file);
+    for (const fs::path& file : languageFiles)
+        AddLanguageFile(folder, file);
     std::set<fs::path> sharedShaderFiles;
     for (const std::string& sharedFolder : sharedShaders.folders)
     {
@@ -179,6 +185,15 @@ void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
     entry->second.importedFile = file;
 }
 
+void ContentLibrary::AddLanguageFile(const fs::path& folder, const fs::path& file)
+{
+    const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
+    const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
+    if (!added)
+        SourceNode::ForFile(file).Fail("another file is named \"" + name + "\" too");
+    entry->second.languageFile = file;
+}
+
 // The script mapper lists every shader, and the first level ships them.
 void ContentLibrary::ImportShaderEntries()
 {
@@ -205,7 +220,11 @@ void ContentLibrary::CreateObjects(Entry& entry)
         CreateShaderAsset(entry.document, entry.importedFile);
         return;
     }
-    if (entry.isFont)
+    if (!entry.languageFile.empty())
+    {
+        CreateLanguageAsset(entry.document, entry.languageFile, AssetName(entry.document.GetName()));
+    }
+    else if (entry.isFont)
     {
         ImportFont(entry.document, entry.source, AssetName(entry.document.GetName()));
     }

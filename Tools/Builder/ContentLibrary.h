@@ -49,6 +49,8 @@ private:
         SourceNode source;
         // Set for an asset made from a file of another kind than YAML.
         std::filesystem::path importedFile;
+        // Set for a language file, whose text becomes a text asset.
+        std::filesystem::path languageFile;
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
@@ -61,6 +63,7 @@ private:
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void AddLanguageFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);

@@ -42,9 +42,15 @@ public class UITextInput : MonoBehaviour
     // message.
     [NonSerialized] bool isSelected;
 
+    // Set-up runs on first use, of these as of every operation.
     public UITextWidget label
     {
-        get { return inputLabel; }
+        get
+        {
+            if (needsSetUp)
+                Init();
+            return inputLabel;
+        }
         set { inputLabel = value; }
     }
 
@@ -121,7 +127,12 @@ public class UITextInput : MonoBehaviour
 
     public string defaultText
     {
-        get { return inputDefaultText; }
+        get
+        {
+            if (needsSetUp)
+                Init();
+            return inputDefaultText;
+        }
         set
         {
             if (needsSetUp)
