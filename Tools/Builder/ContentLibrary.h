@@ -2,6 +2,7 @@
 // The format is described in docs/content.md.
 #pragma once
 
+#include "Tools/Builder/BitmapFontImporter.h"
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
 #include "Tools/Builder/ScriptLibrary.h"
@@ -51,6 +52,8 @@ private:
         std::filesystem::path importedFile;
         // Set for a language file, whose text becomes a text asset.
         std::filesystem::path languageFile;
+        // Set for the glyph page of a bitmap font, rendered when its description was read.
+        std::shared_ptr<BitmapFontPage> glyphPage;
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
@@ -64,6 +67,7 @@ private:
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void AddLanguageFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void AddBitmapFont(const std::string& name, const SourceNode& source);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);

@@ -154,5 +154,47 @@ public class LabelTests
         Assert.Less(secondBottom, firstTop - 1f, "two lines");
         Assert.Greater(font.dynamicBaseline, -16f, "a baseline within the line");
     }
+
+    // The content's bitmap font, its page rendered at build time: "[FF0000]Hi[-] go" wraps into two lines; "H" is
+    // red inside its green outline, "g" white, and the records carry the page and the line height.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABuiltBitmapFontDrawsAnOutlinedTaggedLabel()
+    {
+        var prefab = (GameObject)Resources.Load("Widgets/Fonts/Sans", typeof(GameObject));
+        Assert.IsNotNull(prefab);
+        UIBitmapFont font = ((GameObject)Object.Instantiate(prefab)).GetComponent<UIBitmapFont>();
+        Assert.AreEqual(19, font.size, "the line height of the face at 16 pixels");
+        Assert.AreEqual(256, font.texWidth);
+        Assert.AreEqual(font.texHeight, font.texture.height);
+        Assert.AreNotEqual(0, font.fontData.GetGlyph('V').GetKerning('A'), "the pair A V is kerned");
+        UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "[FF0000]Hi[-] go");
+        label.maxLineWidth = 24;
+        label.effectStyle = UILabelEffect.Outline;
+        label.effectColor = Color.green;
+        yield return new WaitForEndOfFrame();
+        stage.Save("label-built-font");
+
+        Assert.AreEqual("[FF0000]Hi[-]\ngo", label.processedText);
+        int red = 0;
+        int green = 0;
+        int white = 0;
+        for (int y = 0; y < WidgetStage.kSide; ++y)
+        {
+            for (int x = 0; x < WidgetStage.kSide; ++x)
+            {
+                Color32 c = stage.Pixel(x, y);
+                bool firstLine = y >= WidgetStage.kSide - 2 - font.size;
+                if (c.r > 200 && c.g < 60 && c.b < 60)
+                    red += firstLine ? 1 : -1000;
+                else if (c.g > 200 && c.r < 60 && c.b < 60)
+                    ++green;
+                else if (c.r > 200 && c.g > 200 && c.b > 200)
+                    white += firstLine ? -1000 : 1;
+            }
+        }
+        Assert.Greater(red, 15, "a red \"Hi\" on the first line only");
+        Assert.Greater(white, 15, "a white \"go\" on the second line only");
+        Assert.Greater(green, red, "the outline around both");
+    }
 }
 }
