@@ -2,6 +2,7 @@
 
 #include "Gui/GUIElement.h"
 #include "Gui/GUILayer.h"
+#include "Gui/GUIStyleScriptField.h"
 #include "Gui/GUIText.h"
 #include "Objects/ClassRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterGuiClasses()
     RegisterObjectClass<GUIElement>();
     RegisterObjectClass<GUILayer>({.initialize = GUILayer::InitializeClass, .cleanUp = GUILayer::CleanupClass});
     RegisterObjectClass<GUIText>();
+    RegisterGUIStyleScriptField();
 }

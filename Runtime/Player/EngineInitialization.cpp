@@ -4,6 +4,7 @@
 #include "Core/Log/Console.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Core/Threads/Thread.h"
+#include "Gui/GUIManager.h"
 #include "Objects/ClassRegistry.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/MessageHandler.h"
@@ -34,6 +35,7 @@ bool InitializeEngineGraphics()
     RunClassPostInitialisers();
     ResolveAllMessageReceivers();
     InitializeBuiltinResources();
+    CreateGUIManager();
     s_IsGraphicsInitialized = true;
     return true;
 }

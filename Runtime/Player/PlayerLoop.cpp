@@ -12,6 +12,7 @@
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCallManager.h"
@@ -90,6 +91,20 @@ void RememberTextFieldInput()
     s_HadTextFieldInput = input != nullptr && input->GetTextFieldInput();
 }
 
+// Every GUI event queued since the last frame, in order, through the scripts' GUI passes.
+void ProcessGUIEvents()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->ProcessEvents();
+}
+
+// The scripts' GUI drawn over what the cameras rendered.
+void RepaintGUI()
+{
+    if (GUIManager* gui = GetGUIManager())
+        gui->Repaint();
+}
+
 // What went down or up and the typed text belong to one frame. A text field that took the keyboard during the frame
 // lets go of every key and axis, so that no key held when typing starts goes on driving one.
 void EndInputFrame()
@@ -154,11 +169,12 @@ void RunFixedSteps()
         physics->OnAfterFixedSteps();
 }
 
-// Whether the immediate-mode GUI used the mouse in this frame's events. The GUI manager's input step, which runs just
-// before the mouse messages, owns the flag; while no GUI manager runs in this loop, no GUI uses the mouse.
+// Whether the immediate-mode GUI used the mouse in this frame's events, as the GUI manager's input step just before
+// the mouse messages left it.
 bool GuiUsedMouseThisFrame()
 {
-    return false;
+    const GUIManager* gui = GetGUIManager();
+    return gui != nullptr && gui->GetLastMouseUsed();
 }
 
 // OnMouseDown and the other mouse messages to the objects under the pointer, through the scripts' SendMouseEvents.
@@ -221,6 +237,8 @@ void Render()
         GetRenderManager().SetWindowRect(
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
     GetRenderManager().RenderFrame();
+    if (GetGfxDevice().IsValidState())
+        RepaintGUI();
 }
 
 // Lets go of the sounds that the mixer can no longer read.
@@ -275,6 +293,7 @@ void PlayerLoop()
     RunTimeStoppedPhysics();
     RunFixedSteps();
     RememberTextFieldInput();
+    ProcessGUIEvents();
     SendMouseEvents();
     RunUpdates();
     UpdateAnimations();

@@ -13,6 +13,7 @@
 #include "Platform/RealtimeClock.h"
 #include "Player/DisplayCameras.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/MouseFromTouches.h"
 #include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
 #include "Player/ScreenshotCapture.h"
@@ -164,8 +165,7 @@ bool PlayerShell::Tick()
     if (GetPlayerPause() == PlayerPause::Running)
     {
         GetTouchTable().AdvanceFrame();
-        if (InputManager* input = GetInputManager())
-            m_Mouse.Update(GetTouchTable(), *input);
+        EmulateMouseFromTouches();
     }
     RunFrame();
     if (m_HasQuit)

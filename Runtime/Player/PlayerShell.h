@@ -4,7 +4,6 @@
 // keyboard. Main thread only.
 #pragma once
 
-#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlatformDevice.h"
 #include "Platform/ScreenManager.h"
@@ -53,7 +52,6 @@ private:
 
     std::unique_ptr<PlatformDevice> m_Device;
     std::vector<std::uint64_t> m_HeldFingers;
-    MouseEmulation m_Mouse;
     bool m_IsInactive = false;
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;

@@ -17,6 +17,7 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
 #include "Objects/Application/ApplicationRequests.h"
@@ -116,6 +117,8 @@ void RegisterAllClassIDs()
 
 void CleanupEngine()
 {
+    // The windows let go of their managed objects while the runtime still runs.
+    DestroyGUIManager();
     ClearTextMeshGeneratorCache();
     DestroyAllObjects();
     ResetBuiltinTextures();

@@ -108,10 +108,22 @@ void MonoBehaviour::OnLoaded(LoadMode mode)
     Super::OnLoaded(mode);
 }
 
+namespace
+{
+GUIBehaviourHooks s_GUIHooks;
+} // namespace
+
+void SetGUIBehaviourHooks(const GUIBehaviourHooks& hooks)
+{
+    s_GUIHooks = hooks;
+}
+
 void MonoBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr)
         return;
+    if (s_GUIHooks.add != nullptr && GetMethod(ScriptMethod::OnGUI) != nullptr)
+        s_GUIHooks.add(*this);
     if (GetMethod(ScriptMethod::Start) != nullptr || GetMethod(ScriptMethod::Main) != nullptr)
         CallDelayed(DelayedStartCall, PPtr<Object>(this), kStartAtOnce, nullptr, 0.0f, nullptr, kStartPasses);
     RegisterUpdateCallbacks();
@@ -147,6 +159,8 @@ void MonoBehaviour::RegisterUpdateCallbacks()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    if (s_GUIHooks.remove != nullptr)
+        s_GUIHooks.remove(*this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();

@@ -19,7 +19,17 @@
 #include <vector>
 
 class Coroutine;
+class MonoBehaviour;
 struct ScriptingMethod;
+
+// What the GUI does when a behaviour whose script has a GUI method joins or leaves the managers; the GUI installs
+// them when it starts and clears them when it goes.
+struct GUIBehaviourHooks
+{
+    void (*add)(MonoBehaviour& behaviour) = nullptr;
+    void (*remove)(MonoBehaviour& behaviour) = nullptr;
+};
+void SetGUIBehaviourHooks(const GUIBehaviourHooks& hooks);
 
 class MonoBehaviour final : public Behaviour
 {
@@ -83,6 +93,8 @@ public:
     void HandleMessage(MessageID message, const MessageArgument& argument);
     bool CanHandleMessage(MessageID message) const;
 
+    // Null without an instance or a GUI method.
+    ScriptingMethod* GetGUIMethod() const { return GetMethod(ScriptMethod::OnGUI); }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     bool IsDestroying() const { return m_IsBeingDestroyed; }

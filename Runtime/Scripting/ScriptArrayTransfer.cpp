@@ -10,6 +10,7 @@
 #include "Core/Math/Vector4f.h"
 #include "Objects/BitField.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Scripting/NativeScriptFields.h"
 #include "Scripting/ScriptFieldWalk.h"
 #include "Scripting/ScriptingObjectConstruction.h"
 #include "Scripting/ScriptingObjectServices.h"
@@ -228,10 +229,37 @@ template <class TransferFunction, class WalkElement>
 void TransferNestedElements(TransferFunction& transfer, const ScriptArrayAccess& access,
                             const WalkElement& walkElement);
 
+// Elements that keep a native record: each is the record's members.
+template <class TransferFunction>
+bool TransferNativeArray(TransferFunction& transfer, const NativeScriptFieldType& native,
+                         const ScriptArrayAccess& access, const char* name)
+{
+    const auto walkElement = [&](MonoObject* element) {
+        TransferNativeScriptField(transfer, native, element, nullptr);
+    };
+    if constexpr (TransferFunction::IsDescribing())
+    {
+        transfer.BeginField(name, mono_class_get_name(access.elementClass), nullptr, kMetaScriptField);
+        transfer.BeginArray("Array", "Array", nullptr, kNoMetaFlags);
+        transfer.BeginField("data", native.className, nullptr, kNoMetaFlags);
+        walkElement(nullptr);
+        transfer.EndField();
+        transfer.EndArray();
+        transfer.EndField();
+    }
+    else
+    {
+        TransferNestedElements(transfer, access, walkElement);
+    }
+    return true;
+}
+
 template <class TransferFunction>
 bool TransferNestedArray(TransferFunction& transfer, const ScriptFieldWalk& walk, const ScriptArrayAccess& access,
                          const char* name)
 {
+    if (const NativeScriptFieldType* native = FindNativeScriptFieldType(access.elementClass))
+        return TransferNativeArray(transfer, *native, access, name);
     if (walk.depth > kMaxScriptFieldDepth || !IsNestedArrayElement(access.elementClass))
         return false;
     const bool serializePrivate = HasSerializePrivateVariables(access.elementClass, walk.common);

@@ -14,6 +14,7 @@
 #include "Objects/BitField.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/MonoManager.h"
+#include "Scripting/NativeScriptFields.h"
 #include "Scripting/ScriptFieldWalk.h"
 #include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingObjectConstruction.h"
@@ -257,6 +258,9 @@ bool TransferClassField(TransferFunction& transfer, const ScriptFieldWalk& walk,
         TransferNativeObjectField<AnimationCurve>(transfer, walk, field, klass, kAnimationCurvePointerField);
     else if (klass == common.GetClass(CommonSlot::Gradient))
         TransferNativeObjectField<Gradient>(transfer, walk, field, klass, kGradientPointerField);
+    else if (const NativeScriptFieldType* native = FindNativeScriptFieldType(klass))
+        TransferNativeScriptField(transfer, *native, GetOrCreateFieldObject(klass, field, walk.instance),
+                                  mono_field_get_name(field));
     else if (klass == walk.klass)
         return true;
     else if (walk.depth > kMaxScriptFieldDepth)

@@ -275,14 +275,17 @@ void Font::UploadPixels(int x, int y, int width, int height, const std::uint8_t*
         texture->UpdateImageData();
         return;
     }
-    // The stored pixels follow, so that an upload from them later shows the same glyphs.
-    std::uint8_t* stored = texture->GetRawImageData();
     const int textureWidth = texture->GetDataWidth();
-    if (stored == nullptr || x < 0 || y < 0 || x + width > textureWidth || y + height > texture->GetDataHeight())
+    if (x < 0 || y < 0 || x + width > textureWidth || y + height > texture->GetDataHeight())
         return;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(stored + static_cast<std::size_t>(y + row) * textureWidth + x,
-                    pixels + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(width));
+    // The stored pixels follow, so that an upload from them later shows the same glyphs. A texture that let go of
+    // them after its upload (one loaded from data does) still takes the rect on the device.
+    if (std::uint8_t* stored = texture->GetRawImageData())
+    {
+        for (int row = 0; row < height; ++row)
+            std::memcpy(stored + static_cast<std::size_t>(y + row) * textureWidth + x,
+                        pixels + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(width));
+    }
     if (!IsGfxDevice() || !texture->IsUploaded())
         return;
     const PlayerSettings* settings = GetPlayerSettings();

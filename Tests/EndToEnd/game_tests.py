@@ -79,6 +79,11 @@ def pixel(rows, x, y):
     return tuple(rows[y][x * 3:x * 3 + 3])
 
 
+def count_white(rows, x, y, width, height):
+    """Pixels of the rectangle (from the top left) that are nearly white."""
+    return sum(1 for row in range(y, y + height) for column in range(x, x + width) if min(pixel(rows, column, row)) > 160)
+
+
 class Game:
     def __init__(self, home, env=None, executable=GAME):
         self.env = dict(os.environ, VELTO_HOME=home, **(env or {}))
@@ -371,6 +376,25 @@ class ScriptedGameTests(unittest.TestCase):
                           # The script still holds the display of the screen that went; it has no size now.
                           "probe displays 2 main=True 270x480 64x48",
                           "probe displays 1 main=True 270x480 gone=0x0"])
+
+    def test_a_tap_on_a_gui_button_clicks_it_and_a_tap_beside_it_does_not(self):
+        # The probe's button covers (60, 100) to (180, 160) of a 270 x 480 screen once G shows it.
+        log = self.replay("display 270 480\nwait 2\nkey down g\nwait 1\nkey up g\nwait 1\n"
+                          "touch began 1 120 130\nwait 1\ntouch ended 1 120 130\nwait 2\n"
+                          "touch began 1 20 300\nwait 1\ntouch ended 1 20 300\nwait 2\n"
+                          "touch began 1 100 120\nwait 1\ntouch moved 1 100 400\nwait 1\ntouch ended 1 100 400\n"
+                          "wait 2\nquit\n")
+        self.assertEqual([line for line in log if line.startswith("probe gui")], ["probe gui clicked 1"])
+
+    def test_the_gui_draws_its_label_and_button_text_where_their_rects_say(self):
+        shown, hidden = os.path.join(self.folder, "shown.png"), os.path.join(self.folder, "hidden.png")
+        self.replay(f"display 270 480\nwait 2\nkey down g\nwait 1\nkey up g\nwait 2\nscreenshot {shown}\n"
+                    f"key down g\nwait 1\nkey up g\nwait 2\nscreenshot {hidden}\nquit\n")
+        rows = read_png_rgb(shown)[2]
+        self.assertGreater(count_white(rows, 10, 10, 130, 24), 100, "the label's text at (10, 10)")
+        self.assertGreater(count_white(rows, 60, 100, 40, 24), 20, "the button's text at its top left")
+        self.assertEqual(count_white(rows, 0, 200, 270, 280), 0, "nothing below them")
+        self.assertEqual(count_white(read_png_rgb(hidden)[2], 0, 0, 270, 480), 0, "gone once the probe hides them")
 
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
         log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"

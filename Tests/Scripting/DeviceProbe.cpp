@@ -1,16 +1,19 @@
 // The native side of the test assembly's Device: it feeds touches, text and keys in where the shell's device events
 // enter, and opens a preferences file of its own.
 #include "Bindings/InternalCallTable.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TextKeyboard.h"
 #include "Input/TouchTable.h"
 #include "Platform/PlayerPreferences.h"
+#include "Platform/ScreenManager.h"
 #include "Scripting/ScriptingStrings.h"
 
 #include <vector>
 
 namespace
 {
+constexpr float kScreenWidth = 540.0f;
 constexpr float kScreenHeight = 960.0f;
 std::vector<std::uint64_t> s_HeldFingers;
 
@@ -49,6 +52,25 @@ void Device_SetTextFieldInput(bool hasFocus)
         input->SetTextFieldInput(hasFocus);
 }
 
+// A key-down GUI event with that character and modifier bits, queued as the shell queues the mouse's.
+void Device_QueueKeyDown(int character, int modifiers)
+{
+    InputEvent event;
+    event.type = InputEventType::KeyDown;
+    event.character = static_cast<std::uint16_t>(character);
+    event.modifiers = static_cast<std::uint32_t>(modifiers);
+    if (GUIManager* gui = GetGUIManager())
+        gui->QueueEvent(event);
+}
+
+// The screen the touches are flipped on, for tests that need one.
+void Device_UseScreen()
+{
+    if (GetScreenManager() == nullptr)
+        CreateScreenManager();
+    GetScreenManager()->SetNativeSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -66,6 +88,8 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("PressKey", Device_PressKey),
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
+                                         INTERNAL_CALL("UseScreen", Device_UseScreen),
+                                         INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

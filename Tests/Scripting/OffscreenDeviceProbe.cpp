@@ -60,6 +60,8 @@ void OffscreenDevice_Close()
 {
     if (!s_Display)
         return;
+    // What the driver loaded while drawing, such as its shader compiler, stays loaded too.
+    KeepLoadedLibrariesLoaded();
     RenderTexture::SetActive(nullptr);
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->ReleaseAllTempBuffers();

@@ -7,8 +7,8 @@
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
-#include "Input/MouseEmulation.h"
 #include "Input/TouchTable.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -20,6 +20,7 @@
 #include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/LevelLoading.h"
+#include "Player/MouseFromTouches.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
@@ -46,7 +47,6 @@ private:
 };
 
 SteppedClock s_Clock;
-MouseEmulation s_Mouse;
 // Sound is mixed as the clock moves, as in a replay.
 SteppedSoundOutput s_SoundOutput;
 
@@ -108,6 +108,7 @@ bool Start()
         return false;
     if (GetMonoManager() == nullptr || GetMonoManager()->GetEngineImage() == nullptr)
         return Report("the scripting manager did not load the engine's assembly");
+    CreateGUIManager();
     if (AudioManager* audio = GetAudioManager())
         audio->StartOutput(s_SoundOutput);
     LoadFirstLevel();
@@ -121,6 +122,7 @@ void Stop()
     if (AudioManager* audio = GetAudioManager())
         audio->StopOutput();
     DestroyPreloadManager();
+    DestroyGUIManager();
     DestroyAllObjects();
     s_PersistentManager.reset();
     CleanupObjectModel();
@@ -134,14 +136,13 @@ void PlayFrame()
     s_SoundOutput.Advance(s_Clock.GetSeconds());
     // As the shell's tick does before each frame.
     GetTouchTable().AdvanceFrame();
-    if (InputManager* input = GetInputManager())
-        s_Mouse.Update(GetTouchTable(), *input);
+    EmulateMouseFromTouches();
     PlayerLoop();
 }
 
 void ReloadFirstLevel()
 {
-    s_Mouse.Reset();
+    ResetMouseEmulation();
     LoadLevelAsync(GetBuildSettings()->GetLevelName(0), 0, LevelLoadMode::Replace, true);
     GetPreloadManager().UpdatePreloading();
 }

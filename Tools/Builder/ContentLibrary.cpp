@@ -81,23 +81,20 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
     : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
-    std::set<fs::path> shaderFiles;
-    std::set<fs::path> languageFiles;
+    std::set<fs::path> importedFiles;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
     {
-        if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
+        const fs::path ending = file.path().extension();
+        if (ending == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
-        else if (file.path().extension() == kShaderFileEnding)
-            shaderFiles.insert(file.path());
-        else if (file.path().extension() == kLanguageFileEnding)
-            languageFiles.insert(file.path());
+        else if (ending == kShaderFileEnding || ending == kScoreFileEnding || ending == kChartFileEnding ||
+                 ending == kLanguageFileEnding)
+            importedFiles.insert(file.path());
     }
     for (const fs::path& file : files)
         AddFile(folder, file);
-    for (const fs::path& file : shaderFiles)
-        AddShaderFile(folder, file);
-    for (const fs::path& file : languageFiles)
-        AddLanguageFile(folder, file);
+    for (const fs::path& file : importedFiles)
+        AddImportedFile(folder, file);
     std::set<fs::path> sharedShaderFiles;
     for (const std::string& sharedFolder : sharedShaders.folders)
     {
@@ -108,7 +105,7 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
         }
     }
     for (const fs::path& file : sharedShaderFiles)
-        AddShaderFile(sharedShaders.content, file);
+        AddImportedFile(sharedShaders.content, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
     LoadScripts();
@@ -133,6 +130,7 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
     }
     for (const auto& [clip, file] : m_SoundImports)
         ImportSound(file, *clip);
+    m_Music.Render();
     ListScripts();
 }
 
@@ -184,7 +182,7 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     entry->second.isFont = kind->first == kFontEnding;
 }
 
-void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
+void ContentLibrary::AddImportedFile(const fs::path& folder, const fs::path& file)
 {
     const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
     const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
@@ -209,22 +207,13 @@ void ContentLibrary::AddBitmapFont(const std::string& name, const SourceNode& so
     page.glyphPage = std::make_shared<BitmapFontPage>(std::move(sources.page));
 }
 
-void ContentLibrary::AddLanguageFile(const fs::path& folder, const fs::path& file)
-{
-    const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
-    const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
-    if (!added)
-        SourceNode::ForFile(file).Fail("another file is named \"" + name + "\" too");
-    entry->second.languageFile = file;
-}
-
 // The script mapper lists every shader, and the first level ships them.
 void ContentLibrary::ImportShaderEntries()
 {
     std::vector<ImportedShader> shaders;
     for (auto& [name, entry] : m_Entries)
     {
-        if (!entry.importedFile.empty())
+        if (entry.importedFile.extension() == kShaderFileEnding)
             shaders.push_back({&entry.document, entry.importedFile});
     }
     if (shaders.empty())
@@ -239,9 +228,19 @@ void ContentLibrary::ImportShaderEntries()
 
 void ContentLibrary::CreateObjects(Entry& entry)
 {
-    if (!entry.importedFile.empty())
+    if (entry.importedFile.extension() == kShaderFileEnding)
     {
         CreateShaderAsset(entry.document, entry.importedFile);
+        return;
+    }
+    if (entry.importedFile.extension() == kLanguageFileEnding)
+    {
+        CreateLanguageAsset(entry.document, entry.importedFile, AssetName(entry.document.GetName()));
+        return;
+    }
+    if (!entry.importedFile.empty())
+    {
+        m_Music.CreateAsset(entry.document, entry.importedFile, AssetName(entry.document.GetName()));
         return;
     }
     if (entry.glyphPage)
@@ -252,10 +251,6 @@ void ContentLibrary::CreateObjects(Entry& entry)
         if (!texture.InitTexture(page.width, page.height, kTexFormatRGBA32, 0, 1))
             entry.source.Fail("the glyph page cannot be made");
         std::memcpy(texture.GetRawImageData(), page.pixels.data(), page.pixels.size());
-    }
-    else if (!entry.languageFile.empty())
-    {
-        CreateLanguageAsset(entry.document, entry.languageFile, AssetName(entry.document.GetName()));
     }
     else if (entry.isFont)
     {

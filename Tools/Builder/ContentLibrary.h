@@ -5,6 +5,7 @@
 #include "Tools/Builder/BitmapFontImporter.h"
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
+#include "Tools/Builder/MusicImporter.h"
 #include "Tools/Builder/ScriptLibrary.h"
 
 #include <map>
@@ -48,10 +49,9 @@ private:
 
         DocumentKind kind;
         SourceNode source;
-        // Set for an asset made from a file of another kind than YAML.
+        // Set for an asset made from a file of another kind than YAML: a shader, a score, a chart or a
+        // language file.
         std::filesystem::path importedFile;
-        // Set for a language file, whose text becomes a text asset.
-        std::filesystem::path languageFile;
         // Set for the glyph page of a bitmap font, rendered when its description was read.
         std::shared_ptr<BitmapFontPage> glyphPage;
         Document document;
@@ -65,8 +65,8 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    void AddLanguageFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // A file that is an asset by itself: a shader, a score, a chart or a language file.
+    void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void AddBitmapFont(const std::string& name, const SourceNode& source);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
@@ -90,4 +90,5 @@ private:
     };
     std::vector<MeshImport> m_MeshImports;
     std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
+    MusicImporter m_Music;
 };

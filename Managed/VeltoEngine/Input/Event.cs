@@ -6,7 +6,7 @@ namespace VeltoEngine
 // A GUI event over its native record: a press, release, move or drag of the mouse, a key, a scroll, a repaint or
 // layout pass, or a command. An event made here or copied owns its record, which the finaliser frees; one made over a
 // record of the engine only points at it.
-public sealed class Event
+public sealed partial class Event
 {
 #pragma warning disable 414
     // Written by the engine only.
@@ -42,11 +42,18 @@ public sealed class Event
         get;
     }
 
+    // As the GUI lets it be seen: a disabled GUI, or the mouse outside the current clip, hides input.
     public extern EventType type
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+        [MethodImpl(MethodImplOptions.InternalCall)]
         set;
     }
+
+    // As the control `controlID` must see it: while another control owns the mouse, input outside the clip is hidden.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern EventType GetTypeForControl(int controlID);
 
     public Vector2 mousePosition
     {

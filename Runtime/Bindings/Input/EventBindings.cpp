@@ -4,6 +4,8 @@
 // Cleanup only lets go of it.
 #include "Bindings/InternalCallTable.h"
 #include "Core/Threads/Mutex.h"
+#include "Gui/GUIEventFilters.h"
+#include "Gui/GUIState.h"
 #include "Input/InputEvent.h"
 #include "Scripting/ScriptingStrings.h"
 
@@ -92,6 +94,28 @@ void Event_InitPtr(MonoObject* self, void* pointer)
 int Event_get_rawType(MonoObject* self)
 {
     return static_cast<int>(GetEventOrRaise(self).type);
+}
+
+// Through the GUI's filters while the GUI exists; the stored type otherwise.
+int Event_get_type(MonoObject* self)
+{
+    const InputEvent& event = GetEventOrRaise(self);
+    const GUIState* state = GetGUIStatePointer();
+    return static_cast<int>(state != nullptr ? GetEventType(*state, event) : event.type);
+}
+
+int Event_GetTypeForControl(MonoObject* self, int controlID)
+{
+    const InputEvent& event = GetEventOrRaise(self);
+    const GUIState* state = GetGUIStatePointer();
+    return static_cast<int>(state != nullptr ? GetEventTypeForControl(*state, event, controlID) : event.type);
+}
+
+// The GUI state's current event becomes the record of the managed event made current.
+void Event_Internal_SetNativeEvent(void* pointer)
+{
+    if (GUIState* state = GetGUIStatePointer())
+        state->SetNativeEvent(static_cast<InputEvent*>(pointer));
 }
 
 void Event_set_type(MonoObject* self, int type)
@@ -218,7 +242,10 @@ const InternalCallTable kEventCalls(
         INTERNAL_CALL("InitCopy", Event_InitCopy),
         INTERNAL_CALL("InitPtr", Event_InitPtr),
         INTERNAL_CALL("get_rawType", Event_get_rawType),
+        INTERNAL_CALL("get_type", Event_get_type),
         INTERNAL_CALL("set_type", Event_set_type),
+        INTERNAL_CALL("GetTypeForControl", Event_GetTypeForControl),
+        INTERNAL_CALL("Internal_SetNativeEvent", Event_Internal_SetNativeEvent),
         INTERNAL_CALL("INTERNAL_CALL_Internal_SetMousePosition", Event_INTERNAL_CALL_Internal_SetMousePosition),
         INTERNAL_CALL("Internal_GetMousePosition", Event_Internal_GetMousePosition),
         INTERNAL_CALL("INTERNAL_CALL_Internal_SetMouseDelta", Event_INTERNAL_CALL_Internal_SetMouseDelta),

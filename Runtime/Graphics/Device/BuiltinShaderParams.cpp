@@ -55,6 +55,7 @@ const BuiltinParamIndices& BuiltinParamIndices::Get()
         result.object2World = matrix("_Object2World");
         result.world2Object = matrix("_World2Object");
         result.matrixTexture0 = matrix("velto_MatrixTexture0");
+        result.guiClipTextureMatrix = matrix("_GUIClipTextureMatrix");
         return result;
     }();
     return indices;

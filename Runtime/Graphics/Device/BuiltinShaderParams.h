@@ -62,4 +62,6 @@ struct BuiltinParamIndices
     int object2World = -1;
     int world2Object = -1;
     int matrixTexture0 = -1;
+    // Maps GUI vertices into the clip texture.
+    int guiClipTextureMatrix = -1;
 };

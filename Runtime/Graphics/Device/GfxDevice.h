@@ -185,6 +185,12 @@ struct GfxVertexLight
     float spotAngle = -1.0f; // below 0: not a spot light
 };
 
+// The attenuation a vertex light's programs read: x and y shape the spot cone (the cosine of half its angle, and
+// one over the distance to the cosine of a quarter of it; -1 and 1 for a light without a cone, whose axis in the
+// block is zero, so that everything passes), z is the quadratic falloff over the squared distance and w the squared
+// range, past which nothing is lit.
+std::array<float, 4> VertexLightAttenuation(const GfxVertexLight& light);
+
 struct GfxFogParams
 {
     int mode = 0; // 0 off, 1 linear, 2 exp, 3 exp2
@@ -383,6 +389,8 @@ public:
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
     const Matrix4x4f& GetProjectionMatrix() const { return m_ProjectionMatrix; }
+    // The texture matrix through which GUI shaders sample the clip texture ("_GUIClipTextureMatrix").
+    void SetGUIClipTextureMatrix(const Matrix4x4f& matrix);
     std::uint32_t GetTransformType() const { return m_TransformType; }
     void SetInverseScale(float inverseScale) { m_InverseScale = inverseScale; }
     float GetInverseScale() const { return m_InverseScale; }

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 14> kTextures = {"white",
                                                         "_DitherMaskLOD",
                                                         "velto_RandomRotation16"};
 
-constexpr std::array<std::string_view, 54> kVectors = {"velto_LightColor0",
+constexpr std::array<std::string_view, 62> kVectors = {"velto_LightColor0",
                                                        "velto_LightColor1",
                                                        "velto_LightColor2",
                                                        "velto_LightColor3",
@@ -48,6 +48,14 @@ constexpr std::array<std::string_view, 54> kVectors = {"velto_LightColor0",
                                                        "velto_LightAtten5",
                                                        "velto_LightAtten6",
                                                        "velto_LightAtten7",
+                                                       "velto_SpotDirection0",
+                                                       "velto_SpotDirection1",
+                                                       "velto_SpotDirection2",
+                                                       "velto_SpotDirection3",
+                                                       "velto_SpotDirection4",
+                                                       "velto_SpotDirection5",
+                                                       "velto_SpotDirection6",
+                                                       "velto_SpotDirection7",
                                                        "glstate_lightmodel_ambient",
                                                        "_WorldSpaceCameraPos",
                                                        "_ProjectionParams",
@@ -79,10 +87,11 @@ constexpr std::array<std::string_view, 54> kVectors = {"velto_LightColor0",
                                                        "velto_RandomRotation16_TexelSize",
                                                        "_glesFogParams"};
 
-constexpr std::array<std::string_view, 15> kMatrices = {
-    "velto_MatrixV",        "velto_MatrixVP",       "velto_MatrixMVP",      "velto_MatrixMV", "velto_MatrixTMV",
-    "velto_MatrixITMV",     "velto_MatrixP",        "_Object2World",        "_World2Object",  "velto_MatrixTexture0",
-    "velto_MatrixTexture1", "velto_MatrixTexture2", "velto_MatrixTexture3", "_World2Shadow",  "_LightMatrix0"};
+constexpr std::array<std::string_view, 16> kMatrices = {
+    "velto_MatrixV",        "velto_MatrixVP",       "velto_MatrixMVP",      "velto_MatrixMV",
+    "velto_MatrixTMV",      "velto_MatrixITMV",     "velto_MatrixP",        "_Object2World",
+    "_World2Object",        "velto_MatrixTexture0", "velto_MatrixTexture1", "velto_MatrixTexture2",
+    "velto_MatrixTexture3", "_World2Shadow",        "_LightMatrix0",        "_GUIClipTextureMatrix"};
 
 constexpr std::pair<std::string_view, std::string_view> kVectorAliases[] = {
     {"velto_AmbientLight", "glstate_lightmodel_ambient"}, {"velto_CameraPosition", "_WorldSpaceCameraPos"}};

@@ -32,6 +32,14 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetTextFieldInput(bool hasFocus);
 
+    // A screen of 540 x 960, the size the touches are given in, for the mouse the fingers make.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseScreen();
+
+    // A key-down event for the GUI before the next frame, as no key of the device makes one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void QueueKeyDown(char character, EventModifiers modifiers);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 

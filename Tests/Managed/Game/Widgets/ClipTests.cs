@@ -31,30 +31,40 @@ public class ClipTests
         return batch.GetComponent<MeshFilter>().sharedMesh;
     }
 
-    // The clip area is x -10..10, y -10..10. One quad sits across its right edge, one lies wholly above it.
+    // The clip area is x -10..10, y -10..10; the quad sits across its right edge.
     [PlayTest(MaxFrames = 2)]
-    public IEnumerator AHalfOutsideWidgetIsDrawnInHalfAndAnOutsideOneNotAtAll()
+    public IEnumerator AHalfOutsideWidgetIsDrawnInHalf()
     {
         stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
         stage.panel.clipRect = new Vector4(0, 0, 20, 20);
-        Material shared = WidgetStage.NewMaterial("Clipped");
-        stage.AddQuad("Across", shared, new Vector2(10, 0), new Vector2(12, 6), kRed, 0);
-        TestQuad outside = stage.AddQuad("Outside", shared, new Vector2(0, 20), new Vector2(6, 6), kRed, 1);
+        stage.AddQuad("Across", WidgetStage.NewMaterial("Clipped"), new Vector2(10, 0), new Vector2(12, 6), kRed, 0);
         yield return new WaitForEndOfFrame();
 
         stage.Save("clip-sharp");
         UIDrawBatch batch = stage.panel.drawBatches[0];
         Assert.IsTrue(batch.hasClipMaterial);
         Assert.AreEqual("Widgets/Unlit Colored (HardClip)", batch.drawnMaterials[0].shader.name);
-        Assert.AreEqual(4, MeshOf(batch).vertexCount, "the outside widget is culled");
-        Assert.IsFalse(outside.isDrawn);
-        Assert.IsFalse(stage.panel.IsPointVisible(outside.transform.position));
-        Assert.IsTrue(stage.panel.IsPointVisible(stage.root.transform.position));
-
         WidgetStage.AssertColor(kShownRed, stage.At(6, 0), "inside the clip area");
         WidgetStage.AssertColor(kShownRed, stage.At(9, 2), "just inside its edge");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(11, 0), "just outside it");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, 0), "the clipped half");
+    }
+
+    // A widget wholly above the clip area leaves the batch and is not drawn.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AWidgetOutsideTheClipAreaIsCulled()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        Material shared = WidgetStage.NewMaterial("Culled");
+        stage.AddQuad("Inside", shared, Vector2.zero, new Vector2(6, 6), kRed, 0);
+        TestQuad outside = stage.AddQuad("Outside", shared, new Vector2(0, 20), new Vector2(6, 6), kRed, 1);
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(4, MeshOf(stage.panel.drawBatches[0]).vertexCount);
+        Assert.IsFalse(outside.isDrawn);
+        Assert.IsFalse(stage.panel.IsPointVisible(outside.transform.position));
+        Assert.IsTrue(stage.panel.IsPointVisible(stage.root.transform.position));
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, 20), "the culled widget");
     }
 

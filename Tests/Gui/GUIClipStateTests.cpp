@@ -1,0 +1,175 @@
+// The clip stack turning the event's mouse into local coordinates, its errors, the clip texture's matrix, and the
+// event filters that read the clip.
+#include "Gui/GUIClipTexture.h"
+#include "Gui/GUIEventFilters.h"
+#include "Gui/GUIState.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::ElementsAre;
+
+Vector2f UV(const Matrix4x4f& matrix, float x, float y)
+{
+    const Vector3f mapped = matrix.MultiplyPoint3({x, y, 0.0f});
+    return {mapped.x, mapped.y};
+}
+
+class GUIClipStateTest : public testing::Test
+{
+protected:
+    GUIClipStateTest()
+    {
+        m_Event.type = InputEventType::MouseDrag;
+        m_Event.mousePosition = {150.0f, 110.0f};
+        m_Event.mouseDelta = {5.0f, 0.0f};
+    }
+
+    GUIClipState m_Clip;
+    InputEvent m_Event;
+};
+
+TEST_F(GUIClipStateTest, APushMovesTheMouseIntoTheAreaAndAPopBringsItBack)
+{
+    m_Clip.BeginOnGUI(m_Event);
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(150.0f, 110.0f));
+    EXPECT_EQ(m_Clip.GetVisibleRect(), (Rectf{-10000.0f, -10000.0f, 40000.0f, 40000.0f}));
+
+    m_Clip.Push(m_Event, {100.0f, 100.0f, 200.0f, 50.0f}, {0.0f, -20.0f}, {}, false);
+    EXPECT_EQ(m_Clip.GetStack().back().physicalRect, (Rectf{100.0f, 100.0f, 200.0f, 50.0f}));
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(50.0f, 30.0f)) << "mouse - (100, 80)";
+    EXPECT_EQ(m_Event.mouseDelta, Vector2f(5.0f, 0.0f)) << "the drag's delta, in local coordinates";
+    EXPECT_EQ(m_Clip.GetVisibleRect(), (Rectf{0.0f, 20.0f, 200.0f, 50.0f}));
+    EXPECT_TRUE(m_Clip.IsMouseInsideClip());
+    EXPECT_EQ(m_Clip.Unclip(m_Clip.Clip({7.0f, 9.0f})), Vector2f(7.0f, 9.0f));
+
+    m_Clip.Pop(m_Event);
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(150.0f, 110.0f));
+    LogCapture log;
+    m_Clip.EndOnGUI(m_Event);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(GUIClipStateTest, AChildIsCutAtItsParentWithItsContentKeptInPlace)
+{
+    m_Clip.BeginOnGUI(m_Event);
+    m_Clip.Push(m_Event, {100.0f, 100.0f, 200.0f, 50.0f}, {}, {}, false);
+    m_Clip.Push(m_Event, {-30.0f, 0.0f, 100.0f, 20.0f}, {}, {}, false);
+    EXPECT_EQ(m_Clip.GetStack().back().physicalRect, (Rectf{100.0f, 100.0f, 70.0f, 20.0f}));
+    EXPECT_EQ(m_Clip.GetStack().back().scrollOffset, Vector2f(-30.0f, 0.0f));
+    EXPECT_EQ(m_Clip.Unclip({0.0f, 0.0f}), Vector2f(70.0f, 100.0f)) << "local 0 stays 30 left of the parent";
+
+    m_Clip.Push(m_Event, {500.0f, 500.0f, 10.0f, 10.0f}, {}, {}, false);
+    const Rectf outside = m_Clip.GetStack().back().physicalRect;
+    EXPECT_EQ(outside.width, 0.0f);
+    EXPECT_EQ(outside.height, 0.0f);
+    EXPECT_FALSE(m_Clip.IsMouseInsideClip());
+}
+
+TEST_F(GUIClipStateTest, AScrollWheelKeepsItsAmount)
+{
+    m_Event.type = InputEventType::ScrollWheel;
+    m_Event.mouseDelta = {0.0f, 3.0f};
+    m_Clip.BeginOnGUI(m_Event);
+    m_Clip.Push(m_Event, {10.0f, 10.0f, 300.0f, 300.0f}, {0.0f, -40.0f}, {}, false);
+    EXPECT_EQ(m_Event.mouseDelta, Vector2f(0.0f, 3.0f));
+}
+
+TEST_F(GUIClipStateTest, ImbalanceAndBadMatricesAreLoggedAndChangeNothing)
+{
+    LogCapture log;
+    m_Clip.BeginOnGUI(m_Event);
+    m_Clip.Pop(m_Event);
+    EXPECT_EQ(m_Clip.GetStack().size(), 1u);
+
+    Matrix4x4f flat = Matrix4x4f::kIdentity;
+    flat.Get(2, 2) = 0.0f;
+    Matrix4x4f moved = Matrix4x4f::kIdentity;
+    moved.SetTranslate({5.0f, 0.0f, 0.0f});
+    m_Clip.SetMatrix(m_Event, moved);
+    m_Clip.SetMatrix(m_Event, flat);
+    EXPECT_EQ(m_Clip.GetMatrix(), moved);
+
+    m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
+    m_Clip.EndOnGUI(m_Event);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Invalid GUIClip stack popping",
+                            "Ignoring invalid matrix assinged to GUI.matrix - the matrix needs to be invertible. Did "
+                            "you scale by 0 on Z-axis?",
+                            "GUI Error: You are pushing more GUIClips than you are popping. Make sure they are "
+                            "balanced)"));
+
+    LogCapture quiet;
+    m_Event.type = InputEventType::Used;
+    m_Clip.BeginOnGUI(m_Event);
+    m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
+    m_Clip.EndOnGUI(m_Event);
+    EXPECT_TRUE(quiet.Errors().empty()) << "a used event is not checked";
+}
+
+TEST_F(GUIClipStateTest, TheClipMatrixMapsTheRectOntoTheOpaqueInteriorAndAnEmptyRectOntoTheRing)
+{
+    const Matrix4x4f matrix = CalcGUIClipTextureMatrix({10.0f, 20.0f, 100.0f, 50.0f});
+    EXPECT_EQ(UV(matrix, 10.0f, 20.0f), Vector2f(0.0625f, 0.0625f));
+    EXPECT_EQ(UV(matrix, 110.0f, 70.0f), Vector2f(0.9375f, 0.9375f));
+    EXPECT_EQ(matrix.MultiplyPoint3({1.0f, 2.0f, 7.0f}).z, 1.0f);
+
+    const Matrix4x4f empty = CalcGUIClipTextureMatrix({10.0f, 20.0f, 0.0f, 50.0f});
+    for (const float x : {-1e30f, 0.0f, 15.0f, 1e30f})
+        EXPECT_EQ(UV(empty, x, x), Vector2f(0.0f, 0.0f)) << "finite, on the transparent corner";
+}
+
+class GUIEventFilterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateGUIState();
+        GetSharedGUIState().hotControl = 0;
+    }
+    void TearDown() override
+    {
+        GetSharedGUIState().hotControl = 0;
+        DestroyGUIState();
+    }
+
+    // The current event with the mouse at `mouse`, inside a 100 x 100 area at the origin.
+    InputEvent& Event(InputEventType type, Vector2f mouse)
+    {
+        GUIState& state = GetGUIState();
+        InputEvent& event = state.GetEvent();
+        event.type = type;
+        event.mousePosition = mouse;
+        state.clipState.BeginOnGUI(event);
+        state.clipState.Push(event, {0.0f, 0.0f, 100.0f, 100.0f}, {}, {}, false);
+        return event;
+    }
+};
+
+TEST_F(GUIEventFilterTest, ADisabledGUIHidesInputButNotRepaint)
+{
+    GUIState& state = GetGUIState();
+    state.enabled = false;
+    EXPECT_EQ(GetEventType(state, Event(InputEventType::KeyDown, {5.0f, 5.0f})), InputEventType::Ignore);
+    EXPECT_EQ(GetEventType(state, Event(InputEventType::Repaint, {5.0f, 5.0f})), InputEventType::Repaint);
+    state.enabled = true;
+    EXPECT_EQ(GetEventType(state, Event(InputEventType::MouseDown, {500.0f, 5.0f})), InputEventType::Ignore)
+        << "outside the clip";
+    EXPECT_EQ(GetEventType(state, Event(InputEventType::MouseDrag, {500.0f, 5.0f})), InputEventType::MouseDrag);
+}
+
+TEST_F(GUIEventFilterTest, WhileAControlIsHotADragOutsideTheClipReachesOnlyIt)
+{
+    GUIState& state = GetGUIState();
+    GetSharedGUIState().hotControl = 7;
+    const InputEvent& drag = Event(InputEventType::MouseDrag, {500.0f, 5.0f});
+    EXPECT_EQ(GetEventTypeForControl(state, drag, 7), InputEventType::MouseDrag);
+    EXPECT_EQ(GetEventTypeForControl(state, drag, 8), InputEventType::Ignore);
+    state.keyboardControl = 8;
+    const InputEvent& key = Event(InputEventType::KeyDown, {500.0f, 5.0f});
+    EXPECT_EQ(GetEventTypeForControl(state, key, 8), InputEventType::KeyDown) << "the keyboard control";
+    EXPECT_EQ(GetEventTypeForControl(state, key, 9), InputEventType::Ignore);
+}
+} // namespace

@@ -1,0 +1,179 @@
+// Control IDs, control names and Tab focus of the GUI state, over the lists that scripts and windows own.
+#include "Gui/GUIState.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+constexpr int kA = 11;
+constexpr int kB = 22;
+constexpr int kKeyboard = static_cast<int>(FocusType::Keyboard);
+constexpr int kPassive = static_cast<int>(FocusType::Passive);
+
+class GUIStateTest : public testing::Test
+{
+protected:
+    void SetUp() override { CreateGUIState(); }
+    void TearDown() override { DestroyGUIState(); }
+
+    GUIState& State() { return GetGUIState(); }
+
+    void Begin(BehaviourGUIState& list, InputEventType type = InputEventType::Repaint)
+    {
+        State().GetEvent().type = type;
+        State().SetBehaviourGUIState(list);
+    }
+};
+
+TEST_F(GUIStateTest, IDsStayTheSameFromPassToPassAndANewControlInBetweenGetsANewOne)
+{
+    BehaviourGUIState list;
+    Begin(list);
+    const int first = State().GetControlID(kA, kKeyboard);
+    const int second = State().GetControlID(kB, kKeyboard);
+    const int third = State().GetControlID(kA, kKeyboard);
+    State().ClearBehaviourGUIState();
+    EXPECT_THAT((std::vector{first, second, third}), testing::Each(testing::Gt(0)));
+    EXPECT_NE(first, third);
+
+    Begin(list);
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), first);
+    EXPECT_EQ(State().GetControlID(kB, kKeyboard), second);
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), third);
+    State().ClearBehaviourGUIState();
+
+    Begin(list);
+    EXPECT_EQ(State().GetControlID(kB, kKeyboard), second) << "the A before it is passed over";
+    const int fresh = State().GetControlID(kA, kKeyboard);
+    EXPECT_EQ(fresh, third) << "the next A after the cursor";
+    const int appended = State().GetControlID(kA, kKeyboard);
+    EXPECT_GT(appended, third) << "entries before the cursor are not revisited";
+    State().ClearBehaviourGUIState();
+}
+
+TEST_F(GUIStateTest, AUsedEventGivesNoIDAndOutsideAPassTheSharedCounterHandsThemOut)
+{
+    BehaviourGUIState list;
+    Begin(list, InputEventType::Used);
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), -1);
+    EXPECT_TRUE(list.GetEntries().empty());
+    State().ClearBehaviourGUIState();
+
+    const int next = GetSharedGUIState().nextControlID;
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), next);
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), next + 1);
+}
+
+TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusAndTheLaterOfTwoKeepsIt)
+{
+    BehaviourGUIState list;
+    Begin(list);
+    State().SetNextControlName("field");
+    State().GetControlID(kA, kPassive);
+    const int named = State().GetControlID(kB, kKeyboard);
+    State().SetNextControlName("twice");
+    State().GetControlID(kA, kKeyboard);
+    State().SetNextControlName("twice");
+    const int later = State().GetControlID(kA, kKeyboard);
+
+    State().keyboardControl = named;
+    EXPECT_EQ(State().GetNameOfFocusedControl(), "field");
+    State().FocusControl("twice");
+    EXPECT_EQ(State().keyboardControl, later);
+    State().FocusControl("never given");
+    EXPECT_EQ(State().keyboardControl, 0);
+    EXPECT_EQ(State().GetNameOfFocusedControl(), "");
+    State().ClearBehaviourGUIState();
+}
+
+TEST_F(GUIStateTest, ANameGivenDuringAUsedEventKeepsTheControlItHad)
+{
+    BehaviourGUIState list;
+    Begin(list);
+    State().SetNextControlName("field");
+    const int named = State().GetControlID(kA, kKeyboard);
+    State().ClearBehaviourGUIState();
+    Begin(list, InputEventType::Used);
+    State().SetNextControlName("field");
+    State().GetControlID(kA, kKeyboard);
+    State().ClearBehaviourGUIState();
+    State().FocusControl("field");
+    EXPECT_EQ(State().keyboardControl, named);
+}
+
+TEST_F(GUIStateTest, APassStartsWhiteEnabledUnchangedAtDepthOneAndTooltipsLastOnePass)
+{
+    EXPECT_EQ(State().depth, 0);
+    EXPECT_TRUE(State().enabled);
+    BehaviourGUIState list;
+    State().color = {1, 0, 0, 1};
+    State().enabled = false;
+    State().changed = true;
+    EXPECT_EQ(State().SetBehaviourGUIState(list), 1);
+    EXPECT_EQ(State().color, GUIState::kWhite);
+    EXPECT_TRUE(State().enabled);
+    EXPECT_FALSE(State().changed);
+    EXPECT_EQ(State().depth, 1);
+    State().SetKeyboardTooltip(u"keys");
+    EXPECT_EQ(State().GetTooltip(), std::u16string(u"keys"));
+    State().SetMouseTooltip(u"mouse");
+    EXPECT_EQ(State().GetTooltip(), std::u16string(u"mouse"));
+    State().ClearBehaviourGUIState();
+    EXPECT_FALSE(State().GetTooltip().has_value());
+    EXPECT_EQ(State().guiDepth, 0);
+}
+
+// Two scripts with two focusable controls each; a key-down pass records where the focus is.
+class TabTest : public GUIStateTest
+{
+protected:
+    void RunKeyDownPass()
+    {
+        for (int script = 0; script < 2; ++script)
+        {
+            Begin(m_Lists[script], InputEventType::KeyDown);
+            m_IDs[script][0] = State().GetControlID(kA, kKeyboard);
+            State().GetControlID(kB, static_cast<int>(FocusType::Native));
+            m_IDs[script][1] = State().GetControlID(kA, kKeyboard);
+            State().ClearBehaviourGUIState();
+        }
+    }
+
+    int Cycle(bool forward)
+    {
+        RunKeyDownPass();
+        BehaviourGUIState* lists[] = {&m_Lists[0], &m_Lists[1]};
+        State().CycleKeyboardControl(lists, forward);
+        return State().keyboardControl;
+    }
+
+    BehaviourGUIState m_Lists[2];
+    int m_IDs[2][2] = {};
+};
+
+TEST_F(TabTest, TabMovesThroughTheControlsAndWrapsBetweenScriptsBothWays)
+{
+    RunKeyDownPass();
+    State().keyboardControl = 0;
+    EXPECT_EQ(Cycle(true), m_IDs[0][0]) << "no focus: the first control of the first script";
+    EXPECT_EQ(Cycle(true), m_IDs[0][1]);
+    EXPECT_EQ(Cycle(true), m_IDs[1][0]);
+    EXPECT_EQ(Cycle(true), m_IDs[1][1]);
+    EXPECT_EQ(Cycle(true), m_IDs[0][0]) << "from the last, around to the first";
+    EXPECT_EQ(Cycle(false), m_IDs[1][1]) << "back from the first, around to the last";
+    EXPECT_EQ(Cycle(false), m_IDs[1][0]);
+    EXPECT_EQ(Cycle(false), m_IDs[0][1]);
+}
+
+TEST_F(GUIStateTest, TabWithNothingFocusableClearsTheFocus)
+{
+    BehaviourGUIState list;
+    Begin(list, InputEventType::KeyDown);
+    State().GetControlID(kA, kPassive);
+    State().ClearBehaviourGUIState();
+    State().keyboardControl = 99;
+    BehaviourGUIState* lists[] = {&list};
+    State().CycleKeyboardControl(lists, true);
+    EXPECT_EQ(State().keyboardControl, 0);
+}
+} // namespace

@@ -1,0 +1,183 @@
+// Styles drawn on the real device through the clip stack: text and backgrounds land on the pixels the GUI
+// coordinates name, and the clip texture cuts them at the edge of a group. Pictures go to /tmp/velto-gui.
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
+#include "Core/Math/Quaternionf.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/BuiltinTextures.h"
+#include "Gui/GUIClipTexture.h"
+#include "Gui/GUIState.h"
+#include "Gui/GUIStyle.h"
+#include "Platform/ScreenManager.h"
+#include "Tests/Gui/GUILayerTest.h"
+#include "Tests/Support/SourceFolder.h"
+#include "Text/TextMeshGenerator.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace
+{
+constexpr const char* kGUIShaders[] = {"Internal-GUITexture.shader", "Internal-GUITextureBlit.shader",
+                                       "Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader"};
+
+class GUIStyleDrawTest : public GUILayerTest
+{
+protected:
+    void SetUp() override
+    {
+        GUILayerTest::SetUp();
+        // The GUI's shaders where the engine looks for its own resources.
+        m_Files.emplace();
+        InitializeBuiltinResources();
+        for (const char* name : kGUIShaders)
+        {
+            const BuiltinResourceEntry* entry =
+                GetBuiltinResourceTable().FindBuiltinResourceEntry(name, ClassID::Shader);
+            ASSERT_NE(entry, nullptr) << name;
+            auto* shader = static_cast<Shader*>(CreateObjectFromClassID(ClassID::Shader, entry->instanceID));
+            shader->ResetDefaults();
+            shader->SetScriptText(ReadSourceFile(std::string("Content/Builtin/") + name), false);
+            m_Mapper->AddShader(*shader, shader->GetParsedName());
+        }
+        InitializeBuiltinTextures();
+        CreateScreenManager();
+        GetScreenManager()->SetNativeSize(kScreenWidth, kScreenHeight);
+        CreateGUIState();
+        m_Font = &MakeFont(16);
+        GUIStyle::SetDefaultFont(m_Font);
+        m_Style.m_Normal.m_TextColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        Device().Clear(kClearAll, {0.05f, 0.07f, 0.16f, 1.0f}, 1.0f, 0);
+    }
+
+    void TearDown() override
+    {
+        DestroyGUIState();
+        DestroyScreenManager();
+        ResetBuiltinTextures();
+        m_Files.reset();
+        GUILayerTest::TearDown();
+    }
+
+    // A repaint pass of the clip stack, as a script's GUI pass begins.
+    InputEvent& BeginRepaint()
+    {
+        GUIState& state = GetGUIState();
+        InputEvent& event = state.GetEvent();
+        event.type = InputEventType::Repaint;
+        state.clipState.BeginOnGUI(event);
+        return event;
+    }
+
+    void DrawLabel(const Rectf& position, std::u16string text)
+    {
+        m_Style.Draw(GetGUIState(), position, {std::move(text), {}, {}}, false, false, false, false);
+    }
+
+    // Lit pixels of a rect given in GUI coordinates (from the top left).
+    int LitInGUIRect(int x, int y, int width, int height)
+    {
+        return CountLit(x, kScreenHeight - y - height, width, height);
+    }
+
+    std::optional<PathNamePersistentManager> m_Files;
+    Font* m_Font = nullptr;
+    GUIStyle m_Style;
+};
+
+TEST_F(GUIStyleDrawTest, ALabelLandsWhereItsGUIRectSays)
+{
+    BeginRepaint();
+    DrawLabel({20.0f, 10.0f, 200.0f, 30.0f}, u"WWWW MMMM");
+    SavePicture("gui-label");
+    EXPECT_GT(LitInGUIRect(20, 10, 120, 24), 100);
+    EXPECT_EQ(LitInGUIRect(0, 60, kScreenWidth, 68), 0) << "nothing below the label";
+}
+
+TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);
+    DrawLabel({0.0f, 0.0f, 200.0f, 30.0f}, u"WWWW MMMM WWWW");
+    clip.Pop(event);
+    SavePicture("gui-clipped");
+    EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
+    EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GUIStyleDrawTest, AWrappingStyleNeedsAtLeast32UnitsAndItsWidestLineAtMost)
+{
+    m_Style.m_Padding = {3, 5, 0, 0};
+    const GUIContent text{u"a rather long line of text", {}, {}};
+    float minWidth = 0.0f;
+    float maxWidth = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), text, minWidth, maxWidth);
+    EXPECT_EQ(minWidth, maxWidth) << "without wrapping";
+    EXPECT_GT(maxWidth, 100.0f);
+    m_Style.m_WordWrap = true;
+    float wrappedMin = 0.0f;
+    float wrappedMax = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), text, wrappedMin, wrappedMax);
+    EXPECT_EQ(wrappedMin, 32.0f + 8.0f);
+    EXPECT_EQ(wrappedMax, maxWidth);
+
+    const Vector2f size = m_Style.CalcSize(GetGUIState(), text);
+    EXPECT_EQ(size.x, maxWidth) << "measured unwrapped, padding included";
+    const float narrow = m_Style.CalcHeight(GetGUIState(), text, 60.0f);
+    EXPECT_GT(narrow, size.y) << "wrapped at 60 the text takes more lines";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GUIStyleDrawTest, UnderATurnedMatrixTheGroupStillCutsItsText)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    // A quarter turn about (128, 64): the group's row of text runs downwards from its turned corner.
+    Matrix4x4f turn;
+    turn.SetTRS({128.0f, 64.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 1.5707964f}), {1.0f, 1.0f, 1.0f});
+    Matrix4x4f back;
+    back.SetTranslate({-128.0f, -64.0f, 0.0f});
+    clip.SetMatrix(event, turn * back);
+    clip.Push(event, {100.0f, 40.0f, 50.0f, 24.0f}, {}, {}, false);
+    DrawLabel({0.0f, 0.0f, 200.0f, 24.0f}, u"WWWW MMMM WWWW");
+    clip.Pop(event);
+    SavePicture("gui-turned");
+    // The group (100, 40)-(150, 64) turned about (128, 64) covers x 128..152 and y 36..86 on screen.
+    EXPECT_GT(LitInGUIRect(128, 36, 26, 52), 40) << "inside the turned group";
+    EXPECT_EQ(LitInGUIRect(128, 90, 30, 38), 0) << "the rest of the row is cut past the group's far edge";
+    EXPECT_EQ(LitInGUIRect(0, 0, 120, 128), 0);
+}
+
+TEST_F(GUIStyleDrawTest, ASelectionOnOneLineIsOneQuadOneUnitWiderThanItsEnds)
+{
+    BeginRepaint();
+    const GUIContent text{u"WWWWWWWW", {}, {}};
+    const Rectf field{20.0f, 20.0f, 200.0f, 30.0f};
+    const Vector2f from = m_Style.GetCursorPixelPosition(GetGUIState(), field, text, 2);
+    const Vector2f to = m_Style.GetCursorPixelPosition(GetGUIState(), field, text, 5);
+    ASSERT_GT(to.x, from.x);
+    m_Style.m_Normal.m_TextColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    m_Style.DrawWithTextSelection(GetGUIState(), field, text, false, false, false, true, false, 2, 5, {0, 0, 0, 0},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
+    SavePicture("gui-selection");
+    const int width = static_cast<int>(to.x - from.x) + 1;
+    const int lit = LitInGUIRect(0, 0, kScreenWidth, kScreenHeight);
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(LitInGUIRect(static_cast<int>(from.x), static_cast<int>(from.y), width, 4), width * 4)
+        << "the quad starts at the first cursor and is filled";
+    EXPECT_EQ(LitInGUIRect(static_cast<int>(from.x) + width, static_cast<int>(from.y), 20, 4), 0);
+
+    GetGUIState().enabled = false;
+    Device().Clear(kClearAll, {0.05f, 0.07f, 0.16f, 1.0f}, 1.0f, 0);
+    m_Style.DrawWithTextSelection(GetGUIState(), field, text, false, false, false, true, false, 2, 5, {0, 0, 0, 0},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(LitInGUIRect(0, 0, kScreenWidth, kScreenHeight), 0) << "a disabled GUI draws no selection";
+}
+} // namespace

@@ -1,0 +1,103 @@
+// Which state a style draws in, where it puts an image and a text, and what it measures without a text.
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Gui/GUIState.h"
+#include "Gui/GUIStyle.h"
+#include "Tests/Support/GraphicsTest.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+class GUIStyleTest : public GraphicsTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterGraphicsClasses(); }
+
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        CreateGUIState();
+    }
+
+    void TearDown() override
+    {
+        DestroyGUIState();
+        GraphicsTest::TearDown();
+    }
+
+    PPtr<Texture2D> MakeBackground()
+    {
+        Texture2D* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
+        return PPtr<Texture2D>(texture);
+    }
+
+    // Which of the style's eight states a draw picks.
+    const char* Picked(bool hover, bool active, bool on, bool focus)
+    {
+        const GUIStyleState& state = m_Style.GetStateForDraw(GetGUIState(), hover, active, on, focus);
+        const std::pair<const GUIStyleState*, const char*> names[] = {
+            {&m_Style.m_Normal, "normal"},     {&m_Style.m_Hover, "hover"},        {&m_Style.m_Active, "active"},
+            {&m_Style.m_Focused, "focused"},   {&m_Style.m_OnNormal, "onNormal"},  {&m_Style.m_OnHover, "onHover"},
+            {&m_Style.m_OnActive, "onActive"}, {&m_Style.m_OnFocused, "onFocused"}};
+        for (const auto& [candidate, name] : names)
+        {
+            if (candidate == &state)
+                return name;
+        }
+        return "?";
+    }
+
+    GUIStyle m_Style;
+};
+
+TEST_F(GUIStyleTest, OnlyStatesWithABackgroundAreDrawnAndNormalIsTheLastResort)
+{
+    EXPECT_STREQ(Picked(true, false, false, false), "normal") << "hover has no background";
+    m_Style.m_Hover.m_Background = MakeBackground();
+    m_Style.m_Active.m_Background = MakeBackground();
+    EXPECT_STREQ(Picked(true, false, false, false), "hover");
+    EXPECT_STREQ(Picked(true, true, false, false), "active");
+    EXPECT_STREQ(Picked(false, true, false, false), "normal") << "active but not hovered";
+    EXPECT_STREQ(Picked(false, false, false, true), "hover") << "focus without a focused background";
+
+    m_Style.m_OnNormal.m_Background = MakeBackground();
+    GetGUIState().enabled = false;
+    EXPECT_STREQ(Picked(true, true, true, true), "onNormal");
+    m_Style.m_OnNormal.m_Background = PPtr<Texture2D>();
+    EXPECT_STREQ(Picked(true, true, true, true), "normal");
+}
+
+TEST_F(GUIStyleTest, ContentIsPlacedByImagePositionAndAlignment)
+{
+    const Rectf content = RectOffset{4, 4, 4, 4}.Remove({0.0f, 0.0f, 100.0f, 30.0f});
+    constexpr int kMiddleCenter = 4;
+    const GUIContentRects left = CalcContentRects(content, {40.0f, 20.0f}, {30.0f, 12.0f},
+                                                  static_cast<int>(ImagePosition::ImageLeft), kMiddleCenter, {});
+    EXPECT_EQ(left.needed, Vector2f(70.0f, 20.0f));
+    EXPECT_EQ(left.image, (Rectf{15.0f, 5.0f, 40.0f, 20.0f}));
+    EXPECT_EQ(left.text.x, 56.0f) << "one unit right of the image";
+
+    const GUIContentRects only = CalcContentRects({0.0f, 0.0f, 10.0f, 10.0f}, {40.0f, 20.0f}, {},
+                                                  static_cast<int>(ImagePosition::ImageOnly), 0, {});
+    EXPECT_EQ(only.image, (Rectf{0.0f, 0.0f, 10.0f, 5.0f})) << "scaled by a quarter";
+    EXPECT_EQ(only.text, Rectf{});
+}
+
+TEST_F(GUIStyleTest, AFixedSizeWinsAndTheDrawRectRoundsItsEdges)
+{
+    m_Style.m_FixedWidth = 80.0f;
+    m_Style.m_FixedHeight = 24.0f;
+    EXPECT_EQ(m_Style.CalcSize(GetGUIState(), {}), Vector2f(80.0f, 24.0f));
+    EXPECT_EQ(m_Style.CalcHeight(GetGUIState(), {}, 500.0f), 24.0f);
+    float minWidth = 0.0f;
+    float maxWidth = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), {}, minWidth, maxWidth);
+    EXPECT_EQ(minWidth, 80.0f);
+    EXPECT_EQ(maxWidth, 80.0f);
+    EXPECT_EQ(RoundGUI(10.4f), 10.0f);
+    EXPECT_EQ(RoundGUI(10.4f + 20.2f), 31.0f);
+}
+} // namespace

@@ -1,0 +1,98 @@
+// The GUI mouse events that the fingers make each frame: a move or drag first, then presses and releases of the
+// first two buttons, every release followed by one far off the screen.
+#include "Input/InputManager.h"
+#include "Input/MouseEmulation.h"
+#include "Input/TouchTable.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Tests/Support/GameManagersTest.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr float kScreenHeight = 480.0f;
+
+class MouseEmulationTests : public GameManagersTest
+{
+protected:
+    void RegisterTestClasses() override { RegisterInputClasses(); }
+
+    void SetUp() override
+    {
+        GameManagersTest::SetUp();
+        m_Input = CreateObject<InputManager>();
+        SetManagerInContext(ManagerSlot::InputManager, m_Input);
+        RunOpeningFrames();
+    }
+
+    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y)
+    {
+        if (phase == TouchPhase::Began)
+            m_Held.push_back(finger);
+        m_Touches.RecordTouch({.finger = finger, .phase = phase, .x = x, .y = y, .previousX = x, .previousY = y},
+                              m_Held, kScreenHeight);
+        if (phase == TouchPhase::Ended)
+            std::erase(m_Held, finger);
+    }
+
+    // One tick of the shell: the frame's touches, then the mouse made of them.
+    std::vector<InputEvent> Frame()
+    {
+        m_Touches.AdvanceFrame();
+        std::vector<InputEvent> events;
+        m_Emulation.Update(m_Touches, *m_Input, kScreenHeight, events);
+        m_Input->InputEndFrame();
+        return events;
+    }
+
+    static std::vector<InputEventType> Types(const std::vector<InputEvent>& events)
+    {
+        std::vector<InputEventType> types;
+        for (const InputEvent& event : events)
+            types.push_back(event.type);
+        return types;
+    }
+
+    InputManager* m_Input = nullptr;
+    TouchTable m_Touches;
+    MouseEmulation m_Emulation;
+    std::vector<std::uint64_t> m_Held;
+};
+
+using testing::ElementsAre;
+
+TEST_F(MouseEmulationTests, ATapMovesPressesAndReleasesThenLeavesTheScreen)
+{
+    Touch(1, TouchPhase::Began, 100.0f, 200.0f);
+    const std::vector<InputEvent> press = Frame();
+    ASSERT_THAT(Types(press), ElementsAre(InputEventType::MouseMove, InputEventType::MouseDown));
+    EXPECT_EQ(press[1].mousePosition, Vector2f(100.0f, 200.0f)) << "GUI coordinates, from the top left";
+    EXPECT_EQ(press[1].button, 0);
+    EXPECT_EQ(press[1].clickCount, 1);
+    EXPECT_EQ(press[1].pressure, 1.0f);
+
+    Touch(1, TouchPhase::Moved, 110.0f, 200.0f);
+    EXPECT_THAT(Types(Frame()), ElementsAre(InputEventType::MouseDrag)) << "held since the last frame";
+
+    Touch(1, TouchPhase::Ended, 110.0f, 200.0f);
+    const std::vector<InputEvent> release = Frame();
+    ASSERT_THAT(Types(release), ElementsAre(InputEventType::MouseUp, InputEventType::MouseUp));
+    EXPECT_EQ(release[0].mousePosition, Vector2f(110.0f, 200.0f));
+    const float far = std::numeric_limits<float>::max();
+    EXPECT_EQ(release[1].mousePosition, Vector2f(far, far));
+    EXPECT_TRUE(Frame().empty()) << "nothing moves or changes";
+}
+
+TEST_F(MouseEmulationTests, ASecondFingerPressesTheSecondButton)
+{
+    Touch(1, TouchPhase::Began, 100.0f, 200.0f);
+    Frame();
+    Touch(2, TouchPhase::Began, 100.0f, 200.0f);
+    const std::vector<InputEvent> events = Frame();
+    ASSERT_THAT(Types(events), ElementsAre(InputEventType::MouseDown));
+    EXPECT_EQ(events[0].button, 1);
+}
+} // namespace

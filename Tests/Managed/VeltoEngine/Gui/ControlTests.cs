@@ -1,0 +1,281 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+public class ControlTests
+{
+    private static readonly Rect kArea = new Rect(20, 40, 400, 600);
+
+    private static IEnumerator Tap(Vector2 point)
+    {
+        Device.Touch(0, TouchPhase.Began, point.x, point.y);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, point.x, point.y);
+        yield return null;
+        yield return null;
+    }
+
+    private static Vector2 OnScreen(Rect inArea)
+    {
+        return new Vector2(kArea.x + GuiScript.Centre(inArea).x, kArea.y + GuiScript.Centre(inArea).y);
+    }
+
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ControlsOfTheSkinArePlacedInOrderAndTakeTouches()
+    {
+        Rect[] placed = null;
+        int clicks = 0;
+        bool sound = false;
+        float volume = 0;
+        int tab = 0;
+        int cell = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUILayout.BeginArea(kArea);
+            if (GUILayout.Button("Play", GUILayout.Width(120), GUILayout.Height(40)))
+                clicks++;
+            Rect toggle = GUILayoutUtility.GetRect(new GUIContent("Sound"), GUI.skin.toggle, GUILayout.Width(150),
+                                                   GUILayout.Height(30));
+            sound = GUI.Toggle(toggle, sound, "Sound");
+            Rect slider = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.horizontalSlider, GUILayout.Width(300),
+                                                   GUILayout.Height(20));
+            volume = GUI.HorizontalSlider(slider, volume, 0, 10);
+            Rect toolbar = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(300),
+                                                    GUILayout.Height(30));
+            tab = GUI.Toolbar(toolbar, tab, new string[] { "A", "B", "C" });
+            Rect grid = GUILayoutUtility.GetRect(GUIContent.none, GUI.skin.button, GUILayout.Width(200),
+                                                 GUILayout.Height(90));
+            cell = GUI.SelectionGrid(grid, cell, new string[] { "1", "2", "3", "4", "5" }, 2);
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+                placed = new Rect[] { toggle, toggle, slider, toolbar, grid };
+        });
+        yield return null;
+        yield return null;
+
+        Rect[] order = { placed[1], placed[2], placed[3], placed[4] };
+        float bottom = 0;
+        foreach (Rect r in order)
+        {
+            Assert.GreaterOrEqual(r.y, bottom, "below the one before: " + r);
+            Assert.GreaterOrEqual(r.x, 0.0f);
+            Assert.LessOrEqual(r.xMax, kArea.width);
+            bottom = r.yMax;
+        }
+        Assert.AreEqual(30.0f, placed[3].height);
+        Assert.AreEqual(300.0f, placed[3].width);
+
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + 60, kArea.y + 20)));
+        Assert.AreEqual(1, clicks, "the laid-out button is the area's first entry");
+
+        yield return gui.StartCoroutine(Tap(OnScreen(placed[1])));
+        Assert.IsTrue(sound, "the toggle was pressed where the layout put it");
+
+        Rect toolbarRect = placed[3];
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + toolbarRect.x + toolbarRect.width * 5 / 6, kArea.y + GuiScript.Centre(toolbarRect).y)));
+        Assert.AreEqual(2, tab);
+
+        // Five cells in two columns make three rows; the fifth is alone at the left of the last.
+        Rect gridRect = placed[4];
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + gridRect.x + gridRect.width / 4, kArea.y + gridRect.yMax - 5)));
+        Assert.AreEqual(4, cell);
+
+        Rect sliderRect = placed[2];
+        yield return gui.StartCoroutine(Tap(new Vector2(kArea.x + sliderRect.xMax - 2, kArea.y + GuiScript.Centre(sliderRect).y)));
+        Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
+    }
+
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
+    {
+        int clicks = 0;
+        int heldRepaints = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (GUI.Button(new Rect(10, 10, 100, 40), "Go"))
+                clicks++;
+            if (GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold") && GuiScript.repainting)
+                heldRepaints++;
+        });
+        yield return null;
+
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
+        Assert.AreEqual(1, clicks);
+
+        Device.Touch(0, TouchPhase.Began, 50, 120);
+        yield return null;
+        yield return null;
+        yield return null;
+        Assert.GreaterOrEqual(heldRepaints, 2, "true on each repaint while held");
+        Device.Touch(0, TouchPhase.Moved, 300, 300, 50, 120);
+        yield return null;
+        int outside = heldRepaints;
+        yield return null;
+        Assert.AreEqual(outside, heldRepaints, "not while the pointer is outside");
+        Device.Touch(0, TouchPhase.Ended, 300, 300);
+        yield return null;
+        Assert.AreEqual(1, clicks);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ATextFieldEditsThroughTheKeyboard()
+    {
+        string name = "Mio";
+        string password = "ab";
+        bool doneChanged = false;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.changed = false;
+            name = GUI.TextField(new Rect(10, 10, 200, 30), name, 6);
+            doneChanged |= GUI.changed;
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+        });
+        yield return null;
+
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
+        Device.Type("ko-chan");
+        yield return null;
+        yield return null;
+        Assert.AreEqual("Mioko-", name, "the keyboard's text, cut to six characters");
+        Assert.IsFalse(doneChanged, "no change until the keyboard is done");
+
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(doneChanged);
+        Assert.AreEqual("Mioko-", name);
+
+        // A password field hands back the old password until its keyboard is done.
+        yield return gui.StartCoroutine(Tap(new Vector2(50, 75)));
+        Device.Type("cd");
+        yield return null;
+        yield return null;
+        Assert.AreEqual("ab", password);
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("abcd", password);
+        Assert.AreEqual("Mioko-", name, "the first field kept its text");
+    }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
+    {
+        int cell = 1;
+        GuiScript.Add(() =>
+        {
+            cell = GUI.SelectionGrid(new Rect(10, 10, 200, 100), cell, new string[] { "1", "2", "3", "4" }, 2);
+        });
+        yield return null;
+
+        // Pressed on the last cell, released where no cell is within reach.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 1e30f, 1e30f, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(1, cell);
+
+        // Released just beside the grid, the nearest cell wins.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 250, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(3, cell);
+    }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ATextFieldLetsGoOfItsPressOnRelease()
+    {
+        int hotAfterPress = 0;
+        int hotNow = -1;
+        GuiScript.Add(() =>
+        {
+            bool press = Event.current.type == EventType.MouseDown;
+            GUI.TextField(new Rect(10, 10, 200, 30), "text");
+            if (press)
+                hotAfterPress = GUIUtility.hotControl;
+            hotNow = GUIUtility.hotControl;
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 50, 25);
+        yield return null;
+        Assert.AreNotEqual(0, hotAfterPress, "a press makes the field hot");
+        Device.Touch(0, TouchPhase.Ended, 50, 25);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0, hotNow);
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DrawingNoTextureWarnsOnlyOnRepaint()
+    {
+        int repaints = 0;
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, 10, 10), null);
+            if (GuiScript.repainting)
+                repaints++;
+        });
+        Play.CaptureLog();
+        GuiScript.Queue(EventType.MouseDown, 5, 5, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        yield return null;
+
+        string[] logged = System.Array.FindAll(Play.LoggedMessages(), m => m.Contains("DrawTexture"));
+        Assert.Greater(repaints, 0);
+        Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
+    }
+
+    // Three cells of a 100 wide toolbar are snapped to 0 to 33, 33 to 67 and 67 to 100.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator ToolbarCellsSnapToWholePoints()
+    {
+        int tab = -1;
+        GUIStyle plain = null;
+        GuiScript.Add(() =>
+        {
+            if (plain == null)
+                plain = new GUIStyle();
+            tab = GUI.Toolbar(new Rect(0, 200, 100, 30), tab, new string[] { "A", "B", "C" }, plain);
+        });
+        yield return null;
+
+        float[] presses = { 33.2f, 66.8f, 67.2f, 32.8f };
+        int[] expected = { 1, 1, 2, 0 };
+        for (int i = 0; i < presses.Length; i++)
+        {
+            GuiScript.Queue(EventType.MouseDown, presses[i], 215, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            GuiScript.Queue(EventType.MouseUp, presses[i], 215, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(expected[i], tab, "at x " + presses[i]);
+        }
+    }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ANullPasswordCountsAsEmpty()
+    {
+        string password = null;
+        int passes = 0;
+        GuiScript.Add(() =>
+        {
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+            passes++;
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 50, 75);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, 50, 75);
+        Device.Type("pin");
+        yield return null;
+        yield return null;
+        Assert.Greater(passes, 2);
+        Assert.AreEqual("", password, "empty, not null, until the keyboard is done");
+        Device.PressKey(Device.Return);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("pin", password);
+    }
+}
+}

@@ -1,0 +1,88 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Two controls that can take the keyboard, and one that cannot; remembers their IDs and what the key events did.
+public class FocusProbe : MonoBehaviour
+{
+    public int first;
+    public int second;
+    public bool useKeys;
+
+    void OnGUI()
+    {
+        first = GUIUtility.GetControlID(FocusType.Keyboard);
+        GUIUtility.GetControlID(FocusType.Passive);
+        second = GUIUtility.GetControlID(FocusType.Keyboard);
+        if (useKeys && Event.current.type == EventType.KeyDown)
+            Event.current.Use();
+    }
+}
+
+// Tab and Shift+Tab that no script uses move the keyboard focus through the focusable controls of every script.
+public class GUIFocusTests
+{
+    FocusProbe upper;
+    FocusProbe lower;
+
+    [SetUp]
+    public void Place()
+    {
+        upper = (FocusProbe)Play.AddScript("upper", typeof(FocusProbe));
+        lower = (FocusProbe)Play.AddScript("lower", typeof(FocusProbe));
+    }
+
+    [TearDown]
+    public void Remove()
+    {
+        Play.DestroyGameObject(upper);
+        Play.DestroyGameObject(lower);
+    }
+
+    static void PressTab(bool shift)
+    {
+        Device.QueueKeyDown('\t', shift ? EventModifiers.Shift : EventModifiers.None);
+    }
+
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TabWalksForwardAcrossScriptsAndShiftTabWalksBack()
+    {
+        yield return null;
+        PressTab(false);
+        yield return null;
+        Assert.AreEqual(upper.first, GUIUtility.keyboardControl);
+        PressTab(false);
+        PressTab(false);
+        yield return null;
+        Assert.AreEqual(lower.first, GUIUtility.keyboardControl, "two tabs in one frame, in order");
+        PressTab(true);
+        yield return null;
+        Assert.AreEqual(upper.second, GUIUtility.keyboardControl);
+        PressTab(true);
+        PressTab(true);
+        yield return null;
+        Assert.AreEqual(lower.second, GUIUtility.keyboardControl, "back from the first, around to the last");
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AUsedTabMovesNothingAndAClickOnNothingDropsTheFocus()
+    {
+        yield return null;
+        PressTab(false);
+        yield return null;
+        int focused = GUIUtility.keyboardControl;
+        Assert.AreNotEqual(0, focused);
+        upper.useKeys = true;
+        PressTab(false);
+        yield return null;
+        Assert.AreEqual(focused, GUIUtility.keyboardControl);
+        Device.UseScreen();
+        Device.Touch(1, TouchPhase.Began, 10, 10);
+        yield return null;
+        Assert.AreEqual(0, GUIUtility.keyboardControl);
+        Device.Touch(1, TouchPhase.Ended, 10, 10);
+    }
+}
+}

@@ -1,0 +1,96 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Runs a check inside its GUI pass, once.
+public class PassRunner : MonoBehaviour
+{
+    public System.Action check;
+    public bool ran;
+
+    void OnGUI()
+    {
+        if (ran || check == null || Event.current.type != EventType.Layout)
+            return;
+        ran = true;
+        check();
+    }
+}
+
+// Points between GUI and screen coordinates, and the GUI matrix turned and scaled about a pivot.
+public class GUIMatrixTests
+{
+    static void AssertNear(Vector2 expected, Vector2 actual)
+    {
+        Assert.AreEqual(expected.x, actual.x, 1e-3f, "x");
+        Assert.AreEqual(expected.y, actual.y, 1e-3f, "y");
+    }
+
+    static IEnumerator RunInPass(System.Action check)
+    {
+        PassRunner runner = (PassRunner)Play.AddScript("Runner", typeof(PassRunner));
+        System.Exception failure = null;
+        runner.check = () => {
+            try
+            {
+                check();
+            }
+            catch (System.Exception caught)
+            {
+                failure = caught;
+            }
+        };
+        // Any event starts the scripts' GUI passes; this test engine draws no frames.
+        Device.QueueKeyDown('x', EventModifiers.None);
+        while (!runner.ran)
+            yield return null;
+        Play.DestroyGameObject(runner);
+        if (failure != null)
+            throw failure;
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator WithNoGroupAndNoMatrixGUIAndScreenPointsAreTheSame()
+    {
+        return RunInPass(() => {
+            AssertNear(new Vector2(30, 40), GUIUtility.GUIToScreenPoint(new Vector2(30, 40)));
+            AssertNear(new Vector2(30, 40), GUIUtility.ScreenToGUIPoint(new Vector2(30, 40)));
+        });
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TurningAboutAPivotKeepsThePivotAndTurnsTheRest()
+    {
+        return RunInPass(() => {
+            Vector2 pivot = new Vector2(100, 100);
+            GUIUtility.RotateAroundPivot(90, pivot);
+            AssertNear(pivot, GUIUtility.GUIToScreenPoint(pivot));
+            AssertNear(new Vector2(100, 110), GUIUtility.GUIToScreenPoint(new Vector2(110, 100)));
+            GUIUtility.RotateAroundPivot(90, pivot);
+            AssertNear(new Vector2(90, 100), GUIUtility.GUIToScreenPoint(new Vector2(110, 100)));
+            AssertNear(new Vector2(110, 100), GUIUtility.ScreenToGUIPoint(new Vector2(90, 100)));
+        });
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ScalingAboutAPivotDoublesDistancesFromIt()
+    {
+        return RunInPass(() => {
+            Vector2 pivot = new Vector2(50, 50);
+            GUIUtility.ScaleAroundPivot(new Vector2(2, 2), pivot);
+            AssertNear(pivot, GUIUtility.GUIToScreenPoint(pivot));
+            AssertNear(new Vector2(70, 30), GUIUtility.GUIToScreenPoint(new Vector2(60, 40)));
+        });
+    }
+
+    [Test]
+    public void OutsideAPassControlIDsComeFromTheSharedCounter()
+    {
+        int first = GUIUtility.GetControlID(FocusType.Keyboard);
+        Assert.AreEqual(first + 1, GUIUtility.GetControlID(FocusType.Keyboard));
+        Assert.AreEqual(first + 2, GUIUtility.GetPermanentControlID());
+    }
+}
+}

@@ -1,0 +1,84 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Notes each event it sees, after the depth it declares; the front one may take presses for itself.
+public class DepthProbe : MonoBehaviour
+{
+    public static string seen = "";
+    public int depth;
+    public bool takesPresses;
+
+    void OnGUI()
+    {
+        GUI.depth = depth;
+        Event current = Event.current;
+        if (current.type == EventType.MouseDown || current.type == EventType.MouseUp)
+        {
+            seen += name + ":" + current.type + " ";
+            if (takesPresses)
+                current.Use();
+        }
+    }
+}
+
+// Scripts get each event in the order of the depth they declare, the front one first, until one uses it.
+public class GUIOrderTests
+{
+    DepthProbe back;
+    DepthProbe front;
+
+    [SetUp]
+    public void Place()
+    {
+        Device.UseScreen();
+        DepthProbe.seen = "";
+        back = (DepthProbe)Play.AddScript("back", typeof(DepthProbe));
+        back.depth = 1;
+        front = (DepthProbe)Play.AddScript("front", typeof(DepthProbe));
+        front.depth = 0;
+    }
+
+    [TearDown]
+    public void Remove()
+    {
+        Play.DestroyGameObject(back);
+        Play.DestroyGameObject(front);
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheFrontScriptSeesAPressFirst()
+    {
+        Device.Touch(1, TouchPhase.Began, 50, 50);
+        yield return null;
+        Assert.AreEqual("front:MouseDown back:MouseDown ", DepthProbe.seen);
+        Device.Touch(1, TouchPhase.Ended, 50, 50);
+        yield return null;
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnEventUsedInFrontGoesNoFurther()
+    {
+        front.takesPresses = true;
+        Device.Touch(1, TouchPhase.Began, 50, 50);
+        yield return null;
+        Device.Touch(1, TouchPhase.Ended, 50, 50);
+        yield return null;
+        Assert.AreEqual("front:MouseDown front:MouseUp ", DepthProbe.seen,
+                        "none reaching the back; the far-away release lies outside every clip and reads as ignored");
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AScriptWithoutLayoutSeesTheEventBeforeAllOthers()
+    {
+        back.useGUILayout = false;
+        Device.Touch(1, TouchPhase.Began, 50, 50);
+        yield return null;
+        Assert.AreEqual("back:MouseDown front:MouseDown ", DepthProbe.seen);
+        Device.Touch(1, TouchPhase.Ended, 50, 50);
+        yield return null;
+    }
+}
+}

@@ -1,0 +1,79 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// A script's GUI pass through the real player loop, fed by fingers on the device's screen.
+public class GUIPassTests
+{
+    ButtonProbe probe;
+
+    [SetUp]
+    public void Place()
+    {
+        Device.UseScreen();
+        probe = (ButtonProbe)Play.AddScript("Buttons", typeof(ButtonProbe));
+    }
+
+    [TearDown]
+    public void Remove()
+    {
+        Play.DestroyGameObject(probe);
+    }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ATapOnTheButtonClicksItOnce()
+    {
+        yield return null;
+        Device.Touch(1, TouchPhase.Began, 150, 150);
+        yield return null;
+        Assert.AreEqual(0, probe.clicks, "pressed, not yet released");
+        Assert.Greater(probe.hotDuringPress, 0, "the button owns the mouse while pressed");
+        StringAssert.Contains("Layout MouseDown", probe.events, "each event comes after its layout pass");
+
+        Device.Touch(1, TouchPhase.Ended, 150, 150);
+        yield return null;
+        Assert.AreEqual(1, probe.clicks);
+        Assert.AreEqual(0, GUIUtility.hotControl);
+        yield return null;
+        Assert.AreEqual(1, probe.clicks, "the far-away release clicks nothing");
+    }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator APressOutsideOrAReleaseOutsideClicksNothing()
+    {
+        Device.Touch(1, TouchPhase.Began, 20, 20);
+        yield return null;
+        Device.Touch(1, TouchPhase.Moved, 150, 150, 20, 20);
+        yield return null;
+        Device.Touch(1, TouchPhase.Ended, 150, 150);
+        yield return null;
+        Assert.AreEqual(0, probe.clicks, "pressed outside");
+
+        Device.Touch(2, TouchPhase.Began, 150, 150);
+        yield return null;
+        Device.Touch(2, TouchPhase.Moved, 400, 700, 150, 150);
+        yield return null;
+        Device.Touch(2, TouchPhase.Ended, 400, 700);
+        yield return null;
+        Assert.AreEqual(0, probe.clicks, "released outside");
+        StringAssert.Contains("MouseDrag", probe.events);
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator LeavingThePassWithExitGUIIsNoErrorAndTheNextEventStillComes()
+    {
+        probe.exitInLayout = true;
+        Play.CaptureLog();
+        Device.Touch(1, TouchPhase.Began, 150, 150);
+        yield return null;
+        foreach (string message in Play.LoggedMessages())
+            StringAssert.DoesNotContain("Exception", message, "leaving with ExitGUI is no error");
+        StringAssert.Contains("Layout MouseDown", probe.events);
+        Device.Touch(1, TouchPhase.Ended, 150, 150);
+        yield return null;
+        Assert.AreEqual(1, probe.clicks);
+    }
+}
+}

@@ -1,0 +1,112 @@
+using System;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Styles, their state and offset handles, skins and contents, over their native records.
+public class GUIStyleTests
+{
+    [Test]
+    public void AStyleHandsOutOneHandlePerStateAndOffset()
+    {
+        GUIStyle style = new GUIStyle();
+        Assert.AreSame(style.hover, style.hover);
+        Assert.AreSame(style.padding, style.padding);
+        Assert.AreNotSame(style.normal, style.onNormal);
+        style.padding.left = 4;
+        Assert.AreEqual(4, style.padding.horizontal);
+        Assert.IsTrue(style.stretchWidth);
+        Assert.IsFalse(style.stretchHeight);
+        Assert.AreSame(GUIStyle.none, GUIStyle.none);
+        style.name = "panel";
+        Assert.AreEqual("panel", style.name);
+    }
+
+    [Test]
+    public void AnOffsetGrowsAndShrinksARectAndAssigningAMarginCopiesIt()
+    {
+        RectOffset offset = new RectOffset(1, 2, 3, 4);
+        Assert.AreEqual(3, offset.horizontal);
+        Assert.AreEqual(7, offset.vertical);
+        Assert.AreEqual(new Rect(9, 7, 103, 107), offset.Add(new Rect(10, 10, 100, 100)));
+        Assert.AreEqual(new Rect(11, 13, 97, 93), offset.Remove(new Rect(10, 10, 100, 100)));
+
+        GUIStyle style = new GUIStyle();
+        RectOffset margin = style.margin;
+        style.margin = offset;
+        offset.left = 50;
+        Assert.AreEqual(1, margin.left, "the style's own handle shows the copied values");
+        Assert.Throws<NullReferenceException>(() => style.margin = null);
+    }
+
+    [Test]
+    public void HeightDependsOnWidthOnlyForWrappedTextWithoutAFixedHeight()
+    {
+        GUIStyle style = new GUIStyle();
+        Assert.IsFalse(style.isHeightDependantOnWidth);
+        style.wordWrap = true;
+        Assert.IsTrue(style.isHeightDependantOnWidth);
+        style.fixedHeight = 20;
+        Assert.IsFalse(style.isHeightDependantOnWidth);
+    }
+
+    [Test]
+    public void ANewSkinFillsItsSlotsNamedByTheirKeysAndFindsStylesIgnoringCase()
+    {
+        GUISkin skin = new GUISkin();
+        GUIStyle custom = new GUIStyle();
+        custom.name = "Banner";
+        skin.customStyles = new GUIStyle[] { null, custom };
+        Assert.AreEqual("button", skin.button.name);
+        Assert.AreEqual("horizontalscrollbarthumb", skin.horizontalScrollbarThumb.name);
+        Assert.AreSame(skin.horizontalScrollbarThumb, skin.FindStyle(skin.horizontalScrollbar.name + "Thumb"));
+        Assert.AreSame(custom, skin.FindStyle("BANNER"));
+        Assert.IsNull(skin.FindStyle("nothing"));
+        int count = 0;
+        foreach (GUIStyle style in skin)
+            ++count;
+        Assert.AreEqual(21, count);
+        Assert.AreEqual(2.0f, skin.settings.cursorFlashSpeed);
+        Object.DestroyImmediate(skin);
+    }
+
+    [Test]
+    public void AMissingStyleWarnsAndGivesTheRedErrorStyle()
+    {
+        GUISkin skin = new GUISkin();
+        Play.CaptureLog();
+        GUIStyle first = skin.GetStyle("absent");
+        Assert.AreSame(first, skin.GetStyle("absent"));
+        Assert.AreEqual(2, Play.LoggedMessages().Length, "one warning per call");
+        Assert.IsTrue(first.stretchHeight);
+        Object.DestroyImmediate(skin);
+    }
+
+    [Test]
+    public void AContentCopiesItsSourceAndANullTextStaysNull()
+    {
+        Assert.AreEqual("", new GUIContent((string)null).tooltip);
+        Assert.IsNull(new GUIContent((string)null).text);
+        Assert.IsNull(new GUIContent(new GUIContent((string)null)).text);
+        GUIContent source = new GUIContent("Play", "Starts the song");
+        GUIContent copy = new GUIContent(source);
+        source.text = "Stop";
+        Assert.AreEqual("Play", copy.text);
+        Assert.AreEqual("Starts the song", copy.tooltip);
+        Assert.Throws<NullReferenceException>(() => new GUIContent((GUIContent)null));
+    }
+
+    [Test]
+    public void StateObjectsAreKeptByControlAndReplacedByAnotherType()
+    {
+        object first = GUIUtility.GetStateObject(typeof(System.Text.StringBuilder), 901);
+        Assert.AreSame(first, GUIUtility.GetStateObject(typeof(System.Text.StringBuilder), 901));
+        Assert.IsInstanceOf<System.Collections.ArrayList>(
+            GUIUtility.GetStateObject(typeof(System.Collections.ArrayList), 901));
+        Assert.AreNotSame(first, GUIUtility.GetStateObject(typeof(System.Text.StringBuilder), 901));
+        Assert.IsNotNull(GUIUtility.QueryStateObject(typeof(object), 901));
+        Assert.IsNull(GUIUtility.QueryStateObject(typeof(System.Collections.ArrayList), 901));
+    }
+}
+}
