@@ -146,5 +146,54 @@ public class TextInputTests
         CollectionAssert.AreEqual(new[] { "ABCD" }, listener.submitted, "Return submits what was typed before it");
         Assert.AreEqual("ABCD", input.text);
     }
+
+    // On a multi-line label Return submits, unless a Control key is held: then it breaks the line.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ReturnWithControlBreaksAMultiLineText()
+    {
+        var top = new GameObject("Top");
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+        label.maxLineCount = 0;
+        UITextInput input = top.AddComponent<UITextInput>();
+        var listener = top.AddComponent<InputListener>();
+        input.AppendTyped("AB");
+        Device.SetKey((int)KeyCode.LeftControl, true);
+        yield return null;
+        input.AppendTyped("\rC");
+        Assert.AreEqual("AB\nC", input.text);
+        Assert.IsEmpty(listener.submitted);
+        Device.SetKey((int)KeyCode.LeftControl, false);
+        yield return null;
+        input.AppendTyped("\r");
+        CollectionAssert.AreEqual(new[] { "AB\nC" }, listener.submitted);
+    }
+
+    // A saved field starts from the preferences and saves what is submitted.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ASavedFieldKeepsItsTextInThePreferences()
+    {
+        string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "input-prefs-" + System.Guid.NewGuid().ToString("N"));
+        System.IO.Directory.CreateDirectory(folder);
+        Device.OpenPreferences(System.IO.Path.Combine(folder, "preferences.txt"));
+        PlayerPrefs.SetString("Player name", "Ada");
+        var top = new GameObject("Top");
+        top.transform.parent = stage.root.transform;
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 0), "Name");
+        top.SetActive(false);
+        UISavedTextInput input = top.AddComponent<UISavedTextInput>();
+        input.playerPrefsField = "Player name";
+        top.SetActive(true);
+        yield return null;
+        Assert.AreEqual("Ada", input.text);
+        Assert.AreEqual("Ada", label.text);
+        input.selected = true;
+        Device.Type("m");
+        yield return null;
+        Device.PressKey(Device.Return);
+        yield return null;
+        Assert.AreEqual("Adam", PlayerPrefs.GetString("Player name"));
+        Device.ClosePreferences();
+        System.IO.Directory.Delete(folder, true);
+    }
 }
 }
