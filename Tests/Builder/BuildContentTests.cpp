@@ -83,3 +83,18 @@ TEST_F(BuildContentTest, AMistakeStopsTheBuildWithItsFileAndLine)
         EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(HasSubstr(expected)));
     }
 }
+
+TEST_F(BuildContentTest, ALanguageFileWithAMistakeStopsTheBuildWithItsLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"// comment\n\nGreeting = Hello\r\nno sign here\n", "Bad.language:4: expected \"key = text\""},
+        {"Greeting = Hello\n = nothing before\n", "Bad.language:2: expected a key before \"=\" and a text after it"},
+        {"Greeting =   \n", "Bad.language:1: expected a key before"},
+        {"Greeting = \xC3\x28\n", "Bad.language:1: the line is no UTF-8 text"},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        m_Folder.Write("Content/Resources/Languages/Bad.language", text);
+        EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(HasSubstr(expected))) << text;
+    }
+}

@@ -6,15 +6,18 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Objects/ScriptingHooks.h"
+#include "Tools/Builder/BitmapFontImporter.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
 #include "Tools/Builder/FontImporter.h"
 #include "Tools/Builder/ImageImporter.h"
+#include "Tools/Builder/LanguageImporter.h"
 #include "Tools/Builder/MeshImporter.h"
 #include "Tools/Builder/ShaderImporter.h"
 #include "Tools/Builder/SoundImporter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -27,6 +30,7 @@ constexpr std::string_view kManagedClassMark = "$";
 const std::map<std::string, DocumentKind> kKindsByEnding = {
     {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
     {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset}, {".font", DocumentKind::Asset},
+    {".bitmapfont", DocumentKind::Prefab},
 };
 constexpr std::string_view kTextureEnding = ".texture";
 constexpr std::string_view kFontEnding = ".font";
@@ -84,7 +88,8 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
         const fs::path ending = file.path().extension();
         if (ending == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
-        else if (ending == kShaderFileEnding || ending == kScoreFileEnding || ending == kChartFileEnding)
+        else if (ending == kShaderFileEnding || ending == kScoreFileEnding || ending == kChartFileEnding ||
+                 ending == kLanguageFileEnding)
             importedFiles.insert(file.path());
     }
     for (const fs::path& file : files)
@@ -162,9 +167,14 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .texture.yaml, .font.yaml, .prefab.yaml, .scene.yaml or "
-                    ".bundle.yaml");
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .font.yaml, .bitmapfont.yaml, .prefab.yaml, "
+                    ".scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
+    if (kind->first == kBitmapFontEnding)
+    {
+        AddBitmapFont(name, source);
+        return;
+    }
     const auto [entry, added] = m_Entries.try_emplace(name, name, kind->second, source);
     if (!added)
         source.Fail("another file is named \"" + name + "\" too");
@@ -180,6 +190,22 @@ void ContentLibrary::AddImportedFile(const fs::path& folder, const fs::path& fil
     if (!added)
         SourceNode::ForFile(file).Fail("another file is named \"" + name + "\" too");
     entry->second.importedFile = file;
+}
+
+// A bitmap font is three documents: its glyph page, a material over it and the prefab of its font component.
+void ContentLibrary::AddBitmapFont(const std::string& name, const SourceNode& source)
+{
+    BitmapFontSources sources = RenderBitmapFont(source, name);
+    const auto add = [&](const std::string& entryName, DocumentKind kind, const SourceNode& entrySource) -> Entry& {
+        const auto [entry, added] = m_Entries.try_emplace(entryName, entryName, kind, entrySource);
+        if (!added)
+            source.Fail("another file is named \"" + entryName + "\" too");
+        return entry->second;
+    };
+    add(name, DocumentKind::Prefab, SourceNode(sources.prefab));
+    add(name + ".material", DocumentKind::Asset, SourceNode(sources.material));
+    Entry& page = add(name + ".page", DocumentKind::Asset, source);
+    page.glyphPage = std::make_shared<BitmapFontPage>(std::move(sources.page));
 }
 
 // The script mapper lists every shader, and the first level ships them.
@@ -208,12 +234,26 @@ void ContentLibrary::CreateObjects(Entry& entry)
         CreateShaderAsset(entry.document, entry.importedFile);
         return;
     }
+    if (entry.importedFile.extension() == kLanguageFileEnding)
+    {
+        CreateLanguageAsset(entry.document, entry.importedFile, AssetName(entry.document.GetName()));
+        return;
+    }
     if (!entry.importedFile.empty())
     {
         m_Music.CreateAsset(entry.document, entry.importedFile, AssetName(entry.document.GetName()));
         return;
     }
-    if (entry.isFont)
+    if (entry.glyphPage)
+    {
+        const BitmapFontPage& page = *entry.glyphPage;
+        auto& texture = static_cast<Texture2D&>(entry.document.Create(ClassID::Texture2D));
+        texture.SetName(AssetName(entry.document.GetName()));
+        if (!texture.InitTexture(page.width, page.height, kTexFormatRGBA32, 0, 1))
+            entry.source.Fail("the glyph page cannot be made");
+        std::memcpy(texture.GetRawImageData(), page.pixels.data(), page.pixels.size());
+    }
+    else if (entry.isFont)
     {
         ImportFont(entry.document, entry.source, AssetName(entry.document.GetName()));
     }

@@ -2,6 +2,7 @@
 // The format is described in docs/content.md.
 #pragma once
 
+#include "Tools/Builder/BitmapFontImporter.h"
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
 #include "Tools/Builder/MusicImporter.h"
@@ -50,8 +51,11 @@ private:
 
         DocumentKind kind;
         SourceNode source;
-        // Set for an asset made from a file of another kind than YAML: a shader, a score or a chart.
+        // Set for an asset made from a file of another kind than YAML: a shader, a score, a chart or a
+        // language file.
         std::filesystem::path importedFile;
+        // Set for the glyph page of a bitmap font, rendered when its description was read.
+        std::shared_ptr<BitmapFontPage> glyphPage;
         Document document;
         // Scenes and prefabs have one.
         std::unique_ptr<HierarchyBuilder> hierarchy;
@@ -63,8 +67,9 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    // A file that is an asset by itself: a shader, a score or a chart.
+    // A file that is an asset by itself: a shader, a score, a chart or a language file.
     void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void AddBitmapFont(const std::string& name, const SourceNode& source);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     Object& CreateAsset(Document& document, const SourceNode& className);

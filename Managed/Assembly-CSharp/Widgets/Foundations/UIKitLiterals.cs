@@ -31,4 +31,23 @@ public static class UIKitLiterals
     // What a type's display name leaves out at its start: the toolkit's prefix, or else the engine's namespace.
     public const string kKitTypePrefix = "UI";
     public const string kEngineTypePrefix = "VeltoEngine.";
+
+    // Text: fonts, labels, input fields and languages.
+    public const string kInvalidFontError = "A font with no glyphs and no engine font cannot print";
+    // Requested to find a dynamic font's baseline; it must hold "j".
+    public const string kBaselineProbeText = "j";
+    public const string kPasswordMask = "*";
+    public const string kCaretText = "|";
+    public const string kLineBreakText = "\n";
+    public const string kStartingLanguage = "English";
+    public const string kLanguageTableObjectName = "_LanguageTable";
+    public const string kLanguageKey = "UIKitLanguage";
+    // A key with this suffix is looked up before the key itself.
+    public const string kLanguageKeySuffix = " (Mobile)";
+    public const string kLanguageCommentPrefix = "//";
+    // Written in a language file where its text breaks the line.
+    public const string kLanguageLineBreakEscape = "\\n";
+    public const string kLanguageChangedMessage = "OnLanguageChanged";
+    public const string kInputChangedMessage = "OnInputChanged";
+    public const string kSubmitMessage = "OnWidgetSubmit";
 }

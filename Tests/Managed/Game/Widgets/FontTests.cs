@@ -1,0 +1,164 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Widgets
+{
+// The font records and the bitmap font's layout, on the block font (letters advance 5, spaces 3, line height 8).
+public class FontTests
+{
+    [Test]
+    public void TheGlyphMapIsBuiltFromTheListOnceAndClearedWithIt()
+    {
+        var data = new UIFontData();
+        Assert.IsNull(data.GetGlyph('a'), "no creation without the flag");
+        BMGlyph a = data.GetGlyph('a', true);
+        Assert.AreSame(a, data.GetGlyph('a'));
+        Assert.AreEqual(1, data.glyphCount);
+        data.Clear();
+        Assert.IsNull(data.GetGlyph('a'));
+        Assert.IsFalse(data.isValid);
+    }
+
+    // Loaded data may hold a code twice, a null glyph or an odd kerning list: lookups go on, the first glyph wins.
+    [Test]
+    public void DamagedGlyphDataIsReadWithoutThrowing()
+    {
+        var data = new UIFontData();
+        BMGlyph first = data.GetGlyph('x', true);
+        var list = (List<BMGlyph>)typeof(UIFontData).GetField("glyphList", System.Reflection.BindingFlags.NonPublic |
+                                                                              System.Reflection.BindingFlags.Instance)
+                       .GetValue(data);
+        list.Add(new BMGlyph { index = 'x', advance = 9 });
+        list.Add(null);
+        typeof(UIFontData).GetField("glyphMap", System.Reflection.BindingFlags.NonPublic |
+                                                    System.Reflection.BindingFlags.Instance)
+            .SetValue(data, new Dictionary<int, BMGlyph>());
+        Assert.AreSame(first, data.GetGlyph('x'));
+        data.Trim(0, 0, 10, 10);
+
+        first.kerning = new List<int> { 'a', 2, 'b' };
+        Assert.AreEqual(2, first.GetKerning('a'));
+        Assert.AreEqual(0, first.GetKerning('b'), "a code without an amount");
+        first.SetKerning('b', 4);
+        Assert.AreEqual(4, first.GetKerning('b'));
+        first.SetKerning('a', 3);
+        CollectionAssert.AreEqual(new[] { 'a', 3, 'b', 4 }, first.kerning, "one pair a code, the second amount");
+    }
+
+    // (area, x, y, width, height, offsetX, offsetY) after trimming a glyph at 10, 10 of 20 x 20.
+    [TestCase(12, 11, 25, 28, 12, 11, 13, 17, 2, 1)]
+    [TestCase(0, 0, 25, 25, 10, 10, 15, 15, 0, 0)]
+    [TestCase(40, 40, 50, 50, 40, 40, 0, 0, 30, 30)]
+    public void TrimmingKeepsWhereWhatRemainsIsDrawn(int xMin, int yMin, int xMax, int yMax, int x, int y, int width,
+                                                     int height, int offsetX, int offsetY)
+    {
+        var glyph = new BMGlyph { x = 10, y = 10, width = 20, height = 20 };
+        glyph.Trim(xMin, yMin, xMax, yMax);
+        Assert.AreEqual(new[] { x, y, width, height, offsetX, offsetY },
+                        new[] { glyph.x, glyph.y, glyph.width, glyph.height, glyph.offsetX, glyph.offsetY });
+    }
+
+    // Widths in font units: 8 is one pixel a unit. "AB CD" is 5 + 5 + 3 + 5 + 5 pixels.
+    [TestCase("AB CD", 20, 0, "AB\nCD")]
+    [TestCase("AB CD", 20, 1, "AB C")]
+    [TestCase("ABCDEF", 12, 0, "AB\nCD\nEF")]
+    [TestCase("AB C\nDE", 100, 1, "AB C")]
+    [TestCase("AB C\nDE", 100, 0, "AB C\nDE")]
+    [TestCase("AB  CD", 13, 0, "AB\nCD")]
+        [TestCase("AB CD", 0, 0, "AB CD")]
+    [TestCase("[FF0000]AB[-] CD", 20, 0, "[FF0000]AB[-]\nCD")]
+    [TestCase("[FF00G0]AB", 12, 0, "[FF00\nG0]A\nB")]
+    public void WrapTextBreaksBetweenWordsAndInsideLongOnes(string text, int width, int lines, string expected)
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        Assert.AreEqual(expected, font.WrapText(text, width / 8f, lines, true));
+    }
+
+    // The last allowed line takes its word with the space that then overflows, and nothing more; with a line more
+    // the next word goes there. A word longer than the width is cut where it overflows.
+    [Test]
+    public void ASpaceOverflowingTheLastLineAppendsNothing()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        Assert.AreEqual("AB ", font.WrapText("AB CD", 11 / 8f, 1));
+        Assert.AreEqual("AB\nCD", font.WrapText("AB CD", 11 / 8f, 2));
+        Assert.AreEqual("A\nB\nC", font.WrapText("ABC", 6 / 8f, 0));
+    }
+
+    [Test]
+    public void MeasureAndFitWorkInFontUnits()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        Assert.AreEqual(Vector2.zero, font.MeasureText("", false, UISymbolStyle.None));
+        Assert.AreEqual(new Vector2(23f / 8, 1), font.MeasureText("AB CD", false, UISymbolStyle.None));
+        Assert.AreEqual(new Vector2(10f / 8, 2), font.MeasureText("AB\nC", false, UISymbolStyle.None));
+        Assert.AreEqual(font.MeasureText("AB", false, UISymbolStyle.None),
+                        font.MeasureText("[FF0000]AB[-]", true, UISymbolStyle.None), "tags take no room");
+        Assert.AreEqual(new Vector2(10f / 8, 1), font.MeasureText("[FF00G0]AB", true, UISymbolStyle.None),
+                        "a group of that shape is never measured");
+        font.fontData.GetGlyph('B').SetKerning('A', -2);
+        Assert.AreEqual(new Vector2(8f / 8, 1), font.MeasureText("AB", false, UISymbolStyle.None));
+        font.fontData.GetGlyph('B').SetKerning('A', 0);
+
+        Assert.AreEqual("CD", font.FitLineEnd("AB CD", 12 / 8f, false, UISymbolStyle.None));
+        Assert.AreEqual(" CD", font.FitLineEnd("AB CD", 13 / 8f, false, UISymbolStyle.None));
+        Assert.AreEqual("AB CD", font.FitLineEnd("AB CD", 0, false, UISymbolStyle.None));
+    }
+
+    [Test]
+    public void PrintingAlignsLinesAndColoursPackedGlyphs()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        font.fontData.GetGlyph('A').channel = 4;
+        font.PrintText("A", new Color32(255, 255, 255, 255), verts, uvs, cols, false, UISymbolStyle.None,
+                       UITextAlignment.Center, 15, false);
+        Assert.AreEqual(new Color32(255, 124, 124, 124).ToString(), cols[0].ToString(), "white lifted in red");
+        // A line of 5 pixels in 15: (15 - 5) / 2 = 5, and a half pixel for the odd width.
+        Assert.AreEqual(5.5f / 8, verts[3].x, 1e-6f);
+        Assert.AreEqual(-1f / 8, verts[3].y, 1e-6f, "one pixel below the top of the line");
+        Assert.AreEqual(new Vector2(1f / 32, 31f / 32), uvs[3], "the glyph's corner in the page");
+
+        verts.Clear();
+        font.PrintText("AB\nA", new Color32(255, 255, 255, 255), verts, uvs, cols, false, UISymbolStyle.None,
+                       UITextAlignment.Right, 20, false);
+        Assert.AreEqual(10f / 8, verts[3].x, 1e-6f, "the first line ends at 20");
+        Assert.AreEqual(15f / 8, verts[11].x, 1e-6f, "the second line too");
+    }
+
+    // A -> B prints with B's glyphs; loops of two, of three and of one are refused.
+    [Test]
+    public void AReplacementAnswersForItsFontAndLoopsAreRefused()
+    {
+        UIBitmapFont a = TestFonts.MakeBlockFont();
+        UIBitmapFont b = TestFonts.MakeBlockFont();
+        UIBitmapFont c = TestFonts.MakeBlockFont();
+        b.horizontalSpacing = 2;
+        a.replacement = b;
+        Assert.AreEqual(new Vector2(14f / 8, 1), a.MeasureText("AB", false, UISymbolStyle.None));
+        Assert.AreSame(b.material, a.material);
+
+        b.replacement = a;
+        Assert.IsNull(a.replacement, "a loop of two is broken on the far side");
+        Assert.AreSame(a, b.replacement);
+        a.replacement = a;
+        Assert.IsNull(a.replacement);
+
+        b.replacement = c;
+        c.replacement = a;
+        a.replacement = b;
+        Assert.IsNull(a.replacement, "a loop of three is refused");
+        Assert.IsTrue(UIBitmapFont.AreRelated(b, a));
+        Assert.AreEqual(new Vector2(10f / 8, 1), a.MeasureText("AB", false, UISymbolStyle.None));
+
+        // Loaded data can hold a loop: the font then answers for itself.
+        typeof(UIBitmapFont).GetField("fontReplacement", System.Reflection.BindingFlags.NonPublic |
+                                                               System.Reflection.BindingFlags.Instance)
+            .SetValue(a, b);
+        Assert.AreEqual(new Vector2(10f / 8, 1), a.MeasureText("AB", false, UISymbolStyle.None));
+    }
+}
+}

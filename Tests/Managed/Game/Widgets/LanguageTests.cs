@@ -1,0 +1,131 @@
+using System.Collections;
+using System.IO;
+using System.Text;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Language files read into the table, and localized labels that follow a change of language.
+public class LanguageTests
+{
+    string folder;
+
+    [SetUp]
+    public void SetUp()
+    {
+        folder = Path.Combine(Path.GetTempPath(), "language-prefs-" + System.Guid.NewGuid().ToString("N"));
+        Directory.CreateDirectory(folder);
+        Device.OpenPreferences(Path.Combine(folder, "preferences.txt"));
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (LanguageTable.isActive)
+            Object.DestroyImmediate(LanguageTable.instance.gameObject);
+        Device.ClosePreferences();
+        Directory.Delete(folder, true);
+    }
+
+    [Test]
+    public void TheReaderTrimsPairsAndSkipsWhatIsNoPair()
+    {
+        string text = "\uFEFFone = first \r\n\r\n // comment = no\n//skipped = yes\n = nothing before\nnothing after =\n" +
+                      "no equals\nmath = 1 + 1 = 2\nbreak = a\\nb\none = again";
+        var pairs = new UITextAssetReader(Encoding.UTF8.GetBytes(text)).ReadDictionary();
+        Assert.AreEqual("again", pairs["one"], "the last of a repeated key");
+        Assert.AreEqual("1 + 1 = 2", pairs["math"]);
+        Assert.AreEqual("a\nb", pairs["break"]);
+        Assert.AreEqual("no", pairs["// comment"], "a comment starts the line");
+        CollectionAssert.AreEquivalent(new[] { "one", "math", "break", "// comment" }, pairs.Keys);
+
+        var reader = new UITextAssetReader(Encoding.UTF8.GetBytes("a\r\n\r\nb"));
+        Assert.AreEqual("a", reader.ReadLine());
+        Assert.AreEqual("b", reader.ReadLine());
+        Assert.IsNull(reader.ReadLine());
+        Assert.IsFalse(reader.canRead);
+    }
+
+    static UITextWidget AddLocalizedLabel(Transform parent, string name, string key)
+    {
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), parent, Vector2.zero, name);
+        label.gameObject.AddComponent<UILocalizedText>().key = key;
+        return label;
+    }
+
+    // Two labels and the default text of a field follow the language; a typed text stays. The choice is stored,
+    // an unknown language clears the texts and the stored choice, and choosing the former language loads it again.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator SwitchingTheLanguageChangesEveryLocalizedText()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        var english = (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset));
+        var german = (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset));
+        Assert.AreEqual("English", english.name);
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { english, german };
+        table.startingLanguage = "English";
+        holder.SetActive(true);
+        Assert.AreEqual("English", table.currentLanguage);
+        Assert.AreEqual("Hi", table.Get("Greeting"), "the suffixed key first");
+        Assert.AreEqual("first\nsecond", LanguageTable.Localize("Two lines"));
+        Assert.AreEqual("Missing", table.Get("Missing"));
+
+        UITextWidget greeting = AddLocalizedLabel(stage.root.transform, "G", "Greeting");
+        UITextWidget farewell = AddLocalizedLabel(stage.root.transform, "F", "Farewell");
+        var fieldObject = new GameObject("Field");
+        fieldObject.transform.parent = stage.root.transform;
+        UITextWidget nameLabel = AddLocalizedLabel(fieldObject.transform, "N", "Name");
+        nameLabel.transform.parent = fieldObject.transform;
+        UITextInput field = fieldObject.AddComponent<UITextInput>();
+        var otherField = new GameObject("Other");
+        otherField.transform.parent = stage.root.transform;
+        UITextWidget typedLabel = AddLocalizedLabel(otherField.transform, "T", "Name");
+        UITextInput typed = otherField.AddComponent<UITextInput>();
+        typed.text = "Ada";
+        yield return null;
+        Assert.AreEqual("Hi", greeting.text);
+        Assert.AreEqual("Goodbye", farewell.text);
+        Assert.AreEqual("Your name", field.defaultText);
+        Assert.AreEqual("Your name", nameLabel.text);
+
+        table.currentLanguage = "German";
+        Assert.AreEqual("Hallo", greeting.text);
+        Assert.AreEqual("Auf Wiedersehen", farewell.text);
+        Assert.AreEqual("Dein Name", field.defaultText);
+        Assert.AreEqual("Dein Name", nameLabel.text);
+        Assert.AreEqual("Ada", typedLabel.text, "a typed text stays");
+        Assert.AreEqual("German", PlayerPrefs.GetString(UIKitLiterals.kLanguageKey));
+
+        table.currentLanguage = "Klingon";
+        Assert.IsNull(table.currentLanguage);
+        Assert.AreEqual("Greeting", table.Get("Greeting"));
+        Assert.IsFalse(PlayerPrefs.HasKey(UIKitLiterals.kLanguageKey));
+        table.currentLanguage = "German";
+        Assert.AreEqual("Hallo", table.Get("Greeting"), "the former language loads again");
+        Assert.AreEqual(null, table.Get(null));
+        yield return new WaitForEndOfFrame();
+        stage.Save("languages");
+        stage.Close();
+    }
+
+    // A table that starts finds the stored language; a second table gives way to the first.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheStoredLanguageIsRestoredAtStart()
+    {
+        PlayerPrefs.SetString(UIKitLiterals.kLanguageKey, "Widgets/Languages/German");
+        LanguageTable table = new GameObject("Languages").AddComponent<LanguageTable>();
+        Assert.AreEqual("German", table.currentLanguage, "loaded from the resources by its path");
+        Assert.AreEqual("Hallo", LanguageTable.Localize("Greeting"));
+        var second = new GameObject("Second");
+        second.AddComponent<LanguageTable>();
+        yield return null;
+        Assert.IsTrue(second == null, "the later table's object is destroyed");
+        Assert.AreSame(table, LanguageTable.instance);
+    }
+}
+}

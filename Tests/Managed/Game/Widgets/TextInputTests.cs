@@ -1,0 +1,199 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Keeps what an input field sends to its object.
+public class InputListener : MonoBehaviour
+{
+    public List<string> submitted = new List<string>();
+    public int changes;
+
+    void OnWidgetSubmit(string text)
+    {
+        submitted.Add(text);
+    }
+
+    void OnInputChanged(UITextInput input)
+    {
+        ++changes;
+    }
+}
+
+// A text field over a label, typed into through the device's on-screen keyboard.
+public class TextInputTests
+{
+    WidgetStage stage;
+
+    [SetUp]
+    public void SetUp()
+    {
+        stage = WidgetStage.Open();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        stage.Close();
+    }
+
+    UITextInput MakeField(out UITextWidget label, out InputListener listener)
+    {
+        var field = new GameObject("Field");
+        field.transform.parent = stage.root.transform;
+        field.transform.localPosition = Vector3.zero;
+        label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), field.transform, new Vector2(-30, 20), "Name");
+        label.maxLineWidth = 60;
+        label.maxLineCount = 1;
+        label.color = Color.gray;
+        listener = field.AddComponent<InputListener>();
+        UITextInput input = field.AddComponent<UITextInput>();
+        input.activeColor = Color.white;
+        return input;
+    }
+
+    // Typed text goes through the validator (no digits) and the length limit; the keyboard is corrected; Return
+    // submits to the callback and to the object, and the field lets go of the keyboard.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TypedTextIsFilteredShownAndSubmitted()
+    {
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        input.maxChars = 6;
+        input.validator = (text, ch) => char.IsDigit(ch) ? (char)0 : ch;
+        string fromCallback = null;
+        input.onSubmit = text => fromCallback = text;
+        yield return null;
+
+        input.selected = true;
+        Assert.IsNotNull(input.openKeyboard, "the handheld platform opens the keyboard");
+        Assert.AreEqual("|", label.text, "the default text gives way to the caret");
+        Device.Type("Mo4ri");
+        yield return null;
+        Assert.AreEqual("Mori", input.text);
+        Assert.AreEqual("Mori", input.openKeyboard.text, "the keyboard is corrected");
+        Assert.AreEqual("Mori|", label.text);
+        Assert.AreEqual(Color.white, label.color);
+        Device.Type("k Velto");
+        yield return null;
+        Assert.AreEqual("Morik ", input.text, "six characters at most");
+        Assert.AreEqual(2, listener.changes);
+
+        Device.PressKey(Device.Return);
+        yield return null;
+        Assert.IsNull(input.openKeyboard);
+        Assert.IsFalse(input.selected);
+        Assert.AreEqual("Morik ", fromCallback);
+        CollectionAssert.AreEqual(new[] { "Morik " }, listener.submitted);
+        Assert.AreEqual("Morik ", label.text);
+        yield return new WaitForEndOfFrame();
+        stage.Save("input-submitted");
+    }
+
+    // An empty field shows its default text in its default colour when let go; switching it off while selected
+    // closes the keyboard.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnEmptyFieldShowsItsDefaultTextAndDisablingClosesTheKeyboard()
+    {
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        yield return null;
+        input.selected = true;
+        TouchScreenKeyboard keyboard = input.openKeyboard;
+        input.selected = false;
+        Assert.AreEqual("Name", label.text);
+        Assert.AreEqual(Color.gray, label.color);
+
+        input.selected = true;
+        Assert.AreEqual("|", label.text);
+        input.enabled = false;
+        Assert.IsNull(input.openKeyboard);
+        Device.Type("lost");
+        yield return null;
+        Assert.AreEqual("", keyboard.text, "the keyboard took nothing once closed");
+        Assert.AreEqual("Name", label.text);
+    }
+
+    // Typed characters elsewhere than on a handheld: backspace, Return on one line, the limit, and a single-line
+    // text wider than the label showing its end at the right edge until it fits again.
+    [Test]
+    public void AppendedTextShowsItsEndWhenTooLong()
+    {
+        var top = new GameObject("Top");
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 20), "");
+        label.maxLineWidth = 20;
+        label.maxLineCount = 1;
+        label.pivot = UIWidget.PivotPoint.PinLeft;
+        label.transform.localPosition = new Vector3(-30, 20, 0);
+        UITextInput input = top.AddComponent<UITextInput>();
+        input.caretText = "";
+        input.AppendTyped("ABCDEFG");
+        Assert.AreEqual("ABCDEFG", input.text);
+        Assert.AreEqual("DEFG", label.text, "the end that fits 20 pixels");
+        Assert.AreEqual(UIWidget.PivotPoint.PinRight, label.pivot);
+        Assert.AreEqual(-10f, label.transform.localPosition.x, "the initial x plus the line width");
+        input.AppendTyped("\b\b\b\b");
+        Assert.AreEqual("ABC", label.text);
+        Assert.AreEqual(UIWidget.PivotPoint.PinLeft, label.pivot);
+        Assert.AreEqual(-30f, label.transform.localPosition.x);
+        var listener = top.AddComponent<InputListener>();
+        input.AppendTyped("D\rE");
+        CollectionAssert.AreEqual(new[] { "ABCD" }, listener.submitted, "Return submits what was typed before it");
+        Assert.AreEqual("ABCD", input.text);
+    }
+
+    // On a multi-line label Return submits, unless a Control key is held: then it breaks the line.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ReturnWithControlBreaksAMultiLineText()
+    {
+        var top = new GameObject("Top");
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+        label.maxLineCount = 0;
+        UITextInput input = top.AddComponent<UITextInput>();
+        var listener = top.AddComponent<InputListener>();
+        input.AppendTyped("AB");
+        Device.SetKey((int)KeyCode.LeftControl, true);
+        yield return null;
+        input.AppendTyped("\rC");
+        Assert.AreEqual("AB\nC", input.text);
+        Assert.IsEmpty(listener.submitted);
+        Device.SetKey((int)KeyCode.LeftControl, false);
+        yield return null;
+        input.AppendTyped("\r");
+        CollectionAssert.AreEqual(new[] { "AB\nC" }, listener.submitted);
+    }
+
+    // A saved field starts from the preferences and saves what is submitted.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ASavedFieldKeepsItsTextInThePreferences()
+    {
+        string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "input-prefs-" + System.Guid.NewGuid().ToString("N"));
+        System.IO.Directory.CreateDirectory(folder);
+        Device.OpenPreferences(System.IO.Path.Combine(folder, "preferences.txt"));
+        PlayerPrefs.SetString("Player name", "Ada");
+        var top = new GameObject("Top");
+        top.transform.parent = stage.root.transform;
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 0), "Name");
+        top.SetActive(false);
+        UISavedTextInput input = top.AddComponent<UISavedTextInput>();
+        input.playerPrefsField = "Player name";
+        top.SetActive(true);
+        yield return null;
+        Assert.AreEqual("Ada", input.text);
+        Assert.AreEqual("Ada", label.text);
+        input.selected = true;
+        Device.Type("m");
+        yield return null;
+        Device.PressKey(Device.Return);
+        yield return null;
+        Assert.AreEqual("Adam", PlayerPrefs.GetString("Player name"));
+        Device.ClosePreferences();
+        System.IO.Directory.Delete(folder, true);
+    }
+}
+}
