@@ -28,8 +28,8 @@ constexpr std::string_view kSettingsFile = "Settings.yaml";
 constexpr std::string_view kManagedClassMark = "$";
 
 const std::map<std::string, DocumentKind> kKindsByEnding = {
-    {".asset", DocumentKind::Asset},   {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
-    {".bundle", DocumentKind::Bundle}, {".texture", DocumentKind::Asset}, {".font", DocumentKind::Asset},
+    {".asset", DocumentKind::Asset},       {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
+    {".bundle", DocumentKind::Bundle},     {".texture", DocumentKind::Asset}, {".font", DocumentKind::Asset},
     {".bitmapfont", DocumentKind::Prefab},
 };
 constexpr std::string_view kTextureEnding = ".texture";
