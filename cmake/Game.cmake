@@ -3,7 +3,7 @@ set(gameFolder ${PROJECT_BINARY_DIR}/Morik)
 add_executable(morik ${PROJECT_SOURCE_DIR}/Runtime/Player/Main.cpp)
 target_link_libraries(morik PRIVATE Player)
 set_target_properties(morik PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${gameFolder} ENABLE_EXPORTS ON)
-velto_link_ahead_of_time_code(morik VeltoEngine)
+velto_link_ahead_of_time_code(morik VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 file(GLOB_RECURSE gameContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/*)
 add_custom_command(
     OUTPUT ${gameFolder}/Data/mainData

@@ -38,11 +38,15 @@ endforeach()
 string(APPEND padding "}\n")
 file(CONFIGURE OUTPUT ${VELTO_AHEAD_OF_TIME_PADDING} CONTENT "${padding}")
 
-# velto_add_assembly(NAME FOLDER [REFERENCES ASSEMBLY...] [FILES DLL...]): every .cs file below FOLDER as NAME.dll.
-# REFERENCES names assemblies made here, FILES further ones by path; the class libraries are always at hand.
+# velto_add_assembly(NAME FOLDER [REFERENCES ASSEMBLY...] [FILES DLL...] [EXCLUDE FOLDER...]): every .cs file below
+# FOLDER, less those below an EXCLUDE folder, as NAME.dll. REFERENCES names assemblies made here, FILES further ones by
+# path; the class libraries are always at hand.
 function(velto_add_assembly name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REFERENCES;FILES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REFERENCES;FILES;EXCLUDE")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cs)
+    foreach(excluded IN LISTS arg_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${excluded}/")
+    endforeach()
     list(APPEND sources ${PROJECT_SOURCE_DIR}/cmake/AheadOfTimeAnchor.cs ${VELTO_AHEAD_OF_TIME_PADDING})
     set(output ${VELTO_MANAGED_FOLDER}/${name}.dll)
     set(references)

@@ -1,5 +1,6 @@
 // The scripting tests: GoogleTest tests of the native side and, one test each, the C# tests of the test assembly, all
-// in one engine. `--build-data CONTENT DATA` builds the engine's data folder instead, as part of the build.
+// in one engine. `--build-data CONTENT DATA [SHARED_CONTENT FOLDER...]` builds the engine's data folder instead, as
+// part of the build, with the shaders of those folders of SHARED_CONTENT.
 #include "Core/Memory/MemoryManager.h"
 #include "Tests/Scripting/ManagedTests.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
@@ -23,9 +24,12 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     MemoryManager::ThreadInitialize();
     int result = EXIT_FAILURE;
-    if (argc == 4 && std::string_view(argv[1]) == "--build-data")
+    if (argc >= 4 && std::string_view(argv[1]) == "--build-data")
     {
-        const std::string error = ScriptingTestEngine::BuildData(argv[2], argv[3]);
+        SharedShaders shared;
+        if (argc >= 5)
+            shared = {.content = argv[4], .folders = std::vector<std::string>(argv + 5, argv + argc)};
+        const std::string error = ScriptingTestEngine::BuildData(argv[2], argv[3], shared);
         if (!error.empty())
             std::fprintf(stderr, "%s\n", error.c_str());
         result = error.empty() ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -47,7 +47,7 @@ void OffscreenDevice_Open(int width, int height)
     GetScreenManager()->SetSize(width, height);
 }
 
-// Textures and meshes give back what they hold of the device before it goes.
+// Textures, meshes and shaders (their linked programs) give back what they hold of the device before it goes.
 void ReleaseDeviceResourcesOf(ClassID classID)
 {
     std::vector<Object*> objects;
@@ -60,11 +60,14 @@ void OffscreenDevice_Close()
 {
     if (!s_Display)
         return;
+    // What the driver loaded while drawing, such as its shader compiler, stays loaded too.
+    KeepLoadedLibrariesLoaded();
     RenderTexture::SetActive(nullptr);
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->ReleaseAllTempBuffers();
     ReleaseDeviceResourcesOf(ClassID::Texture);
     ReleaseDeviceResourcesOf(ClassID::Mesh);
+    ReleaseDeviceResourcesOf(ClassID::Shader);
     CleanupGfxDevice();
     KeepLoadedLibrariesLoaded();
     s_Display->Close();

@@ -68,7 +68,8 @@ bool Report(const std::string& error)
 
 namespace ScriptingTestEngine
 {
-std::string BuildData(const std::string& contentFolder, const std::string& dataFolder)
+std::string BuildData(const std::string& contentFolder, const std::string& dataFolder,
+                      const SharedShaders& sharedShaders)
 {
     // The builder runs the scripts from the assemblies in the data folder.
     SetBaseFolder(dataFolder);
@@ -78,7 +79,10 @@ std::string BuildData(const std::string& contentFolder, const std::string& dataF
     std::string error;
     try
     {
-        BuildContent({.content = contentFolder, .data = dataFolder, .bundles = AppendPathName(dataFolder, "Bundles")});
+        BuildContent({.content = contentFolder,
+                      .data = dataFolder,
+                      .bundles = AppendPathName(dataFolder, "Bundles"),
+                      .sharedShaders = sharedShaders});
     }
     catch (const std::runtime_error& failure)
     {

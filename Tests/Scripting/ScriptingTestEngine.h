@@ -4,14 +4,17 @@
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"
+#include "Tools/Builder/BuildContent.h"
 
 #include <string>
 #include <string_view>
 
 namespace ScriptingTestEngine
 {
-// Builds the data folder from Tests/Content into `dataFolder`; answers an error text, empty on success.
-std::string BuildData(const std::string& contentFolder, const std::string& dataFolder);
+// Builds the data folder from Tests/Content, and the shared shaders, into `dataFolder`; answers an error text, empty on
+// success.
+std::string BuildData(const std::string& contentFolder, const std::string& dataFolder,
+                      const SharedShaders& sharedShaders = {});
 
 // False, with the reason printed, when the engine did not start.
 bool Start();

@@ -9,6 +9,7 @@
 #include "Tools/Builder/BuildContent.h"
 
 #include <algorithm>
+#include <array>
 
 template <class TransferFunction>
 void Swatch::Stop::Transfer(TransferFunction& transfer)
@@ -43,15 +44,14 @@ INSTANTIATE_OBJECT_TRANSFER(Holder);
 namespace
 {
 // The scripted part of the content, its levels and its resources, needs the script runtime, which these tests do
-// without.
-constexpr std::string_view kScriptedFolder = "Scripted";
-constexpr std::string_view kScriptedResourcesFolder = "Resources/Scripted";
+// without; the widgets' part also needs the game's shaders.
+constexpr std::array<std::string_view, 3> kScriptedFolders = {"Scripted", "Resources/Scripted", "Resources/Widgets"};
 constexpr std::string_view kScriptedLevel = ", Scripted/Rehearsal";
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)
 {
-    std::filesystem::remove_all(content / kScriptedFolder);
-    std::filesystem::remove_all(content / kScriptedResourcesFolder);
+    for (const std::string_view folder : kScriptedFolders)
+        std::filesystem::remove_all(content / folder);
     const std::string path = (content / "Settings.yaml").native();
     std::string settings;
     ASSERT_TRUE(ReadStringFromFile(settings, path));

@@ -24,7 +24,7 @@ struct MadeObjects
 void BuildContent(const BuildFolders& folders)
 {
     PathNamePersistentManager persistentManager;
-    ContentLibrary content(folders.content);
+    ContentLibrary content(folders.content, folders.sharedShaders);
     const OutputFolder data(folders.data);
 
     // What the builder makes itself outlives the files that place it.

@@ -4,12 +4,24 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+// Shaders of another content folder that join the content under the names they have there, as the game's own shaders
+// join the tests' data.
+struct SharedShaders
+{
+    std::filesystem::path content;
+    // Below `content`.
+    std::vector<std::string> folders;
+};
 
 struct BuildFolders
 {
     std::filesystem::path content;
     std::filesystem::path data;
     std::filesystem::path bundles;
+    SharedShaders sharedShaders = {};
 };
 
 void BuildContent(const BuildFolders& folders);

@@ -73,7 +73,7 @@ Object& SelectByClass(Object& target, std::string_view className, const SourceNo
 }
 } // namespace
 
-ContentLibrary::ContentLibrary(const fs::path& folder)
+ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& sharedShaders)
     : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
@@ -89,6 +89,17 @@ ContentLibrary::ContentLibrary(const fs::path& folder)
         AddFile(folder, file);
     for (const fs::path& file : shaderFiles)
         AddShaderFile(folder, file);
+    std::set<fs::path> sharedShaderFiles;
+    for (const std::string& sharedFolder : sharedShaders.folders)
+    {
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(sharedShaders.content / sharedFolder))
+        {
+            if (file.path().extension() == kShaderFileEnding)
+                sharedShaderFiles.insert(file.path());
+        }
+    }
+    for (const fs::path& file : sharedShaderFiles)
+        AddShaderFile(sharedShaders.content, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
     LoadScripts();

@@ -2,6 +2,7 @@
 // The format is described in docs/content.md.
 #pragma once
 
+#include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
 #include "Tools/Builder/ScriptLibrary.h"
 
@@ -23,7 +24,7 @@ enum class DocumentKind
 class ContentLibrary
 {
 public:
-    explicit ContentLibrary(const std::filesystem::path& folder);
+    explicit ContentLibrary(const std::filesystem::path& folder, const SharedShaders& sharedShaders = {});
 
     // The global managers.
     Document& GetSettings() { return m_Settings; }

@@ -9,11 +9,13 @@ namespace VeltoEngine.Testing
 {
 // The managed half of the test runner. The native half lists the tests, makes one of its own tests of each, and runs
 // one like this: Start, then a frame of the engine and Step for as long as they answer true, then Finish. A test is
-// a public method with [Test] or [PlayTest] of a class in this assembly, or one case of a method with [TestCase]s,
+// a public method with [Test] or [PlayTest] of a class in a test assembly (this one, and each loaded assembly whose name
+// ends in ".Tests", such as the game's), or one case of a method with [TestCase]s,
 // named "Method/N" for its Nth case; each run gets a new instance of the class, with NUnit's [SetUp] and [TearDown]
 // methods around it. Main thread only.
 public static class TestRunner
 {
+    const string kTestAssemblyEnding = ".Tests";
     static object fixture;
     static MethodInfo testMethod;
     static TestCaseAttribute testCase;
@@ -26,7 +28,7 @@ public static class TestRunner
     public static string[] ListTests()
     {
         var names = new List<string>();
-        foreach (Type type in typeof(TestRunner).Assembly.GetTypes())
+        foreach (Type type in TestTypes())
         {
             foreach (MethodInfo method in type.GetMethods(BindingFlags.Public | BindingFlags.Instance))
             {
@@ -41,6 +43,36 @@ public static class TestRunner
         return names.ToArray();
     }
 
+    static List<Assembly> TestAssemblies()
+    {
+        var assemblies = new List<Assembly> { typeof(TestRunner).Assembly };
+        foreach (Assembly assembly in AppDomain.CurrentDomain.GetAssemblies())
+        {
+            if (assembly != assemblies[0] && assembly.GetName().Name.EndsWith(kTestAssemblyEnding, StringComparison.Ordinal))
+                assemblies.Add(assembly);
+        }
+        return assemblies;
+    }
+
+    static List<Type> TestTypes()
+    {
+        var types = new List<Type>();
+        foreach (Assembly assembly in TestAssemblies())
+            types.AddRange(assembly.GetTypes());
+        return types;
+    }
+
+    static Type FindTestType(string fullName)
+    {
+        foreach (Assembly assembly in TestAssemblies())
+        {
+            Type type = assembly.GetType(fullName);
+            if (type != null)
+                return type;
+        }
+        return null;
+    }
+
     // Runs the test up to its first frame; true when it waits for one.
     public static bool Start(string name)
     {
@@ -50,7 +82,7 @@ public static class TestRunner
         frames = null;
         failure = null;
         int split = name.LastIndexOf('.');
-        Type type = split > 0 ? typeof(TestRunner).Assembly.GetType(name.Substring(0, split)) : null;
+        Type type = split > 0 ? FindTestType(name.Substring(0, split)) : null;
         string methodName = split > 0 ? name.Substring(split + 1) : name;
         int caseIndex = -1;
         int caseSplit = methodName.IndexOf('/');

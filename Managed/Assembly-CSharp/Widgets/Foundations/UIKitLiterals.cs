@@ -1,0 +1,34 @@
+// The toolkit's literal texts that more than one of its classes, or its shaders, must agree on. Each is defined here
+// once.
+public static class UIKitLiterals
+{
+    // The widget shaders' names: a base shader "Widgets/X" has the clipping forms "Widgets/X (HardClip)" and
+    // "Widgets/X (SoftClip)" (Content/Shaders/Widgets).
+    public const string kHardClipSuffix = " (HardClip)";
+    public const string kSoftClipSuffix = " (SoftClip)";
+    public const string kDepthShaderName = "Widgets/Depth";
+    // The soft clip's edge sharpness: the clip half size over the feather, for x and y.
+    public const string kClipSharpnessProperty = "_ClipSharpness";
+    // A shader whose name holds this expects colours already multiplied by their alpha.
+    public const string kPremultipliedShaderMark = "Premultiplied";
+
+    public const string kFirstBatchMeshName = "Widget batch A for ";
+    public const string kSecondBatchMeshName = "Widget batch B for ";
+    public const string kBatchObjectPrefix = "_UIDrawBatch [";
+    public const string kBatchObjectSuffix = "]";
+    public const string kBadBatchBuffersError = "Widget batch buffers disagree; vertices: ";
+    public const string kBatchTooLargeError = "Too many vertices for one widget batch: ";
+
+    public const string kLayerMismatchWarning =
+        "A widget's layer differs from its panel's; it takes the panel's layer, which its camera draws";
+    public const string kUpdateManagerName = "_UpdateManager";
+    public const string kNullBroadcastArgumentError = "A broadcast to the screen roots was given no argument";
+
+    // The path separator of data files and hierarchy paths, and what wraps a hierarchy path.
+    public const string kPathSeparator = "/";
+    public const string kHierarchyPathDelimiter = "\"";
+    public const string kEffectsVolumeKey = "UIKitEffectsVolume";
+    // What a type's display name leaves out at its start: the toolkit's prefix, or else the engine's namespace.
+    public const string kKitTypePrefix = "UI";
+    public const string kEngineTypePrefix = "VeltoEngine.";
+}

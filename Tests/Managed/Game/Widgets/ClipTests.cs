@@ -1,0 +1,126 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A panel that clips: widgets wholly outside are culled, one half outside is drawn in half, through the clipping
+// forms of the widget shaders.
+public class ClipTests
+{
+    static readonly Color kRed = new Color(1f, 0f, 0f, 1f);
+    static readonly Color32 kShownRed = new Color32(255, 0, 0, 255);
+
+    WidgetStage stage;
+
+    [SetUp]
+    public void OpenStage()
+    {
+        stage = WidgetStage.Open();
+    }
+
+    [TearDown]
+    public void CloseStage()
+    {
+        stage.Close();
+    }
+
+    static Mesh MeshOf(UIDrawBatch batch)
+    {
+        return batch.GetComponent<MeshFilter>().sharedMesh;
+    }
+
+    // The clip area is x -10..10, y -10..10; the quad sits across its right edge.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AHalfOutsideWidgetIsDrawnInHalf()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        stage.AddQuad("Across", WidgetStage.NewMaterial("Clipped"), new Vector2(10, 0), new Vector2(12, 6), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        stage.Save("clip-sharp");
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.IsTrue(batch.hasClipMaterial);
+        Assert.AreEqual("Widgets/Unlit Colored (HardClip)", batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(6, 0), "inside the clip area");
+        WidgetStage.AssertColor(kShownRed, stage.At(9, 2), "just inside its edge");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(11, 0), "just outside it");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, 0), "the clipped half");
+    }
+
+    // A widget wholly above the clip area leaves the batch and is not drawn.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AWidgetOutsideTheClipAreaIsCulled()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        Material shared = WidgetStage.NewMaterial("Culled");
+        stage.AddQuad("Inside", shared, Vector2.zero, new Vector2(6, 6), kRed, 0);
+        TestQuad outside = stage.AddQuad("Outside", shared, new Vector2(0, 20), new Vector2(6, 6), kRed, 1);
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(4, MeshOf(stage.panel.drawBatches[0]).vertexCount);
+        Assert.IsFalse(outside.isDrawn);
+        Assert.IsFalse(stage.panel.IsPointVisible(outside.transform.position));
+        Assert.IsTrue(stage.panel.IsPointVisible(stage.root.transform.position));
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, 20), "the culled widget");
+    }
+
+    // The soft form fades over the feather: full inside, nothing beyond the edge, part-way between.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AFeatheredClipFadesTowardsTheEdge()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        stage.panel.clipRect = new Vector4(0, 0, 40, 40);
+        stage.panel.clipFeather = new Vector2(10, 10);
+        stage.AddQuad("Wide", WidgetStage.NewMaterial("Soft"), Vector2.zero, new Vector2(60, 10), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        stage.Save("clip-soft");
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreEqual("Widgets/Unlit Colored (SoftClip)", batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(0, 0), "the middle");
+        WidgetStage.AssertColor(kShownRed, stage.At(-9, 0), "inside the feather");
+        Color32 fading = stage.At(15, 0);
+        Assert.Greater(fading.r, 64, "part-way through the feather");
+        Assert.Less(fading.r, 192, "part-way through the feather");
+        Assert.Greater(stage.At(12, 0).r, stage.At(18, 0).r, "fading outwards");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(22, 0), "beyond the edge");
+    }
+
+    // The first clip change culls at once; a later one holds culling off for a moment of real time, so that the items
+    // of a scrolled list, which move with it, are not dropped and added again every frame.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator MovingTheClipAreaPausesCulling()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        TestQuad quad = stage.AddQuad("Far", WidgetStage.NewMaterial("Paused"), new Vector2(0, 20), new Vector2(6, 6),
+                                      kRed, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.IsFalse(quad.isDrawn, "culled at once");
+
+        stage.panel.clipRect = new Vector4(0, 1, 20, 20);
+        quad.transform.localPosition = new Vector3(0, 21, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.IsTrue(quad.isDrawn, "drawn while the area moves");
+    }
+
+    // The batch takes the centre and half size; an unset size is the screen's.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABatchTakesTheCentreAndHalfSizeOfTheClipArea()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        stage.panel.clipRect = new Vector4(100, 50, 400, 200);
+        stage.AddQuad("Quad", WidgetStage.NewMaterial("Placed"), new Vector2(100, 50), new Vector2(4, 4), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreEqual(new Vector4(100, 50, 200, 100), batch.clipRect);
+        stage.panel.clipRect = new Vector4(3, 4, 0, 0);
+        Assert.AreEqual(new Vector4(3, 4, WidgetStage.kHalf, WidgetStage.kHalf), batch.clipRect);
+    }
+}
+}

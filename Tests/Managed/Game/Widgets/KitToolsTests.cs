@@ -1,0 +1,174 @@
+using System.Collections.Generic;
+using System.IO;
+using System.Reflection;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// The kit's shared operations on colours, objects, sounds and data files.
+public class KitToolsTests
+{
+    [Test]
+    public void ColourTagsPushPopAndStrip()
+    {
+        var stack = new List<Color> { Color.white };
+        Assert.AreEqual(8, UIKitTools.ParseColorTag("[ff8000]x", 0, stack, false));
+        Assert.AreEqual(2, stack.Count);
+        Assert.AreEqual(new Color(1f, 128 * 0.003921569f, 0f, 1f), stack[1]);
+        Assert.AreEqual(0, UIKitTools.ParseColorTag("[ff80zz]x", 0, stack, false));
+        Assert.AreEqual(3, UIKitTools.ParseColorTag("[-]", 0, stack, false));
+        Assert.AreEqual(3, UIKitTools.ParseColorTag("[-]", 0, stack, false));
+        Assert.AreEqual(1, stack.Count, "the base colour stays");
+
+        // A pushed colour takes the inherited alpha; premultiplied, its channels are scaled by it too.
+        var faded = new List<Color> { new Color(1, 1, 1, 0.5f) };
+        UIKitTools.ParseColorTag("[FFFFFF]", 0, faded, true);
+        Assert.AreEqual(new Color(0.5f, 0.5f, 0.5f, 0.25f), faded[1]);
+
+        Assert.AreEqual("abc", UIKitTools.StripColorTags("a[ff0000]b[-]c"));
+        Assert.AreEqual("ab", UIKitTools.StripColorTags("a[zzzzzz]b"));
+        Assert.AreEqual("[ab]", UIKitTools.StripColorTags("[ab]"));
+        Assert.AreEqual("FF8000", UIKitTools.EncodeHexColor(new Color(1, 0.5f, 0, 1)));
+    }
+
+    [Test]
+    public void HierarchiesAreWalkedAndNamed()
+    {
+        var top = new GameObject("Top");
+        GameObject middle = UIKitTools.AddChild(top);
+        middle.name = "Middle";
+        GameObject leaf = UIKitTools.AddChild(middle);
+        leaf.name = "Leaf";
+        Assert.AreEqual("\"Top/Middle/Leaf\"", UIKitTools.GetHierarchyPath(leaf));
+        Assert.AreSame(top, UIKitTools.GetTopmostObject(leaf));
+        Assert.IsTrue(UIKitTools.IsDescendant(top.transform, leaf.transform));
+        Assert.IsTrue(UIKitTools.IsDescendant(leaf.transform, leaf.transform));
+        Assert.IsFalse(UIKitTools.IsDescendant(leaf.transform, top.transform));
+        UIPanelClip panel = top.AddComponent<UIPanelClip>();
+        Assert.AreSame(panel, UIKitTools.FindInParents<UIPanelClip>(leaf));
+        Assert.AreEqual("PanelClip", UIKitTools.TypeDisplayName(typeof(UIPanelClip)));
+        Assert.AreEqual("Camera", UIKitTools.TypeDisplayName(typeof(Camera)));
+    }
+
+    // A new widget goes in front of those below the parent; a touch collider lies in front of them by their depth.
+    [Test]
+    public void WidgetsAndCollidersAreAddedInFront()
+    {
+        var top = new GameObject("Top");
+        top.layer = 9;
+        Assert.AreEqual(0, UIKitTools.NextFreeDepth(top));
+        TestQuad made = UIKitTools.AddWidget<TestQuad>(top);
+        Assert.AreEqual(0, made.depth);
+        made.depth = 3;
+        TestQuad next = UIKitTools.AddWidget<TestQuad>(top);
+        Assert.AreEqual(4, next.depth);
+        Assert.AreEqual(new Vector3(100, 100, 1), next.transform.localScale);
+        Assert.AreEqual(9, next.gameObject.layer);
+        Assert.AreEqual("TestQuad", next.name.Substring(next.name.LastIndexOf('.') + 1));
+
+        next.depth = 2;
+        BoxCollider existing = top.AddComponent<BoxCollider>();
+        BoxCollider box = UIKitTools.FitTouchCollider(top);
+        Assert.AreSame(existing, box, "a box collider is kept");
+        Assert.AreEqual(new Vector3(0, 0, -1), box.center, "four depth levels in front");
+        Assert.AreEqual(new Vector3(100, 100, 0), box.size);
+    }
+
+    [Test]
+    public void ActivatingABranchWakesItDownToTheFirstLevelThatWasOn()
+    {
+        var top = new GameObject("Top");
+        GameObject a = UIKitTools.AddChild(top);
+        GameObject b = UIKitTools.AddChild(a);
+        GameObject c = UIKitTools.AddChild(b);
+        GameObject d = UIKitTools.AddChild(b);
+        a.SetActive(false);
+        b.SetActive(false);
+        d.SetActive(false);
+        UIKitTools.SetActive(a, true);
+        Assert.IsTrue(c.activeInHierarchy);
+        Assert.IsFalse(d.activeSelf, "b's children were left as they were");
+        UIKitTools.SetActive(a, false);
+        Assert.IsTrue(b.activeSelf);
+        Assert.IsFalse(b.activeInHierarchy);
+    }
+
+    // A first write of the default volume is still a write after the stored value is read. The kit reads the store
+    // once a run; the test starts the run's reading again.
+    [Test]
+    public void TheEffectsVolumeIsStoredOnce()
+    {
+        typeof(UIKitTools).GetField("effectsVolumeLoaded", BindingFlags.NonPublic | BindingFlags.Static)
+            .SetValue(null, false);
+        string folder = Path.Combine(Path.GetTempPath(), "kit-prefs-" + System.Guid.NewGuid().ToString("N"));
+        Directory.CreateDirectory(folder);
+        Device.OpenPreferences(Path.Combine(folder, "preferences.txt"));
+        PlayerPrefs.SetFloat(UIKitLiterals.kEffectsVolumeKey, 0.25f);
+        UIKitTools.effectsVolume = 1f;
+        Assert.AreEqual(1f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0));
+        Assert.AreEqual(1f, UIKitTools.effectsVolume);
+        UIKitTools.effectsVolume = 0.5f;
+        Assert.AreEqual(0.5f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0));
+        Device.ClosePreferences();
+        Directory.Delete(folder, true);
+    }
+
+    // With no listener in the scene, the first sound puts one on the camera, and one source there plays every sound;
+    // what the volume makes inaudible does not play.
+    [Test]
+    public void SoundsPlayThroughOneSourceBesideTheListener()
+    {
+        AudioClip clip = AudioClip.Create("Tick", 441, 1, 44100, false, false);
+        Assert.IsNull(UIKitTools.PlaySound(clip, 1f), "no listener and no camera");
+        var eye = new GameObject("Eye", typeof(Camera));
+        AudioSource source = UIKitTools.PlaySound(clip, 1f, 1.5f);
+        Assert.IsNotNull(source);
+        Assert.AreSame(eye, source.gameObject);
+        Assert.IsNotNull(eye.GetComponent<AudioListener>());
+        Assert.AreSame(source, UIKitTools.PlaySoundDefault(clip));
+        Assert.AreEqual(1, eye.GetComponents<AudioSource>().Length);
+        Assert.IsNull(UIKitTools.PlaySound(clip, 0.01f / UIKitTools.effectsVolume));
+        Assert.IsNull(UIKitTools.PlaySound(null, 1f));
+    }
+
+    [Test]
+    public void DataFilesStayInTheirFolderAndAreReplacedWhole()
+    {
+        Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", new byte[] { 1, 2, 3 }));
+        Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", new byte[] { 4 }));
+        CollectionAssert.AreEqual(new byte[] { 4 }, UIKitTools.ReadDataFile("kit-note.bin"));
+        string folder = Application.persistentDataPath;
+        CollectionAssert.AreEqual(new byte[] { 4 }, File.ReadAllBytes(folder + "/kit-note.bin"));
+        Assert.IsFalse(File.Exists(folder + "/kit-note.bin.writing"));
+        Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", null));
+        Assert.IsNull(UIKitTools.ReadDataFile("kit-note.bin"));
+        Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", null), "deleting what is not there");
+
+        foreach (string outside in new[] { "../escaped.bin", "/tmp/escaped.bin", "a/../../escaped.bin", "", null })
+        {
+            Assert.IsFalse(UIKitTools.WriteDataFile(outside, new byte[] { 1 }), outside);
+            Assert.IsNull(UIKitTools.ReadDataFile(outside), outside);
+        }
+        Assert.IsFalse(File.Exists(Path.GetDirectoryName(folder) + "/escaped.bin"));
+        Assert.IsFalse(UIKitTools.WriteDataFile("missing-folder/kit-note.bin", new byte[] { 1 }), "an error is false");
+    }
+
+    [Test]
+    public void ValuesAndDestruction()
+    {
+        Assert.AreEqual(3, UIKitTools.RandomRange(3, 3));
+        for (int i = 0; i < 20; ++i)
+            Assert.That(UIKitTools.RandomRange(1, 2), Is.InRange(1, 2));
+        Assert.AreEqual(new Vector3(1, -2, 3), UIKitTools.RoundVector(new Vector3(1.4f, -1.6f, 2.5f + 0.1f)));
+        Assert.AreEqual(new Color(0.25f, 0.5f, 0, 0.5f), UIKitTools.PremultiplyColor(new Color(0.5f, 1, 0, 0.5f)));
+
+        var parent = new GameObject("Parent");
+        GameObject child = UIKitTools.AddChild(parent);
+        UIKitTools.Destroy(child);
+        Assert.AreEqual(0, parent.transform.childCount, "detached at once, destroyed at the end of the frame");
+        UIKitTools.Destroy(null);
+    }
+}
+}

@@ -1,0 +1,203 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Panels batching widgets into meshes that the engine draws, read back as pixels.
+public class PanelTests
+{
+    static readonly Color kRed = new Color(1f, 0f, 0f, 1f);
+    static readonly Color kGreen = new Color(0f, 1f, 0f, 1f);
+    static readonly Color kBlue = new Color(0f, 0f, 1f, 1f);
+
+    WidgetStage stage;
+
+    [SetUp]
+    public void OpenStage()
+    {
+        stage = WidgetStage.Open();
+    }
+
+    [TearDown]
+    public void CloseStage()
+    {
+        stage.Close();
+    }
+
+    static Mesh MeshOf(UIDrawBatch batch)
+    {
+        return batch.GetComponent<MeshFilter>().sharedMesh;
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TwoWidgetsOfOneMaterialAreOneBatchInDepthOrder()
+    {
+        Material shared = WidgetStage.NewMaterial("Shared");
+        stage.AddQuad("Front", shared, new Vector2(4, 0), new Vector2(20, 10), kGreen, 1);
+        stage.AddQuad("Back", shared, new Vector2(-10, 0), new Vector2(20, 10), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        stage.Save("one-batch");
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreSame(shared, batch.material);
+        Mesh mesh = MeshOf(batch);
+        Assert.AreEqual(8, mesh.vertexCount);
+        Assert.AreEqual(4, batch.triangleCount);
+        // Panel space, the lower depth first, corners top-right, bottom-right, bottom-left, top-left.
+        CollectionAssert.AreEqual(
+            new[] {
+                new Vector3(0, 5, 0), new Vector3(0, -5, 0), new Vector3(-20, -5, 0), new Vector3(-20, 5, 0),
+                new Vector3(14, 5, 0), new Vector3(14, -5, 0), new Vector3(-6, -5, 0), new Vector3(-6, 5, 0)
+            },
+            mesh.vertices);
+        CollectionAssert.AreEqual(new[] { 0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4 }, mesh.triangles);
+        Assert.AreEqual(new Color32(255, 0, 0, 255), mesh.colors32[0]);
+
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-15, 0), "the back widget alone");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(-3, 0), "the front one over it");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, 8), "above both");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(20, 0), "right of both");
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator EachMaterialHasItsOwnBatchWithItsWidgetsInDepthOrder()
+    {
+        Material a = WidgetStage.NewMaterial("A");
+        Material b = WidgetStage.NewMaterial("B");
+        stage.AddQuad("A2", a, new Vector2(0, 10), new Vector2(8, 8), kBlue, 2);
+        stage.AddQuad("B1", b, new Vector2(0, 0), new Vector2(8, 8), kGreen, 1);
+        stage.AddQuad("A0", a, new Vector2(0, -10), new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(2, stage.panel.drawBatches.count);
+        UIDrawBatch batchA = stage.panel.FindBatch(a, false);
+        Assert.AreEqual(8, MeshOf(batchA).vertexCount);
+        Assert.AreEqual(new Color32(255, 0, 0, 255), MeshOf(batchA).colors32[0], "depth 0 comes first");
+        Assert.AreEqual(new Color32(0, 0, 255, 255), MeshOf(batchA).colors32[4]);
+        Assert.AreEqual(4, MeshOf(stage.panel.FindBatch(b, false)).vertexCount);
+        WidgetStage.AssertColor(new Color32(0, 0, 255, 255), stage.At(0, 10), "A at depth 2");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "B");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, -10), "A at depth 0");
+    }
+
+    // A widget under a root without a panel makes one there; a widget that is its own root finds none.
+    [Test]
+    public void AWidgetFindsOrMakesThePanelOfItsRoot()
+    {
+        Material material = WidgetStage.NewMaterial("Plain");
+        var top = new GameObject("Top");
+        TestQuad child = WidgetStage.AddQuad("Child", material, Vector2.zero, Vector2.one, kRed, 0, top.transform);
+        UIPanelClip made = top.GetComponent<UIPanelClip>();
+        Assert.IsNotNull(made);
+        Assert.AreSame(made, child.panel);
+        CollectionAssert.Contains(made.widgets, child);
+
+        var alone = new GameObject("Alone");
+        TestQuad lonely = alone.AddComponent<TestQuad>();
+        lonely.material = material;
+        Assert.IsNull(UIPanelClip.Find(alone.transform));
+        Assert.IsNull(alone.GetComponent<UIPanelClip>());
+        Assert.IsNull(lonely.panel);
+    }
+
+    // Nothing changed, so nothing is uploaded: the batch keeps the mesh it filled. A colour change fills the other.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnIdleFrameUploadsNothingAndAChangeFillsTheOtherMesh()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Idle"), Vector2.zero, new Vector2(10, 10), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Mesh first = MeshOf(batch);
+        quad.transform.localPosition = new Vector3(0.0001f, 0, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(first, MeshOf(batch), "a move too small to see, then an idle frame");
+
+        quad.color = kGreen;
+        yield return new WaitForEndOfFrame();
+        Assert.AreNotSame(first, MeshOf(batch), "the two meshes alternate");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "the new colour");
+    }
+
+    // A widget whose alpha falls to the threshold leaves the batch once and stays out; the last one gone takes the
+    // batch with it.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AFadedWidgetLeavesTheBatchAndTheLastOneTakesTheBatch()
+    {
+        Material shared = WidgetStage.NewMaterial("Fading");
+        TestQuad kept = stage.AddQuad("Kept", shared, new Vector2(-10, 0), new Vector2(8, 8), kRed, 0);
+        TestQuad faded = stage.AddQuad("Faded", shared, new Vector2(10, 0), new Vector2(8, 8), kGreen, 1);
+        yield return new WaitForEndOfFrame();
+
+        faded.alpha = 0.001f;
+        yield return new WaitForEndOfFrame();
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreEqual(4, MeshOf(batch).vertexCount);
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "faded out");
+        Assert.IsFalse(faded.RefreshGeometry(stage.panel, true), "an invisible widget stays quiet");
+
+        kept.alpha = 0f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0, stage.panel.drawBatches.count);
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-10, 0), "nothing left");
+    }
+
+    // The panel's alpha multiplies the widgets'; it is clamped, and setting it again changes nothing.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ThePanelAlphaFadesEveryWidget()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Half"), Vector2.zero, new Vector2(10, 10), kRed, 0);
+        stage.panel.alpha = 1.5f;
+        Assert.AreEqual(1f, stage.panel.alpha);
+        stage.panel.alpha = 0.5f;
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(0.5f, quad.effectiveAlpha);
+        Color32 shown = stage.At(0, 0);
+        Assert.AreEqual(128f, shown.r, 1f, "half the red over black");
+        Mesh before = MeshOf(stage.panel.drawBatches[0]);
+        stage.panel.alpha = 0.5f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(before, MeshOf(stage.panel.drawBatches[0]), "the same alpha rebuilds nothing");
+    }
+
+    // Disabling destroys every batch object, and the widgets stay registered; enabling makes them again.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DisablingThePanelDestroysItsBatchesAndEnablingRestoresThem()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Switched"), Vector2.zero, new Vector2(10, 10), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        GameObject batchObject = stage.panel.drawBatches[0].gameObject;
+
+        stage.panel.enabled = false;
+        yield return new WaitForEndOfFrame();
+        Assert.IsTrue(batchObject == null);
+        CollectionAssert.Contains(stage.panel.widgets, quad);
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, 0), "nothing drawn while off");
+
+        stage.panel.enabled = true;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "drawn again");
+    }
+
+    // Registering and changing the depth in one frame sorts once; a later depth change re-sorts and rebuilds.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ANewDepthReordersTheBatch()
+    {
+        Material shared = WidgetStage.NewMaterial("Sorted");
+        TestQuad red = stage.AddQuad("Red", shared, Vector2.zero, new Vector2(10, 10), kRed, 0);
+        stage.AddQuad("Green", shared, Vector2.zero, new Vector2(10, 10), kGreen, 1);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "green on top");
+
+        red.depth = 5;
+        red.depth = 5;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "red on top");
+        Assert.AreSame(red, stage.panel.widgets[1]);
+    }
+}
+}

@@ -1,0 +1,129 @@
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A widget's own state: pivot, pixel snapping, its geometry buffer and its panel.
+public class WidgetTests
+{
+    static TestQuad MakeQuad(Vector3 position, Vector3 scale)
+    {
+        var top = new GameObject("Interface");
+        TestQuad quad = WidgetStage.AddQuad("Quad", WidgetStage.NewMaterial("Plain"), Vector2.zero, Vector2.one,
+                                            Color.white, 0, top.transform);
+        quad.transform.localPosition = position;
+        quad.transform.localScale = scale;
+        return quad;
+    }
+
+    [Test]
+    public void ChangingThePivotKeepsTheQuadWhereItIs()
+    {
+        TestQuad quad = MakeQuad(new Vector3(0, 0, 3), new Vector3(40, 20, 1));
+        Vector3[] before = UIKitMath.GetWidgetWorldCorners(quad);
+        quad.pivot = UIWidget.PivotPoint.PinTopLeft;
+        CollectionAssert.AreEqual(before, UIKitMath.GetWidgetWorldCorners(quad));
+        Assert.AreEqual(new Vector3(-20, 10, 3), quad.transform.localPosition);
+    }
+
+    // Halves of the content size, with padding left, top, right, bottom of zero.
+    [TestCase(UIWidget.PivotPoint.PinTopLeft, 0f, 0f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, -0.5f, 0.5f)]
+    [TestCase(UIWidget.PivotPoint.PinBottomRight, -1f, 1f)]
+    [TestCase(UIWidget.PivotPoint.PinRight, -1f, 0.5f)]
+    [TestCase(UIWidget.PivotPoint.PinBottom, -0.5f, 1f)]
+    public void ThePivotShiftsTheUnitBox(UIWidget.PivotPoint pivot, float x, float y)
+    {
+        TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        quad.pivot = pivot;
+        Assert.AreEqual(new Vector2(x, y), quad.pivotShift);
+    }
+
+    // An odd width centred across its origin gets a half pixel; an even height does not.
+    [Test]
+    public void SnappingPutsTheEdgesOnWholePixels()
+    {
+        TestQuad quad = MakeQuad(new Vector3(10.3f, 7.6f, 0.4f), new Vector3(25.2f, 23.8f, 1));
+        quad.SnapToPixels();
+        Assert.AreEqual(new Vector3(25, 24, 1), quad.transform.localScale);
+        Assert.AreEqual(new Vector3(10.5f, 8, 0), quad.transform.localPosition);
+
+        var plain = new GameObject("Plain");
+        plain.transform.localPosition = new Vector3(1.4f, 2.6f, 0);
+        UIKitTools.SnapToPixels(plain.transform);
+        Assert.AreEqual(new Vector3(1, 3, 0), plain.transform.localPosition);
+    }
+
+    [Test]
+    public void TheBufferShiftsAndProjectsItsQuadIntoThePanel()
+    {
+        var geometry = new UIWidgetGeometry();
+        geometry.ProjectToPanel(Matrix4x4.identity);
+        Assert.AreEqual(Vector3.zero, geometry.panelNormal, "an empty buffer keeps its normal");
+        Assert.IsFalse(geometry.hasPanelCopy);
+
+        foreach (Vector3 corner in new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, -1, 0), new Vector3(0, -1, 0) })
+        {
+            geometry.positions.Add(corner);
+            geometry.texCoords.Add(Vector2.zero);
+            geometry.colors.Add(new Color32(1, 2, 3, 4));
+        }
+        geometry.ShiftVertices(new Vector3(-0.5f, 0.5f, 0));
+        geometry.ProjectToPanel(Matrix4x4.identity);
+        Assert.IsTrue(geometry.hasPanelCopy);
+        CollectionAssert.AreEqual(
+            new[] { new Vector3(-0.5f, 0.5f, 0), new Vector3(0.5f, 0.5f, 0), new Vector3(0.5f, -0.5f, 0), new Vector3(-0.5f, -0.5f, 0) },
+            geometry.panelPositions.ToArray());
+        Assert.AreEqual(new Vector3(0, 0, -1), geometry.panelNormal);
+        Assert.AreEqual(new Vector4(1, 0, 0, -1), geometry.panelTangent);
+
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        var colors = new UIKitList<Color32>();
+        geometry.CopyToBatch(positions, texCoords, colors, null, null);
+        Assert.AreEqual(new[] { 4, 4, 4 }, new[] { positions.count, texCoords.count, colors.count });
+        var normals = new UIKitList<Vector3>();
+        var tangents = new UIKitList<Vector4>();
+        geometry.CopyToBatch(positions, texCoords, colors, normals, tangents);
+        Assert.AreEqual(new[] { 8, 4, 4 }, new[] { positions.count, normals.count, tangents.count });
+
+        geometry.Reset();
+        Assert.IsFalse(geometry.hasContent);
+        Assert.AreEqual(32, geometry.positions.items.Length, "the storage stays");
+    }
+
+    // The widget takes its panel's layer, with a warning; an unchanged colour marks nothing.
+    [Test]
+    public void AWidgetTakesThePanelsLayer()
+    {
+        var top = new GameObject("Interface");
+        top.layer = 8;
+        top.AddComponent<UIPanelClip>();
+        var holder = new GameObject("Quad");
+        holder.transform.parent = top.transform;
+        TestQuad quad = holder.AddComponent<TestQuad>();
+        Play.CaptureLog();
+        quad.material = WidgetStage.NewMaterial("Layered");
+        Assert.AreEqual(8, holder.layer);
+        Assert.AreEqual(new[] { UIKitLiterals.kLayerMismatchWarning }, Play.LoggedMessages());
+    }
+
+    // A widget moved under another panel leaves the first one's list for the second's.
+    [Test]
+    public void AMovedWidgetFindsItsNewPanel()
+    {
+        TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        UIPanelClip first = quad.panel;
+        var other = new GameObject("Other");
+        UIPanelClip second = other.AddComponent<UIPanelClip>();
+        quad.transform.parent = other.transform;
+        Material material = quad.material;
+        UIKitTools.RefreshWidgetParents(other);
+        CollectionAssert.DoesNotContain(first.widgets, quad);
+        quad.material = material;
+        Assert.AreSame(second, quad.panel);
+        CollectionAssert.Contains(second.widgets, quad);
+    }
+}
+}
