@@ -5,7 +5,7 @@
 #include "Core/Containers/List.h"
 #include "Objects/NamedObject.h"
 
-struct MessageDefinition;
+class MessageDefinition;
 
 class Motion : public NamedObject
 {

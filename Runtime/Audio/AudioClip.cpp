@@ -15,8 +15,8 @@ void AudioClip::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(4);
-    transfer.Transfer(m_Format, "m_Format", kMetaNotEditable);
-    transfer.Transfer(m_Type, "m_Type", kMetaNotEditable);
+    transfer.TransferWithTypeName(m_Format, "m_Format", "SInt32", kMetaNotEditable);
+    transfer.TransferWithTypeName(m_Type, "m_Type", "SInt32", kMetaNotEditable);
     transfer.Transfer(m_3D, "m_3D", kMetaNotEditable);
     transfer.Transfer(m_UseHardware, "m_UseHardware", kMetaNotEditable);
     transfer.Align();
@@ -275,6 +275,8 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples)
                           static_cast<int>(frames - written)),
                    GetInstanceID());
     // The mixer may be reading the current sound: the written one replaces it whole.
+    if (written <= 0)
+        return true;
     auto sound = std::make_shared<SoundData>(*m_Sound);
     std::copy_n(data.begin(), written * sound->channels,
                 sound->samples.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * sound->channels);

@@ -12,7 +12,10 @@ namespace
 class ScriptFilter final : public AudioVoiceFilter
 {
 public:
-    explicit ScriptFilter(Behaviour& behaviour) : m_Call(behaviour) {}
+    explicit ScriptFilter(Behaviour& behaviour)
+        : m_Call(behaviour, AudioMixer::kOutputChannels, AudioMixer::kBlockFrames)
+    {
+    }
     void Process(std::span<float> frames, int channels) override { m_Call.Call(frames, channels); }
 
 private:

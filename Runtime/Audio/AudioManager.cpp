@@ -33,11 +33,11 @@ template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Volume, "m_Volume");
+    transfer.Transfer(m_Volume, "m_Volume", kMetaScriptField);
     transfer.Transfer(m_RolloffScale, "Rolloff Scale");
     transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
     transfer.Transfer(m_DopplerFactor, "Doppler Factor");
-    transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.TransferWithTypeName(m_DefaultSpeakerMode, "Default Speaker Mode", "SInt32");
     transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
     transfer.Transfer(m_DisableAudio, "m_DisableAudio");
 }

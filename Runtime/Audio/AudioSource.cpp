@@ -38,7 +38,7 @@ void AudioSource::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_MinDistance, "MinDistance");
     transfer.Transfer(m_MaxDistance, "MaxDistance");
     transfer.Transfer(m_Pan2D, "Pan2D");
-    transfer.Transfer(m_RolloffMode, "rolloffMode");
+    transfer.TransferWithTypeName(m_RolloffMode, "rolloffMode", "SInt32");
     transfer.Transfer(m_BypassEffects, "BypassEffects");
     transfer.Transfer(m_BypassListenerEffects, "BypassListenerEffects");
     transfer.Transfer(m_BypassReverbZones, "BypassReverbZones");

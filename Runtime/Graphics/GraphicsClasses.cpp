@@ -1,6 +1,7 @@
 #include "Graphics/GraphicsClasses.h"
 
 #include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/CameraGrabPasses.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Cameras/RenderTextureCameraTargets.h"
@@ -15,6 +16,8 @@
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Objects/ObjectClass.h"
 
@@ -28,8 +31,16 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<Renderer>({.initialize = Renderer::InitializeClass,
                                    .postInitialize = Renderer::PostInitializeClass,
                                    .cleanUp = Renderer::CleanupClass});
-    RegisterObjectClass<Camera>(
-        {.initialize = RenderTextureCameraTargets::Install, .cleanUp = RenderTextureCameraTargets::Uninstall});
+    RegisterObjectClass<Camera>({.initialize =
+                                     [] {
+                                         RenderTextureCameraTargets::Install();
+                                         CameraGrabPasses::Install();
+                                     },
+                                 .cleanUp =
+                                     [] {
+                                         CameraGrabPasses::Uninstall();
+                                         RenderTextureCameraTargets::Uninstall();
+                                     }});
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
     RegisterObjectClass<LODGroup>();
@@ -37,4 +48,11 @@ void RegisterGraphicsClasses()
     RegisterObjectClass<MeshRenderer>({.initialize = MeshRenderer::InitializeClass});
     RegisterObjectClass<SkinnedMeshRenderer>({.initialize = SkinnedMeshRenderer::InitializeClass});
     RegisterTextureClasses();
+}
+
+void ReloadGraphicsResources()
+{
+    ReloadAllTextures(true, true, true);
+    ReloadAllShaders();
+    RenderTexture::ReleaseAll();
 }

@@ -1,9 +1,8 @@
 #include "Player/GfxDeviceSetup.h"
 
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Graphics/Textures/RenderBufferManager.h"
-#include "Graphics/Textures/RenderTexture.h"
-#include "Graphics/Textures/Texture.h"
 #include "Objects/Settings/PlayerSettings.h"
 
 #include <memory>
@@ -13,14 +12,6 @@ namespace
 constexpr int kTargetGLES11 = 0;
 
 std::unique_ptr<GfxDevice> s_Device;
-
-// After a lost context the device has made its vertex buffers again; the textures upload again and the render
-// textures make their surfaces when next used.
-void ReloadGraphicsResources()
-{
-    ReloadAllTextures(true, true, true);
-    RenderTexture::ReleaseAll();
-}
 } // namespace
 
 int GetRendererKindForSettings(int targetGlesGraphics)

@@ -13,6 +13,7 @@
 #include <mono/metadata/object.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -31,26 +32,6 @@ AudioCustomFilterHook GetAudioCustomFilterHook()
     return s_Hook;
 }
 
-AudioFilterReadCall::AudioFilterReadCall(Behaviour& scriptBehaviour)
-    : m_Domain(mono_domain_get()), m_BehaviourID(scriptBehaviour.GetInstanceID())
-{
-    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(scriptBehaviour);
-    const ScriptingMethod* method = behaviour.GetMethod(ScriptMethod::OnAudioFilterRead);
-    MonoObject* instance = behaviour.GetInstance();
-    if (method == nullptr || instance == nullptr)
-        return;
-    m_Method = method->method;
-    m_Instance = ScriptingGCHandleNew(instance);
-}
-
-AudioFilterReadCall::~AudioFilterReadCall()
-{
-    for (const auto& [length, array] : m_Arrays)
-        ScriptingGCHandleFree(array);
-    if (m_Instance != 0)
-        ScriptingGCHandleFree(m_Instance);
-}
-
 namespace
 {
 MonoArray* GetArray(std::map<std::size_t, std::uint32_t>& arrays, MonoDomain* domain, std::size_t length)
@@ -65,18 +46,56 @@ MonoArray* GetArray(std::map<std::size_t, std::uint32_t>& arrays, MonoDomain* do
 }
 } // namespace
 
+AudioFilterReadCall::AudioFilterReadCall(Behaviour& scriptBehaviour, int channels, int maxFrames)
+    : m_Domain(mono_domain_get()), m_BehaviourID(scriptBehaviour.GetInstanceID()),
+      m_MaxFrames(std::bit_floor(static_cast<std::size_t>(std::max(maxFrames, 1))))
+{
+    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(scriptBehaviour);
+    const ScriptingMethod* method = behaviour.GetMethod(ScriptMethod::OnAudioFilterRead);
+    MonoObject* instance = behaviour.GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return;
+    m_Method = method->method;
+    m_Instance = ScriptingGCHandleNew(instance);
+    for (std::size_t frames = 1; frames <= m_MaxFrames; frames *= 2)
+        GetArray(m_Arrays, static_cast<MonoDomain*>(m_Domain),
+                 frames * static_cast<std::size_t>(std::max(channels, 1)));
+}
+
+AudioFilterReadCall::~AudioFilterReadCall()
+{
+    for (const auto& [length, array] : m_Arrays)
+        ScriptingGCHandleFree(array);
+    if (m_Instance != 0)
+        ScriptingGCHandleFree(m_Instance);
+}
+
 bool AudioFilterReadCall::Call(std::span<float> samples, int channels)
 {
-    const bool onMainThread = Thread::IsMainThread();
     MonoDomain* domain = static_cast<MonoDomain*>(m_Domain);
-    if (m_Method == nullptr || (!onMainThread && AttachCurrentThreadToScripting(domain) == nullptr))
+    if (m_Method == nullptr || channels < 1 || !KeepCurrentThreadAttachedToScripting(domain))
     {
-        if (m_Method != nullptr && !std::exchange(m_HasToldOfAttachment, true))
+        if (m_Method != nullptr && channels >= 1 && !std::exchange(m_HasToldOfAttachment, true))
             LogError("OnAudioFilterRead cannot run: too many threads run scripts", m_BehaviourID);
         std::fill(samples.begin(), samples.end(), 0.0f);
         return false;
     }
-    MonoArray* array = GetArray(m_Arrays, domain, samples.size());
+    const std::size_t width = static_cast<std::size_t>(channels);
+    bool called = true;
+    for (std::size_t done = 0; done < samples.size() / width && called;)
+    {
+        const std::size_t frames = std::min(std::bit_floor(samples.size() / width - done), m_MaxFrames);
+        called = CallPiece(samples.subspan(done * width, frames * width), channels);
+        done += frames;
+    }
+    if (!called)
+        std::fill(samples.begin(), samples.end(), 0.0f);
+    return called;
+}
+
+bool AudioFilterReadCall::CallPiece(std::span<float> samples, int channels)
+{
+    MonoArray* array = GetArray(m_Arrays, static_cast<MonoDomain*>(m_Domain), samples.size());
     float* data = reinterpret_cast<float*>(mono_array_addr_with_size(array, sizeof(float), 0));
     std::memcpy(data, samples.data(), samples.size_bytes());
     ScriptingArguments arguments;
@@ -88,13 +107,8 @@ bool AudioFilterReadCall::Call(std::span<float> samples, int channels)
     if (exception != nullptr)
     {
         LogException(exception, m_BehaviourID);
-        std::fill(samples.begin(), samples.end(), 0.0f);
+        return false;
     }
-    else
-    {
-        std::memcpy(samples.data(), data, samples.size_bytes());
-    }
-    if (!onMainThread)
-        DetachCurrentThreadFromScripting();
-    return exception == nullptr;
+    std::memcpy(samples.data(), data, samples.size_bytes());
+    return true;
 }

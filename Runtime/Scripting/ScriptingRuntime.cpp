@@ -4,6 +4,7 @@
 #include "Scripting/AheadOfTimeCode.h"
 #include "Scripting/LivenessState.h"
 #include "Scripting/ScriptingTypes.h"
+#include "Scripting/ThreadAttachment.h"
 
 #include <mono/metadata/loader.h>
 #include <mono/metadata/mono-config.h>
@@ -94,6 +95,7 @@ void CleanupMonoRuntime()
 {
     if (s_RootDomain == nullptr)
         return;
+    ForgetThreadsAttachedToScripting();
     mono_jit_cleanup(mono_get_root_domain());
     s_RootDomain = nullptr;
     s_AssemblyFolders.clear();

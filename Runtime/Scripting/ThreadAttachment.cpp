@@ -21,6 +21,31 @@ struct AttachedThread
 Mutex s_Mutex;
 std::array<AttachedThread, kMaxAttachedThreads> s_Threads;
 
+// Counts the runtimes' shut-downs, so that a kept attachment outliving one leaves it alone.
+int s_Generation = 0;
+
+// A thread's attachment for its life; detached as the thread ends.
+struct KeptAttachment
+{
+    bool attached = false;
+    int generation = 0;
+
+    ~KeptAttachment()
+    {
+        if (!attached)
+            return;
+        bool isCurrent = false;
+        {
+            const ScopedLock lock(s_Mutex);
+            isCurrent = generation == s_Generation;
+        }
+        if (isCurrent)
+            DetachCurrentThreadFromScripting();
+    }
+};
+
+thread_local KeptAttachment t_Kept;
+
 AttachedThread* FindCurrentThread()
 {
     for (AttachedThread& slot : s_Threads)
@@ -76,4 +101,23 @@ ScopedThreadAttach::~ScopedThreadAttach()
 {
     if (m_Handle != nullptr)
         DetachCurrentThreadFromScripting();
+}
+
+bool KeepCurrentThreadAttachedToScripting(MonoDomain* domain)
+{
+    if (Thread::IsMainThread() || t_Kept.attached)
+        return true;
+    if (AttachCurrentThreadToScripting(domain) == nullptr)
+        return false;
+    const ScopedLock lock(s_Mutex);
+    t_Kept.attached = true;
+    t_Kept.generation = s_Generation;
+    return true;
+}
+
+void ForgetThreadsAttachedToScripting()
+{
+    const ScopedLock lock(s_Mutex);
+    s_Threads = {};
+    ++s_Generation;
 }

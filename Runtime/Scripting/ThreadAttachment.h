@@ -12,6 +12,13 @@ inline constexpr int kMaxAttachedThreads = 4;
 void* AttachCurrentThreadToScripting(MonoDomain* domain);
 // False when the calling thread was not attached.
 bool DetachCurrentThreadFromScripting();
+// Attaches the calling thread once for the rest of its life, for a thread that runs managed code again and again
+// (the sound's): the attachment holds a place until the thread ends. True on the main thread and on a thread that
+// holds one already; false when all places are held by other threads.
+bool KeepCurrentThreadAttachedToScripting(MonoDomain* domain);
+// Main thread, as the runtime shuts down once the threads that run scripts have stopped: forgets every attachment,
+// so that a thread that ends later leaves the runtime alone.
+void ForgetThreadsAttachedToScripting();
 
 // Attaches for the length of a scope, on any thread but the main one.
 class ScopedThreadAttach

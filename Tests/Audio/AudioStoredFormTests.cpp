@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -53,6 +55,47 @@ TEST_F(AudioStoredFormTest, TheManagerStoresSevenFieldsInTwentyFiveBytes)
     EXPECT_EQ(read.m_SpeedOfSound, 300.0f);
     EXPECT_EQ(read.m_DSPBufferSize, 256);
     EXPECT_TRUE(read.m_DisableAudio);
+}
+
+TEST_F(AudioStoredFormTest, TheTypeTreesNameEachFieldsStoredTypeAndFlags)
+{
+    struct Field
+    {
+        std::string name;
+        std::string type;
+        TransferMetaFlags metaFlags;
+    };
+    const auto fields = [](Object& object) {
+        TypeTree tree;
+        TypeTreeTransfer transfer(tree, kNoTransferFlags, &object, sizeof(object));
+        object.TransferTypeTree(transfer);
+        std::map<std::string, Field> found;
+        for (const TypeTree& child : tree.m_Children)
+            found[std::string(child.GetName())] = {std::string(child.GetName()), std::string(child.GetType()),
+                                                   child.m_MetaFlags};
+        return found;
+    };
+    std::map<std::string, Field> manager = fields(*CreateObject<AudioManager>());
+    std::map<std::string, Field> clip = fields(*CreateObject<AudioClip>());
+    std::map<std::string, Field> source = fields(*CreateObject<AudioSource>());
+    const std::vector<std::pair<std::map<std::string, Field>*, Field>> expected = {
+        {&manager, {"m_Volume", "float", kMetaScriptField}},
+        {&manager, {"Default Speaker Mode", "SInt32", kNoMetaFlags}},
+        {&manager, {"m_DSPBufferSize", "int", kNoMetaFlags}},
+        {&manager, {"m_DisableAudio", "bool", kNoMetaFlags}},
+        {&clip, {"m_Format", "SInt32", kMetaNotEditable}},
+        {&clip, {"m_Type", "SInt32", kMetaNotEditable}},
+        {&clip, {"m_3D", "bool", kMetaNotEditable}},
+        {&clip, {"m_Stream", "int", kMetaNotEditable}},
+        {&source, {"Priority", "int", kNoMetaFlags}},
+        {&source, {"rolloffMode", "SInt32", kNoMetaFlags}},
+    };
+    for (const auto& [tree, field] : expected)
+    {
+        ASSERT_TRUE(tree->contains(field.name)) << field.name;
+        EXPECT_EQ(tree->at(field.name).type, field.type) << field.name;
+        EXPECT_EQ(tree->at(field.name).metaFlags & ~kMetaAlignAfter, field.metaFlags) << field.name;
+    }
 }
 
 TEST_F(AudioStoredFormTest, AClipStoresItsBytesInlineWithPadding)

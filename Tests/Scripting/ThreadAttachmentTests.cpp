@@ -1,14 +1,20 @@
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectClass.h"
+#include "Scripting/AudioFilterRead.h"
+#include "Scripting/MonoBehaviour.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Scripting/ThreadAttachment.h"
+#include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <mono/metadata/threads.h>
 
+#include <atomic>
 #include <barrier>
 #include <future>
 #include <thread>
@@ -81,6 +87,72 @@ TEST(ThreadAttachmentTests, AFifthThreadWaitsForAFreePlace)
 
     EXPECT_FALSE(fifthWhileFull);
     EXPECT_TRUE(fifthAfterwards);
+}
+
+TEST(ThreadAttachmentTests, AKeptAttachmentLastsAcrossCallsAndEndsWithItsThread)
+{
+    const std::vector<bool> states = OnOtherThread([] {
+        std::vector<bool> seen;
+        for (int call = 0; call < 3; ++call)
+        {
+            seen.push_back(KeepCurrentThreadAttachedToScripting(mono_get_root_domain()));
+            seen.push_back(IsKnownToTheRuntime());
+        }
+        // A scoped attachment inside it leaves it in place.
+        {
+            const ScopedThreadAttach nested(mono_get_root_domain());
+        }
+        seen.push_back(IsKnownToTheRuntime());
+        return seen;
+    });
+    EXPECT_EQ(states, std::vector<bool>(7, true));
+
+    // Every place it held is free again once its thread has ended.
+    std::barrier attached(kMaxAttachedThreads + 1);
+    std::barrier released(kMaxAttachedThreads + 1);
+    std::vector<std::thread> holders;
+    std::atomic<int> kept = 0;
+    for (int index = 0; index < kMaxAttachedThreads; ++index)
+    {
+        holders.emplace_back([&] {
+            kept += KeepCurrentThreadAttachedToScripting(mono_get_root_domain()) ? 1 : 0;
+            attached.arrive_and_wait();
+            released.arrive_and_wait();
+        });
+    }
+    attached.arrive_and_wait();
+    released.arrive_and_wait();
+    for (std::thread& holder : holders)
+        holder.join();
+    EXPECT_EQ(kept, kMaxAttachedThreads);
+    EXPECT_TRUE(OnOtherThread([] {
+        const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
+        return isAttached && DetachCurrentThreadFromScripting();
+    }));
+}
+
+TEST(ThreadAttachmentTests, ASoundFilterOnAnotherThreadStaysAttachedBetweenItsBlocks)
+{
+    MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngineTests", "HalvingFilter"));
+    ASSERT_NE(script, nullptr);
+    auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    behaviour->SetScript(script);
+    {
+        AudioFilterReadCall call(*behaviour, 2, 512);
+        const std::vector<bool> states = OnOtherThread([&] {
+            std::vector<bool> seen;
+            // A block of no power of two frames, twice: halved twice, and the thread known to the runtime between.
+            std::vector<float> block(735 * 2, 0.5f);
+            seen.push_back(call.Call(block, 2));
+            seen.push_back(IsKnownToTheRuntime());
+            seen.push_back(call.Call(block, 2));
+            seen.push_back(block.front() == 0.125f && block.back() == 0.125f);
+            return seen;
+        });
+        EXPECT_EQ(states, std::vector<bool>(4, true));
+    }
+    DestroySingleObject(behaviour);
+    DestroySingleObject(script);
 }
 
 TEST(ThreadAttachmentTests, DetachingAThreadThatNeverAttachedChangesNothing)

@@ -10,6 +10,8 @@
 
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -61,6 +63,32 @@ void WebServer_ServeCut(MonoString* path, MonoArray* body, int sentBytes)
     s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
 }
 
+// A reply with that status and body, whole.
+void WebServer_ServeStatus(MonoString* path, int code, MonoArray* body)
+{
+    const LoopbackHttpServer::Reply reply = LoopbackHttpServer::Status(code, "Status", ToBytes(body));
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
+// Announces a body and then sends nothing until the server stops.
+void WebServer_ServeStalled(MonoString* path)
+{
+    LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok(std::string(100, 'x'));
+    reply.pieces.clear();
+    reply.stalls = true;
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
+// The target (path and query) of every request so far, in order of arrival.
+MonoArray* WebServer_RequestTargets()
+{
+    const std::vector<LoopbackHttpServer::Request> requests = s_Server->GetRequests();
+    MonoArray* targets = mono_array_new(mono_domain_get(), mono_get_string_class(), requests.size());
+    for (std::size_t index = 0; index < requests.size(); ++index)
+        mono_array_setref(targets, index, ScriptingStringNew(requests[index].target));
+    return targets;
+}
+
 void WebServer_UseCache(MonoString* name)
 {
     GetCachingManager().SetCache(ScriptingStringToStdString(name), std::numeric_limits<std::int64_t>::max());
@@ -73,5 +101,8 @@ const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
                                             INTERNAL_CALL("Serve", WebServer_Serve),
                                             INTERNAL_CALL("ServeCut", WebServer_ServeCut),
                                             INTERNAL_CALL("UseCache", WebServer_UseCache),
+                                            INTERNAL_CALL("ServeStatus", WebServer_ServeStatus),
+                                            INTERNAL_CALL("ServeStalled", WebServer_ServeStalled),
+                                            INTERNAL_CALL("RequestTargets", WebServer_RequestTargets),
                                         });
 } // namespace

@@ -1,6 +1,7 @@
 #include "Tests/Support/GraphicsTestDevice.h"
 
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Platform/Displays/GlesSupport.h"
 #include "Platform/PngFile.h"
 #include "Tests/Support/OffscreenVideo.h"
 
@@ -23,6 +24,8 @@ std::string GraphicsTestDevice::Open(int width, int height, int rendererKind)
     const std::string problem = m_Display.Open("GraphicsTest", true, {width, height});
     if (!problem.empty())
         return problem;
+    // As the player's graphics start-up does, before the device reads them.
+    QueryGLESCapabilities();
     KeepLoadedLibrariesLoaded();
     Recreate(rendererKind);
     return {};

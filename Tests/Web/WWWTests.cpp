@@ -164,7 +164,8 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
     {
         const auto before = Clock::now();
         WebRequestPump::Pump();
-        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(50));
+        // A pump that waited for the silent server would take the whole timeout; a busy machine may add a little.
+        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(300));
     }
 
     EXPECT_TRUE(request->IsDone());

@@ -83,18 +83,19 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
     : m_Folder(folder), m_SettingsSource(SourceNode::Load(folder / kSettingsFile))
 {
     std::set<fs::path> files;
-    std::set<fs::path> shaderFiles;
+    std::set<fs::path> importedFiles;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
     {
-        if (file.path().extension() == ".yaml" && file.path() != folder / kSettingsFile)
+        const fs::path ending = file.path().extension();
+        if (ending == ".yaml" && file.path() != folder / kSettingsFile)
             files.insert(file.path());
-        else if (file.path().extension() == kShaderFileEnding)
-            shaderFiles.insert(file.path());
+        else if (ending == kShaderFileEnding || ending == kScoreFileEnding || ending == kChartFileEnding)
+            importedFiles.insert(file.path());
     }
     for (const fs::path& file : files)
         AddFile(folder, file);
-    for (const fs::path& file : shaderFiles)
-        AddShaderFile(folder, file);
+    for (const fs::path& file : importedFiles)
+        AddImportedFile(folder, file);
     std::set<fs::path> sharedShaderFiles;
     for (const std::string& sharedFolder : sharedShaders.folders)
     {
@@ -105,7 +106,7 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
         }
     }
     for (const fs::path& file : sharedShaderFiles)
-        AddShaderFile(sharedShaders.content, file);
+        AddImportedFile(sharedShaders.content, file);
 
     CreateManagers(m_Settings, m_SettingsSource, ClassID::GlobalGameManager);
     LoadScripts();
@@ -130,6 +131,7 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
     }
     for (const auto& [clip, file] : m_SoundImports)
         ImportSound(file, *clip);
+    m_Music.Render();
     FinishAtlases();
     ListScripts();
 }
@@ -179,7 +181,7 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
         entry->second.atlasFolder = file.parent_path();
 }
 
-void ContentLibrary::AddShaderFile(const fs::path& folder, const fs::path& file)
+void ContentLibrary::AddImportedFile(const fs::path& folder, const fs::path& file)
 {
     const std::string name = fs::path(file.lexically_relative(folder)).replace_extension();
     const auto [entry, added] = m_Entries.try_emplace(name, name, DocumentKind::Asset, SourceNode::ForFile(file));
@@ -194,7 +196,7 @@ void ContentLibrary::ImportShaderEntries()
     std::vector<ImportedShader> shaders;
     for (auto& [name, entry] : m_Entries)
     {
-        if (!entry.importedFile.empty())
+        if (entry.importedFile.extension() == kShaderFileEnding)
             shaders.push_back({&entry.document, entry.importedFile});
     }
     if (shaders.empty())
@@ -209,9 +211,14 @@ void ContentLibrary::ImportShaderEntries()
 
 void ContentLibrary::CreateObjects(Entry& entry)
 {
-    if (!entry.importedFile.empty())
+    if (entry.importedFile.extension() == kShaderFileEnding)
     {
         CreateShaderAsset(entry.document, entry.importedFile);
+        return;
+    }
+    if (!entry.importedFile.empty())
+    {
+        m_Music.CreateAsset(entry.document, entry.importedFile, AssetName(entry.document.GetName()));
         return;
     }
     if (!entry.atlasFolder.empty())

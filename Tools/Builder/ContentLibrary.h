@@ -4,6 +4,7 @@
 
 #include "Tools/Builder/BuildContent.h"
 #include "Tools/Builder/HierarchyBuilder.h"
+#include "Tools/Builder/MusicImporter.h"
 #include "Tools/Builder/ScriptLibrary.h"
 
 #include <map>
@@ -48,7 +49,7 @@ private:
 
         DocumentKind kind;
         SourceNode source;
-        // Set for an asset made from a file of another kind than YAML.
+        // Set for an asset made from a file of another kind than YAML: a shader, a score or a chart.
         std::filesystem::path importedFile;
         Document document;
         // Scenes and prefabs have one.
@@ -63,7 +64,8 @@ private:
     void LoadScripts();
     void ListScripts();
     void AddFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-    void AddShaderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+    // A file that is an asset by itself: a shader, a score or a chart.
+    void AddImportedFile(const std::filesystem::path& folder, const std::filesystem::path& file);
     void ImportShaderEntries();
     void CreateObjects(Entry& entry);
     void CreateHierarchy(Entry& entry);
@@ -101,4 +103,5 @@ private:
     std::vector<AtlasImport> m_AtlasImports;
     // The sprite names of each atlas, by the atlas's name.
     std::map<std::string, std::vector<std::string>> m_AtlasSpriteNames;
+    MusicImporter m_Music;
 };

@@ -1,7 +1,7 @@
 // The internal calls of VeltoEngine.AudioClip. A clip made by script with a reader callback is filled through the
 // managed entry point InvokePCMReaderCallback_Internal, one reusable array for each block length and thread; a
 // callback that throws is logged with the clip and leaves its block silent. A streamed one is read as it plays, on
-// its stream's thread, which attaches to the runtime for each call; its seeks reach
+// its stream's thread, which attaches to the runtime once, at its first call; its seeks reach
 // InvokePCMSetPositionCallback_Internal.
 #include "Audio/AudioClip.h"
 #include "Bindings/InternalCallTable.h"
@@ -89,15 +89,14 @@ private:
     template <class Function>
     bool Call(Function&& function)
     {
-        if (AttachCurrentThreadToScripting(m_Domain) == nullptr)
+        // The stream's worker runs nothing but this producer, again and again: it stays attached until it ends.
+        if (!KeepCurrentThreadAttachedToScripting(m_Domain))
         {
             if (!std::exchange(m_ToldOfAttachment, true))
                 LogError("A streamed clip's reader cannot run: too many threads run scripts", m_ClipID);
             return false;
         }
-        const bool called = function();
-        DetachCurrentThreadFromScripting();
-        return called;
+        return function();
     }
 
     bool Fill(std::span<float> samples)

@@ -1,6 +1,7 @@
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Math/Intersection.h"
+#include "Graphics/Cameras/CameraDepthTexture.h"
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderLoopState.h"
@@ -465,16 +466,21 @@ void Camera::SetupDevice(const Rectf& viewport) const
         DisableSceneFog(device);
 }
 
+namespace
+{
+// A renderer that left the scene during this render is skipped.
+bool IsLive(const RenderEntry& entry)
+{
+    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
+}
+} // namespace
+
 void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
 {
     RenderMaterials* materials = GetRenderMaterials();
     if (materials == nullptr)
         return;
-    RendererScene& scene = GetRendererScene();
-    const auto isLive = [&](const RenderEntry& entry) {
-        // A renderer that left the scene during this render is skipped.
-        return entry.sceneHandle < 0 || scene.GetNode(entry.sceneHandle).renderer != nullptr;
-    };
+    const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
     while (next < entries.size())
@@ -592,10 +598,19 @@ void Camera::Render()
             node.renderer->SendMessageToGameObject(Messages::kOnWillRenderObject);
     }
 
+    RenderTexture* depthTexture = nullptr;
     if (self.Get() != nullptr && IsGfxDevice())
     {
-        SetupDevice(viewport);
         SortRenderEntries(entries);
+        // The depth texture is drawn first, then the camera's own target is made current again.
+        if ((m_DepthTextureMode & kDepthTextureDepth) != 0 && targets != nullptr)
+        {
+            const RectInt size = RoundRectToInt(viewport);
+            depthTexture = RenderCameraDepthTexture(*this, size.width, size.height, entries, IsLive);
+            if (depthTexture != nullptr)
+                targets->SetActive(filterSource != nullptr ? filterSource : target);
+        }
+        SetupDevice(viewport);
         DrawEntries(entries);
     }
     if (self.Get() != nullptr)
@@ -617,6 +632,8 @@ void Camera::Render()
         }
         s_OverlayRenderer(*this);
     }
+
+    ReleaseCameraDepthTexture(depthTexture);
 
     scene.EndCameraRender();
     manager.SetCurrentCamera(nullptr);

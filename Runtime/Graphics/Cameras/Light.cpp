@@ -123,7 +123,6 @@ int SetupVertexLights(BaseRenderer& renderer, std::uint32_t cameraCullingMask)
     GfxDevice& device = GetGfxDevice();
     BuiltinShaderParams& block = device.GetBuiltinParamValues();
     const BuiltinParamIndices& at = BuiltinParamIndices::Get();
-    const Matrix4x4f& view = device.GetViewMatrix();
     const int count = std::min(static_cast<int>(candidates.size()), GfxDevice::kMaxVertexLights);
     for (int index = 0; index < count; ++index)
     {
@@ -139,22 +138,8 @@ int SetupVertexLights(BaseRenderer& renderer, std::uint32_t cameraCullingMask)
         vertexLight.color = {color.r, color.g, color.b, color.a};
         vertexLight.range = light.GetRange();
         vertexLight.spotAngle = light.GetType() == kLightSpot ? light.GetSpotAngle() : -1.0f;
+        // The device keeps the light in view space in the built-in block, as programs read it.
         device.SetLight(index, vertexLight);
-
-        // The block holds lights in view space, as programs read them.
-        Vector3f eye = directional ? view.MultiplyVector3(where) : view.MultiplyPoint3(where);
-        if (directional && Magnitude(eye) > 0.0f)
-            eye = Normalize(eye);
-        if (at.lightPosition0 >= 0)
-            block.GetVector(at.lightPosition0 + index) = {eye.x, eye.y, eye.z, directional ? 0.0f : 1.0f};
-        if (at.lightColor0 >= 0)
-            block.GetVector(at.lightColor0 + index) = vertexLight.color;
-        if (at.lightAtten0 >= 0)
-        {
-            const float range = light.GetRange();
-            const float quadratic = directional || range <= 0.0f ? 0.0f : vertexLight.quadAtten / (range * range);
-            block.GetVector(at.lightAtten0 + index) = {-1.0f, 1.0f, quadratic, range * range};
-        }
     }
     for (int index = count; index < GfxDevice::kMaxVertexLights; ++index)
     {

@@ -5,6 +5,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/RendererScene.h"
+#include "Graphics/Shaders/Pass.h"
 #include "Objects/Managers/TimeManager.h"
 
 #include <algorithm>
@@ -104,6 +105,8 @@ void RenderManager::RenderCameras()
 
 void RenderManager::RenderFrame()
 {
+    // Grabs left from drawing outside the frame go back to the pool too.
+    Fenwright::Pass::ReleaseGrabTextures();
     UpdateCameraVelocities();
     if (IsGfxDevice() && !GetGfxDevice().IsValidState())
     {
@@ -114,6 +117,7 @@ void RenderManager::RenderFrame()
         RenderOffscreenCameras();
         RenderCameras();
     }
+    Fenwright::Pass::ReleaseGrabTextures();
     GetRendererScene().NotifyInvisible();
     GetIntermediateRenderers().Clear();
 }

@@ -179,6 +179,7 @@ void GenerateLighting(const FixedFunctionKey& key, std::string& code)
         const std::string position = Indexed("velto_LightPosition", light);
         const std::string color = Indexed("velto_LightColor", light);
         const std::string atten = Indexed("velto_LightAtten", light);
+        const std::string spot = Indexed("velto_SpotDirection", light);
         code += "  {\n"
                 "    vec3 toLight = " +
                 position + ".xyz - eyePosition * " + position +
@@ -191,6 +192,9 @@ void GenerateLighting(const FixedFunctionKey& key, std::string& code)
                 position + ".w != 0.0 && distanceSquared > " + atten +
                 ".w) attenuation = 0.0;\n"
                 "    toLight *= inversesqrt(distanceSquared);\n"
+                "    attenuation *= clamp((dot(toLight, " +
+                spot + ".xyz) - " + atten + ".x) * " + atten +
+                ".y, 0.0, 1.0);\n"
                 "    float diffuseTerm = max(dot(eyeNormal, toLight), 0.0);\n"
                 "    lit += diffuseColor.rgb * " +
                 color +
@@ -289,6 +293,7 @@ void GenerateFixedFunctionGLSL(const FixedFunctionKey& key, std::string& vertexT
             v += "uniform highp vec4 " + Indexed("velto_LightPosition", light) + ";\n";
             v += "uniform lowp vec4 " + Indexed("velto_LightColor", light) + ";\n";
             v += "uniform highp vec4 " + Indexed("velto_LightAtten", light) + ";\n";
+            v += "uniform highp vec4 " + Indexed("velto_SpotDirection", light) + ";\n";
         }
     }
     for (int unit = 0; unit < key.stageCount; ++unit)

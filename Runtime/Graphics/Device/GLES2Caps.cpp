@@ -1,4 +1,5 @@
 #include "Graphics/Device/GLES2Internal.h"
+#include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
     caps.hasRenderToCubemap = caps.hasRenderToTexture;
     caps.hasRenderTo3D = false;
     caps.hasMipMappedRenderTextures = caps.hasRenderToTexture;
-    caps.hasMultiSample = false;
+    caps.hasMultiSample = isGLES2 && caps.hasRenderToTexture && HasMultisampledRenderbuffers();
     caps.hasMultiSampleAutoResolve = false;
     caps.hasNativeShadowMap = HasGLExtension("GL_EXT_shadow_samplers");
     caps.hasNativeDepthTexture = isGLES2 && hasDepthTexture;

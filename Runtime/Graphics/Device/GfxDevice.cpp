@@ -6,7 +6,9 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -36,6 +38,23 @@ std::array<float, 4> ResolveVector(const Fenwright::VectorVal& value, const Fenw
     return result;
 }
 } // namespace
+
+std::array<float, 4> VertexLightAttenuation(const GfxVertexLight& light)
+{
+    const bool directional = light.position[3] == 0.0f;
+    const float range = light.range;
+    const float quadratic = directional || range <= 0.0f ? 0.0f : light.quadAtten / (range * range);
+    float cosOuter = -1.0f;
+    float spread = 1.0f;
+    if (light.spotAngle >= 0.0f && !directional)
+    {
+        constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+        const float halfAngle = std::clamp(light.spotAngle, 0.0f, 179.0f) * 0.5f * kDegreesToRadians;
+        cosOuter = std::cos(halfAngle);
+        spread = 1.0f / std::max(std::cos(halfAngle * 0.5f) - cosOuter, 1e-4f);
+    }
+    return {cosOuter, spread, quadratic, range * range};
+}
 
 void GfxDeviceStats::ResetFrame()
 {

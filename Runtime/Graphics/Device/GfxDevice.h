@@ -185,6 +185,12 @@ struct GfxVertexLight
     float spotAngle = -1.0f; // below 0: not a spot light
 };
 
+// The attenuation a vertex light's programs read: x and y shape the spot cone (the cosine of half its angle, and
+// one over the distance to the cosine of a quarter of it; -1 and 1 for a light without a cone, whose axis in the
+// block is zero, so that everything passes), z is the quadratic falloff over the squared distance and w the squared
+// range, past which nothing is lit.
+std::array<float, 4> VertexLightAttenuation(const GfxVertexLight& light);
+
 struct GfxFogParams
 {
     int mode = 0; // 0 off, 1 linear, 2 exp, 3 exp2

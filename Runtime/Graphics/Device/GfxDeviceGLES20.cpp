@@ -110,6 +110,8 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)
         glDeleteFramebuffers(1, &m_TargetFramebuffer);
+    if (m_ResolveFramebuffers[0] != 0)
+        glDeleteFramebuffers(2, m_ResolveFramebuffers.data());
     glBindFramebuffer(GL_FRAMEBUFFER, m_BackBufferFramebuffer);
     // The driver's extension text goes with its context.
     ResetGLExtensionCache();
@@ -334,10 +336,21 @@ void GfxDeviceGLES20::SetLight(int index, const GfxVertexLight& light)
     if (at.lightColor0 >= 0)
         m_BuiltinParams.GetVector(at.lightColor0 + index) = light.color;
     if (at.lightAtten0 >= 0)
+        m_BuiltinParams.GetVector(at.lightAtten0 + index) = VertexLightAttenuation(light);
+    if (at.lightSpotDirection0 >= 0)
     {
-        const float range = light.range;
-        const float quadratic = isDirectional || range <= 0.0f ? 0.0f : light.quadAtten / (range * range);
-        m_BuiltinParams.GetVector(at.lightAtten0 + index) = {-1.0f, 1.0f, quadratic, range * range};
+        // Towards the light along its axis, as a directional light's position is; none for a light without a cone,
+        // whose attenuation then lets everything through.
+        Vector3f eyeAxis;
+        if (light.spotAngle >= 0.0f && !isDirectional)
+        {
+            const Vector3f axis{-light.spotDirection[0], -light.spotDirection[1], -light.spotDirection[2]};
+            eyeAxis = m_ViewMatrix.MultiplyVector3(axis);
+            const float length = Magnitude(eyeAxis);
+            if (length > 1e-6f)
+                eyeAxis = eyeAxis * (1.0f / length);
+        }
+        m_BuiltinParams.GetVector(at.lightSpotDirection0 + index) = {eyeAxis.x, eyeAxis.y, eyeAxis.z, 0.0f};
     }
 }
 

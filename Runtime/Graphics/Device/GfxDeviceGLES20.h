@@ -209,6 +209,8 @@ private:
     unsigned m_BackBufferFramebuffer = 0;
     bool m_IsBackBufferGiven = false;
     unsigned m_TargetFramebuffer = 0;
+    // The two ends of a resolve of a multisampled surface.
+    std::array<unsigned, 2> m_ResolveFramebuffers{};
     std::array<RenderSurface*, 1> m_ActiveColor{};
     RenderSurface* m_ActiveDepth = nullptr;
     int m_ActiveFace = -1;

@@ -1,5 +1,6 @@
 #include "Core/Log/Log.h"
 #include "Graphics/Device/GLES2Internal.h"
+#include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
 #include <algorithm>
@@ -82,7 +83,10 @@ RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int 
     {
         GLES_CHK(glGenRenderbuffers(1, &surface->renderbuffer));
         GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbuffer));
-        GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, ColorRenderbufferFormat(format), width, height));
+        if (surface->samples > 1 && caps.hasMultiSample)
+            StoreMultisampledRenderbuffer(surface->samples, ColorRenderbufferFormat(format), width, height);
+        else
+            GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, ColorRenderbufferFormat(format), width, height));
         return surface;
     }
     GLenum layout = GL_RGBA;
@@ -153,8 +157,12 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int 
     GLES_CHK(glGenRenderbuffers(1, &surface->renderbuffer));
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbuffer));
     surface->hasStencil = caps.hasStencil;
-    GLES_CHK(glRenderbufferStorage(
-        GL_RENDERBUFFER, surface->hasStencil ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16, width, height));
+    const GLenum storage = surface->hasStencil ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16;
+    // The depth of a multisampled colour surface must have as many samples.
+    if (surface->samples > 1 && caps.hasMultiSample)
+        StoreMultisampledRenderbuffer(surface->samples, storage, width, height);
+    else
+        GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, storage, width, height));
     return surface;
 }
 
@@ -235,9 +243,24 @@ void GfxDeviceGLES20::ApplyRenderTarget()
         LogError("Render target is incomplete (status " + std::to_string(status) + ")");
 }
 
-void GfxDeviceGLES20::ResolveColorSurface(RenderSurface*, RenderSurface*)
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurface* multisampled, RenderSurface* resolved)
 {
-    // Surfaces are never multisampled on this device: there is nothing to resolve.
+    if (multisampled == nullptr || resolved == nullptr || multisampled->renderbuffer == 0 || resolved->texture == 0 ||
+        multisampled->samples < 2 || !GetGraphicsCaps().hasMultiSample)
+        return;
+    if (m_ResolveFramebuffers[0] == 0)
+        GLES_CHK(glGenFramebuffers(2, m_ResolveFramebuffers.data()));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFramebuffers[0]));
+    GLES_CHK(
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampled->renderbuffer));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFramebuffers[1]));
+    GLES_CHK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved->texture, 0));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound)));
+    ResolveFramebufferColor(m_ResolveFramebuffers[0], m_ResolveFramebuffers[1],
+                            std::min(multisampled->width, resolved->width),
+                            std::min(multisampled->height, resolved->height));
 }
 
 void GfxDeviceGLES20::DiscardContents(RenderSurface*)

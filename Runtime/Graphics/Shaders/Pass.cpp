@@ -29,6 +29,8 @@ constexpr int kTargetNormal = 3;
 constexpr int kTargetAllTexCoords = 4;
 constexpr int kTargetFirstTexCoord = 5;
 
+GrabPassService* s_GrabPassService = nullptr;
+
 int TexGenOf(const PropertySheet& properties, std::int32_t name)
 {
     const int texGen = properties.GetTexEnvDimensionAndTexGen(name).second;
@@ -47,6 +49,22 @@ void Unbind(ParserChannelBindings& bindings, int target)
     }
 }
 } // namespace
+
+void SetGrabPassService(GrabPassService* service)
+{
+    s_GrabPassService = service;
+}
+
+GrabPassService* GetGrabPassService()
+{
+    return s_GrabPassService;
+}
+
+void Pass::ReleaseGrabTextures()
+{
+    if (s_GrabPassService != nullptr)
+        s_GrabPassService->ReleaseGrabTextures();
+}
 
 Pass::~Pass()
 {
@@ -219,7 +237,11 @@ std::array<const SubProgram*, kProgramTypeCount> Pass::ChooseVariants(std::uint6
 const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) const
 {
     if (m_Kind == kPassGrab)
+    {
+        if (s_GrabPassService != nullptr)
+            s_GrabPassService->Grab(*this);
         return nullptr;
+    }
     const auto variants = ChooseVariants(GetGlobalShaderKeywords().GetMask());
     if (IsGfxDevice())
     {

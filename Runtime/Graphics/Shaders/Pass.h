@@ -80,7 +80,7 @@ public:
     std::array<const SubProgram*, kProgramTypeCount> ChooseVariants(std::uint64_t keywords) const;
     // Chooses the variants for the global keywords and, when there is a device, hands it the render state,
     // the programs and, without a fragment program, the texture stages. The vertex variant's channel
-    // bindings, else the pass's own; none for a grab pass.
+    // bindings, else the pass's own. A grab pass grabs through the installed service and answers none.
     const ParserChannelBindings* ApplyPass(const PropertySheet& properties) const;
     // A hash of the pass and of the values its programs read for `keywords`, resolved through `properties`.
     std::uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet& properties) const;
@@ -90,6 +90,8 @@ public:
     bool HasShadowVariants() const;
     // Gives the device back the pass's combiners and GPU programs; the device state is made again on next use.
     void ReleaseDeviceResources();
+    // Gives the frame's grab textures back to the temporary pool; the render loops call it once a frame.
+    static void ReleaseGrabTextures();
 
     // Set by the parser while it builds the pass.
     void SetName(std::string name) { m_Name = std::move(name); }
@@ -122,6 +124,22 @@ private:
     void EnsureDeviceState(GfxDevice& device) const;
     bool EnsureCombiners(GfxDevice& device, const PropertySheet& properties) const;
 };
+
+// What a grab pass needs of the cameras and the temporary render textures; the cameras install it. Without it a
+// grab pass copies nothing.
+class GrabPassService
+{
+public:
+    virtual ~GrabPassService() = default;
+    // Copies what the current camera has drawn into the pass's grab texture and shows that to later passes.
+    virtual void Grab(const Pass& pass) = 0;
+    // Gives every grab texture of the frame back to the pool and forgets it.
+    virtual void ReleaseGrabTextures() = 0;
+};
+
+// Null for none. The caller keeps ownership.
+void SetGrabPassService(GrabPassService* service);
+GrabPassService* GetGrabPassService();
 
 // The light mode part of a Pass::GetLightMode value.
 constexpr int LightModeOf(std::uint32_t lightModeAndOptions)

@@ -6,11 +6,17 @@ namespace Fenwright
 {
 TexEnvTexture::~TexEnvTexture()
 {
+    ReleaseTexEnvUsers();
+}
+
+void TexEnvTexture::ReleaseTexEnvUsers()
+{
     for (TexEnv* texEnv : m_TexEnvUsers)
     {
         texEnv->registeredTexture = nullptr;
         texEnv->registrationSlot = -1;
     }
+    m_TexEnvUsers.clear();
 }
 
 int TexEnvTexture::AddTexEnvUser(TexEnv& texEnv)

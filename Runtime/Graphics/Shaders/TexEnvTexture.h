@@ -1,7 +1,7 @@
 // What a texture property needs of the texture assigned to it: its device ID, dimension and sizes, its own
-// coordinate scale and mip bias, and the list of texture property records that show it, which it calls back
+// coordinate scale and mip bias, and the one list of texture property records that show it, which it calls back
 // when its scale or mip bias changes. Textures derive from it. A texture outlives no record of its list:
-// destroying it leaves every record without a registered texture. Main thread only.
+// destroying it, or releasing the list, leaves every record without a registered texture. Main thread only.
 #pragma once
 
 #include <array>
@@ -36,6 +36,8 @@ public:
     // Tell every record that shows this texture.
     void NotifyUVScaleChanged();
     void NotifyMipBiasChanged();
+    // Every record loses its reference to this texture, and the list is emptied.
+    void ReleaseTexEnvUsers();
 
 protected:
     virtual ~TexEnvTexture();

@@ -53,7 +53,6 @@ Texture::Texture(MemoryLabel label, ObjectCreationMode) : Super(label)
 
 Texture::~Texture()
 {
-    ReleaseTexEnvs();
     if (!m_TextureIDFreed && m_TexID != 0 && IsGfxDevice())
         GetGfxDeviceForResources().FreeTextureID(m_TexID);
 }
@@ -71,7 +70,7 @@ bool Texture::ReleaseDeviceResources()
     if (!m_TextureIDFreed && m_TexID != 0 && IsGfxDevice())
         GetGfxDeviceForResources().FreeTextureID(m_TexID);
     m_TextureIDFreed = true;
-    ReleaseTexEnvs();
+    ReleaseTexEnvUsers();
     return true;
 }
 
@@ -117,8 +116,7 @@ void Texture::ApplySettings(TextureID textureID)
                                         m_TextureSettings.m_WrapMode, GetEffectiveAnisotropy(), HasMipMap(),
                                         GetActiveTextureColorSpace());
     }
-    for (Fenwright::TexEnv* texEnv : m_TexEnvs)
-        texEnv->mipBias = m_TextureSettings.m_MipBias;
+    NotifyMipBiasChanged();
 }
 
 void Texture::SetFilterMode(int mode)
@@ -163,33 +161,7 @@ void Texture::SetStoredColorSpace(int colorSpace)
 
 void Texture::PushUVScaleToProperties()
 {
-    for (Fenwright::TexEnv* texEnv : m_TexEnvs)
-        texEnv->uvScale = m_UVScale;
-}
-
-int Texture::RegisterTexEnv(Fenwright::TexEnv* texEnv)
-{
-    m_TexEnvs.push_back(texEnv);
-    return static_cast<int>(m_TexEnvs.size()) - 1;
-}
-
-Fenwright::TexEnv* Texture::UnregisterTexEnv(int index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= m_TexEnvs.size())
-        return nullptr;
-    Fenwright::TexEnv* moved = nullptr;
-    if (static_cast<std::size_t>(index) + 1 != m_TexEnvs.size())
-    {
-        moved = m_TexEnvs.back();
-        m_TexEnvs[static_cast<std::size_t>(index)] = moved;
-    }
-    m_TexEnvs.pop_back();
-    return moved;
-}
-
-void Texture::ReleaseTexEnvs()
-{
-    m_TexEnvs.clear();
+    NotifyUVScaleChanged();
 }
 
 void SetAnisoLimits(int minimum, int maximum)

@@ -38,6 +38,8 @@ public:
     std::array<float, 2> GetTexelSize() const override { return m_TexelSize; }
     int GetTexEnvDataWidth() const override { return GetDataWidth(); }
     int GetTexEnvDataHeight() const override { return GetDataHeight(); }
+    std::array<float, 2> GetTexEnvUVScale() const override { return m_UVScale; }
+    float GetTexEnvMipBias() const override { return m_TextureSettings.m_MipBias; }
     // Copies image `imageIndex`, scaled to the reference's size, into the caller's memory.
     virtual bool ExtractImage(ImageReference& image, int imageIndex = 0) const = 0;
     virtual TextureID GetDeviceTextureID() const { return m_TexID; }
@@ -76,20 +78,14 @@ public:
 
     const std::array<float, 2>& GetUVScale() const { return m_UVScale; }
     void SetUVScale(float x, float y) { m_UVScale = {x, y}; }
+    // Hands the UV scale to every texture property that shows the texture (they register themselves with it).
     void PushUVScaleToProperties();
-
-    // A property that shows the texture registers itself; the answer is its index in the list. Removal moves the
-    // last entry into the freed place and answers that entry (null when none moved), whose index is now `index`.
-    int RegisterTexEnv(Fenwright::TexEnv* texEnv);
-    Fenwright::TexEnv* UnregisterTexEnv(int index);
-    std::size_t GetRegisteredTexEnvCount() const { return m_TexEnvs.size(); }
 
 protected:
     ~Texture() override;
 
     void ApplySettings(TextureID textureID);
     void SetTexelSize(float x, float y) { m_TexelSize = {x, y}; }
-    void ReleaseTexEnvs();
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID = 0;
@@ -99,7 +95,6 @@ protected:
 private:
     std::array<float, 2> m_UVScale{1.0f, 1.0f};
     std::array<float, 2> m_TexelSize{1.0f, 1.0f};
-    std::vector<Fenwright::TexEnv*> m_TexEnvs;
     bool m_TextureIDFreed = false;
 };
 

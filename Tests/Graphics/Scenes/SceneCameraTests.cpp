@@ -1,6 +1,9 @@
-// Cameras of scenes the player loads: one that draws into a render texture that the screen then shows, and two that
-// share the screen.
+// Cameras of scenes the player loads: one that draws into a render texture that the screen then shows, two that share
+// the screen, and one that asks for a depth texture.
 #include "Tests/Graphics/Scenes/SceneRenderTest.h"
+
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 
 using testing::IsEmpty;
 
@@ -40,6 +43,31 @@ TEST_F(SceneCameras, TwoCamerasDrawTheSquareIntoTheirOwnHalvesWithTheirOwnProjec
     EXPECT_THAT(ColorAt(40, 32), IsNear(Rgba{0, 255, 0}, 2));
     EXPECT_THAT(ColorAt(48, 40), IsNear(Rgba{0, 255, 0}, 2));
     EXPECT_THAT(ColorAt(62, 62), IsNear(Rgba{0, 255, 0}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+using SceneDepth = SceneRenderTest;
+
+TEST_F(SceneDepth, ACameraThatAsksForADepthTextureShowsTheDepthOfItsOpaqueQueues)
+{
+    LoadScene("Depth");
+    Camera& camera = ComponentOf<Camera>("Camera");
+    // Without the request the screen shows no depth: one colour over both halves.
+    camera.SetDepthTextureMode(kDepthTextureNone);
+    RenderFrame();
+    EXPECT_EQ(ColorAt(16, 32), ColorAt(48, 32));
+
+    camera.SetDepthTextureMode(kDepthTextureDepth);
+    RenderFrame();
+    Save("Depth");
+    // The square halfway between the near and the far plane; nothing, at the far plane, beside it. The screen
+    // itself draws after the opaque queues and is not in the texture.
+    EXPECT_THAT(ColorAt(16, 32), IsNear(Rgba{128, 128, 128}, 3));
+    EXPECT_THAT(ColorAt(48, 32), IsNear(Rgba{255, 255, 255}, 2));
+    EXPECT_EQ(GetRenderBufferManager()->GetTakenCount(), 0u);
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Graphics/Textures/RenderBufferManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Settings/BuildSettings.h"
@@ -31,6 +32,8 @@ void SceneRenderTest::RegisterTestClasses()
 void SceneRenderTest::SetUp()
 {
     GraphicsTest::SetUp();
+    // As the player's graphics start-up makes it: grab passes and image filters borrow from it.
+    CreateRenderBufferManager();
     SetBaseFolder(m_Folder.Path());
     BuildContent({.content = SCENE_CONTENT_FOLDER, .data = m_Folder.Path(), .bundles = m_Folder.Path()});
     m_PersistentManager.emplace();
@@ -43,6 +46,9 @@ void SceneRenderTest::SetUp()
 void SceneRenderTest::TearDown()
 {
     DestroyPreloadManager();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->ReleaseAllTempBuffers();
+    DestroyRenderBufferManager();
     // The objects give their device resources back before the device goes, and the files outlive the objects.
     DestroyAllObjects();
     m_PersistentManager.reset();

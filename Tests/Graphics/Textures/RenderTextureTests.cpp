@@ -1,6 +1,7 @@
 // Render textures on Mesa: drawing into one and showing it, every refusal of Create, the setters on a created
 // texture, the stored form from bytes written by hand, and the pool of temporaries frame by frame.
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
@@ -348,4 +349,62 @@ TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)
     EXPECT_TRUE(texEnv.identityMatrix);
     EXPECT_EQ(texEnv.placement, (std::array<float, 4>{1, 1, 0, 0}));
     EXPECT_EQ(Fenwright::GetGlobalProperties().FindTexEnv(name), &texEnv);
+}
+
+TEST_F(RenderTextureTest, ItsUVScaleAndMipBiasReachEveryPropertyThatShowsItUntilItsResourcesGo)
+{
+    RenderTexture& texture = Make(16, 16);
+    Fenwright::PropertySheet sheet;
+    const std::int32_t name = Fenwright::FastPropertyName::Init("_MainTex");
+    sheet.SetTexture(name, &texture);
+    Fenwright::TexEnv& texEnv = *sheet.FindTexEnv(name);
+    ASSERT_EQ(texEnv.registeredTexture, &texture);
+
+    texture.SetUVScale(0.5f, 0.25f);
+    texture.PushUVScaleToProperties();
+    EXPECT_EQ(texEnv.uvScale, (std::array<float, 2>{0.5f, 0.25f}));
+    const auto scaleOffset = sheet.GetVectorProperty(Fenwright::FastPropertyName::Init("_MainTex_ST"));
+    EXPECT_EQ(scaleOffset, (Fenwright::Vector4{0.5f, 0.25f, 0.0f, 0.0f}));
+
+    texture.GetSettings().m_MipBias = 1.5f;
+    texture.ApplySettings();
+    EXPECT_EQ(texEnv.mipBias, 1.5f);
+
+    texture.ReleaseDeviceResources();
+    EXPECT_EQ(texEnv.registeredTexture, nullptr);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 0u);
+}
+
+TEST_F(RenderTextureTest, AMultisampledTextureSoftensItsEdgesOnceResolved)
+{
+    // Mesa's OpenGL ES 3 context multisamples renderbuffers.
+    ASSERT_TRUE(GetGraphicsCaps().hasMultiSample);
+    struct Case
+    {
+        int samples;
+        bool softEdge;
+    };
+    for (const Case& sampled : {Case{1, false}, Case{4, true}})
+    {
+        RenderTexture& target = Make(16, 16);
+        target.SetAntiAliasing(sampled.samples);
+        target.SetFilterMode(0);
+        ASSERT_TRUE(RenderTexture::SetActive(&target));
+        EXPECT_EQ(target.GetResolveSurface() != nullptr, sampled.samples > 1);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        // The edge crosses column 8 a quarter of the way in, short of its centre.
+        DrawQuad(-1, -1, 0.03f, 1, {255, 255, 255, 255});
+
+        RenderTexture::SetActive(nullptr);
+        Device().SetViewport(0, 0, kWidth, kHeight);
+        DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+        SavePng("/tmp/RenderTexture-Multisampled" + std::to_string(sampled.samples));
+        EXPECT_EQ(ReadPixel(30, 32)[0], 255) << sampled.samples;
+        EXPECT_EQ(ReadPixel(38, 32)[0], 0) << sampled.samples;
+        const int edge = ReadPixel(34, 32)[0];
+        if (sampled.softEdge)
+            EXPECT_TRUE(edge > 30 && edge < 225) << edge;
+        else
+            EXPECT_EQ(edge, 0);
+    }
 }

@@ -14,11 +14,20 @@ public class HalvingFilter : MonoBehaviour
     public volatile int calls;
     public volatile int channelsSeen;
     public volatile bool throws;
+    // Each array the filter was given, by its length.
+    public readonly Dictionary<int, List<float[]>> arrays = new Dictionary<int, List<float[]>>();
 
     void OnAudioFilterRead(float[] data, int channels)
     {
         calls++;
         channelsSeen = channels;
+        lock (arrays)
+        {
+            if (!arrays.ContainsKey(data.Length))
+                arrays[data.Length] = new List<float[]>();
+            if (!arrays[data.Length].Exists(seen => ReferenceEquals(seen, data)))
+                arrays[data.Length].Add(data);
+        }
         if (throws)
             throw new InvalidOperationException("broken filter");
         for (int index = 0; index < data.Length; index++)
@@ -164,6 +173,18 @@ public class AudioTests
         Assert.AreEqual(0.25f, output[255]);
         Assert.Greater(filter.calls, 0);
         Assert.AreEqual(2, filter.channelsSeen);
+        // The frames mixed each frame are no power of two, yet the filter sees only blocks of a power of two frames,
+        // at most 512, each length in one array made before the sound's thread needed it.
+        lock (filter.arrays)
+        {
+            Assert.Greater(filter.arrays.Count, 1);
+            foreach (KeyValuePair<int, List<float[]>> seen in filter.arrays)
+            {
+                int frames = seen.Key / 2;
+                Assert.IsTrue(frames >= 1 && frames <= 512 && (frames & (frames - 1)) == 0, "length " + seen.Key);
+                Assert.AreEqual(1, seen.Value.Count, "arrays of length " + seen.Key);
+            }
+        }
 
         // Disabled, it is no longer called; a filter that throws gives silence.
         filter.enabled = false;

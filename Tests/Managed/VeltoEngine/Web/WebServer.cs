@@ -20,6 +20,17 @@ public static class WebServer
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void ServeCut(string path, byte[] body, int sentBytes);
 
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeStatus(string path, int code, byte[] body);
+
+    // Announces a body and sends nothing more until the server stops.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeStalled(string path);
+
+    // The path and query of every request so far, in order of arrival.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string[] RequestTargets();
+
     // Makes the named cache the current one; "Shared" is the user's.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseCache(string name);

@@ -1,0 +1,111 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Security.Cryptography;
+using VeltoEngine;
+
+// The settings of this installation, one "name=value" line each in settings.txt of the user's data folder. The
+// key of the saved values is made on first start, at random, and kept there; the server's address may be given there
+// or, taking precedence, in the environment variable MORIK_SERVER_URL. Main thread only.
+public static class GameSettings
+{
+    public const string FileName = "settings.txt";
+    public const string SaveKeyName = "saveKey";
+    public const string ServerUrlName = "serverUrl";
+    public const string ServerUrlVariable = "MORIK_SERVER_URL";
+    const int SaveKeyLength = 32;
+    const string SaveKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+    static string folder;
+
+    // The folder of the settings file: the user's data folder unless set.
+    public static string Folder
+    {
+        get { return folder ?? Application.persistentDataPath; }
+        set { folder = value; }
+    }
+
+    public static string FilePath
+    {
+        get { return Path.Combine(Folder, FileName); }
+    }
+
+    // The value of a setting, or null.
+    public static string Get(string name)
+    {
+        string value;
+        return Read().TryGetValue(name, out value) ? value : null;
+    }
+
+    // Writes the whole file anew, through a temporary file renamed over the old one.
+    public static void Set(string name, string value)
+    {
+        if (name.IndexOfAny(new[] { '=', '\n', '\r' }) >= 0 || value.IndexOfAny(new[] { '\n', '\r' }) >= 0)
+            throw new ArgumentException("A setting's name or value holds a line break or '='.");
+        Dictionary<string, string> settings = Read();
+        settings[name] = value;
+        var text = new System.Text.StringBuilder();
+        foreach (KeyValuePair<string, string> pair in settings)
+            text.Append(pair.Key).Append('=').Append(pair.Value).Append('\n');
+        Directory.CreateDirectory(Path.GetDirectoryName(FilePath));
+        string temporary = FilePath + ".new";
+        File.WriteAllText(temporary, text.ToString());
+        if (File.Exists(FilePath))
+            File.Replace(temporary, FilePath, null);
+        else
+            File.Move(temporary, FilePath);
+    }
+
+    // The key of the saved values; made and stored when there is none.
+    public static string SaveKey
+    {
+        get
+        {
+            string key = Get(SaveKeyName);
+            if (!string.IsNullOrEmpty(key))
+                return key;
+            key = MakeSaveKey();
+            Set(SaveKeyName, key);
+            return key;
+        }
+    }
+
+    // The server's base address, ending in a slash; empty when none is set.
+    public static string ServerUrl
+    {
+        get
+        {
+            string url = Environment.GetEnvironmentVariable(ServerUrlVariable);
+            if (string.IsNullOrEmpty(url))
+                url = Get(ServerUrlName);
+            if (string.IsNullOrEmpty(url))
+                return string.Empty;
+            return url.EndsWith("/", StringComparison.Ordinal) ? url : url + "/";
+        }
+    }
+
+    static string MakeSaveKey()
+    {
+        var random = new byte[SaveKeyLength];
+        using (var generator = new RNGCryptoServiceProvider())
+            generator.GetBytes(random);
+        var key = new char[SaveKeyLength];
+        for (int index = 0; index < SaveKeyLength; ++index)
+            key[index] = SaveKeyAlphabet[random[index] % SaveKeyAlphabet.Length];
+        return new string(key);
+    }
+
+    static Dictionary<string, string> Read()
+    {
+        var settings = new Dictionary<string, string>();
+        if (!File.Exists(FilePath))
+            return settings;
+        foreach (string line in File.ReadAllLines(FilePath))
+        {
+            int equals = line.IndexOf('=');
+            if (equals > 0)
+                settings[line.Substring(0, equals).Trim()] = line.Substring(equals + 1).Trim();
+        }
+        return settings;
+    }
+}

@@ -1,0 +1,153 @@
+using System;
+using System.Collections;
+using VeltoEngine;
+
+// The worker of one channel and the completion of its requests.
+public abstract partial class GameAssetBundleLoader
+{
+    public IEnumerator Worker(int channel)
+    {
+        while (true)
+        {
+            while (queues[channel].Count == 0)
+                yield return null;
+            Request request = queues[channel].Dequeue();
+            inFlight.Add(request);
+            IEnumerator download = Download(request);
+            while (download.MoveNext())
+                yield return download.Current;
+            request.www = null;
+            // An aborted request's key may already serve a new request.
+            Request current;
+            if (pending.TryGetValue(request.key, out current) && current == request)
+                pending.Remove(request.key);
+            inFlight.Remove(request);
+        }
+    }
+
+    IEnumerator Download(Request request)
+    {
+        if (request.useCache && Caching.enabled)
+        {
+            while (!Caching.ready)
+                yield return null;
+            request.www = WWW.DownloadWithCache(request.url, request.version);
+        }
+        else
+            request.www = new WWW(request.url);
+        WWW www = request.www;
+
+        float stallStart = Time.time;
+        float lastProgress = 0.0f;
+        // An aborted request's download is disposed and cleared: the worker notices before touching it.
+        while (request.www != null && !www.isDone && www.error == null)
+        {
+            if (www.progress != lastProgress)
+            {
+                stallStart = Time.time;
+                lastProgress = www.progress;
+            }
+            if (Time.time - stallStart >= TimeoutSeconds)
+            {
+                DebugLog.LogError("The download stalled: " + request.url + " version " + request.version);
+                www.Dispose();
+                Complete(request, null, StalledCode, (int)MorikErrorHandleType.Retry, ServerTexts.DownloadStalledKey);
+                yield break;
+            }
+            yield return null;
+        }
+        if (request.www == null)
+            yield break;
+        if (www.error != null)
+        {
+            DebugLog.LogError("The download failed: " + www.error + ": " + request.url + " version " + request.version);
+            www.Dispose();
+            Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadFailedKey);
+            yield break;
+        }
+        AssetBundle bundle = www.assetBundle;
+        if (bundle == null)
+        {
+            DebugLog.LogError("The download holds no bundle: " + request.url + " version " + request.version);
+            www.Dispose();
+            Complete(request, null, NoBundleCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadEmptyKey);
+            yield break;
+        }
+        if (request.packed)
+        {
+            byte[] decoded = DecodePayload(bundle, request);
+            bundle = null;
+            if (decoded != null)
+            {
+                AssetBundleCreateRequest unpacking = AssetBundle.CreateFromMemory(decoded);
+                while (unpacking != null && !unpacking.isDone)
+                    yield return null;
+                bundle = unpacking == null ? null : unpacking.assetBundle;
+            }
+        }
+        if (bundle == null)
+        {
+            DebugLog.LogError("The bundle cannot be built: " + request.url + " version " + request.version);
+            www.Dispose();
+            Complete(request, null, BrokenCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadBrokenKey);
+            yield break;
+        }
+        www.Dispose();
+        Complete(request, bundle, 0, (int)MorikErrorHandleType.None, null);
+        bundle.Unload(false);
+    }
+
+    // The inner payload's deciphered bytes, or null; the downloaded bundle is unloaded with its objects.
+    byte[] DecodePayload(AssetBundle bundle, Request request)
+    {
+        var payload = bundle.Load(PayloadAssetName, typeof(TextAsset)) as TextAsset;
+        byte[] bytes = payload == null ? null : payload.bytes;
+        bundle.Unload(true);
+        if (bytes == null || bytes.Length == 0)
+            return null;
+        try
+        {
+            return DecodeBundleBytes(bytes);
+        }
+        catch (Exception error)
+        {
+            DebugLog.LogError("The payload does not decipher: " + error.Message + ": " + request.url);
+            return null;
+        }
+    }
+
+    void Complete(Request request, AssetBundle bundle, int code, int handleType, string messageKey)
+    {
+        if (request.aborted)
+            return;
+        VeltoEngine.Object[] allAssets = bundle == null ? null : bundle.LoadAll();
+        foreach (Listener listener in request.listeners.ToArray())
+        {
+            var ownerObject = listener.owner as GameObject;
+            if (listener.owner is GameObject && ownerObject == null)
+                continue;
+            var result = new Result { listener = listener, allAssets = allAssets, owner = listener.owner,
+                                      request = request, errorCode = code, handleType = handleType,
+                                      message = messageKey == null ? string.Empty : ServerTexts.Get(messageKey) };
+            if (bundle != null)
+            {
+                result.asset = listener.assetName.Length == 0 ? bundle.mainAsset : bundle.Load(listener.assetName);
+                if (result.asset == null && code == 0)
+                {
+                    result.errorCode = BrokenCode;
+                    result.handleType = (int)MorikErrorHandleType.ShowMessage;
+                    result.message = ServerTexts.Get(ServerTexts.AssetMissingKey);
+                }
+            }
+            try
+            {
+                if (listener.callback != null)
+                    listener.callback(result);
+            }
+            catch (Exception error)
+            {
+                DebugLog.LogException(error);
+            }
+        }
+    }
+}

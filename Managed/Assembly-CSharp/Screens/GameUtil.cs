@@ -1,0 +1,227 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Linq;
+using System.Text;
+using VeltoEngine;
+
+// Small operations shared by the screens: day stamps, joining, hierarchy and transform setters, note speeds.
+public static class GameUtil
+{
+    public const string DayStampSeparator = "-";
+    public static readonly string[] DifficultyNames = { "easy", "normal", "hard" };
+    const string SameYearDateFormat = "MM/dd HH:mm";
+    const string OtherYearDateFormat = "yyyy/MM/dd HH:mm";
+
+    public static string DayStamp()
+    {
+        DateTime today = DateTime.Now;
+        return today.Year.ToString(CultureInfo.InvariantCulture) + DayStampSeparator +
+               today.DayOfYear.ToString(CultureInfo.InvariantCulture);
+    }
+
+    public static string Join(IEnumerable sequence, char separator)
+    {
+        if (sequence == null)
+            return string.Empty;
+        var text = new StringBuilder();
+        foreach (object element in sequence)
+            text.Append(Convert.ToString(element, CultureInfo.InvariantCulture)).Append(separator);
+        if (text.Length > 0)
+            text.Length -= 1;
+        return text.ToString();
+    }
+
+    // The cache key of a request: its ids joined with commas.
+    public static string JoinIds(int[] ids)
+    {
+        return Join(ids, ',');
+    }
+
+    public static string JoinArray(string separator, Array array)
+    {
+        if (array == null)
+            return string.Empty;
+        return string.Join(separator, array.Cast<object>().Select(element => Convert.ToString(element, CultureInfo.InvariantCulture)).ToArray());
+    }
+
+    // From the bottom of the stack to its top.
+    public static string JoinStack(Stack<string> stack, char separator)
+    {
+        return stack == null ? string.Empty : Join(stack.Reverse(), separator);
+    }
+
+    public static void SetChildrenActive(GameObject parent, bool active)
+    {
+        foreach (Transform child in parent.transform)
+            child.gameObject.SetActive(active);
+    }
+
+    // Every object below the given one, at all depths; the object itself stays.
+    public static void DestroyDescendants(GameObject root)
+    {
+        foreach (Transform descendant in root.GetComponentsInChildren<Transform>(true))
+            if (descendant != root.transform)
+                UIKitTools.Destroy(descendant.gameObject);
+    }
+
+    public static T FindInChildren<T>(GameObject root, string name) where T : Component
+    {
+        foreach (T component in root.GetComponentsInChildren<T>(true))
+            if (component.gameObject.name == name)
+                return component;
+        return null;
+    }
+
+    public static T FindByName<T>(string name, T[] objects) where T : VeltoEngine.Object
+    {
+        if (objects == null)
+            return null;
+        return objects.FirstOrDefault(element => element != null && element.name == name);
+    }
+
+    public static bool DestroyIfDuplicate(VeltoEngine.Object target, Type type)
+    {
+        if (VeltoEngine.Object.FindObjectsOfType(type).Length < 2)
+            return false;
+        VeltoEngine.Object.Destroy(target);
+        return true;
+    }
+
+    public static int TabToSpeed(int tab)
+    {
+        switch (tab)
+        {
+        case 1:
+            return 12;
+        case 2:
+            return 16;
+        case 3:
+            return 20;
+        default:
+            return 8;
+        }
+    }
+
+    public static int SpeedToTab(int speed)
+    {
+        switch (speed)
+        {
+        case 12:
+            return 1;
+        case 16:
+            return 2;
+        case 20:
+            return 3;
+        default:
+            return 0;
+        }
+    }
+
+    public static int SpeedFactor(int speed)
+    {
+        switch (speed)
+        {
+        case 10:
+            return 2;
+        case 15:
+            return 4;
+        case 20:
+            return 8;
+        default:
+            return 1;
+        }
+    }
+
+    public static string DifficultyName(int index)
+    {
+        return DifficultyNames[index];
+    }
+
+    public static string FormatDate(DateTime date)
+    {
+        string format = date.Year == DateTime.Now.Year ? SameYearDateFormat : OtherYearDateFormat;
+        return date.ToString(format, CultureInfo.InvariantCulture);
+    }
+
+    public static bool IsPointerOnScreen()
+    {
+        Vector3 pointer = Input.mousePosition;
+        return pointer.x >= 0 && pointer.x <= Screen.width && pointer.y >= 0 && pointer.y <= Screen.height;
+    }
+
+    // The last sound source on the scene's audio listener, or null.
+    public static AudioSource GetLastListenerComponent()
+    {
+        var listener = (AudioListener)VeltoEngine.Object.FindObjectOfType(typeof(AudioListener));
+        if (listener == null)
+            return null;
+        AudioSource[] sources = listener.GetComponents<AudioSource>();
+        return sources.Length == 0 ? null : sources[sources.Length - 1];
+    }
+
+    public static void SetLocalX(Transform target, float value)
+    {
+        Vector3 position = target.localPosition;
+        position.x = value;
+        target.localPosition = position;
+    }
+
+    public static void SetLocalY(Transform target, float value)
+    {
+        Vector3 position = target.localPosition;
+        position.y = value;
+        target.localPosition = position;
+    }
+
+    public static void SetLocalXY(Transform target, float x, float y)
+    {
+        Vector3 position = target.localPosition;
+        position.x = x;
+        position.y = y;
+        target.localPosition = position;
+    }
+
+    public static void SetPositionXY(Transform target, float x, float y)
+    {
+        Vector3 position = target.position;
+        position.x = x;
+        position.y = y;
+        target.position = position;
+    }
+
+    public static void AddLocalX(Transform target, float value)
+    {
+        SetLocalX(target, target.localPosition.x + value);
+    }
+
+    public static void AddLocalY(Transform target, float value)
+    {
+        SetLocalY(target, target.localPosition.y + value);
+    }
+
+    public static void SetScaleX(Transform target, float value)
+    {
+        Vector3 scale = target.localScale;
+        scale.x = value;
+        target.localScale = scale;
+    }
+
+    public static void SetScaleY(Transform target, float value)
+    {
+        Vector3 scale = target.localScale;
+        scale.y = value;
+        target.localScale = scale;
+    }
+
+    public static void AddScaleX(Transform target, float value)
+    {
+        SetScaleX(target, target.localScale.x + value);
+    }
+
+    public static void AddScaleY(Transform target, float value)
+    {
+        SetScaleY(target, target.localScale.y + value);
+    }
+}

@@ -1,0 +1,149 @@
+using System;
+using System.Collections;
+using System.Text.RegularExpressions;
+using VeltoEngine;
+
+// The game's one way to its server. Each request is a GET whose reply is JSON, run by its own coroutine: it may
+// answer from the reply cache, watches the download for stalls, lets the reply class judge and map the reply, and
+// ends in exactly one call of the request's callback, whatever happened. Main thread only.
+public partial class APIClient : MonoBehaviour
+{
+    public const string ObjectName = "APIClient";
+    const float PollSeconds = 0.1f;
+    static readonly Regex SecretPattern = new Regex("(password=)[^&]*", RegexOptions.CultureInvariant);
+
+    static APIClient instance;
+
+    public static APIClient Instance
+    {
+        get
+        {
+            if (instance != null)
+                return instance;
+            instance = (APIClient)FindObjectOfType(typeof(APIClient));
+            if (instance != null)
+                return instance;
+            var created = new GameObject(ObjectName);
+            DontDestroyOnLoad(created);
+            instance = created.AddComponent<APIClient>();
+            return instance;
+        }
+    }
+
+    public void SendRequest<T>(string url, ResponseCallback onResponse, bool useCache, int[] ids, bool showIndicator)
+        where T : MorikAPIResponse, new()
+    {
+        StartCoroutine(RunRequest(new T(), null, url, onResponse, useCache, ids, showIndicator));
+    }
+
+    // Sends a stalled request again; a retry never asks the cache.
+    public void Retry(PendingRequest pending)
+    {
+        if (pending == null)
+            return;
+        StartCoroutine(RunRequest(pending.response, pending.cachedResponse, pending.url, pending.onResponse, false,
+                                  pending.ids, pending.ShowIndicator));
+    }
+
+    // The address as it may be logged: secrets in its query are masked.
+    public static string LoggedAddress(string url)
+    {
+        return url == null ? string.Empty : SecretPattern.Replace(url, "$1***");
+    }
+
+    IEnumerator RunRequest(MorikAPIResponse reply, MorikAPIResponse cached, string url, ResponseCallback onResponse,
+                           bool useCache, int[] ids, bool showIndicator)
+    {
+        if (ids != null)
+            Array.Sort(ids);
+        if (useCache && !ServerConfig.CacheDisabled)
+            cached = reply.GetCached(GameUtil.JoinIds(ids));
+        if (cached != null)
+        {
+            Finish(cached, onResponse);
+            yield break;
+        }
+
+        DebugLog.Log(LoggedAddress(url));
+        var request = new WWW(url);
+        float stallStart = Time.time;
+        float lastProgress = 0.0f;
+        bool timedOut = false;
+        while (!request.isDone && request.error == null)
+        {
+            yield return new WaitForSeconds(PollSeconds);
+            if (lastProgress != request.progress)
+            {
+                stallStart = Time.time;
+                lastProgress = request.progress;
+            }
+            if (Time.time - stallStart >= ServerConfig.ReplyTimeLimit)
+            {
+                timedOut = true;
+                break;
+            }
+        }
+        if (timedOut)
+        {
+            DebugLog.LogError("The server did not answer in time: " + LoggedAddress(url));
+            request.Dispose();
+            var pending = new PendingRequest(url, onResponse, ids, showIndicator, reply, cached);
+            reply.SetResult(false, ServerTexts.Get(ServerTexts.TimeoutKey), ApiErrorCode.Timeout,
+                            MorikErrorHandleType.Retry, pending);
+            Finish(reply, onResponse);
+            yield break;
+        }
+
+        if (ServerConfig.ReplyDelaySeconds > 0)
+            yield return new WaitForSeconds(ServerConfig.ReplyDelaySeconds);
+        reply = Judge(reply, request, url);
+        request.Dispose();
+        Finish(reply, onResponse);
+    }
+
+    // The reply class maps and judges the request; what it raises is a mapping failure of the reply made before.
+    static MorikAPIResponse Judge(MorikAPIResponse reply, WWW request, string url)
+    {
+        try
+        {
+            MorikAPIResponse judged = reply.Parse(request);
+            if (judged == null)
+                throw new JsonMappingException("The reply class gave no reply.");
+            return judged;
+        }
+        catch (JsonMappingException error)
+        {
+            DebugLog.LogError(error.Message);
+            DebugLog.LogError(LoggedAddress(url));
+            DebugLog.LogError(ReplyText(request));
+            reply.SetResult(false, ServerTexts.Get(ServerTexts.InvalidReplyKey), ApiErrorCode.InvalidReply,
+                            MorikErrorHandleType.ReturnToTitle, null);
+        }
+        catch (Exception error)
+        {
+            DebugLog.LogError(error.Message);
+            DebugLog.LogError(ReplyText(request));
+            reply.SetResult(false, ServerTexts.Get(ServerTexts.InvalidReplyKey), ApiErrorCode.ReplyFailure,
+                            MorikErrorHandleType.ReturnToTitle, null);
+        }
+        return reply;
+    }
+
+    static string ReplyText(WWW request)
+    {
+        try
+        {
+            return MorikAPIResponse.LoggedText(request.text);
+        }
+        catch (Exception)
+        {
+            return string.Empty;
+        }
+    }
+
+    static void Finish(MorikAPIResponse reply, ResponseCallback onResponse)
+    {
+        if (onResponse != null)
+            onResponse(reply);
+    }
+}

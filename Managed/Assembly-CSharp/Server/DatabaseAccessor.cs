@@ -1,0 +1,185 @@
+using System;
+using VeltoEngine;
+
+// The reply cache: the raw texts of good replies, enciphered in the saved-value store, and their reload through the
+// reply class's own parser. An entry that cannot be read back (damaged, under another key, or no longer fitting the
+// class) is a cache miss; the entry stays as it is.
+public static class DatabaseAccessor
+{
+    const string UserInfoKey = "cache.userInfo";
+    const string MusicListKey = "cache.musicList";
+    const string CardListKey = "cache.cardList";
+    const string ShopItemListKey = "cache.shopItems.";
+    const string NoticeListKey = "cache.notices";
+    const string EventListKey = "cache.events";
+    const string ExtraListKey = "cache.extra";
+    const string TipListKey = "cache.tips";
+    const string SongDetailKey = "cache.song.";
+    const string CardDetailKey = "cache.card.";
+    const string ItemDetailKey = "cache.item.";
+    const string RawTextKey = "cache.raw";
+
+    static readonly string[] PlayerEntries = { UserInfoKey, NoticeListKey, RawTextKey };
+
+    static SaveDatabaseStore Store
+    {
+        get { return SaveDatabaseStore.Instance; }
+    }
+
+    public static void SaveUserInfo(string text)
+    {
+        Save(UserInfoKey, text);
+    }
+
+    public static UserInfo LoadUserInfo()
+    {
+        return Load(UserInfoKey, UserInfo.FromCache);
+    }
+
+    public static void DeleteUserInfo()
+    {
+        Store.DeleteKey(UserInfoKey);
+    }
+
+    public static void SaveMusicList(string text)
+    {
+        Save(MusicListKey, text);
+    }
+
+    public static MusicList LoadMusicList()
+    {
+        return Load(MusicListKey, MusicList.ParseText);
+    }
+
+    public static void SaveCardList(string text)
+    {
+        Save(CardListKey, text);
+    }
+
+    public static CardList LoadCardList()
+    {
+        return Load(CardListKey, CardList.ParseText);
+    }
+
+    public static void SaveShopItemList(string text, string qualifier)
+    {
+        if (string.IsNullOrEmpty(qualifier))
+            DebugLog.LogError("DatabaseAccessor: the shop catalogue has no qualifier");
+        Save(ShopItemListKey + qualifier, text);
+    }
+
+    public static ShopItemList LoadShopItemList(string qualifier)
+    {
+        return Load(ShopItemListKey + qualifier, ShopItemList.ParseText);
+    }
+
+    public static void SaveNoticeList(string text)
+    {
+        Save(NoticeListKey, text);
+    }
+
+    public static Request17Reply LoadNoticeList()
+    {
+        return Load(NoticeListKey, Request17Reply.ParseText);
+    }
+
+    public static void SaveEventList(string text)
+    {
+        Save(EventListKey, text);
+    }
+
+    public static Request22Reply LoadEventList()
+    {
+        return Load(EventListKey, Request22Reply.ParseText);
+    }
+
+    public static void SaveExtraList(string text)
+    {
+        Save(ExtraListKey, text);
+    }
+
+    public static ExtraListReply LoadExtraList()
+    {
+        return Load(ExtraListKey, ExtraListReply.ParseText);
+    }
+
+    public static void SaveTipList(string text)
+    {
+        Save(TipListKey, text);
+    }
+
+    public static Request31Reply LoadTipList()
+    {
+        return Load(TipListKey, Request31Reply.ParseText);
+    }
+
+    public static void SaveSongDetail(string text, string qualifier)
+    {
+        Save(SongDetailKey + qualifier, text);
+    }
+
+    public static Request20Reply LoadSongDetail(string qualifier)
+    {
+        return Load(SongDetailKey + qualifier, JsonHelper.FromJson<Request20Reply>);
+    }
+
+    public static void SaveCardDetail(string text, string qualifier)
+    {
+        Save(CardDetailKey + qualifier, text);
+    }
+
+    public static Request24Reply LoadCardDetail(string qualifier)
+    {
+        return Load(CardDetailKey + qualifier, JsonHelper.FromJson<Request24Reply>);
+    }
+
+    public static void SaveItemDetail(string text, string qualifier)
+    {
+        Save(ItemDetailKey + qualifier, text);
+    }
+
+    public static Request26Reply LoadItemDetail(string qualifier)
+    {
+        return Load(ItemDetailKey + qualifier, JsonHelper.FromJson<Request26Reply>);
+    }
+
+    public static void SaveRawText(string text)
+    {
+        Save(RawTextKey, text);
+    }
+
+    public static string LoadRawText()
+    {
+        return Load(RawTextKey, text => text);
+    }
+
+    // The entries that belong to one player, dropped when another player's account is taken over.
+    public static void DeletePlayerReplies()
+    {
+        foreach (string key in PlayerEntries)
+            Store.DeleteKey(key);
+        PlayerPrefs.Save();
+    }
+
+    static void Save(string key, string text)
+    {
+        Store.SetString(key, text);
+    }
+
+    static T Load<T>(string key, Func<string, T> parse) where T : class
+    {
+        string text;
+        try
+        {
+            text = Store.GetString(key);
+            if (text.Length == 0)
+                return null;
+            return parse(text);
+        }
+        catch (Exception error)
+        {
+            DebugLog.LogWarning("DatabaseAccessor: the cached " + key + " cannot be read: " + error.Message);
+            return null;
+        }
+    }
+}

@@ -1,0 +1,236 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Text;
+using System.Text.RegularExpressions;
+using VeltoEngine;
+
+// A server reply: the fields the server sends (errors, resultCode and a subclass's own) and the outcome of the
+// exchange, which is neither read from nor written to JSON. Each subclass maps the reply text onto a new object of
+// itself, lets this class judge the request, and runs its own steps only on success.
+public class MorikAPIResponse
+{
+    public const string StatusHeader = "STATUS";
+    static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
+    static readonly Regex SecretMember = new Regex("(\"password\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
+
+    public string[] errors;
+    string message = string.Empty;
+    PendingRequest pendingRequest;
+    public int resultCode;
+    int httpStatus;
+    bool success;
+    ApiErrorCode errorCode;
+    MorikErrorHandleType handleType;
+
+    public MorikAPIResponse()
+    {
+        success = true;
+    }
+
+    public string Message
+    {
+        get { return message; }
+    }
+
+    public bool Success
+    {
+        get { return success; }
+    }
+
+    public int HttpStatus
+    {
+        get { return httpStatus; }
+    }
+
+    public ApiErrorCode ErrorCode
+    {
+        get { return errorCode; }
+        set { errorCode = value; }
+    }
+
+    public MorikErrorHandleType HandleType
+    {
+        get { return handleType; }
+        set { handleType = value; }
+    }
+
+    public PendingRequest PendingRequest
+    {
+        get { return pendingRequest; }
+        set { pendingRequest = value; }
+    }
+
+    public virtual MorikAPIResponse GetCached(string key)
+    {
+        throw new NotImplementedException(GetType().Name + " keeps no cached reply.");
+    }
+
+    public virtual MorikAPIResponse Parse(WWW request)
+    {
+        throw new NotImplementedException(GetType().Name + " cannot read a reply.");
+    }
+
+    public void SetResult(bool success, string message, ApiErrorCode code, MorikErrorHandleType handling,
+                          PendingRequest pending)
+    {
+        this.success = success;
+        this.message = message ?? string.Empty;
+        errorCode = code;
+        handleType = handling;
+        pendingRequest = pending;
+    }
+
+    // Judges a finished request. A reply whose status arrived is judged by the status, even when the request
+    // reports an error text for it; only a request that got no status at all is a network error.
+    public void CheckReply(WWW request)
+    {
+        LogHeaders(request);
+        success = false;
+        int status;
+        bool hasStatus = TryGetStatusCode(request, out status);
+        if (!hasStatus && request.error != null)
+        {
+            SetResult(false, ServerTexts.Get(ServerTexts.NetworkErrorKey), ApiErrorCode.NetworkError,
+                      MorikErrorHandleType.ReturnToTitle, null);
+            DebugLog.LogError(request.error);
+            return;
+        }
+        if (!hasStatus)
+            throw new FormatException("The reply has no status line.");
+        httpStatus = status;
+        if (request.error == null)
+            DebugLog.Log(LoggedText(request.text));
+        if (status != 200)
+        {
+            SetErrorFromStatus(status, string.Empty);
+            return;
+        }
+        if (errors == null || errors.Length == 0 || string.IsNullOrEmpty(errors[0]))
+            SetResult(true, string.Empty, ApiErrorCode.None, MorikErrorHandleType.None, null);
+        else
+            SetErrorFromStatus(resultCode, errors[0]);
+    }
+
+    // The status of the reply's status line; raises FormatException when there is none.
+    public int GetStatusCode(WWW request)
+    {
+        int status;
+        if (!TryGetStatusCode(request, out status))
+            throw new FormatException("The reply has no status line.");
+        return status;
+    }
+
+    static bool TryGetStatusCode(WWW request, out int status)
+    {
+        status = 0;
+        string line;
+        if (string.IsNullOrEmpty(request.responseHeadersString) ||
+            !request.responseHeaders.TryGetValue(StatusHeader, out line))
+            return false;
+        Match match = StatusPattern.Match(line);
+        return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
+    }
+
+    // A reply text as it may be logged: the take-over password of a profile is masked.
+    public static string LoggedText(string text)
+    {
+        return text == null ? string.Empty : SecretMember.Replace(text, "$1***");
+    }
+
+    public void SetErrorFromStatus(int status, string message)
+    {
+        bool hasMessage = !string.IsNullOrEmpty(message);
+        switch (status)
+        {
+        case 200:
+            SetResult(true, message, ApiErrorCode.None, MorikErrorHandleType.None, null);
+            break;
+        case 400:
+            SetResult(false, hasMessage ? message : ServerTexts.Get(ServerTexts.BadRequestKey), ApiErrorCode.BadRequest,
+                      MorikErrorHandleType.ShowMessage, null);
+            break;
+        case 401:
+            SetResult(false, hasMessage ? message : ServerTexts.Get(ServerTexts.UnauthorizedKey),
+                      ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage, null);
+            break;
+        case 404:
+            SetResult(false, hasMessage ? message : ServerTexts.Get(ServerTexts.NotFoundKey), ApiErrorCode.InvalidReply,
+                      MorikErrorHandleType.ReturnToTitle, null);
+            break;
+        case 500:
+            SetResult(false, ServerTexts.Get(ServerTexts.ServerErrorKey), ApiErrorCode.ServerError,
+                      MorikErrorHandleType.ReturnToTitle, null);
+            break;
+        case 503:
+            SetResult(false, hasMessage ? message : ServerTexts.Get(ServerTexts.UnavailableKey),
+                      ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle, null);
+            break;
+        default:
+            SetResult(false, hasMessage ? message : ServerTexts.Get(ServerTexts.OtherStatusKey),
+                      ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle, null);
+            break;
+        }
+    }
+
+    public void LogHeaders(WWW request)
+    {
+        if (!request.isDone || string.IsNullOrEmpty(request.responseHeadersString))
+            return;
+        var text = new StringBuilder();
+        foreach (KeyValuePair<string, string> header in request.responseHeaders)
+            text.Append(header.Key).Append(": ").Append(header.Value).Append('\n');
+        DebugLog.Log(text.ToString());
+    }
+
+    public void LogContents()
+    {
+        DebugLog.Log("status: " + httpStatus);
+        DebugLog.Log("code: " + errorCode);
+        DebugLog.Log("message: " + message);
+    }
+
+    // The reply pattern: a reply that arrived with status 200 is mapped from its text by parseText, any other is
+    // judged by its status alone (its body need not be JSON); either way the returned object has been judged.
+    protected static T Judge<T>(WWW request, Func<string, T> parseText) where T : MorikAPIResponse, new()
+    {
+        int status;
+        T reply = request.error == null && TryGetStatusCode(request, out status) && status == 200
+                      ? parseText(request.text)
+                      : new T();
+        if (reply == null)
+            throw new JsonMappingException("The reply is empty.");
+        reply.CheckReply(request);
+        return reply;
+    }
+
+    protected static T Judge<T>(WWW request) where T : MorikAPIResponse, new()
+    {
+        return Judge(request, JsonHelper.FromJson<T>);
+    }
+}
+
+// A reply that hands out new cards.
+public class CardGrantResponse : MorikAPIResponse
+{
+    public void RegisterNewCard(int uid)
+    {
+        if (Success && uid != 0)
+            NewCardRegistry.Add(uid);
+    }
+
+    public void RegisterNewCards(CardRef[] records)
+    {
+        if (!Success || records == null)
+            return;
+        foreach (CardRef record in records)
+            RegisterNewCard(record.uid);
+    }
+}
+
+// One card handed out.
+public class CardRef
+{
+    public int uid;
+    public int cardId;
+}

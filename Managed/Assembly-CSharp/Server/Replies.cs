@@ -1,0 +1,232 @@
+using VeltoEngine;
+
+// The small replies: each maps its text, is judged, and runs its own steps only on success.
+
+public class RegisterReply : MorikAPIResponse
+{
+    public string playerId;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return FromReply(request);
+    }
+
+    public static RegisterReply FromReply(WWW request)
+    {
+        RegisterReply reply = Judge<RegisterReply>(request);
+        if (reply.Success)
+        {
+            SaveData.SetPlayerId(reply.playerId);
+            DebugLog.Log("registered player: " + reply.playerId);
+        }
+        return reply;
+    }
+}
+
+public class Request02Reply : MorikAPIResponse
+{
+    public int messageId;
+    public string title;
+    public string message;
+    public string date;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request02Reply>(request);
+    }
+}
+
+public class Request03Reply : CardGrantResponse
+{
+    public int shopItemId;
+    public CardRef[] cards;
+    public int count;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return FromReply(request);
+    }
+
+    public static Request03Reply FromReply(WWW request)
+    {
+        Request03Reply reply = Judge<Request03Reply>(request);
+        if (reply.Success)
+            reply.RegisterNewCards(reply.cards);
+        return reply;
+    }
+}
+
+// Take-over: the player id of the account taken over replaces the saved one, and the old player's cached replies
+// and payload key go with it.
+public class Request04Reply : MorikAPIResponse
+{
+    public string playerId;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return FromReply(request);
+    }
+
+    public static Request04Reply FromReply(WWW request)
+    {
+        Request04Reply reply = Judge<Request04Reply>(request);
+        if (reply.Success)
+        {
+            DatabaseAccessor.DeletePlayerReplies();
+            TextTableLoader.Forget();
+            SaveData.SetPlayerId(reply.playerId);
+        }
+        return reply;
+    }
+}
+
+public class Request07Reply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request07Reply>(request);
+    }
+}
+
+public class Request09Reply : MorikAPIResponse
+{
+    public int songId;
+    public int score;
+    public int bestScore;
+    public int experience;
+    public int level;
+    public double bonus1;
+    public double bonus2;
+    public double bonus3;
+    public double bonus4;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request09Reply>(request);
+    }
+}
+
+public class Request10Reply : CardGrantResponse
+{
+    public int cardId;
+    public int uid;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return FromReply(request);
+    }
+
+    public static Request10Reply FromReply(WWW request)
+    {
+        Request10Reply reply = Judge<Request10Reply>(request);
+        if (reply.Success)
+            reply.RegisterNewCard(reply.uid);
+        return reply;
+    }
+}
+
+public class Request14Reply : MorikAPIResponse
+{
+    public int uid;
+    public int cardId;
+    public int levelBefore;
+    public int level;
+    public int experience;
+    public int levelExperience;
+    public int nextLevelExperience;
+    public double rate;
+    public double progress;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request14Reply>(request);
+    }
+}
+
+public class Request15Reply : CardGrantResponse
+{
+    public CardRef[] cards;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return FromReply(request);
+    }
+
+    public static Request15Reply FromReply(WWW request)
+    {
+        Request15Reply reply = Judge<Request15Reply>(request);
+        if (reply.Success)
+            reply.RegisterNewCards(reply.cards);
+        return reply;
+    }
+}
+
+public class Request16Reply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request16Reply>(request);
+    }
+}
+
+public class Request18Reply : MorikAPIResponse
+{
+    public int noticeId;
+    public string title;
+    public string text;
+    public int presentId;
+    public int shopItemId;
+    public CardRef[] cards;
+    public int kind;
+    public string date;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request18Reply>(request);
+    }
+
+    public static Request18Reply FromText(string text)
+    {
+        return JsonHelper.FromJson<Request18Reply>(text);
+    }
+}
+
+public class Request27Reply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request27Reply>(request);
+    }
+}
+
+public class Request29Reply : MorikAPIResponse
+{
+    public int songId;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<Request29Reply>(request);
+    }
+}
+
+public class TitlePictureReply : MorikAPIResponse
+{
+    public int pictureVersion;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<TitlePictureReply>(request);
+    }
+}
+
+public class AppVersionReply : MorikAPIResponse
+{
+    public string storeUrl;
+    public string message;
+    public int updateRequired;
+
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        return Judge<AppVersionReply>(request);
+    }
+}

@@ -1,0 +1,71 @@
+#include "Assets/Resources/ResourceManager.h"
+#include "Assets/Resources/TextAsset.h"
+#include "Audio/AudioClasses.h"
+#include "Audio/AudioClip.h"
+#include "Tests/Support/BuiltContentTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace
+{
+class MusicContentTest : public BuiltContentTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        BuiltContentTest::RegisterTestClasses();
+        RegisterAudioClasses();
+    }
+
+    template <class T>
+    static T* LoadResource(std::string_view path)
+    {
+        return ObjectCast<T>(GetResourceManager()->Load(path, [](Object& asset) { return &asset; }));
+    }
+
+    void WriteSong(std::string_view chart)
+    {
+        m_Folder.Write("Content/Resources/Songs/walk.score",
+                       "title Walk\ntempo 120\ninstrument drums drums\n"
+                       "section a 1\n  drums: kick:1 snare kick snare\nform a*2\n");
+        m_Folder.Write("Content/Resources/Songs/walk_easy.chart", chart);
+    }
+};
+} // namespace
+
+TEST_F(MusicContentTest, AScoreBecomesAnOggClipAndAChartBesideItItsChartText)
+{
+    WriteSong("score walk\n# beat kind lane\n2 tap 1\n");
+    Build();
+    StartPlayer();
+
+    auto* clip = LoadResource<AudioClip>("Songs/walk");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->m_Type, 14);
+    EXPECT_FALSE(clip->m_3D);
+    EXPECT_EQ(clip->GetFrequency(), 44100);
+    EXPECT_EQ(clip->GetChannelCount(), 2);
+    // Eight beats at 120 and the kit's last ring.
+    EXPECT_GT(clip->GetLengthSeconds(), 4.0f);
+    EXPECT_LT(clip->GetLengthSeconds(), 7.0f);
+
+    auto* chart = LoadResource<TextAsset>("Songs/walk_easy");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_THAT(chart->GetScript(), HasSubstr("\nEVENT 2 id 1 kind Tap lane 1 time 0.800000 length 0.000000 link 0\n"));
+}
+
+TEST_F(MusicContentTest, AChartNoteOutsideItsSongOrOfAnUnknownKindStopsTheBuildWithItsFileAndLine)
+{
+    WriteSong("score walk\n2 tap 1\n8.5 tap 0\n");
+    EXPECT_THAT([this] { Build(); },
+                ThrowsMessage<std::runtime_error>(
+                    HasSubstr("Songs/walk_easy.chart:3: beat 8.5 lies outside the song, which has 8 beats")));
+    WriteSong("score walk\n2 tap 1\n\n4 swipe 0\n");
+    EXPECT_THAT([this] { Build(); },
+                ThrowsMessage<std::runtime_error>(HasSubstr("Songs/walk_easy.chart:4: unknown kind \"swipe\"")));
+    WriteSong("score run\n");
+    EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(
+                                         HasSubstr("Songs/walk_easy.chart:1: there is no score run.score beside")));
+}

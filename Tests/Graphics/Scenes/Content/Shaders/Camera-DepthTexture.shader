@@ -1,0 +1,1 @@
+../../../../../Content/Builtin/Camera-DepthTexture.shader

@@ -1,0 +1,67 @@
+// Grab passes of a scene the player loads: strips that show what lies behind them, grabbed for each strip or once a
+// frame for every strip that names the grab.
+#include "Tests/Graphics/Scenes/SceneRenderTest.h"
+
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Textures/RenderBufferManager.h"
+
+using testing::IsEmpty;
+
+namespace
+{
+using SceneGrabs = SceneRenderTest;
+
+struct StripCase
+{
+    const char* where;
+    int x;
+    int y;
+    SceneRenderTest::Rgba expected;
+};
+
+// The strips lie at half brightness over what they grabbed; where two overlap, the nearer one halves again what it
+// grabbed, which holds the farther one only when it grabbed after that was drawn.
+const StripCase kStripCases[] = {
+    {"behind every strip", 4, 48, {255, 0, 0}},       {"between the pairs", 52, 32, {0, 255, 0}},
+    {"upper far strip alone", 12, 48, {128, 0, 0}},   {"upper strips over red", 28, 48, {64, 0, 0}},
+    {"upper strips over green", 36, 48, {0, 64, 0}},  {"upper near strip alone", 52, 48, {0, 128, 0}},
+    {"lower far strip alone", 12, 16, {128, 0, 0}},   {"lower strips over red", 28, 16, {128, 0, 0}},
+    {"lower strips over green", 36, 16, {0, 128, 0}}, {"lower near strip alone", 52, 16, {0, 128, 0}},
+};
+
+TEST_F(SceneGrabs, StripsShowWhatWasDrawnBeforeTheirGrab)
+{
+    LoadScene("Grab");
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        RenderFrame();
+        if (frame == 0)
+            Save("Grab");
+        for (const StripCase& strip : kStripCases)
+            EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where << ", frame " << frame;
+        // Each frame gives its grab textures back, and the next takes the same two again.
+        const RenderBufferManager& pool = *GetRenderBufferManager();
+        EXPECT_EQ(pool.GetTakenCount(), 0u);
+        EXPECT_EQ(pool.GetFreeCount(), 2u);
+    }
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+// A camera over the right half of the screen, four units across: it grabs its own half, and its strips show that.
+const StripCase kRightHalfCases[] = {
+    {"upper far strip alone", 36, 48, {128, 0, 0}},  {"upper strips over red", 44, 48, {64, 0, 0}},
+    {"upper strips over green", 52, 48, {0, 64, 0}}, {"upper near strip alone", 60, 48, {0, 128, 0}},
+    {"lower strips over red", 44, 16, {128, 0, 0}},  {"lower strips over green", 52, 16, {0, 128, 0}},
+};
+
+TEST_F(SceneGrabs, ACameraOverPartOfTheScreenGrabsItsOwnPart)
+{
+    LoadScene("Grab");
+    ComponentOf<Camera>("Camera").SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    RenderFrame();
+    Save("GrabRightHalf");
+    for (const StripCase& strip : kRightHalfCases)
+        EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where;
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace

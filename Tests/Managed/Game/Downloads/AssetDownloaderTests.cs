@@ -1,0 +1,333 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.IO;
+using System.Linq;
+using System.Text;
+using Game.Tests.Server;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Tests;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Downloads
+{
+// Told when the player's table has loaded.
+public class TableReceiver : MonoBehaviour
+{
+    public int told;
+
+    public void OnTextTableLoaded()
+    {
+        ++told;
+    }
+}
+
+// Bundles from a real server on the loopback address, through the engine's web requests and its bundle cache.
+public class AssetDownloaderTests
+{
+    const int NetworkFrames = 200000;
+    const string Player = "player";
+    readonly List<GameAssetBundleLoader.Result> results = new List<GameAssetBundleLoader.Result>();
+    readonly List<string> order = new List<string>();
+
+    [SetUp]
+    public void Open()
+    {
+        GameData.Open();
+        SaveData.SetPlayerId(Player);
+        // A cache of this test program alone, since the two builds of the tests may run at once.
+        WebServer.UseCache("GameDataTests" + Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        results.Clear();
+        order.Clear();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        GameData.Forget(AssetDownloader.Instance);
+        GameData.Forget(TextTableLoader.Instance);
+        Caching.CleanCache();
+        WebServer.UseCache("Shared");
+        GameData.Close();
+    }
+
+    static byte[] ReadBundle(string name)
+    {
+        return File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "Bundles"), name));
+    }
+
+    // The route of a bundle: the path of its address.
+    static string RouteOf(string path, string query)
+    {
+        return "/bundles/" + path + "/" + GameAssetBundleLoader.HashedBundleName(path, query);
+    }
+
+    static string CardQuery(int id)
+    {
+        return "player=" + Player + "&id=" + id + "&platform=2&kind=picture";
+    }
+
+    static string ItemQuery(int id)
+    {
+        return "player=" + Player + "&id=" + id + "&platform=2";
+    }
+
+    GameAssetBundleLoader.ResultCallback Collect(string name)
+    {
+        return result => {
+            order.Add(name);
+            results.Add(result);
+        };
+    }
+
+    IEnumerator Until(int count)
+    {
+        while (results.Count < count)
+            yield return null;
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator OneDownloadServesEveryListenerOfAKeyAndAMissingAssetFailsOnlyItsListener()
+    {
+        WebServer.Serve(RouteOf(AssetDownloader.KindPath, CardQuery(1)), ReadBundle("Notes.bundle"),
+                        "application/octet-stream", 3, 10);
+        AssetDownloader downloader = AssetDownloader.Instance;
+        downloader.LoadWithDefaultsA(Collect("first"), 1, 3, null);
+        downloader.LoadWithDefaultsA(Collect("second"), 1, 3, null);
+        string url = AssetDownloader.BuildUrl(AssetDownloader.KindPath,
+                                              GameAssetBundleLoader.HashedBundleName(AssetDownloader.KindPath, CardQuery(1)),
+                                              CardQuery(1));
+        downloader.LoadBundle(Collect("missing"), url, 3, true,
+                              GameAssetBundleLoader.HashedBundleName(AssetDownloader.KindPath, CardQuery(1)) + "@3",
+                              "NoSuchAsset", null, false);
+        IEnumerator wait = Until(3);
+        while (wait.MoveNext())
+            yield return wait.Current;
+
+        CollectionAssert.AreEqual(new[] {"first", "second", "missing"}, order);
+        Assert.AreEqual(1, WebServer.RequestTargets().Length, "one download");
+        Assert.AreEqual(0, results[0].errorCode);
+        Assert.AreEqual("Note", results[0].asset.name);
+        Assert.AreSame(results[0].asset, results[1].asset);
+        Assert.AreEqual(GameAssetBundleLoader.BrokenCode, results[2].errorCode);
+        Assert.AreEqual((int)MorikErrorHandleType.ShowMessage, results[2].handleType);
+        Assert.AreEqual(0, downloader.PendingCount);
+        Assert.IsTrue(Caching.IsVersionCached(url, 3));
+
+        // After a restart with no server the bundle comes from the cache.
+        WebServer.Stop();
+        GameData.Forget(downloader);
+        AssetDownloader.Instance.LoadWithDefaultsA(Collect("after restart"), 1, 3, null);
+        wait = Until(4);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.AreEqual(0, results[3].errorCode, results[3].message);
+        Assert.AreEqual("Note", results[3].asset.name);
+        WebServer.Start();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator FailedDownloadsEndInTheirCodesAndTheWorkerGoesOn()
+    {
+        AssetDownloader downloader = AssetDownloader.Instance;
+        WebServer.ServeStatus(RouteOf(AssetDownloader.ItemPath, ItemQuery(2)), 200, Encoding.UTF8.GetBytes("no bundle"));
+        WebServer.Serve(RouteOf(AssetDownloader.SoundPath, ItemQuery(3)), ReadBundle("Packed.bundle"),
+                        "application/octet-stream", 1, 0);
+        WebServer.Serve(RouteOf(AssetDownloader.ItemPath, ItemQuery(4)), ReadBundle("Notes.bundle"),
+                        "application/octet-stream", 1, 0);
+        TextTableLoader.Instance.firstBytes.AddRange(new byte[16]);
+        TextTableLoader.Instance.secondBytes.AddRange(new byte[32]);
+
+        downloader.LoadItemBundle(1, 1, Collect("not found"));
+        downloader.LoadItemBundle(2, 1, result => { throw new InvalidOperationException("a callback that raises"); });
+        downloader.LoadItemBundle(2, 1, Collect("no bundle"));
+        downloader.LoadItemBundleCached(3, 1, Collect("payload that does not decipher"));
+        downloader.LoadItemBundle(4, 1, Collect("good"));
+        Play.CaptureLog();
+        IEnumerator wait = Until(4);
+        while (wait.MoveNext())
+            yield return wait.Current;
+
+        CollectionAssert.AreEqual(new[] {"not found", "no bundle", "payload that does not decipher", "good"}, order);
+        Assert.AreEqual(GameAssetBundleLoader.FailedCode, results[0].errorCode);
+        Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[0].handleType);
+        Assert.AreEqual(GameAssetBundleLoader.NoBundleCode, results[1].errorCode);
+        Assert.AreEqual(GameAssetBundleLoader.BrokenCode, results[2].errorCode);
+        Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[2].handleType);
+        Assert.AreEqual(0, results[3].errorCode);
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains("a callback that raises"));
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AStalledDownloadIsRetriedForAllItsListeners()
+    {
+        ServerConfig.ReplyTimeLimit = GameData.GameTimeLimit;
+        string route = RouteOf(AssetDownloader.ItemPath, ItemQuery(5));
+        WebServer.ServeStalled(route);
+        AssetDownloader downloader = AssetDownloader.Instance;
+        var owner = new GameObject("Owner");
+        downloader.LoadItemBundle(5, 1, Collect("first"));
+        downloader.LoadItemBundle(5, 1, Collect("second"));
+        var gone = new GameObject("Gone");
+        downloader.LoadBundleWithDefaults(Collect("owner gone"), AssetDownloader.BuildUrl(AssetDownloader.ItemPath,
+                                              GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath, ItemQuery(5)),
+                                              ItemQuery(5)),
+                                          1, false, GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath, ItemQuery(5)),
+                                          "", gone, false);
+        UnityDestroy(gone);
+        float start = Time.time;
+        while (results.Count < 2)
+            yield return null;
+        Assert.AreEqual(10.0f, Time.time - start, 0.1f);
+        Assert.AreEqual(2, results.Count, "a listener whose owner is gone gets nothing");
+        Assert.AreEqual(GameAssetBundleLoader.StalledCode, results[0].errorCode);
+        Assert.AreEqual((int)MorikErrorHandleType.Retry, results[0].handleType);
+
+        ServerConfig.ReplyTimeLimit = GameData.LongTimeLimit;
+        WebServer.Serve(route, ReadBundle("Notes.bundle"), "application/octet-stream", 1, 0);
+        downloader.RetryRequest(results[0].request);
+        IEnumerator wait = Until(4);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        CollectionAssert.AreEqual(new[] {"first", "second", "first", "second"}, order);
+        Assert.AreEqual(0, results[2].errorCode);
+        Assert.AreEqual(0, results[3].errorCode);
+        UnityDestroy(owner);
+    }
+
+    static void UnityDestroy(GameObject target)
+    {
+        VeltoEngine.Object.DestroyImmediate(target);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AbortingCancelsEveryCallbackAndAskingAgainStartsAnew()
+    {
+        string route = RouteOf(AssetDownloader.ItemPath, ItemQuery(6));
+        WebServer.ServeStalled(route);
+        AssetDownloader downloader = AssetDownloader.Instance;
+        downloader.LoadItemBundle(6, 1, Collect("running"));
+        downloader.LoadItemBundle(7, 1, Collect("queued"));
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        downloader.AbortAll();
+        Assert.AreEqual(0, downloader.PendingCount);
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        Assert.AreEqual(0, results.Count);
+
+        WebServer.Serve(route, ReadBundle("Notes.bundle"), "application/octet-stream", 1, 0);
+        downloader.LoadItemBundle(6, 1, Collect("again"));
+        IEnumerator wait = Until(1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        CollectionAssert.AreEqual(new[] {"again"}, order);
+        Assert.AreEqual(0, results[0].errorCode);
+    }
+
+    // A picture asked for again comes from the texture cache in the same call.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APictureAskedForTwiceIsDownloadedOnce()
+    {
+        string query = "player=" + Player + "&id=9&platform=2&kind=jacket";
+        WebServer.Serve(RouteOf(AssetDownloader.SecondKindPath, query), ReadBundle("Jacket.bundle"),
+                        "application/octet-stream", 1, 0);
+        var queue = (ImageDownloadQueue)Play.AddScript("Pictures", typeof(ImageDownloadQueue));
+        queue.LoadSecondKind(Collect("first"), 9, 1, queue.gameObject);
+        IEnumerator wait = Until(1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.AreEqual(0, results[0].errorCode, results[0].message);
+        Assert.IsInstanceOf<Texture2D>(results[0].asset);
+
+        queue.LoadSecondKind(Collect("again"), 9, 1, queue.gameObject);
+        Assert.AreEqual(2, results.Count, "answered in the same call");
+        Assert.AreEqual(0, results[1].errorCode);
+        Assert.AreSame(results[0].asset, results[1].asset);
+        Assert.AreEqual(1, WebServer.RequestTargets().Length);
+        queue.Clear();
+    }
+
+    static byte[] Openssl(string arguments, byte[] input)
+    {
+        var start = new ProcessStartInfo("openssl", arguments) { UseShellExecute = false, RedirectStandardInput = true,
+                                                                 RedirectStandardOutput = true, RedirectStandardError = true };
+        using (Process process = Process.Start(start))
+        {
+            process.StandardInput.BaseStream.Write(input, 0, input.Length);
+            process.StandardInput.Close();
+            var output = new MemoryStream();
+            process.StandardOutput.BaseStream.CopyTo(output);
+            string error = process.StandardError.ReadToEnd();
+            process.WaitForExit();
+            Assert.AreEqual(0, process.ExitCode, error);
+            return output.ToArray();
+        }
+    }
+
+    // The payload key and IV come from the player's table; a bundle that openssl enciphered under them is opened.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APayloadEncipheredByOpensslBecomesABundleAgain()
+    {
+        byte[] iv = Enumerable.Range(1, 16).Select(value => (byte)value).ToArray();
+        byte[] key = Enumerable.Range(100, 32).Select(value => (byte)value).ToArray();
+        TextTableLoader loader = TextTableLoader.Instance;
+        loader.firstBytes.AddRange(iv);
+        loader.secondBytes.AddRange(key);
+
+        byte[] inner = ReadBundle("Notes.bundle");
+        byte[] enciphered = Openssl("enc -aes-256-cbc -K " + Hex(key) + " -iv " + Hex(iv), inner);
+        byte[] decoded = AssetDownloader.Instance.DecodeBundleBytes(enciphered);
+        CollectionAssert.AreEqual(inner, decoded);
+        AssetBundleCreateRequest unpacking = AssetBundle.CreateFromMemory(decoded);
+        while (!unpacking.isDone)
+            yield return null;
+        Assert.AreEqual("Note", unpacking.assetBundle.mainAsset.name);
+        unpacking.assetBundle.Unload(true);
+
+        Play.CaptureLog();
+        Assert.IsNull(AssetDownloader.Instance.DecodeBundleBytes(new byte[0]));
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ThePlayersTableGivesThePayloadKeyAndABadValueIsADownloadError()
+    {
+        string route = RouteOf(AssetDownloader.PlayerPath, "player=" + Player + "&platform=2");
+        WebServer.Serve(route, ReadBundle("PlayerTable.bundle"), "application/octet-stream", 1, 0);
+        var receiver = (TableReceiver)Play.AddScript("Receiver", typeof(TableReceiver));
+        TextTableLoader loader = TextTableLoader.Instance;
+        loader.LoadAndNotify(receiver.gameObject, "OnTextTableLoaded");
+        while (receiver.told == 0)
+            yield return null;
+        Assert.IsTrue(loader.IsLoaded);
+        CollectionAssert.AreEqual(new byte[] {1, 2, 3}, loader.FirstBytes);
+        CollectionAssert.AreEqual(new byte[] {4, 5}, loader.SecondBytes);
+
+        WebServer.Serve(route, ReadBundle("BadTable.bundle"), "application/octet-stream", 1, 0);
+        Play.CaptureLog();
+        loader.Load();
+        Assert.IsFalse(loader.IsLoaded);
+        while (AssetDownloader.Instance.PendingCount > 0)
+            yield return null;
+        Assert.IsFalse(loader.IsLoaded);
+        CollectionAssert.IsEmpty(loader.FirstBytes);
+        Assert.AreEqual(1, receiver.told);
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains("no byte"));
+
+        // With no player there is nothing to load.
+        SaveDatabaseStore.Instance.DeleteKey("playerId");
+        loader.Load();
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains("no player"));
+    }
+
+    static string Hex(byte[] bytes)
+    {
+        return string.Concat(bytes.Select(value => value.ToString("x2")).ToArray());
+    }
+}
+}

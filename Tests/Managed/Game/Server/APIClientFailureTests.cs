@@ -1,0 +1,250 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using System.Text;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Tests;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Server
+{
+// Bad replies, the reply cache and the stall limit: every request still ends in exactly one callback, and what the
+// player has saved stays as it was.
+public class APIClientFailureTests
+{
+    const int NetworkFrames = 200000;
+    const string CachedProfile = "{\"name\":\"Ann\",\"stamina\":2,\"nextStaminaTime\":4000000000,\"timeStamp\":5}";
+
+    readonly List<MorikAPIResponse> replies = new List<MorikAPIResponse>();
+
+    [SetUp]
+    public void Open()
+    {
+        GameData.Open();
+        SaveData.SetPlayerId("player");
+        DatabaseAccessor.SaveUserInfo(CachedProfile);
+        ServerTime.Instance.Stamina = new StaminaInfo(2, 4000000000);
+        replies.Clear();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        GameData.Close();
+    }
+
+    void Receive(MorikAPIResponse reply)
+    {
+        replies.Add(reply);
+    }
+
+    IEnumerator Settle(int count)
+    {
+        while (replies.Count < count)
+            yield return null;
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+    }
+
+    static string Deep(int depth)
+    {
+        return new string('[', depth) + new string(']', depth);
+    }
+
+    public struct BadReply
+    {
+        public string name;
+        public int status;
+        public string body;
+        public ApiErrorCode code;
+        public MorikErrorHandleType handling;
+        public string message;
+    }
+
+    static BadReply Bad(string name, int status, string body, ApiErrorCode code, MorikErrorHandleType handling,
+                        string message = null)
+    {
+        return new BadReply { name = name, status = status, body = body, code = code, handling = handling,
+                              message = message };
+    }
+
+    static readonly BadReply[] BadReplies = {
+        Bad("not json", 200, "<html>busy</html>", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("wrong shape", 200, "[1, 2]", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("wrong type", 200, "{\"stamina\":\"full\"}", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("deeply nested", 200, "{\"cards\":" + Deep(5000) + "}", ApiErrorCode.InvalidReply,
+            MorikErrorHandleType.ReturnToTitle),
+        Bad("empty", 200, "", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("error list", 200, "{\"errors\":[\"No such player.\"],\"resultCode\":404,\"stamina\":0}",
+            ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle, "No such player."),
+        Bad("error list with an odd code", 200, "{\"errors\":[\"Later.\"],\"resultCode\":403,\"stamina\":0}",
+            ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle, "Later."),
+        Bad("bad request", 400, "{\"errors\":[\"x\"],\"stamina\":0}", ApiErrorCode.BadRequest,
+            MorikErrorHandleType.ShowMessage, ServerTexts.Get(ServerTexts.BadRequestKey)),
+        Bad("unauthorised", 401, "", ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage),
+        Bad("forbidden", 403, "", ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle),
+        Bad("not found", 404, "nothing", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("server error", 500, "<html>oops</html>", ApiErrorCode.ServerError, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.ServerErrorKey)),
+        Bad("unavailable", 503, "{\"stamina\":0}", ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle),
+    };
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator EveryBadReplyGivesOneFailedCallbackAndKeepsTheSavedProfile()
+    {
+        APIClient client = APIClient.Instance;
+        for (int index = 0; index < BadReplies.Length; ++index)
+        {
+            BadReply bad = BadReplies[index];
+            WebServer.ServeStatus("/api/profile", bad.status, Encoding.UTF8.GetBytes(bad.body));
+            client.Request05(Receive, false, false);
+            IEnumerator settle = Settle(index + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+
+            Assert.AreEqual(index + 1, replies.Count, bad.name + ": one callback");
+            MorikAPIResponse reply = replies[index];
+            Assert.IsFalse(reply.Success, bad.name);
+            Assert.AreEqual(bad.code, reply.ErrorCode, bad.name);
+            Assert.AreEqual(bad.handling, reply.HandleType, bad.name);
+            Assert.IsNotEmpty(reply.Message, bad.name);
+            if (bad.message != null)
+                Assert.AreEqual(bad.message, reply.Message, bad.name);
+            Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina, bad.name + ": the keeper's stamina stays");
+            // Mapping the cached profile hands its stamina to the keeper, so it is read after the keeper's.
+            Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina, bad.name + ": the cached profile stays");
+            Assert.AreEqual(0u, SaveData.GetProfileTimeStamp(), bad.name + ": no time stamp is taken");
+        }
+
+        // A stamina reply that fails changes neither the keeper's record nor the cached profile.
+        WebServer.ServeStatus("/api/stamina", 500, Encoding.UTF8.GetBytes("{\"stamina\":0}"));
+        client.Request08(0, Receive, false);
+        IEnumerator last = Settle(BadReplies.Length + 1);
+        while (last.MoveNext())
+            yield return last.Current;
+        Assert.IsFalse(replies.Last().Success);
+        Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
+        Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator NoServerAtAllIsANetworkError()
+    {
+        WebServer.Stop();
+        APIClient.Instance.Request05(Receive, false, false);
+        IEnumerator settle = Settle(1);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.AreEqual(1, replies.Count);
+        Assert.AreEqual(ApiErrorCode.NetworkError, replies[0].ErrorCode);
+        Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, replies[0].HandleType);
+        Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
+        WebServer.Start();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ACachedReplyAnswersAtOnceAndOnlyAGoodReplyIsCached()
+    {
+        // The first request fills the cache, keyed by its sorted ids; the caller's array is sorted in place.
+        GameData.Serve("api/shop", "[{\"category\":5,\"itemId\":1},{\"category\":2,\"itemId\":2}]");
+        int[] ids = {5, 2};
+        APIClient.Instance.Request25(ids, Receive, true, false);
+        IEnumerator settle = Settle(1);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        CollectionAssert.AreEqual(new[] {2, 5}, ids);
+        Assert.AreEqual("/api/shop?platform=2&category=5&category=2", WebServer.RequestTargets()[0]);
+
+        // Asked again with the same ids in another order: no request, the callback in the same call.
+        APIClient.Instance.Request25(new[] {5, 2}, Receive, true, false);
+        Assert.AreEqual(2, replies.Count);
+        Assert.IsTrue(replies[1].Success);
+        Assert.AreEqual(2, ((ShopItemList)replies[1]).items.Length);
+        Assert.AreEqual(1, WebServer.RequestTargets().Length);
+
+        // The short form has the empty key and finds nothing; an error reply is not cached.
+        WebServer.ServeStatus("/api/shop", 503, new byte[0]);
+        APIClient.Instance.Request25(Receive, true, false);
+        settle = Settle(3);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.IsFalse(replies[2].Success);
+        Assert.IsNull(DatabaseAccessor.LoadShopItemList(""));
+
+        // A damaged cache entry is a miss.
+        PlayerPrefs.SetString("cache.musicList", "garbage");
+        Assert.IsNull(DatabaseAccessor.LoadMusicList());
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AStalledRequestIsGivenUpAfterTenSecondsAndItsRetryGoesToTheServer()
+    {
+        ServerConfig.ReplyTimeLimit = GameData.GameTimeLimit;
+        WebServer.ServeStalled("/api/songs");
+        float start = Time.time;
+        APIClient.Instance.Request19(Receive, true, false);
+        while (replies.Count == 0)
+            yield return null;
+        float waited = Time.time - start;
+        Assert.GreaterOrEqual(waited, 10.0f);
+        Assert.Less(waited, 10.3f);
+        MorikAPIResponse stalled = replies[0];
+        Assert.IsFalse(stalled.Success);
+        Assert.AreEqual(ApiErrorCode.Timeout, stalled.ErrorCode);
+        Assert.AreEqual(MorikErrorHandleType.Retry, stalled.HandleType);
+        Assert.IsNotNull(stalled.PendingRequest);
+
+        // The retry never asks the cache, even with a song list cached by now.
+        DatabaseAccessor.SaveMusicList("[{\"name\":\"Cached\",\"songId\":1}]");
+        ServerConfig.ReplyTimeLimit = GameData.LongTimeLimit;
+        GameData.Serve("api/songs", "[{\"name\":\"Fresh\",\"songId\":1}]");
+        APIClient.Instance.Retry(stalled.PendingRequest);
+        IEnumerator settle = Settle(2);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.AreEqual(2, replies.Count);
+        Assert.IsTrue(replies[1].Success);
+        Assert.AreEqual("Fresh", ((MusicList)replies[1]).GetMusicName(1));
+        Assert.AreEqual(2, WebServer.RequestTargets().Length);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AReplyThatKeepsProgressingIsNeverGivenUp()
+    {
+        ServerConfig.ReplyTimeLimit = 0.5f;
+        // Sixteen pieces 30 ms apart, with frames slowed to at least 10 ms: the whole reply takes longer than the
+        // limit in game time, each gap between pieces much less.
+        WebServer.Serve("/api/tips", Encoding.UTF8.GetBytes("[{\"text\":\"" + new string('a', 4000) + "\"}]"),
+                        "application/json", 16, 30);
+        float start = Time.time;
+        APIClient.Instance.Request31(Receive, false, false);
+        while (replies.Count == 0)
+        {
+            System.Threading.Thread.Sleep(10);
+            yield return null;
+        }
+        Assert.IsTrue(replies[0].Success, replies[0].Message);
+        Assert.Greater(Time.time - start, ServerConfig.ReplyTimeLimit, "the whole reply took longer than the limit");
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ATakeOverMasksItsPasswordAndDropsTheOldPlayersReplies()
+    {
+        Play.CaptureLog();
+        DatabaseAccessor.SaveRawText("old player's");
+        GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
+        APIClient.Instance.Request04("0123456789", "s3cret", Receive, false);
+        IEnumerator settle = Settle(1);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.IsTrue(replies[0].Success);
+        Assert.AreEqual("taken over", SaveData.PlayerId);
+        Assert.IsNull(DatabaseAccessor.LoadUserInfo());
+        Assert.IsNull(DatabaseAccessor.LoadRawText());
+        Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
+        Assert.IsFalse(Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
+        CollectionAssert.Contains(Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
+    }
+}
+}

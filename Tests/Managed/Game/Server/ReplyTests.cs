@@ -1,0 +1,135 @@
+using System;
+using NUnit.Framework;
+
+namespace Game.Tests.Server
+{
+// What the screens read of replies: lookups, formulas, sorts and the ranking, over mapped fixture texts.
+public class ReplyTests
+{
+    [SetUp]
+    public void Open()
+    {
+        GameData.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        GameData.Close();
+    }
+
+    const string Cards = "[{\"rarity\":\"UR\",\"attribute\":\"fire\",\"cardId\":10}," +
+                         "{\"rarity\":\"R\",\"attribute\":\"water\",\"cardId\":11}," +
+                         "{\"rarity\":\"odd\",\"attribute\":\"fire\",\"cardId\":12}," +
+                         "{\"rarity\":\"N\",\"attribute\":\"fire\",\"cardId\":10}]";
+
+    static UserInfo Profile(string leader)
+    {
+        return UserInfo.ParseText(
+            "{\"name\":\"Me\",\"rate\":1200,\"leaderUid\":" + leader + ",\"cardCapacity\":3," +
+            "\"cards\":[{\"uid\":1,\"cardId\":10,\"level\":11,\"rate\":1.05},{\"uid\":2,\"cardId\":12,\"level\":3," +
+            "\"rate\":0.95},{\"uid\":1,\"cardId\":11,\"level\":1},{\"uid\":3,\"cardId\":12,\"level\":2}]," +
+            "\"songs\":[{\"songId\":4,\"value0\":850,\"value1\":1,\"value2\":2,\"value3\":3}]," +
+            "\"experience\":150,\"levelExperience\":100,\"nextLevelExperience\":200}");
+    }
+
+    [Test]
+    public void TheProfileAnswersTheScreensQuestions()
+    {
+        UserInfo profile = Profile("1");
+        Assert.AreEqual(10, profile.FindCard(1).cardId, "the first card of a uid");
+        Assert.AreEqual(10, profile.TryGetCard(1).cardId);
+        Assert.IsTrue(profile.IsCardBoxFull(), "four cards in a box of three is full");
+        Assert.AreEqual(0.5f, profile.Progress);
+        Assert.AreEqual(1.2f, profile.Rate, 1e-6f);
+        Assert.AreEqual(5, profile.FindCard(1).GetBonusPercent());
+        Assert.AreEqual(-5, profile.FindCard(2).GetBonusPercent());
+        Assert.AreEqual(0, profile.GetSongValue(4, 0) - 850);
+        Assert.AreEqual(850, profile.GetSongValue(4, 7));
+        Assert.AreEqual(3, profile.GetSongValue(4, 3));
+        Assert.AreEqual(0, profile.GetSongValue(5, 1));
+
+        // Leader of level 11: without card definitions the multiplier is 1, with a legend 1.5.
+        Assert.AreEqual(10 * 0.0015f, profile.LeaderBonus, 1e-6f);
+        DatabaseAccessor.SaveCardList("[{\"rarity\":\"UR\",\"cardId\":10}]");
+        Assert.AreEqual(0.0225f, profile.LeaderBonus, 1e-6f);
+        Assert.AreEqual(0.0f, Profile("99").LeaderBonus);
+
+        CardList definitions = CardList.ParseText(Cards);
+        UserInfo.MyCard[] fire = profile.GetCardsByAttribute(definitions, "fire");
+        CollectionAssert.AreEqual(new[] {3, 2, 1}, Array.ConvertAll(fire, card => card.uid), "by level, ascending");
+        Assert.AreSame(profile.cards, profile.GetCardsByAttribute(definitions, "ALL"));
+
+        // A level with no span does not divide by zero.
+        Assert.AreEqual(1.0f, UserInfo.ParseText("{\"levelExperience\":5,\"nextLevelExperience\":5}").Progress);
+    }
+
+    [Test]
+    public void CataloguesFindSortAndFilter()
+    {
+        CardList cards = CardList.ParseText(Cards);
+        Assert.AreEqual("N", cards.FindCard(10).rarity, "a later definition of an id wins");
+        Assert.AreEqual(2, CardList.RarityIndex("SR"));
+        Assert.AreEqual(0, CardList.RarityIndex("odd"));
+        CollectionAssert.AreEqual(new[] {0, 1, 0},
+                                  cards.GetRarityIndexes(new[] {new CardRef {cardId = 10}, new CardRef {cardId = 11},
+                                                                new CardRef {cardId = 99}}));
+        Assert.AreEqual(3, System.Linq.Enumerable.Count(cards.GetGroupsByAttribute()["fire"]));
+
+        MusicList songs = MusicList.ParseText("[{\"name\":\"B\",\"sortName\":\"x\",\"songId\":1,\"sortNumber\":3}," +
+                                              "{\"name\":\"A\",\"sortName\":\"x\",\"songId\":2,\"sortNumber\":1}," +
+                                              "{\"name\":\"C\",\"sortName\":\"a\",\"songId\":4,\"sortNumber\":2}]");
+        CollectionAssert.AreEqual(new[] {4, 1, 2}, Array.ConvertAll(songs.SortByName(false), song => song.songId),
+                                  "equal sort texts keep their order");
+        CollectionAssert.AreEqual(new[] {1, 4, 2}, Array.ConvertAll(songs.SortByNumber(true), song => song.songId));
+        CollectionAssert.AreEqual(new[] {4, 1, 2},
+                                  Array.ConvertAll(songs.SortByRecord(Profile("1"), true), song => song.songId));
+        Assert.AreEqual(0, songs.FindMusic(1).recordScore, "a song never played");
+        Assert.AreEqual("", songs.GetMusicName(9));
+
+        ShopItemList shop = ShopItemList.ParseText(
+            "[{\"category\":3,\"itemId\":1},{\"category\":1,\"itemId\":2},{\"category\":3,\"itemId\":3}," +
+            "{\"category\":5,\"itemId\":4,\"songId\":4}]");
+        CollectionAssert.AreEqual(new[] {1, 3, 5}, shop.categories);
+        CollectionAssert.AreEqual(new[] {2, 4}, Array.ConvertAll(shop.Filter(5), item => item.itemId));
+        CollectionAssert.AreEqual(new[] {2}, Array.ConvertAll(shop.Filter(1), item => item.itemId));
+        Assert.AreEqual(4, shop.FindItem(4).itemId);
+
+        // An error reply maps as one object of the list class.
+        MusicList error = MusicList.ParseText("{\"errors\":[\"down\"],\"resultCode\":503}");
+        Assert.IsNull(error.items);
+        Assert.IsNull(error.FindMusic(1));
+        Assert.AreEqual(503, error.resultCode);
+    }
+
+    static RankingList Ranking(string items)
+    {
+        return RankingList.ParseText(items);
+    }
+
+    [Test]
+    public void TheOwnScoreTakesItsPlaceInTheRanking()
+    {
+        UserInfo me = UserInfo.ParseText("{\"name\":\"Me\",\"songs\":[{\"songId\":4,\"value1\":950}]}");
+        RankingList ranking = Ranking("[{\"name\":\"A\",\"rank\":3,\"score\":900}," +
+                                      "{\"name\":\"Me\",\"rank\":4,\"score\":850}," +
+                                      "{\"name\":\"B\",\"rank\":5,\"score\":800}]");
+        ranking.InsertOwnScore(me, 4, 1);
+        CollectionAssert.AreEqual(new[] {"Me", "A", "B"}, Array.ConvertAll(ranking.items, entry => entry.name));
+        CollectionAssert.AreEqual(new[] {3, 4, 5}, Array.ConvertAll(ranking.items, entry => entry.rank));
+        Assert.AreEqual(950, ranking.items[0].score);
+
+        RankingList better = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
+        better.InsertOwnScore(me, 4, 1);
+        CollectionAssert.AreEqual(new[] {1, 2}, Array.ConvertAll(better.items, entry => entry.rank));
+
+        RankingList empty = Ranking("[]");
+        empty.InsertOwnScore(me, 4, 1);
+        Assert.AreEqual(1, empty.items[0].rank);
+
+        RankingList untouched = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
+        untouched.InsertOwnScore(me, 4, 2);
+        Assert.AreEqual(1, untouched.items.Length, "an own score of 0 changes nothing");
+    }
+}
+}

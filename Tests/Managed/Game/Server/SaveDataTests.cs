@@ -1,0 +1,108 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Server
+{
+public class SaveDataTests
+{
+    [SetUp]
+    public void Open()
+    {
+        GameData.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        GameData.Close();
+    }
+
+    [Test]
+    public void AFreshInstallationHasTheDefaults()
+    {
+        Assert.IsFalse(SaveData.HasPlayerId());
+        Assert.AreEqual(-1.0f, SaveData.GetMusicVolume());
+        Assert.AreEqual(5, SaveData.GetNoteSpeed());
+        Assert.AreEqual(1, SaveData.GetPlayDifficulty());
+        Assert.IsTrue(SaveData.GetSceneHintFlag("Home"));
+        Assert.IsFalse(SaveData.IsDailySceneToday());
+        Assert.AreEqual(0u, SaveData.GetProfileTimeStamp());
+        Assert.IsNull(DatabaseAccessor.LoadUserInfo());
+        Assert.IsNull(DatabaseAccessor.LoadCardList());
+        Assert.AreEqual("", SaveData.PopSceneHistory());
+        Assert.AreEqual("", SaveData.GetSelectedMusicName());
+    }
+
+    [Test]
+    public void ValuesAreKeptAndTheSceneHistoryIsAStack()
+    {
+        SaveData.MarkDailySceneToday();
+        Assert.IsTrue(SaveData.IsDailySceneToday());
+        Assert.AreEqual(GameUtil.DayStamp(), SaveData.GetDailySceneStamp());
+        SaveData.SetSceneHintFlag("Home", false);
+        Assert.IsFalse(SaveData.GetSceneHintFlag("Home"));
+        Assert.IsTrue(SaveData.GetSceneHintFlag("Shop"));
+        SaveData.SetProfileTimeStamp(4000000000u);
+        Assert.AreEqual(4000000000u, SaveData.GetProfileTimeStamp());
+        DatabaseAccessor.SaveMusicList("[{\"name\":\"Morning\",\"songId\":3}]");
+        SaveData.SetSelectedMusicId(3);
+        Assert.AreEqual("Morning", SaveData.GetSelectedMusicName());
+
+        SaveData.PushSceneHistory("A");
+        SaveData.PushSceneHistory("B");
+        SaveData.PushSceneHistory("C");
+        Assert.AreEqual("C", SaveData.PopSceneHistory());
+        Assert.AreEqual("B", SaveData.PopSceneHistory());
+        Assert.AreEqual("A", SaveDatabaseStore.Instance.GetString("sceneHistory"));
+        Assert.AreEqual("A", SaveData.PopSceneHistory());
+        Assert.IsFalse(VeltoEngine.PlayerPrefs.HasKey("sceneHistory"));
+    }
+
+    [Test]
+    public void SmallUtilitiesFollowTheirTables()
+    {
+        Assert.AreEqual("3,1,2", GameUtil.JoinIds(new[] {3, 1, 2}));
+        Assert.AreEqual("", GameUtil.JoinIds(new int[0]));
+        Assert.AreEqual("", GameUtil.JoinIds(null));
+        Assert.AreEqual(8, GameUtil.TabToSpeed(7));
+        Assert.AreEqual(16, GameUtil.TabToSpeed(2));
+        Assert.AreEqual(0, GameUtil.SpeedToTab(14));
+        Assert.AreEqual(3, GameUtil.SpeedToTab(20));
+        Assert.AreEqual(1, GameUtil.SpeedFactor(12));
+        Assert.AreEqual(4, GameUtil.SpeedFactor(15));
+        Assert.AreEqual(1234567890L, GameDateTimeUtil.ToUnixTime(GameDateTimeUtil.FromUnixTime(1234567890L)));
+        uint now = (uint)GameDateTimeUtil.ToUnixTime(System.DateTime.UtcNow);
+        // The clock goes on between reading it and the call, and the whole second above was rounded down.
+        Assert.That(new StaminaInfo(1, now + 126).GetRemainingText(), Is.EqualTo("02:05").Or.EqualTo("02:04"));
+        Assert.AreEqual("00:00", new StaminaInfo(1, 0).GetRemainingText());
+        Assert.AreEqual("00:00", new StaminaInfo(1, now - 5).GetRemainingText());
+    }
+
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator HierarchyHelpersFindAndClearWhatIsBelow()
+    {
+        var root = new GameObject("Root");
+        var child = new GameObject("Child");
+        var grandchild = new GameObject("Grandchild", typeof(AudioSource));
+        child.transform.parent = root.transform;
+        grandchild.transform.parent = child.transform;
+        Assert.AreSame(grandchild.GetComponent<AudioSource>(), GameUtil.FindInChildren<AudioSource>(root, "Grandchild"));
+        Assert.IsNull(GameUtil.FindInChildren<AudioSource>(root, "Child"));
+        GameUtil.SetChildrenActive(root, false);
+        Assert.IsFalse(child.activeSelf);
+
+        Assert.IsNull(GameUtil.GetLastListenerComponent());
+        var listener = new GameObject("Ears", typeof(AudioListener), typeof(AudioSource), typeof(AudioSource));
+        Assert.AreSame(listener.GetComponents<AudioSource>()[1], GameUtil.GetLastListenerComponent());
+
+        GameUtil.DestroyDescendants(root);
+        yield return null;
+        Assert.IsTrue(root != null);
+        Assert.IsTrue(child == null && grandchild == null);
+        Object.Destroy(root);
+        Object.Destroy(listener);
+    }
+}
+}

@@ -1,0 +1,101 @@
+using System.Collections;
+using System.Text;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Tests;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Server
+{
+// Stamina on the server's clock: a point comes back locally when due, and the server confirms it.
+public class ServerTimeTests
+{
+    const int Frames = 200000;
+
+    [SetUp]
+    public void Open()
+    {
+        GameData.Open();
+        SaveData.SetPlayerId("player");
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        GameData.Close();
+    }
+
+    static uint Now()
+    {
+        return (uint)GameDateTimeUtil.ToUnixTime(System.DateTime.UtcNow);
+    }
+
+    static int Requests()
+    {
+        return WebServer.RequestTargets().Length;
+    }
+
+    [PlayTest(MaxFrames = Frames)]
+    public IEnumerator FullStaminaOrAFutureRecoveryAsksNothing()
+    {
+        ServerTime.Instance.Stamina = new StaminaInfo(5, Now() - 60);
+        for (float start = Time.time; Time.time - start < 5.0f;)
+            yield return null;
+        ServerTime.Instance.Stamina = new StaminaInfo(2, Now() + 600);
+        for (float start = Time.time; Time.time - start < 5.0f;)
+            yield return null;
+        Assert.AreEqual(0, Requests());
+        Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
+    }
+
+    [PlayTest(MaxFrames = Frames)]
+    public IEnumerator ADuePointComesBackAtOnceAndIsConfirmedAfterTwoSecondsAndFailedConfirmationsAreRetried()
+    {
+        DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\",\"stamina\":3}");
+        WebServer.ServeStatus("/api/stamina", 500, new byte[0]);
+        ServerTime keeper = ServerTime.Instance;
+        keeper.Stamina = new StaminaInfo(3, Now() - 1);
+        yield return null;
+        float recovered = Time.time;
+        Assert.AreEqual(4, keeper.Stamina.stamina);
+        Assert.IsTrue(keeper.Stamina.Local);
+        Assert.That(keeper.Stamina.nextStaminaTime, Is.InRange(Now() + 719, Now() + 721));
+        // Read raw: mapping the cached profile would hand its stamina to the keeper as a confirmed record.
+        StringAssert.Contains("\"stamina\":4", SaveDatabaseStore.Instance.GetString("cache.userInfo"),
+                              "the cached profile follows");
+
+        // Frames outrun the network, so a request is timed by when it is sent, not by when it arrives.
+        while (!keeper.Busy)
+            yield return null;
+        Assert.AreEqual(2.0f, Time.time - recovered, 0.1f);
+        while (keeper.Busy)
+            yield return null;
+        Assert.AreEqual("/api/stamina?player=player&use=0", WebServer.RequestTargets()[0]);
+        Assert.AreEqual(1, Requests(), "no second request while one is in flight");
+        Assert.IsTrue(keeper.Timer.waiting);
+        Assert.AreEqual(4, keeper.Stamina.stamina, "a failed reply leaves the local record");
+
+        // The failed confirmation is sent again, and again later, on the doubling schedule.
+        float failed = Time.time;
+        while (!keeper.Busy)
+            yield return null;
+        Assert.AreEqual(2.0f, Time.time - failed, 0.1f);
+        while (keeper.Busy)
+            yield return null;
+        failed = Time.time;
+        GameData.Serve("api/stamina", "{\"stamina\":4,\"nextStaminaTime\":" + (Now() + 700) + "}");
+        while (!keeper.Busy)
+            yield return null;
+        Assert.AreEqual(4.0f, Time.time - failed, 0.1f);
+        while (keeper.Busy)
+            yield return null;
+
+        Assert.IsFalse(keeper.Stamina.Local, "the server's record replaced the local one");
+        Assert.IsFalse(keeper.Timer.waiting);
+        Assert.AreEqual(2.0f, keeper.Timer.interval);
+        for (float start = Time.time; Time.time - start < 5.0f;)
+            yield return null;
+        Assert.AreEqual(3, Requests());
+    }
+}
+}
