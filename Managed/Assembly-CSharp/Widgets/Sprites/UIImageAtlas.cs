@@ -42,26 +42,22 @@ public class UIImageAtlas : MonoBehaviour
     public Material material
     {
         get { return answering.atlasMaterial; }
-        set
+        set { answering.SetOwnMaterial(value); }
+    }
+
+    void SetOwnMaterial(Material value)
+    {
+        if (atlasMaterial == null)
         {
-            UIImageAtlas target = answering;
-            if (target != this)
-            {
-                target.material = value;
-                return;
-            }
-            if (atlasMaterial == null)
-            {
-                // The shader of the first material is looked at when first asked.
-                atlasMaterial = value;
-                premultipliedState = -1;
-                return;
-            }
-            RefreshUsers();
-            premultipliedState = -1;
+            // The shader of the first material is looked at when first asked.
             atlasMaterial = value;
-            RefreshUsers();
+            premultipliedState = -1;
+            return;
         }
+        RefreshUsers();
+        premultipliedState = -1;
+        atlasMaterial = value;
+        RefreshUsers();
     }
 
     public bool premultiplied
@@ -106,39 +102,35 @@ public class UIImageAtlas : MonoBehaviour
     public UIAtlasCoordinates coordinates
     {
         get { return answering.atlasCoordinates; }
-        set
+        set { answering.SetOwnCoordinates(value); }
+    }
+
+    void SetOwnCoordinates(UIAtlasCoordinates value)
+    {
+        if (atlasCoordinates == value)
+            return;
+        if (atlasMaterial == null || atlasMaterial.mainTexture == null)
         {
-            UIImageAtlas target = answering;
-            if (target != this)
+            DebugLog.LogError(UIKitLiterals.kAtlasUnitWithoutTextureError);
+            return;
+        }
+        atlasCoordinates = value;
+        Texture page = atlasMaterial.mainTexture;
+        int width = page.width;
+        int height = page.height;
+        foreach (UIAtlasSprite record in atlasSprites)
+        {
+            if (record == null)
+                continue;
+            if (value == UIAtlasCoordinates.Normalized)
             {
-                target.coordinates = value;
-                return;
+                record.outer = UIKitMath.PixelsToUV(record.outer, width, height);
+                record.inner = UIKitMath.PixelsToUV(record.inner, width, height);
             }
-            if (atlasCoordinates == value)
-                return;
-            if (atlasMaterial == null || atlasMaterial.mainTexture == null)
+            else
             {
-                DebugLog.LogError(UIKitLiterals.kAtlasUnitWithoutTextureError);
-                return;
-            }
-            atlasCoordinates = value;
-            Texture page = atlasMaterial.mainTexture;
-            int width = page.width;
-            int height = page.height;
-            foreach (UIAtlasSprite record in atlasSprites)
-            {
-                if (record == null)
-                    continue;
-                if (value == UIAtlasCoordinates.Normalized)
-                {
-                    record.outer = UIKitMath.PixelsToUV(record.outer, width, height);
-                    record.inner = UIKitMath.PixelsToUV(record.inner, width, height);
-                }
-                else
-                {
-                    record.outer = UIKitMath.UVToPixels(record.outer, width, height, true);
-                    record.inner = UIKitMath.UVToPixels(record.inner, width, height, true);
-                }
+                record.outer = UIKitMath.UVToPixels(record.outer, width, height, true);
+                record.inner = UIKitMath.UVToPixels(record.inner, width, height, true);
             }
         }
     }
@@ -146,20 +138,16 @@ public class UIImageAtlas : MonoBehaviour
     public float pixelScale
     {
         get { return answering.atlasPixelScale; }
-        set
-        {
-            UIImageAtlas target = answering;
-            if (target != this)
-            {
-                target.pixelScale = value;
-                return;
-            }
-            float clamped = Mathf.Clamp(value, 0.25f, 4f);
-            if (atlasPixelScale == clamped)
-                return;
-            atlasPixelScale = clamped;
-            RefreshUsers();
-        }
+        set { answering.SetOwnPixelScale(value); }
+    }
+
+    void SetOwnPixelScale(float value)
+    {
+        float clamped = Mathf.Clamp(value, 0.25f, 4f);
+        if (atlasPixelScale == clamped)
+            return;
+        atlasPixelScale = clamped;
+        RefreshUsers();
     }
 
     public UIImageAtlas replacement

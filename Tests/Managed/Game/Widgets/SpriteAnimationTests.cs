@@ -116,6 +116,23 @@ public class SpriteAnimationTests
         Assert.IsFalse(UIImageAtlas.AreRelated(atlas, null));
     }
 
+    // A loop held in stored data ends before it comes round: every atlas answers, and none depends on itself forever.
+    [Test]
+    public void ALoadedLoopOfReplacementsEnds()
+    {
+        var loop = (GameObject)Object.Instantiate(Resources.Load("Widgets/AtlasLoop"));
+        UIImageAtlas first = loop.GetComponent<UIImageAtlas>();
+        UIImageAtlas third = loop.transform.Find("C").GetComponent<UIImageAtlas>();
+        Assert.AreEqual(first, third.replacement, "the loop is there");
+        first.sprites.Add(SpritePage.Record("Far", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        Assert.AreEqual("Far", first.FindSprite("Far").name, "the chain ends at the last atlas before the loop closes");
+        Assert.IsNull(third.FindSprite("Near"), "every atlas of the loop answers");
+        Assert.IsTrue(UIImageAtlas.AreRelated(first, third));
+        first.pixelScale = 2f;
+        Assert.AreEqual(2f, first.pixelScale, "and its users are refreshed without going round");
+        Assert.IsFalse(atlas.DependsOn(first));
+    }
+
     // The first material's shader is looked at, not assumed plain.
     [Test]
     public void APremultipliedFirstMaterialIsSeenAsSuch()
