@@ -6,6 +6,7 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/GameObject.h"
 #include "Objects/ScriptingHooks.h"
+#include "Tools/Builder/AtlasImporter.h"
 #include "Tools/Builder/BitmapFontImporter.h"
 #include "Tools/Builder/BuildRules.h"
 #include "Tools/Builder/FieldFiller.h"
@@ -30,10 +31,14 @@ constexpr std::string_view kManagedClassMark = "$";
 const std::map<std::string, DocumentKind> kKindsByEnding = {
     {".asset", DocumentKind::Asset},       {".prefab", DocumentKind::Prefab}, {".scene", DocumentKind::Scene},
     {".bundle", DocumentKind::Bundle},     {".texture", DocumentKind::Asset}, {".font", DocumentKind::Asset},
-    {".bitmapfont", DocumentKind::Prefab},
+    {".bitmapfont", DocumentKind::Prefab}, {".atlas", DocumentKind::Prefab},
 };
 constexpr std::string_view kTextureEnding = ".texture";
 constexpr std::string_view kFontEnding = ".font";
+constexpr std::string_view kAtlasEnding = ".atlas";
+// The fields of a sprite widget that name its atlas and its sprite, checked against the atlas's sprites.
+constexpr std::string_view kSpriteAtlasField = "spriteAtlas";
+constexpr std::string_view kSpriteNameField = "spriteNameText";
 
 // An asset is named by its file; one of the engine's own by its path below the built-in folder, as the engine's
 // table knows it ("GameSkin/button.png").
@@ -132,6 +137,7 @@ ContentLibrary::ContentLibrary(const fs::path& folder, const SharedShaders& shar
     for (const auto& [clip, file] : m_SoundImports)
         ImportSound(file, *clip);
     m_Music.Render();
+    FinishAtlases();
     ListScripts();
 }
 
@@ -167,7 +173,8 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     const SourceNode source = SourceNode::Load(file);
     const auto kind = kKindsByEnding.find(file.stem().extension());
     if (kind == kKindsByEnding.end())
-        source.Fail("the name must end in .asset.yaml, .texture.yaml, .font.yaml, .bitmapfont.yaml, .prefab.yaml, "
+        source.Fail("the name must end in .asset.yaml, .texture.yaml, .font.yaml, .bitmapfont.yaml, .atlas.yaml, "
+                    ".prefab.yaml, "
                     ".scene.yaml or .bundle.yaml");
     const std::string name = file.lexically_relative(folder).replace_extension().replace_extension();
     if (kind->first == kBitmapFontEnding)
@@ -181,6 +188,8 @@ void ContentLibrary::AddFile(const fs::path& folder, const fs::path& file)
     if (kind->first == kTextureEnding)
         entry->second.imageFolder = file.parent_path();
     entry->second.isFont = kind->first == kFontEnding;
+    if (kind->first == kAtlasEnding)
+        entry->second.atlasFolder = file.parent_path();
 }
 
 void ContentLibrary::AddImportedFile(const fs::path& folder, const fs::path& file)
@@ -253,6 +262,10 @@ void ContentLibrary::CreateObjects(Entry& entry)
             entry.source.Fail("the glyph page cannot be made");
         std::memcpy(texture.GetRawImageData(), page.pixels.data(), page.pixels.size());
     }
+    else if (!entry.atlasFolder.empty())
+    {
+        CreateAtlas(entry);
+    }
     else if (entry.isFont)
     {
         ImportFont(entry.document, entry.source, AssetName(entry.document.GetName()));
@@ -311,6 +324,63 @@ Object& ContentLibrary::CreateAsset(Document& document, const SourceNode& classN
 
 void ContentLibrary::CreateHierarchy(Entry& entry)
 {
+    CreateHierarchy(entry, entry.source);
+}
+
+// A prefab whose root holds the atlas component, with the page and its material in the same document.
+void ContentLibrary::CreateAtlas(Entry& entry)
+{
+    entry.source.AllowOnly({"material", "padding", "sprites"});
+    YAML::Node component;
+    component[std::string(kAtlasClassName)] = YAML::Node(YAML::NodeType::Map);
+    YAML::Node root;
+    root["components"].push_back(component);
+    CreateHierarchy(entry, SourceNode(root));
+    Object* atlas = entry.document.FindObjectOfClass(ClassID::MonoBehaviour);
+    const std::string name = AssetName(entry.document.GetName());
+    PackedAtlas packed = PackAtlas(entry.document, entry.source, entry.atlasFolder);
+    packed.page->SetName(name);
+    Object& material = entry.document.Create(ClassID::Material);
+    material.SetName(name);
+    entry.document.AddPendingFields({&material, entry.source["material"], nullptr});
+    m_AtlasImports.push_back({&material, atlas, packed.page, packed.records});
+    m_AtlasSpriteNames[entry.document.GetName()] = packed.names;
+}
+
+void ContentLibrary::FinishAtlases()
+{
+    for (const auto& [material, atlas, page, records] : m_AtlasImports)
+    {
+        YAML::Node texture;
+        texture["m_SavedProperties"]["m_TexEnvs"]["_MainTex"]["m_Texture"] = page->GetInstanceID();
+        FillGeneratedFields(*material, texture);
+        YAML::Node fields;
+        fields["atlasMaterial"] = material->GetInstanceID();
+        fields["atlasSprites"] = records;
+        FillGeneratedFields(*atlas, fields);
+    }
+}
+
+// A sprite widget in a prefab or scene must name a sprite that its atlas has.
+void ContentLibrary::CheckSpriteName(const SourceNode& fields) const
+{
+    if (!fields.IsMap())
+        return;
+    const SourceNode atlas = fields[std::string(kSpriteAtlasField)];
+    const SourceNode sprite = fields[std::string(kSpriteNameField)];
+    if (!atlas.IsScalar() || !sprite.IsScalar())
+        return;
+    const std::string reference = atlas.GetText();
+    const auto found = m_AtlasSpriteNames.find(reference.substr(0, reference.find(':')));
+    if (found == m_AtlasSpriteNames.end())
+        return;
+    const std::string name = sprite.GetText();
+    if (std::ranges::count(found->second, name) == 0)
+        sprite.Fail("the atlas \"" + found->first + "\" has no sprite named \"" + name + '"');
+}
+
+void ContentLibrary::CreateHierarchy(Entry& entry, const SourceNode& source)
+{
     const auto findPrefab = [this](const SourceNode& name) { return GetSource(Find(name, {DocumentKind::Prefab})); };
     const auto findScript = [this, &entry](const SourceNode& className) -> Object& {
         Document& script = m_Scripts.Require(className);
@@ -320,13 +390,13 @@ void ContentLibrary::CreateHierarchy(Entry& entry)
     entry.hierarchy = std::make_unique<HierarchyBuilder>(entry.document, findPrefab, findScript);
     if (entry.kind == DocumentKind::Prefab)
     {
-        entry.hierarchy->AddPrefabRoot(entry.source, fs::path(entry.document.GetName()).filename().native());
+        entry.hierarchy->AddPrefabRoot(source, fs::path(entry.document.GetName()).filename().native());
     }
     else
     {
-        entry.source.AllowOnly({"managers", "objects"});
-        CreateManagers(entry.document, entry.source["managers"], ClassID::LevelGameManager);
-        for (const SourceNode& description : entry.source["objects"].GetItems())
+        source.AllowOnly({"managers", "objects"});
+        CreateManagers(entry.document, source["managers"], ClassID::LevelGameManager);
+        for (const SourceNode& description : source["objects"].GetItems())
             entry.hierarchy->AddSceneRoot(description);
     }
     entry.hierarchy->LinkTransforms();
@@ -365,6 +435,7 @@ void ContentLibrary::FillObjects(Document& document, const HierarchyBuilder* hie
                 target = &SelectByClass(*target, text.substr(colon + 1), reference);
             return SelectByClass(*target, fieldClass, reference).GetInstanceID();
         };
+        CheckSpriteName(pending.fields);
         FillFields(*pending.object, pending.fields, resolve);
     }
 }

@@ -14,6 +14,7 @@
 
 class AudioClip;
 class Mesh;
+class Texture2D;
 
 enum class DocumentKind
 {
@@ -62,6 +63,8 @@ private:
         // Where the image of a texture lies; empty for every other document.
         std::filesystem::path imageFolder;
         bool isFont = false;
+        // Where the pictures of an atlas lie; empty for every other document.
+        std::filesystem::path atlasFolder;
     };
 
     void LoadScripts();
@@ -74,6 +77,10 @@ private:
     void CreateObjects(Entry& entry);
     Object& CreateAsset(Document& document, const SourceNode& className);
     void CreateHierarchy(Entry& entry);
+    void CreateHierarchy(Entry& entry, const SourceNode& source);
+    void CreateAtlas(Entry& entry);
+    void FinishAtlases();
+    void CheckSpriteName(const SourceNode& fields) const;
     void FillObjects(Document& document, const HierarchyBuilder* hierarchy);
     Document& Find(const std::string& name, std::initializer_list<DocumentKind> kinds, const SourceNode& where);
 
@@ -93,5 +100,16 @@ private:
     };
     std::vector<MeshImport> m_MeshImports;
     std::vector<std::pair<AudioClip*, std::filesystem::path>> m_SoundImports;
+    // Atlases whose material and component take their page and sprite records once every field is set.
+    struct AtlasImport
+    {
+        Object* material;
+        Object* atlas;
+        Texture2D* page;
+        YAML::Node records;
+    };
+    std::vector<AtlasImport> m_AtlasImports;
+    // The sprite names of each atlas, by the atlas's name.
+    std::map<std::string, std::vector<std::string>> m_AtlasSpriteNames;
     MusicImporter m_Music;
 };

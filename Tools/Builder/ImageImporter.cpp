@@ -56,7 +56,38 @@ struct FreeGObject
     void operator()(void* object) const { g_object_unref(object); }
 };
 
-// Draws the SVG at the given size, or at its own size when that is 0 x 0, into an RGBA32 image, bottom row first.
+Image LoadSourceImage(const SourceNode& description, const fs::path& folder)
+{
+    const SourceNode source = description["source"];
+    const fs::path path = folder / source.GetText();
+    const std::string extension = path.extension().string();
+    if (extension == ".svg")
+    {
+        int width = 0;
+        int height = 0;
+        if (const SourceNode size = description["size"]; size.IsPresent())
+        {
+            const std::vector<SourceNode> sides = size.GetItems();
+            if (sides.size() != 2)
+                size.Fail("expected [width, height]");
+            width = sides[0].As<int>("a width");
+            height = sides[1].As<int>("a height");
+        }
+        return RasteriseSVG(path, width, height, source);
+    }
+    if (description["size"].IsPresent())
+        description["size"].Fail("only an SVG is drawn at a size of its choosing");
+    const std::vector<std::uint8_t> bytes = ReadFile(path, source);
+    Image image;
+    if (extension == ".png" && DecodePNG(bytes.data(), bytes.size(), Texture2D::kMaxSide, image))
+        return image;
+    if ((extension == ".jpg" || extension == ".jpeg") &&
+        DecodeJPEG(bytes.data(), bytes.size(), Texture2D::kMaxSide, image))
+        return image;
+    source.Fail("cannot read " + path.string() + " as a PNG, JPEG or SVG file");
+}
+} // namespace
+
 Image RasteriseSVG(const fs::path& path, int width, int height, const SourceNode& where)
 {
     GError* error = nullptr;
@@ -117,38 +148,6 @@ Image RasteriseSVG(const fs::path& path, int width, int height, const SourceNode
     cairo_surface_destroy(surface);
     return image;
 }
-
-Image LoadSourceImage(const SourceNode& description, const fs::path& folder)
-{
-    const SourceNode source = description["source"];
-    const fs::path path = folder / source.GetText();
-    const std::string extension = path.extension().string();
-    if (extension == ".svg")
-    {
-        int width = 0;
-        int height = 0;
-        if (const SourceNode size = description["size"]; size.IsPresent())
-        {
-            const std::vector<SourceNode> sides = size.GetItems();
-            if (sides.size() != 2)
-                size.Fail("expected [width, height]");
-            width = sides[0].As<int>("a width");
-            height = sides[1].As<int>("a height");
-        }
-        return RasteriseSVG(path, width, height, source);
-    }
-    if (description["size"].IsPresent())
-        description["size"].Fail("only an SVG is drawn at a size of its choosing");
-    const std::vector<std::uint8_t> bytes = ReadFile(path, source);
-    Image image;
-    if (extension == ".png" && DecodePNG(bytes.data(), bytes.size(), Texture2D::kMaxSide, image))
-        return image;
-    if ((extension == ".jpg" || extension == ".jpeg") &&
-        DecodeJPEG(bytes.data(), bytes.size(), Texture2D::kMaxSide, image))
-        return image;
-    source.Fail("cannot read " + path.string() + " as a PNG, JPEG or SVG file");
-}
-} // namespace
 
 Texture2D& ImportImage(Document& document, const SourceNode& description, const fs::path& folder)
 {

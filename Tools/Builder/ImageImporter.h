@@ -7,7 +7,12 @@
 
 #include <filesystem>
 
+#include "Graphics/Textures/ImageReference.h"
+
 class Texture2D;
 
 // Makes the texture as the first object of `document`.
 Texture2D& ImportImage(Document& document, const SourceNode& description, const std::filesystem::path& folder);
+
+// Draws the SVG at the given size, or at its own size when that is 0 x 0, into an RGBA32 image, bottom row first.
+Image RasteriseSVG(const std::filesystem::path& path, int width, int height, const SourceNode& where);

@@ -50,4 +50,12 @@ public static class UIKitLiterals
     public const string kLanguageChangedMessage = "OnLanguageChanged";
     public const string kInputChangedMessage = "OnInputChanged";
     public const string kSubmitMessage = "OnWidgetSubmit";
+    // Sprites: the name of a new sprite record, and what the atlas, the sprite widget and the texture widget log.
+    public const string kDefaultSpriteName = "Sprite";
+    public const string kAtlasUnitWithoutTextureError = "An atlas cannot change its unit without a material and a texture";
+    public const string kFirstSpriteUnusableError = " has a first sprite that cannot be used";
+    public const string kReplacementCycleError = "An atlas replacement that would lead back to the atlas is refused";
+    public const string kTinyTileWarning = "Tiles too small to draw on ";
+    public const string kTinyTileWarningEnd = ": drawn at a hundredth of the widget";
+    public const string kTextureWidgetShaderName = "Widgets/Unlit Colored";
 }

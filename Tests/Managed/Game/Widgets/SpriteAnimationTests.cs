@@ -1,0 +1,182 @@
+using NUnit.Framework;
+using System.Collections;
+using System.Collections.Generic;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// The flipbook on the engine's frame clock, and the atlas's own rules.
+public class SpriteAnimationTests
+{
+    WidgetStage stage;
+    UIImageAtlas atlas;
+
+    [SetUp]
+    public void Open()
+    {
+        stage = WidgetStage.Open();
+        atlas = SpritePage.Make();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        SpritePage.Destroy(atlas);
+        stage.Close();
+    }
+
+    // One frame of the flipbook each engine frame at most, in name order, looping; the last frame stays on screen
+    // once a non-looping one stops.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheFlipbookAdvancesOnTheFrameClock()
+    {
+        UISpriteWidget sprite =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_02", Vector2.zero, new Vector2(4, 4));
+        var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        flipbook.namePrefix = "walk_";
+        CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames);
+        // Faster than the frames: still one step each.
+        flipbook.framesPerSecond = Mathf.CeilToInt(3f / Play.frameSeconds);
+        var shown = new List<string>();
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            yield return new WaitForEndOfFrame();
+            shown.Add(sprite.spriteName);
+        }
+        stage.Save("flipbook");
+        CollectionAssert.AreEqual(new[] {"walk_02", "walk_01", "walk_02", "walk_01"}, shown);
+        WidgetStage.AssertColor(Color.magenta, stage.At(0, 0), "walk_01 drawn");
+        Assert.AreEqual(new Vector3(4, 4, 1), sprite.transform.localScale, "snapped to the frame's size");
+
+        flipbook.loop = false;
+        flipbook.Restart();
+        yield return new WaitForEndOfFrame();
+        yield return new WaitForEndOfFrame();
+        Assert.IsFalse(flipbook.isPlaying);
+        Assert.AreEqual("walk_02", sprite.spriteName, "the last frame stays");
+
+        flipbook.Restart();
+        flipbook.framesPerSecond = 0;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_01", sprite.spriteName, "frozen at 0 frames a second");
+    }
+
+    [Test]
+    public void TheAtlasFindsNamesExactlyAndFiltersThemByWords()
+    {
+        Assert.IsNull(atlas.FindSprite(""));
+        Assert.IsNull(atlas.FindSprite("frame"));
+        Assert.AreEqual("Frame", atlas.FindSprite("Frame").name);
+        atlas.sprites.Add(SpritePage.Record("Button", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        atlas.sprites.Add(SpritePage.Record("button_hover", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        atlas.sprites.Add(SpritePage.Record("big button", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        CollectionAssert.AreEqual(new[] {"Button"}, atlas.GetSpriteNames("button"));
+        CollectionAssert.AreEqual(new[] {"big button"}, atlas.GetSpriteNames("but big"));
+        CollectionAssert.AreEqual(new[] {"walk_02", "walk_01"}, atlas.GetSpriteNames("WALK"));
+
+        atlas.pixelScale = 10;
+        Assert.AreEqual(4f, atlas.pixelScale);
+        atlas.pixelScale = 0.1f;
+        Assert.AreEqual(0.25f, atlas.pixelScale);
+    }
+
+    // Whole pixel rectangles survive a trip to texture coordinates and back.
+    [Test]
+    public void TheAtlasConvertsItsUnitBothWays()
+    {
+        atlas.coordinates = UIAtlasCoordinates.Normalized;
+        Assert.AreEqual(new Rect(0.5f, 0.5f, 0.25f, 0.5f), atlas.FindSprite("Solid").outer);
+        atlas.coordinates = UIAtlasCoordinates.Pixels;
+        Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer);
+        Assert.AreEqual(new Rect(4, 4, 4, 4), atlas.FindSprite("Frame").inner);
+    }
+
+    // A replacement answers for the atlas; a loop through two atlases is broken and a longer one refused.
+    [Test]
+    public void ReplacementsNeverLoop()
+    {
+        UIImageAtlas second = SpritePage.Make();
+        UIImageAtlas third = SpritePage.Make();
+        second.sprites.Clear();
+        atlas.replacement = atlas;
+        Assert.IsNull(atlas.replacement);
+        atlas.replacement = second;
+        Assert.IsNull(atlas.FindSprite("Frame"), "the replacement answers");
+        second.replacement = atlas;
+        Assert.IsNull(atlas.replacement, "the two-atlas loop is broken");
+        Assert.AreEqual(atlas, second.replacement);
+        Assert.IsTrue(UIImageAtlas.AreRelated(atlas, second));
+
+        third.replacement = second;
+        Play.CaptureLog();
+        atlas.replacement = third;
+        StringAssert.Contains("refused", string.Join("\n", Play.LoggedMessages()));
+        Assert.IsNull(atlas.replacement, "three atlases in a loop are refused");
+        Assert.IsFalse(UIImageAtlas.AreRelated(atlas, null));
+    }
+
+    // A loop held in stored data ends before it comes round: every atlas answers, and none depends on itself forever.
+    [Test]
+    public void ALoadedLoopOfReplacementsEnds()
+    {
+        var loop = (GameObject)Object.Instantiate(Resources.Load("Widgets/AtlasLoop"));
+        UIImageAtlas first = loop.GetComponent<UIImageAtlas>();
+        UIImageAtlas third = loop.transform.Find("C").GetComponent<UIImageAtlas>();
+        Assert.AreEqual(first, third.replacement, "the loop is there");
+        first.sprites.Add(SpritePage.Record("Far", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        Assert.AreEqual("Far", first.FindSprite("Far").name, "the chain ends at the last atlas before the loop closes");
+        Assert.IsNull(third.FindSprite("Near"), "every atlas of the loop answers");
+        Assert.IsTrue(UIImageAtlas.AreRelated(first, third));
+        first.pixelScale = 2f;
+        Assert.AreEqual(2f, first.pixelScale, "and its users are refreshed without going round");
+        Assert.IsFalse(atlas.DependsOn(first));
+    }
+
+    // The first material's shader is looked at, not assumed plain.
+    [Test]
+    public void APremultipliedFirstMaterialIsSeenAsSuch()
+    {
+        UIImageAtlas fresh = new GameObject("Fresh").AddComponent<UIImageAtlas>();
+        fresh.material = new Material(Shader.Find("Widgets/Premultiplied Colored"));
+        Assert.IsTrue(fresh.premultiplied);
+        Assert.IsFalse(atlas.premultiplied);
+    }
+
+    [Test]
+    public void SpriteKindsAndSnapping()
+    {
+        UIFillingSprite filling = new GameObject("Filling").AddComponent<UIFillingSprite>();
+        filling.kind = UISpriteKind.Simple;
+        Assert.AreEqual(UISpriteKind.Filling, filling.kind);
+        filling.amount = 1.5f;
+        Assert.AreEqual(1f, filling.amount);
+        filling.amount = -1f;
+        Assert.AreEqual(0f, filling.amount);
+
+        UINineSliceSprite frame =
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(33, 17));
+        frame.SnapToPixels();
+        // Even sizes, halves rounding to even.
+        Assert.AreEqual(new Vector3(32, 16, 1), frame.transform.localScale);
+        Assert.AreEqual(new Vector4(4, 4, 4, 4), frame.sliceBorder);
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(33.4f, 17));
+        tiles.SnapToPixels();
+        Assert.AreEqual(new Vector3(33, 17, 1), tiles.transform.localScale);
+
+        UISpriteWidget plain = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero,
+                                                                    new Vector2(-3, 2));
+        atlas.FindSprite("Solid").outer = new Rect(16, 0, 5, 4);
+        plain.spriteName = "Tile";
+        plain.spriteName = "Solid";
+        plain.SnapToPixels();
+        Assert.AreEqual(new Vector3(-5, 4, 1), plain.transform.localScale);
+        Assert.AreEqual(new Vector3(0.5f, 0, 0), plain.transform.localPosition);
+
+        UISpriteWidget named = new GameObject("Named").AddComponent<UISpriteWidget>();
+        named.atlas = atlas;
+        Assert.AreEqual("Frame", named.spriteName, "an atlas given to a sprite without a name names its first sprite");
+    }
+}
+}

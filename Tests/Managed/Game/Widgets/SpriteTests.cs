@@ -1,0 +1,171 @@
+using NUnit.Framework;
+using System.Collections;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Sprites drawn through the engine into the stage's texture, read back by their pixels.
+public class SpriteTests
+{
+    static readonly Color32 kRed = new Color32(255, 0, 0, 255);
+    static readonly Color32 kGreen = new Color32(0, 255, 0, 255);
+    static readonly Color32 kBlue = new Color32(0, 0, 255, 255);
+    static readonly Color32 kYellow = Color.yellow;
+    static readonly Color32 kWhite = new Color32(255, 255, 255, 255);
+
+    WidgetStage stage;
+    UIImageAtlas atlas;
+
+    [SetUp]
+    public void Open()
+    {
+        stage = WidgetStage.Open();
+        atlas = SpritePage.Make();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        SpritePage.Destroy(atlas);
+        stage.Close();
+    }
+
+    static Mesh MeshOf(UIPanelClip panel)
+    {
+        return panel.drawBatches[0].GetComponent<MeshFilter>().sharedMesh;
+    }
+
+    // The 4-pixel corners stay 4 pixels at both sizes; only the edges and the centre stretch.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ANineSliceButtonKeepsItsCornersAtTwoSizes()
+    {
+        UINineSliceSprite button =
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(24, 24));
+        yield return new WaitForEndOfFrame();
+        stage.Save("nine-slice-24");
+        Assert.AreEqual(36, MeshOf(stage.panel).vertexCount);
+        WidgetStage.AssertColor(kRed, stage.At(-10, 10), "top-left corner");
+        WidgetStage.AssertColor(kRed, stage.At(10, -10), "bottom-right corner");
+        WidgetStage.AssertColor(kGreen, stage.At(-4, 4), "inside the corner");
+        WidgetStage.AssertColor(kGreen, stage.At(0, 0), "centre");
+
+        button.transform.localScale = new Vector3(40, 20, 1);
+        button.fillCenter = false;
+        yield return new WaitForEndOfFrame();
+        stage.Save("nine-slice-40x20");
+        Assert.AreEqual(32, MeshOf(stage.panel).vertexCount, "no centre quad");
+        WidgetStage.AssertColor(kRed, stage.At(-18, 8), "top-left corner");
+        WidgetStage.AssertColor(kRed, stage.At(18, -8), "bottom-right corner");
+        WidgetStage.AssertColor(kRed, stage.At(0, 8), "top edge, stretched");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-15, 5), "the centre is left out");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
+    }
+
+    // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ATiledSpriteRepeatsAndCutsTheLastTile()
+    {
+        SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(18, 4));
+        yield return new WaitForEndOfFrame();
+        stage.Save("tiled");
+        for (int tile = 0; tile < 5; ++tile)
+        {
+            WidgetStage.AssertColor(kBlue, stage.At(-9 + tile * 4 + 0.5f, 0), "left half of tile " + tile);
+            if (tile < 4)
+                WidgetStage.AssertColor(kYellow, stage.At(-9 + tile * 4 + 2.5f, 0), "right half of tile " + tile);
+        }
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(9.5f, 0), "past the box");
+        Assert.AreEqual(20, MeshOf(stage.panel).vertexCount);
+    }
+
+    // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
+    [PlayTest(MaxFrames = 2)]
+    [TestCase(0.25f, false)]
+    [TestCase(0.5f, false)]
+    [TestCase(0.75f, true)]
+    [TestCase(1f, false)]
+    public IEnumerator AHorizontalFillLightsItsShare(float amount, bool inverted)
+    {
+        UIFillingSprite bar =
+            SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(32, 8));
+        bar.fillMode = UIFillMode.Horizontal;
+        bar.amount = amount;
+        bar.invertFill = inverted;
+        yield return new WaitForEndOfFrame();
+        stage.Save("fill-horizontal-" + amount);
+        float edge = inverted ? 16 - 32 * amount : -16 + 32 * amount;
+        float lit = inverted ? edge + 1 : edge - 1;
+        float dark = inverted ? edge - 1 : edge + 1;
+        WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
+        if (amount < 1f)
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(dark, 0), "past the fill");
+    }
+
+    // Each quarter of a full sweep lights one more quadrant, and keeps those lit before it.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator ARadialFillSweepsQuadrantByQuadrant()
+    {
+        UIFillingSprite ring =
+            SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(32, 32));
+        ring.fillMode = UIFillMode.FullRadial;
+        var centres = new Vector2[] {new Vector2(-8, 8), new Vector2(8, 8), new Vector2(8, -8), new Vector2(-8, -8)};
+        var litBefore = new bool[4];
+        float[] amounts = {0.25f, 0.5f, 0.75f, 1f};
+        for (int step = 0; step < amounts.Length; ++step)
+        {
+            ring.amount = amounts[step];
+            yield return new WaitForEndOfFrame();
+            stage.Save("fill-radial-" + amounts[step]);
+            int count = 0;
+            for (int q = 0; q < 4; ++q)
+            {
+                bool lit = stage.At(centres[q].x, centres[q].y).ToString() == kWhite.ToString();
+                if (litBefore[q])
+                    Assert.IsTrue(lit, "quadrant " + q + " stays lit at " + amounts[step]);
+                litBefore[q] = lit;
+                count += lit ? 1 : 0;
+            }
+            Assert.AreEqual(step + 1, count, "quadrants lit at " + amounts[step]);
+        }
+        ring.amount = 0.125f;
+        yield return new WaitForEndOfFrame();
+        stage.Save("fill-radial-0.125");
+    }
+
+    // Vertex counts of the fill kinds, written straight into lists.
+    [TestCase(UIFillMode.FullRadial, 0.3f, false, 8)]
+    [TestCase(UIFillMode.FullRadial, 1f, false, 16)]
+    [TestCase(UIFillMode.FullRadial, 0f, false, 0)]
+    [TestCase(UIFillMode.HalfRadial, 0.5f, false, 4)]
+    [TestCase(UIFillMode.HalfRadial, 0.75f, true, 8)]
+    [TestCase(UIFillMode.CornerRadial, 0f, false, 0)]
+    [TestCase(UIFillMode.CornerRadial, 0.5f, false, 4)]
+    [TestCase(UIFillMode.Vertical, 0.25f, false, 4)]
+    public void FillsWriteTheirQuads(UIFillMode mode, float amount, bool inverted, int vertices)
+    {
+        UIFillingSprite sprite = new GameObject("Fill").AddComponent<UIFillingSprite>();
+        sprite.fillMode = mode;
+        sprite.amount = amount;
+        sprite.invertFill = inverted;
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        var colors = new UIKitList<Color32>();
+        sprite.FillPartial(positions, texCoords, colors);
+        Assert.AreEqual(vertices, positions.count);
+        Assert.AreEqual(vertices, colors.count);
+    }
+
+    // A half-filled corner sweep leaves the triangle bottom-left, bottom-right, top-right.
+    [Test]
+    public void AHalfCornerSweepIsATriangle()
+    {
+        var q = new Vector2[] {new Vector2(1, 0), new Vector2(1, -1), new Vector2(0, -1), new Vector2(0, 0)};
+        var w = new Vector2[] {new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0), new Vector2(0, 1)};
+        Assert.IsTrue(UISpriteWidget.BendQuadrant(q, w, 0.5f, false));
+        Assert.AreEqual(q[0].x, q[3].x, 1e-5f);
+        Assert.AreEqual(q[0].y, q[3].y, 1e-5f);
+        Assert.IsFalse(UISpriteWidget.BendQuadrant(q, w, 0f, false));
+    }
+}
+}

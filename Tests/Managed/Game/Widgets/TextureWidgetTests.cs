@@ -1,0 +1,82 @@
+using NUnit.Framework;
+using System.Collections;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A whole texture drawn by a widget with a material of its own, and the kit's sprite helpers.
+public class TextureWidgetTests
+{
+    WidgetStage stage;
+
+    [SetUp]
+    public void Open()
+    {
+        stage = WidgetStage.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        stage.Close();
+    }
+
+    // A page of a blue left half and a red right half; the widget shows only its right half.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATextureWidgetDrawsItsPartOfTheTexture()
+    {
+        var page = new Texture2D(8, 4);
+        for (int y = 0; y < 4; ++y)
+        {
+            for (int x = 0; x < 8; ++x)
+                page.SetPixel(x, y, x < 4 ? Color.blue : Color.red);
+        }
+        page.Apply();
+        var holder = new GameObject("Photo");
+        holder.transform.parent = stage.root.transform;
+        holder.transform.localScale = new Vector3(20, 20, 1);
+        UITextureWidget photo = holder.AddComponent<UITextureWidget>();
+        Assert.AreEqual("Widgets/Unlit Colored", photo.shader.name, "the default shader, stored");
+        Assert.IsFalse(photo.hasOwnMaterial);
+        photo.texture = page;
+        photo.uvRect = new Rect(0.5f, 0, 0.5f, 1);
+        Assert.IsTrue(photo.hasOwnMaterial);
+        Material own = photo.material;
+        Assert.AreEqual(page, own.mainTexture);
+        yield return new WaitForEndOfFrame();
+        stage.Save("texture-widget");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-4, 0), "the left side shows the right half");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(4, 0), "the right side");
+
+        photo.SnapToPixels();
+        Assert.AreEqual(new Vector3(4, 4, 1), holder.transform.localScale);
+
+        photo.material = own;
+        Assert.IsTrue(photo.hasOwnMaterial, "its own material back does not destroy it");
+        photo.material = WidgetStage.NewMaterial("Foreign");
+        Assert.IsFalse(photo.hasOwnMaterial, "a foreign material replaces the own one");
+        yield return null;
+        Assert.IsTrue(own == null, "which is destroyed");
+    }
+
+    [Test]
+    public void AnAddedSpriteIsNineSlicedWhenItsSpriteHasABorder()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        var parent = new GameObject("Parent");
+        UISpriteWidget frame = UIKitTools.AddSpriteWidget(parent, atlas, "Frame");
+        Assert.AreEqual(UISpriteKind.NineSlice, frame.kind);
+        Assert.AreEqual("Frame", frame.spriteName);
+        UISpriteWidget solid = UIKitTools.AddSpriteWidget(parent, atlas, "Solid");
+        Assert.AreEqual(UISpriteKind.Simple, solid.kind);
+        Assert.Greater(solid.depth, frame.depth);
+
+        // 100 x 100 with a 4-pixel border all round, centred on the parent.
+        Bounds inner = UIKitMath.CalculateInnerBounds(parent.transform, frame);
+        Assert.AreEqual(new Vector3(92, 92, 0), inner.size);
+        Assert.AreEqual(Vector3.zero, inner.center);
+        SpritePage.Destroy(atlas);
+    }
+}
+}
