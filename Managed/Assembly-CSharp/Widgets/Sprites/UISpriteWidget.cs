@@ -372,7 +372,7 @@ public partial class UISpriteWidget : UIWidget
     public override void Update()
     {
         base.Update();
-        if (hasChanged || !spriteResolved)
+        if (geometryChanged || !spriteResolved)
         {
             spriteResolved = true;
             sprite = null;
