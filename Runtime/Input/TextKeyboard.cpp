@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformEvents.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +12,8 @@ TextKeyboard* s_Active = nullptr;
 TextKeyboard::ShowCallback s_ShowCallback = nullptr;
 std::mutex s_DestroyedMutex;
 std::vector<TextKeyboard*> s_Destroyed;
+// Those made by Create and not yet destroyed. Main thread only, as are making and destroying a keyboard.
+std::vector<TextKeyboard*> s_Created;
 
 void ShowEntry(bool isShown)
 {
@@ -33,10 +36,18 @@ TextKeyboard::TextKeyboard(std::string_view placeholder, const TextKeyboardOptio
 {
 }
 
+TextKeyboard* TextKeyboard::Create(std::string_view placeholder, const TextKeyboardOptions& options)
+{
+    auto* keyboard = new TextKeyboard(placeholder, options);
+    s_Created.push_back(keyboard);
+    return keyboard;
+}
+
 TextKeyboard::~TextKeyboard()
 {
     if (IsActive())
         Hide();
+    std::erase(s_Created, this);
 }
 
 void TextKeyboard::Show(std::string_view text)
@@ -146,4 +157,11 @@ void TextKeyboard::ReleaseDestroyed()
     }
     for (TextKeyboard* keyboard : destroyed)
         delete keyboard;
+}
+
+void TextKeyboard::DestroyAll()
+{
+    ReleaseDestroyed();
+    while (!s_Created.empty())
+        delete s_Created.back();
 }

@@ -20,6 +20,8 @@ class TextKeyboard
 public:
     // Made hidden; Show opens it.
     TextKeyboard(std::string_view placeholder, const TextKeyboardOptions& options);
+    // A keyboard for an owner that frees it with delete or DestroyLater, or leaves it to DestroyAll.
+    static TextKeyboard* Create(std::string_view placeholder, const TextKeyboardOptions& options);
     TextKeyboard(const TextKeyboard&) = delete;
     TextKeyboard& operator=(const TextKeyboard&) = delete;
     // Becomes inactive first.
@@ -60,6 +62,9 @@ public:
     // From any thread: the keyboard is destroyed by the next ReleaseDestroyed, which the main thread calls each frame.
     static void DestroyLater(TextKeyboard* keyboard);
     static void ReleaseDestroyed();
+    // Destroys every keyboard made by Create that is still alive, those handed over first. Called once nothing can
+    // free one any more: when the script runtime, whose objects own them and may never be finalised, has stopped.
+    static void DestroyAll();
 
 private:
     std::string m_Text;

@@ -5,7 +5,9 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Input/TextKeyboard.h"
 #include "Player/LevelLoading.h"
+#include "Scripting/Coroutine.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
 #include "Scripting/ScriptingRuntime.h"
@@ -54,4 +56,7 @@ void CleanupScripting()
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();
+    // What managed objects that were never finalized own; none of them can reach it now.
+    Coroutine::ReleaseUnfinalizedCoroutines();
+    TextKeyboard::DestroyAll();
 }

@@ -23,6 +23,8 @@ constexpr auto kNextFrameUpdate = DelayedCallMode::AfterUpdate | DelayedCallMode
 // The records whose managed Coroutine was finalized, waiting for the main thread.
 Mutex s_FinalizedLock;
 std::vector<Coroutine*> s_Finalized;
+// The records that a managed Coroutine refers to. Main thread.
+List<Coroutine> s_WithManagedObject;
 
 MonoClass* Common(CommonSlot slot)
 {
@@ -283,7 +285,7 @@ void Coroutine::CleanupCoroutine(void* userData)
     }
     ScriptingGCHandleFree(coroutine->m_EnumeratorHandle);
     coroutine->m_EnumeratorHandle = 0;
-    if (!coroutine->m_HasManagedObject)
+    if (!coroutine->HasManagedObject())
         delete coroutine;
 }
 
@@ -311,7 +313,7 @@ MonoObject* Coroutine::CreateManagedCoroutine(Coroutine* coroutine)
         return nullptr;
     MonoObject* managed = mono_object_new(mono_domain_get(), klass);
     mono_field_set_value(managed, field, &coroutine);
-    coroutine->m_HasManagedObject = true;
+    s_WithManagedObject.push_back(coroutine->m_ManagedNode);
     return managed;
 }
 
@@ -348,14 +350,22 @@ void Coroutine::ReleaseFinalizedCoroutines()
 
 void Coroutine::CleanupFromFinalizer()
 {
-    if (!m_HasManagedObject)
+    if (!HasManagedObject())
         return;
     if (m_ReferenceCount > 0)
     {
-        m_HasManagedObject = false;
+        m_ManagedNode.RemoveFromList();
         return;
     }
     if (m_ListNode.IsInList())
         LogError("coroutine->IsInList()");
     delete this;
+}
+
+void Coroutine::ReleaseUnfinalizedCoroutines()
+{
+    ReleaseFinalizedCoroutines();
+    // Each leaves the list: a finished record is deleted, one that still waits goes with its last reference.
+    while (!s_WithManagedObject.empty())
+        s_WithManagedObject.front().CleanupFromFinalizer();
 }

@@ -2,7 +2,8 @@
 // what the enumerator then yields decides when the next step comes: the next frame, a time, a fixed step, the end of
 // the frame, the end of another coroutine or of an asynchronous operation. Every wait holds a reference, and the
 // record ends with the last one. A record that a managed Coroutine refers to lives on, finished, until that object
-// is finalized, whose release is handed to the main thread. Main thread only, but for ReleaseFromFinalizer.
+// is finalized, whose release is handed to the main thread, or until the runtime stops. Main thread only, but for
+// ReleaseFromFinalizer.
 #pragma once
 
 #include "Core/Containers/List.h"
@@ -36,6 +37,9 @@ public:
     static void ReleaseFromFinalizer(Coroutine* coroutine);
     // Releases what the finalizers handed over. Main thread.
     static void ReleaseFinalizedCoroutines();
+    // Once the script runtime has stopped, whose objects may never have been finalized: releases every record as if
+    // its managed Coroutine had been. Main thread.
+    static void ReleaseUnfinalizedCoroutines();
 
     // Whether it was started by a method of that name.
     static bool CompareMethodName(void* coroutine, void* name);
@@ -57,6 +61,7 @@ private:
     void WaitForCoroutine(Coroutine& other);
     void WaitForOperation(AsyncOperation& operation);
     void CleanupFromFinalizer();
+    bool HasManagedObject() const { return m_ManagedNode.IsInList(); }
 
     friend class MonoBehaviour;
 
@@ -67,7 +72,8 @@ private:
     ScriptingMethod* m_Current = nullptr;
     MonoBehaviour* m_Behaviour = nullptr;
     int m_ReferenceCount = 1;
-    bool m_HasManagedObject = false;
+    // In the list of the records that a managed Coroutine refers to, while one does.
+    ListNode<Coroutine> m_ManagedNode{this};
     bool m_IsFinished = false;
     Coroutine* m_Waiter = nullptr;
     Coroutine* m_Awaited = nullptr;

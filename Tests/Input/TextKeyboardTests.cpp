@@ -61,4 +61,16 @@ TEST_F(TextKeyboardTests, ATurnTakesTheEntryAwayAndBringsItBackAndALevelLoadClos
     EXPECT_TRUE(keyboard.IsDone());
     EXPECT_EQ(TextKeyboard::GetActive(), nullptr);
 }
+
+// What the scripts never finalised goes at shutdown: the one handed over once, the shown one closed first.
+TEST_F(TextKeyboardTests, ShutdownDestroysTheKeyboardsLeftAliveOnce)
+{
+    TextKeyboard::Create("", {})->Show("shown");
+    TextKeyboard::DestroyLater(TextKeyboard::Create("", {}));
+    TextKeyboard::DestroyAll();
+    EXPECT_EQ(TextKeyboard::GetActive(), nullptr);
+    EXPECT_THAT(s_Shown, ElementsAre(true, false));
+    TextKeyboard::DestroyAll();
+    EXPECT_THAT(s_Shown, ElementsAre(true, false));
+}
 } // namespace

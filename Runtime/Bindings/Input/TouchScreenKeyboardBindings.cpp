@@ -54,7 +54,7 @@ void TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self, KeyboardArg
         .secure = arguments->secure != 0,
         .alert = arguments->alert != 0,
     };
-    auto* keyboard = new TextKeyboard(ScriptingStringToStdString(placeholder), options);
+    TextKeyboard* keyboard = TextKeyboard::Create(ScriptingStringToStdString(placeholder), options);
     SetKeyboard(self, keyboard);
     keyboard->Show(ScriptingStringToStdString(text));
 }
