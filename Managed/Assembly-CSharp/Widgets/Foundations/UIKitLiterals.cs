@@ -31,4 +31,7 @@ public static class UIKitLiterals
     // What a type's display name leaves out at its start: the toolkit's prefix, or else the engine's namespace.
     public const string kKitTypePrefix = "UI";
     public const string kEngineTypePrefix = "VeltoEngine.";
+
+    // Motion.
+    public const string kNoAudioSourceError = "A volume tween found no audio source on its object or below it";
 }
