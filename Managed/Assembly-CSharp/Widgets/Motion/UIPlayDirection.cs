@@ -24,3 +24,21 @@ public enum UITweenRepeat
 }
 
 public delegate void UITweenerFinished(UITweener tween);
+
+// Whether Begin may switch an inactive animated object on before playing.
+public enum UIEnableCondition
+{
+    LeaveInactive = 0,
+    ActivateFirst = 1,
+}
+
+// Compared with the direction of a finished play: -1 switches the object off after a backward play, 1 after a
+// forward one.
+public enum UIDisableCondition
+{
+    DisableAfterBackward = -1,
+    KeepActive = 0,
+    DisableAfterForward = 1,
+}
+
+public delegate void ActiveAnimationFinished(ActiveAnimation animation);
