@@ -235,5 +235,35 @@ public class TweenTests
         Assert.AreEqual(12f, holder.transform.localPosition.x, 1e-4f);
         yield return null;
     }
+
+    // On screen: two quads fading from black to white over a second, one linear and one easing in, read half way.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator FadesShowTheirEasedColourHalfWay()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        try
+        {
+            Material material = WidgetStage.NewMaterial("Faded");
+            TestQuad left = stage.AddQuad("Linear", material, new Vector2(-12f, 0f), new Vector2(20f, 40f),
+                                          Color.black, 0);
+            TestQuad right = stage.AddQuad("SineIn", material, new Vector2(12f, 0f), new Vector2(20f, 40f),
+                                           Color.black, 0);
+            yield return null;
+            UIColorTween linear = UIColorTween.Begin(left.gameObject, 1f, Color.white);
+            UIColorTween easedIn = UIColorTween.Begin(right.gameObject, 1f, Color.white);
+            easedIn.easing = UITweenEasing.SineIn;
+            while (linear.progress < 0.4999f)
+                yield return null;
+            yield return new WaitForEndOfFrame();
+            stage.Save("tween-half");
+            Assert.AreEqual(0.5f, easedIn.progress, 1e-4f);
+            Assert.AreEqual(127.5f, stage.At(-12f, 0f).r, 1f, "linear half way");
+            Assert.AreEqual(255f * 0.29289f, stage.At(12f, 0f).g, 1f, "easing in lags behind");
+        }
+        finally
+        {
+            stage.Close();
+        }
+    }
 }
 }
