@@ -267,5 +267,40 @@ public class TweenTests
             stage.Close();
         }
     }
+
+    // A source tweened to silence switches off and comes back on the way up; with no source the tween logs and stops.
+    // An alpha tween drives the panel when its object has one.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator VolumeTweensSwitchTheirSourceAndAlphaTweensFindThePanel()
+    {
+        var speaker = new GameObject("Speaker");
+        var child = new GameObject("Source");
+        child.transform.parent = speaker.transform;
+        AudioSource source = child.AddComponent<AudioSource>();
+        source.volume = 1f;
+        UIVolumeTween fade = UIVolumeTween.Begin(speaker, 0.1f, 0f);
+        while (fade.enabled)
+            yield return null;
+        Assert.AreEqual(0f, source.volume);
+        Assert.IsFalse(source.enabled, "silent, so off");
+        fade = UIVolumeTween.Begin(speaker, 0.1f, 1f);
+        while (source.volume == 0f)
+            yield return null;
+        Assert.IsTrue(source.enabled, "on again once audible");
+
+        Play.CaptureLog();
+        UIVolumeTween mute = UIVolumeTween.Begin(new GameObject("Mute"), 1f, 1f);
+        Assert.IsFalse(mute.enabled);
+        CollectionAssert.AreEqual(new[] { UIKitLiterals.kNoAudioSourceError }, Play.LoggedMessages());
+
+        var holder = new GameObject("Panel");
+        UIPanelClip panel = holder.AddComponent<UIPanelClip>();
+        var inner = new GameObject("Inner");
+        inner.transform.parent = holder.transform;
+        TestQuad quad = inner.AddComponent<TestQuad>();
+        UIAlphaTween.Begin(holder, 0f, 0.25f);
+        Assert.AreEqual(0.25f, panel.alpha);
+        Assert.AreEqual(1f, quad.alpha, "the panel's, not the widget's");
+    }
 }
 }
