@@ -58,4 +58,6 @@ public static class UIKitLiterals
     public const string kTinyTileWarning = "Tiles too small to draw on ";
     public const string kTinyTileWarningEnd = ": drawn at a hundredth of the widget";
     public const string kTextureWidgetShaderName = "Widgets/Unlit Colored";
+    // Motion.
+    public const string kNoAudioSourceError = "A volume tween found no audio source on its object or below it";
 }

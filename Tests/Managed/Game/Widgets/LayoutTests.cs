@@ -1,0 +1,114 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// The table layout over widgets of different sizes, and the colour setter.
+public class LayoutTests
+{
+    static UITableLayout NewTable(string name)
+    {
+        return new GameObject(name).AddComponent<UITableLayout>();
+    }
+
+    static Transform AddCell(UITableLayout table, string name, float width, float height)
+    {
+        var cell = new GameObject(name);
+        cell.transform.parent = table.transform;
+        cell.transform.localScale = new Vector3(width, height, 1f);
+        cell.AddComponent<TestQuad>();
+        return cell.transform;
+    }
+
+    static string Centres(UITableLayout table)
+    {
+        var parts = new List<string>();
+        for (int i = 0; i < table.transform.childCount; ++i)
+        {
+            Transform child = table.transform.GetChild(i);
+            parts.Add(child.name + " " + child.localPosition.x + "," + child.localPosition.y);
+        }
+        return string.Join("; ", parts.ToArray());
+    }
+
+    // Short cells are centred on the tall one in both directions: growing upwards, their bottoms sit half the
+    // missing height above the row's bottom, not below it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator CellsLineUpByColumnAndRowInBothDirections()
+    {
+        UITableLayout down = NewTable("Down");
+        UITableLayout up = NewTable("Up");
+        up.growth = UITableLayout.Growth.Upwards;
+        foreach (UITableLayout table in new[] { down, up })
+        {
+            AddCell(table, "a", 10f, 20f);
+            AddCell(table, "b", 10f, 40f);
+            AddCell(table, "c", 10f, 20f);
+        }
+        UITableLayout padded = NewTable("Padded");
+        padded.columns = 2;
+        padded.cellPadding = new Vector2(4f, 2f);
+        for (int i = 0; i < 5; ++i)
+            AddCell(padded, "p" + i, 10f, 10f);
+        UITableLayout sorted = NewTable("Sorted");
+        sorted.sortByName = true;
+        foreach (string name in new[] { "b", "a", "c" })
+            AddCell(sorted, name, 10f, 10f);
+        AddCell(sorted, "hidden", 10f, 10f).gameObject.SetActive(false);
+        yield return null;
+
+        Assert.AreEqual("a 5,-20; b 15,-20; c 25,-20", Centres(down), "tops at -10, 0, -10");
+        Assert.AreEqual("a 5,20; b 15,20; c 25,20", Centres(up), "bottoms at 10, 0, 10");
+        Assert.AreEqual("p0 9,-7; p1 27,-7; p2 9,-21; p3 27,-21; p4 9,-35", Centres(padded));
+        Assert.AreEqual("b 15,-5; a 5,-5; c 25,-5; hidden 0,0", Centres(sorted), "by name, the inactive left out");
+    }
+
+    // A layout asked for before the start waits for it; a scale tween under the table asks for one each frame.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator RequestsWaitForTheStartAndScaleTweensRelayoutEachFrame()
+    {
+        UITableLayout table = NewTable("Table");
+        Transform first = AddCell(table, "a", 10f, 10f);
+        Transform second = AddCell(table, "b", 10f, 10f);
+        first.localPosition = new Vector3(50f, 50f, 3f);
+        table.Reposition();
+        Assert.IsTrue(table.layoutRequested);
+        Assert.AreEqual(new Vector3(50f, 50f, 3f), first.localPosition);
+        int layouts = 0;
+        table.repositionedHandler = () => ++layouts;
+        yield return null;
+        Assert.AreEqual(0f, (first.localPosition - new Vector3(5f, -5f, 3f)).magnitude, 1e-4f,
+                        "laid out at start, z kept");
+        int settled = layouts;
+
+        UIScaleTween grow = UIScaleTween.Begin(first.gameObject, 0.1f, new Vector3(20f, 10f, 1f));
+        grow.relayoutTable = true;
+        yield return null;
+        yield return null;
+        yield return null;
+        Assert.That(layouts - settled, Is.InRange(2, 3), "one layout a frame while it runs");
+        while (grow.enabled)
+            yield return null;
+        yield return null;
+        Assert.AreEqual(25f, second.localPosition.x, 1e-4f, "the wider first column pushes the second");
+    }
+
+    // The push runs late in the frame, after other components' updates.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator TheColourSetterDrivesItsWidgetEachFrame()
+    {
+        var holder = new GameObject("Tinted");
+        TestQuad quad = holder.AddComponent<TestQuad>();
+        quad.color = Color.red;
+        UIWidgetColorSetter setter = holder.AddComponent<UIWidgetColorSetter>();
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(Color.white, quad.color, "the default is white");
+        setter.widgetColor = new Color(0f, 0.5f, 1f, 0.25f);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(new Color(0f, 0.5f, 1f, 0.25f), quad.color);
+    }
+}
+}

@@ -1,0 +1,137 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Springs on the real-time clock with the game's time scale at 0.
+public class SpringTests
+{
+    [SetUp]
+    public void StopGameTime()
+    {
+        Time.timeScale = 0f;
+    }
+
+    [TearDown]
+    public void RunAtNormalSpeed()
+    {
+        Time.timeScale = 1f;
+    }
+
+    // Stiffness 10 closes 1 % of the gap a millisecond: a frame of 25 ms leaves 0.99^25 of it, so a gap of 100 falls
+    // under its thousandth in 28 frames. The spring is off before it reports, so a Begin from the report goes on.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator ASpringArrivesDisablesAndThenReports()
+    {
+        var holder = new GameObject("Spring");
+        SpringPosition spring = SpringPosition.Begin(holder, new Vector3(0f, 100f, 0f), 10f);
+        spring.useRealTime = true;
+        var listener = new GameObject("Listener").AddComponent<FinishListener>();
+        spring.finishTarget = listener.gameObject;
+        spring.finishMessage = "OnTweenDone";
+        var reports = new List<string>();
+        int moving = 0;
+        spring.finishedHandler = s =>
+        {
+            reports.Add("arrived " + s.enabled + " " + s.transform.localPosition.y + " in moving frame " + (moving + 1));
+            SpringPosition.Begin(holder, Vector3.zero, 2000f);
+        };
+        while (reports.Count == 0 && moving < 60)
+        {
+            yield return null;
+            if (holder.transform.localPosition.y != 0f)
+                ++moving;
+        }
+        CollectionAssert.AreEqual(new[] { "arrived False 100 in moving frame 28" }, reports);
+        CollectionAssert.AreEqual(new Object[] { spring }, listener.heard);
+        Assert.IsTrue(spring.enabled, "the handler's Begin started a new run");
+        Assert.IsNull(spring.finishedHandler, "Begin clears the handler");
+        yield return null;
+        yield return null;
+        Assert.AreEqual(Vector3.zero, holder.transform.localPosition, "a stiffness above 1000 jumps at once");
+        Assert.IsFalse(spring.enabled);
+    }
+
+    // Near a million the floats are 1/16 apart, so a thousandth of a gap of 1 is never reached; a step that no longer
+    // moves ends the run on the destination instead.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator SpringsArriveWhereTheirSnapDistanceIsBelowTheFloatSpacing()
+    {
+        var far = new GameObject("Far");
+        far.transform.localPosition = new Vector3(1000000f, 0f, 0f);
+        SpringPosition spring = SpringPosition.Begin(far, new Vector3(1000001f, 0f, 0f), 10f);
+        spring.useRealTime = true;
+
+        WidgetStage stage = WidgetStage.Open();
+        try
+        {
+            GameObject panelObject = stage.panel.gameObject;
+            panelObject.transform.localPosition = new Vector3(0f, 1000000f, 0f);
+            UIPanelScrollSpring scroll = UIPanelScrollSpring.Begin(panelObject, new Vector3(0f, 1000001f, 0f), 10f);
+            int arrivals = 0;
+            scroll.finishedHandler = () => ++arrivals;
+            for (int frame = 0; frame < 300 && (spring.enabled || scroll.enabled); ++frame)
+                yield return null;
+            Assert.IsFalse(spring.enabled, "the spring arrived");
+            Assert.AreEqual(1000001f, far.transform.localPosition.x);
+            Assert.IsFalse(scroll.enabled, "the panel arrived");
+            Assert.AreEqual(1000001f, panelObject.transform.localPosition.y);
+            Assert.AreEqual(1, arrivals);
+        }
+        finally
+        {
+            stage.Close();
+        }
+    }
+
+    // The clip rectangle moves back by what the content moved, so the window stays; a second Begin keeps the snap
+    // distance of the first and clears the callback.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator APanelSpringShiftsItsClipBackByItsMotion()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        try
+        {
+            UIPanelClip panel = stage.panel;
+            panel.clipRect = new Vector4(3f, 5f, 40f, 30f);
+            Vector3 start = panel.transform.localPosition;
+            UIPanelScrollSpring scroll = UIPanelScrollSpring.Begin(panel.gameObject, start + new Vector3(0f, 50f, 0f),
+                                                                   10f);
+            var calls = new List<string>();
+            scroll.finishedHandler = () => calls.Add("first");
+            yield return null;
+            yield return null;
+            float snap = scroll.arrivalDistance;
+            Assert.AreEqual(50f * 0.005f, snap, 1e-5f);
+            scroll = UIPanelScrollSpring.Begin(panel.gameObject, start + new Vector3(0f, 100f, 0f), 10f);
+            scroll.finishedHandler = () => calls.Add("second " + scroll.enabled);
+            for (int frame = 0; frame < 100 && scroll.enabled; ++frame)
+            {
+                yield return null;
+                Assert.AreEqual(snap, scroll.arrivalDistance);
+                Vector4 rect = panel.clipRect;
+                Assert.AreEqual(5f, rect.y + (panel.transform.localPosition.y - start.y), 1e-3f, "window fixed");
+            }
+            CollectionAssert.AreEqual(new[] { "second False" }, calls);
+            Assert.AreEqual(start.y + 100f, panel.transform.localPosition.y);
+            Assert.AreEqual(new Vector4(3f, -95f, 40f, 30f), panel.clipRect);
+
+            // Already there: arrives in the first update with the clip unchanged.
+            calls.Clear();
+            scroll = UIPanelScrollSpring.Begin(panel.gameObject, panel.transform.localPosition, 10f);
+            scroll.finishedHandler = () => calls.Add("there");
+            yield return null;
+            yield return null;
+            CollectionAssert.AreEqual(new[] { "there" }, calls);
+            Assert.AreEqual(new Vector4(3f, -95f, 40f, 30f), panel.clipRect);
+        }
+        finally
+        {
+            stage.Close();
+        }
+    }
+}
+}
