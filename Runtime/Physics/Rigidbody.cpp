@@ -146,6 +146,7 @@ void Rigidbody::ResetDefaults()
     m_CollisionDetection = 0;
     m_Interpolate = Interpolation::None;
     UpdateMass();
+    ApplyConstraints();
 }
 
 void Rigidbody::OnLoaded(LoadMode mode)
@@ -156,6 +157,7 @@ void Rigidbody::OnLoaded(LoadMode mode)
         EnterWorld();
     else
         LeaveWorld();
+    ApplyConstraints();
 }
 
 void Rigidbody::Deactivate(DeactivateMode mode)
@@ -201,6 +203,7 @@ void Rigidbody::EnterWorld()
         SetIsKinematic(m_IsKinematic);
         world->addRigidBody(m_Body.get());
         SetUseGravity(m_UseGravity);
+        ApplyConstraints();
         m_SkipInterpolation = true;
         // The colliders at and below take their shapes onto this body.
         RecreateCollidersBelow(nullptr);
@@ -283,6 +286,26 @@ void Rigidbody::SetMass(float mass)
 {
     m_Mass = mass;
     UpdateMass();
+}
+
+void Rigidbody::SetConstraints(int constraints)
+{
+    m_Constraints = constraints & 0x7E;
+    ApplyConstraints();
+}
+
+void Rigidbody::ApplyConstraints()
+{
+    if (m_Body == nullptr)
+        return;
+    auto factor = [&](int bit) { return (m_Constraints & (1 << bit)) != 0 ? 0.0f : 1.0f; };
+    const btVector3 linear(factor(1), factor(2), factor(3));
+    const btVector3 angular(factor(4), factor(5), factor(6));
+    m_Body->setLinearFactor(linear);
+    m_Body->setAngularFactor(angular);
+    // A frozen axis also loses the speed it had along it.
+    m_Body->setLinearVelocity(m_Body->getLinearVelocity() * linear);
+    m_Body->setAngularVelocity(m_Body->getAngularVelocity() * angular);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity)
@@ -394,6 +417,9 @@ void Rigidbody::PrepareStep(float deltaTime)
     // Drag slows the body by 1 / (1 + drag x dt) a step, which stays stable for any drag.
     m_Body->setLinearVelocity(m_Body->getLinearVelocity() / (1.0f + std::max(m_Drag, 0.0f) * deltaTime));
     m_Body->setAngularVelocity(m_Body->getAngularVelocity() / (1.0f + std::max(m_AngularDrag, 0.0f) * deltaTime));
+    // A speed a script gave along a frozen axis moves nothing either.
+    m_Body->setLinearVelocity(m_Body->getLinearVelocity() * m_Body->getLinearFactor());
+    m_Body->setAngularVelocity(m_Body->getAngularVelocity() * m_Body->getAngularFactor());
 }
 
 void Rigidbody::FinishStep(float deltaTime, float sleepVelocity, float sleepAngularVelocity, float maxAngularVelocity)

@@ -55,8 +55,8 @@ public:
     void SetIsKinematic(bool isKinematic);
     Interpolation GetInterpolation() const { return m_Interpolate; }
     void SetInterpolation(Interpolation mode) { m_Interpolate = mode; }
-    // Only the freeze bits 1 to 6 are kept.
-    void SetConstraints(int constraints) { m_Constraints = constraints & 0x7E; }
+    // Bits 1 to 3 freeze the position on x, y and z, bits 4 to 6 the rotation about them; no other bit is kept.
+    void SetConstraints(int constraints);
     int GetConstraints() const { return m_Constraints; }
 
     Vector3f GetVelocity() const;
@@ -102,6 +102,7 @@ private:
     void LeaveWorld();
     void RebuildShape();
     void UpdateMass();
+    void ApplyConstraints();
     void TakePoseFromTransform();
     void RecreateCollidersBelow(Rigidbody* ignore);
     Transform* GetTransform() const;

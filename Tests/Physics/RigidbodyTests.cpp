@@ -133,6 +133,36 @@ TEST_F(RigidbodyTest, DragSlowsABodyByOneOverOnePlusDragTimesTheStep)
     EXPECT_GT(dragged.GetVelocity().x, 0.0f);
 }
 
+TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxesAndKeepOnlyTheFreezeBits)
+{
+    // Frozen on y, the body does not fall; frozen on x, a speed along x moves nothing while z still moves.
+    Rigidbody& held = MakeBody("Held", {0.0f, 5.0f, 0.0f});
+    held.SetConstraints(0xFF);
+    EXPECT_EQ(held.GetConstraints(), 0x7E);
+    Rigidbody& slid = MakeBody("Slid", {0.0f, 5.0f, 10.0f});
+    slid.SetConstraints(0x2 | 0x4);
+    slid.SetVelocity({3.0f, 0.0f, 1.0f});
+    Steps(10);
+    EXPECT_EQ(PositionOf(held), Vector3f(0.0f, 5.0f, 0.0f));
+    EXPECT_FLOAT_EQ(PositionOf(slid).x, 0.0f);
+    EXPECT_FLOAT_EQ(PositionOf(slid).y, 5.0f);
+    EXPECT_NEAR(PositionOf(slid).z, 10.2f, 1e-4f);
+
+    // A tilted box landing on its edge tips over unless its rotation is frozen.
+    MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    const Quaternionf tilt = AxisAngleToQuaternion(Vector3f::kZAxis, 0.5f);
+    Rigidbody& tipped = MakeBody("Tipped", {-5.0f, 1.0f, 0.0f});
+    Rigidbody& upright = MakeBody("Upright", {5.0f, 1.0f, 0.0f});
+    for (Rigidbody* body : {&tipped, &upright})
+        body->GetGameObject()->GetTransform()->SetRotation(tilt);
+    upright.SetConstraints(0x10 | 0x20 | 0x40);
+    Steps(30);
+    EXPECT_LT(std::fabs(Dot(tipped.GetRotation(), tilt)), 0.999f);
+    EXPECT_EQ(Magnitude(upright.GetAngularVelocity()), 0.0f);
+    const Quaternionf kept = upright.GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(kept, tilt)), 1.0f, 1e-5f);
+}
+
 TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolationRunsAhead)
 {
     Rigidbody& smooth = MakeBody("Smooth", {0.0f, 0.0f, 0.0f});
