@@ -1,5 +1,6 @@
 #include "Physics/Rigidbody.h"
 
+#include "Core/Log/Log.h"
 #include "Core/Math/FloatTuple.h"
 #include "Objects/GameObject.h"
 #include "Objects/Managers/TimeManager.h"
@@ -42,6 +43,7 @@ Quaternionf FromKit(const btQuaternion& q)
 
 // How long a body must stay below the sleep speeds before it sleeps.
 constexpr float kWakeUpTime = 0.4f;
+constexpr int kDeepestOrderedBody = 63;
 } // namespace
 
 template <class TransferFunction>
@@ -199,6 +201,10 @@ void Rigidbody::EnterWorld()
     {
         m_InWorld = true;
         s_WorldBodies.push_back(this);
+        // Poses are written back parents first, which is only promised down to this depth.
+        if (GetDepth() >= kDeepestOrderedBody)
+            LogError("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange",
+                     GetInstanceID());
         TakePoseFromTransform();
         SetIsKinematic(m_IsKinematic);
         world->addRigidBody(m_Body.get());
@@ -447,6 +453,13 @@ void Rigidbody::WriteBack()
         return;
     transform->SetPositionAndRotation(GetPosition(), GetRotation());
     transform->GetPositionAndRotation(m_KnownPosition, m_KnownRotation);
+    // Components that follow the body's speed hear of it after each written step.
+    if (GameObject* gameObject = GetGameObject())
+    {
+        const Vector3f velocity = GetVelocity();
+        gameObject->SendMessageToComponents(Messages::kOnDidVelocityChange,
+                                            MessageArgument::FromRecord(MessageParameter::Vector3, &velocity));
+    }
 }
 
 void Rigidbody::RememberPose()

@@ -35,6 +35,21 @@ TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
     EXPECT_LT(PositionOf(box).y, 3.0f);
 }
 
+TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNothing)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 3.0f, 0.0f});
+    MessageRecorder& log = Record(box);
+    Steps(2);
+    ASSERT_EQ(log.velocities.size(), 2u);
+    EXPECT_NEAR(log.velocities[1].y, -9.81f * 0.04f, 1e-4f);
+    Steps(300);
+    ASSERT_TRUE(box.IsSleeping());
+    const std::size_t heard = log.velocities.size();
+    Steps(5);
+    EXPECT_EQ(log.velocities.size(), heard);
+}
+
 TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
 {
     BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
