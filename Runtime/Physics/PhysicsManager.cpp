@@ -7,6 +7,7 @@
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/ObjectClass.h"
 #include "Objects/ObjectRegistry.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
@@ -400,6 +401,8 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
+    // Older settings spelled the field so.
+    TransferNameConversions::Get().RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     RegisterObjectClass<PhysicsManager>(
         {.initialize = [] { SetRaycastInterface(&GetKitRaycast()); }, .cleanUp = [] { SetRaycastInterface(nullptr); }});
 }
