@@ -169,6 +169,8 @@ void PhysicsManager::Simulate(float deltaTime)
     {
         m_Kit->world.stepSimulation(deltaTime, 0, deltaTime);
         for (Rigidbody* body : bodies)
+            body->ClampSweptMove(m_Kit->world);
+        for (Rigidbody* body : bodies)
             body->FinishStep(deltaTime, m_SleepVelocity, m_SleepAngularVelocity, m_MaxAngularVelocity);
         // Parents first, so that a child's pose is not moved again by its parent.
         std::vector<Rigidbody*> ordered = bodies;

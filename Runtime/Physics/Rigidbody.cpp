@@ -160,6 +160,7 @@ void Rigidbody::OnLoaded(LoadMode mode)
     else
         LeaveWorld();
     ApplyConstraints();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::Deactivate(DeactivateMode mode)
@@ -275,6 +276,7 @@ void Rigidbody::RebuildShape()
     m_Body->setCollisionShape(m_Shape.get());
     m_ShapeDirty = false;
     UpdateMass();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::UpdateMass()
@@ -298,6 +300,68 @@ void Rigidbody::SetConstraints(int constraints)
 {
     m_Constraints = constraints & 0x7E;
     ApplyConstraints();
+}
+
+void Rigidbody::SetCollisionDetectionMode(int mode)
+{
+    if (mode == m_CollisionDetection)
+        return;
+    m_CollisionDetection = mode;
+    ApplyCollisionDetection();
+}
+
+void Rigidbody::ApplyCollisionDetection()
+{
+    if (m_Body == nullptr)
+        return;
+    float radius = 0.0f;
+    if (m_CollisionDetection != 0 && m_Shape->getNumChildShapes() > 0)
+    {
+        // A sphere of half the body's thinnest side is swept along any move longer than it.
+        btVector3 low;
+        btVector3 high;
+        m_Shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        radius = std::max(0.5f * std::min({half.x(), half.y(), half.z()}), 0.0f);
+    }
+    m_SweepRadius = radius;
+}
+
+void Rigidbody::ClampSweptMove(btCollisionWorld& world)
+{
+    if (m_Body == nullptr || m_SweepRadius <= 0.0f || m_IsKinematic)
+        return;
+    const btVector3 from = ToKit(m_PositionBeforeStep);
+    const btVector3 to = m_Body->getWorldTransform().getOrigin();
+    if ((to - from).length() <= m_SweepRadius)
+        return;
+    // The sphere meets only what the body itself would bounce off.
+    struct Closest final : btCollisionWorld::ClosestConvexResultCallback
+    {
+        Closest(const btVector3& from, const btVector3& to, btCollisionObject& self, btOverlapFilterCallback* filter)
+            : ClosestConvexResultCallback(from, to), self(self), filter(filter)
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == &self || !other->hasContactResponse())
+                return false;
+            return filter == nullptr || filter->needBroadphaseCollision(self.getBroadphaseHandle(), proxy);
+        }
+        btCollisionObject& self;
+        btOverlapFilterCallback* filter;
+    };
+    Closest closest(from, to, *m_Body, world.getPairCache()->getOverlapFilterCallback());
+    const btSphereShape sphere(m_SweepRadius);
+    const btQuaternion rotation = m_Body->getWorldTransform().getRotation();
+    world.convexSweepTest(&sphere, btTransform(rotation, from), btTransform(rotation, to), closest);
+    if (!closest.hasHit() || closest.m_closestHitFraction >= 1.0f)
+        return;
+    btTransform pose = m_Body->getWorldTransform();
+    pose.setOrigin(from.lerp(to, closest.m_closestHitFraction));
+    m_Body->setWorldTransform(pose);
+    m_Body->setInterpolationWorldTransform(pose);
 }
 
 void Rigidbody::ApplyConstraints()
@@ -418,6 +482,7 @@ void Rigidbody::PrepareStep(float deltaTime)
     }
     RebuildShape();
     m_VelocityBeforeStep = GetVelocity();
+    m_PositionBeforeStep = GetPosition();
     if (m_IsKinematic || IsSleeping() || !(deltaTime > 0.0f))
         return;
     // Drag slows the body by 1 / (1 + drag x dt) a step, which stays stable for any drag.

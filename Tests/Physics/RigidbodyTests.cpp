@@ -178,6 +178,24 @@ TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxesAndKeepOnlyTheFreezeBits)
     EXPECT_NEAR(std::fabs(Dot(kept, tilt)), 1.0f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWallThatADiscreteOnePassesThrough)
+{
+    // Each step moves the bodies 6 units, past a wall 0.1 thick between two of their poses.
+    MakeBox("Wall", {5.0f, 0.0f, 0.0f}, {0.1f, 40.0f, 40.0f});
+    Rigidbody& discrete = MakeBody("Discrete", {0.0f, -10.0f, 0.0f});
+    Rigidbody& swept = MakeBody("Swept", {0.0f, 10.0f, 0.0f});
+    swept.SetCollisionDetectionMode(1);
+    EXPECT_EQ(swept.GetCollisionDetectionMode(), 1);
+    for (Rigidbody* body : {&discrete, &swept})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity({300.0f, 0.0f, 0.0f});
+    }
+    Steps(3);
+    EXPECT_GT(PositionOf(discrete).x, 10.0f);
+    EXPECT_LT(PositionOf(swept).x, 5.0f);
+}
+
 TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolationRunsAhead)
 {
     Rigidbody& smooth = MakeBody("Smooth", {0.0f, 0.0f, 0.0f});
