@@ -351,6 +351,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Gravity, "m_Gravity");
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
     transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
     transfer.Transfer(m_SleepVelocity, "m_SleepVelocity");
     transfer.Transfer(m_SleepAngularVelocity, "m_SleepAngularVelocity");
