@@ -15,4 +15,5 @@ void RegisterAnimationClasses()
     TransferNameConversions& conversions = TransferNameConversions::Get();
     conversions.RegisterFieldRename("AnimationClip", "m_UseCompression", "m_Compressed");
     conversions.RegisterFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
+    conversions.RegisterFieldRename("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
 }

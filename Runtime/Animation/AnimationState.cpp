@@ -100,7 +100,7 @@ void AnimationState::OnClipChanged(AnimationClip* clip, std::vector<AnimationSta
         states.clear();
 }
 
-double AnimationState::WrapTime(double time) const
+double AnimationState::WrapStateTime(double time) const
 {
     const double start = m_RangeStart;
     const double end = m_RangeEnd;
@@ -135,7 +135,7 @@ double AnimationState::WrapTime(double time) const
 void AnimationState::SetTime(double time)
 {
     m_Time = std::isnan(time) ? m_RangeStart : time;
-    m_WrappedTime = static_cast<float>(WrapTime(m_Time));
+    m_WrappedTime = static_cast<float>(WrapStateTime(m_Time));
     SetWalkState(kWalkMustSeek);
 }
 
@@ -180,7 +180,7 @@ void AnimationState::SetSpeed(float speed)
 void AnimationState::SetWrapMode(int mode)
 {
     m_WrapMode = mode;
-    m_WrappedTime = static_cast<float>(WrapTime(m_Time));
+    m_WrappedTime = static_cast<float>(WrapStateTime(m_Time));
     UpdateStopTime();
 }
 
@@ -216,7 +216,7 @@ void AnimationState::Stop()
         MarkForRemoval();
     m_Flags &= ~(kEnabled | kFading | kStopWhenFaded);
     m_Time = 0.0;
-    m_WrappedTime = static_cast<float>(WrapTime(0.0));
+    m_WrappedTime = static_cast<float>(WrapStateTime(0.0));
     SetWalkState(kWalkMustSeek);
 }
 
@@ -388,7 +388,7 @@ bool AnimationState::UpdateTime(double globalTime, Animation& component)
         case AnimationWrapMode::Loop:
             if (before + advance >= m_RangeEnd)
             {
-                wrapped = static_cast<float>(WrapTime(m_Time));
+                wrapped = static_cast<float>(WrapStateTime(m_Time));
                 if (walk(m_RangeEnd, true) && walks)
                 {
                     m_EventIndex = 0;
@@ -398,7 +398,7 @@ bool AnimationState::UpdateTime(double globalTime, Animation& component)
             }
             else if (before + advance < m_RangeStart)
             {
-                wrapped = static_cast<float>(WrapTime(m_Time));
+                wrapped = static_cast<float>(WrapStateTime(m_Time));
                 if (walk(m_RangeStart, false) && walks)
                 {
                     m_EventIndex = eventCount - 1;
@@ -412,7 +412,7 @@ bool AnimationState::UpdateTime(double globalTime, Animation& component)
             }
             break;
         case AnimationWrapMode::PingPong: {
-            wrapped = static_cast<float>(WrapTime(m_Time));
+            wrapped = static_cast<float>(WrapStateTime(m_Time));
             const auto legBefore = SaturateToInteger<std::int64_t>(GetLeg(m_Time - advance));
             const auto legAfter = SaturateToInteger<std::int64_t>(GetLeg(m_Time));
             const bool evenLeg = legAfter % 2 == 0;

@@ -69,7 +69,7 @@ public:
     bool UpdateTime(double globalTime, Animation& component);
 
     // The wrapped value of a time under this state's range and wrap mode.
-    double WrapTime(double time) const;
+    double WrapStateTime(double time) const;
 
     // The earliest and latest key or event time of the clip.
     float GetRangeStart() const { return m_RangeStart; }

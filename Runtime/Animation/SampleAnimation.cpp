@@ -71,7 +71,7 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, in
     // The same wrapping as a state's: the script numbers 1 and 8 both clamp.
     AnimationState wrapper;
     wrapper.Init("", &clip, 0.0, wrapMode, false);
-    const auto t = static_cast<float>(wrapper.WrapTime(time));
+    const auto t = static_cast<float>(wrapper.WrapStateTime(time));
     AnimationBinder& binder = GetAnimationBinder();
     for (const QuaternionCurve& record : clip.GetRotationCurves())
     {

@@ -22,6 +22,7 @@ template <class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.Transfer(m_Material, "m_Material");
     transfer.Transfer(m_IsTrigger, "m_IsTrigger");
     transfer.Transfer(m_Enabled, "m_Enabled");
     transfer.Align();

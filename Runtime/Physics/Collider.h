@@ -6,7 +6,9 @@
 #include "Core/Math/AABB.h"
 #include "Core/Math/Quaternionf.h"
 #include "Objects/Component.h"
+#include "Objects/PPtr.h"
 #include "Physics/KitOwner.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/RaycastHit.h"
 
 #include <memory>
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<btCollisionObject> m_KitObject;
     KitOwner m_Owner;
 
+    PPtr<PhysicMaterial> m_Material;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
     bool m_HasShape = false;

@@ -7,6 +7,7 @@
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/ObjectClass.h"
 #include "Objects/ObjectRegistry.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
@@ -167,6 +168,8 @@ void PhysicsManager::Simulate(float deltaTime)
     if (deltaTime > 0.0f)
     {
         m_Kit->world.stepSimulation(deltaTime, 0, deltaTime);
+        for (Rigidbody* body : bodies)
+            body->ClampSweptMove(m_Kit->world);
         for (Rigidbody* body : bodies)
             body->FinishStep(deltaTime, m_SleepVelocity, m_SleepAngularVelocity, m_MaxAngularVelocity);
         // Parents first, so that a child's pose is not moved again by its parent.
@@ -348,6 +351,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Gravity, "m_Gravity");
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
     transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
     transfer.Transfer(m_SleepVelocity, "m_SleepVelocity");
     transfer.Transfer(m_SleepAngularVelocity, "m_SleepAngularVelocity");
@@ -400,6 +404,8 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
+    // Older settings spelled the field so.
+    TransferNameConversions::Get().RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     RegisterObjectClass<PhysicsManager>(
         {.initialize = [] { SetRaycastInterface(&GetKitRaycast()); }, .cleanUp = [] { SetRaycastInterface(nullptr); }});
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Objects/Managers/GlobalGameManager.h"
+#include "Objects/PPtr.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/RaycastHit.h"
 
 #include "Core/Math/Vector3f.h"
@@ -96,6 +98,7 @@ private:
     void VisitHits(const PhysicsRay& ray, float distance, std::uint32_t layerMask, Visit&& visit) const;
 
     Vector3f m_Gravity{0.0f, -9.81f, 0.0f};
+    PPtr<PhysicMaterial> m_DefaultMaterial;
     bool m_RaycastsHitTriggers = true;
     int m_SolverIterationCount = 6;
     float m_BounceThreshold = 2.0f;

@@ -1,5 +1,6 @@
 #include "Physics/Rigidbody.h"
 
+#include "Core/Log/Log.h"
 #include "Core/Math/FloatTuple.h"
 #include "Objects/GameObject.h"
 #include "Objects/Managers/TimeManager.h"
@@ -42,6 +43,7 @@ Quaternionf FromKit(const btQuaternion& q)
 
 // How long a body must stay below the sleep speeds before it sleeps.
 constexpr float kWakeUpTime = 0.4f;
+constexpr int kDeepestOrderedBody = 63;
 } // namespace
 
 template <class TransferFunction>
@@ -146,6 +148,7 @@ void Rigidbody::ResetDefaults()
     m_CollisionDetection = 0;
     m_Interpolate = Interpolation::None;
     UpdateMass();
+    ApplyConstraints();
 }
 
 void Rigidbody::OnLoaded(LoadMode mode)
@@ -156,6 +159,8 @@ void Rigidbody::OnLoaded(LoadMode mode)
         EnterWorld();
     else
         LeaveWorld();
+    ApplyConstraints();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::Deactivate(DeactivateMode mode)
@@ -197,10 +202,15 @@ void Rigidbody::EnterWorld()
     {
         m_InWorld = true;
         s_WorldBodies.push_back(this);
+        // Poses are written back parents first, which is only promised down to this depth.
+        if (GetDepth() >= kDeepestOrderedBody)
+            LogError("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange",
+                     GetInstanceID());
         TakePoseFromTransform();
         SetIsKinematic(m_IsKinematic);
         world->addRigidBody(m_Body.get());
         SetUseGravity(m_UseGravity);
+        ApplyConstraints();
         m_SkipInterpolation = true;
         // The colliders at and below take their shapes onto this body.
         RecreateCollidersBelow(nullptr);
@@ -266,6 +276,7 @@ void Rigidbody::RebuildShape()
     m_Body->setCollisionShape(m_Shape.get());
     m_ShapeDirty = false;
     UpdateMass();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::UpdateMass()
@@ -283,6 +294,88 @@ void Rigidbody::SetMass(float mass)
 {
     m_Mass = mass;
     UpdateMass();
+}
+
+void Rigidbody::SetConstraints(int constraints)
+{
+    m_Constraints = constraints & 0x7E;
+    ApplyConstraints();
+}
+
+void Rigidbody::SetCollisionDetectionMode(int mode)
+{
+    if (mode == m_CollisionDetection)
+        return;
+    m_CollisionDetection = mode;
+    ApplyCollisionDetection();
+}
+
+void Rigidbody::ApplyCollisionDetection()
+{
+    if (m_Body == nullptr)
+        return;
+    float radius = 0.0f;
+    if (m_CollisionDetection != 0 && m_Shape->getNumChildShapes() > 0)
+    {
+        // A sphere of half the body's thinnest side is swept along any move longer than it.
+        btVector3 low;
+        btVector3 high;
+        m_Shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        radius = std::max(0.5f * std::min({half.x(), half.y(), half.z()}), 0.0f);
+    }
+    m_SweepRadius = radius;
+}
+
+void Rigidbody::ClampSweptMove(btCollisionWorld& world)
+{
+    if (m_Body == nullptr || m_SweepRadius <= 0.0f || m_IsKinematic)
+        return;
+    const btVector3 from = ToKit(m_PositionBeforeStep);
+    const btVector3 to = m_Body->getWorldTransform().getOrigin();
+    if ((to - from).length() <= m_SweepRadius)
+        return;
+    // The sphere meets only what the body itself would bounce off.
+    struct Closest final : btCollisionWorld::ClosestConvexResultCallback
+    {
+        Closest(const btVector3& from, const btVector3& to, btCollisionObject& self, btOverlapFilterCallback* filter)
+            : ClosestConvexResultCallback(from, to), self(self), filter(filter)
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == &self || !other->hasContactResponse())
+                return false;
+            return filter == nullptr || filter->needBroadphaseCollision(self.getBroadphaseHandle(), proxy);
+        }
+        btCollisionObject& self;
+        btOverlapFilterCallback* filter;
+    };
+    Closest closest(from, to, *m_Body, world.getPairCache()->getOverlapFilterCallback());
+    const btSphereShape sphere(m_SweepRadius);
+    const btQuaternion rotation = m_Body->getWorldTransform().getRotation();
+    world.convexSweepTest(&sphere, btTransform(rotation, from), btTransform(rotation, to), closest);
+    if (!closest.hasHit() || closest.m_closestHitFraction >= 1.0f)
+        return;
+    btTransform pose = m_Body->getWorldTransform();
+    pose.setOrigin(from.lerp(to, closest.m_closestHitFraction));
+    m_Body->setWorldTransform(pose);
+    m_Body->setInterpolationWorldTransform(pose);
+}
+
+void Rigidbody::ApplyConstraints()
+{
+    if (m_Body == nullptr)
+        return;
+    auto factor = [&](int bit) { return (m_Constraints & (1 << bit)) != 0 ? 0.0f : 1.0f; };
+    const btVector3 linear(factor(1), factor(2), factor(3));
+    const btVector3 angular(factor(4), factor(5), factor(6));
+    m_Body->setLinearFactor(linear);
+    m_Body->setAngularFactor(angular);
+    // A frozen axis also loses the speed it had along it.
+    m_Body->setLinearVelocity(m_Body->getLinearVelocity() * linear);
+    m_Body->setAngularVelocity(m_Body->getAngularVelocity() * angular);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity)
@@ -389,11 +482,15 @@ void Rigidbody::PrepareStep(float deltaTime)
     }
     RebuildShape();
     m_VelocityBeforeStep = GetVelocity();
+    m_PositionBeforeStep = GetPosition();
     if (m_IsKinematic || IsSleeping() || !(deltaTime > 0.0f))
         return;
     // Drag slows the body by 1 / (1 + drag x dt) a step, which stays stable for any drag.
     m_Body->setLinearVelocity(m_Body->getLinearVelocity() / (1.0f + std::max(m_Drag, 0.0f) * deltaTime));
     m_Body->setAngularVelocity(m_Body->getAngularVelocity() / (1.0f + std::max(m_AngularDrag, 0.0f) * deltaTime));
+    // A speed a script gave along a frozen axis moves nothing either.
+    m_Body->setLinearVelocity(m_Body->getLinearVelocity() * m_Body->getLinearFactor());
+    m_Body->setAngularVelocity(m_Body->getAngularVelocity() * m_Body->getAngularFactor());
 }
 
 void Rigidbody::FinishStep(float deltaTime, float sleepVelocity, float sleepAngularVelocity, float maxAngularVelocity)
@@ -421,6 +518,13 @@ void Rigidbody::WriteBack()
         return;
     transform->SetPositionAndRotation(GetPosition(), GetRotation());
     transform->GetPositionAndRotation(m_KnownPosition, m_KnownRotation);
+    // Components that follow the body's speed hear of it after each written step.
+    if (GameObject* gameObject = GetGameObject())
+    {
+        const Vector3f velocity = GetVelocity();
+        gameObject->SendMessageToComponents(Messages::kOnDidVelocityChange,
+                                            MessageArgument::FromRecord(MessageParameter::Vector3, &velocity));
+    }
 }
 
 void Rigidbody::RememberPose()

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct AnimatorMove;
+class btCollisionWorld;
 class btCompoundShape;
 class btRigidBody;
 class Collider;
@@ -55,9 +56,12 @@ public:
     void SetIsKinematic(bool isKinematic);
     Interpolation GetInterpolation() const { return m_Interpolate; }
     void SetInterpolation(Interpolation mode) { m_Interpolate = mode; }
-    // Only the freeze bits 1 to 6 are kept.
-    void SetConstraints(int constraints) { m_Constraints = constraints & 0x7E; }
+    // Bits 1 to 3 freeze the position on x, y and z, bits 4 to 6 the rotation about them; no other bit is kept.
+    void SetConstraints(int constraints);
     int GetConstraints() const { return m_Constraints; }
+    // 0 discrete; 1 and 2 sweep the body's fastest moves so that it cannot pass through thin colliders.
+    void SetCollisionDetectionMode(int mode);
+    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
 
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
@@ -83,6 +87,8 @@ public:
 
     // The physics manager's step, in its order.
     void PrepareStep(float deltaTime);
+    // With continuous detection, a step that carried the body through a collider is cut back to where it met it.
+    void ClampSweptMove(btCollisionWorld& world);
     void FinishStep(float deltaTime, float sleepVelocity, float sleepAngularVelocity, float maxAngularVelocity);
     void WriteBack();
     void RememberPose();
@@ -102,6 +108,8 @@ private:
     void LeaveWorld();
     void RebuildShape();
     void UpdateMass();
+    void ApplyConstraints();
+    void ApplyCollisionDetection();
     void TakePoseFromTransform();
     void RecreateCollidersBelow(Rigidbody* ignore);
     Transform* GetTransform() const;
@@ -123,6 +131,8 @@ private:
     bool m_InWorld = false;
     float m_WakeCounter = 0.4f;
     Vector3f m_VelocityBeforeStep;
+    Vector3f m_PositionBeforeStep;
+    float m_SweepRadius = 0.0f;
 
     // The pose last written into the transform or taken from it; a different pose there is a script's move.
     Vector3f m_KnownPosition;

@@ -34,6 +34,12 @@ public:
             {
                 recorder.collisions.push_back(*argument.AsRecord<Collision>());
             }
+            else if (argument.type == MessageParameter::Vector3)
+            {
+                // Kept apart: every written step brings one.
+                recorder.velocities.push_back(*argument.AsRecord<Vector3f>());
+                return;
+            }
             else if (argument.type == MessageParameter::Float)
             {
                 entry += " " + std::to_string(argument.AsFloat());
@@ -47,7 +53,7 @@ public:
         for (const MessageDefinition* message :
              {&Messages::kOnTriggerEnter, &Messages::kOnTriggerStay, &Messages::kOnTriggerExit,
               &Messages::kOnCollisionEnter, &Messages::kOnCollisionStay, &Messages::kOnCollisionExit,
-              &Messages::kOnJointBreak, &Messages::kOnControllerColliderHit})
+              &Messages::kOnJointBreak, &Messages::kOnControllerColliderHit, &Messages::kOnDidVelocityChange})
             GetMessageHandler().RegisterReceiver(kClassID, *message, receive);
     }
 
@@ -65,6 +71,7 @@ public:
 
     std::vector<std::string> journal;
     std::vector<Collision> collisions;
+    std::vector<Vector3f> velocities;
 };
 
 class PhysicsTest : public GameManagersTest

@@ -1,4 +1,6 @@
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -234,3 +236,32 @@ TEST_F(RaycastTest, ASweptCapsuleMeetsTheNearestBoxWhereItsSideTouchesIt)
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, nan, forward, 10.0f, hit, PhysicsManager::kAllLayers));
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, nan, hit, PhysicsManager::kAllLayers));
 }
+
+namespace
+{
+std::vector<std::string> StoredFields(Object& object)
+{
+    TypeTree tree;
+    BuildTypeTree(object, tree, kNoTransferFlags);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(std::string(child.GetType()) + " " + std::string(child.GetName()));
+    return fields;
+}
+
+using StoredFormTest = PhysicsTest;
+
+TEST_F(StoredFormTest, CollidersAndThePhysicsSettingsKeepTheirMaterialReferences)
+{
+    using testing::ElementsAre;
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    EXPECT_THAT(StoredFields(box),
+                ElementsAre("PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
+                            "bool m_Enabled", "Vector3f m_Size", "Vector3f m_Center"));
+    EXPECT_THAT(StoredFields(*m_Manager),
+                ElementsAre("Vector3f m_Gravity", "PPtr<PhysicMaterial> m_DefaultMaterial", "float m_BounceThreshold",
+                            "float m_SleepVelocity", "float m_SleepAngularVelocity", "float m_MaxAngularVelocity",
+                            "float m_MinPenetrationForPenalty", "int m_SolverIterationCount",
+                            "bool m_RaycastsHitTriggers", "vector m_LayerCollisionMatrix"));
+}
+} // namespace

@@ -35,6 +35,21 @@ TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
     EXPECT_LT(PositionOf(box).y, 3.0f);
 }
 
+TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNothing)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 3.0f, 0.0f});
+    MessageRecorder& log = Record(box);
+    Steps(2);
+    ASSERT_EQ(log.velocities.size(), 2u);
+    EXPECT_NEAR(log.velocities[1].y, -9.81f * 0.04f, 1e-4f);
+    Steps(300);
+    ASSERT_TRUE(box.IsSleeping());
+    const std::size_t heard = log.velocities.size();
+    Steps(5);
+    EXPECT_EQ(log.velocities.size(), heard);
+}
+
 TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
 {
     BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
@@ -131,6 +146,54 @@ TEST_F(RigidbodyTest, DragSlowsABodyByOneOverOnePlusDragTimesTheStep)
     EXPECT_NEAR(free.GetVelocity().x, 10.0f, 1e-5f);
     EXPECT_NEAR(PositionOf(free).x, 0.2f, 1e-5f);
     EXPECT_GT(dragged.GetVelocity().x, 0.0f);
+}
+
+TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxesAndKeepOnlyTheFreezeBits)
+{
+    // Frozen on y, the body does not fall; frozen on x, a speed along x moves nothing while z still moves.
+    Rigidbody& held = MakeBody("Held", {0.0f, 5.0f, 0.0f});
+    held.SetConstraints(0xFF);
+    EXPECT_EQ(held.GetConstraints(), 0x7E);
+    Rigidbody& slid = MakeBody("Slid", {0.0f, 5.0f, 10.0f});
+    slid.SetConstraints(0x2 | 0x4);
+    slid.SetVelocity({3.0f, 0.0f, 1.0f});
+    Steps(10);
+    EXPECT_EQ(PositionOf(held), Vector3f(0.0f, 5.0f, 0.0f));
+    EXPECT_FLOAT_EQ(PositionOf(slid).x, 0.0f);
+    EXPECT_FLOAT_EQ(PositionOf(slid).y, 5.0f);
+    EXPECT_NEAR(PositionOf(slid).z, 10.2f, 1e-4f);
+
+    // A tilted box landing on its edge tips over unless its rotation is frozen.
+    MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    const Quaternionf tilt = AxisAngleToQuaternion(Vector3f::kZAxis, 0.5f);
+    Rigidbody& tipped = MakeBody("Tipped", {-5.0f, 1.0f, 0.0f});
+    Rigidbody& upright = MakeBody("Upright", {5.0f, 1.0f, 0.0f});
+    for (Rigidbody* body : {&tipped, &upright})
+        body->GetGameObject()->GetTransform()->SetRotation(tilt);
+    upright.SetConstraints(0x10 | 0x20 | 0x40);
+    Steps(30);
+    EXPECT_LT(std::fabs(Dot(tipped.GetRotation(), tilt)), 0.999f);
+    EXPECT_EQ(Magnitude(upright.GetAngularVelocity()), 0.0f);
+    const Quaternionf kept = upright.GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(kept, tilt)), 1.0f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWallThatADiscreteOnePassesThrough)
+{
+    // Each step moves the bodies 6 units, past a wall 0.1 thick between two of their poses.
+    MakeBox("Wall", {5.0f, 0.0f, 0.0f}, {0.1f, 40.0f, 40.0f});
+    Rigidbody& discrete = MakeBody("Discrete", {0.0f, -10.0f, 0.0f});
+    Rigidbody& swept = MakeBody("Swept", {0.0f, 10.0f, 0.0f});
+    swept.SetCollisionDetectionMode(1);
+    EXPECT_EQ(swept.GetCollisionDetectionMode(), 1);
+    for (Rigidbody* body : {&discrete, &swept})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity({300.0f, 0.0f, 0.0f});
+    }
+    Steps(3);
+    EXPECT_GT(PositionOf(discrete).x, 10.0f);
+    EXPECT_LT(PositionOf(swept).x, 5.0f);
 }
 
 TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolationRunsAhead)

@@ -68,6 +68,16 @@ void WriteHit(char* value, const RaycastHit& hit)
     StoreCollider(value, ObjectToScriptingWrapper(hit.collider));
 }
 
+// One managed RaycastHit for each hit, its collider field holding the collider's wrapper.
+MonoArray* ConvertHitsToManagedArray(const std::vector<RaycastHit>& hits)
+{
+    const HitLayout& layout = GetHitLayout();
+    MonoArray* array = mono_array_new(mono_domain_get(), layout.klass, hits.size());
+    for (std::size_t index = 0; index < hits.size(); ++index)
+        WriteHit(mono_array_addr_with_size(array, static_cast<int>(layout.size), index), hits[index]);
+    return array;
+}
+
 // False for a direction too short to point anywhere.
 bool MakeRay(const Vector3f& origin, const Vector3f& direction, PhysicsRay& ray)
 {
@@ -119,10 +129,7 @@ MonoArray* Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector
         return mono_array_new(mono_domain_get(), layout.klass, 0);
     // A copy: making a wrapper may run managed code, which may ask again.
     const std::vector<RaycastHit> hits = manager->RaycastAll(ray, distance, static_cast<std::uint32_t>(layerMask));
-    MonoArray* array = mono_array_new(mono_domain_get(), layout.klass, hits.size());
-    for (std::size_t index = 0; index < hits.size(); ++index)
-        WriteHit(mono_array_addr_with_size(array, static_cast<int>(layout.size), index), hits[index]);
-    return array;
+    return ConvertHitsToManagedArray(hits);
 }
 
 const InternalCallTable kPhysicsCalls(
