@@ -5,10 +5,12 @@ target_link_libraries(morik PRIVATE Player)
 set_target_properties(morik PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${gameFolder} ENABLE_EXPORTS ON)
 velto_link_ahead_of_time_code(morik VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 file(GLOB_RECURSE gameContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/*)
+# The builder runs the game's scripts to make their objects, so it waits for the assemblies in the data folder.
+velto_assembly_files(gameAssemblyFiles VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 add_custom_command(
     OUTPUT ${gameFolder}/Data/mainData
     COMMAND Builder ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
-    DEPENDS Builder ${gameContent}
+    DEPENDS Builder PlayerManagedFolder ${gameAssemblyFiles} ${gameContent}
     COMMENT "Building the game's data")
 add_custom_target(GameData ALL DEPENDS ${gameFolder}/Data/mainData)
 add_dependencies(morik GameData PlayerManagedFolder)
