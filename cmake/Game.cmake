@@ -8,7 +8,7 @@ file(GLOB_RECURSE gameContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/*)
 add_custom_command(
     OUTPUT ${gameFolder}/Data/mainData
     COMMAND Builder ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
-    DEPENDS Builder ${gameContent}
+    DEPENDS Builder PlayerManagedFolder ${gameContent}
     COMMENT "Building the game's data")
 add_custom_target(GameData ALL DEPENDS ${gameFolder}/Data/mainData)
 add_dependencies(morik GameData PlayerManagedFolder)
