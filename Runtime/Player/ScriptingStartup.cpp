@@ -5,9 +5,13 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Input/TextKeyboard.h"
+#include "Objects/GameObject.h"
 #include "Player/LevelLoading.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
 #include "Scripting/ScriptingRuntime.h"
@@ -20,6 +24,30 @@ namespace
 constexpr const char* kClassLibraryFileName = "mscorlib.dll";
 
 MonoScriptingHooks s_Hooks;
+
+// A script's image method is one of the image filters of the camera beside it.
+void RunScriptImageFilter(Behaviour* behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<MonoBehaviour*>(behaviour)->RenderImageFilter(source, destination);
+}
+
+Camera* CameraBeside(MonoBehaviour& behaviour)
+{
+    GameObject* gameObject = behaviour.GetGameObject();
+    return gameObject != nullptr ? ObjectCast<Camera>(gameObject->GetComponentExact(ClassID::Camera)) : nullptr;
+}
+
+void AddScriptImageFilter(MonoBehaviour& behaviour, bool transformsToLDR, bool afterOpaque)
+{
+    if (Camera* camera = CameraBeside(behaviour))
+        camera->AddImageFilter({&behaviour, RunScriptImageFilter, transformsToLDR, afterOpaque});
+}
+
+void RemoveScriptImageFilter(MonoBehaviour& behaviour)
+{
+    if (Camera* camera = CameraBeside(behaviour))
+        camera->RemoveImageFilter(&behaviour, RunScriptImageFilter);
+}
 
 void WaitForWebRequest(void* request, DelayedCallback continuation, Object* object, void* userData,
                        DelayedCallCleanUp cleanup)
@@ -43,6 +71,7 @@ bool InitializeScripting(std::string_view dataFolder)
     SetLevelLoader(&GetPlayerLevelLoader());
     SetWebRequestWait(WaitForWebRequest);
     InstallAudioCustomFilterHook();
+    SetImageFilterHooks({.add = AddScriptImageFilter, .remove = RemoveScriptImageFilter});
     return true;
 }
 
@@ -53,6 +82,7 @@ void CleanupScripting()
     if (GetWebRequestWait() == WaitForWebRequest)
         SetWebRequestWait(nullptr);
     RemoveAudioCustomFilterHook();
+    SetImageFilterHooks({});
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

@@ -14,9 +14,13 @@
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/AudioFilterRead.h"
+#include "Scripting/CommonScriptingClasses.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/MonoManager.h"
+#include "Scripting/ScriptingArguments.h"
 #include "Scripting/ScriptingExceptions.h"
 #include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingMethod.h"
 #include "Scripting/ScriptingWrapper.h"
 
 namespace
@@ -111,11 +115,47 @@ void MonoBehaviour::OnLoaded(LoadMode mode)
 namespace
 {
 GUIBehaviourHooks s_GUIHooks;
+ImageFilterHooks s_ImageFilterHooks;
+
+bool HasCommonAttribute(const ScriptingMethod& method, CommonSlot slot)
+{
+    MonoManager* manager = GetMonoManager();
+    MonoClass* attribute = manager != nullptr ? manager->GetCommonClasses().GetClass(slot) : nullptr;
+    return attribute != nullptr && method.HasAttribute(attribute);
+}
 } // namespace
 
 void SetGUIBehaviourHooks(const GUIBehaviourHooks& hooks)
 {
     s_GUIHooks = hooks;
+}
+
+void SetImageFilterHooks(const ImageFilterHooks& hooks)
+{
+    s_ImageFilterHooks = hooks;
+}
+
+const ImageFilterHooks& GetImageFilterHooks()
+{
+    return s_ImageFilterHooks;
+}
+
+void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
+{
+    ScriptingMethod* method = GetMethod(ScriptMethod::OnRenderImage);
+    if (method == nullptr)
+        return;
+    const InstanceID self = GetInstanceID();
+    RunDelayedStart();
+    if (FindObjectInMemory(self) == nullptr || !IsInstanceAlive())
+        return;
+    ScriptingArguments arguments;
+    arguments.AddObject(ObjectToScriptingWrapper(source));
+    arguments.AddObject(ObjectToScriptingWrapper(destination));
+    MonoObject* exception = nullptr;
+    InvokeScriptingMethod(method->method, GetInstance(), arguments, &exception);
+    if (exception != nullptr)
+        LogException(exception, self);
 }
 
 void MonoBehaviour::AddToManager()
@@ -140,6 +180,12 @@ void MonoBehaviour::AddToManager()
         CallMethodInactive(GetMethod(ScriptMethod::OnEnable));
     if (!goesOn())
         return;
+    if (ScriptingMethod* image = GetMethod(ScriptMethod::OnRenderImage);
+        image != nullptr && s_ImageFilterHooks.add != nullptr)
+    {
+        s_ImageFilterHooks.add(*this, HasCommonAttribute(*image, CommonSlot::ImageEffectTransformsToLDR),
+                               HasCommonAttribute(*image, CommonSlot::ImageEffectOpaque));
+    }
     if (AudioCustomFilterHook hook = GetAudioCustomFilterHook();
         hook != nullptr && GetMethod(ScriptMethod::OnAudioFilterRead) != nullptr && IsGameObjectActive())
         hook(*this, true);
@@ -164,6 +210,8 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (s_ImageFilterHooks.remove != nullptr && GetInstance() != nullptr && GetMethod(ScriptMethod::OnRenderImage))
+        s_ImageFilterHooks.remove(*this);
 
     const InstanceID self = GetInstanceID();
     const auto alive = [&] { return FindObjectInMemory(self) != nullptr && IsInstanceAlive(); };

@@ -31,6 +31,16 @@ struct GUIBehaviourHooks
 };
 void SetGUIBehaviourHooks(const GUIBehaviourHooks& hooks);
 
+// What the cameras do when a behaviour whose script has an image method joins or leaves the managers: the camera of
+// its game object runs the method as one of its image filters. The graphics install them at start-up.
+struct ImageFilterHooks
+{
+    void (*add)(MonoBehaviour& behaviour, bool transformsToLDR, bool afterOpaque) = nullptr;
+    void (*remove)(MonoBehaviour& behaviour) = nullptr;
+};
+void SetImageFilterHooks(const ImageFilterHooks& hooks);
+const ImageFilterHooks& GetImageFilterHooks();
+
 class MonoBehaviour final : public Behaviour
 {
     DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour)
@@ -92,6 +102,9 @@ public:
 
     void HandleMessage(MessageID message, const MessageArgument& argument);
     bool CanHandleMessage(MessageID message) const;
+
+    // The image method on the two render textures, after the delayed start when that has not run yet.
+    void RenderImageFilter(Object* source, Object* destination);
 
     // Null without an instance or a GUI method.
     ScriptingMethod* GetGUIMethod() const { return GetMethod(ScriptMethod::OnGUI); }

@@ -27,6 +27,11 @@ public partial class Component
 
 public sealed partial class GameObject
 {
+    // A new game object of the shape, with its built-in mesh, its collider where that class exists, and a mesh
+    // renderer with the default material; null for a value outside the enumeration.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern GameObject CreatePrimitive(PrimitiveType type);
+
     public extern Camera camera
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -1,6 +1,7 @@
 // The internal calls behind the camera, light and renderer properties of VeltoEngine.Component and
-// VeltoEngine.GameObject.
+// VeltoEngine.GameObject, and GameObject.CreatePrimitive.
 #include "Bindings/InternalCallTable.h"
+#include "Graphics/Renderers/PrimitiveObjects.h"
 #include "Objects/GameObject.h"
 #include "Scripting/ScriptingWrapper.h"
 
@@ -44,6 +45,11 @@ MonoObject* GameObject_get_renderer(MonoObject* self)
     return ObjectToScriptingWrapper(GetNativeObjectOrRaise<GameObject>(self).QueryComponent(ClassID::Renderer));
 }
 
+MonoObject* GameObject_CreatePrimitive(int type)
+{
+    return ObjectToScriptingWrapper(CreatePrimitive(type));
+}
+
 const InternalCallTable kComponentGraphicsCalls("VeltoEngine.Component",
                                                 {
                                                     INTERNAL_CALL("get_camera", Component_get_camera),
@@ -56,5 +62,6 @@ const InternalCallTable kGameObjectGraphicsCalls("VeltoEngine.GameObject",
                                                      INTERNAL_CALL("get_camera", GameObject_get_camera),
                                                      INTERNAL_CALL("get_light", GameObject_get_light),
                                                      INTERNAL_CALL("get_renderer", GameObject_get_renderer),
+                                                     INTERNAL_CALL("CreatePrimitive", GameObject_CreatePrimitive),
                                                  });
 } // namespace

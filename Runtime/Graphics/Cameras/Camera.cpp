@@ -530,7 +530,12 @@ void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, R
         RenderTexture* output = last ? destination : targets.GetTemporary(width, height, hdr);
         targets.SetActive(output);
         const ImageFilter& filter = filters[index];
-        filter.callback(filter.behaviour, source, output);
+        // One that an earlier filter removed (its behaviour may be gone) is not called.
+        const bool stillThere = std::ranges::any_of(m_ImageFilters, [&](const ImageFilter& current) {
+            return current.behaviour == filter.behaviour && current.callback == filter.callback;
+        });
+        if (stillThere)
+            filter.callback(filter.behaviour, source, output);
         targets.ReleaseTemporary(source);
         source = output;
         if (self.Get() == nullptr)

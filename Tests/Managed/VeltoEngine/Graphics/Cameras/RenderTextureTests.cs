@@ -4,6 +4,19 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
+// An image filter that paints over what its camera drew, and counts its calls.
+public class PaintOver : MonoBehaviour
+{
+    public Material paint;
+    public int calls;
+
+    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    {
+        ++calls;
+        Graphics.Blit(source, destination, paint);
+    }
+}
+
 // A green square before a red clear, drawn by a camera into a render texture that a script borrowed.
 public class RenderTextureTests
 {
@@ -93,6 +106,29 @@ public class RenderTextureTests
         Graphics.Blit(texture, copy, tint, 0);
         AssertPixel(new Color32(0, 0, 255, 255), copy, kSide / 2, kSide / 2);
         RenderTexture.ReleaseTemporary(copy);
+        RenderTexture.ReleaseTemporary(texture);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AScriptBesideTheCameraFiltersItsImageWhileItIsEnabled()
+    {
+        RenderTexture texture = RenderTexture.GetTemporary(kSide, kSide, 16);
+        Camera camera = MakeCamera(texture);
+        MakeSquare(new Color(0, 1, 0, 1));
+        var filter = camera.gameObject.AddComponent<PaintOver>();
+        filter.paint = new Material(Shader.Find("Test/Paint"));
+        filter.paint.color = new Color(0, 0, 1, 1);
+        yield return new WaitForEndOfFrame();
+
+        OffscreenDevice.SavePng(texture, "/tmp/camera-api-image-filter.png");
+        Assert.AreEqual(1, filter.calls);
+        AssertPixel(new Color32(0, 0, 255, 255), texture, kSide / 2, kSide / 2);
+        AssertPixel(new Color32(0, 0, 255, 255), texture, 2, 2);
+
+        filter.enabled = false;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, filter.calls, "a disabled filter is left out");
+        AssertPixel(kGreen, texture, kSide / 2, kSide / 2);
         RenderTexture.ReleaseTemporary(texture);
     }
 
