@@ -11,12 +11,12 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectModel.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Player/EngineClasses.h"
 #include "Player/GlobalManagers.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScript.h"
-#include "Scripting/ScriptingClasses.h"
 #include "Scripting/ScriptingMethod.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ bool StartEngine(std::optional<PathNamePersistentManager>& persistentManager)
     SetBaseFolder(dataFolder);
     if (!InitializeScripting(dataFolder))
         return false;
-    InitializeObjectModel(RegisterScriptingClasses);
+    InitializeObjectModel(RegisterEngineClasses);
     persistentManager.emplace();
     return PreloadGlobalManagers(kMainDataFileName).empty() && PlayerLoadGlobalManagers(kMainDataFileName).empty() &&
            GetMonoManager() != nullptr && GetMonoManager()->GetEngineImage() != nullptr;
