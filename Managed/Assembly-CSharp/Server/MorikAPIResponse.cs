@@ -8,7 +8,7 @@ using VeltoEngine;
 // A server reply: the fields the server sends (errors, resultCode and a subclass's own) and the outcome of the
 // exchange, which is neither read from nor written to JSON. Each subclass maps the reply text onto a new object of
 // itself, lets this class judge the request, and runs its own steps only on success.
-public class MorikAPIResponse
+public abstract class MorikAPIResponse
 {
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
@@ -61,15 +61,13 @@ public class MorikAPIResponse
         set { pendingRequest = value; }
     }
 
+    // The stored reply for the key; null when there is none, or when this kind of reply is never stored.
     public virtual MorikAPIResponse GetCached(string key)
     {
-        throw new NotImplementedException(GetType().Name + " keeps no cached reply.");
+        return null;
     }
 
-    public virtual MorikAPIResponse Parse(WWW request)
-    {
-        throw new NotImplementedException(GetType().Name + " cannot read a reply.");
-    }
+    public abstract MorikAPIResponse Parse(WWW request);
 
     public void SetResult(bool success, string message, ApiErrorCode code, MorikErrorHandleType handling,
                           PendingRequest pending)
@@ -211,7 +209,7 @@ public class MorikAPIResponse
 }
 
 // A reply that hands out new cards.
-public class CardGrantResponse : MorikAPIResponse
+public abstract class CardGrantResponse : MorikAPIResponse
 {
     public void RegisterNewCard(int uid)
     {
