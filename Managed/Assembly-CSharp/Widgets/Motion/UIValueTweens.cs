@@ -110,14 +110,15 @@ public class UIColorTween : UITweener
     }
 }
 
-public class UIFieldOfViewTween : UITweener
+// A value of the camera on the tween's object, blended linearly from `tweenFrom` to `tweenTo`.
+public abstract class UICameraValueTween : UITweener
 {
     public float tweenFrom;
     public float tweenTo;
 
     Camera cachedCamera;
 
-    Camera viewCamera
+    protected Camera viewCamera
     {
         get
         {
@@ -127,62 +128,48 @@ public class UIFieldOfViewTween : UITweener
         }
     }
 
-    public float currentValue
-    {
-        get { return viewCamera.fieldOfView; }
-        set { viewCamera.fieldOfView = value; }
-    }
+    public abstract float currentValue { get; set; }
 
     protected override void ApplyValue(float value, bool finished)
     {
         currentValue = tweenFrom * (1f - value) + tweenTo * value;
     }
 
-    public static UIFieldOfViewTween Begin(GameObject target, float duration, float fieldOfView)
+    protected static T BeginTo<T>(GameObject target, float duration, float to) where T : UICameraValueTween
     {
-        UIFieldOfViewTween tween = Begin<UIFieldOfViewTween>(target, duration);
+        T tween = Begin<T>(target, duration);
         tween.tweenFrom = tween.currentValue;
-        tween.tweenTo = fieldOfView;
+        tween.tweenTo = to;
         EndAtOnceWhenInstant(tween, duration);
         return tween;
     }
 }
 
-public class UIOrthoSizeTween : UITweener
+public class UIFieldOfViewTween : UICameraValueTween
 {
-    public float tweenFrom;
-    public float tweenTo;
-
-    Camera cachedCamera;
-
-    Camera viewCamera
+    public override float currentValue
     {
-        get
-        {
-            if (cachedCamera == null)
-                cachedCamera = GetComponent<Camera>();
-            return cachedCamera;
-        }
+        get { return viewCamera.fieldOfView; }
+        set { viewCamera.fieldOfView = value; }
     }
 
-    public float currentValue
+    public static UIFieldOfViewTween Begin(GameObject target, float duration, float fieldOfView)
+    {
+        return BeginTo<UIFieldOfViewTween>(target, duration, fieldOfView);
+    }
+}
+
+public class UIOrthoSizeTween : UICameraValueTween
+{
+    public override float currentValue
     {
         get { return viewCamera.orthographicSize; }
         set { viewCamera.orthographicSize = value; }
     }
 
-    protected override void ApplyValue(float value, bool finished)
-    {
-        currentValue = tweenFrom * (1f - value) + tweenTo * value;
-    }
-
     public static UIOrthoSizeTween Begin(GameObject target, float duration, float size)
     {
-        UIOrthoSizeTween tween = Begin<UIOrthoSizeTween>(target, duration);
-        tween.tweenFrom = tween.currentValue;
-        tween.tweenTo = size;
-        EndAtOnceWhenInstant(tween, duration);
-        return tween;
+        return BeginTo<UIOrthoSizeTween>(target, duration, size);
     }
 }
 
