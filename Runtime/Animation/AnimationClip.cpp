@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -107,6 +108,22 @@ Record* FindByPath(std::vector<Record>& records, std::string_view path)
 {
     const auto found = std::ranges::find_if(records, [&](const Record& record) { return record.path == path; });
     return found == records.end() ? nullptr : &*found;
+}
+
+// The loop key repeats the first key, which may lie on the far side of the sphere from the key before it: then it is
+// negated, so that the last segment turns the short way, and its slopes are smoothed again.
+void TurnLoopKeyTheShortWay(QuaternionAnimationCurve& curve)
+{
+    const int last = curve.GetKeyCount() - 1;
+    if (last < 1)
+        return;
+    QuaternionAnimationCurve::Key key = curve.GetKeys()[static_cast<std::size_t>(last)];
+    const Quaternionf& before = curve.GetKeys()[static_cast<std::size_t>(last - 1)].value;
+    if (key.value.x * before.x + key.value.y * before.y + key.value.z * before.z + key.value.w * before.w >= 0.0f)
+        return;
+    key.value = Quaternionf(-key.value.x, -key.value.y, -key.value.z, -key.value.w);
+    curve.MoveKey(last, key);
+    curve.SmoothTangentsLooped(last, 0.0f);
 }
 
 template <class Curve>
@@ -381,7 +398,11 @@ void AnimationClip::CopyRange(const AnimationClip& source, AnimationClip& destin
             made.curve.SetPreInfinity(ScriptWrapMode::Clamp);
             made.curve.SetPostInfinity(ScriptWrapMode::Clamp);
             if (addLoopFrame)
+            {
                 made.curve.AddLoopKey(loopTime);
+                if constexpr (std::is_same_v<decltype(made.curve), QuaternionAnimationCurve>)
+                    TurnLoopKeyTheShortWay(made.curve);
+            }
             into.push_back(std::move(made));
         }
     };
