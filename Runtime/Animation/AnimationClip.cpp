@@ -173,12 +173,28 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
     std::vector<CompressedAnimationCurve> compressed;
     if constexpr (!TransferFunction::IsReading())
     {
+        bool toldOfEarlyKeys = false;
         for (const QuaternionCurve& curve : m_RotationCurves)
         {
-            if (m_Compressed)
-                compressed.emplace_back().CompressFrom(curve);
-            else
+            if (!m_Compressed)
+            {
                 plain.push_back({curve});
+                continue;
+            }
+            compressed.emplace_back().CompressFrom(curve);
+            // The compressed form starts every curve at 0.
+            if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+            {
+                if (!toldOfEarlyKeys && curve.curve.GetKeyCount() != 0 && curve.curve.GetKeys()[0].time < -0.00001f)
+                {
+                    toldOfEarlyKeys = true;
+                    LogInfo(Format("Animation Clip %s contains negative time keys. This may cause your animation to "
+                                   "look wrong, as negative time keys are not supported in compressed animation "
+                                   "clips!",
+                                   GetName()),
+                            GetInstanceID());
+                }
+            }
         }
     }
     transfer.Transfer(plain, "m_RotationCurves", kMetaHidden);

@@ -507,6 +507,46 @@ TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
     EXPECT_FLOAT_EQ(X(), 0.0f);
 }
 
+TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveToZero)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("spin");
+    const float half = std::sqrt(0.5f);
+    const AnimationCurve zero = Line(-0.5f, 0.0f, 1.0f, 0.0f);
+    const AnimationCurve y = Line(-0.5f, 0.0f, 1.0f, half);
+    const AnimationCurve w = Line(-0.5f, 1.0f, 1.0f, half);
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    for (const char* path : {"", "Arm"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.x", &zero);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.y", &y);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.z", &zero);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.w", &w);
+    }
+    for (const bool compressed : {false, true})
+    {
+        clip->SetCompressed(compressed);
+        dynamic_array<std::uint8_t> bytes;
+        LogCapture log;
+        ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
+        const auto told = std::ranges::count_if(
+            log.Messages(), [](const std::string& line) { return line.find("contains negative time keys") != std::string::npos; });
+        EXPECT_EQ(told, compressed ? 1 : 0);
+        EXPECT_TRUE(log.Errors().empty());
+
+        auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        ASSERT_EQ(read->GetRotationCurves().size(), 2u);
+        EXPECT_EQ(read->GetRotationCurves()[1].path, "Arm");
+        const auto keys = read->GetRotationCurves()[1].curve.GetKeys();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_FLOAT_EQ(keys[0].time, compressed ? 0.0f : -0.5f);
+        EXPECT_NEAR(keys[1].time, compressed ? 1.5f : 1.0f, 1e-6f);
+        EXPECT_NEAR(keys[1].value.y, half, 0.01f);
+        EXPECT_NEAR(keys[1].value.w, half, 0.01f);
+    }
+}
+
 TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)
 {
     AnimationClip& clip = MakeClip("walk", 4.0f);
