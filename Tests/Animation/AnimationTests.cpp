@@ -529,8 +529,9 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
         dynamic_array<std::uint8_t> bytes;
         LogCapture log;
         ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
-        const auto told = std::ranges::count_if(
-            log.Messages(), [](const std::string& line) { return line.find("contains negative time keys") != std::string::npos; });
+        const auto told = std::ranges::count_if(log.Messages(), [](const std::string& line) {
+            return line.find("contains negative time keys") != std::string::npos;
+        });
         EXPECT_EQ(told, compressed ? 1 : 0);
         EXPECT_TRUE(log.Errors().empty());
 

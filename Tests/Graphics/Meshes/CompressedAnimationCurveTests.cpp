@@ -74,7 +74,7 @@ TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlope
     EXPECT_EQ(back.curve.GetKeys()[1].time, 1.0f);
 
     for (const auto& [mode, stored] : {std::pair{ScriptWrapMode::PingPong, 0}, std::pair{ScriptWrapMode::Repeat, 1},
-                                      std::pair{ScriptWrapMode::Clamp, 2}})
+                                       std::pair{ScriptWrapMode::Clamp, 2}})
     {
         source.curve.SetPreInfinity(mode);
         compressed.CompressFrom(source);
