@@ -78,6 +78,30 @@ public class AnimationTests
     }
 
     [Test]
+    public void SamplingWritesNoRotationOfNoLengthNoCurveOfOneKeyAndBoolsBeyondATinyValue()
+    {
+        var mover = new GameObject("Sampled");
+        var fields = (AnimatedFields)mover.AddComponent(typeof(AnimatedFields));
+        mover.transform.localRotation = Quaternion.Euler(0, 90, 0);
+        var clip = new AnimationClip();
+        foreach (string component in new[] { "x", "y", "z", "w" })
+            clip.SetCurve("", typeof(Transform), "localRotation." + component, AnimationCurve.Linear(0, 0, 1, 0));
+        clip.SetCurve("", typeof(Transform), "localPosition.y", new AnimationCurve(new Keyframe(0, 7)));
+        clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.Linear(0, 0.0005f, 1, 0.0005f));
+        fields.lit = true;
+
+        mover.SampleAnimation(clip, 0.5f);
+        Assert.AreEqual(1f, mover.transform.localRotation.w, 1e-6f, "a rotation of no length is the identity");
+        Assert.AreEqual(0f, mover.transform.localPosition.y, "a curve of one key is never sampled");
+        Assert.IsFalse(fields.lit);
+
+        clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.Linear(0, -0.002f, 1, -0.002f));
+        mover.SampleAnimation(clip, 0.5f);
+        Assert.IsTrue(fields.lit);
+        Object.DestroyImmediate(mover);
+    }
+
+    [Test]
     public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
     {
         Animation animation;
