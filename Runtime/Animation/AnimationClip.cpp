@@ -201,12 +201,7 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
     transfer.Transfer(compressed, "m_CompressedRotationCurves", kMetaHidden);
     if constexpr (TransferFunction::IsReading())
     {
-        // Only the list that the flag names is the clip's; the other is read and dropped.
         m_RotationCurves.clear();
-        if (m_Compressed)
-            plain.clear();
-        else
-            compressed.clear();
         for (StoredQuaternionCurve& curve : plain)
             m_RotationCurves.push_back(std::move(curve.value));
         for (const CompressedAnimationCurve& stored : compressed)

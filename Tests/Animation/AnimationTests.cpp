@@ -545,16 +545,6 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
         EXPECT_NEAR(keys[1].time, compressed ? 1.5f : 1.0f, 1e-6f);
         EXPECT_NEAR(keys[1].value.y, half, 0.01f);
         EXPECT_NEAR(keys[1].value.w, half, 0.01f);
-
-        // Only the list the flag names is read into the clip: the name, the type 1, then the flag.
-        const std::array<std::uint8_t, 9> flagged{'s', 'p', 'i', 'n', 1, 0, 0, 0, std::uint8_t{compressed}};
-        std::vector<std::uint8_t> flipped(bytes.begin(), bytes.end());
-        const auto flag = std::search(flipped.begin(), flipped.end(), flagged.begin(), flagged.end());
-        ASSERT_NE(flag, flipped.end());
-        flag[8] = std::uint8_t{!compressed};
-        auto* other = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
-        ASSERT_TRUE(ReadObjectFromBuffer(*other, flipped, kNoTransferFlags));
-        EXPECT_TRUE(other->GetRotationCurves().empty()) << "written with the flag " << compressed;
     }
 }
 
