@@ -185,6 +185,28 @@ public class AnimationTests
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsName(""));
     }
     [Test]
+    public void AStoredClipWithCompressedRotationsTurnsItsObject()
+    {
+        var clip = Resources.Load("Motion/Turn") as AnimationClip;
+        Assert.IsNotNull(clip);
+        Assert.AreEqual(1f, clip.length, 1e-6f);
+        var turner = new GameObject("Turner");
+        var animation = (Animation)turner.AddComponent(typeof(Animation));
+        animation.AddClip(clip, "Turn");
+        Assert.IsTrue(animation.Play("Turn"));
+
+        // Key values keep about three decimals through the compressed form.
+        animation["Turn"].time = 1f;
+        animation.Sample();
+        Assert.AreEqual(0.7071f, turner.transform.localRotation.y, 3e-3f);
+        Assert.AreEqual(0.7071f, turner.transform.localRotation.w, 3e-3f);
+        animation["Turn"].time = 0.5f;
+        animation.Sample();
+        Assert.AreEqual(45f, turner.transform.localEulerAngles.y, 1f);
+        Object.DestroyImmediate(turner);
+    }
+
+    [Test]
     public void AStoredClipDrivesTheTransformTheRenderersMaterialAndTheScriptsField()
     {
         var lamp = (GameObject)Object.Instantiate(Resources.Load("Scripted/Lamp"), Vector3.zero, Quaternion.identity);
