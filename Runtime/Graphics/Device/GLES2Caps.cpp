@@ -133,7 +133,8 @@ void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
         caps.supportsRenderTextureFormat[static_cast<std::size_t>(code)] = supported;
     };
     setRT(kRTARGB32, caps.hasRenderToTexture);
-    setRT(kRTDepth, caps.hasRenderToTexture && hasDepthTexture);
+    // Depth is sampled from a depth texture, which only the OpenGL ES 2.0 device makes.
+    setRT(kRTDepth, caps.hasRenderToTexture && caps.hasNativeDepthTexture);
     setRT(kRTARGBHalf, caps.hasRenderToTexture && HasGLExtension("GL_OES_texture_half_float") &&
                            HasGLExtension("GL_EXT_color_buffer_half_float"));
     setRT(kRTRGB565, caps.hasRenderToTexture);
