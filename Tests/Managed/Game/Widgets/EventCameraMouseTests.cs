@@ -138,6 +138,31 @@ public class EventCameraMouseTests
         yield return null;
     }
 
+    // Placed beside the mouse with its right and bottom edges kept on the screen; an empty text fades it out and
+    // keeps the label's text; without a window, showing does nothing.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheTooltipWindowStaysOnTheScreen()
+    {
+        UITooltipWindow.ShowText("nowhere");
+        UITooltipWindow window = AddWindow();
+        yield return null;
+        var spots = new[] { new Vector2(28f, 0f), new Vector2(0f, -29f) };
+        var corners = new[] { new Vector2(8f, 0f), new Vector2(0f, -20f) };
+        for (int i = 0; i < spots.Length; ++i)
+        {
+            EventStage.Touch(1, TouchPhase.Began, spots[i].x, spots[i].y);
+            yield return null;
+            UITooltipWindow.ShowText("Hint");
+            Vector3 placed = window.transform.localPosition;
+            Assert.AreEqual(corners[i].x, placed.x, 1e-3f, "top left corner x for the mouse at " + spots[i]);
+            Assert.AreEqual(corners[i].y, placed.y, 1e-3f, "top left corner y for the mouse at " + spots[i]);
+            EventStage.Touch(1, TouchPhase.Ended, spots[i].x, spots[i].y);
+            yield return null;
+        }
+        UITooltipWindow.ShowText(null);
+        Assert.AreEqual("Hint", window.tooltipLabel.text);
+    }
+
     // A blue background under a label, in layout units round the window's origin.
     UITooltipWindow AddWindow()
     {

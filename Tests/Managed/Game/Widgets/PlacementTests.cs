@@ -140,9 +140,9 @@ public class PlacementTests
         return z > 180f ? z - 360f : z;
     }
 
-    // The viewport camera waits for both markers; the yaw follows the screen position; the sway tilts against a
+    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
     // move to the right, not in the first frame, and springs back.
-    [PlayTest(MaxFrames = 30)]
+    [PlayTest(MaxFrames = 32)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
         GameObject turned = AddHolder("Turned");
@@ -178,6 +178,22 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+
+        GameObject topLeft = AddHolder("Top left");
+        topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);
+        GameObject bottomRight = AddHolder("Bottom right");
+        bottomRight.transform.localPosition = new Vector3(32f, -32f, 0f);
+        viewport.cornerTopLeft = topLeft.transform;
+        viewport.cornerBottomRight = bottomRight.transform;
+        viewport.sizeAtFullHeight = 2f;
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Rect area = viewEye.camera.rect;
+        Assert.AreEqual(0.25f, area.x, 1e-4f);
+        Assert.AreEqual(0f, area.y, 1e-4f);
+        Assert.AreEqual(0.75f, area.width, 1e-4f);
+        Assert.AreEqual(0.75f, area.height, 1e-4f);
+        Assert.AreEqual(1.5f, viewEye.camera.orthographicSize, 1e-4f);
     }
 }
 }

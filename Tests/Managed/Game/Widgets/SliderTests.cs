@@ -192,6 +192,16 @@ public class SliderTests
             yield return new WaitForEndOfFrame();
             WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 12f), "reversed, a quarter from the top");
             WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, -12f), "and gone from below");
+
+            bar.orientation = UIBarAxis.Horizontal;
+            Assert.AreEqual(new Vector3(48f, 8f, 1f), track.cachedTransform.localScale, "the track turns");
+            Bounds touched = track.GetComponent<BoxCollider>().bounds;
+            Assert.AreEqual(6f, touched.size.x / touched.size.y, 1e-3f, "and its touch box with it");
+            bar.reversed = false;
+            bar.handleFraction = 1f;
+            bar.Relayout();
+            bar.SetFromLocalPoint(40f, 0f);
+            Assert.AreEqual(0f, bar.scrollPosition, "a handle as long as the track leaves no span");
         }
         finally
         {
