@@ -12,6 +12,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Text/DynamicFontTexture.h"
+#include "Text/DynamicFonts.h"
 #include "Text/FontFaces.h"
 #include "Text/StaticFontTable.h"
 #include "Text/TextMeshGenerator.h"
@@ -27,6 +28,7 @@ constexpr int kTextureSideLimit = 4096;
 constexpr int kFilterBilinear = 1;
 constexpr int kWrapClamp = 1;
 constexpr int kLinearColorSpace = 1;
+constexpr const char* kDefaultFontFamily = "Arial";
 } // namespace
 
 Font::Font(MemoryLabel label) : Super(label) {}
@@ -105,9 +107,9 @@ void Font::OnLoaded(LoadMode mode)
     }
     m_Dynamic.reset();
     m_Faces = std::make_unique<FontFaces>();
-    if (!m_FontData.empty() && !m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}))
-        LogError("Failed to load font from memory");
+    LoadEmbeddedFontData();
     m_Faces->SetFontNames(m_FontNames);
+    m_Faces->SetRenderingMode(m_FontRenderingMode);
     m_Faces->SetFallbackFonts(
         [this] {
             std::vector<FontFaces*> faces;
@@ -132,6 +134,21 @@ void Font::OnLoaded(LoadMode mode)
     });
     m_Dynamic->SetTextureRebuiltCallback([this] { CallRebuildCallback(); });
     m_Dynamic->RebuildDynamicTexture();
+}
+
+// The face of the font's own file is looked for under its family, which leads the names.
+void Font::LoadEmbeddedFontData()
+{
+    if (m_FontData.empty())
+        return;
+    std::string family;
+    if (!m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}, &family))
+    {
+        LogError("Failed to load font from memory");
+        return;
+    }
+    if (m_FontNames.empty() || m_FontNames.front() != family)
+        m_FontNames.insert(m_FontNames.begin(), family);
 }
 
 // A negative pixel scale is the glyph size of an old font whose records were in texture units: they become pixels.
@@ -307,11 +324,16 @@ Font* GetDefaultFont()
     // Kept by instance ID; looked up again only when the built-in resources were loaded anew.
     static PPtr<Font> font;
     if (font.Get() == nullptr)
+    {
         font = ObjectCast<Font>(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"));
+        // Its face answers for the first fallback family too, also where the device has no such font.
+        if (Font* loaded = font.Get(); loaded != nullptr && loaded->m_Faces)
+            loaded->m_Faces->AlsoServeFontDataAs(kDefaultFontFamily);
+    }
     return font.Get();
 }
 
 void RegisterTextClasses()
 {
-    RegisterObjectClass<Font>();
+    RegisterObjectClass<Font>({.initialize = InitializeDynamicFonts, .cleanUp = CleanupDynamicFonts});
 }

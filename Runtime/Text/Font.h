@@ -28,6 +28,8 @@ class Texture2D;
 
 class Font final : public NamedObject
 {
+    friend Font* GetDefaultFont();
+
     DECLARE_OBJECT_CLASS(Font, NamedObject)
 
 public:
@@ -121,6 +123,7 @@ private:
     std::vector<PPtr<Font>> m_FallbackFonts;
     int m_FontRenderingMode = 0;
 
+    void LoadEmbeddedFontData();
     void ConvertLegacyPixelScale();
     void ResetCharacterTables();
     void UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels);

@@ -10,7 +10,7 @@
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/SourceFolder.h"
-#include "Text/SystemFonts.h"
+#include "Tools/Builder/FontPackageFiles.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <filesystem>
@@ -58,7 +58,7 @@ Shader& GUILayerTest::LoadBuiltinShader(const std::string& file)
 
 Font& GUILayerTest::MakeFont(int size, std::vector<std::string> names)
 {
-    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto* font = CreateObject<Font>();
     font->ResetDefaults();

@@ -4,8 +4,9 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Text/Font.h"
+#include "Platform/FontFolders.h"
 #include "Text/FontFaces.h"
-#include "Text/SystemFonts.h"
+#include "Tools/Builder/FontPackageFiles.h"
 #include "Text/TextFont.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -144,15 +145,16 @@ class FontFallbackTests : public ObjectTest
 {
 protected:
     void RegisterTestClasses() override { RegisterTextClasses(); }
+    // A device with no font files: only the fonts' own bytes give faces.
     void SetUp() override
     {
+        SetFontFolders({"/nonexistent-font-folder"});
         ObjectTest::SetUp();
-        FontFaces::SetFallbackNames({});
     }
     void TearDown() override
     {
-        FontFaces::SetFallbackNames(GetDefaultFallbackFontNames());
         ObjectTest::TearDown();
+        SetFontFolders({});
     }
 
     static Font& MakeDynamicFont(std::vector<char> data, std::vector<std::string> names)
@@ -164,24 +166,32 @@ protected:
     }
 };
 
-TEST_F(FontFallbackTests, ACharacterNoFaceOfTheFontHasComesFromItsFallbackFonts)
+TEST_F(FontFallbackTests, AFallbackFontLendsTheFacesItOpenedUnderTheFamilyAsked)
 {
-    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
     Font& dejaVu = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
     dejaVu.OnLoaded(LoadMode::Default);
-    Font& alone = MakeDynamicFont({}, {"Nowhere"});
+    EXPECT_THAT(dejaVu.GetFontNames(), testing::ElementsAre("DejaVu Sans", "DejaVu"))
+        << "the family of the font's own bytes leads its names";
+    Font& alone = MakeDynamicFont({}, {"DejaVu Sans"});
     alone.OnLoaded(LoadMode::Default);
-    Font& helped = MakeDynamicFont({}, {"Nowhere"});
+    Font& helped = MakeDynamicFont({}, {"DejaVu Sans"});
     helped.SetFallbackFonts({PPtr<Font>(&dejaVu)});
     helped.OnLoaded(LoadMode::Default);
+    Font& otherName = MakeDynamicFont({}, {"DejaVu"});
+    otherName.SetFallbackFonts({PPtr<Font>(&dejaVu)});
+    otherName.OnLoaded(LoadMode::Default);
 
-    ASSERT_TRUE(alone.RequestCharactersInTexture(u"x", 0, 0, {}));
-    ASSERT_TRUE(helped.RequestCharactersInTexture(u"x", 0, 0, {}));
+    for (Font* font : {&alone, &helped, &otherName})
+        ASSERT_TRUE(font->RequestCharactersInTexture(u"x", 0, 0, {}));
     const CharacterInfo* none = alone.GetCharacterInfo(u'x', 0, 0);
     EXPECT_TRUE(none == nullptr || none->vert.width == 0.0f) << "nothing to draw";
     const CharacterInfo* x = helped.GetCharacterInfo(u'x', 0, 0);
     ASSERT_NE(x, nullptr);
     EXPECT_GT(x->vert.width, 5.0f);
+    const CharacterInfo* unnamed = otherName.GetCharacterInfo(u'x', 0, 0);
+    EXPECT_TRUE(unnamed == nullptr || unnamed->vert.width == 0.0f)
+        << "the fallback font opened its face under its family, not under the other names it lists";
 }
 } // namespace
 
