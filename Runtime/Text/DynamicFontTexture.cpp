@@ -209,6 +209,24 @@ void DynamicFontTexture::AddCharacterInfo(const Rectf& uv, const Rectf& vert, fl
     m_CharacterRects.push_back(info);
 }
 
+void DynamicFontTexture::ReplaceCharacterRects(std::vector<CharacterInfo> characters)
+{
+    m_CharacterRects = std::move(characters);
+    m_Lookup.clear();
+    for (std::size_t position = 0; position < m_CharacterRects.size(); ++position)
+    {
+        CharacterInfo& info = m_CharacterRects[position];
+        if (info.index == ~0u)
+            info.index = static_cast<std::uint32_t>(position);
+        const Key key = MakeKey(info.index, info.size, info.style);
+        // The last record of a character of the plain table wins, the first of any other.
+        if (info.index <= 255 && info.size == 0 && info.style == 0)
+            m_Lookup[key] = position;
+        else
+            m_Lookup.try_emplace(key, position);
+    }
+}
+
 DynamicFontTexture::Key DynamicFontTexture::MakeKey(std::uint32_t ch, int size, int style) const
 {
     return {ch, size == m_FontSize ? 0 : size, style};

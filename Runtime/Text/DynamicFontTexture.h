@@ -40,6 +40,9 @@ public:
     void SetFontNames(std::vector<std::string> names);
     bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
                                     const std::vector<TextFormatChange>& formatChanges = {}) override;
+    // Puts records given from outside in place of those rendered, as they stand; a record without an index takes
+    // its place in the list. The texture is not touched.
+    void ReplaceCharacterRects(std::vector<CharacterInfo> characters);
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.
     const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style) override;
 

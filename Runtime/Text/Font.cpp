@@ -253,9 +253,13 @@ void Font::SetCharacterInfos(std::vector<CharacterInfo> characters)
 {
     for (CharacterInfo& character : characters)
         character.lastUsedFrame = 0;
-    m_CharacterRects = std::move(characters);
-    if (!m_Dynamic)
+    if (m_Dynamic)
+        m_Dynamic->ReplaceCharacterRects(std::move(characters));
+    else
+    {
+        m_CharacterRects = std::move(characters);
         ResetCharacterTables();
+    }
     ClearTextMeshGeneratorCache();
 }
 

@@ -163,7 +163,7 @@ struct SystemFontLists
 };
 
 std::unique_ptr<SystemFontLists> g_Lists;
-std::unique_ptr<std::map<FontFaceKey, SystemFontLocation>> g_SystemFontMap;
+std::unique_ptr<SystemFontMap> g_SystemFontMap;
 
 // Also for a caller that runs before start-up or after cleanup.
 SystemFontLists& Lists()
@@ -181,6 +181,12 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
+}
+
+void FillKnownFontFiles(std::map<std::string, KnownFontFile>& known)
+{
+    for (const auto& [name, file] : kKnownFontFiles)
+        known.emplace(name, file);
 }
 
 unsigned StyleBits(int styleFlags)
@@ -240,10 +246,7 @@ bool LookupKnownFontFile(std::string_view baseName, FontFileInfo& info)
 {
     std::map<std::string, KnownFontFile>& known = Lists().knownFontFiles;
     if (known.empty())
-    {
-        for (const auto& [name, file] : kKnownFontFiles)
-            known.emplace(name, file);
-    }
+        FillKnownFontFiles(known);
     const auto found = known.find(std::string(baseName));
     if (found == known.end())
         return false;
@@ -277,7 +280,7 @@ bool GetFontFileInfo(const std::string& path, int faceIndex, int& faceCount, Fon
 
 void CreateSystemFontMap()
 {
-    g_SystemFontMap = std::make_unique<std::map<FontFaceKey, SystemFontLocation>>();
+    g_SystemFontMap = std::make_unique<SystemFontMap>();
 }
 
 void DestroySystemFontMap()
@@ -322,8 +325,8 @@ const SystemFontLocation* FindSystemFont(const FontFaceKey& key)
     return found != g_SystemFontMap->end() ? &found->second : nullptr;
 }
 
-const std::map<FontFaceKey, SystemFontLocation>& GetSystemFontMap()
+const SystemFontMap& GetSystemFontMap()
 {
-    static const std::map<FontFaceKey, SystemFontLocation> none;
+    static const SystemFontMap none;
     return g_SystemFontMap ? *g_SystemFontMap : none;
 }

@@ -56,4 +56,5 @@ void DestroySystemFontMap();
 void BuildSystemFontMap();
 // Null when no file gives the family in that style.
 const SystemFontLocation* FindSystemFont(const FontFaceKey& key);
-const std::map<FontFaceKey, SystemFontLocation>& GetSystemFontMap();
+using SystemFontMap = std::map<FontFaceKey, SystemFontLocation>;
+const SystemFontMap& GetSystemFontMap();

@@ -193,6 +193,32 @@ TEST_F(FontFallbackTests, AFallbackFontLendsTheFacesItOpenedUnderTheFamilyAsked)
     EXPECT_TRUE(unnamed == nullptr || unnamed->vert.width == 0.0f)
         << "the fallback font opened its face under its family, not under the other names it lists";
 }
+
+TEST_F(FontFallbackTests, CharacterRecordsGivenToADynamicFontTakeThePlaceOfThoseRendered)
+{
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
+    Font& font = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
+    font.OnLoaded(LoadMode::Default);
+    ASSERT_TRUE(font.RequestCharactersInTexture(u"ab", 0, 0, {}));
+    ASSERT_NE(font.GetCharacterInfo(u'a', 0, 0), nullptr);
+
+    CharacterInfo given;
+    given.index = ~0u;
+    given.width = 9.0f;
+    CharacterInfo large;
+    large.index = u'b';
+    large.size = 40;
+    large.width = 30.0f;
+    font.SetCharacterInfos({given, large});
+    EXPECT_EQ(font.GetCharacterInfo(u'a', 0, 0), nullptr) << "what was rendered is gone";
+    const CharacterInfo* first = font.GetCharacterInfo(0, 0, 0);
+    ASSERT_NE(first, nullptr) << "a record without an index takes its place in the list";
+    EXPECT_EQ(first->width, 9.0f);
+    const CharacterInfo* b = font.GetCharacterInfo(u'b', 40, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 30.0f);
+    EXPECT_EQ(font.GetCharacters().size(), 2u);
+}
 } // namespace
 
 namespace

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,48 @@ std::string Location(const std::string& family, unsigned style)
     return std::filesystem::path(location->path).filename().string() + ":" + std::to_string(location->faceIndex);
 }
 
+// A font collection of the given font files: the collection header, each font's table directory with its offsets
+// moved, then every table, aligned to four bytes.
+std::string MakeFontCollection(const std::vector<std::string>& fonts)
+{
+    const auto read16 = [](const std::string& b, std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at]) << 8 | static_cast<std::uint8_t>(b[at + 1]));
+    };
+    const auto read32 = [&](const std::string& b, std::size_t at) { return read16(b, at) << 16 | read16(b, at + 2); };
+    const auto put32 = [](std::string& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    std::string head = "ttcf";
+    put32(head, 0x00010000);
+    put32(head, static_cast<std::uint32_t>(fonts.size()));
+    const std::size_t headSize = head.size() + 4 * fonts.size();
+    std::size_t directories = 0;
+    for (const std::string& font : fonts)
+        directories += 12 + 16 * read16(font, 4);
+    const std::size_t firstTable = headSize + directories;
+    std::string tableDirectories;
+    std::string tables;
+    for (const std::string& font : fonts)
+    {
+        put32(head, static_cast<std::uint32_t>(headSize + tableDirectories.size()));
+        const std::uint32_t count = read16(font, 4);
+        tableDirectories += font.substr(0, 12);
+        for (std::uint32_t t = 0; t < count; ++t)
+        {
+            const std::size_t record = 12 + 16 * t;
+            const std::uint32_t offset = read32(font, record + 8);
+            const std::uint32_t length = read32(font, record + 12);
+            tableDirectories += font.substr(record, 8);
+            put32(tableDirectories, static_cast<std::uint32_t>(firstTable + tables.size()));
+            put32(tableDirectories, length);
+            tables += font.substr(offset, length);
+            tables.resize((tables.size() + 3) / 4 * 4, '\0');
+        }
+    }
+    return head + tableDirectories + tables;
+}
+
 // A font folder laid out for the scan; files of the table hold bytes that are no font, so any that were opened would
 // be missing from the map.
 class SystemFontsTests : public testing::Test
@@ -52,6 +95,10 @@ protected:
         // Neither "Book" nor "ExtraLight" is the plain name: the first stays.
         m_Folder.Write("d-book.ttf", ReadFile(std::string(kDejaVuFolder) + "DejaVuSans.ttf"));
         m_Folder.Write("e-light.dfont", ReadFile(std::string(kDejaVuFolder) + "DejaVuSans-ExtraLight.ttf"));
+        m_Folder.Write("f-collection.ttc",
+                       MakeFontCollection({ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"),
+                                           ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-Italic.ttf"),
+                                           ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono-Bold.ttf")}));
         m_Folder.Write("sans.fon", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("sans.pfb", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("below/Verdana.ttf", notAFont);
@@ -75,7 +122,7 @@ TEST_F(SystemFontsTests, TheScanListsFontFilesOfTheFolderOnly)
     for (const std::string& file : files)
         names.push_back(std::filesystem::path(file).filename().string());
     EXPECT_THAT(names, ElementsAre("ArialBold.ttf", "GeezaPro.ttf", "GeezaProBold.ttf", "arial.TTF", "b-condensed.ttf",
-                                   "c-bold.otf", "d-book.ttf", "e-light.dfont"))
+                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc"))
         << "in byte order, any case of the four extensions, and no folder below";
 }
 
@@ -90,7 +137,10 @@ TEST_F(SystemFontsTests, KnownFilesAreEnteredFromTheTableAndOthersFromTheirOwnNa
     EXPECT_EQ(Location("DejaVu Sans", 1), "c-bold.otf:0") << "the plain style name replaces an earlier file";
     EXPECT_EQ(Location("DejaVu Sans", 0), "d-book.ttf:0") << "between names that are not plain the first stays";
     EXPECT_EQ(Location("Verdana", 0), "none");
-    EXPECT_EQ(GetSystemFontMap().size(), 5u);
+    EXPECT_EQ(Location("DejaVu Sans Mono", 0), "f-collection.ttc:0") << "every face of a collection";
+    EXPECT_EQ(Location("DejaVu Serif", 2), "f-collection.ttc:1");
+    EXPECT_EQ(Location("DejaVu Sans Mono", 1), "f-collection.ttc:2");
+    EXPECT_EQ(GetSystemFontMap().size(), 8u);
 }
 
 TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
@@ -187,6 +237,25 @@ TEST_F(FontFaceSearchTests, AStyledFileIsUsedWhereThereIsOneAndTheStyleIsMadeWhe
     EXPECT_FALSE(japanese.HasCachedFace({"Hiragino Kaku Gothic ProN", FontStyle::kBold}))
         << "the device has no bold face of the family";
     EXPECT_NEAR(stretched, regular * 1.25, 2.0) << "so the plain face is stretched by a quarter";
+}
+
+TEST_F(FontFaceSearchTests, OwnBoldBytesServeTheBoldAndThePlainStyleOfTheirFamily)
+{
+    FontFaces faces;
+    const std::string bytes = ReadFile(std::string(kDejaVuFolder) + "DejaVuSans-Bold.ttf");
+    std::string family;
+    ASSERT_TRUE(faces.SetFontData({bytes.begin(), bytes.end()}, &family));
+    EXPECT_EQ(family, "DejaVu Sans");
+    bool opened = false;
+    EXPECT_TRUE(faces.HasCachedFace({"DejaVu Sans", FontStyle::kBold}, &opened) && opened);
+    EXPECT_TRUE(faces.HasCachedFace({"DejaVu Sans", FontStyle::kNormal}, &opened) && opened);
+
+    faces.SetFontNames({family});
+    const int plain = InkWidth(faces, U'H', FontStyle::kNormal);
+    EXPECT_EQ(InkWidth(faces, U'H', FontStyle::kBold), plain) << "the bold face is not made bolder";
+
+    ASSERT_FALSE(faces.SetFontData({'n', 'o'}));
+    EXPECT_FALSE(faces.HasCachedFace({"DejaVu Sans", FontStyle::kBold})) << "the faces of the old bytes are closed";
 }
 
 TEST_F(FontFaceSearchTests, RenderingModesChooseHintingAndMonochrome)
