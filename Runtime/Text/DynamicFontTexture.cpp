@@ -45,7 +45,8 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     m_CharacterRects.clear();
     m_Lookup.clear();
     // The faces may have changed since the last build.
-    m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
+    if (!m_StoredMetrics)
+        m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
     if (m_TexWidth > m_Limit || m_TexHeight > m_Limit)
     {
         LogError("Failed to generate dynamic font texture, because all the needed characters do not fit onto a single "
@@ -62,6 +63,13 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     const unsigned wanted = m_FontSize > 0 ? NextPowerOfTwo(8ull * static_cast<unsigned>(m_FontSize)) : 0;
     m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, wanted));
     return true;
+}
+
+void DynamicFontTexture::UseStoredMetrics(float ascent, float lineSpacing)
+{
+    m_StoredMetrics = true;
+    m_Ascent = ascent;
+    m_LineSpacing = lineSpacing;
 }
 
 void DynamicFontTexture::SetFontNames(std::vector<std::string> names)
@@ -109,7 +117,7 @@ bool DynamicFontTexture::AddCharacterToTexture(std::uint32_t ch, int size, int s
     RenderedGlyph glyph;
     // A glyph larger than the largest texture can hold is never rendered; it is recorded empty.
     // A glyph with no pixels (a space) keeps its advance.
-    if (!m_Faces.RenderGlyph(ch, size, style, static_cast<int>(m_Limit) - box, glyph))
+    if (!m_Faces.RenderGlyph(ch, size, style | m_DefaultStyle, static_cast<int>(m_Limit) - box, glyph))
         glyph = {};
     if (glyph.pixels.empty())
         glyph.width = glyph.rows = 0;

@@ -128,6 +128,8 @@ void Font::OnLoaded(LoadMode mode)
     const int limit = IsGfxDevice() ? std::min(GetGraphicsCaps().maxTextureSize, kTextureSideLimit) : kTextureSideLimit;
     m_Dynamic =
         std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);
+    m_Dynamic->UseStoredMetrics(m_Ascent, m_LineSpacing);
+    m_Dynamic->SetDefaultStyle(static_cast<int>(m_DefaultStyle & (FontStyle::kBold | FontStyle::kItalic)));
     m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
     m_Dynamic->SetUploadHook([this](int x, int y, int width, int height, const std::uint8_t* pixels) {
         UploadPixels(x, y, width, height, pixels);

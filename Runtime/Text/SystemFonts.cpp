@@ -144,9 +144,17 @@ constexpr std::pair<std::string_view, KnownFontFile> kKnownFontFiles[] = {
     {"_H_AvenirNextCondensed", {"Avenir Next Condensed", "Bold", 2, 89}},
 };
 
-constexpr std::array<std::string_view, 11> kFallbackFontNames = {
-    "Arial", "Arial Unicode MS",          "Microsoft Sans Serif", "Microsoft YaHei", "Gulim",      "MS Gothic",
-    "Hiragino Kaku Gothic ProN", "Heiti TC", "AppleGothic",          ".LastResort",     "LastResort"};
+constexpr std::array<std::string_view, 11> kFallbackFontNames = {"Arial",
+                                                                 "Arial Unicode MS",
+                                                                 "Microsoft Sans Serif",
+                                                                 "Microsoft YaHei",
+                                                                 "Gulim",
+                                                                 "MS Gothic",
+                                                                 "Hiragino Kaku Gothic ProN",
+                                                                 "Heiti TC",
+                                                                 "AppleGothic",
+                                                                 ".LastResort",
+                                                                 "LastResort"};
 
 constexpr std::array<std::string_view, 4> kFontFileExtensions = {"ttf", "ttc", "otf", "dfont"};
 constexpr std::array<std::string_view, 4> kPlainStyleNames = {"Regular", "Bold", "Italic", "Bold Italic"};

@@ -1,14 +1,14 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/FontFolders.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Text/Font.h"
-#include "Platform/FontFolders.h"
 #include "Text/FontFaces.h"
-#include "Tools/Builder/FontPackageFiles.h"
 #include "Text/TextFont.h"
 #include "Text/TextMeshGenerator.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <gmock/gmock.h>
 

@@ -167,10 +167,17 @@ TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
     EXPECT_TRUE(info.faceFlags & 1);
     EXPECT_FALSE(GetFontFileInfo(m_Folder.Path("below/Verdana.ttf") + ".missing", 0, count, info));
 
-    const std::vector<std::string> expected = {"Arial",     "Arial Unicode MS",          "Microsoft Sans Serif",
-                                               "Microsoft YaHei", "Gulim",           "MS Gothic",
-                                               "Hiragino Kaku Gothic ProN", "Heiti TC", "AppleGothic",
-                                               ".LastResort", "LastResort"};
+    const std::vector<std::string> expected = {"Arial",
+                                               "Arial Unicode MS",
+                                               "Microsoft Sans Serif",
+                                               "Microsoft YaHei",
+                                               "Gulim",
+                                               "MS Gothic",
+                                               "Hiragino Kaku Gothic ProN",
+                                               "Heiti TC",
+                                               "AppleGothic",
+                                               ".LastResort",
+                                               "LastResort"};
     EXPECT_EQ(GetFallbackFontNames(), expected);
     EXPECT_EQ(GetFallbackFontNames(), expected) << "asked twice, still eleven";
 }
@@ -265,7 +272,8 @@ TEST_F(FontFaceSearchTests, RenderingModesChooseHintingAndMonochrome)
     arial.SetRenderingMode(2);
     RenderedGlyph glyph;
     ASSERT_TRUE(arial.RenderGlyph(U'S', 30, FontStyle::kNormal, 4096, glyph));
-    EXPECT_TRUE(std::all_of(glyph.pixels.begin(), glyph.pixels.end(), [](std::uint8_t b) { return b == 0 || b == 255; }));
+    EXPECT_TRUE(
+        std::all_of(glyph.pixels.begin(), glyph.pixels.end(), [](std::uint8_t b) { return b == 0 || b == 255; }));
     EXPECT_NE(std::find(glyph.pixels.begin(), glyph.pixels.end(), 255), glyph.pixels.end());
 
     arial.SetRenderingMode(0);

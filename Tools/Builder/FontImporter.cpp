@@ -4,8 +4,8 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Text/Font.h"
 #include "Text/FontFaces.h"
-#include "Tools/Builder/FontPackageFiles.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <cstring>
 #include <fstream>

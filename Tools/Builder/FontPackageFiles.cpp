@@ -26,7 +26,7 @@ constexpr std::array<FontPackageFile, 10> kFontPackageFiles = {{
 }};
 
 constexpr std::array<std::string_view, 2> kFontPackageFolders = {"/usr/share/fonts/truetype/dejavu",
-                                                                "/usr/share/fonts/opentype/ipafont-gothic"};
+                                                                 "/usr/share/fonts/opentype/ipafont-gothic"};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view lower)
 {
@@ -59,4 +59,3 @@ std::string FindFontPackageFile(std::string_view family)
     }
     return {};
 }
-
