@@ -287,10 +287,18 @@ bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, Rende
             return false;
         if (converted.num_grays != kGrayLevels && converted.num_grays > 1)
         {
+            // The levels of each row's pixels; the bytes that pad a row are not the bitmap's and are left alone.
             const float scale = 1.0f / static_cast<float>(converted.num_grays - 1) * 255.0f;
-            const std::size_t bytes = static_cast<std::size_t>(converted.rows) * std::abs(converted.pitch);
-            for (std::size_t k = 0; k < bytes; ++k)
-                converted.buffer[k] = static_cast<unsigned char>(static_cast<float>(converted.buffer[k]) * scale);
+            const int levels = converted.num_grays - 1;
+            for (unsigned row = 0; row < converted.rows; ++row)
+            {
+                unsigned char* pixels = converted.buffer + static_cast<std::ptrdiff_t>(row) * std::abs(converted.pitch);
+                for (unsigned column = 0; column < converted.width; ++column)
+                {
+                    const int level = std::min(static_cast<int>(pixels[column]), levels);
+                    pixels[column] = static_cast<unsigned char>(static_cast<float>(level) * scale);
+                }
+            }
         }
         bitmap = &converted;
     }
