@@ -194,6 +194,23 @@ TEST_F(FontFallbackTests, AFallbackFontLendsTheFacesItOpenedUnderTheFamilyAsked)
         << "the fallback font opened its face under its family, not under the other names it lists";
 }
 
+TEST_F(FontFallbackTests, LayoutTakesTheAscentAndLineSpacingTheFontStores)
+{
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
+    Font* font = CreateObject<Font>();
+    font->ResetDefaults();
+    font->SetDynamicFontData({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 20, 13.0f, 31.0f,
+                             {"DejaVu"});
+    font->OnLoaded(LoadMode::Default);
+    ASSERT_NE(font->GetTextFont(), nullptr);
+    EXPECT_EQ(font->GetTextFont()->GetAscent(), 13.0f);
+    EXPECT_EQ(font->GetTextFont()->GetLineSpacing(), 31.0f) << "not the faces' own line height";
+    ASSERT_TRUE(font->RequestCharactersInTexture(u"H", 0, 0, {}));
+    const CharacterInfo* h = font->GetCharacterInfo(u'H', 0, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NEAR(h->vert.y, 15.0f - 13.0f, 1.0f) << "the glyph's top, 15 pixels over the baseline, less the ascent";
+}
+
 TEST_F(FontFallbackTests, CharacterRecordsGivenToADynamicFontTakeThePlaceOfThoseRendered)
 {
     std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
