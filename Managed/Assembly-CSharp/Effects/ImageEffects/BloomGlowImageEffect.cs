@@ -21,7 +21,12 @@ public class BloomGlowImageEffect : ImageEffectComponent
     public float spread = 0.7f;
     public Color tint = new Color(1f, 1f, 1f, 1f);
 
+    // The engine's multi-tap blit draws once for each tap and the blur adds them up, so each blur target is first
+    // filled with black by the engine's clear shader.
+    public const string kClearShader = "Hidden/Internal-Clear";
+
     readonly Vector2[] taps = new Vector2[4];
+    Material clearMaterial;
 
     public void Init(TimedActionComponent settings)
     {
@@ -91,6 +96,20 @@ public class BloomGlowImageEffect : ImageEffectComponent
         return Mathf.Max(side / kDownsample, 1);
     }
 
+    void ClearTarget(RenderTexture source, RenderTexture target)
+    {
+        if (clearMaterial == null)
+        {
+            Shader clear = Shader.Find(kClearShader);
+            if (clear == null)
+                return;
+            clearMaterial = new Material(clear);
+            clearMaterial.hideFlags = kRuntimeMaterialFlags;
+            clearMaterial.color = new Color(0f, 0f, 0f, 0f);
+        }
+        Graphics.Blit(source, target, clearMaterial);
+    }
+
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
         ClampSettings();
@@ -120,6 +139,7 @@ public class BloomGlowImageEffect : ImageEffectComponent
             taps[1] = new Vector2(-o, o);
             taps[2] = new Vector2(o, -o);
             taps[3] = new Vector2(-o, -o);
+            ClearTarget(from, to);
             Graphics.BlitMultiTap(from, to, blur, taps);
             RenderTexture swap = from;
             from = to;

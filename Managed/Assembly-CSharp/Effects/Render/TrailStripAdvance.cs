@@ -101,7 +101,13 @@ public partial class TrailStrip
 
     // Two vertices a point, spread across the strip's direction as seen from `eye` (or along each point's own
     // normal), coloured alike, with the texture running along the trail.
-    public void WriteVertices(Vector3 eye, Vector3 scale)
+    public void WriteVertices(Vector3 eye)
+    {
+        float s = EffectScale();
+        WriteVertices(eye, new Vector3(s, s, s));
+    }
+
+    void WriteVertices(Vector3 eye, Vector3 scale)
     {
         if (!HoldsSegments)
             return;
