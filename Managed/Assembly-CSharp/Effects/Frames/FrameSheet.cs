@@ -65,7 +65,7 @@ public class FrameSheet
         }
         catch (Exception problem)
         {
-            if (!(problem is IOException || problem is UnauthorizedAccessException))
+            if (!(problem is IOException || problem is InvalidDataException || problem is UnauthorizedAccessException))
                 throw;
             DebugLog.LogError("Frame sheet: " + path + " cannot be read: " + problem.Message);
             return false;

@@ -12,8 +12,6 @@ public partial class TrailStrip
 {
     public const int kEmpty = 99999;
     public const int kMinPoints = 3;
-    // The largest vertex number that a 16-bit index buffer can name.
-    public const int kLastIndexableVertex = 65535;
 
     public List<TrailPoint> freePoints;
     public MeshBufferBlock block;
@@ -83,7 +81,6 @@ public partial class TrailStrip
         this.width = width;
         this.uvAxis = uvAxis;
         frameInterval = 1f / refreshRate;
-        CheckIndexRange();
 
         Vector3 startNormal = Vector3.zero;
         if (useOriginNormal && originTransform != null)
@@ -101,19 +98,6 @@ public partial class TrailStrip
         point.normal = normal;
         point.width = width;
         return point;
-    }
-
-    // A 16-bit index buffer cannot name vertices past 65535: such a strip is reported once, here, and drawn anyway.
-    void CheckIndexRange()
-    {
-        if (block == null)
-            return;
-        int lastVertex = block.firstVertex + 2 * maxPoints - 1;
-        if (lastVertex > kLastIndexableVertex)
-        {
-            DebugLog.LogError("Trail strip: vertex " + lastVertex + " lies past the " + kLastIndexableVertex +
-                              " that a mesh can index");
-        }
     }
 
     static bool IsFinite(Vector3 v)

@@ -1,3 +1,4 @@
+using System;
 using VeltoEngine;
 
 namespace Glimmer
@@ -76,16 +77,19 @@ public partial class TrailStrip
     {
         TrailPoint neighbour = points[Older(head)];
         Vector3 d = leadPosition - neighbour.position;
-        float distance = d.magnitude;
-        float reach = segmentLength * (maxPoints + 1);
+        // In double precision: the square of a distance between two finite floats may pass the float range.
+        double distance = Math.Sqrt((double)d.x * d.x + (double)d.y * d.y + (double)d.z * d.z);
+        double reach = (double)segmentLength * (maxPoints + 1);
         if (!(distance > reach))
             return;
-        float segments = Mathf.Floor(distance / segmentLength);
-        float remainder = distance - segments * segmentLength;
-        if (remainder < 0f || remainder >= segmentLength)
-            remainder = 0f;
-        neighbour.position = leadPosition - d * ((reach + remainder) / distance);
-        float skipped = segments - (maxPoints + 1);
+        double segments = Math.Floor(distance / segmentLength);
+        double remainder = distance - segments * segmentLength;
+        if (!(remainder >= 0.0 && remainder < segmentLength))
+            remainder = 0.0;
+        double keep = (reach + remainder) / distance;
+        neighbour.position = new Vector3((float)(leadPosition.x - d.x * keep), (float)(leadPosition.y - d.y * keep),
+                                         (float)(leadPosition.z - d.z * keep));
+        double skipped = segments - (maxPoints + 1);
         pointsAdded += skipped < int.MaxValue / 2 ? (int)skipped : int.MaxValue / 2;
     }
 
