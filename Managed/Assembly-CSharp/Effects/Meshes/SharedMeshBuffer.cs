@@ -11,7 +11,7 @@ public partial class SharedMeshBuffer
 {
     public const int kGrowthStep = 108;
     // The mesh indexes its vertices in 16 bits.
-    public const int kMaxVertices = 65536;
+    public const int kMaxVertices = 65535;
     const int kInitialVertices = 4;
     const int kInitialIndices = 6;
 
@@ -72,11 +72,11 @@ public partial class SharedMeshBuffer
             vertexCapacity += vertexGrowth;
             indexCapacity += indexGrowth;
         }
-        if (verticesTaken > kMaxVertices && !reportedOverflow)
+        if (vertexCapacity > kMaxVertices && !reportedOverflow)
         {
             reportedOverflow = true;
-            DebugLog.LogError("Effect mesh of " + (material != null ? material.name : "no material") + " needs " +
-                              verticesTaken + " vertices, more than a mesh can index (" + kMaxVertices +
+            DebugLog.LogError("Effect mesh of " + (material != null ? material.name : "no material") + " holds " +
+                              vertexCapacity + " vertices, more than a mesh takes (" + kMaxVertices +
                               "); it will not be drawn");
         }
         return new MeshBufferBlock(this, verticesTaken - vertexCount, vertexCount, indicesTaken - indexCount, indexCount);

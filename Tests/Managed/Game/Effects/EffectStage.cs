@@ -1,18 +1,21 @@
+using Glimmer;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
 namespace Game.Tests.Effects
 {
-// A camera that draws into a square render texture over a plain background, for the pictures of effects. One world
-// unit is a quarter of the side; the origin lies at the centre. Open it in a test's SetUp and close it in TearDown.
+// An orthographic camera looking along +z at the world origin into a square render texture, black behind, one world
+// unit to a pixel: world point (x, y) lies on pixel (side / 2 + x, side / 2 + y), counted from the bottom left. It
+// makes effects with one layer from code. Open it in a test's SetUp and close it in its TearDown.
 public class EffectStage
 {
     public const int kSide = 64;
+    public const int kHalf = kSide / 2;
 
     public RenderTexture target;
     public Camera camera;
 
-    public static EffectStage Open(Color background)
+    public static EffectStage Open()
     {
         OffscreenDevice.Open(kSide, kSide);
         var stage = new EffectStage();
@@ -21,9 +24,9 @@ public class EffectStage
         eye.transform.position = new Vector3(0f, 0f, -10f);
         stage.camera = eye.camera;
         stage.camera.orthographic = true;
-        stage.camera.orthographicSize = 2f;
+        stage.camera.orthographicSize = kHalf;
         stage.camera.clearFlags = CameraClearFlags.SolidColor;
-        OffscreenDevice.SetBackgroundColor(stage.camera, background);
+        OffscreenDevice.SetBackgroundColor(stage.camera, new Color(0f, 0f, 0f, 1f));
         OffscreenDevice.SetTargetTexture(stage.camera, stage.target);
         return stage;
     }
@@ -34,27 +37,51 @@ public class EffectStage
         OffscreenDevice.Close();
     }
 
-    // A square of that colour, `side` units wide, facing the camera.
-    public GameObject AddSquare(string name, Vector3 centre, float side, Color color)
+    // Of the effects' alpha-blended shader over a white texture.
+    public static Material NewMaterial(string name, string shader = "Effects/Alpha Blended")
     {
-        var square = new GameObject(name);
-        square.transform.position = centre;
-        var mesh = new Mesh();
-        float h = side / 2f;
-        mesh.vertices = new[] { new Vector3(-h, -h, 0f), new Vector3(-h, h, 0f), new Vector3(h, h, 0f),
-                                new Vector3(h, -h, 0f) };
-        mesh.uv = new[] { new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 1f), new Vector2(1f, 0f) };
-        mesh.colors = new[] { color, color, color, color };
-        mesh.triangles = new[] { 0, 1, 2, 0, 2, 3 };
-        square.AddComponent<MeshFilter>().sharedMesh = mesh;
-        square.AddComponent<MeshRenderer>().sharedMaterial = Game.Tests.Widgets.WidgetStage.NewMaterial(name);
-        return square;
+        var material = new Material(Shader.Find(shader));
+        material.name = name;
+        var white = new Texture2D(2, 2);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                white.SetPixel(x, y, Color.white);
+        }
+        white.Apply();
+        material.mainTexture = white;
+        return material;
     }
 
-    // Counted from the bottom left.
-    public Color32 Pixel(int x, int y)
+    // An effect root with one child layer drawing with `material`; the caller sets the layer up and then calls
+    // Initialize and ResetEffect.
+    public static ParticleLayer NewLayer(string effectName, Material material, out EffectComponent effect)
     {
-        return OffscreenDevice.ReadPixel(target, x, y);
+        var root = new GameObject(effectName);
+        effect = root.AddComponent<EffectComponent>();
+        var child = new GameObject(effectName + " Layer");
+        child.transform.parent = root.transform;
+        ParticleLayer layer = child.AddComponent<ParticleLayer>();
+        layer.material = material;
+        return layer;
+    }
+
+    // A square of side 2 x `half` in the mesh's XZ plane, its normal up.
+    public static Mesh FlatSquare(float half)
+    {
+        var mesh = new Mesh();
+        mesh.vertices = new[] {
+            new Vector3(-half, 0f, -half), new Vector3(half, 0f, -half), new Vector3(half, 0f, half),
+            new Vector3(-half, 0f, half)
+        };
+        mesh.uv = new[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0f, 1f) };
+        mesh.triangles = new[] { 0, 1, 2, 0, 2, 3 };
+        return mesh;
+    }
+
+    public Color32 At(float x, float y)
+    {
+        return OffscreenDevice.ReadPixel(target, kHalf + Mathf.FloorToInt(x), kHalf + Mathf.FloorToInt(y));
     }
 
     public void Save(string name)
@@ -62,16 +89,9 @@ public class EffectStage
         OffscreenDevice.SavePng(target, "/tmp/effects-" + name + ".png");
     }
 
-    public static Texture2D Plain(Color color, int side = 4)
+    public static void AssertColor(Color32 expected, Color32 actual, string where)
     {
-        var texture = new Texture2D(side, side);
-        for (int y = 0; y < side; ++y)
-        {
-            for (int x = 0; x < side; ++x)
-                texture.SetPixel(x, y, color);
-        }
-        texture.Apply();
-        return texture;
+        NUnit.Framework.Assert.AreEqual(expected.ToString(), actual.ToString(), where);
     }
 }
 }

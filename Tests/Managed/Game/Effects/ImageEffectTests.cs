@@ -11,12 +11,12 @@ public class ImageEffectTests
 {
     static readonly Color kRed = new Color(1f, 0f, 0f, 1f);
 
-    EffectStage stage;
+    PictureStage stage;
 
     [SetUp]
     public void OpenStage()
     {
-        stage = EffectStage.Open(kRed);
+        stage = PictureStage.Open(kRed);
         stage.AddSquare("Square", Vector3.zero, 1f, Color.white);
     }
 
@@ -74,7 +74,7 @@ public class ImageEffectTests
     {
         TexturedImageEffect effect = Attach<TexturedImageEffect>();
         effect.Init(Shader.Find("Effects/Overlay"));
-        effect.texture = EffectStage.Plain(new Color(0f, 0f, 1f, 1f));
+        effect.texture = PictureStage.Plain(new Color(0f, 0f, 1f, 1f));
         effect.speed = 3f;
         effect.strength = 2.5f;
         yield return new WaitForEndOfFrame();
