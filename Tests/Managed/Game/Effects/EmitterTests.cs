@@ -83,7 +83,7 @@ public class EmitterTests
         ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
         Play.CaptureLog();
         Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
-        StringAssert.Contains("has none", Play.LoggedMessages()[0]);
+        StringAssert.Contains("has none", TestLayers.Complaints()[0]);
     }
 
     [Test]
@@ -206,7 +206,7 @@ public class EmitterTests
         ParticleNode stays = TestLayers.Node(layer, 3);
         layer.emitter.PlaceNode(stays);
         AssertNear(new Vector3(0f, 7f, 0f), stays.localPosition, "no mesh: the node stays");
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, TestLayers.Complaints().Length);
     }
 
     [Test]

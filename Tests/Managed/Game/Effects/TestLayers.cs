@@ -23,11 +23,18 @@ public static class TestLayers
         layer.maxNodes = maxNodes;
         layer.renderKind = ParticleLayer.kMeshCopy;
         layer.copyMesh = EffectStage.FlatSquare(0.5f);
+        layer.anchor = layer.transform;
         if (setup != null)
             setup(layer);
         effect.Initialize();
         effect.ResetEffect();
         return layer;
+    }
+
+    // What was logged since the capture began, but for the search for a camera, which these layers have none of.
+    public static string[] Complaints()
+    {
+        return System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(), m => !m.StartsWith("No camera"));
     }
 
     public static int ActiveCount(ParticleLayer layer)
