@@ -89,15 +89,29 @@ def bright_rows(rows):
     return sum(found) / len(found)
 
 
-def play(folder):
+def bright_height(rows):
+    """From the highest to the lowest row with a bright pixel, the restart button left out: the scene looks taller
+    the nearer the camera."""
+    found = [y for y, row in enumerate(rows)
+             if any(sum(pixel) > 300 for x, pixel in enumerate(row) if not (x < 140 and 70 <= y < 105))]
+    return found[-1] - found[0]
+
+
+def play(folder, shots_at=SHOTS, inputs=()):
+    """Screenshots at the given frames, with lines of input given as (frame, line) entered before that frame."""
     lines, frame = ["display 270 480"], 0
     shots = {}
-    for name, at in SHOTS:
-        lines.append(f"wait {at - frame}")
-        path = os.path.join(folder, name.replace(" ", "-") + ".png")
-        lines.append(f"screenshot {path}")
-        shots[name] = path
-        frame = at
+    events = sorted([(at, 1, name) for name, at in shots_at] + [(at, 0, line) for at, line in inputs])
+    for at, kind, what in events:
+        if at > frame:
+            lines.append(f"wait {at - frame}")
+            frame = at
+        if kind == 0:
+            lines.append(what)
+        else:
+            path = os.path.join(folder, what.replace(" ", "-") + ".png")
+            lines.append(f"screenshot {path}")
+            shots[what] = path
     lines.append("quit")
     replay = os.path.join(folder, "demo.replay")
     with open(replay, "w") as file:
@@ -146,6 +160,25 @@ class EffectsDemoTests(unittest.TestCase):
         slow = difference(self.pictures["slow a"], self.pictures["slow b"])
         normal = difference(self.pictures["normal a"], self.pictures["normal b"])
         self.assertLess(slow, normal * 0.6, "ten slow frames change less than ten normal ones")
+
+    # Left of the panel's edge the orbit camera ignores the mouse; right of it the middle button with left Alt and
+    # Control held zooms in as the mouse goes up, and the wheel turned towards the user zooms out.
+    def test_the_mouse_zooms_the_orbit_camera_right_of_the_panel(self):
+        # While the colour is drained (frames 105 to 135), when every flipbook quad is out and no glow or focus
+        # changes which pixels are bright.
+        zoom = [(106, "mouse move 100 300"), (106, "mouse down middle"), (106, "key down lalt"),
+                (106, "key down lctrl"), (107, "mouse move 100 200"), (112, "mouse up middle"),
+                (112, "mouse move 200 300"), (113, "mouse down middle"), (114, "mouse move 200 220")]
+        folder = os.path.join(self.folder, "orbit")
+        os.makedirs(folder)
+        shots, _ = play(folder, [("still", 106), ("in the panel", 112), ("zoomed", 124)], zoom)
+        wheel_folder = os.path.join(self.folder, "wheel")
+        os.makedirs(wheel_folder)
+        turned, _ = play(wheel_folder, [("wheel", 121)], [(106, "mouse move 200 300"), (106, "wheel -4")])
+        still = bright_height(read_png_rgb(shots["still"]))
+        self.assertAlmostEqual(still, bright_height(read_png_rgb(shots["in the panel"])), delta=still * 0.1)
+        self.assertGreater(bright_height(read_png_rgb(shots["zoomed"])), still * 1.3)
+        self.assertLess(bright_height(read_png_rgb(turned["wheel"])), still * 0.85)
 
     def test_the_frame_sheet_file_holds_the_flipbooks_cells(self):
         with open(SHEET, "rb") as file:
