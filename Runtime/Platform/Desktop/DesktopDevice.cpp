@@ -205,8 +205,8 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
             SendMouseTouch(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                            sink);
         else
-            SendMouse(MouseEventKind::Move, 0, static_cast<float>(event.motion.x),
-                      static_cast<float>(event.motion.y), sink);
+            SendMouse(MouseEventKind::Move, 0, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                      sink);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_IsMouseDown)
@@ -223,8 +223,8 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         }
         break;
     case SDL_MOUSEWHEEL: {
-        const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
-                                                                               : event.wheel.preciseY;
+        const float notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
         sink.OnMouse({.kind = MouseEventKind::Wheel, .x = m_MouseX, .y = m_MouseY, .wheel = notches});
         break;
     }

@@ -99,8 +99,8 @@ private:
     {
         std::uintptr_t handle = 0;
     };
-    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                                 GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
+    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot,
+                                 Quit, GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
