@@ -134,8 +134,11 @@ public partial class EffectComponent : MonoBehaviour
         effectTime = 0f;
     }
 
+    // Nothing happens to an effect that is not playing.
     public void StopEmission()
     {
+        if (!IsObjectActive(gameObject))
+            return;
         for (int i = 0; i < layers.Count; ++i)
             layers[i].StopEmitting();
     }

@@ -22,6 +22,9 @@ public partial class ParticleLayer : MonoBehaviour
     [NonSerialized] public Vector2 nodeUvOrigin;
     [NonSerialized] public Vector2 nodeUvSize = new Vector2(1f, 1f);
     bool reportedNoCamera;
+    // Settings that cannot work are reported once a layer, not every frame.
+    [NonSerialized] public bool reportedCollisionKind;
+    [NonSerialized] public bool reportedFieldShape;
 
     public void StartLayer()
     {

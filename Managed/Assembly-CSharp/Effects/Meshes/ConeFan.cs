@@ -152,20 +152,68 @@ public class ConeFan
             elapsed -= frameInterval;
     }
 
+    // The turn of up onto the axis, worked out again only when the axis changes.
+    Vector3 turnedAxis;
+    bool hasTurn;
+    float r00, r01, r02, r10, r11, r12, r20, r21, r22;
+
+    void UpdateTurn()
+    {
+        if (hasTurn && axis.x == turnedAxis.x && axis.y == turnedAxis.y && axis.z == turnedAxis.z)
+            return;
+        // The rotation's matrix, as the engine turns a vector by a quaternion.
+        Quaternion q = Quaternion.FromToRotation(new Vector3(0f, 1f, 0f), axis);
+        float x2 = q.x * 2.0f;
+        float y2 = q.y * 2.0f;
+        float z2 = q.z * 2.0f;
+        float xx = q.x * x2;
+        float yy = q.y * y2;
+        float zz = q.z * z2;
+        float xy = q.x * y2;
+        float xz = q.x * z2;
+        float yz = q.y * z2;
+        float wx = q.w * x2;
+        float wy = q.w * y2;
+        float wz = q.w * z2;
+        r00 = 1.0f - (yy + zz);
+        r01 = xy - wz;
+        r02 = xz + wy;
+        r10 = xy + wz;
+        r11 = 1.0f - (xx + zz);
+        r12 = yz - wx;
+        r20 = xz - wy;
+        r21 = yz + wx;
+        r22 = 1.0f - (xx + yy);
+        turnedAxis = axis;
+        hasTurn = true;
+    }
+
+    // Both rings scaled, turned onto the axis and moved to the position, straight into the block.
     void WriteVertices()
     {
         if ((node != null && node.layer != null && node.layer.spinEnabled) || spin != 0f)
             BuildRings();
-        Quaternion q = Quaternion.FromToRotation(new Vector3(0f, 1f, 0f), axis);
-        for (int i = 0; i <= sides; ++i)
-            placed[i] = q * (shape[i] * scale.x) + position;
-        for (int i = sides + 1; i < vertexCount; ++i)
+        UpdateTurn();
+        Vector3[] vertices = block.buffer.vertices;
+        int b = block.firstVertex;
+        float sx = scale.x;
+        float sy = scale.y;
+        float px = position.x;
+        float py = position.y;
+        float pz = position.z;
+        for (int i = 0; i < vertexCount; ++i)
         {
-            Vector3 t = shape[i] * scale.x;
-            t.y = shape[i].y * scale.y;
-            placed[i] = q * t + position;
+            Vector3 p = shape[i];
+            float x = p.x * sx;
+            float y = i <= sides ? p.y * sx : p.y * sy;
+            float z = p.z * sx;
+            Vector3 v;
+            v.x = r00 * x + r01 * y + r02 * z + px;
+            v.y = r10 * x + r11 * y + r12 * z + py;
+            v.z = r20 * x + r21 * y + r22 * z + pz;
+            placed[i] = v;
+            vertices[b + i] = v;
         }
-        System.Array.Copy(placed, 0, block.buffer.vertices, block.firstVertex, vertexCount);
     }
 
     void WriteUVs()

@@ -20,6 +20,11 @@ public class PooledMesh
     public float interval;
     public float elapsed;
     public bool colorDirty = true;
+    float rotationAngle;
+    bool hasRotationAngle;
+    Vector3 turnedDirection;
+    Quaternion turn;
+    bool hasTurn;
 
     // The owner node is accepted and not kept.
     public PooledMesh(MeshBufferBlock block, Mesh sourceMesh, Vector3 direction, float refreshRate, ParticleNode owner)
@@ -49,9 +54,14 @@ public class PooledMesh
         scale = new Vector2(x, y);
     }
 
+    // The spin about up; the same angle as last time keeps the rotation it gave.
     public void SetRotation(float angle)
     {
+        if (hasRotationAngle && angle == rotationAngle)
+            return;
         rotation = Quaternion.AngleAxis(angle, new Vector3(0f, 1f, 0f));
+        rotationAngle = angle;
+        hasRotationAngle = true;
     }
 
     // The one-time copy of the source into the block. Its colours start clear whatever the source holds: a node that
@@ -75,19 +85,38 @@ public class PooledMesh
             buffer.colors[f + i] = Color.clear;
     }
 
+    // The source under the spin, the turn of up onto the direction, the scale (z repeating x) and the position. The
+    // placing matrix is a pure translation, so the product is the local matrix with the position as its translation.
     public void WriteVertices()
     {
-        Quaternion turn = Quaternion.FromToRotation(new Vector3(0f, 1f, 0f), direction);
-        var stretch = new Vector3(scale.x, scale.y, scale.x);
-        localMatrix = Matrix4x4.identity;
-        localMatrix.SetTRS(Vector3.zero, turn * rotation, stretch);
+        if (!hasTurn || direction.x != turnedDirection.x || direction.y != turnedDirection.y ||
+            direction.z != turnedDirection.z)
+        {
+            turn = Quaternion.FromToRotation(new Vector3(0f, 1f, 0f), direction);
+            turnedDirection = direction;
+            hasTurn = true;
+        }
+        localMatrix.SetTRS(Vector3.zero, turn * rotation, new Vector3(scale.x, scale.y, scale.x));
         placeMatrix = Matrix4x4.identity;
-        placeMatrix.SetTRS(position, Quaternion.identity, new Vector3(1f, 1f, 1f));
-        Matrix4x4 m = placeMatrix * localMatrix;
+        placeMatrix.m03 = position.x;
+        placeMatrix.m13 = position.y;
+        placeMatrix.m23 = position.z;
+        Matrix4x4 m = localMatrix;
+        m.m03 = position.x;
+        m.m13 = position.y;
+        m.m23 = position.z;
         Vector3[] vertices = block.buffer.vertices;
         int first = block.firstVertex;
-        for (int v = first; v < first + block.vertexSpan && v - first < sourceVertices.Length; ++v)
-            vertices[v] = m.MultiplyPoint3x4(sourceVertices[v - first]);
+        int count = Mathf.Min(block.vertexSpan, sourceVertices.Length);
+        for (int i = 0; i < count; ++i)
+        {
+            Vector3 p = sourceVertices[i];
+            Vector3 v;
+            v.x = m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03;
+            v.y = m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13;
+            v.z = m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23;
+            vertices[first + i] = v;
+        }
     }
 
     public void WriteColors()

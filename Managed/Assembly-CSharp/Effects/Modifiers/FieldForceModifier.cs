@@ -91,7 +91,9 @@ public class FieldForceModifier : NodeModifier
             return length != 0f ? q / length : Vector3.zero;
         }
         default:
-            DebugLog.LogError("Unknown field shape " + (int)shape + " on " + node.layer.name);
+            if (!node.layer.reportedFieldShape)
+                DebugLog.LogError("Unknown field shape " + (int)shape + " on " + node.layer.name);
+            node.layer.reportedFieldShape = true;
             return Vector3.zero;
         }
     }

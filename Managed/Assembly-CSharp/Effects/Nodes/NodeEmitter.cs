@@ -28,6 +28,8 @@ public partial class NodeEmitter
     public Vector3 lastEmitPosition;
     public int emittedInLoop;
     public float idleTime;
+    // A setting that cannot work is reported once, not every frame.
+    bool reportedMissingCurve;
 
     public NodeEmitter(ParticleLayer layer)
     {
@@ -101,7 +103,9 @@ public partial class NodeEmitter
         AnimationCurve curve = layer.emissionCurve;
         if (!EffectMath.HasCurve(curve))
         {
-            DebugLog.LogWarning("Layer " + layer.name + " emits by a curve but has none");
+            if (!reportedMissingCurve)
+                DebugLog.LogWarning("Layer " + layer.name + " emits by a curve but has none");
+            reportedMissingCurve = true;
             return 0;
         }
         elapsed += deltaTime;

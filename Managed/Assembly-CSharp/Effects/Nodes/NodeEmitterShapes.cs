@@ -99,7 +99,9 @@ public partial class NodeEmitter
         Mesh mesh = layer.shapeMesh;
         if (mesh == null)
         {
-            DebugLog.LogWarning("Layer " + layer.name + " emits from a mesh but has none");
+            if (!reportedMeshSource)
+                DebugLog.LogWarning("Layer " + layer.name + " emits from a mesh but has none");
+            reportedMeshSource = true;
             return false;
         }
         Vector3[] vertices = mesh.vertices;

@@ -38,7 +38,9 @@ public partial class ParticleNode
         }
         else
         {
-            DebugLog.LogError("Unknown collision kind " + layer.collisionKind + " on " + layer.name);
+            if (!layer.reportedCollisionKind)
+                DebugLog.LogError("Unknown collision kind " + layer.collisionKind + " on " + layer.name);
+            layer.reportedCollisionKind = true;
             return;
         }
         if (!hit)

@@ -241,6 +241,8 @@ public class EffectTests
         Assert.IsFalse(EffectComponent.IsObjectActive(effect.meshObjects[0]), "its mesh is hidden with it");
         effect.Deactivate();
         Assert.IsFalse(EffectComponent.IsObjectActive(effect.gameObject), "again: nothing happens");
+        effect.StopEmission();
+        Assert.AreEqual(-1f, layer.emitter.loopsLeft, "an effect that is off is not stopped");
     }
 }
 }

@@ -83,6 +83,8 @@ public class EmitterTests
         ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
         Play.CaptureLog();
         Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
+        Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "said once");
         StringAssert.Contains("has none", TestLayers.Complaints()[0]);
     }
 
@@ -204,6 +206,7 @@ public class EmitterTests
         Play.CaptureLog();
         layer.shapeMesh = null;
         ParticleNode stays = TestLayers.Node(layer, 3);
+        layer.emitter.PlaceNode(stays);
         layer.emitter.PlaceNode(stays);
         AssertNear(new Vector3(0f, 7f, 0f), stays.localPosition, "no mesh: the node stays");
         Assert.AreEqual(1, TestLayers.Complaints().Length);

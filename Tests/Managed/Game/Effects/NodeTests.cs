@@ -102,7 +102,7 @@ public class NodeTests
         ParticleNode unknown = Launched(layer, Vector3.zero, 0f, -1f);
         unknown.Tick(0.1f);
         unknown.Tick(0.1f);
-        Assert.AreEqual(2, Play.LoggedMessages().Length, "an unknown kind is an error each tick");
+        Assert.AreEqual(1, Play.LoggedMessages().Length, "an unknown kind is an error, said once");
         Assert.IsFalse(unknown.collided);
     }
 
