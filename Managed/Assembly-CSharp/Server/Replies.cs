@@ -16,10 +16,18 @@ public class RegisterReply : MorikAPIResponse
         RegisterReply reply = Judge<RegisterReply>(request);
         if (reply.Success)
         {
+            CheckPlayerId(reply.playerId);
             SaveData.SetPlayerId(reply.playerId);
             DebugLog.Log("registered player: " + reply.playerId);
         }
         return reply;
+    }
+
+    // A good reply without a player identifier does not fit its class.
+    internal static void CheckPlayerId(string playerId)
+    {
+        if (string.IsNullOrEmpty(playerId))
+            throw new JsonMappingException("The reply names no player.");
     }
 }
 
@@ -72,6 +80,8 @@ public class Request04Reply : MorikAPIResponse
         Request04Reply reply = Judge<Request04Reply>(request);
         if (reply.Success)
         {
+            // Checked first: a good reply that names no player must not cost the player what is saved.
+            RegisterReply.CheckPlayerId(reply.playerId);
             DatabaseAccessor.DeletePlayerReplies();
             TextTableLoader.Forget();
             SaveData.SetPlayerId(reply.playerId);
