@@ -105,10 +105,10 @@ public class Request09Reply : MorikAPIResponse
     public int bestScore;
     public int experience;
     public int level;
-    public double bonus1;
-    public double bonus2;
-    public double bonus3;
-    public double bonus4;
+    public int bonus1;
+    public int bonus2;
+    public int bonus3;
+    public int bonus4;
 
     public override MorikAPIResponse Parse(WWW request)
     {

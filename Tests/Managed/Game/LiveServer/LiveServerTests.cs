@@ -215,7 +215,7 @@ public class LiveServerTests
                                                          GameUtil.SpeedFactor(10), Score, true, cb, false)))
             yield return frame;
         Request09Reply scored = Good<Request09Reply>();
-        Assert.AreEqual(Score / 10, scored.bonus4, 1.0, "the boost used before the play");
+        Assert.AreEqual(Score / 10, scored.bonus4, 1, "the boost used before the play");
         Assert.AreEqual(Score + scored.bonus1 + scored.bonus2 + scored.bonus3 + scored.bonus4, scored.bestScore);
         Assert.Greater(scored.experience, 0);
         foreach (object frame in Call(cb => Api.Request10(song.songId, cb, false))) yield return frame;
