@@ -129,7 +129,9 @@ public class LiveServerTests
     {
         Assert.IsFalse(SaveData.HasPlayerId(), "a fresh installation");
         foreach (object frame in Call(cb => Api.Request30(cb, false))) yield return frame;
-        Assert.AreEqual(0, Good<AppVersionReply>().updateRequired);
+        AppVersionReply version = Good<AppVersionReply>();
+        Assert.AreEqual(0, version.updateRequired);
+        Assert.IsTrue(GameFlowManager.IsWebAddress(version.storeUrl), "the update dialog opens it: " + version.storeUrl);
         foreach (object frame in Call(cb => Api.Request28(cb, false))) yield return frame;
         Assert.Greater(Good<TitlePictureReply>().pictureVersion, 0);
 
@@ -229,6 +231,13 @@ public class LiveServerTests
         RankEntry own = Good<RankingList>().items.FirstOrDefault(entry => entry.name == PlayerName);
         Assert.IsNotNull(own);
         Assert.AreEqual(scored.bestScore, own.score);
+        // Around the player's own value of the kind, as the ranking screen asks.
+        foreach (object frame in Call(cb => Api.Request05(cb, false, false))) yield return frame;
+        int value = Good<UserInfo>().GetSongValue(song.songId, 2);
+        Assert.AreEqual(scored.bestScore, value, "a normal play counts for the normal ranking");
+        foreach (object frame in Call(cb => Api.Request21(song.songId, 2, -5, 11, -1, value, cb, false)))
+            yield return frame;
+        Assert.IsTrue(Good<RankingList>().items.Any(entry => entry.name == PlayerName && entry.score == value));
 
         // Cards: one material enhances the base; the base is not at its top level, so it does not evolve.
         foreach (object frame in Call(cb => Api.Request14(pair.baseCard.uid, new[] {pair.material.uid}, cb, false)))
