@@ -2,8 +2,8 @@
 """The game's server client in the real runtime against the built GameServer, in two sittings of one player with a
 restart of both between them. The first sitting calls every endpoint and downloads plain, enciphered and cached
 bundles; between the sittings openssl deciphers the saved player identifier, which must be a player of the server's
-database; the second sitting finds its player, state, cached replies and cached bundles again, while the server
-holds only the player's table.
+database; the server is killed; the second sitting finds its player, state, cached replies and cached bundles
+again, while the server holds only the player's table.
 
     live_server_tests.py GAME_SERVER CONTENT_FOLDER SCRIPTING_TESTS TEST_BUNDLES
 """
@@ -48,8 +48,8 @@ class Server:
         with open(port_file) as file:
             self.port = int(file.read())
 
-    def stop(self):
-        self.process.send_signal(signal.SIGTERM)
+    def stop(self, how=signal.SIGTERM):
+        self.process.send_signal(how)
         self.process.wait(timeout=10)
 
 
@@ -101,7 +101,8 @@ class LiveServerTest(unittest.TestCase):
         self.server = Server(self.folder, self.full)
         self.sitting("FirstSitting")
         port = self.server.port
-        self.server.stop()
+        # Killed, not stopped: what the first sitting was told is written must be there all the same.
+        self.server.stop(signal.SIGKILL)
 
         player = self.saved_value("playerId")
         with open(os.path.join(self.install, "expected.txt")) as file:
