@@ -116,20 +116,23 @@ public partial class ParticleLayer : MonoBehaviour
             TakeNode(node);
             ++launched;
             emitter.PlaceNode(node);
-            LaunchNode(node, speedRandom ? Random.Range(speedLow, speedHigh) : speed);
+            LaunchNode(node, speedRandom);
         }
     }
 
-    void LaunchNode(ParticleNode node, float launchSpeed)
+    // The start values in the order they are drawn: life, direction, speed, rotation, width and height factors.
+    void LaunchNode(ParticleNode node, bool randomSpeed)
     {
         float life = endlessLife ? -1f : Random.Range(lifeLow, lifeHigh);
         Vector3 launchDirection = emitter.PickDirection(node).normalized;
+        float launchSpeed = randomSpeed ? Random.Range(speedLow, speedHigh) : speed;
         int rotation = Random.Range(rotationLow, rotationHigh);
         float scaleX = Random.Range(scaleXLow, scaleXHigh);
         float scaleY = Random.Range(scaleYLow, scaleYHigh);
         node.Launch(launchDirection, launchSpeed, life, rotation, scaleX, scaleY, startColor, nodeUvOrigin, nodeUvSize);
     }
 
+    // One node at a given place, always at the plain `speed`.
     public ParticleNode EmitOneAt(Vector3 position)
     {
         if (!isBuilt)
@@ -141,12 +144,7 @@ public partial class ParticleLayer : MonoBehaviour
                 continue;
             TakeNode(node);
             node.PlaceAt(position);
-            float life = endlessLife ? -1f : Random.Range(lifeLow, lifeHigh);
-            Vector3 launchDirection = emitter.PickDirection(node).normalized;
-            int rotation = Random.Range(rotationLow, rotationHigh);
-            float scaleX = Random.Range(scaleXLow, scaleXHigh);
-            float scaleY = Random.Range(scaleYLow, scaleYHigh);
-            node.Launch(launchDirection, speed, life, rotation, scaleX, scaleY, startColor, nodeUvOrigin, nodeUvSize);
+            LaunchNode(node, false);
             return node;
         }
         return null;

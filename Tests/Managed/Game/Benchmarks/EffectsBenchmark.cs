@@ -5,7 +5,8 @@ namespace Game.Benchmarks
 {
 // The scene of the effects benchmark: a camera and one effect of 2,000 endless nodes that all start in its first
 // frame, as a busy play screen has them: camera-facing quads that spin and change colour, cones that grow and meshes
-// that drift, all over one material. Every node rewrites its vertices every frame.
+// that drift, all over one material. At the default refresh rate and frames of a 60th of a second every node
+// rewrites its vertices every frame.
 public static class EffectsBenchmark
 {
     public const int kBillboards = 1000;
@@ -66,7 +67,6 @@ public static class EffectsBenchmark
         layer.renderKind = renderKind;
         layer.maxNodes = nodes;
         layer.nodesPerSecond = 1e7f;
-        layer.refreshRate = 1000f;
         layer.emitterShape = NodeEmitter.kSphere;
         layer.shapeRadius = 4f;
         return layer;

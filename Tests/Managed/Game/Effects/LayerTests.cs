@@ -189,5 +189,59 @@ public class LayerTests
         meshless.UpdateLayer(0.1f);
         Assert.AreEqual(3, TestLayers.Complaints().Length, string.Join("\n", TestLayers.Complaints()));
     }
+
+    [Test]
+    public void AGivenCameraLastsOnlyUntilTheLayerSearchesForItsOwn()
+    {
+        ParticleLayer layer = TestLayers.Build(2, l => l.renderKind = ParticleLayer.kBillboardQuad);
+        EffectComponent effect = layer.owner;
+        var eye = new GameObject("Eye").AddComponent<Camera>();
+        effect.SetCamera(eye);
+        Assert.AreSame(eye, TestLayers.Node(layer, 1).billboard.viewer, "idle nodes too");
+        Assert.IsNull(layer.layerCamera, "the layer's own is not set");
+        eye.gameObject.SetActive(false);
+        layer.UpdateLayer(0.1f);
+        Assert.IsNull(TestLayers.Node(layer, 1).billboard.viewer, "no camera found: the search hands out none");
+        eye.gameObject.SetActive(true);
+        layer.UpdateLayer(0.1f);
+        Assert.AreSame(eye, layer.layerCamera);
+        Assert.AreSame(eye, TestLayers.Node(layer, 1).billboard.viewer);
+    }
+
+    [Test]
+    public void TheEffectPassesSettingsToItsLayersOrToTheLayersOfOneName()
+    {
+        EffectComponent effect;
+        ParticleLayer first = EffectStage.NewLayer("Pair", TestLayers.PlainMaterial("Plain"), out effect);
+        first.renderKind = ParticleLayer.kConeFan;
+        first.collisionEnabled = true;
+        first.pullEnabled = true;
+        first.pullMode = (int)PullMode.TowardTarget;
+        var other = new GameObject("Other");
+        other.transform.parent = effect.transform;
+        ParticleLayer second = other.AddComponent<ParticleLayer>();
+        second.material = first.material;
+        second.renderKind = ParticleLayer.kConeFan;
+        effect.Initialize();
+        var target = new GameObject("Target").transform;
+
+        effect.SetDirection(new Vector3(1f, 0f, 0f));
+        effect.SetEmitterOffset(new Vector3(0f, 2f, 0f));
+        Assert.AreEqual(new Vector3(1f, 0f, 0f), second.direction);
+        Assert.AreEqual(new Vector3(0f, 2f, 0f), first.emitterOffset);
+        effect.SetNodeScaleOf(3f, 4f, "Other");
+        Assert.AreEqual(new Vector2(3f, 4f), TestLayers.Node(second, 0).scale);
+        Assert.AreEqual(new Vector2(1f, 1f), TestLayers.Node(first, 0).scale);
+        effect.SetCollisionTargetOf(target, "Other");
+        Assert.IsNull(first.collisionTarget, "another name");
+        effect.SetCollisionTarget(target);
+        Assert.AreSame(target, first.collisionTarget);
+        Assert.IsNull(second.collisionTarget, "only layers that collide");
+        effect.SetPullTargetOf(target, first.name);
+        Assert.AreSame(target, ((PullModifier)TestLayers.Node(first, 0).Modifiers[0]).target);
+        effect.SetAnchor(target);
+        Assert.AreSame(target, second.anchor);
+        Assert.AreSame(target, TestLayers.Node(first, 0).anchor);
+    }
 }
 }

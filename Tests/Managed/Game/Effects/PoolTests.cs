@@ -89,5 +89,30 @@ public class PoolTests
         emitted = pool.EmitFrom("Spark", new Vector3(1f, 1f, 1f));
         Assert.AreEqual(new Vector3(1f, 1f, 1f), emitted.localPosition);
     }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnEffectThatFinishesIsFreeAgainAndPlaysOnTheNextSpawn()
+    {
+        EffectPool pool = NewPool(Vector3.zero);
+        EffectComponent template = pool.effects["Spark"][0];
+        template.effectDuration = 2.5f * Play.frameSeconds;
+        EffectComponent first = pool.Spawn("Spark");
+        Assert.AreSame(template, first);
+        int frames = 0;
+        while (EffectComponent.IsObjectActive(first.gameObject) && frames < 10)
+        {
+            yield return new WaitForEndOfFrame();
+            ++frames;
+        }
+        Assert.Less(frames, 10, "it finished by itself");
+        Assert.AreEqual(1, pool.CountIdle("Spark"));
+        Assert.AreEqual(1, first.layers[0].idleCount, "its node went back");
+        EffectComponent again = pool.Spawn("Spark");
+        Assert.AreSame(first, again, "the same copy, no clone");
+        Assert.AreEqual(1, pool.effects["Spark"].Count);
+        yield return null;
+        yield return null;
+        Assert.IsNotNull(again.layers[0].activeNodes[0], "playing again");
+    }
 }
 }
