@@ -307,6 +307,45 @@ class WindowTests(unittest.TestCase):
             self.assertIn("0:Canceled", after[0], after[:3])
             self.assertEqual(after[-1][3:5], ["horizontal=0", "touches=0"], after[-1])
 
+    @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+    def test_the_right_and_middle_buttons_the_wheel_control_and_alt_reach_the_scripts(self):
+        with tempfile.TemporaryDirectory() as home:
+            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
+            try:
+                window = self.find_window()
+                time.sleep(2)
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("mousemove", "--window", window, "150", "200")
+                self.xdotool("keydown", "Control_L", "keydown", "Alt_L")
+                self.xdotool("mousedown", "2")
+                time.sleep(0.3)
+                self.xdotool("mousemove_relative", "--", "0", "-40")
+                time.sleep(0.3)
+                self.xdotool("mouseup", "2", "mousedown", "3")
+                time.sleep(0.3)
+                self.xdotool("mouseup", "3", "keyup", "Alt_L", "keyup", "Control_L")
+                time.sleep(0.3)
+                self.xdotool("click", "4")
+                time.sleep(0.5)
+                self.close_window(window)
+                log, _ = game.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                log, _ = game.communicate()
+                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
+            finally:
+                game.kill()
+            self.assertEqual(game.returncode, 0, log)
+            mouse = [dict(word.split("=") for word in line.split()[2:]) for line in log.splitlines()
+                     if line.startswith("probe mouse")]
+            self.assertTrue(any(m["middle"] == "True" and m["control"] == "True" and m["alt"] == "True" for m in mouse),
+                            mouse)
+            self.assertTrue(any(m["middle"] == "True" and m["moved"] == "True" for m in mouse), mouse)
+            self.assertTrue(any(m["right"] == "True" and m["middle"] == "False" for m in mouse), mouse)
+            self.assertTrue(any(float(m["wheel"]) > 0 for m in mouse), "the wheel turned away from the user")
+            self.assertTrue(all(int(m["x"]) > 0 for m in mouse), "the pointer's position is the mouse's")
+            self.assertEqual(["False"] * 4, [mouse[-1][k] for k in ("right", "middle", "control", "alt")])
+
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class ScriptedGameTests(unittest.TestCase):
