@@ -68,4 +68,23 @@ public static class UIKitLiterals
     public const string kNothingToTintWarning = " has no widget, renderer or light to tint";
     public const string kSnapNeedsScrollerWarning = " needs a ";
     public const string kSnapNeedsScrollerWarningEnd = " on its object or above it";
+    // Input: the messages the event camera sends by name, its axes, and what it logs.
+    public const string kHoverMessage = "OnWidgetHover";
+    public const string kPressMessage = "OnWidgetPress";
+    public const string kSelectMessage = "OnWidgetSelect";
+    public const string kClickMessage = "OnWidgetClick";
+    public const string kDoubleClickMessage = "OnWidgetDoubleClick";
+    public const string kDragMessage = "OnWidgetDrag";
+    public const string kDropMessage = "OnWidgetDrop";
+    public const string kInputMessage = "OnWidgetInput";
+    public const string kScrollMessage = "OnWidgetScroll";
+    public const string kKeyMessage = "OnWidgetKey";
+    public const string kTooltipMessage = "OnWidgetTooltip";
+    public const string kSliderChangeMessage = "OnWidgetSliderChange";
+    public const string kWheelAxisName = "Mouse ScrollWheel";
+    public const string kVerticalAxisName = "Vertical";
+    public const string kHorizontalAxisName = "Horizontal";
+    // Typed text ending in this asks the input field to remove its last character.
+    public const string kDeleteMarker = "\b";
+    public const string kNoEventCameraForSelection = "No event camera draws the selected object's layer; event cameras: ";
 }
