@@ -134,9 +134,7 @@ public class ToggleTests
     [PlayTest(MaxFrames = 8)]
     public IEnumerator StoredChoicesComeBackOnEnable()
     {
-        string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "widgets-stored-" + System.Guid.NewGuid().ToString("N"));
-        System.IO.Directory.CreateDirectory(folder);
-        Device.OpenPreferences(System.IO.Path.Combine(folder, "preferences.txt"));
+        TestPreferences preferences = TestPreferences.Open();
         string soundKey = UIKitLiterals.kStoredChoicePrefix + "Sound";
         PlayerPrefs.DeleteKey(soundKey);
         PlayerPrefs.SetString("group choice", "g2");
@@ -179,8 +177,7 @@ public class ToggleTests
         Assert.AreEqual("g2", PlayerPrefs.GetString("group choice"), "a group stores on disable only");
         groupObject.SetActive(false);
         Assert.AreEqual("g1", PlayerPrefs.GetString("group choice"));
-        Device.ClosePreferences();
-        System.IO.Directory.Delete(folder, true);
+        preferences.Close();
     }
 }
 
