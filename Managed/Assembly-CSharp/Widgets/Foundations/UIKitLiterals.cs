@@ -84,7 +84,10 @@ public static class UIKitLiterals
     public const string kWheelAxisName = "Mouse ScrollWheel";
     public const string kVerticalAxisName = "Vertical";
     public const string kHorizontalAxisName = "Horizontal";
-    // Typed text ending in this asks the input field to remove its last character.
+    public const string kDebugOverlayName = "_UIDebugOverlay";
+    public const string kPixelCameraUnderRootWarning =
+        "A pixel camera under a screen root is switched off: the root scales the interface";
+    // A character of typed text that asks the input field to remove its last character.
     public const string kDeleteMarker = "\b";
     public const string kNoEventCameraForSelection = "No event camera draws the selected object's layer; event cameras: ";
 }

@@ -48,5 +48,174 @@ public class EventCameraTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(12f, 3f), "drawn where it was touched");
     }
+    // Two buttons side by side, A over x -12..0 and B over 0..12; a drag starts past 10 pixels. Each case presses
+    // at one point, moves in one frame and releases in the next.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator APressMovedAndReleasedClicksDragsOrDrops()
+    {
+        scene.events.touchDragStartDistance = 10f;
+        scene.AddButton("A", new Vector2(-6f, 0f), new Vector2(12f, 12f), Color.red, 0);
+        scene.AddButton("B", new Vector2(6f, 0f), new Vector2(12f, 12f), Color.green, 0);
+        var cases = new[] {
+            new { from = -9f, to = -3f, heard = "A:Press(True) A:Press(False) A:Select(True) A:Click",
+                  why = "a short move on the button clicks without a drag" },
+            new { from = -11f, to = -1f + 0.5f, heard = "A:Press(True) A:Drag(10.5,0) A:Press(False) A:Select(True) A:Click",
+                  why = "past the start distance it drags, the first step with the whole move, and still clicks" },
+            new { from = -2f, to = 3f, heard = "A:Press(True) A:Press(False) A:Select(True) A:Click",
+                  why = "released over B after a short move, A clicks" },
+            new { from = -10f, to = 10f, heard = "A:Press(True) A:Drag(20,0) A:Press(False) B:Drop(A)",
+                  why = "released over B after a drag, B gets A dropped on it and nothing clicks" },
+        };
+        foreach (var one in cases)
+        {
+            UICamera.selectedObject = null;
+            MessageLog.heard.Clear();
+            EventStage.Touch(2, TouchPhase.Began, one.from, 0f);
+            yield return null;
+            EventStage.Move(2, one.from, 0f, one.to, 0f);
+            yield return null;
+            EventStage.Touch(2, TouchPhase.Ended, one.to, 0f);
+            yield return null;
+            Assert.AreEqual(one.heard, string.Join(" ", MessageLog.heard.ToArray()), one.why);
+            Assert.AreEqual(0, UICamera.touchPointers.Count, "the record goes with its touch");
+        }
+    }
+
+    // A drag receiver that suppresses the click keeps the release from clicking, while the object is still selected.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator ADragReceiverCanCancelTheClick()
+    {
+        scene.events.touchDragStartDistance = 4f;
+        TestQuad knob = scene.AddButton("Knob", Vector2.zero, new Vector2(20f, 20f), Color.red, 0);
+        knob.gameObject.AddComponent<ClickSuppressor>();
+        EventStage.Touch(1, TouchPhase.Began, -5f, 0f);
+        yield return null;
+        EventStage.Move(1, -5f, 0f, 5f, 0f);
+        yield return null;
+        Assert.AreEqual(1, UICamera.draggingPointerCount);
+        EventStage.Touch(1, TouchPhase.Ended, 5f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Knob:Press(True)", "Knob:Drag(10,0)", "Knob:Press(False)", "Knob:Select(True)" },
+                                  MessageLog.heard);
+    }
+
+    // Touch boxes a quarter of a layout unit apart in depth (under a thousandth of a world unit here): the nearer,
+    // higher one wins; a part of a button outside its panel's clip area is not touchable, and the touch goes through
+    // to what lies below; a button wholly clipped is neither drawn nor touched.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TheNearestHitInsideItsClipAreaWins()
+    {
+        scene.AddButton("Low", new Vector2(0f, 0f), new Vector2(40f, 40f), Color.blue, 1);
+        var clipped = new GameObject("List");
+        clipped.transform.parent = scene.stage.root.transform;
+        clipped.transform.localScale = Vector3.one;
+        // In front, so that its batch draws over the root panel's.
+        clipped.transform.localPosition = new Vector3(0f, 0f, -1f);
+        UIPanelClip list = clipped.AddComponent<UIPanelClip>();
+        list.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        list.clipRect = new Vector4(0f, 0f, 20f, 20f);
+        scene.AddButton("Across", new Vector2(10f, 0f), new Vector2(12f, 8f), Color.red, 2, clipped.transform);
+        scene.AddButton("Hidden", new Vector2(0f, 17f), new Vector2(6f, 6f), Color.green, 2, clipped.transform);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("events-clip");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(7f, 0f), "the visible half");
+        WidgetStage.AssertColor(new Color32(0, 0, 255, 255), scene.stage.At(13f, 0f), "the clipped half");
+        WidgetStage.AssertColor(new Color32(0, 0, 255, 255), scene.stage.At(0f, 17f), "the clipped button");
+
+        var taps = new[] { new Vector2(7f, 0f), new Vector2(13f, 0f), new Vector2(0f, 17f), new Vector2(-15f, -15f) };
+        var heard = new[] { "Across", "Low", "Low", "Low" };
+        for (int i = 0; i < taps.Length; ++i)
+        {
+            MessageLog.heard.Clear();
+            EventStage.Touch(1, TouchPhase.Began, taps[i].x, taps[i].y);
+            yield return null;
+            Assert.AreEqual(heard[i] + ":Press(True)", MessageLog.heard[0], "tap " + taps[i]);
+            Assert.AreEqual(heard[i], UICamera.lastRayHit.collider.name);
+            EventStage.Touch(1, TouchPhase.Ended, taps[i].x, taps[i].y);
+            yield return null;
+        }
+    }
+
+    // A touch on nothing clears the last hit, goes to the background receiver and still clears the selection.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ATouchOnNothingGoesToTheBackgroundReceiver()
+    {
+        TestQuad button = scene.AddButton("Button", new Vector2(-20f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        var background = new GameObject("Background");
+        background.AddComponent<MessageLog>();
+        EventStage.Touch(1, TouchPhase.Began, -20f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, -20f, 0f);
+        yield return null;
+        Assert.AreSame(button.gameObject, UICamera.selectedObject);
+        MessageLog.heard.Clear();
+
+        UICamera.backgroundReceiver = background;
+        EventStage.Touch(1, TouchPhase.Began, 20f, 20f);
+        yield return null;
+        Assert.IsNull(UICamera.lastRayHit.collider, "a missed ray keeps no old hit");
+        Assert.AreSame(background, UICamera.pointerHitObject);
+        CollectionAssert.AreEqual(new[] { "Background:Press(True)", "Button:Select(False)" }, MessageLog.heard);
+        EventStage.Touch(1, TouchPhase.Ended, 20f, 20f);
+        yield return null;
+    }
+
+    // Every message also reaches the all-events receiver, once when it is the target itself; a receiver that runs
+    // after the selection changed in the same pass still sees the pass's event camera.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheAllEventsReceiverHearsEverythingOnce()
+    {
+        TestQuad first = scene.AddButton("First", new Vector2(-15f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        TestQuad second = scene.AddButton("Second", new Vector2(15f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        second.gameObject.AddComponent<CameraWitness>();
+        UICamera.selectedObject = first.gameObject;
+        UICamera.allEventsReceiver = first.gameObject;
+        MessageLog.heard.Clear();
+        EventStage.Touch(1, TouchPhase.Began, 15f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 15f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] {
+            "Second:Press(True)", "First:Press(True)", "First:Select(False)", "Second:Press(False)",
+            "First:Press(False)", "Second:Select(True)", "First:Select(True)", "Second:Click", "First:Click"
+        }, MessageLog.heard);
+        Assert.AreSame(scene.events, CameraWitness.seenOnClick, "the pass's event camera after the selection moved");
+    }
+
+    // With multi-touch off only the first touch counts, as pointer 1.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator WithoutMultiTouchOnlyTheFirstFingerCounts()
+    {
+        scene.events.acceptMultiTouch = false;
+        scene.AddButton("Left", new Vector2(-15f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        scene.AddButton("Right", new Vector2(15f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        EventStage.Touch(7, TouchPhase.Began, -15f, 0f);
+        EventStage.Touch(9, TouchPhase.Began, 15f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Left:Press(True)" }, MessageLog.heard);
+        CollectionAssert.AreEqual(new[] { 1 }, new System.Collections.Generic.List<int>(UICamera.touchPointers.Keys));
+        EventStage.Touch(7, TouchPhase.Ended, -15f, 0f);
+        EventStage.Touch(9, TouchPhase.Ended, 15f, 0f);
+        yield return null;
+    }
+}
+
+public class ClickSuppressor : MonoBehaviour
+{
+    void OnWidgetDrag(Vector2 delta)
+    {
+        UICamera.activePointer.clickMode = UIClickMode.Suppressed;
+    }
+}
+
+// Notes which event camera a click is delivered through.
+public class CameraWitness : MonoBehaviour
+{
+    public static UICamera seenOnClick;
+
+    void OnWidgetClick()
+    {
+        seenOnClick = UICamera.activeEventCamera;
+    }
 }
 }
