@@ -84,6 +84,9 @@ public static class UIKitLiterals
     public const string kWheelAxisName = "Mouse ScrollWheel";
     public const string kVerticalAxisName = "Vertical";
     public const string kHorizontalAxisName = "Horizontal";
+    public const string kSliderWithoutAreaWarning = "A slider with neither a fill nor a box collider has no area";
+    public const string kSliderKnobFillWarning =
+        "A slider's knob follows only a fill that grows sideways or upwards; it stays where it is";
     public const string kDebugOverlayName = "_UIDebugOverlay";
     public const string kPixelCameraUnderRootWarning =
         "A pixel camera under a screen root is switched off: the root scales the interface";
