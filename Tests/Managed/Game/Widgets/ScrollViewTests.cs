@@ -19,6 +19,7 @@ public class ScrollViewTests
     UIPanelClip list;
     UIMomentumScroller scroller;
     Transform content;
+    UIImageAtlas atlas;
     int settled;
 
     [SetUp]
@@ -26,6 +27,7 @@ public class ScrollViewTests
     {
         scene = EventStage.Open();
         scene.events.touchDragStartDistance = 2f;
+        atlas = SpritePage.Make();
         var listObject = new GameObject("List");
         listObject.transform.parent = scene.stage.root.transform;
         listObject.transform.localPosition = Vector3.zero;
@@ -54,6 +56,7 @@ public class ScrollViewTests
     [TearDown]
     public void Close()
     {
+        SpritePage.Destroy(atlas);
         scene.Close();
     }
 
@@ -216,6 +219,86 @@ public class ScrollViewTests
         Assert.AreEqual(14f * (index - 1), offset, 0.05f, "the chosen item in the centre");
         Assert.GreaterOrEqual(index, 2, "9 units of drag and the flick's lead pass item 2's half way");
         AssertWindowStays();
+    }
+    UIScrollBar AddVerticalBar()
+    {
+        var holder = new GameObject("Bar");
+        holder.transform.parent = scene.stage.root.transform;
+        holder.transform.localPosition = new Vector3(26f, 20f, 0f);
+        holder.transform.localScale = Vector3.one;
+        UIScrollBar bar = holder.AddComponent<UIScrollBar>();
+        bar.orientation = UIBarAxis.Vertical;
+        bar.trackSprite = AddBarSprite(holder.transform, "Track", new Vector2(6f, 40f), new Color(0.5f, 0.5f, 0.5f, 1f), 0);
+        bar.handleSprite = AddBarSprite(holder.transform, "Handle", new Vector2(6f, 8f), Color.white, 1);
+        return bar;
+    }
+
+    UISpriteWidget AddBarSprite(Transform parent, string name, Vector2 size, Color color, int depth)
+    {
+        var holder = new GameObject(name);
+        holder.transform.parent = parent;
+        holder.transform.localPosition = Vector3.zero;
+        holder.transform.localScale = new Vector3(size.x, size.y, 1f);
+        UISpriteWidget sprite = holder.AddComponent<UINineSliceSprite>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        sprite.color = color;
+        sprite.depth = depth;
+        return sprite;
+    }
+
+    // The bar's handle is the window's share of the contents and sits at the top; a drag moves it down, and moving
+    // the bar to its end moves the contents to theirs. Bars shown only while dragging fade out when idle and in
+    // again under a finger.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheBarFollowsTheListAndTheListTheBar()
+    {
+        UIScrollBar bar = AddVerticalBar();
+        scroller.verticalBar = bar;
+        yield return null;
+        Assert.AreEqual(1f - 42f / 82f, bar.handleFraction, 1e-4f, "40 of 82 units, with the 42 below the window");
+        Assert.AreEqual(0f, bar.scrollPosition, 1e-4f);
+        Assert.AreEqual(1f, bar.alpha, "the contents exceed the window");
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-bar-top");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, 18f), "the handle at the top");
+        WidgetStage.AssertColor(new Color32(127, 127, 127, 255), scene.stage.At(26f, -18f), "the track below it");
+
+        foreach (object frame in Drag(0f, 0f, 14f, 2f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 14f);
+        yield return null;
+        scroller.currentMomentum = Vector3.zero;
+        yield return null;
+        Assert.AreEqual(1f - 28f / 42f, bar.scrollPosition, 0.01f, "28 of the 42 hidden units below");
+
+        bar.scrollPosition = 1f;
+        Assert.AreEqual(42f, offset, 1e-3f, "the bar's end is the list's end");
+        AssertWindowStays();
+        Assert.AreEqual(1f, bar.scrollPosition, "the list's own update did not move the bar back");
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-bar-end");
+        WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, -18f), "the handle at the bottom");
+
+        scroller.barVisibility = UIMomentumScroller.BarVisibility.WhenDragging;
+        for (int i = 0; i < 30; ++i)
+            yield return null;
+        Assert.AreEqual(0f, bar.alpha, "faded out in about a third of a second");
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Move(1, 0f, 0f, 0f, -4f);
+        yield return null;
+        // A frame's fading comes in its late update, after the test has resumed.
+        EventStage.Move(1, 0f, -4f, 0f, -6f);
+        yield return null;
+        float shown = bar.alpha;
+        EventStage.Move(1, 0f, -6f, 0f, -8f);
+        yield return null;
+        Assert.Greater(shown, 0f, "fading in under the finger");
+        Assert.Greater(bar.alpha, shown);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, -8f);
     }
 }
 }
