@@ -200,6 +200,100 @@ public class EventCameraTests
     }
 }
 
+// Over the stage camera with the event camera, a second camera of higher depth draws only layer 8: a touch hits its
+// button first; picking lists the widgets under a point, topmost first, only for layers that an event camera draws.
+public class EventCameraLayerTests
+{
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TheHigherEventCameraIsAskedFirst()
+    {
+        var overlayEye = (GameObject)Object.Instantiate(Resources.Load("Widgets/UpperEye"));
+        overlayEye.transform.position = scene.stage.camera.transform.position;
+        Camera overlay = overlayEye.camera;
+        overlay.orthographic = true;
+        overlay.orthographicSize = 1f;
+        Assert.AreEqual(5f, overlay.depth);
+        OffscreenDevice.SetTargetTexture(overlay, scene.stage.target);
+        overlay.clearFlags = CameraClearFlags.Depth;
+        UICamera upper = overlayEye.AddComponent<UICamera>();
+        yield return null;
+        Assert.AreSame(upper, UICamera.eventCameras[0], "sorted by depth on start");
+        Assert.AreSame(upper, UICamera.inputOwner);
+        Assert.AreSame(upper, UICamera.FindForLayer(0), "it draws every layer too");
+
+        scene.AddButton("Below", Vector2.zero, new Vector2(20f, 20f), Color.red, 5);
+        scene.AddButton("Above", Vector2.zero, new Vector2(20f, 20f), Color.green, 0);
+        upper.hitLayers = 1 << 8;
+        GameObject above = GameObject.Find("Above");
+        above.layer = 8;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.AreEqual("Above:Press(True)", MessageLog.heard[0], "through the upper camera, whatever the depth");
+        Assert.AreSame(overlay, UICamera.activeCamera);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+
+        upper.enabled = false;
+        Assert.AreSame(scene.events, UICamera.inputOwner, "a disabled camera cannot own input");
+        MessageLog.heard.Clear();
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.AreEqual("Below:Press(True)", MessageLog.heard[0], "the nearer of the two through the stage camera");
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator PickingListsTheWidgetsUnderAPointTopmostFirst()
+    {
+        scene.stage.AddQuad("Wide", scene.material, Vector2.zero, new Vector2(30f, 10f), Color.red, 1);
+        scene.stage.AddQuad("Top", scene.material, new Vector2(5f, 0f), new Vector2(6f, 6f), Color.green, 4);
+        scene.stage.AddQuad("Away", scene.material, new Vector2(-20f, 20f), new Vector2(4f, 4f), Color.blue, 9);
+        yield return null;
+        UIKitList<UIWidget> picked = UIWidget.PickAll(scene.stage.root.gameObject, new Vector2(37f, 32f));
+        Assert.AreEqual(2, picked.count);
+        Assert.AreEqual("Top", picked[0].name);
+        Assert.AreEqual("Wide", picked[1].name);
+        Assert.AreEqual(1, UIWidget.PickAll(scene.stage.root.gameObject, new Vector2(24f, 32f)).count);
+
+        Object.DestroyImmediate(scene.events);
+        Assert.AreEqual(0, UIWidget.PickAll(scene.stage.root.gameObject, new Vector2(37f, 32f)).count,
+                        "no event camera for the layer");
+    }
+
+    // With the press not staying on its target, a finger moved onto another object hands the press over.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator APressCanFollowTheFingerOntoAnotherObject()
+    {
+        scene.events.pressStaysOnTarget = false;
+        scene.AddButton("Key1", new Vector2(-10f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        scene.AddButton("Key2", new Vector2(10f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        EventStage.Touch(1, TouchPhase.Began, -10f, 0f);
+        yield return null;
+        EventStage.Move(1, -10f, 0f, 10f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 10f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Key1:Press(True)", "Key1:Press(False)", "Key2:Press(True)", "Key2:Press(False)",
+                                          "Key2:Select(True)", "Key2:Click" }, MessageLog.heard,
+                                  "a short move: the new holder of the press clicks");
+    }
+}
+
 public class ClickSuppressor : MonoBehaviour
 {
     void OnWidgetDrag(Vector2 delta)
