@@ -191,6 +191,57 @@ public class UIClickLoadsScene : MonoBehaviour
     }
 }
 
+// Lets a text field add lines to a text log: Return selects the field, a submitted text goes into the log (without
+// colour tags) and empties the field.
+public class UITextLogInput : MonoBehaviour
+{
+    const int kSampleLines = 30;
+    const string kEvenSample = "[FFFF00]A sample line";
+    const string kOddSample = "[00FFFF]Another sample line";
+    const string kSampleNumber = " number ";
+    const string kSampleEnd = "[-]";
+
+    public UITextLog textLog;
+    public bool fillWithSampleLines;
+
+    UITextInput input;
+    bool ignoreNextReturn;
+
+    protected virtual void Start()
+    {
+        input = GetComponent<UITextInput>();
+        if (!fillWithSampleLines || textLog == null)
+            return;
+        for (int i = 0; i < kSampleLines; ++i)
+            textLog.Add((i % 2 == 0 ? kEvenSample : kOddSample) + kSampleNumber + i + kSampleEnd);
+    }
+
+    protected virtual void Update()
+    {
+        if (!Input.GetKeyUp(KeyCode.Return))
+            return;
+        if (!ignoreNextReturn && input != null && !input.selected)
+            input.selected = true;
+        ignoreNextReturn = false;
+    }
+
+    // The Return that submitted must not select the field again.
+    protected virtual void OnWidgetSubmit()
+    {
+        if (textLog != null && input != null)
+        {
+            string text = UIKitTools.StripColorTags(input.text);
+            if (!string.IsNullOrEmpty(text))
+            {
+                textLog.Add(text);
+                input.text = "";
+                input.selected = false;
+            }
+        }
+        ignoreNextReturn = true;
+    }
+}
+
 // Shows an image downloaded from an address on the texture widget of its object. A failed download leaves the
 // widget as it was.
 public class UIWebTextureLoader : MonoBehaviour

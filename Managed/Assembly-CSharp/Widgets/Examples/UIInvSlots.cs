@@ -137,6 +137,11 @@ public abstract class UIInvSlot : MonoBehaviour
             text.Append(kDescriptionLead).Append(t.description);
         return text.ToString();
     }
+
+    protected virtual void OnWidgetTooltip(bool show)
+    {
+        UITooltipWindow.ShowText(TooltipText(show ? shownItem : null));
+    }
 }
 
 // A slot of an outfit, for one slot kind.

@@ -53,6 +53,7 @@ public class ChoiceMenuTests
     public void Close()
     {
         SpritePage.Destroy(atlas);
+        TestFonts.Destroy(font);
         scene.Close();
     }
 

@@ -80,8 +80,8 @@ public class ExampleTests
         for (int i = 0; i < 3; ++i)
             yield return null;
         Assert.AreEqual(0.025f, Time.deltaTime, 1e-6f, "the test's frame");
-        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), scene.stage.root.transform,
-                                                new Vector2(-30f, 30f), "Hi. Yo");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), "Hi. Yo");
         UILetterReveal reveal = label.gameObject.AddComponent<UILetterReveal>();
         reveal.lettersPerSecond = 50;
         var lengths = new System.Collections.Generic.List<int>();
@@ -92,6 +92,7 @@ public class ExampleTests
         }
         CollectionAssert.AreEqual(new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 }, lengths);
         Assert.IsTrue(reveal == null, "gone after the last letter");
+        TestFonts.Destroy(font);
     }
 
     // A colour's name from a choice menu colours the widget; an unknown name changes nothing. The shader level
@@ -177,6 +178,9 @@ public class ExampleTests
         good.AddComponent<UIWebTextureLoader>().address = root + "/red.png";
         var bad = new GameObject("Bad");
         bad.SetActive(false);
+        bad.transform.parent = scene.stage.root.transform;
+        bad.transform.localPosition = new Vector3(20f, 20f, 0f);
+        bad.transform.localScale = new Vector3(4f, 4f, 1f);
         UITextureWidget kept = bad.AddComponent<UITextureWidget>();
         Material before = scene.material;
         kept.material = before;
@@ -195,6 +199,34 @@ public class ExampleTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-10f, 0f), "the red image");
         WebServer.Stop();
+    }
+    // Return selects the field; a submitted text goes into the log without its colour tags and empties the field;
+    // the Return that submitted does not select it again. Sample lines fill the log at start.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ALogInputAddsSubmittedLines()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var logObject = new GameObject("Log");
+        UITextLog log = logObject.AddComponent<UITextLog>();
+        log.label = TestFonts.AddLabel(font, logObject.transform, Vector2.zero, "");
+        var fieldObject = new GameObject("Field");
+        TestFonts.AddLabel(font, fieldObject.transform, Vector2.zero, "");
+        UITextInput field = fieldObject.AddComponent<UITextInput>();
+        UITextLogInput logInput = fieldObject.AddComponent<UITextLogInput>();
+        logInput.textLog = log;
+        logInput.fillWithSampleLines = true;
+        Device.SetKey((int)KeyCode.Return, true);
+        Device.SetKey((int)KeyCode.Return, false);
+        yield return null;
+        Assert.AreEqual(30, log.paragraphs.Count);
+        Assert.IsTrue(field.selected, "Return selected the field");
+
+        field.AppendTyped("[FF0000]Hello[-]");
+        field.AppendTyped("\r");
+        Assert.AreEqual("Hello", log.paragraphs[log.paragraphs.Count - 1].text);
+        Assert.AreEqual("", field.text);
+        Assert.IsFalse(field.selected);
+        TestFonts.Destroy(font);
     }
 }
 }

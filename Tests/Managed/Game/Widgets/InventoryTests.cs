@@ -184,6 +184,16 @@ public class InventoryTests
         Assert.AreSame(epic, bag.GetItem(1));
         yield return null;
         Assert.AreEqual(Color.white, full.color, "an empty slot is white");
+
+        var tipObject = new GameObject("Tooltip");
+        UITooltipWindow tip = tipObject.AddComponent<UITooltipWindow>();
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        tip.tooltipLabel = TestFonts.AddLabel(font, tipObject.transform, Vector2.zero, "");
+        yield return null;
+        empty.SendMessage("OnWidgetTooltip", true);
+        StringAssert.Contains("Epic Sword", tip.tooltipLabel.text, "the tooltip of the item shown");
+        Object.DestroyImmediate(tipObject);
+        TestFonts.Destroy(font);
     }
 }
 }

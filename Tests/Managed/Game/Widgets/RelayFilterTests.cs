@@ -13,7 +13,8 @@ public class RelayFilterTests
     static string TypeInto(UITextEntryFilter.Rule rule, string typed, bool filterEnabled)
     {
         var holder = new GameObject("Field");
-        TestFonts.AddLabel(TestFonts.MakeBlockFont(), holder.transform, Vector2.zero, "");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(font, holder.transform, Vector2.zero, "");
         UITextInput input = holder.AddComponent<UITextInput>();
         UITextEntryFilter filter = holder.AddComponent<UITextEntryFilter>();
         filter.rule = rule;
@@ -22,7 +23,8 @@ public class RelayFilterTests
         foreach (char c in typed)
             input.AppendTyped(c.ToString());
         string text = input.text;
-        Object.Destroy(holder);
+        Object.DestroyImmediate(holder);
+        TestFonts.Destroy(font);
         return text;
     }
 
@@ -45,12 +47,14 @@ public class RelayFilterTests
         Assert.AreEqual("x_1", TypeInto(UITextEntryFilter.Rule.WholeNumber, "x_1", false), "disabled: all through");
 
         var started = new GameObject("Started");
-        TestFonts.AddLabel(TestFonts.MakeBlockFont(), started.transform, Vector2.zero, "");
+        UIBitmapFont startedFont = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(startedFont, started.transform, Vector2.zero, "");
         UITextInput field = started.AddComponent<UITextInput>();
         started.AddComponent<UITextEntryFilter>().rule = UITextEntryFilter.Rule.WholeNumber;
         yield return null;
         field.AppendTyped("a7");
         Assert.AreEqual("7", field.text, "the filter installs itself at start");
+        TestFonts.Destroy(startedFont);
     }
 
     // A relay passes the chosen messages on under the same names (submit without its text); one aimed at its own

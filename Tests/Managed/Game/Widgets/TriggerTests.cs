@@ -179,7 +179,8 @@ public class TriggerTests
         TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
         button.gameObject.AddComponent<UIKeyPressRelay>().relayKey = KeyCode.A;
         var field = new GameObject("Field");
-        TestFonts.AddLabel(TestFonts.MakeBlockFont(), field.transform, Vector2.zero, "");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(font, field.transform, Vector2.zero, "");
         field.AddComponent<UITextInput>();
         UICamera.selectedObject = field;
         UICamera.textInputFocused = true;
@@ -188,6 +189,7 @@ public class TriggerTests
         yield return null;
         Assert.IsTrue(UICamera.textInputFocused);
         CollectionAssert.IsEmpty(MessageLog.heard);
+        TestFonts.Destroy(font);
     }
 
     // Shift+Tab takes the first set of left, up, down, right; arrows take their own neighbour; a click may select.
