@@ -102,5 +102,18 @@ public class DraggableTests
         Assert.AreEqual(0f, lifted.y, "y is locked");
         Assert.AreEqual(lifted, at, "no glide without momentum");
     }
+    // The panel puts a target back inside at once, or reports that it was inside and leaves it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ThePanelConstrainsATarget()
+    {
+        yield return null;
+        UIPanelClip panel = card.transform.parent.GetComponent<UIPanelClip>();
+        card.transform.localPosition = new Vector3(-30f, 2f, 0f);
+        Assert.IsTrue(panel.ConstrainTarget(card.transform, true));
+        Assert.AreEqual(new Vector3(-15f, 2f, 0f), card.transform.localPosition);
+        Assert.IsFalse(panel.ConstrainTarget(card.transform, true));
+        Assert.AreEqual(new Vector3(-15f, 2f, 0f), card.transform.localPosition, "inside: not moved");
+        Assert.IsNull(card.GetComponent<SpringPosition>());
+    }
 }
 }

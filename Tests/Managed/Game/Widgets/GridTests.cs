@@ -63,5 +63,35 @@ public class GridTests
         Assert.AreEqual("20,0,0 10,0,0 0,0,0", Cells(named), "Item1, Item10, Item2: texts, not numbers");
         Assert.IsFalse(named.layoutRequested);
     }
+    // A grid inside a scroll view has the view's bar show the new contents after each layout.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALayoutUpdatesTheScrollViewsBar()
+    {
+        var view = new GameObject("View");
+        UIPanelClip panel = view.AddComponent<UIPanelClip>();
+        panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        panel.clipRect = new Vector4(0f, -50f, 100f, 100f);
+        UIMomentumScroller scroller = view.AddComponent<UIMomentumScroller>();
+        var barObject = new GameObject("Bar");
+        UIScrollBar bar = barObject.AddComponent<UIScrollBar>();
+        scroller.verticalBar = bar;
+        UIGridLayout grid = NewGrid("grid", 0);
+        grid.transform.parent = view.transform;
+        grid.cellStepY = 50f;
+        grid.fillOrder = UIGridLayout.FillOrder.DownColumns;
+        for (int i = 0; i < 4; ++i)
+        {
+            var cell = new GameObject("cell" + i);
+            cell.transform.parent = grid.transform;
+            cell.transform.localScale = new Vector3(50f, 50f, 1f);
+            cell.AddComponent<TestQuad>().pivot = UIWidget.PivotPoint.PinTop;
+        }
+        yield return null;
+        Assert.AreEqual(0.5f, bar.handleFraction, 1e-4f, "the window shows 100 of the 200 units laid out");
+        grid.transform.GetChild(3).gameObject.SetActive(false);
+        grid.transform.GetChild(2).gameObject.SetActive(false);
+        grid.Reposition();
+        Assert.AreEqual(1f, bar.handleFraction, 1e-4f, "two cells fit");
+    }
 }
 }

@@ -15,6 +15,11 @@ public class TriggerLog : MonoBehaviour
     {
         heard.Add(name + " from " + sender.name);
     }
+
+    void OnAnimationDone()
+    {
+        heard.Add(name + " done");
+    }
 }
 
 // Widget events turned into actions: messages, tween plays, shown objects, key presses and key navigation.
@@ -244,6 +249,41 @@ public class TriggerTests
         Assert.AreEqual("German", table.currentLanguage);
         Object.DestroyImmediate(holder);
         preferences.Close();
+    }
+    // A click plays the clip forwards and clears the button's selection; with the Press trigger a release plays it
+    // backwards, and the finish message goes to the finish target.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AnAnimationTriggerPlaysItsClip()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var moved = new GameObject("Moved");
+        var animation = (Animation)moved.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.1f, 3f));
+        animation.AddClip(clip, "slide");
+        UIAnimationTrigger trigger = button.gameObject.AddComponent<UIAnimationTrigger>();
+        trigger.targetAnimation = animation;
+        trigger.clipName = "slide";
+        trigger.clearSelection = true;
+        trigger.finishTarget = moved;
+        trigger.finishMessage = "OnAnimationDone";
+        moved.AddComponent<TriggerLog>();
+        yield return null;
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        Assert.IsNull(UICamera.selectedObject, "the click took the selection away again");
+        ActiveAnimation player = moved.GetComponent<ActiveAnimation>();
+        Assert.IsNotNull(player);
+        for (int i = 0; i < 20 && player.enabled; ++i)
+            yield return null;
+        Assert.AreEqual(3f, moved.transform.localPosition.x, 1e-4f);
+
+        trigger.trigger = UIPlayTrigger.Press;
+        button.SendMessage("OnWidgetPress", false);
+        for (int i = 0; i < 20 && player.enabled; ++i)
+            yield return null;
+        Assert.AreEqual(0f, moved.transform.localPosition.x, 1e-4f, "the release played it backwards");
+        CollectionAssert.Contains(TriggerLog.heard, "Moved done", "the finish message");
     }
 }
 }
