@@ -183,7 +183,8 @@ public class UIInvBag : MonoBehaviour
 {
     public GameObject slotPrefab;
     public UIWidget background;
-    [SerializeField] List<InvItem> bagContents = new List<InvItem>();
+    // Not stored: loading and cloning would turn its empty entries into items.
+    [System.NonSerialized] List<InvItem> bagContents = new List<InvItem>();
     public int capacity = 8;
     public int rows = 4;
     public int columns = 4;

@@ -300,5 +300,39 @@ public class ScrollViewTests
         Assert.Greater(bar.alpha, shown);
         EventStage.Touch(1, TouchPhase.Ended, 0f, -8f);
     }
+    // With a feathered window, an item across its edge is drawn in part, fading out towards the edge; one wholly
+    // outside is neither drawn nor touched, while one inside is.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TheWindowCutsItsItems()
+    {
+        list.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        list.clipFeather = new Vector2(2f, 2f);
+        yield return null;
+        scroller.MoveRelative(new Vector3(0f, 7f, 0f));
+        AssertWindowStays();
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-window");
+        // Item 0 now spans 15 .. 27 and item 3 -27 .. -15 across the window's edges at 20 and -20; item 4 lies
+        // at -41 .. -29, below the window.
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(0f, 16f), "inside, before the feather");
+        Color32 fading = scene.stage.At(0f, 19f);
+        Assert.Greater(fading.r, 0, "in the feather");
+        Assert.Less(fading.r, 255, "fading");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, 23f), "item 0 beyond the edge");
+        WidgetStage.AssertColor(new Color32(255, 255, 0, 255), scene.stage.At(0f, -16f), "item 3 inside");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, -23f), "item 3 beyond the edge");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, -30f), "item 4 not drawn");
+
+        MessageLog.heard.Clear();
+        EventStage.Touch(1, TouchPhase.Began, 0f, -30f);
+        yield return null;
+        CollectionAssert.IsEmpty(MessageLog.heard, "item 4 is out of the window");
+        EventStage.Touch(1, TouchPhase.Ended, 0f, -30f);
+        EventStage.Touch(2, TouchPhase.Began, 0f, -17f);
+        yield return null;
+        yield return null;
+        CollectionAssert.Contains(MessageLog.heard, "Item3:Press(True)");
+    }
 }
 }

@@ -16,6 +16,17 @@ public class TriggerLog : MonoBehaviour
         heard.Add(name + " from " + sender.name);
     }
 
+    // A receiver that removes the rest of its hierarchy.
+    public bool destroysChildren;
+
+    void OnTriggeredLast(GameObject sender)
+    {
+        if (!destroysChildren)
+            return;
+        for (int i = transform.childCount - 1; i >= 0; --i)
+            Object.DestroyImmediate(transform.GetChild(i).gameObject);
+    }
+
     void OnAnimationDone()
     {
         heard.Add(name + " done");
@@ -66,6 +77,13 @@ public class TriggerTests
         trigger.SendMessage("OnWidgetHover", false);
         CollectionAssert.AreEqual(new[] { "Target from Button", "Target from Button", "Child from Button" },
                                   TriggerLog.heard);
+        target.GetComponent<TriggerLog>().destroysChildren = true;
+        trigger.messageName = "OnTriggeredLast";
+        Play.CaptureLog();
+        trigger.SendMessage("OnWidgetHover", false);
+        Assert.AreEqual(0, target.transform.childCount);
+        CollectionAssert.IsEmpty(Play.LoggedMessages(), "the walk skipped the destroyed child");
+        trigger.messageName = "OnTriggered";
         trigger.trigger = UIMessageTrigger.Event.Click;
         trigger.messageName = "";
         foreach (object frame in ToggleTests.Tap(0f, 0f))
