@@ -4,7 +4,7 @@ using System.Collections.Generic;
 using VeltoEngine;
 
 // Plays the idle clip of an animation and now and then one of its break clips (those whose names start with the
-// idle clip's), never the same break twice in a row.
+// idle clip's), never the same break twice in a row. Clips are known by their names in the animation.
 public class UIIdleVariety : MonoBehaviour
 {
     const string kIdleName = "idle";
@@ -13,9 +13,14 @@ public class UIIdleVariety : MonoBehaviour
     public Animation idleAnimation;
 
     AnimationClip idleClip;
-    readonly List<AnimationClip> breakClips = new List<AnimationClip>();
+    readonly List<AnimationState> breakClips = new List<AnimationState>();
     float nextBreakTime;
     int lastBreak = -1;
+
+    public AnimationClip idle
+    {
+        get { return idleClip; }
+    }
 
     protected virtual void Start()
     {
@@ -28,18 +33,16 @@ public class UIIdleVariety : MonoBehaviour
         }
         foreach (AnimationState state in idleAnimation)
         {
-            AnimationClip clip = state.clip;
-            string name = clip != null ? clip.name : state.name;
-            if (name == kIdleName)
+            if (state.name == kIdleName)
             {
                 state.layer = 0;
-                idleClip = clip;
+                idleClip = state.clip;
                 idleAnimation.Play(state.name);
             }
-            else if (name.StartsWith(kIdleName, StringComparison.InvariantCulture))
+            else if (state.name.StartsWith(kIdleName, StringComparison.InvariantCulture))
             {
                 state.layer = 1;
-                breakClips.Add(clip);
+                breakClips.Add(state);
             }
         }
         if (breakClips.Count == 0)
@@ -52,33 +55,18 @@ public class UIIdleVariety : MonoBehaviour
             return;
         if (breakClips.Count == 1)
         {
-            AnimationClip only = breakClips[0];
+            AnimationState only = breakClips[0];
             idleAnimation.CrossFade(only.name);
-            nextBreakTime = Time.time + only.length + UnityRandom(5f, 15f);
+            nextBreakTime = Time.time + only.length + VeltoEngine.Random.Range(5f, 15f);
             return;
         }
-        int i = UnityRandom(0, breakClips.Count - 1);
+        int i = VeltoEngine.Random.Range(0, breakClips.Count - 1);
         if (i == lastBreak)
             i = i + 1 < breakClips.Count ? i + 1 : 0;
         lastBreak = i;
-        AnimationClip chosen = breakClips[i];
+        AnimationState chosen = breakClips[i];
         idleAnimation.CrossFade(chosen.name);
-        nextBreakTime = Time.time + chosen.length + UnityRandom(2f, 8f);
-    }
-
-    static float UnityRandom(float min, float max)
-    {
-        return VeltoEngine.Random.Range(min, max);
-    }
-
-    static int UnityRandom(int min, int max)
-    {
-        return VeltoEngine.Random.Range(min, max);
-    }
-
-    public AnimationClip idle
-    {
-        get { return idleClip; }
+        nextBreakTime = Time.time + chosen.length + VeltoEngine.Random.Range(2f, 8f);
     }
 }
 

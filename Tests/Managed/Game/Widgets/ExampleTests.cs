@@ -21,6 +21,7 @@ public class ExampleTests
     [TearDown]
     public void Close()
     {
+        Time.timeScale = 1f;
         scene.Close();
     }
 
@@ -227,6 +228,37 @@ public class ExampleTests
         Assert.AreEqual("", field.text);
         Assert.IsFalse(field.selected);
         TestFonts.Destroy(font);
+    }
+    // With two break clips the idles alternate between them; the idle clip itself is on the lower layer.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator IdleBreaksAlternate()
+    {
+        var holder = new GameObject("Idler");
+        var animation = (Animation)holder.AddComponent(typeof(Animation));
+        foreach (string name in new[] { "idle", "idle_wave", "idle_yawn" })
+        {
+            var clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.5f, 1f));
+            animation.AddClip(clip, name);
+        }
+        UIIdleVariety idler = holder.AddComponent<UIIdleVariety>();
+        // Breaks come 2 to 8 s apart in game time.
+        Time.timeScale = 10f;
+        var breaks = new System.Collections.Generic.List<string>();
+        string playing = null;
+        for (int i = 0; i < 380 && breaks.Count < 4; ++i)
+        {
+            yield return null;
+            string now = animation.IsPlaying("idle_wave") ? "idle_wave" : animation.IsPlaying("idle_yawn") ? "idle_yawn" : null;
+            if (now != null && now != playing)
+                breaks.Add(now);
+            playing = now;
+        }
+        Time.timeScale = 1f;
+        Assert.IsNotNull(idler.idle);
+        Assert.AreEqual(4, breaks.Count);
+        for (int i = 1; i < breaks.Count; ++i)
+            Assert.AreNotEqual(breaks[i - 1], breaks[i], "never the same break twice in a row");
     }
 }
 }
