@@ -93,5 +93,33 @@ public class ControlsPrefabTests
         Assert.AreEqual("Hard", menu.choice);
         Assert.IsFalse(menu.isOpen);
     }
+    // The language switch as content: its menu lists the table's languages, and choosing German by touch changes the
+    // localized greeting.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AClonedLanguageSwitchChangesTheTexts()
+    {
+        TestPreferences preferences = TestPreferences.Open();
+        Object.DestroyImmediate(controls);
+        controls = (GameObject)Object.Instantiate(Resources.Load("Widgets/LanguageSwitch"));
+        UIChoiceMenu menu = Find<UIChoiceMenu>("Chooser");
+        UITextWidget greeting = Find<UITextWidget>("Greeting");
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "English", "German" }, menu.choices);
+        Assert.AreEqual("English", menu.choice);
+        Assert.AreEqual("Hi", greeting.text, "the suffixed key first");
+
+        foreach (object frame in ToggleTests.Tap(0f, 26f))
+            yield return frame;
+        Assert.IsTrue(menu.isOpen);
+        // The second row: from the owner's bottom at 22, 17.5 down to its top, 9.5 high.
+        foreach (object frame in ToggleTests.Tap(0f, 22f - 17.5f - 4f))
+            yield return frame;
+        Assert.AreEqual("German", LanguageTable.instance.currentLanguage);
+        Assert.AreEqual("Hallo", greeting.text);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("language-switch");
+        Object.DestroyImmediate(controls);
+        preferences.Close();
+    }
 }
 }
