@@ -138,6 +138,31 @@ public class EventCameraMouseTests
         yield return null;
     }
 
+    // Placed beside the mouse with its right and bottom edges kept on the screen; an empty text fades it out and
+    // keeps the label's text; without a window, showing does nothing.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheTooltipWindowStaysOnTheScreen()
+    {
+        UITooltipWindow.ShowText("nowhere");
+        UITooltipWindow window = AddWindow();
+        yield return null;
+        var spots = new[] { new Vector2(28f, 0f), new Vector2(0f, -29f) };
+        var corners = new[] { new Vector2(8f, 0f), new Vector2(0f, -20f) };
+        for (int i = 0; i < spots.Length; ++i)
+        {
+            EventStage.Touch(1, TouchPhase.Began, spots[i].x, spots[i].y);
+            yield return null;
+            UITooltipWindow.ShowText("Hint");
+            Vector3 placed = window.transform.localPosition;
+            Assert.AreEqual(corners[i].x, placed.x, 1e-3f, "top left corner x for the mouse at " + spots[i]);
+            Assert.AreEqual(corners[i].y, placed.y, 1e-3f, "top left corner y for the mouse at " + spots[i]);
+            EventStage.Touch(1, TouchPhase.Ended, spots[i].x, spots[i].y);
+            yield return null;
+        }
+        UITooltipWindow.ShowText(null);
+        Assert.AreEqual("Hint", window.tooltipLabel.text);
+    }
+
     // A blue background under a label, in layout units round the window's origin.
     UITooltipWindow AddWindow()
     {
@@ -155,6 +180,37 @@ public class EventCameraMouseTests
         window.tooltipLabel = label;
         window.tooltipBackground = background;
         return window;
+    }
+
+    // With the controller on, an axis held past three quarters steps the selected object once every quarter second.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AHeldAxisStepsEveryQuarterSecond()
+    {
+        scene.events.acceptMouse = false;
+        scene.events.acceptController = true;
+        TestQuad button = scene.AddButton("Stick", Vector2.zero, new Vector2(10f, 10f), Color.red, 0);
+        UICamera.selectedObject = button.gameObject;
+        UICamera.nextAxisStepTime = 0f;
+        // The up key drives the vertical axis, which rises towards 1 over a third of a second.
+        Device.SetKey((int)KeyCode.UpArrow, true);
+        var steps = new System.Collections.Generic.List<float>();
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            MessageLog.heard.Clear();
+            yield return null;
+            if (MessageLog.heard.Contains("Stick:Key(273)"))
+            {
+                Assert.Greater(Input.GetAxis(UIKitLiterals.kVerticalAxisName), 0.75f);
+                steps.Add(Time.realtimeSinceStartup);
+            }
+        }
+        Device.SetKey((int)KeyCode.UpArrow, false);
+        Assert.GreaterOrEqual(steps.Count, 3);
+        for (int i = 1; i < steps.Count; ++i)
+        {
+            float gap = steps[i] - steps[i - 1];
+            Assert.That(gap > 0.25f - 0.001f && gap < 0.25f + Play.frameSeconds + 0.001f, "the first frame after the wait: " + gap);
+        }
     }
 
     // With the keyboard on, a selected object hears the confirm key as a press and a click, and the arrows as

@@ -136,6 +136,26 @@ public class EventCameraTests
         }
     }
 
+    // Touch boxes a quarter unit apart under a root as fine as the game's (720 units a screen: 0.0007 world units
+    // between them) still give the higher widget the touch, though the lower one entered the world first.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheHigherOfTwoCloseBoxesWins()
+    {
+        var fine = new GameObject("Fine");
+        fine.transform.parent = scene.stage.root.transform;
+        fine.transform.localScale = Vector3.one * (64f / 720f);
+        scene.AddButton("Lower", Vector2.zero, new Vector2(200f, 200f), Color.red, 0, fine.transform);
+        scene.AddButton("Upper", Vector2.zero, new Vector2(200f, 200f), Color.green, 1, fine.transform);
+        BoxCollider upper = GameObject.Find("Upper").GetComponent<BoxCollider>();
+        BoxCollider lower = GameObject.Find("Lower").GetComponent<BoxCollider>();
+        EventStage.Touch(1, TouchPhase.Began, 3f, 3f);
+        yield return null;
+        Assert.AreEqual(0.0007f, lower.bounds.center.z - upper.bounds.center.z, 0.00005f, "in world units");
+        Assert.AreEqual("Upper:Press(True)", MessageLog.heard[0]);
+        EventStage.Touch(1, TouchPhase.Ended, 3f, 3f);
+        yield return null;
+    }
+
     // A touch on nothing clears the last hit, goes to the background receiver and still clears the selection.
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ATouchOnNothingGoesToTheBackgroundReceiver()
@@ -182,8 +202,8 @@ public class EventCameraTests
         Assert.AreSame(scene.events, CameraWitness.seenOnClick, "the pass's event camera after the selection moved");
     }
 
-    // With multi-touch off only the first touch counts, as pointer 1.
-    [PlayTest(MaxFrames = 4)]
+    // With multi-touch off only the first touch counts, as pointer 1; with it on, each finger is a pointer.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator WithoutMultiTouchOnlyTheFirstFingerCounts()
     {
         scene.events.acceptMultiTouch = false;
@@ -196,6 +216,55 @@ public class EventCameraTests
         CollectionAssert.AreEqual(new[] { 1 }, new System.Collections.Generic.List<int>(UICamera.touchPointers.Keys));
         EventStage.Touch(7, TouchPhase.Ended, -15f, 0f);
         EventStage.Touch(9, TouchPhase.Ended, 15f, 0f);
+        yield return null;
+        yield return null;
+
+        scene.events.acceptMultiTouch = true;
+        MessageLog.heard.Clear();
+        EventStage.Touch(3, TouchPhase.Began, -15f, 0f);
+        EventStage.Touch(7, TouchPhase.Began, 15f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Left:Press(True)", "Right:Press(True)", "Left:Select(False)" },
+                                  MessageLog.heard, "the tap before selected Left; a press elsewhere lets it go");
+        Assert.AreEqual(2, UICamera.pressedPointerCount, "fingers 3 and 7");
+        EventStage.Touch(3, TouchPhase.Ended, -15f, 0f);
+        EventStage.Touch(7, TouchPhase.Ended, 15f, 0f);
+        yield return null;
+    }
+
+    // A point on the view's border is cast, one beyond it is not; a ray too short to reach the buttons misses.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator RaysStartOnTheViewAndReachAsFarAsTheyMay()
+    {
+        scene.AddButton("Edge", new Vector2(28f, 0f), new Vector2(10f, 10f), Color.red, 0);
+        yield return null;
+        RaycastHit hit;
+        Assert.IsTrue(UICamera.CastPointerRay(new Vector3(64f, 32f, 0f), out hit), "on the right border");
+        Assert.AreEqual("Edge", hit.collider.name);
+        Assert.IsFalse(UICamera.CastPointerRay(new Vector3(64.5f, 32f, 0f), out hit), "beyond it");
+        scene.events.rayLength = 5f;
+        Assert.IsFalse(UICamera.CastPointerRay(new Vector3(62f, 32f, 0f), out hit), "the buttons are 10 away");
+        scene.events.rayLength = 0f;
+        Assert.IsTrue(UICamera.CastPointerRay(new Vector3(62f, 32f, 0f), out hit), "0: the camera's depth range");
+    }
+
+    // Two holds on one object (the mouse and the keys' selection) highlight it once, and the second release ends
+    // it; choosing the selected object again sends nothing.
+    [PlayTest(MaxFrames = 1)]
+    public IEnumerator HoldsHighlightOnceAndASelectionRepeatedIsSilent()
+    {
+        TestQuad button = scene.AddButton("Held", Vector2.zero, new Vector2(10f, 10f), Color.red, 0);
+        GameObject held = button.gameObject;
+        UICamera.SetHoverHold(held, true);
+        UICamera.SetHoverHold(held, true);
+        UICamera.SetHoverHold(held, false);
+        Assert.IsTrue(UICamera.IsListed(held));
+        UICamera.SetHoverHold(held, false);
+        Assert.IsFalse(UICamera.IsListed(held));
+        UICamera.selectedObject = held;
+        UICamera.selectedObject = held;
+        CollectionAssert.AreEqual(new[] { "Held:Hover(True)", "Held:Hover(False)", "Held:Select(True)" },
+                                  MessageLog.heard);
         yield return null;
     }
 }

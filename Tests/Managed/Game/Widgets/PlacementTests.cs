@@ -64,6 +64,34 @@ public class PlacementTests
         Assert.AreEqual(-15f, foot.transform.localPosition.y, 1e-3f, "the board's bottom centre");
     }
 
+    // An animation playing on the object holds the anchor and the stretch still until it ends.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APlayingAnimationHoldsTheLayout()
+    {
+        GameObject moved = AddHolder("Animated");
+        var animation = (Animation)moved.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localScale.z", AnimationCurve.Linear(0f, 1f, 0.2f, 2f));
+        animation.AddClip(clip, "pulse");
+        animation.Play("pulse");
+        moved.transform.localPosition = new Vector3(5f, 5f, 0f);
+        UIScreenAnchor anchor = moved.AddComponent<UIScreenAnchor>();
+        anchor.anchorSide = UIAnchorSide.SideBottomLeft;
+        UIScreenStretch stretch = moved.AddComponent<UIScreenStretch>();
+        stretch.stretchMode = UIStretchMode.StretchWidth;
+        stretch.stretchWidget = stage.AddQuad("Ruler", WidgetStage.NewMaterial("Ruler"), Vector2.zero,
+                                              new Vector2(12f, 2f), Color.white, 0);
+        yield return null;
+        Assert.IsTrue(animation.isPlaying);
+        Assert.AreEqual(5f, moved.transform.localPosition.x, 1e-4f, "held while it plays");
+        Assert.AreNotEqual(12f, moved.transform.localScale.x, "the stretch waits too");
+        while (animation.isPlaying)
+            yield return null;
+        yield return null;
+        Assert.AreEqual(-32f, moved.transform.localPosition.x, 1e-3f, "at the view's left edge once it ended");
+        Assert.AreEqual(12f, moved.transform.localScale.x, 1e-4f, "as wide as the ruler");
+    }
+
     // Against a clipping panel of 960 x 640: the ratio-keeping modes, fractions, and a design without a size.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator AStretchScalesToThePanelArea()
@@ -140,9 +168,9 @@ public class PlacementTests
         return z > 180f ? z - 360f : z;
     }
 
-    // The viewport camera waits for both markers; the yaw follows the screen position; the sway tilts against a
+    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
     // move to the right, not in the first frame, and springs back.
-    [PlayTest(MaxFrames = 30)]
+    [PlayTest(MaxFrames = 32)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
         GameObject turned = AddHolder("Turned");
@@ -178,6 +206,22 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+
+        GameObject topLeft = AddHolder("Top left");
+        topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);
+        GameObject bottomRight = AddHolder("Bottom right");
+        bottomRight.transform.localPosition = new Vector3(32f, -32f, 0f);
+        viewport.cornerTopLeft = topLeft.transform;
+        viewport.cornerBottomRight = bottomRight.transform;
+        viewport.sizeAtFullHeight = 2f;
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Rect area = viewEye.camera.rect;
+        Assert.AreEqual(0.25f, area.x, 1e-4f);
+        Assert.AreEqual(0f, area.y, 1e-4f);
+        Assert.AreEqual(0.75f, area.width, 1e-4f);
+        Assert.AreEqual(0.75f, area.height, 1e-4f);
+        Assert.AreEqual(1.5f, viewEye.camera.orthographicSize, 1e-4f);
     }
 }
 }

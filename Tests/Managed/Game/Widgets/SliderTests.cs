@@ -132,6 +132,12 @@ public class SliderTests
         UIValueSlider bare = new GameObject("Bare").AddComponent<UIValueSlider>();
         bare.Prepare();
         StringAssert.Contains(UIKitLiterals.kSliderWithoutAreaWarning, string.Join("\n", Play.LoggedMessages()));
+
+        slider.areaSize = Vector2.zero;
+        slider.value = 0.5f;
+        UICamera.activeCamera = scene.stage.camera;
+        slider.FollowPointer();
+        Assert.AreEqual(0.5f, slider.value, "an area of no size gives no value, and no NaN");
     }
 
     // A vertical bar over y 24..-24 whose handle is a quarter of it: a tap on the track moves the handle's centre to
@@ -192,6 +198,16 @@ public class SliderTests
             yield return new WaitForEndOfFrame();
             WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 12f), "reversed, a quarter from the top");
             WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, -12f), "and gone from below");
+
+            bar.orientation = UIBarAxis.Horizontal;
+            Assert.AreEqual(new Vector3(48f, 8f, 1f), track.cachedTransform.localScale, "the track turns");
+            Bounds touched = track.GetComponent<BoxCollider>().bounds;
+            Assert.AreEqual(6f, touched.size.x / touched.size.y, 1e-3f, "and its touch box with it");
+            bar.reversed = false;
+            bar.handleFraction = 1f;
+            bar.Relayout();
+            bar.SetFromLocalPoint(40f, 0f);
+            Assert.AreEqual(0f, bar.scrollPosition, "a handle as long as the track leaves no span");
         }
         finally
         {
