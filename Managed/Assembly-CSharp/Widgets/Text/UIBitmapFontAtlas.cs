@@ -29,10 +29,11 @@ public partial class UIBitmapFont
             if (value == null)
             {
                 // Without an atlas the font goes on drawing from the old atlas's page.
+                Rect page = uvRect;
                 if (fontAtlas != null)
                     fontMaterial = fontAtlas.material;
                 if (sprite != null)
-                    fontUVRect = uvRect;
+                    fontUVRect = page;
             }
             premultipliedState = -1;
             fontAtlas = value;

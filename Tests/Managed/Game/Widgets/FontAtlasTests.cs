@@ -68,7 +68,7 @@ public class FontAtlasTests
         SpritePage.Destroy(atlas);
     }
 
-    [PlayTest(MaxFrames = 2)]
+    [PlayTest(MaxFrames = 3)]
     public IEnumerator GlyphsComeFromTheAtlasSpriteAndSymbolsPrintAsSprites()
     {
         UIImageAtlas atlas;
@@ -92,6 +92,13 @@ public class FontAtlasTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-19, 26), "no symbols: ':' and ')' have no glyphs");
         WidgetStage.AssertColor(kWhite, stage.At(-23, 26), "the second A follows the first");
+
+        // Taken off its atlas, the font goes on drawing from the page it had.
+        font.atlas = null;
+        Assert.AreEqual(new Rect(0.5f, 0f, 0.5f, 1f), font.uvRect);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(-28, 26), "first A without the atlas");
+        WidgetStage.AssertColor(kWhite, stage.At(-23, 26), "second A without the atlas");
         Destroy(font, atlas);
     }
 
