@@ -283,5 +283,26 @@ public class UIImageAtlas : MonoBehaviour
                 widget.atlas = used;
             }
         }
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(UIBitmapFont)))
+        {
+            var font = found as UIBitmapFont;
+            if (font == null)
+                continue;
+            UIImageAtlas used = font.atlas;
+            if (used != null && AreRelated(this, used))
+            {
+                font.atlas = null;
+                font.atlas = used;
+            }
+        }
+        foreach (UITextWidget label in UIKitTools.FindAllOfType<UITextWidget>())
+        {
+            UIBitmapFont labelFont = label.font;
+            if (labelFont != null && UIKitTools.GetActive(label.gameObject) && AreRelated(this, labelFont.atlas))
+            {
+                label.font = null;
+                label.font = labelFont;
+            }
+        }
     }
 }

@@ -98,6 +98,8 @@ public partial class UIBitmapFont : MonoBehaviour
             UIBitmapFont font = answering;
             if (font != this)
                 return font.material;
+            if (fontAtlas != null)
+                return fontAtlas.material;
             if (fontMaterial != null)
             {
                 if (fontDynamic != null && fontDynamic.material != fontMaterial && fontDynamic.material != null)
@@ -127,7 +129,9 @@ public partial class UIBitmapFont : MonoBehaviour
         get
         {
             UIBitmapFont font = answering;
-            return font != this ? font.pixelScale : fontPixelScale;
+            if (font != this)
+                return font.pixelScale;
+            return fontAtlas != null ? fontAtlas.pixelScale : fontPixelScale;
         }
         set
         {
@@ -135,6 +139,11 @@ public partial class UIBitmapFont : MonoBehaviour
             if (font != this)
             {
                 font.pixelScale = value;
+                return;
+            }
+            if (fontAtlas != null)
+            {
+                fontAtlas.pixelScale = value;
                 return;
             }
             float clamped = Mathf.Clamp(value, 0.25f, 4f);
@@ -152,6 +161,8 @@ public partial class UIBitmapFont : MonoBehaviour
             UIBitmapFont font = answering;
             if (font != this)
                 return font.premultiplied;
+            if (fontAtlas != null)
+                return fontAtlas.premultiplied;
             if (premultipliedState == -1)
             {
                 Material current = material;
@@ -181,7 +192,7 @@ public partial class UIBitmapFont : MonoBehaviour
         get
         {
             UIBitmapFont font = answering;
-            return font != this ? font.uvRect : fontUVRect;
+            return font != this ? font.uvRect : PageRect();
         }
         set
         {
@@ -191,7 +202,7 @@ public partial class UIBitmapFont : MonoBehaviour
                 font.uvRect = value;
                 return;
             }
-            if (fontUVRect == value)
+            if (sprite != null || fontUVRect == value)
                 return;
             fontUVRect = value;
             RefreshUsers();
@@ -432,6 +443,7 @@ public partial class UIBitmapFont : MonoBehaviour
         if (fontReplacement != null && fontReplacement != this && !fontReplacement.DependsOn(this))
             fontReplacement.RefreshUsers();
         UpdateDynamicBaseline();
+        pageSprite = null;
         UITextWidget[] labels = UIKitTools.FindAllOfType<UITextWidget>();
         for (int i = 0; i < labels.Length; ++i)
         {

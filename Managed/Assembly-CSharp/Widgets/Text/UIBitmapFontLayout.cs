@@ -32,6 +32,7 @@ public partial class UIBitmapFont
         int maxX = 0;
         int previous = 0;
         int lineHeight = fontSize + fontVerticalSpacing;
+        bool symbolsOn = SymbolsInUse(encoding, symbolStyle);
         for (int i = 0; i < text.Length; ++i)
         {
             char ch = text[i];
@@ -53,6 +54,18 @@ public partial class UIBitmapFont
                 if (GetDynamicInfo(ch))
                     x += (int)(fontHorizontalSpacing + sharedInfo.width);
                 continue;
+            }
+            if (symbolsOn)
+            {
+                // A symbol measures as its sprite, without the paddings it is printed with.
+                UIFontSymbol symbol = FindSymbolAt(text, i, text.Length);
+                if (symbol != null)
+                {
+                    x += symbol.width;
+                    i += symbol.length - 1;
+                    previous = 0;
+                    continue;
+                }
             }
             BMGlyph glyph = fontGlyphs.GetGlyph(ch);
             if (glyph == null)
@@ -79,13 +92,20 @@ public partial class UIBitmapFont
             RequestCharacters(text);
         int start = text.Length;
         BMGlyph following = null;
+        bool symbolsOn = SymbolsInUse(encoding, symbolStyle);
         while (start > 0 && width > 0)
         {
             char ch = text[--start];
             int advance = 0;
+            UIFontSymbol symbol;
             if (isDynamic)
             {
                 advance = fontHorizontalSpacing + (GetDynamicInfo(ch) ? (int)sharedInfo.width : 0);
+            }
+            else if (symbolsOn && (symbol = FindSymbolAt(text, start, text.Length)) != null)
+            {
+                advance = fontHorizontalSpacing + symbol.advance;
+                following = null;
             }
             else
             {
@@ -137,6 +157,7 @@ public partial class UIBitmapFont
         bool lineIsEmpty = true;
         bool multiLine = maxLineCount != 1;
         int lineCount = 1;
+        bool symbolsOn = SymbolsInUse(encoding, symbolStyle);
         for (; offset < textLength; ++offset)
         {
             char ch = text[offset];
@@ -179,7 +200,12 @@ public partial class UIBitmapFont
                 }
             }
             int advance;
-            if (isDynamic)
+            UIFontSymbol symbol = symbolsOn ? FindSymbolAt(text, offset, textLength) : null;
+            if (symbol != null)
+            {
+                advance = fontHorizontalSpacing + symbol.advance;
+            }
+            else if (isDynamic)
             {
                 advance = fontHorizontalSpacing + (GetDynamicInfo(ch) ? Mathf.RoundToInt(sharedInfo.width) : 0);
             }
@@ -193,7 +219,10 @@ public partial class UIBitmapFont
             remaining -= advance;
             previous = ch;
             if (remaining >= 0)
+            {
+                SkipSymbol(symbol, ref offset, ref previous);
                 continue;
+            }
             if (!lineIsEmpty && !lastLine)
             {
                 // The unfinished word moves to the next line.
@@ -229,10 +258,20 @@ public partial class UIBitmapFont
                 start = offset;
                 remaining = lineWidth - advance;
             }
+            SkipSymbol(symbol, ref offset, ref previous);
         }
         if (start < offset)
             lines.Append(text, start, offset - start);
         return lines.ToString();
+    }
+
+    // A symbol's other characters belong to it.
+    static void SkipSymbol(UIFontSymbol symbol, ref int offset, ref int previous)
+    {
+        if (symbol == null)
+            return;
+        offset += symbol.length - 1;
+        previous = 0;
     }
 
     static void EndLine(StringBuilder lines)

@@ -35,7 +35,8 @@ public partial class UIBitmapFont
         int y = 0;
         int previous = 0;
         int lineHeight = fontSize + fontVerticalSpacing;
-        Rect u = fontUVRect;
+        Rect u = uvRect;
+        bool symbolsOn = SymbolsInUse(encoding, symbolStyle) && sprite != null;
         float invX = u.width / texWidth;
         float invY = u.height / texHeight;
         float baseline = dynamic ? dynamicBaseline : 0f;
@@ -67,6 +68,26 @@ public partial class UIBitmapFont
                 {
                     current = colorStack[colorStack.Count - 1];
                     i += length - 1;
+                    continue;
+                }
+            }
+            if (symbolsOn)
+            {
+                UIFontSymbol symbol = FindSymbolAt(text, i, text.Length);
+                if (symbol != null)
+                {
+                    var sp = new Vector2(invSize.x * (x + symbol.offsetX), -invSize.y * (y + symbol.offsetY));
+                    var sq = new Vector2(sp.x + invSize.x * symbol.width, sp.y - invSize.y * symbol.height);
+                    Rect su = symbol.uvRect;
+                    x += fontHorizontalSpacing + symbol.advance;
+                    i += symbol.length - 1;
+                    previous = 0;
+                    AddQuad(verts, uvs, sp, sq, new Vector2(su.xMin, su.yMax), new Vector2(su.xMax, su.yMin));
+                    Color32 tint = current;
+                    if (symbolStyle != UISymbolStyle.Colored)
+                        tint = new Color32(255, 255, 255, current.a);
+                    for (int k = 0; k < 4; ++k)
+                        cols.Add(tint);
                     continue;
                 }
             }
@@ -120,20 +141,27 @@ public partial class UIBitmapFont
             var d = new Vector2(c.x + invX * glyph.width, c.y - invY * glyph.height);
             x += fontHorizontalSpacing + glyph.advance;
             previous = ch;
-            verts.Add(new Vector3(b.x, a.y));
-            verts.Add(new Vector3(b.x, b.y));
-            verts.Add(new Vector3(a.x, b.y));
-            verts.Add(new Vector3(a.x, a.y));
-            uvs.Add(new Vector2(d.x, c.y));
-            uvs.Add(new Vector2(d.x, d.y));
-            uvs.Add(new Vector2(c.x, d.y));
-            uvs.Add(new Vector2(c.x, c.y));
+            AddQuad(verts, uvs, a, b, c, d);
             Color32 shown = ChannelColor(current, glyph.channel);
             for (int k = 0; k < 4; ++k)
                 cols.Add(shown);
         }
         if (alignment != UITextAlignment.Left && indexOffset < verts.count)
             AlignLine(verts, indexOffset, alignment, x, lineWidth);
+    }
+
+    // Corners p (top left) and q (bottom right), texture corners s and t, in the order top-right, bottom-right,
+    // bottom-left, top-left.
+    static void AddQuad(UIKitList<Vector3> verts, UIKitList<Vector2> uvs, Vector2 p, Vector2 q, Vector2 s, Vector2 t)
+    {
+        verts.Add(new Vector3(q.x, p.y));
+        verts.Add(new Vector3(q.x, q.y));
+        verts.Add(new Vector3(p.x, q.y));
+        verts.Add(new Vector3(p.x, p.y));
+        uvs.Add(new Vector2(t.x, s.y));
+        uvs.Add(new Vector2(t.x, t.y));
+        uvs.Add(new Vector2(s.x, t.y));
+        uvs.Add(new Vector2(s.x, s.y));
     }
 
     // A glyph of one channel of a packed page: its colour carries a lift in that channel, which the packed shader

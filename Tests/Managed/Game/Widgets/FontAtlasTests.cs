@@ -1,0 +1,167 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A font whose glyph page is one sprite of an atlas, with ":)" printed as the atlas's red star. The 64 x 32 page
+// holds the star's 8 x 8 texels at its top left and the block font's 32 x 32 glyph page in its right half; the
+// star's record has paddings of a quarter of its width on both sides, so it prints 2 pixels in and advances by 12.
+public class FontAtlasTests
+{
+    static readonly Color32 kWhite = new Color32(255, 255, 255, 255);
+    static readonly Color32 kRed = new Color32(255, 0, 0, 255);
+
+    WidgetStage stage;
+
+    [SetUp]
+    public void SetUp()
+    {
+        stage = WidgetStage.Open();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        stage.Close();
+    }
+
+    static UIBitmapFont MakeAtlasFont(out UIImageAtlas atlas, Rect pageRecord)
+    {
+        var page = new Texture2D(64, 32);
+        for (int y = 0; y < 32; ++y)
+        {
+            for (int x = 0; x < 64; ++x)
+            {
+                int row = 31 - y;
+                bool inStar = x < 8 && row < 8;
+                bool block = x >= 33 && x < 37 && row >= 1 && row < 7;
+                page.SetPixel(x, y, inStar ? Color.red : block ? Color.white : new Color(1f, 1f, 1f, 0f));
+            }
+        }
+        page.Apply();
+        var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+        material.mainTexture = page;
+        atlas = new GameObject("Glyph atlas").AddComponent<UIImageAtlas>();
+        atlas.material = material;
+        atlas.sprites.Add(SpritePage.Record("Glyphs", pageRecord, pageRecord));
+        UIAtlasSprite star = SpritePage.Record("Star", new Rect(0, 0, 8, 8), new Rect(0, 0, 8, 8));
+        star.paddingLeft = 0.25f;
+        star.paddingRight = 0.25f;
+        atlas.sprites.Add(star);
+
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        Material own = font.material;
+        Object.DestroyImmediate(own.mainTexture);
+        Object.DestroyImmediate(own);
+        font.material = null;
+        font.spriteName = "Glyphs";
+        font.atlas = atlas;
+        font.AddSymbol(":)", "Star");
+        return font;
+    }
+
+    static void Destroy(UIBitmapFont font, UIImageAtlas atlas)
+    {
+        Object.DestroyImmediate(font.gameObject);
+        SpritePage.Destroy(atlas);
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator GlyphsComeFromTheAtlasSpriteAndSymbolsPrintAsSprites()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "A:)A");
+        yield return new WaitForEndOfFrame();
+        stage.Save("font-atlas");
+
+        Assert.AreSame(atlas.material, font.material, "the atlas draws the font");
+        Assert.AreEqual(new Rect(0.5f, 0f, 0.5f, 1f), font.uvRect, "the page sprite's rectangle");
+        // A at x -30..-26, the star 5 + 2 pixels on for 8, the second A 5 + 12 pixels on.
+        WidgetStage.AssertColor(kWhite, stage.At(-28, 26), "first A");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-25, 26), "the star's left padding");
+        WidgetStage.AssertColor(kRed, stage.At(-23, 29), "star, top left");
+        WidgetStage.AssertColor(kRed, stage.At(-16, 23), "star, bottom right");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-14, 26), "the star's right padding");
+        WidgetStage.AssertColor(kWhite, stage.At(-11, 26), "second A");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-8, 26), "after the text");
+
+        label.symbolStyle = UISymbolStyle.None;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-19, 26), "no symbols: ':' and ')' have no glyphs");
+        WidgetStage.AssertColor(kWhite, stage.At(-23, 26), "the second A follows the first");
+
+        // Taken off its atlas, the font goes on drawing from the page it had.
+        font.atlas = null;
+        Assert.AreEqual(new Rect(0.5f, 0f, 0.5f, 1f), font.uvRect);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(-28, 26), "first A without the atlas");
+        WidgetStage.AssertColor(kWhite, stage.At(-23, 26), "second A without the atlas");
+        Destroy(font, atlas);
+    }
+
+    // Measures, wraps, fits and prints with the star in a text of letters (5 each) and spaces (3).
+    [Test]
+    public void SymbolsMeasureWrapAndFitAsTheirSprites()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        UIFontSymbol star = font.GetSymbol(":)", false);
+        Assert.IsTrue(star.Validate(atlas));
+        Assert.AreEqual(new[] { 2, 0, 8, 8, 12 }, new[] { star.offsetX, star.offsetY, star.width, star.height, star.advance });
+        Assert.AreEqual(new Rect(0f, 0.75f, 0.125f, 0.25f), star.uvRect);
+
+        Assert.AreEqual(new Vector2(18f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored),
+                        "a symbol measures its sprite's width, without paddings");
+        Assert.AreEqual(new Vector2(10f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.None));
+        Assert.AreEqual(new Vector2(10f / 8, 1f), font.MeasureText("A:)A", false, UISymbolStyle.Colored),
+                        "no symbols without encoding");
+        // "AB :) C": AB 10, space 3, the star 12: 25 > 20, the star moves to the next line with C (12 + 3 + 5).
+        Assert.AreEqual("AB\n:) C", font.WrapText("AB :) C", 20f / 8, 0, true, UISymbolStyle.Uncolored));
+        Assert.AreEqual("AB :) C", font.WrapText("AB :) C", 33f / 8, 0, true, UISymbolStyle.Uncolored));
+        Assert.AreEqual(":)A", font.FitLineEnd("AB:)A", 17f / 8, true, UISymbolStyle.Uncolored));
+
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        font.PrintText("[00FF00]:)", new Color32(255, 255, 255, 128), verts, uvs, cols, true, UISymbolStyle.Colored,
+                       UITextAlignment.Left, 0, false);
+        Assert.AreEqual(4, verts.count, "one quad for the symbol");
+        Assert.AreEqual(new Vector3(10f / 8, 0f, 0f), verts[0], "top right: 2 in, 8 wide");
+        Assert.AreEqual(new Vector3(2f / 8, -1f, 0f), verts[2], "bottom left");
+        Assert.AreEqual(new Vector2(0.125f, 1f), uvs[0]);
+        Assert.AreEqual(new Vector2(0f, 0.75f), uvs[2]);
+        Assert.AreEqual(new Color32(0, 255, 0, 128).ToString(), cols[0].ToString(), "coloured: the tag's colour");
+        verts.Clear();
+        uvs.Clear();
+        cols.Clear();
+        font.PrintText("[00FF00]:)", new Color32(255, 255, 255, 128), verts, uvs, cols, true, UISymbolStyle.Uncolored,
+                       UITextAlignment.Left, 0, false);
+        Assert.AreEqual(new Color32(255, 255, 255, 128).ToString(), cols[0].ToString(), "uncoloured: white, same alpha");
+
+        star.spriteName = "Missing";
+        star.MarkAsDirty();
+        Assert.AreEqual(new Vector2(10f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored),
+                        "a symbol without its sprite is not one");
+        Destroy(font, atlas);
+    }
+
+    // A page sprite with paddings: the page rectangle grows by them, and glyphs are cut to the sprite's own part.
+    [Test]
+    public void APaddedPageSpriteTrimsTheGlyphs()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(34, 0, 30, 32));
+        UIAtlasSprite page = atlas.FindSprite("Glyphs");
+        page.paddingLeft = 2f / 30;
+        Rect rect = font.uvRect;
+        Assert.AreEqual(0.5f, rect.xMin, 1e-6f, "grown by the padding");
+        Assert.AreEqual(1f, rect.xMax, 1e-6f);
+        BMGlyph a = font.fontData.GetGlyph('A');
+        Assert.AreEqual(new[] { 2, 3, 1 }, new[] { a.x, a.width, a.offsetX }, "the column outside the sprite is cut");
+        Destroy(font, atlas);
+    }
+}
+}
