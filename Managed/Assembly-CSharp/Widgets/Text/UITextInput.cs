@@ -221,11 +221,24 @@ public class UITextInput : MonoBehaviour
             else
             {
                 Input.imeCompositionMode = IMECompositionMode.On;
+                PlaceCompositionCursor();
             }
             UpdateLabel();
             return;
         }
         ShowDeselected();
+    }
+
+    // At the label's top line, as the camera of the event seeing it shows it.
+    void PlaceCompositionCursor()
+    {
+        Camera camera = UICamera.activeCamera;
+        if (camera == null)
+            return;
+        Vector2 corner = inputLabel.pivotShift;
+        corner.y += inputLabel.unitSize.y;
+        Vector3 world = inputLabel.cachedTransform.TransformPoint(corner.x, corner.y, 0f);
+        Input.compositionCursorPos = camera.WorldToScreenPoint(world);
     }
 
     void ShowDeselected()

@@ -182,6 +182,37 @@ public class EventCameraMouseTests
         return window;
     }
 
+    // With the controller on, an axis held past three quarters steps the selected object once every quarter second.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AHeldAxisStepsEveryQuarterSecond()
+    {
+        scene.events.acceptMouse = false;
+        scene.events.acceptController = true;
+        TestQuad button = scene.AddButton("Stick", Vector2.zero, new Vector2(10f, 10f), Color.red, 0);
+        UICamera.selectedObject = button.gameObject;
+        UICamera.nextAxisStepTime = 0f;
+        // The up key drives the vertical axis, which rises towards 1 over a third of a second.
+        Device.SetKey((int)KeyCode.UpArrow, true);
+        var steps = new System.Collections.Generic.List<float>();
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            MessageLog.heard.Clear();
+            yield return null;
+            if (MessageLog.heard.Contains("Stick:Key(273)"))
+            {
+                Assert.Greater(Input.GetAxis(UIKitLiterals.kVerticalAxisName), 0.75f);
+                steps.Add(Time.realtimeSinceStartup);
+            }
+        }
+        Device.SetKey((int)KeyCode.UpArrow, false);
+        Assert.GreaterOrEqual(steps.Count, 3);
+        for (int i = 1; i < steps.Count; ++i)
+        {
+            float gap = steps[i] - steps[i - 1];
+            Assert.That(gap > 0.25f - 0.001f && gap < 0.25f + Play.frameSeconds + 0.001f, "the first frame after the wait: " + gap);
+        }
+    }
+
     // With the keyboard on, a selected object hears the confirm key as a press and a click, and the arrows as
     // navigation keys; the selection itself holds the highlight once.
     [PlayTest(MaxFrames = 8)]

@@ -136,6 +136,26 @@ public class EventCameraTests
         }
     }
 
+    // Touch boxes a quarter unit apart under a root as fine as the game's (720 units a screen: 0.0007 world units
+    // between them) still give the higher widget the touch, though the lower one entered the world first.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheHigherOfTwoCloseBoxesWins()
+    {
+        var fine = new GameObject("Fine");
+        fine.transform.parent = scene.stage.root.transform;
+        fine.transform.localScale = Vector3.one * (64f / 720f);
+        scene.AddButton("Lower", Vector2.zero, new Vector2(200f, 200f), Color.red, 0, fine.transform);
+        scene.AddButton("Upper", Vector2.zero, new Vector2(200f, 200f), Color.green, 1, fine.transform);
+        BoxCollider upper = GameObject.Find("Upper").GetComponent<BoxCollider>();
+        BoxCollider lower = GameObject.Find("Lower").GetComponent<BoxCollider>();
+        EventStage.Touch(1, TouchPhase.Began, 3f, 3f);
+        yield return null;
+        Assert.AreEqual(0.0007f, lower.bounds.center.z - upper.bounds.center.z, 0.00005f, "in world units");
+        Assert.AreEqual("Upper:Press(True)", MessageLog.heard[0]);
+        EventStage.Touch(1, TouchPhase.Ended, 3f, 3f);
+        yield return null;
+    }
+
     // A touch on nothing clears the last hit, goes to the background receiver and still clears the selection.
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ATouchOnNothingGoesToTheBackgroundReceiver()

@@ -64,6 +64,34 @@ public class PlacementTests
         Assert.AreEqual(-15f, foot.transform.localPosition.y, 1e-3f, "the board's bottom centre");
     }
 
+    // An animation playing on the object holds the anchor and the stretch still until it ends.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APlayingAnimationHoldsTheLayout()
+    {
+        GameObject moved = AddHolder("Animated");
+        var animation = (Animation)moved.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localScale.z", AnimationCurve.Linear(0f, 1f, 0.2f, 2f));
+        animation.AddClip(clip, "pulse");
+        animation.Play("pulse");
+        moved.transform.localPosition = new Vector3(5f, 5f, 0f);
+        UIScreenAnchor anchor = moved.AddComponent<UIScreenAnchor>();
+        anchor.anchorSide = UIAnchorSide.SideBottomLeft;
+        UIScreenStretch stretch = moved.AddComponent<UIScreenStretch>();
+        stretch.stretchMode = UIStretchMode.StretchWidth;
+        stretch.stretchWidget = stage.AddQuad("Ruler", WidgetStage.NewMaterial("Ruler"), Vector2.zero,
+                                              new Vector2(12f, 2f), Color.white, 0);
+        yield return null;
+        Assert.IsTrue(animation.isPlaying);
+        Assert.AreEqual(5f, moved.transform.localPosition.x, 1e-4f, "held while it plays");
+        Assert.AreNotEqual(12f, moved.transform.localScale.x, "the stretch waits too");
+        while (animation.isPlaying)
+            yield return null;
+        yield return null;
+        Assert.AreEqual(-32f, moved.transform.localPosition.x, 1e-3f, "at the view's left edge once it ended");
+        Assert.AreEqual(12f, moved.transform.localScale.x, 1e-4f, "as wide as the ruler");
+    }
+
     // Against a clipping panel of 960 x 640: the ratio-keeping modes, fractions, and a design without a size.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator AStretchScalesToThePanelArea()

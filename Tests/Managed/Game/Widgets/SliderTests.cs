@@ -132,6 +132,12 @@ public class SliderTests
         UIValueSlider bare = new GameObject("Bare").AddComponent<UIValueSlider>();
         bare.Prepare();
         StringAssert.Contains(UIKitLiterals.kSliderWithoutAreaWarning, string.Join("\n", Play.LoggedMessages()));
+
+        slider.areaSize = Vector2.zero;
+        slider.value = 0.5f;
+        UICamera.activeCamera = scene.stage.camera;
+        slider.FollowPointer();
+        Assert.AreEqual(0.5f, slider.value, "an area of no size gives no value, and no NaN");
     }
 
     // A vertical bar over y 24..-24 whose handle is a quarter of it: a tap on the track moves the handle's centre to
