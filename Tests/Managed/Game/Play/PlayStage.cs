@@ -121,8 +121,13 @@ public class PlayStage
         return part;
     }
 
+    public const int FingerCount = 16;
+
     public void Close()
     {
+        // Fingers a test left down would still be down in the next test's first frames.
+        for (int finger = 1; finger <= FingerCount; finger++)
+            Device.Touch(finger, TouchPhase.Ended, 0.0f, 0.0f);
         foreach (GameObject each in made)
         {
             if (each != null)
@@ -240,7 +245,16 @@ public class TouchScript
     // Runs the song until the controller leaves play, running each step before the frame it is due at.
     public IEnumerator Run(SimpleMainUpdate controller, int maxFrames)
     {
-        for (int frame = 0; frame < maxFrames; frame++)
+        foreach (object frame in PlayStage.Frames(RunFrames(controller, maxFrames)))
+            yield return frame;
+        if (controller.state != (int)PlayState.Leaving)
+            Assert.Fail("the song did not end");
+    }
+
+    // At most `frames` frames of the song, with the steps due in them.
+    public IEnumerator RunFrames(SimpleMainUpdate controller, int frames)
+    {
+        for (int frame = 0; frame < frames; frame++)
         {
             PlayState state = (PlayState)controller.state;
             if (state == PlayState.Leaving)
@@ -261,7 +275,6 @@ public class TouchScript
             }
             yield return null;
         }
-        Assert.Fail("the song did not end");
     }
 }
 }
