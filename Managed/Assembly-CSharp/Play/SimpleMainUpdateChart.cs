@@ -226,7 +226,7 @@ public partial class SimpleMainUpdate
     static bool ParseKind(string word, out ChartEventKind kind)
     {
         kind = ChartEventKind.None;
-        if (string.IsNullOrEmpty(word) || !char.IsLetter(word[0]))
+        if (string.IsNullOrEmpty(word) || !char.IsLetter(word[0]) || word.IndexOf(',') >= 0)
             return false;
         try
         {
