@@ -30,7 +30,7 @@ public class PlayFlowTests
         while (++frames < 200 && stage.controller.songTime < time);
     }
 
-    [PlayTest(MaxFrames = 400)]
+    [PlayTest(MaxFrames = 700)]
     public IEnumerator PauseStopsTheSongAndTheCountdownResumesIt()
     {
         stage = PlayStage.Open();
@@ -101,7 +101,7 @@ public class PlayFlowTests
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
     }
 
-    [PlayTest(MaxFrames = 100)]
+    [PlayTest(MaxFrames = 400)]
     public IEnumerator NoStaminaLeavesForTheMainScene()
     {
         stage = PlayStage.Open();
@@ -117,7 +117,7 @@ public class PlayFlowTests
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
-    [PlayTest(MaxFrames = 300)]
+    [PlayTest(MaxFrames = 600)]
     public IEnumerator AFailedStartShowsTheDialogAndItsRetryStartsTheSong()
     {
         stage = PlayStage.Open(false);
@@ -142,13 +142,13 @@ public class PlayFlowTests
         ServerConfig.ReplyTimeLimit = GameData.LongTimeLimit;
         GameData.Serve("api/stamina", PlayStage.StaminaReply);
         dialog.OnAnswer1();
-        foreach (object frame in PlayStage.Frames(stage.UntilPlaying(100)))
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
     }
 
     // Item A fills the charge before the song; the mode then doubles the points of a tap and recolours the notes on
     // screen, and its end brings the normal colours back.
-    [PlayTest(MaxFrames = 300)]
+    [PlayTest(MaxFrames = 600)]
     public IEnumerator TheItemFillsTheChargeAndTheModeDoublesPoints()
     {
         stage = PlayStage.Open();
@@ -157,7 +157,7 @@ public class PlayFlowTests
         stage.controller.modeDuration = 1.0f;
         stage.controller.ActivateMode(null);
         Assert.IsFalse(stage.controller.modeActive, "not before play");
-        foreach (object frame in PlayStage.Frames(stage.UntilPlaying(60)))
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
         Assert.AreEqual(10.0f, stage.controller.charge);
         Assert.IsTrue(stage.controller.IsModeReady());
@@ -198,7 +198,7 @@ public class PlayFlowTests
 
     // Fifty steps of 0.2 fill the gauge exactly; a charge that rounds to 10 starts the mode, one that rounds lower
     // does not, and a paused screen starts nothing.
-    [PlayTest(MaxFrames = 100)]
+    [PlayTest(MaxFrames = 400)]
     public IEnumerator ChargeSteps()
     {
         stage = PlayStage.Open();

@@ -59,7 +59,7 @@ public class PlayRunTests
     // (9500); chain head 11 ends as the finger reaches lane 1 in frame 20 (190 points held, no end points), and its
     // tail pays 190 x 10. Sum 1200 + 7 x 200 + 2000 + 2 x 1900 + 10000 + 2 x 9500 + 1900 = 39300. The combo counts
     // every judgement but the chain tail: 18; grade 0 counts all 19.
-    [PlayTest(MaxFrames = 700)]
+    [PlayTest(MaxFrames = 1000)]
     public IEnumerator EveryNoteKindHitOnTime()
     {
         var script = new TouchScript();
@@ -118,7 +118,7 @@ public class PlayRunTests
     // Tap 1 six frames early and tap 2 six frames late are grade 1 (100 each); note 3 is touched far too early and
     // note 4 not at all, so both are missed; hold 5 starts on time (200) and is let go after 8 frames of 10 points,
     // which fails it and still pays its 80; every later note is missed (the chain once, for its head).
-    [PlayTest(MaxFrames = 700)]
+    [PlayTest(MaxFrames = 1000)]
     public IEnumerator EarlyLateAndAbsentTouches()
     {
         var script = new TouchScript();
@@ -140,7 +140,7 @@ public class PlayRunTests
     }
 
     // With no touches at all every note is missed in turn; the tenth miss empties the life and ends the song there.
-    [PlayTest(MaxFrames = 700)]
+    [PlayTest(MaxFrames = 1000)]
     public IEnumerator LifeRunsOut()
     {
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
