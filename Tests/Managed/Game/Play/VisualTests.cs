@@ -72,13 +72,11 @@ public class VisualTests
         Color32 normal;
         stage.controller.palette.TryGet(false, ColorPalette.HoldBodyKey, out normal);
         Assert.AreEqual((Color)normal, body.GetComponent<ScreenMeshBuilder>().colors[0]);
-        GameObject arrow = PartOf(2, NoteObjectType.Arrow);
-        Assert.AreEqual(ColorPalette.ArrowKey, arrow.name, "the flick of note 3 has its arrow");
-        Assert.AreEqual(180.0f, arrow.transform.rotation.eulerAngles.y, 1e-3f, "turned for the left");
-        Assert.AreEqual(PlayStage.LaneX(2) - 0.3f, arrow.transform.position.x, 1e-5f);
 
         // Held on time and kept past its end: the head hides, then sits at the tail; held too long, the hold is
         // missed and every part takes its missed look once.
+        foreach (object frame in PlayStage.Frames(Until(due - 0.025f)))
+            yield return frame;
         Device.Touch(5, TouchPhase.Began, PlayStage.ScreenX(0.0f), PlayStage.ScreenY(PlayStage.FingerY));
         foreach (object frame in PlayStage.Frames(Until(due + 0.025f)))
             yield return frame;
@@ -88,6 +86,12 @@ public class VisualTests
         foreach (object frame in PlayStage.Frames(Until(due + 0.6f)))
             yield return frame;
         Assert.AreEqual(tail.transform.position.y, head.transform.position.y, 1e-4f, "the head at the tail");
+        GameObject arrow = PartOf(5, NoteObjectType.Arrow);
+        Assert.AreEqual(ColorPalette.ArrowKey, arrow.name, "hold 6 flicks left at its end");
+        Assert.AreEqual(ColorPalette.FlickHeadKey, PartOf(5, NoteObjectType.Tail).name);
+        Assert.AreEqual(180.0f, arrow.transform.rotation.eulerAngles.y, 1e-3f, "turned for the left");
+        Assert.AreEqual(PlayStage.LaneX(2) - 0.3f, arrow.transform.position.x, 1e-5f);
+        Assert.AreEqual(PartOf(5, NoteObjectType.Tail).transform.position.y, arrow.transform.position.y, 1e-5f);
         foreach (object frame in PlayStage.Frames(Until(due + 0.725f)))
             yield return frame;
         Assert.IsTrue(stage.controller.notes[4].chainDone, "overrun");
