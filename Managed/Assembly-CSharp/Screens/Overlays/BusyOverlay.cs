@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VeltoEngine;
 
 // The busy overlay: it covers the screen while a request, a download or a page load runs, optionally with a short
@@ -15,28 +14,16 @@ public class BusyOverlay : MonoBehaviour
     public bool locked;
 
     [System.NonSerialized] bool restKnown;
-    static List<BusyOverlay> registry;
-
-    static List<BusyOverlay> Registry
-    {
-        get
-        {
-            if (registry == null)
-                registry = new List<BusyOverlay>();
-            return registry;
-        }
-    }
+    static readonly OverlayRegistry<BusyOverlay> registry = new OverlayRegistry<BusyOverlay>();
 
     public static BusyOverlay GetTop()
     {
-        List<BusyOverlay> overlays = Registry;
-        return overlays.Count == 0 ? null : overlays[overlays.Count - 1];
+        return registry.Top;
     }
 
     public static void Register(BusyOverlay overlay)
     {
-        if (!Registry.Contains(overlay))
-            Registry.Add(overlay);
+        registry.Add(overlay);
     }
 
     public static void Show(bool locked)
@@ -79,7 +66,7 @@ public class BusyOverlay : MonoBehaviour
 
     public void RemoveSelf()
     {
-        Registry.Remove(this);
+        registry.Remove(this);
     }
 
     public void RememberRestPosition()

@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VeltoEngine;
 
 // The message overlay of a menu scene: a title and a message above the screen. It is never created or destroyed to
@@ -15,28 +14,16 @@ public class ScreenBase : MonoBehaviour
     public Vector3 restPosition;
 
     [System.NonSerialized] bool restKnown;
-    static List<ScreenBase> registry;
-
-    static List<ScreenBase> Registry
-    {
-        get
-        {
-            if (registry == null)
-                registry = new List<ScreenBase>();
-            return registry;
-        }
-    }
+    static readonly OverlayRegistry<ScreenBase> registry = new OverlayRegistry<ScreenBase>();
 
     public static ScreenBase GetTop()
     {
-        List<ScreenBase> overlays = Registry;
-        return overlays.Count == 0 ? null : overlays[overlays.Count - 1];
+        return registry.Top;
     }
 
     public static void Register(ScreenBase overlay)
     {
-        if (!Registry.Contains(overlay))
-            Registry.Add(overlay);
+        registry.Add(overlay);
     }
 
     public static void ShowMessage(string message, string title)
@@ -98,7 +85,7 @@ public class ScreenBase : MonoBehaviour
 
     public virtual void RemoveSelf()
     {
-        Registry.Remove(this);
+        registry.Remove(this);
     }
 
     public virtual void AddSelf()

@@ -73,12 +73,12 @@ public class MeshBufferTests
     [Test]
     public void ABufferPastTheMeshLimitSaysSoOnce()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         for (int i = 0; i < 200; ++i)
             buffer.Reserve(400, 6);
         Assert.Greater(buffer.vertexCapacity, 65535);
-        string[] logged = Play.LoggedMessages();
+        string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
         Assert.AreEqual(1, logged.Length, string.Join("\n", logged));
         StringAssert.Contains("more than a mesh takes", logged[0]);
     }

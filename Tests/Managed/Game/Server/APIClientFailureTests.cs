@@ -231,7 +231,7 @@ public class APIClientFailureTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ATakeOverMasksItsPasswordAndDropsTheOldPlayersReplies()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
         GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
         APIClient.Instance.Request04("0123456789", "s3cret", Receive, false);
@@ -243,8 +243,8 @@ public class APIClientFailureTests
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());
         Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
-        Assert.IsFalse(Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
-        CollectionAssert.Contains(Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
+        Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
     }
 }
 }
