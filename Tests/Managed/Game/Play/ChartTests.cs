@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Gameplay
+namespace Game.Tests.Play
 {
 // Reading chart texts: the test song's compiled chart, and texts written here by hand that break each rule once.
 public class ChartTests
@@ -17,7 +17,7 @@ public class ChartTests
         controller.laneCount = 3;
         controller.laneX = new float[3];
         controller.laneAreas = new LaneArea[3];
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
     }
 
     [TearDown]
@@ -36,13 +36,13 @@ public class ChartTests
 
     bool Load(string text)
     {
-        controller.chartOverride = Play.MakeTextAsset(Encoding.UTF8.GetBytes(text));
+        controller.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(Encoding.UTF8.GetBytes(text));
         return controller.LoadChart();
     }
 
     bool ChartErrorLogged()
     {
-        return System.Array.Exists(Play.LoggedMessages(), line => line.StartsWith("chart error"));
+        return System.Array.Exists(VeltoEngine.Testing.Play.LoggedMessages(), line => line.StartsWith("chart error"));
     }
 
     [Test]
@@ -124,7 +124,7 @@ public class ChartTests
         };
         foreach (var each in cases)
         {
-            Play.CaptureLog();
+            VeltoEngine.Testing.Play.CaptureLog();
             Assert.IsTrue(Load(each.text), each.name);
             Assert.AreEqual(each.notes, controller.noteCount, each.name);
             Assert.AreEqual(each.notes, controller.notes.Length, each.name + ": the table holds only notes read");
@@ -141,7 +141,7 @@ public class ChartTests
         Assert.IsFalse(controller.LoadChart());
         Assert.AreEqual(0, controller.noteCount);
         Assert.AreEqual(0, controller.notes.Length);
-        Assert.IsTrue(System.Array.Exists(Play.LoggedMessages(), line => line == "no chart at Songs/nothing_easy"));
+        Assert.IsTrue(System.Array.Exists(VeltoEngine.Testing.Play.LoggedMessages(), line => line == "no chart at Songs/nothing_easy"));
     }
 }
 }

@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Gameplay
+namespace Game.Tests.Play
 {
 // What the play screen shows of its notes and judgements: part positions along the scroll, the held and missed
 // looks, the lane dividers, and the judge and combo labels with their pools.
@@ -64,10 +64,12 @@ public class VisualTests
         Assert.AreEqual(ColorPalette.HoldBodyKey, body.name);
         Assert.AreEqual(ColorPalette.TapTailKey, tail.name);
         Assert.IsNull(PartOf(4, NoteObjectType.Arrow));
-        Assert.AreEqual(new Vector3(0.0f, 5.0f, 0.0f), head.transform.position);
-        Assert.AreEqual(9.0f, tail.transform.position.y, 1e-4f);
-        Assert.AreEqual(7.0f, body.transform.position.y, 1e-4f);
-        Assert.AreEqual(2.0f, body.transform.localScale.x, 1e-4f, "half the body's length");
+        // Song times are a sample of the clip's rate apart from the frames' 0.025 s steps, hence the tolerances.
+        Assert.AreEqual(0.0f, head.transform.position.x, 1e-5f);
+        Assert.AreEqual(5.0f, head.transform.position.y, 1e-3f);
+        Assert.AreEqual(9.0f, tail.transform.position.y, 1e-3f);
+        Assert.AreEqual(7.0f, body.transform.position.y, 1e-3f);
+        Assert.AreEqual(2.0f, body.transform.localScale.x, 1e-3f, "half the body's length");
         Assert.AreEqual(90.0f, body.transform.rotation.eulerAngles.z, 1e-3f);
         Color32 normal;
         stage.controller.palette.TryGet(false, ColorPalette.HoldBodyKey, out normal);
@@ -85,7 +87,7 @@ public class VisualTests
         Assert.IsTrue(body.activeSelf && tail.activeSelf);
         foreach (object frame in PlayStage.Frames(Until(due + 0.6f)))
             yield return frame;
-        Assert.AreEqual(tail.transform.position.y, head.transform.position.y, 1e-4f, "the head at the tail");
+        Assert.AreEqual(tail.transform.position.y, head.transform.position.y, 1e-3f, "the head at the tail");
         GameObject arrow = PartOf(5, NoteObjectType.Arrow);
         Assert.AreEqual(ColorPalette.ArrowKey, arrow.name, "hold 6 flicks left at its end");
         Assert.AreEqual(ColorPalette.FlickHeadKey, PartOf(5, NoteObjectType.Tail).name);
