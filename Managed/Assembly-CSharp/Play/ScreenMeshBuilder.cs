@@ -3,7 +3,8 @@ using VeltoEngine;
 // A four-corner quad built from corner positions of the scene data, one colour on every vertex, and an optional scale
 // that follows the screen's shape: A stretches x by the screen's aspect, B keeps the y scale and applies a reference
 // aspect to x, C scales both axes by the aspect. The first mode whose flag is set wins. Note parts, lanes and
-// backgrounds carry it; recolouring writes the same colour array again and allocates nothing.
+// backgrounds carry it; recolouring writes the same colour array again and allocates nothing. A colour set before
+// the quad is built is kept and used by the build, so a part recoloured in the frame it was made keeps its colour.
 public class ScreenMeshBuilder : MonoBehaviour
 {
     // Corners 0 to 3 are bottom left, top left, bottom right, top right; both triangles wind clockwise seen from the
@@ -15,6 +16,8 @@ public class ScreenMeshBuilder : MonoBehaviour
     [System.NonSerialized] public Color[] colors;
     [System.NonSerialized] public int[] triangles;
     [System.NonSerialized] public Mesh mesh;
+    // A colour asked for before the quad was built; the build starts with it in place of white.
+    [System.NonSerialized] public Color pendingColor = Color.white;
     public bool fitWidthToScreen;
     public bool keepReferenceAspect;
     public float referenceHeight;
@@ -60,7 +63,7 @@ public class ScreenMeshBuilder : MonoBehaviour
         mesh.vertices = vertices;
         mesh.uv = uvs;
         mesh.triangles = triangles;
-        SetColor(Color.white);
+        SetColor(pendingColor);
         mesh.RecalculateNormals();
         ApplyScale(true);
     }
@@ -73,7 +76,10 @@ public class ScreenMeshBuilder : MonoBehaviour
     public void SetColor(Color color)
     {
         if (colors == null)
+        {
+            pendingColor = color;
             return;
+        }
         for (int i = 0; i < colors.Length; ++i)
             colors[i] = color;
         MeshFilter filter = GetComponent<MeshFilter>();

@@ -30,7 +30,7 @@ public class ScreenMeshTests
         Assert.AreEqual(new[] { new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 0f), new Vector2(1f, 1f) },
                         mesh.uv);
         Assert.AreEqual(6, mesh.triangles.Length);
-        Assert.AreEqual(Color.white, mesh.colors[3]);
+        Assert.AreEqual(Color.red, mesh.colors[3], "a colour given before the build is kept");
         builder.SetColor(new Color(0f, 0.5f, 1f, 1f));
         Assert.AreEqual(0.5f, mesh.colors[0].g, 0.01f);
         Assert.AreEqual(1f, mesh.colors[0].b);
