@@ -139,6 +139,9 @@ public class VisualTests
         controller.comboLabelParent = new GameObject("Combos");
         stage.made.AddRange(new[] { controller.judgeLabelTemplate.gameObject, controller.comboLabelTemplate.gameObject,
                                     controller.judgeLabelParent, controller.comboLabelParent });
+        controller.judgeLabelParent.transform.position = new Vector3(0.0f, 3.0f, 0.0f);
+        controller.judgeLabelTemplate.transform.parent = controller.judgeLabelParent.transform;
+        controller.judgeLabelTemplate.transform.localPosition = new Vector3(0.0f, 1.0f, 0.0f);
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
 
@@ -148,22 +151,24 @@ public class VisualTests
         foreach (object frame in PlayStage.Frames(script.RunFrames(controller, 200)))
         {
             yield return frame;
-            if (controller.grade0Count == 1 && controller.judgeLabelParent.transform.childCount == 1)
+            if (controller.grade0Count == 1 && controller.judgeLabelParent.transform.childCount == 2)
             {
-                Transform shown = controller.judgeLabelParent.transform.GetChild(0);
+                Transform shown = controller.judgeLabelParent.transform.GetChild(1);
                 if (shown.gameObject.activeSelf)
                     Assert.AreEqual("PERFECT 200", shown.GetComponent<UITextWidget>().text);
             }
             if (controller.grade0Count == 2)
                 break;
         }
-        Assert.AreEqual(1, controller.judgeLabelParent.transform.childCount, "the second text reused the first label");
-        Assert.AreEqual("PERFECT 200", controller.judgeLabelParent.transform.GetChild(0).GetComponent<UITextWidget>().text);
+        Transform judged = controller.judgeLabelParent.transform.GetChild(1);
+        Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount, "the second text reused the first label");
+        Assert.AreEqual("PERFECT 200", judged.GetComponent<UITextWidget>().text);
+        Assert.AreEqual(new Vector3(0.0f, 4.0f, 0.0f), judged.position, "a copy shows where its template does");
         Assert.AreEqual(1, controller.comboLabelParent.transform.childCount, "a combo of 1 shows no combo label");
         Assert.AreEqual("COMBO 2", controller.comboLabelParent.transform.GetChild(0).GetComponent<UITextWidget>().text);
         for (int i = 0; i < 8; i++)
             yield return null;
-        Assert.IsFalse(controller.judgeLabelParent.transform.GetChild(0).gameObject.activeSelf, "back in its pool");
+        Assert.IsFalse(judged.gameObject.activeSelf, "back in its pool");
         Assert.AreEqual(1, controller.judgeLabelPool.Count);
         Assert.AreEqual(1, controller.comboLabelPool.Count);
 
