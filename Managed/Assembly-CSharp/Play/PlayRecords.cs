@@ -44,6 +44,22 @@ public enum NoteObjectType
     Arrow = 4,
 }
 
+// Compares part slots without boxing them, so the per-frame part lookups allocate nothing.
+public sealed class NoteObjectTypeComparer : IEqualityComparer<NoteObjectType>
+{
+    public static readonly NoteObjectTypeComparer Instance = new NoteObjectTypeComparer();
+
+    public bool Equals(NoteObjectType a, NoteObjectType b)
+    {
+        return a == b;
+    }
+
+    public int GetHashCode(NoteObjectType slot)
+    {
+        return (int)slot;
+    }
+}
+
 // Judged quality of a touch: the inner window, the outer window, or no hit.
 public enum JudgeGrade
 {

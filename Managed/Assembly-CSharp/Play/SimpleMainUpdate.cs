@@ -10,12 +10,12 @@ using VeltoEngine;
 public partial class SimpleMainUpdate : MonoBehaviour
 {
     public const string ObjectName = "PlayController";
-    public const string ResultObjectName = "PlayResult";
-    public const string FaderObjectName = "ScreenFader";
+    public const string ResultObjectName = PlayResult.ObjectName;
+    public const string FaderObjectName = ScreenFader.ObjectName;
     public const string ResultSceneName = "Result";
     public const string SongSelectSceneName = "SongSelect";
     public const string MusicPlayerPath = "Play/MusicPlayer";
-    public const string ResultCarrierPath = "Play/PlayResult";
+    public const string ResultCarrierPath = PlayResult.ResourcePath;
     public const string MusicPrefix = "Songs/";
     public const string GainPrefix = "+";
     public const string ScoreFormat = "{0:D7}";

@@ -226,7 +226,7 @@ public partial class SimpleMainUpdate
     static bool ParseKind(string word, out ChartEventKind kind)
     {
         kind = ChartEventKind.None;
-        if (string.IsNullOrEmpty(word) || !char.IsLetter(word[0]))
+        if (string.IsNullOrEmpty(word) || !char.IsLetter(word[0]) || word.IndexOf(',') >= 0)
             return false;
         try
         {
@@ -274,7 +274,7 @@ public partial class SimpleMainUpdate
         table[index].time = time;
         table[index].duration = duration;
         table[index].linkId = linkId;
-        table[index].parts = new Dictionary<NoteObjectType, GameObject>();
+        table[index].parts = new Dictionary<NoteObjectType, GameObject>(NoteObjectTypeComparer.Instance);
         foreach (NoteObjectType slot in partSlots)
             table[index].parts[slot] = null;
     }

@@ -5,6 +5,9 @@ using VeltoEngine;
 // The play screen's flow around the notes: server requests, the frame of play, pause and countdown, and leaving.
 public partial class SimpleMainUpdate
 {
+    [System.NonSerialized] int shownGain;
+    [System.NonSerialized] int shownScore = -1;
+
     // Sends the item request when the menus chose items; false when there is nothing to send.
     public bool RequestItemUse()
     {
@@ -92,17 +95,20 @@ public partial class SimpleMainUpdate
         UpdateModeEffects();
     }
 
+    // The texts are formatted again only when their numbers change, so a quiet frame allocates nothing.
     void UpdateGainText()
     {
-        if (gainLabel != null)
+        if (gainLabel != null && frameGain != shownGain)
             gainLabel.text = frameGain > 0 ? GainPrefix + frameGain.ToString(CultureInfo.InvariantCulture) : string.Empty;
+        shownGain = frameGain;
         frameGain = 0;
     }
 
     void UpdateScoreText()
     {
-        if (scoreLabel != null)
+        if (scoreLabel != null && score != shownScore)
             scoreLabel.text = string.Format(CultureInfo.InvariantCulture, ScoreFormat, score);
+        shownScore = score;
     }
 
     void UpdatePaused()

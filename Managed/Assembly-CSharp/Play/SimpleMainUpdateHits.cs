@@ -32,8 +32,11 @@ public partial class SimpleMainUpdate
             shown = Instantiate(template.gameObject) as GameObject;
             if (shown == null)
                 return;
+            // The copy takes the template's place under its parent, so that it shows where the template does.
             if (parent != null)
                 shown.transform.parent = parent.transform;
+            shown.transform.localPosition = template.transform.localPosition;
+            shown.transform.localRotation = template.transform.localRotation;
             shown.transform.localScale = template.transform.localScale;
         }
         shown.SetActive(true);

@@ -241,7 +241,7 @@ public partial class SimpleMainUpdate
             builder.SetColor(colour);
         part.SetActive(true);
         if (notes[i].parts == null)
-            notes[i].parts = new Dictionary<NoteObjectType, GameObject>();
+            notes[i].parts = new Dictionary<NoteObjectType, GameObject>(NoteObjectTypeComparer.Instance);
         GameObject old = PartOf(i, slot);
         if (old != null && old != part)
             ReturnPart(old);

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.Collections.ObjectModel;
 using System.Globalization;
 using VeltoEngine;
@@ -9,6 +10,11 @@ public partial class SimpleMainUpdate
     public const int KeyFingerZ = 50;
     public const int KeyFingerX = 51;
     public const int KeyFingerC = 52;
+
+    // Fingers that came down where they could not be followed (beside every lane, or with every record in use):
+    // they stay unfollowed until they lift, even when they slide onto a lane.
+    readonly List<int> strayFingers = new List<int>();
+    readonly List<int> strayStillDown = new List<int>();
 
     public void ClearTouchQueue()
     {
@@ -43,8 +49,11 @@ public partial class SimpleMainUpdate
             PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y);
         for (int k = 0; k < laneAreas.Length; k++)
             laneAreas[k].ownerNote = -1;
+        strayStillDown.Clear();
         for (int q = 0; q < touchQueueCount; q++)
             TakeSample(q);
+        strayFingers.Clear();
+        strayFingers.AddRange(strayStillDown);
         for (int r = 0; r < touchRecords.Length; r++)
         {
             if (touchRecords[r].state != 0)
@@ -86,8 +95,12 @@ public partial class SimpleMainUpdate
             touchRecords[found].queueIndex = q;
             return;
         }
-        if (free < 0)
+        bool stray = strayFingers.Contains(sample.id);
+        if (free < 0 || stray)
+        {
+            strayStillDown.Add(sample.id);
             return;
+        }
         for (int k = 0; k < laneAreas.Length; k++)
         {
             if (!laneAreas[k].HitTest(sample.position.x, sample.position.y))
@@ -101,6 +114,8 @@ public partial class SimpleMainUpdate
             touchRecords[free].heldNote = -1;
             touchRecords[free].state = 1;
         }
+        if (touchRecords[free].state != 1)
+            strayStillDown.Add(sample.id);
     }
 
     void TrackRecord(int r)
