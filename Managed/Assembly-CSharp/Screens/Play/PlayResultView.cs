@@ -12,6 +12,9 @@ public class PlayResultView : MonoBehaviour
     const string kRankLogText = "Rank found";
     const string kNoRankLogText = "Rank below every band";
 
+    // The scenes the two exits fade to; a scene of the game without the menus may point both elsewhere.
+    public string titleScene = TitleSceneName;
+    public string entryScene = EntrySceneName;
     public UITextWidget[] countLabels = new UITextWidget[4];
     public UITextWidget rankLabel;
     [System.NonSerialized] public PlayResult playResult;
@@ -67,12 +70,12 @@ public class PlayResultView : MonoBehaviour
 
     public void LeaveToTitle()
     {
-        Leave(TitleSceneName, false);
+        Leave(titleScene, false);
     }
 
     public void LeaveToEntry()
     {
-        Leave(EntrySceneName, true);
+        Leave(entryScene, true);
     }
 
     void Leave(string scene, bool discardSettings)
