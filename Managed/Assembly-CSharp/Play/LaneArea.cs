@@ -1,7 +1,7 @@
 using VeltoEngine;
 
-// The touch area of one lane: the outline of its quad, fixed in world space when the lane starts. A touch counts when it
-// lies strictly on one side of all four edges, in either direction of the outline. The corners are the quad's vertices
+// The touch area of one lane: the outline of its quad, fixed in world space when the lane starts. A touch counts when
+// it lies strictly on one side of all four edges, in either direction of the outline. The corners are the quad's vertices
 // taken as plain offsets from the lane's position, without its rotation or scale; moving the lane later does not move
 // its touch area. The touch tracking writes `touchId`, the play controller `ownerNote`.
 public class LaneArea : MonoBehaviour

@@ -106,7 +106,8 @@ public class GaugeTests
                 var sorted = new List<int>(order);
                 sorted.Sort();
                 for (int i = 0; i < n; ++i)
-                    Assert.AreEqual(i, sorted[i], "n = " + n + ": " + string.Join(",", order.ConvertAll(x => x.ToString()).ToArray()));
+                    Assert.AreEqual(i, sorted[i], "n = " + n + ": " + string.Join(",", order.ConvertAll(x => x.ToString())
+                                                                                            .ToArray()));
                 Assert.AreEqual(n, order.Count);
             }
         }

@@ -50,7 +50,8 @@ public class ResultAndLauncherTests
             result.comboUnits = each.units;
             result.failed = each.failed;
             view.Show(result);
-            Assert.AreEqual(each.rank, view.rankLabel.text, each.best + "/" + each.units + (each.failed ? " failed" : ""));
+            string play = each.best + "/" + each.units + (each.failed ? " failed" : "");
+            Assert.AreEqual(each.rank, view.rankLabel.text, play);
         }
         foreach (Component each in new Component[] { view, result, view.rankLabel })
             Object.DestroyImmediate(each.gameObject);

@@ -120,7 +120,8 @@ public class SoundTests
         }
         Assert.IsFalse(source.isPlaying);
         Assert.AreEqual(0.8f, source.volume, 1e-6, "ready for reuse");
-        Assert.GreaterOrEqual(volumes.Count, 4, "stepped down: " + string.Join(" ", volumes.ConvertAll(v => v.ToString()).ToArray()));
+        string steps = string.Join(" ", volumes.ConvertAll(v => v.ToString()).ToArray());
+        Assert.GreaterOrEqual(volumes.Count, 4, "stepped down: " + steps);
         for (int i = 1; i < volumes.Count; ++i)
             Assert.Less(volumes[i], volumes[i - 1]);
         sounds.FadeOut(source, 0.1f);

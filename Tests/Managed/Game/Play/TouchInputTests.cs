@@ -32,8 +32,11 @@ public class TouchInputTests
 
         ReadOnlyCollection<TouchRecord> touches = TouchInput.GetTouches();
         Assert.AreEqual(3, touches.Count);
-        Assert.AreEqual(new[] { 10f, 230f, 400f }, new[] { touches[0].position.x, touches[1].position.x, touches[2].position.x });
-        Assert.AreEqual(3, new System.Collections.Generic.HashSet<int> { touches[0].fingerId, touches[1].fingerId, touches[2].fingerId }.Count);
+        Assert.AreEqual(new[] { 10f, 230f, 400f },
+                        new[] { touches[0].position.x, touches[1].position.x, touches[2].position.x });
+        var fingers = new System.Collections.Generic.HashSet<int> { touches[0].fingerId, touches[1].fingerId,
+                                                                    touches[2].fingerId };
+        Assert.AreEqual(3, fingers.Count, "each finger its own id");
         Assert.AreEqual((int)TouchPhase.Stationary, touches[0].phase);
         Assert.AreEqual((int)TouchPhase.Moved, touches[1].phase);
         Assert.AreEqual(new Vector2(30f, 20f), touches[1].deltaPosition);
