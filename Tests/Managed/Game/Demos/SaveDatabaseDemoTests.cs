@@ -56,7 +56,7 @@ public class SaveDatabaseDemoTests
     public IEnumerator TheSampleShowsEachKindFromBothFamiliesOnItsButton()
     {
         GuiScript.Add(() => { });
-        var sample = (SaveDatabaseSample)Play.AddScript("Sample", typeof(SaveDatabaseSample));
+        var sample = (SaveDatabaseSample)VeltoEngine.Testing.Play.AddScript("Sample", typeof(SaveDatabaseSample));
         yield return null;
         yield return null;
         Assert.AreEqual("", sample.text, "no button, no label");

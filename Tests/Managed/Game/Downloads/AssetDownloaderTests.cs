@@ -148,7 +148,7 @@ public class AssetDownloaderTests
         downloader.LoadItemBundle(2, 1, Collect("no bundle"));
         downloader.LoadItemBundleCached(3, 1, Collect("payload that does not decipher"));
         downloader.LoadItemBundle(4, 1, Collect("good"));
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         IEnumerator wait = Until(4);
         while (wait.MoveNext())
             yield return wait.Current;
@@ -160,7 +160,7 @@ public class AssetDownloaderTests
         Assert.AreEqual(GameAssetBundleLoader.BrokenCode, results[2].errorCode);
         Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[2].handleType);
         Assert.AreEqual(0, results[3].errorCode);
-        Assert.That(Play.LoggedMessages(), Has.Some.Contains("a callback that raises"));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("a callback that raises"));
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -237,7 +237,7 @@ public class AssetDownloaderTests
         string query = "player=" + Player + "&id=9&platform=2&kind=jacket";
         WebServer.Serve(RouteOf(AssetDownloader.SecondKindPath, query), ReadBundle("Jacket.bundle"),
                         "application/octet-stream", 1, 0);
-        var queue = (ImageDownloadQueue)Play.AddScript("Pictures", typeof(ImageDownloadQueue));
+        var queue = (ImageDownloadQueue)VeltoEngine.Testing.Play.AddScript("Pictures", typeof(ImageDownloadQueue));
         queue.LoadSecondKind(Collect("first"), 9, 1, queue.gameObject);
         IEnumerator wait = Until(1);
         while (wait.MoveNext())
@@ -290,7 +290,7 @@ public class AssetDownloaderTests
         Assert.AreEqual("Note", unpacking.assetBundle.mainAsset.name);
         unpacking.assetBundle.Unload(true);
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.IsNull(AssetDownloader.Instance.DecodeBundleBytes(new byte[0]));
     }
 
@@ -299,7 +299,7 @@ public class AssetDownloaderTests
     {
         string route = RouteOf(AssetDownloader.PlayerPath, "player=" + Player + "&platform=2");
         WebServer.Serve(route, ReadBundle("PlayerTable.bundle"), "application/octet-stream", 1, 0);
-        var receiver = (TableReceiver)Play.AddScript("Receiver", typeof(TableReceiver));
+        var receiver = (TableReceiver)VeltoEngine.Testing.Play.AddScript("Receiver", typeof(TableReceiver));
         TextTableLoader loader = TextTableLoader.Instance;
         loader.LoadAndNotify(receiver.gameObject, "OnTextTableLoaded");
         while (receiver.told == 0)
@@ -312,7 +312,7 @@ public class AssetDownloaderTests
         GameFlowManager dialog = Game.Tests.Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
         dialog.messageLabel = Game.Tests.Overlays.OverlayTests.AddLabel(dialog);
         WebServer.Serve(route, ReadBundle("BadTable.bundle"), "application/octet-stream", 1, 0);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         loader.Load();
         Assert.IsFalse(loader.IsLoaded);
         while (AssetDownloader.Instance.PendingCount > 0)
@@ -320,7 +320,7 @@ public class AssetDownloaderTests
         Assert.IsFalse(loader.IsLoaded);
         CollectionAssert.IsEmpty(loader.FirstBytes);
         Assert.AreEqual(1, receiver.told);
-        Assert.That(Play.LoggedMessages(), Has.Some.Contains("no byte"));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("no byte"));
         Assert.IsTrue(dialog.IsShown());
         StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
         dialog.Hide();
@@ -337,7 +337,7 @@ public class AssetDownloaderTests
         // With no player there is nothing to load.
         SaveDatabaseStore.Instance.DeleteKey("playerId");
         loader.Load();
-        Assert.That(Play.LoggedMessages(), Has.Some.Contains("no player"));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("no player"));
     }
 
     // The builder enciphers a bundle under the installation's key and hands the key over in the player bundle: the
@@ -350,7 +350,7 @@ public class AssetDownloaderTests
                         File.ReadAllBytes(Path.Combine(bundles, "player.bundle")), "application/octet-stream", 1, 0);
         byte[] served = ReadBundle("Enciphered.bundle");
         WebServer.Serve(RouteOf(AssetDownloader.SoundPath, ItemQuery(3)), served, "application/octet-stream", 1, 0);
-        var receiver = (TableReceiver)Play.AddScript("Receiver", typeof(TableReceiver));
+        var receiver = (TableReceiver)VeltoEngine.Testing.Play.AddScript("Receiver", typeof(TableReceiver));
         TextTableLoader.Instance.LoadAndNotify(receiver.gameObject, "OnTextTableLoaded");
         while (receiver.told == 0)
             yield return null;

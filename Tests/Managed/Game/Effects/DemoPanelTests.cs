@@ -69,12 +69,12 @@ public class DemoPanelTests
         Assert.IsFalse(extras.activeSelf);
         Assert.IsFalse(extras.transform.GetChild(0).gameObject.activeSelf, "the children too");
 
-        float shown = Play.time;
+        float shown = VeltoEngine.Testing.Play.time;
         panel.hintTimer = 0f;
         while (hint.activeSelf)
             yield return null;
-        Assert.Greater(Play.time - shown, DemoPanel.kHintSeconds - 0.1f);
-        Assert.Less(Play.time - shown, DemoPanel.kHintSeconds + 0.2f);
+        Assert.Greater(VeltoEngine.Testing.Play.time - shown, DemoPanel.kHintSeconds - 0.1f);
+        Assert.Less(VeltoEngine.Testing.Play.time - shown, DemoPanel.kHintSeconds + 0.2f);
     }
 }
 }

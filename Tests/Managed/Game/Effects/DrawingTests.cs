@@ -91,9 +91,9 @@ public class DrawingTests
         layer.copyMesh = EffectStage.FlatSquare(5f);
         layer.direction = new Vector3(0f, 0f, -1f);
         layer.endlessLife = false;
-        layer.lifeLow = layer.lifeHigh = 0.5f * Play.frameSeconds;
+        layer.lifeLow = layer.lifeHigh = 0.5f * VeltoEngine.Testing.Play.frameSeconds;
         layer.loopCount = 1;
-        layer.loopSeconds = 0.5f * Play.frameSeconds;
+        layer.loopSeconds = 0.5f * VeltoEngine.Testing.Play.frameSeconds;
         effect.effectDuration = 100f;
         effect.Initialize();
         effect.ResetEffect();

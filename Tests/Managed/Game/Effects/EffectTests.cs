@@ -36,7 +36,7 @@ public class EffectTests
     [PlayTest(MaxFrames = 80)]
     public IEnumerator AnEffectsDurationRunsOnScaledTimeUnlessToldOtherwise()
     {
-        float f = Play.frameSeconds;
+        float f = VeltoEngine.Testing.Play.frameSeconds;
         EffectComponent scaled = Effect("Scaled");
         EffectComponent unscaled = Effect("Unscaled");
         EffectComponent instant = Effect("Instant");
@@ -88,10 +88,10 @@ public class EffectTests
         var bare = new GameObject("Bare");
         bare.transform.parent = effect.transform;
         bare.AddComponent<ParticleLayer>();
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         effect.Initialize();
         Assert.AreEqual(3, effect.layers.Count, "the layer without a material is left out");
-        Assert.AreEqual(1, System.Array.FindAll(Play.LoggedMessages(), m => m.Contains("no material")).Length);
+        Assert.AreEqual(1, System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(), m => m.Contains("no material")).Length);
         Assert.AreEqual(2, effect.meshObjects.Count);
         Assert.AreEqual(2, effect.meshBuffers.Count);
         Assert.AreSame(effect.layers[0].meshBuffer, effect.layers[1].meshBuffer);
@@ -145,7 +145,7 @@ public class EffectTests
     [PlayTest(MaxFrames = 12)]
     public IEnumerator ALayerWaitsForItsStartDelayAfterEveryReset()
     {
-        float f = Play.frameSeconds;
+        float f = VeltoEngine.Testing.Play.frameSeconds;
         EffectComponent effect = Effect("Delayed");
         ParticleLayer layer = Layer(effect, "Layer", TestLayers.PlainMaterial("Plain"));
         layer.startDelay = 2.5f * f;
@@ -173,7 +173,7 @@ public class EffectTests
     [PlayTest(MaxFrames = 40)]
     public IEnumerator AnEffectOfLimitedLoopsSwitchesOffAfterItsLastNodeAndPlaysAgain()
     {
-        float f = Play.frameSeconds;
+        float f = VeltoEngine.Testing.Play.frameSeconds;
         EffectComponent effect = Effect("Loops");
         ParticleLayer layer = Layer(effect, "Layer", TestLayers.PlainMaterial("Plain"));
         layer.maxNodes = 3;
@@ -211,7 +211,7 @@ public class EffectTests
     [PlayTest(MaxFrames = 40)]
     public IEnumerator StopEmissionLetsAnEffectRunOutAndDeactivateHidesItAtOnce()
     {
-        float f = Play.frameSeconds;
+        float f = VeltoEngine.Testing.Play.frameSeconds;
         EffectComponent effect = Effect("Stream");
         ParticleLayer layer = Layer(effect, "Layer", TestLayers.PlainMaterial("Plain"));
         layer.maxNodes = 8;

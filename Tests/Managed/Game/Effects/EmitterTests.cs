@@ -81,7 +81,7 @@ public class EmitterTests
         Assert.IsFalse(layer.emitter.curveDone);
 
         ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
         Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
         Assert.AreEqual(1, TestLayers.Complaints().Length, "said once");
@@ -203,7 +203,7 @@ public class EmitterTests
             layer.emitter.PlaceNode(node);
             AssertNear(new Vector3(0f, 7f, 0f), node.localPosition, "one vertex, ordered " + ordered);
         }
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         layer.shapeMesh = null;
         ParticleNode stays = TestLayers.Node(layer, 3);
         layer.emitter.PlaceNode(stays);

@@ -169,18 +169,18 @@ public class FrameSheetTests
             File.WriteAllBytes(path, bad.bytes);
             FrameSheet sheet = Sheet(3, false, FrameSheet.kEndless);
             Vector2[] before = sheet.uvs;
-            Play.CaptureLog();
+            VeltoEngine.Testing.Play.CaptureLog();
             Assert.IsFalse(sheet.LoadFromSheetFile(path, bad.animation, Page(16, 16)), bad.name);
             Assert.AreSame(before, sheet.uvs, bad.name);
-            Assert.AreEqual(1, Play.LoggedMessages().Length, bad.name + ": " + string.Join(" | ", Play.LoggedMessages()));
+            Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, bad.name + ": " + string.Join(" | ", VeltoEngine.Testing.Play.LoggedMessages()));
             File.Delete(path);
         }
 
         var missing = new FrameSheet();
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.IsFalse(missing.LoadFromSheetFile(path, 0, Page(16, 16)));
         Assert.IsNull(missing.uvs);
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
     }
 
     static byte[] SubArray(byte[] bytes, int length)

@@ -67,11 +67,11 @@ public class KitTests
         Assert.AreSame(drawn, sphere.renderer.material, "handed over once, not copied every frame");
         Assert.AreEqual(1f, DepthSphereDriver.RadiusOf(new Vector3(2f, 2f, 2f)));
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         new GameObject("Bare").AddComponent<DepthSphereDriver>();
         yield return null;
         yield return null;
-        Assert.AreEqual(1, Play.LoggedMessages().Length, "a driver without a renderer says so once");
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, "a driver without a renderer says so once");
     }
 
     [Test]
@@ -90,13 +90,13 @@ public class KitTests
         DemoSpinner spinner = new GameObject("Spinner").AddComponent<DemoSpinner>();
         spinner.spinY = true;
         yield return null;
-        float start = Play.time;
+        float start = VeltoEngine.Testing.Play.time;
         float x = spinner.angleX;
         float y = spinner.angleY;
-        while (Play.time - start < 1f - 1e-4f)
+        while (VeltoEngine.Testing.Play.time - start < 1f - 1e-4f)
             yield return null;
-        Assert.AreEqual(x + 20f * (Play.time - start), spinner.angleX, 1e-3f);
-        Assert.AreEqual(y - 20f * (Play.time - start), spinner.angleY, 1e-3f);
+        Assert.AreEqual(x + 20f * (VeltoEngine.Testing.Play.time - start), spinner.angleX, 1e-3f);
+        Assert.AreEqual(y - 20f * (VeltoEngine.Testing.Play.time - start), spinner.angleY, 1e-3f);
     }
 
     // After its interval the launcher ends its effect (and itself) and asks the pool for its event effect once.

@@ -98,7 +98,7 @@ public class LayerTests
             Assert.AreSame(target, ((PullModifier)node.Modifiers[0]).target, "node " + i);
         }
         Assert.AreSame(anchor, layer.anchor);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         layer.pullMode = (int)PullMode.AlongDirection;
         layer.SetPullTarget(anchor);
         Assert.AreEqual(1, TestLayers.Complaints().Length, "no target to set along a direction");
@@ -111,7 +111,7 @@ public class LayerTests
     [Test]
     public void AMissingPullTargetIsTheLayerItselfFromTheFirstNodeOn()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         ParticleLayer layer = TestLayers.Build(2, l => {
             l.pullEnabled = true;
             l.pullMode = (int)PullMode.TowardTarget;
@@ -173,7 +173,7 @@ public class LayerTests
     [Test]
     public void DegenerateCountsAreLoggedOnceAndTheSmallestValidValueUsed()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         ParticleLayer none = TestLayers.Build(-3, null);
         Assert.AreEqual(0, none.maxNodes);
         none.UpdateLayer(0.5f);

@@ -73,7 +73,7 @@ public class MeshBufferTests
     [Test]
     public void ABufferPastTheMeshLimitSaysSoOnce()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         for (int i = 0; i < 200; ++i)
             buffer.Reserve(400, 6);
@@ -81,7 +81,7 @@ public class MeshBufferTests
         // The mesh would refuse such arrays, with an error of its own, at every frame's upload.
         for (int frame = 0; frame < 3; ++frame)
             buffer.Apply();
-        string[] logged = Play.LoggedMessages();
+        string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
         Assert.AreEqual(1, logged.Length, string.Join("\n", logged));
         StringAssert.Contains("more than a mesh takes", logged[0]);
     }

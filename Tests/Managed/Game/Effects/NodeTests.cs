@@ -97,12 +97,12 @@ public class NodeTests
         Assert.IsFalse(untargeted.collided, "no target, no test");
         untargeted.Retire();
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         layer.collisionKind = 7;
         ParticleNode unknown = Launched(layer, Vector3.zero, 0f, -1f);
         unknown.Tick(0.1f);
         unknown.Tick(0.1f);
-        Assert.AreEqual(1, Play.LoggedMessages().Length, "an unknown kind is an error, said once");
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, "an unknown kind is an error, said once");
         Assert.IsFalse(unknown.collided);
     }
 

@@ -57,9 +57,9 @@ public class PoolTests
     public void NamesThePoolDoesNotHoldAreAnsweredWithNothing()
     {
         EffectPool pool = NewPool(Vector3.zero);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.AreEqual(0, pool.CountIdle("Nothing"));
-        Assert.AreEqual(0, Play.LoggedMessages().Length, "counting logs nothing");
+        Assert.AreEqual(0, VeltoEngine.Testing.Play.LoggedMessages().Length, "counting logs nothing");
         Assert.IsNull(pool.GetIdleEffect("Nothing"));
         Assert.IsNull(pool.Spawn("Nothing"));
         Assert.IsNull(pool.SpawnAt("Nothing", Vector3.zero));
@@ -68,7 +68,7 @@ public class PoolTests
         Assert.IsNull(pool.AddCopy("Plain"), "a child without an effect is no template");
         Assert.IsFalse(pool.effects.ContainsKey("Plain"));
         Assert.IsNull(pool.AddCopy("Missing"));
-        Assert.AreEqual(8, Play.LoggedMessages().Length, string.Join("\n", Play.LoggedMessages()));
+        Assert.AreEqual(8, VeltoEngine.Testing.Play.LoggedMessages().Length, string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
     }
 
     [PlayTest(MaxFrames = 4)]
@@ -95,7 +95,7 @@ public class PoolTests
     {
         EffectPool pool = NewPool(Vector3.zero);
         EffectComponent template = pool.effects["Spark"][0];
-        template.effectDuration = 2.5f * Play.frameSeconds;
+        template.effectDuration = 2.5f * VeltoEngine.Testing.Play.frameSeconds;
         EffectComponent first = pool.Spawn("Spark");
         Assert.AreSame(template, first);
         int frames = 0;

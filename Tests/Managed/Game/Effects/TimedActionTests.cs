@@ -180,7 +180,7 @@ public class TimedActionTests
         foreach (TimedActionKind kind in needCameras)
         {
             TimedActionComponent unseen = Action(kind);
-            Play.CaptureLog();
+            VeltoEngine.Testing.Play.CaptureLog();
             unseen.CreateAction();
             for (int i = 0; i < 5; ++i)
             {
@@ -188,23 +188,23 @@ public class TimedActionTests
                 unseen.ResetAction();
                 unseen.StopAction();
             }
-            Assert.AreEqual(1, Play.LoggedMessages().Length, kind.ToString());
+            Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, kind.ToString());
         }
         Assert.IsNull(camera.GetComponent<CameraTremor>());
 
         TimedActionComponent unknown = Action((TimedActionKind)12);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         unknown.CreateAction();
         unknown.UpdateAction(1f);
         Assert.IsNull(unknown.action);
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
 
         TimedActionComponent dark = Action(TimedActionKind.Light);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         dark.CreateAction();
         dark.UpdateAction(5f);
         dark.ResetAction();
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
     }
 
     // An image effect whose shader the device cannot run (here: none) is found unsupported at once and switches its
@@ -213,9 +213,9 @@ public class TimedActionTests
     public void AnUnsupportedImageEffectSwitchesItsActionOff()
     {
         TimedActionComponent focus = Action(TimedActionKind.PointFocus);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         focus.CreateAction();
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
         Assert.IsFalse(((ImageEffectAction)focus.action).supported);
         focus.UpdateAction(1f);
         Assert.IsFalse(focus.enabled);

@@ -121,10 +121,10 @@ public class TrailStripTests
     [Test]
     public void TooFewPointsAreRaisedToThreeWithOneError()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         TrailStrip strip = buffer.AddTrailStrip(eye.transform, false, null, 1f, 1, 5f, Vector3.zero, 0, 30f);
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
         Assert.AreEqual(3, strip.maxPoints);
         Assert.AreEqual(6, strip.block.vertexSpan);
         Assert.AreEqual(12, strip.block.indexSpan);

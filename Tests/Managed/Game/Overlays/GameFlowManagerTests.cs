@@ -136,13 +136,13 @@ public class GameFlowManagerTests
 
     static string Logged()
     {
-        return string.Join("\n", Play.LoggedMessages());
+        return string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages());
     }
 
     [Test]
     public void TheUpdateDialogStaysOpenAndOpensOnlyWebAddresses()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         GameFlowManager.ShowOpenUrl("A new version is out", "https://example.invalid/morik");
         Assert.AreEqual(DialogKind.OpenUrl, dialog.kind);
         Assert.IsTrue(dialog.quitOnSecond);

@@ -19,14 +19,14 @@ public class DebugConsoleTests
     {
         // A GUI script of the tests repaints every frame.
         GuiScript.Add(() => { });
-        DebugConsole hidden = (DebugConsole)Play.AddScript("Hidden console", typeof(DebugConsole));
+        DebugConsole hidden = (DebugConsole)VeltoEngine.Testing.Play.AddScript("Hidden console", typeof(DebugConsole));
         hidden.visible = false;
         yield return null;
         yield return null;
         Assert.AreEqual(0, hidden.usedMemory, "a hidden console draws and measures nothing");
         Assert.AreEqual(-9999.0f, hidden.lastSampleTime);
 
-        DebugConsole console = (DebugConsole)Play.AddScript("Console", typeof(DebugConsole));
+        DebugConsole console = (DebugConsole)VeltoEngine.Testing.Play.AddScript("Console", typeof(DebugConsole));
         yield return null;
         yield return null;
         Assert.IsTrue(hidden == null, "the newer console replaced the older one");
@@ -39,7 +39,7 @@ public class DebugConsoleTests
     [PlayTest(MaxFrames = 3)]
     public IEnumerator AShrinkKeepsTheRateAndACollectionIsNoticedOnce()
     {
-        DebugConsole console = (DebugConsole)Play.AddScript("Console", typeof(DebugConsole));
+        DebugConsole console = (DebugConsole)VeltoEngine.Testing.Play.AddScript("Console", typeof(DebugConsole));
         yield return null;
         Sample(console, 0, 40000000, 1.0f);
         Assert.AreEqual(40000000, console.allocationRate);

@@ -11,11 +11,11 @@ public class DebugLogTests
     public void ADebugBuildWritesEveryKindOfLine()
     {
         Assert.IsTrue(DebugLog.IsEnabled);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         DebugLog.Log("told");
         DebugLog.LogWarningWithObject("warned", new GameObject("Context"));
         DebugLog.LogError(null);
-        CollectionAssert.AreEqual(new[] { "told", "warned", "Null" }, Play.LoggedMessages());
+        CollectionAssert.AreEqual(new[] { "told", "warned", "Null" }, VeltoEngine.Testing.Play.LoggedMessages());
     }
 }
 }

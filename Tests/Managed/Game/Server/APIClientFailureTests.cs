@@ -231,7 +231,7 @@ public class APIClientFailureTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ATakeOverMasksItsPasswordAndDropsTheOldPlayersReplies()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
         DatabaseAccessor.SaveCardList("[{\"cardId\":1,\"obtained\":1}]");
         // A good reply that names no player is a bad reply: the player keeps everything.
@@ -257,8 +257,8 @@ public class APIClientFailureTests
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());
         Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
-        Assert.IsFalse(Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
-        CollectionAssert.Contains(Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
+        Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
     }
 }
 }

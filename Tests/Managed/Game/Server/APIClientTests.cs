@@ -94,7 +94,7 @@ public class APIClientTests
         GameData.Serve("api/version", "{\"storeUrl\":\"\",\"message\":\"\",\"updateRequired\":0}");
         GameData.Serve("api/tips", "[{\"text\":\"Tap in time.\"}]");
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         APIClient client = APIClient.Instance;
         var calls = new Calls();
         var sends = new List<KeyValuePair<string, Action>>
@@ -178,7 +178,7 @@ public class APIClientTests
         Assert.AreEqual(3, ((Request29Reply)r[25]).songId);
         Assert.AreEqual(0, ((AppVersionReply)r[26]).updateRequired);
         Assert.AreEqual("Tap in time.", ((Request31Reply)r[27]).RandomText());
-        Assert.IsFalse(Play.LoggedMessages().Any(line => line.Contains("ABCD2345")), "the password is never logged");
+        Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("ABCD2345")), "the password is never logged");
         Assert.AreEqual(PlayerId, SaveData.PlayerId, "the registration stored its player");
     }
 

@@ -57,7 +57,7 @@ public class AnimationPlayTests
             ++frames;
             yield return null;
         }
-        int expected = Mathf.RoundToInt(0.5f / Play.frameSeconds);
+        int expected = Mathf.RoundToInt(0.5f / VeltoEngine.Testing.Play.frameSeconds);
         Assert.That(frames, Is.InRange(expected, expected + 2), "half a second of real time");
         CollectionAssert.AreEqual(new[] { "forward 2" }, reports);
         CollectionAssert.AreEqual(new Object[] { player }, listener.heard);
@@ -101,7 +101,7 @@ public class AnimationPlayTests
         int frames = 0;
         for (; player.enabled && frames < 80; ++frames)
             yield return null;
-        int expected = Mathf.RoundToInt(1f / Play.frameSeconds);
+        int expected = Mathf.RoundToInt(1f / VeltoEngine.Testing.Play.frameSeconds);
         Assert.That(frames, Is.InRange(expected, expected + 2), "the longer clip sets the end");
         Assert.AreEqual(1, reports);
         Assert.AreEqual(0.5f, animation["show"].time);

@@ -29,8 +29,8 @@ public class BehaviourTests
     public IEnumerator CallbacksRunByOrderAndSkipTheirDisabledOwners()
     {
         var ran = new List<string>();
-        var owner = (CallbackOwner)Play.AddScript("Owner", typeof(CallbackOwner));
-        var sleeper = (CallbackOwner)Play.AddScript("Sleeper", typeof(CallbackOwner));
+        var owner = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Owner", typeof(CallbackOwner));
+        var sleeper = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Sleeper", typeof(CallbackOwner));
         UpdateManager.RegisterUpdate(owner, 5, delta => ran.Add("5"));
         UpdateManager.RegisterUpdate(owner, -3, delta => ran.Add("-3"));
         UpdateManager.RegisterUpdate(sleeper, 9, delta => ran.Add("9"));
@@ -113,9 +113,9 @@ public class BehaviourTests
         }
         UIScreenRoot.Broadcast("OnLanguageChanged", "fr");
         CollectionAssert.AreEquivalent(new[] { "First child fr", "Second child fr" }, LanguageListener.heard);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         UIScreenRoot.Broadcast("OnLanguageChanged", null);
-        Assert.AreEqual(new[] { UIKitLiterals.kNullBroadcastArgumentError }, Play.LoggedMessages());
+        Assert.AreEqual(new[] { UIKitLiterals.kNullBroadcastArgumentError }, VeltoEngine.Testing.Play.LoggedMessages());
         Assert.AreEqual(2, LanguageListener.heard.Count);
     }
 

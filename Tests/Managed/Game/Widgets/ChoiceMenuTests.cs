@@ -168,7 +168,7 @@ public class ChoiceMenuTests
             Assert.IsFalse(box.enabled);
         Assert.IsFalse(menu.isOpen);
         GameObject closing = menuObject;
-        int frames = Mathf.CeilToInt(0.15f / Play.frameSeconds) + 2;
+        int frames = Mathf.CeilToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds) + 2;
         for (int i = 0; i < frames; ++i)
             yield return null;
         Assert.IsTrue(closing == null, "gone after the fade");

@@ -63,11 +63,11 @@ public class DrawBatchTests
     {
         UIDrawBatch batch = MakeBatch("Widgets/Unlit Colored");
         Fill(batch, 8, 8, 8);
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         Fill(batch, vertices, texCoords, colors);
         Assert.AreEqual(0, MeshOf(batch).vertexCount);
-        Assert.AreEqual(1, Play.LoggedMessages().Length);
-        StringAssert.EndsWith(": " + vertices, Play.LoggedMessages()[0]);
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
+        StringAssert.EndsWith(": " + vertices, VeltoEngine.Testing.Play.LoggedMessages()[0]);
     }
 
     [Test]

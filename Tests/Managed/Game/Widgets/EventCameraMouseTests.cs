@@ -82,7 +82,7 @@ public class EventCameraMouseTests
             EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
             yield return null;
             float first = Time.realtimeSinceStartup;
-            while (Time.realtimeSinceStartup - first < gaps[g] - 2.5f * Play.frameSeconds)
+            while (Time.realtimeSinceStartup - first < gaps[g] - 2.5f * VeltoEngine.Testing.Play.frameSeconds)
                 yield return null;
             EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
         yield return null;
@@ -209,7 +209,7 @@ public class EventCameraMouseTests
         for (int i = 1; i < steps.Count; ++i)
         {
             float gap = steps[i] - steps[i - 1];
-            Assert.That(gap > 0.25f - 0.001f && gap < 0.25f + Play.frameSeconds + 0.001f, "the first frame after the wait: " + gap);
+            Assert.That(gap > 0.25f - 0.001f && gap < 0.25f + VeltoEngine.Testing.Play.frameSeconds + 0.001f, "the first frame after the wait: " + gap);
         }
     }
 

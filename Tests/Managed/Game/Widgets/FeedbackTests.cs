@@ -94,7 +94,7 @@ public class FeedbackTests
 
         gated.isEnabled = true;
         Assert.IsTrue(gated.GetComponent<Collider>().enabled);
-        int frames = Mathf.RoundToInt(0.15f / Play.frameSeconds);
+        int frames = Mathf.RoundToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds);
         for (int i = 0; i < frames + 1; ++i)
             yield return null;
         Assert.AreEqual(kRest, widget.color);
@@ -145,12 +145,12 @@ public class FeedbackTests
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ATintWithNothingToColourDisablesItself()
     {
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         var bare = new GameObject("Bare");
         UIPointerTint tint = bare.AddComponent<UIPointerTint>();
         yield return null;
         Assert.IsFalse(tint.enabled);
-        string[] logged = Play.LoggedMessages();
+        string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
         Assert.AreEqual(1, logged.Length);
         StringAssert.EndsWith(UIKitLiterals.kNothingToTintWarning, logged[0]);
         StringAssert.Contains("Bare", logged[0]);

@@ -150,7 +150,7 @@ public class PlacementTests
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the lower half");
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         var rootObject = new GameObject("Root");
         var under = new GameObject("Under", typeof(Camera));
         under.transform.parent = rootObject.transform;
@@ -159,7 +159,7 @@ public class PlacementTests
         yield return null;
         Assert.IsFalse(fitter.enabled);
         Assert.AreEqual(1f, under.camera.orthographicSize);
-        CollectionAssert.Contains(Play.LoggedMessages(), UIKitLiterals.kPixelCameraUnderRootWarning);
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), UIKitLiterals.kPixelCameraUnderRootWarning);
     }
 
     static float SignedTilt(Transform t)

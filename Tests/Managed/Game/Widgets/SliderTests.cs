@@ -128,10 +128,10 @@ public class SliderTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(-19f, 0f), "nothing drawn");
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         UIValueSlider bare = new GameObject("Bare").AddComponent<UIValueSlider>();
         bare.Prepare();
-        StringAssert.Contains(UIKitLiterals.kSliderWithoutAreaWarning, string.Join("\n", Play.LoggedMessages()));
+        StringAssert.Contains(UIKitLiterals.kSliderWithoutAreaWarning, string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
 
         slider.areaSize = Vector2.zero;
         slider.value = 0.5f;

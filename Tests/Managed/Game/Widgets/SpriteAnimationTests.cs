@@ -37,7 +37,7 @@ public class SpriteAnimationTests
         flipbook.namePrefix = "walk_";
         CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames);
         // Faster than the frames: still one step each.
-        flipbook.framesPerSecond = Mathf.CeilToInt(3f / Play.frameSeconds);
+        flipbook.framesPerSecond = Mathf.CeilToInt(3f / VeltoEngine.Testing.Play.frameSeconds);
         var shown = new List<string>();
         for (int frame = 0; frame < 4; ++frame)
         {
@@ -109,9 +109,9 @@ public class SpriteAnimationTests
         Assert.IsTrue(UIImageAtlas.AreRelated(atlas, second));
 
         third.replacement = second;
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         atlas.replacement = third;
-        StringAssert.Contains("refused", string.Join("\n", Play.LoggedMessages()));
+        StringAssert.Contains("refused", string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
         Assert.IsNull(atlas.replacement, "three atlases in a loop are refused");
         Assert.IsFalse(UIImageAtlas.AreRelated(atlas, null));
     }

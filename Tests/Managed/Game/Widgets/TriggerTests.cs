@@ -79,10 +79,10 @@ public class TriggerTests
                                   TriggerLog.heard);
         target.GetComponent<TriggerLog>().destroysChildren = true;
         trigger.messageName = "OnTriggeredLast";
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         trigger.SendMessage("OnWidgetHover", false);
         Assert.AreEqual(0, target.transform.childCount);
-        CollectionAssert.IsEmpty(Play.LoggedMessages(), "the walk skipped the destroyed child");
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "the walk skipped the destroyed child");
         trigger.messageName = "OnTriggered";
         trigger.trigger = UIMessageTrigger.Event.Click;
         trigger.messageName = "";

@@ -17,7 +17,7 @@ public class FinishListener : MonoBehaviour
     }
 }
 
-// Tweens over frames of the test clock (real time advances by Play.frameSeconds a frame), with the game's time
+// Tweens over frames of the test clock (real time advances by VeltoEngine.Testing.Play.frameSeconds a frame), with the game's time
 // scale at 0, so only the real-time clock moves them.
 public class TweenTests
 {
@@ -65,11 +65,11 @@ public class TweenTests
         UIPositionTween scaled = NewMover("Scaled", UITweenEasing.Linear, false);
         scaled.useRealTime = false;
 
-        int framesPerQuarter = Mathf.RoundToInt(0.25f / Play.frameSeconds);
+        int framesPerQuarter = Mathf.RoundToInt(0.25f / VeltoEngine.Testing.Play.frameSeconds);
         while (movers[0].progress == 0f)
             yield return null;
         float firstStep = movers[0].progress;
-        Assert.AreEqual(Play.frameSeconds, firstStep, 1e-5f, "one frame of real time");
+        Assert.AreEqual(VeltoEngine.Testing.Play.frameSeconds, firstStep, 1e-5f, "one frame of real time");
         for (int i = 1; i < framesPerQuarter; ++i)
             yield return null;
         // The first frames after a level load may step game time by a nominal amount; after them it stands.
@@ -185,7 +185,7 @@ public class TweenTests
             ++still;
             yield return null;
         }
-        int delayFrames = Mathf.RoundToInt(0.5f / Play.frameSeconds);
+        int delayFrames = Mathf.RoundToInt(0.5f / VeltoEngine.Testing.Play.frameSeconds);
         Assert.That(still, Is.InRange(delayFrames, delayFrames + 2), "frames before it moves");
         tween.enabled = false;
         float held = tween.progress;
@@ -288,10 +288,10 @@ public class TweenTests
             yield return null;
         Assert.IsTrue(source.enabled, "on again once audible");
 
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         UIVolumeTween mute = UIVolumeTween.Begin(new GameObject("Mute"), 1f, 1f);
         Assert.IsFalse(mute.enabled);
-        CollectionAssert.AreEqual(new[] { UIKitLiterals.kNoAudioSourceError }, Play.LoggedMessages());
+        CollectionAssert.AreEqual(new[] { UIKitLiterals.kNoAudioSourceError }, VeltoEngine.Testing.Play.LoggedMessages());
 
         var holder = new GameObject("Panel");
         UIPanelClip panel = holder.AddComponent<UIPanelClip>();

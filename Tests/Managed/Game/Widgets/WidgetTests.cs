@@ -103,10 +103,10 @@ public class WidgetTests
         var holder = new GameObject("Quad");
         holder.transform.parent = top.transform;
         TestQuad quad = holder.AddComponent<TestQuad>();
-        Play.CaptureLog();
+        VeltoEngine.Testing.Play.CaptureLog();
         quad.material = WidgetStage.NewMaterial("Layered");
         Assert.AreEqual(8, holder.layer);
-        Assert.AreEqual(new[] { UIKitLiterals.kLayerMismatchWarning }, Play.LoggedMessages());
+        Assert.AreEqual(new[] { UIKitLiterals.kLayerMismatchWarning }, VeltoEngine.Testing.Play.LoggedMessages());
     }
 
     // A widget moved under another panel leaves the first one's list for the second's.

@@ -1,0 +1,391 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using VeltoEngine;
+
+// The play screen's one controller: it takes the song and options from the PlaySettings carrier, asks the server to
+// start a play, loads the chart, starts the music and then, once a frame, reads the touches, judges and moves the
+// notes, runs the charge gauge and bonus mode and finally hands the outcome to the result scene. Its operations are
+// split by duty over the SimpleMainUpdate*.cs files.
+public partial class SimpleMainUpdate : MonoBehaviour
+{
+    public const string ObjectName = "PlayController";
+    public const string ResultObjectName = PlayResult.ObjectName;
+    public const string FaderObjectName = ScreenFader.ObjectName;
+    public const string ResultSceneName = "Result";
+    public const string SongSelectSceneName = "SongSelect";
+    public const string MusicPlayerPath = "Play/MusicPlayer";
+    public const string ResultCarrierPath = PlayResult.ResourcePath;
+    public const string MusicPrefix = "Songs/";
+    public const string GainPrefix = "+";
+    public const string ScoreFormat = "{0:D7}";
+
+    [NonSerialized] public string songId;
+    [NonSerialized] public Glimmer.EffectComponent modeEffectA;
+    [NonSerialized] public Glimmer.EffectComponent modeEffectB;
+    public GameObject barLinePrefab;
+    public Transform laneAreaRoot;
+    public JudgeLabel comboLabelTemplate;
+    public JudgeLabel judgeLabelTemplate;
+    public UISpriteWidget progressBar;
+    public GameObject countdownObject;
+    public UITextWidget scoreLabel;
+    public UITextWidget gainLabel;
+    public SegmentGauge chargeGaugeA;
+    public SegmentGauge chargeGaugeB;
+    public ThresholdSegmentGauge lifeGauge;
+    public SpectrumMeter levelMeter;
+    public GameObject judgeLabelParent;
+    public GameObject comboLabelParent;
+    public GameObject pauseMenu;
+    public UIValueSlider offsetSlider;
+    public RotatingImageSet background;
+    public UITextureWidget jacketWidget;
+    public UITextWidget songTitleLabel;
+    public UIWidget[] colorWidgetsA;
+    public UIWidget[] colorWidgetsB;
+
+    public GameObject tapHeadPrefab;
+    public GameObject chainHeadPrefab;
+    public GameObject holdBodyPrefab;
+    public GameObject missedHoldBodyPrefab;
+    public GameObject chainNodePrefab;
+    public GameObject missedNodePrefab;
+    public GameObject tapTailPrefab;
+    public GameObject missedHoldTailPrefab;
+    public GameObject rubHeadPrefab;
+    public GameObject rubBodyPrefab;
+    public GameObject missedRubBodyPrefab;
+    public GameObject rubTailPrefab;
+    public GameObject missedRubTailPrefab;
+    public GameObject flickHeadPrefab;
+    public GameObject arrowPrefab;
+    public GameObject missedArrowPrefab;
+
+    public Camera noteCamera;
+    public GameObject noteRoot;
+    public GameObject laneDividerPrefab;
+
+    public GameObject[] tapEffects;
+    public GameObject[] holdStartEffects;
+    public GameObject[] rubStartEffects;
+    public GameObject[] holdEndEffects;
+    public GameObject[] rubEndEffects;
+    public GameObject[] chainEffects;
+    public GameObject[] rubChainEffects;
+    public GameObject[] flickRightEffects;
+    public GameObject[] flickLeftEffects;
+    public GameObject perfectFlashEffect;
+    public GameObject laneTouchEffect;
+    public GameObject[] modeReadyEffects;
+    public GameObject[] modeActiveEffects;
+    public GameObject[] modeStartEffects;
+    public GameObject effectAnchorA;
+    public GameObject effectAnchorB;
+
+    public AudioClip[] tapSoundsG0;
+    public AudioClip[] tapSoundsG1;
+    public AudioClip[] holdStartSoundsG0;
+    public AudioClip[] holdStartSoundsG1;
+    public AudioClip[] rubStartSoundsG0;
+    public AudioClip[] rubStartSoundsG1;
+    public AudioClip[] holdEndSoundsG0;
+    public AudioClip[] holdEndSoundsG1;
+    public AudioClip[] flickRightSoundsG0;
+    public AudioClip[] flickRightSoundsG1;
+    public AudioClip[] flickLeftSoundsG0;
+    public AudioClip[] flickLeftSoundsG1;
+
+    public string missText;
+    public string grade0Prefix;
+    public string grade1Prefix;
+    public string comboPrefix;
+    public string chainBonusPrefix;
+
+    [NonSerialized] public NoteObjectType[] partSlots;
+    [NonSerialized] public ChartNote[] notes;
+    [NonSerialized] public BPMData[] tempoList;
+    [NonSerialized] public BarSlot[] barSlots;
+    [NonSerialized] public MusicPlayer musicPlayer;
+    [NonSerialized] public Dictionary<string, Queue<GameObject>> partPools;
+    [NonSerialized] public float[] laneX;
+    [NonSerialized] public TouchData[] touchQueue;
+    [NonSerialized] public TouchCalcInfo[] touchRecords;
+    [NonSerialized] public LaneArea[] laneAreas;
+    [NonSerialized] public Queue<GameObject> judgeLabelPool;
+    [NonSerialized] public Queue<GameObject> comboLabelPool;
+    [NonSerialized] public List<GameObject> laneDividers;
+    [NonSerialized] public AudioClip musicClipOverride;
+    [NonSerialized] public TextAsset chartOverride;
+    [NonSerialized] public ColorPalette palette;
+    [NonSerialized] public int difficulty;
+    [NonSerialized] public float publishedSongTime;
+    [NonSerialized] public float speed;
+
+    public int touchRecordCount;
+    public int comboCap = 8;
+    public int tapPoints = 100;
+    public int directionalTapPoints = 200;
+    public int holdStartPoints = 100;
+    public int chainLinkPoints = 100;
+    public int rubStartPoints = 100;
+    public int holdTickPoints = 10;
+    public int rubTickPoints = 50;
+    public int chainGrade0Factor = 10;
+    public int chainGrade1Factor = 5;
+    public int grade0Multiplier = 2;
+    public float progressStart;
+    [NonSerialized] public float songLength;
+    public int lifeMax = 100;
+    public int lifeHeal = 5;
+    public int lifeDamage = 10;
+    [NonSerialized] public int life;
+    public int lifeThreshold = 50;
+    [NonSerialized] public float modeTimeLeft;
+    public float modeDuration = 10.0f;
+    public float modeScoreMultiplier;
+    public float chargeStep = 0.2f;
+    [NonSerialized] public bool modeActive;
+    [NonSerialized] public bool modeReadyShown;
+    [NonSerialized] public bool modeActiveShown;
+    [NonSerialized] public float charge;
+    public float flickThreshold = 0.001f;
+    public float rubThreshold = 0.001f;
+    public float rubWindow = 0.5f;
+    public float travelScale;
+    public float travelDistance;
+    public Vector3 origin;
+    public float judgeLineY;
+    public int laneCount;
+    public float laneSpacing;
+    public float arrowOffsetTap;
+    public float arrowOffsetHold;
+    public float arrowOffsetRub;
+    public float holdSoundFade = 0.2f;
+    [NonSerialized] public int state;
+    [NonSerialized] public float chartHeaderValue;
+    [NonSerialized] public int noteCount;
+    [NonSerialized] public int tempoCount;
+    [NonSerialized] public int tempoCursor;
+    [NonSerialized] public float approachTime;
+    [NonSerialized] public float exitTime;
+    [NonSerialized] public int comboUnits;
+    [NonSerialized] public float songTime;
+    [NonSerialized] public int noteCursor;
+    [NonSerialized] public float bpm;
+    [NonSerialized] public float measureLength;
+    [NonSerialized] public float lastBarTime;
+    [NonSerialized] public int activeBars;
+    [NonSerialized] public int touchQueueCount;
+    [NonSerialized] public bool paused;
+    [NonSerialized] public int frameGain;
+    [NonSerialized] public int score;
+    [NonSerialized] public int combo;
+    [NonSerialized] public int comboTier;
+    [NonSerialized] public int grade0Count;
+    [NonSerialized] public int grade1Count;
+    [NonSerialized] public int grade2Count;
+    [NonSerialized] public bool failed;
+    [NonSerialized] public int maxCombo;
+    [NonSerialized] public float countdown;
+    public float grade0Late = 0.1f;
+    public float grade0Early = 0.1f;
+    public float grade1Late = 0.2f;
+    public float grade1Early = 0.2f;
+    [NonSerialized] public float timingOffset;
+    public float timingOffsetRange = 0.24f;
+    [NonSerialized] public float effectScale = 0.9f;
+
+    public SimpleMainUpdate()
+    {
+        partSlots = (NoteObjectType[])Enum.GetValues(typeof(NoteObjectType));
+        missText = "MISS";
+        grade0Prefix = "PERFECT ";
+        grade1Prefix = "GOOD ";
+        comboPrefix = "COMBO ";
+        chainBonusPrefix = "CHAIN BONUS ";
+        palette = new ColorPalette();
+        laneDividers = new List<GameObject>();
+    }
+
+    void Awake()
+    {
+    }
+
+    void Start()
+    {
+        state = (int)PlayState.Init;
+        approachTime = (travelDistance - judgeLineY) / speed;
+        exitTime = judgeLineY / speed;
+        laneX = new float[Math.Max(laneCount, 0)];
+        float width = laneCount * laneSpacing;
+        for (int i = 0; i < laneX.Length; i++)
+            laneX[i] = origin.x - width / 2.0f + laneSpacing * i + laneSpacing / 2.0f;
+        judgeLabelPool = new Queue<GameObject>();
+        comboLabelPool = new Queue<GameObject>();
+        barSlots = null;
+        failed = false;
+        int records = Math.Max(touchRecordCount, 0);
+        touchRecords = new TouchCalcInfo[records];
+        touchQueue = new TouchData[records];
+        for (int i = 0; i < records; i++)
+        {
+            touchRecords[i].state = 0;
+            touchRecords[i].touchId = -1;
+            touchRecords[i].queueIndex = -1;
+            touchRecords[i].startLane = -1;
+            touchRecords[i].heldNote = -1;
+        }
+        laneAreas = laneAreaRoot == null ? new LaneArea[0] : laneAreaRoot.GetComponentsInChildren<LaneArea>();
+        ScreenFitter fitter = (ScreenFitter)FindObjectOfType(typeof(ScreenFitter));
+        effectScale = fitter != null && fitter.IsTall ? 0.9f : 1.0f;
+    }
+
+    void Update()
+    {
+        switch ((PlayState)state)
+        {
+        case PlayState.Init:
+            Begin();
+            break;
+        case PlayState.StartMusic:
+            StartMusic();
+            state = (int)PlayState.Playing;
+            break;
+        case PlayState.Playing:
+            PlayFrame();
+            break;
+        case PlayState.Paused:
+            UpdatePaused();
+            break;
+        case PlayState.Finished:
+            ProduceResults();
+            state = (int)PlayState.Leaving;
+            break;
+        case PlayState.Abort:
+            LeaveToMain();
+            state = (int)PlayState.Leaving;
+            break;
+        }
+    }
+
+    // The first frame: everything the song needs, then the server requests that let it start.
+    void Begin()
+    {
+        StaminaInfo stamina = ServerTime.Instance.Stamina;
+        if (stamina != null && stamina.stamina == 0)
+        {
+            state = (int)PlayState.Abort;
+            return;
+        }
+        ApplyPlaySettings();
+        partPools = new Dictionary<string, Queue<GameObject>>();
+        foreach (GameObject prefab in NotePartPrefabs())
+            RegisterPrefabPool(prefab);
+        RegisterPrefabPool(barLinePrefab);
+        LoadChart();
+        CreateMusicPlayer();
+        BuildLaneDividers();
+        life = lifeMax;
+        if (lifeGauge != null)
+            lifeGauge.Setup(lifeMax, lifeThreshold);
+        if (chargeGaugeA != null)
+            chargeGaugeA.Setup(1.0f, GetChargeRatio());
+        if (chargeGaugeB != null)
+            chargeGaugeB.Setup(1.0f, GetChargeRatio());
+        if (songTitleLabel != null)
+            songTitleLabel.text = SaveData.GetSelectedMusicName();
+        if (RequestItemUse())
+        {
+            state = (int)PlayState.WaitItemUse;
+        }
+        else
+        {
+            state = (int)PlayState.WaitPlayStart;
+            RequestPlayStart();
+        }
+    }
+
+    GameObject[] NotePartPrefabs()
+    {
+        return new GameObject[]
+        {
+            tapHeadPrefab, chainHeadPrefab, holdBodyPrefab, missedHoldBodyPrefab, chainNodePrefab, missedNodePrefab,
+            tapTailPrefab, missedHoldTailPrefab, rubHeadPrefab, rubBodyPrefab, missedRubBodyPrefab, rubTailPrefab,
+            missedRubTailPrefab, flickHeadPrefab, arrowPrefab, missedArrowPrefab,
+        };
+    }
+
+    public void RegisterPrefabPool(GameObject prefab)
+    {
+        if (prefab != null && !partPools.ContainsKey(prefab.name))
+            partPools.Add(prefab.name, new Queue<GameObject>());
+    }
+
+    // Copies the menus' choices from the carrier; without a carrier every value keeps its default.
+    public bool ApplyPlaySettings()
+    {
+        PlaySettings settings = PlaySettings.Find();
+        if (settings == null)
+            return true;
+        songId = settings.songId;
+        difficulty = settings.difficulty;
+        speed = settings.speed;
+        DebugLog.Log("play speed " + speed.ToString(CultureInfo.InvariantCulture));
+        timingOffset = settings.timingOffset;
+        tapHeadPrefab = Chosen(settings.tapHeadPrefab, tapHeadPrefab);
+        chainHeadPrefab = Chosen(settings.chainHeadPrefab, chainHeadPrefab);
+        holdBodyPrefab = Chosen(settings.holdBodyPrefab, holdBodyPrefab);
+        chainNodePrefab = Chosen(settings.chainNodePrefab, chainNodePrefab);
+        tapTailPrefab = Chosen(settings.tapTailPrefab, tapTailPrefab);
+        rubHeadPrefab = Chosen(settings.rubHeadPrefab, rubHeadPrefab);
+        rubBodyPrefab = Chosen(settings.rubBodyPrefab, rubBodyPrefab);
+        rubTailPrefab = Chosen(settings.rubTailPrefab, rubTailPrefab);
+        flickHeadPrefab = Chosen(settings.flickHeadPrefab, flickHeadPrefab);
+        arrowPrefab = Chosen(settings.arrowPrefab, arrowPrefab);
+        laneDividerPrefab = Chosen(settings.laneDividerPrefab, laneDividerPrefab);
+        if (background != null)
+            background.SetImages(settings.backgroundImages);
+        if (jacketWidget != null && settings.jacketTexture != null)
+            jacketWidget.texture = settings.jacketTexture;
+        chartOverride = settings.chartOverride;
+        musicClipOverride = settings.musicClipOverride;
+        if (settings.palette != null)
+            palette = settings.palette;
+        return true;
+    }
+
+    // A prefab the menus chose, or the scene's own when they chose none.
+    static GameObject Chosen(GameObject chosen, GameObject own)
+    {
+        return chosen != null ? chosen : own;
+    }
+
+    public void StartMusic()
+    {
+        if (musicPlayer == null)
+        {
+            songLength = 0.0f;
+            return;
+        }
+        if (musicClipOverride != null)
+            songLength = musicPlayer.PlayClip(musicClipOverride, false);
+        else
+            songLength = musicPlayer.PlayPath(MusicPrefix + songId, false);
+    }
+
+    public bool CreateMusicPlayer()
+    {
+        VeltoEngine.Object prefab = Resources.Load(MusicPlayerPath);
+        if (prefab == null)
+        {
+            DebugLog.LogError("no music player at " + MusicPlayerPath);
+            return false;
+        }
+        GameObject player = (GameObject)Instantiate(prefab, Vector3.zero, Quaternion.identity);
+        musicPlayer = player.GetComponent<MusicPlayer>();
+        if (levelMeter != null && musicPlayer != null)
+            levelMeter.source = musicPlayer.source;
+        return true;
+    }
+}

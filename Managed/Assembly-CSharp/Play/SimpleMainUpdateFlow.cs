@@ -1,0 +1,285 @@
+using System.Collections.Generic;
+using System.Globalization;
+using VeltoEngine;
+
+// The play screen's flow around the notes: server requests, the frame of play, pause and countdown, and leaving.
+public partial class SimpleMainUpdate
+{
+    [System.NonSerialized] int shownGain;
+    [System.NonSerialized] int shownScore = -1;
+
+    // Sends the item request when the menus chose items; false when there is nothing to send.
+    public bool RequestItemUse()
+    {
+        PlaySettings settings = PlaySettings.Find();
+        if (settings == null)
+            return false;
+        List<PlayItem.Type> items = new List<PlayItem.Type>();
+        if (settings.useItemA)
+            items.Add(PlayItem.Type.FullCharge);
+        if (settings.useItemB)
+            items.Add(PlayItem.Type.ScoreBoost);
+        if (items.Count == 0)
+            return false;
+        APIClient.Instance.Request16(items.ToArray(), OnItemUseReply, true);
+        return true;
+    }
+
+    public void OnItemUseReply(MorikAPIResponse reply)
+    {
+        if (reply == null || !reply.Success)
+        {
+            ServerFailed(reply);
+            return;
+        }
+        PlaySettings settings = PlaySettings.Find();
+        if (settings != null && settings.useItemA)
+        {
+            charge = GetChargeMax();
+            settings.useItemA = false;
+        }
+        state = (int)PlayState.WaitPlayStart;
+        RequestPlayStart();
+    }
+
+    void RequestPlayStart()
+    {
+        APIClient.Instance.Request08(1, OnPlayStartReply, true);
+    }
+
+    public void OnPlayStartReply(MorikAPIResponse reply)
+    {
+        if (reply == null || !reply.Success)
+        {
+            ServerFailed(reply);
+            return;
+        }
+        state = (int)PlayState.StartMusic;
+    }
+
+    // A failed reply waits in the server-error state behind the dialog; its retry answers the same callback again.
+    void ServerFailed(MorikAPIResponse reply)
+    {
+        state = (int)PlayState.ServerError;
+        if (reply != null)
+            GameFlowManager.ShowApiError(reply);
+    }
+
+    public void PlayFrame()
+    {
+        songTime = (musicPlayer != null ? musicPlayer.GetSongTime() : 0.0f) + timingOffset;
+        publishedSongTime = songTime;
+        ReadTouches();
+        UpdateNotes();
+        UpdateTempo();
+        UpdateGainText();
+        UpdateScoreText();
+        if (progressBar != null)
+        {
+            float span = songLength - progressStart;
+            progressBar.amount = span > 0.0f ? (songLength - songTime) / span : 0.0f;
+        }
+        if (lifeGauge != null)
+            lifeGauge.SetValue(life);
+        if (chargeGaugeA != null)
+            chargeGaugeA.SetValue(GetChargeRatio());
+        if (chargeGaugeB != null)
+            chargeGaugeB.SetValue(GetChargeRatio());
+        if (musicPlayer == null || !musicPlayer.IsPlaying())
+            state = (int)PlayState.Finished;
+        if (life <= 0)
+        {
+            failed = true;
+            state = (int)PlayState.Finished;
+        }
+        UpdateModeEffects();
+    }
+
+    // The texts are formatted again only when their numbers change, so a quiet frame allocates nothing.
+    void UpdateGainText()
+    {
+        if (gainLabel != null && frameGain != shownGain)
+            gainLabel.text = frameGain > 0 ? GainPrefix + frameGain.ToString(CultureInfo.InvariantCulture) : string.Empty;
+        shownGain = frameGain;
+        frameGain = 0;
+    }
+
+    void UpdateScoreText()
+    {
+        if (scoreLabel != null && score != shownScore)
+            scoreLabel.text = string.Format(CultureInfo.InvariantCulture, ScoreFormat, score);
+        shownScore = score;
+    }
+
+    void UpdatePaused()
+    {
+        if (musicPlayer != null)
+            musicPlayer.SetPaused(true);
+        if (paused)
+            return;
+        countdown -= Time.deltaTime;
+        UITextWidget label = CountdownLabel();
+        if (countdownObject != null)
+            countdownObject.SetActive(true);
+        if (label != null)
+            label.text = Mathf.CeilToInt(countdown).ToString(CultureInfo.InvariantCulture);
+        if (countdown < 0.0f)
+        {
+            countdown = 0.0f;
+            state = (int)PlayState.Playing;
+            if (musicPlayer != null)
+                musicPlayer.SetPaused(false);
+            if (label != null)
+                label.text = string.Empty;
+            if (countdownObject != null)
+                countdownObject.SetActive(false);
+        }
+    }
+
+    UITextWidget CountdownLabel()
+    {
+        return countdownObject == null ? null : countdownObject.GetComponentInChildren<UITextWidget>();
+    }
+
+    // The end of a song: the result carrier for the result scene, and the fade to it.
+    void ProduceResults()
+    {
+        ReleasePlayObjects();
+        GameObject old = GameObject.Find(ResultObjectName);
+        if (old != null)
+            Destroy(old);
+        VeltoEngine.Object prefab = Resources.Load(ResultCarrierPath);
+        if (prefab != null)
+        {
+            GameObject carrier = (GameObject)Instantiate(prefab);
+            carrier.name = ResultObjectName;
+            PlayResult result = carrier.GetComponent<PlayResult>();
+            if (result != null)
+            {
+                result.score = score;
+                result.grade0Count = grade0Count;
+                result.grade1Count = grade1Count;
+                result.grade2Count = grade2Count;
+                result.comboUnits = comboUnits;
+                result.failed = failed;
+                result.maxCombo = maxCombo;
+            }
+        }
+        else
+        {
+            DebugLog.LogError("no result carrier at " + ResultCarrierPath);
+        }
+        StartFader(ResultSceneName);
+        SaveTimingOffset();
+    }
+
+    void LeaveToMain()
+    {
+        ReleasePlayObjects();
+        DestroyCarrier();
+        StartFader(ServerConfig.MainSceneName);
+        SaveTimingOffset();
+    }
+
+    void ReleasePlayObjects()
+    {
+        SoundEffectPlayer.Instance.ReleaseIdleSources();
+        if (EffectSpawner.Instance != null)
+            EffectSpawner.Instance.Cleanup();
+    }
+
+    static void DestroyCarrier()
+    {
+        GameObject carrier = GameObject.Find(PlaySettings.ObjectName);
+        if (carrier != null)
+            Destroy(carrier);
+    }
+
+    static ScreenFader FindFader()
+    {
+        GameObject fader = GameObject.Find(FaderObjectName);
+        return fader == null ? null : fader.GetComponent<ScreenFader>();
+    }
+
+    // Without a fader in the scene the next scene is loaded at once, so that play is never left stuck.
+    static void StartFader(string sceneName)
+    {
+        ScreenFader fader = FindFader();
+        if (fader == null)
+        {
+            DebugLog.LogError("no screen fader; loading " + sceneName);
+            Application.LoadLevel(sceneName);
+            return;
+        }
+        fader.nextScene = sceneName;
+        fader.StartFade();
+    }
+
+    public void SaveTimingOffset()
+    {
+        PlayerPrefs.SetFloat(PlaySettings.OffsetKey, timingOffset);
+        PlayerPrefs.Save();
+    }
+
+    public void Pause()
+    {
+        if (state != (int)PlayState.Playing)
+            return;
+        state = (int)PlayState.Paused;
+        paused = true;
+        DebugLog.Log("play paused");
+        if (musicPlayer != null)
+            musicPlayer.SetPaused(true);
+        if (offsetSlider != null)
+        {
+            offsetSlider.value = (timingOffset + 0.2f) / timingOffsetRange + 0.5f;
+            DebugLog.Log("timing offset " + timingOffset.ToString(CultureInfo.InvariantCulture));
+        }
+        if (pauseMenu != null)
+            pauseMenu.SetActive(true);
+    }
+
+    public void OnPauseRequest()
+    {
+        Pause();
+    }
+
+    public void Resume()
+    {
+        countdown = 3.0f;
+        paused = false;
+        if (pauseMenu != null)
+            pauseMenu.SetActive(false);
+    }
+
+    public void QuitToSelect()
+    {
+        if (pauseMenu != null)
+            pauseMenu.SetActive(false);
+        ScreenFader fader = FindFader();
+        if (fader != null)
+            fader.nextScene = SongSelectSceneName;
+        PlaySettings settings = PlaySettings.Find();
+        if (settings != null)
+            settings.timingOffset = timingOffset;
+        SaveTimingOffset();
+        DestroyCarrier();
+        if (fader != null)
+            fader.StartFade();
+        else
+            StartFader(SongSelectSceneName);
+    }
+
+    public void Abort()
+    {
+        state = (int)PlayState.Abort;
+        if (pauseMenu != null)
+            pauseMenu.SetActive(false);
+    }
+
+    public void SetTimingOffset(float sliderValue)
+    {
+        timingOffset = (sliderValue - 0.5f) * timingOffsetRange - 0.2f;
+        DebugLog.Log(timingOffset.ToString(CultureInfo.InvariantCulture) + " s");
+    }
+}

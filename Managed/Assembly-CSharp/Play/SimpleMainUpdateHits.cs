@@ -1,0 +1,175 @@
+using System.Globalization;
+using VeltoEngine;
+
+// What a judged note shows and sounds: the judge and combo labels with their pools, hit effects and hit sounds.
+public partial class SimpleMainUpdate
+{
+    public void ShowJudgeText(bool textFlag, JudgeGrade grade, int value)
+    {
+        if (judgeLabelTemplate == null)
+            return;
+        string prefix = textFlag ? chainBonusPrefix : grade == JudgeGrade.Grade0 ? grade0Prefix : grade1Prefix;
+        ShowPooledLabel(judgeLabelPool, judgeLabelTemplate, judgeLabelParent,
+            prefix + value.ToString(CultureInfo.InvariantCulture));
+        if (comboLabelTemplate != null && !textFlag && grade != JudgeGrade.Grade2 && combo >= 2)
+            ShowComboText();
+    }
+
+    public void ShowComboText()
+    {
+        ShowPooledLabel(comboLabelPool, comboLabelTemplate, comboLabelParent,
+            comboPrefix + combo.ToString(CultureInfo.InvariantCulture));
+    }
+
+    void ShowPooledLabel(System.Collections.Generic.Queue<GameObject> pool, JudgeLabel template, GameObject parent,
+        string text)
+    {
+        if (template == null)
+            return;
+        GameObject shown = pool != null && pool.Count > 0 ? pool.Dequeue() : null;
+        if (shown == null)
+        {
+            shown = Instantiate(template.gameObject) as GameObject;
+            if (shown == null)
+                return;
+            // The copy takes the template's place under its parent, so that it shows where the template does.
+            if (parent != null)
+                shown.transform.parent = parent.transform;
+            shown.transform.localPosition = template.transform.localPosition;
+            shown.transform.localRotation = template.transform.localRotation;
+            shown.transform.localScale = template.transform.localScale;
+        }
+        shown.SetActive(true);
+        JudgeLabel label = shown.GetComponent<JudgeLabel>();
+        if (label == null)
+            return;
+        label.SetText(text);
+        label.Play();
+    }
+
+    // The miss text shows on the judge template itself.
+    public void ShowMessage(string text)
+    {
+        if (judgeLabelTemplate == null)
+            return;
+        judgeLabelTemplate.gameObject.SetActive(true);
+        judgeLabelTemplate.SetText(text);
+        judgeLabelTemplate.Play();
+    }
+
+    public void ReturnJudgeLabel(JudgeLabel label)
+    {
+        ReturnLabel(label, judgeLabelPool, judgeLabelTemplate);
+    }
+
+    public void ReturnComboLabel(JudgeLabel label)
+    {
+        ReturnLabel(label, comboLabelPool, comboLabelTemplate);
+    }
+
+    // A label goes back once: one that is already hidden is in its pool. The templates are only hidden.
+    static void ReturnLabel(JudgeLabel label, System.Collections.Generic.Queue<GameObject> pool, JudgeLabel template)
+    {
+        if (label == null || !label.gameObject.activeSelf)
+            return;
+        label.gameObject.SetActive(false);
+        if (label == template || pool == null)
+            return;
+        pool.Enqueue(label.gameObject);
+    }
+
+    // Finished notices of the labels' tweens (set in the scene data).
+    public void OnJudgeLabelFinished(UITweener tween)
+    {
+        if (tween != null)
+            ReturnJudgeLabel(tween.GetComponent<JudgeLabel>());
+    }
+
+    public void OnComboLabelFinished(UITweener tween)
+    {
+        if (tween != null)
+            ReturnComboLabel(tween.GetComponent<JudgeLabel>());
+    }
+
+    GameObject[] HitEffectList(int i, bool holdEnd)
+    {
+        int type = notes[i].type;
+        if (!holdEnd)
+            return type == 1 ? tapEffects : type == 4 ? holdStartEffects : type == 7 ? rubStartEffects : null;
+        if (notes[i].direction == 1)
+            return flickRightEffects;
+        if (notes[i].direction == -1)
+            return flickLeftEffects;
+        bool hasNext = notes[i].next != -1;
+        if (type == 1 || type == 4)
+            return hasNext ? chainEffects : holdEndEffects;
+        if (type == 7)
+            return hasNext ? rubChainEffects : rubEndEffects;
+        return null;
+    }
+
+    public void SpawnHitEffect(int i, JudgeGrade grade, bool holdEnd)
+    {
+        EffectSpawner spawner = EffectSpawner.Instance;
+        if (spawner == null)
+            return;
+        Vector3 p = new Vector3(laneX[notes[i].lane], judgeLineY, 0.0f);
+        if (grade == JudgeGrade.Grade0 && perfectFlashEffect != null)
+            spawner.Spawn(perfectFlashEffect, p, false, 1.0f);
+        GameObject[] list = HitEffectList(i, holdEnd);
+        int g = (int)grade;
+        if (list != null && g < list.Length && list[g] != null)
+            notes[i].effect = spawner.SpawnFromCamera(list[g], p, noteCamera);
+    }
+
+    public void StopNoteEffect(int i)
+    {
+        if (notes[i].effect != null)
+            notes[i].effect.StopEmission();
+    }
+
+    AudioClip[] HitSoundList(int i, JudgeGrade grade, bool holdEnd)
+    {
+        if (grade == JudgeGrade.Grade2)
+            return null;
+        bool g0 = grade == JudgeGrade.Grade0;
+        int type = notes[i].type;
+        int direction = notes[i].direction;
+        if (type != 1 && type != 4 && type != 7)
+            return null;
+        if (type != 1 && !holdEnd)
+        {
+            if (type == 4)
+                return g0 ? holdStartSoundsG0 : holdStartSoundsG1;
+            return g0 ? rubStartSoundsG0 : rubStartSoundsG1;
+        }
+        if (direction == 1)
+            return g0 ? flickRightSoundsG0 : flickRightSoundsG1;
+        if (direction == -1)
+            return g0 ? flickLeftSoundsG0 : flickLeftSoundsG1;
+        if (type == 1)
+            return g0 ? tapSoundsG0 : tapSoundsG1;
+        return g0 ? holdEndSoundsG0 : holdEndSoundsG1;
+    }
+
+    public void PlayHitSound(int i, JudgeGrade grade, bool holdEnd)
+    {
+        AudioClip[] list = HitSoundList(i, grade, holdEnd);
+        if (list == null || list.Length == 0)
+            return;
+        AudioClip clip = list[Random.Range(0, list.Length)];
+        if (clip == null)
+            return;
+        AudioSource source = SoundEffectPlayer.Instance.GetSource(clip);
+        if (source == null)
+            return;
+        notes[i].sound = source;
+        source.Play();
+    }
+
+    public void FadeNoteSound(int i)
+    {
+        if (notes[i].sound != null)
+            SoundEffectPlayer.Instance.FadeOut(notes[i].sound, holdSoundFade);
+    }
+}

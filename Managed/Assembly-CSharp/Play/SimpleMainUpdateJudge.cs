@@ -1,0 +1,319 @@
+using System.Globalization;
+using VeltoEngine;
+
+// Judging the notes against the tracked fingers, and the score, combo, life and grade counts that follow.
+public partial class SimpleMainUpdate
+{
+    // The walk over the notes of this frame: judging first, then each note's parts.
+    public void UpdateNotes()
+    {
+        if (speed < 0.1f)
+            speed = 0.1f;
+        approachTime = (travelDistance - judgeLineY) / speed;
+        exitTime = judgeLineY / speed;
+        float t = songTime;
+        int firstVisible = -1;
+        for (int i = noteCursor; i < notes.Length; i++)
+        {
+            if (songLength < notes[i].time)
+                break;
+            JudgeNote(i, t);
+            if (firstVisible < 0 && IsNoteVisible(i))
+                firstVisible = i;
+            PlaceNote(i);
+        }
+        if (firstVisible >= 0)
+            noteCursor = firstVisible;
+    }
+
+    void JudgeNote(int i, float t)
+    {
+        if (notes[i].done || notes[i].chainDone)
+            return;
+        LaneArea area = laneAreas[notes[i].lane];
+        if (area.ownerNote != -1)
+            return;
+        area.ownerNote = i;
+        for (int k = 0; k < touchRecords.Length; k++)
+        {
+            if (touchRecords[k].state == 0)
+                continue;
+            if (notes[i].held)
+            {
+                if (touchRecords[k].heldNote != i)
+                    continue;
+                HeldStep(i, k, t);
+            }
+            else
+            {
+                StartStep(i, k, t);
+            }
+            if (notes[i].done || notes[i].chainDone)
+                break;
+        }
+        if (!notes[i].held && !notes[i].chainDone && !notes[i].done && area.ownerNote == i &&
+            notes[i].time + grade1Early < t)
+        {
+            MarkChainDone(i);
+            ResetCombo();
+            ShowMessage(missText);
+            CountGrade(JudgeGrade.Grade2);
+            Damage();
+        }
+    }
+
+    void HeldStep(int i, int k, float t)
+    {
+        int type = notes[i].type;
+        int direction = notes[i].direction;
+        bool hasNext = notes[i].next != -1;
+        bool singleOrTail = !hasNext;
+        float end = notes[i].time + notes[i].duration;
+        bool ends = touchRecords[k].state != 3;
+        if (singleOrTail && direction == 0 && type != 7 && touchRecords[k].currentLane != notes[i].lane)
+            ends = true;
+        if (hasNext && touchRecords[k].currentLane == notes[notes[i].next].lane)
+            ends = true;
+        bool flickDone = false;
+        if (singleOrTail && direction != 0 && touchRecords[k].flickDirection == direction &&
+            !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Grade2)
+        {
+            ends = true;
+            flickDone = true;
+            touchRecords[k].flickUsed = true;
+        }
+        if (type == 7 && !touchRecords[k].rubStroke)
+            ends = true;
+        if (ends)
+        {
+            FadeNoteSound(i);
+            StopNoteEffect(i);
+            JudgeGrade g = Judge(t, end);
+            bool success = g != JudgeGrade.Grade2 && (!singleOrTail || direction == 0 || flickDone);
+            if (success)
+            {
+                AddCombo();
+                int points = hasNext ? 0 :
+                    notes[i].holdPoints * (g == JudgeGrade.Grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
+                points = ModeFactor(points);
+                AddScore(points);
+                if (!hasNext)
+                    ShowJudgeText(true, g, points);
+                CountGrade(g);
+                SpawnHitEffect(i, g, true);
+                PlayHitSound(i, g, true);
+                notes[i].done = true;
+                Heal();
+                AddCharge();
+            }
+            else
+            {
+                MarkChainDone(i);
+                ResetCombo();
+                CountGrade(JudgeGrade.Grade2);
+                ShowMessage(missText);
+                AddScore(ModeFactor(notes[i].holdPoints));
+                DebugLog.Log("hold released");
+                Damage();
+            }
+            return;
+        }
+        float elapsed = t - notes[i].time;
+        if (elapsed > notes[i].duration)
+            elapsed = notes[i].duration;
+        float delta = elapsed - notes[i].holdProgress;
+        notes[i].holdProgress = elapsed;
+        if (delta > 0.0f)
+        {
+            if (type == 4)
+                notes[i].holdPoints += holdTickPoints;
+            else if (type == 7)
+                notes[i].holdPoints += rubTickPoints;
+        }
+        frameGain += notes[i].holdPoints;
+        if (end + grade1Early < t)
+        {
+            MarkChainDone(i);
+            StopNoteEffect(i);
+            FadeNoteSound(i);
+            ResetCombo();
+            ShowMessage(missText);
+            Damage();
+            AddScore(ModeFactor(notes[i].holdPoints));
+            DebugLog.Log("hold overran");
+        }
+    }
+
+    void StartStep(int i, int k, float t)
+    {
+        int type = notes[i].type;
+        int direction = notes[i].direction;
+        int prev = notes[i].prev;
+        bool hasPrev = prev != -1;
+        bool hasNext = notes[i].next != -1;
+        bool directionalSingle = type == 1 && !hasPrev && !hasNext && direction != 0;
+        int recordState = touchRecords[k].state;
+        int held = touchRecords[k].heldNote;
+        bool may = (!hasPrev && recordState == 2) ||
+            ((hasPrev || directionalSingle) && recordState == 3 && (held == -1 || held == prev));
+        if (!may)
+            return;
+        if (directionalSingle && (touchRecords[k].flickDirection != direction || touchRecords[k].flickUsed))
+            return;
+        if (hasPrev && !notes[prev].done)
+            return;
+        if (!hasPrev && touchRecords[k].startLane != notes[i].lane)
+            return;
+        if (hasPrev && touchRecords[k].currentLane != notes[i].lane)
+            return;
+        JudgeGrade g = Judge(t, notes[i].time);
+        if (g == JudgeGrade.Grade2)
+            return;
+        bool grade0 = g == JudgeGrade.Grade0;
+        if (type == 1 && !hasNext)
+        {
+            int p1 = 0;
+            int p2 = 0;
+            bool textFlag = false;
+            bool holdEndLook = false;
+            if (directionalSingle)
+            {
+                AddCombo();
+                p1 = directionalTapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+                touchRecords[k].flickUsed = true;
+                holdEndLook = true;
+            }
+            else if (hasPrev)
+            {
+                p2 = notes[prev].holdPoints * (grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
+                textFlag = true;
+                holdEndLook = true;
+            }
+            else
+            {
+                AddCombo();
+                p1 = tapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+            }
+            Heal();
+            AddCharge();
+            p1 = ModeFactor(p1);
+            p2 = ModeFactor(p2);
+            AddScore(p1 + p2);
+            ShowJudgeText(textFlag, g, p1 + p2);
+            CountGrade(g);
+            SpawnHitEffect(i, g, holdEndLook);
+            PlayHitSound(i, g, holdEndLook);
+            notes[i].done = true;
+            return;
+        }
+        int points = type == 1 ? tapPoints : type == 4 ? holdStartPoints : type == 7 ? rubStartPoints : 0;
+        if (hasPrev)
+        {
+            points += chainLinkPoints;
+            notes[i].holdPoints = notes[prev].holdPoints;
+        }
+        else
+        {
+            AddCombo();
+            if (grade0)
+                points *= grade0Multiplier;
+            points *= comboTier;
+        }
+        points = ModeFactor(points);
+        AddScore(points);
+        if (!hasPrev)
+            ShowJudgeText(false, g, points);
+        CountGrade(g);
+        SpawnHitEffect(i, g, false);
+        PlayHitSound(i, g, false);
+        notes[i].held = true;
+        touchRecords[k].heldNote = i;
+    }
+
+    public JudgeGrade Judge(float touchTime, float targetTime)
+    {
+        double t = touchTime;
+        double target = targetTime;
+        if (target - grade0Early < t && t < target + grade0Late)
+        {
+            DebugLog.Log("judge 0");
+            return JudgeGrade.Grade0;
+        }
+        if (target - grade1Early < t && t < target + grade1Late)
+        {
+            DebugLog.Log("judge 1");
+            return JudgeGrade.Grade1;
+        }
+        return JudgeGrade.Grade2;
+    }
+
+    int ModeFactor(int points)
+    {
+        return modeActive ? (int)(points * modeScoreMultiplier) : points;
+    }
+
+    public void AddScore(int points)
+    {
+        score += points;
+        DebugLog.Log("score " + score.ToString(CultureInfo.InvariantCulture));
+    }
+
+    public void AddCombo()
+    {
+        combo += 1;
+        if (combo > comboCap)
+            combo = comboCap;
+        if (combo > maxCombo)
+            maxCombo = combo;
+        comboTier = GetComboTier();
+    }
+
+    public void ResetCombo()
+    {
+        combo = 0;
+        comboTier = 0;
+    }
+
+    public int GetComboTier()
+    {
+        if (combo <= 20)
+            return 1;
+        if (combo <= 40)
+            return 2;
+        return combo <= 60 ? 4 : 8;
+    }
+
+    public void CountGrade(JudgeGrade grade)
+    {
+        if (grade == JudgeGrade.Grade0)
+            grade0Count++;
+        else if (grade == JudgeGrade.Grade1)
+            grade1Count++;
+        else
+            grade2Count++;
+    }
+
+    public void Heal()
+    {
+        life += lifeHeal;
+        if (life > lifeMax)
+            life = lifeMax;
+    }
+
+    public void Damage()
+    {
+        life -= lifeDamage;
+        if (life < 0)
+            life = 0;
+    }
+
+    // Ends note i's chain: every note reached through its links, both ways, is chain-done.
+    public void MarkChainDone(int i)
+    {
+        notes[i].chainDone = true;
+        for (int j = notes[i].prev; j != -1; j = notes[j].prev)
+            notes[j].chainDone = true;
+        for (int j = notes[i].next; j != -1; j = notes[j].next)
+            notes[j].chainDone = true;
+    }
+}

@@ -1,0 +1,102 @@
+using System.Collections;
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// The effect pools: one object per effect that plays at once, reused once finished, mirrored on every spawn that asks
+// and scaled only when made.
+public class EffectSpawnerTests
+{
+    EffectSpawner spawner;
+    GameObject prefab;
+
+    [SetUp]
+    public void SetUp()
+    {
+        prefab = (GameObject)Resources.Load("Effects/Burst");
+        var cameraObject = new GameObject("EffectCamera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        spawner = cameraObject.AddComponent<EffectSpawner>();
+        spawner.effectCamera = camera;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(spawner.gameObject);
+    }
+
+    static ParticleLayer Ring(EffectComponent effect)
+    {
+        return effect.transform.Find("Ring").GetComponent<ParticleLayer>();
+    }
+
+    [Test]
+    public void AnEffectIsMadeOnlyWhileEveryCopyPlays()
+    {
+        Assert.AreSame(spawner, EffectSpawner.Instance);
+        EffectComponent first = spawner.Spawn(prefab, new Vector3(10f, 20f, 0f), false, 1f);
+        Assert.IsTrue(first.gameObject.activeSelf);
+        Assert.AreSame(spawner.transform, first.transform.parent, "under the effect camera");
+        EffectComponent second = spawner.Spawn(prefab, Vector3.zero, false, 1f);
+        Assert.AreNotSame(first, second);
+        Assert.AreEqual(2, spawner.pools["Burst"].Count);
+
+        first.Deactivate();
+        Assert.IsFalse(first.gameObject.activeSelf);
+        Assert.AreSame(first, spawner.Spawn(prefab, Vector3.zero, false, 1f), "finished, so reused");
+        Assert.IsTrue(first.gameObject.activeSelf);
+        Assert.AreEqual(2, spawner.pools["Burst"].Count);
+        Assert.IsNull(spawner.Spawn(null, Vector3.zero, false, 1f));
+    }
+
+    [Test]
+    public void MirrorStaysAndScaleIsGivenOnlyWhenMade()
+    {
+        EffectComponent effect = spawner.Spawn(prefab, Vector3.zero, false, 2f);
+        Assert.AreEqual(new[] { 2f, 2f, 2f, 2f }, new[] { Ring(effect).scaleXLow, Ring(effect).scaleXHigh,
+                                                          Ring(effect).scaleYLow, Ring(effect).scaleYHigh });
+        effect.Deactivate();
+        Assert.AreSame(effect, spawner.Spawn(prefab, Vector3.zero, true, 3f));
+        Assert.AreEqual(-2f, Ring(effect).scaleXLow, "mirrored; the reused copy keeps its scale");
+        Assert.AreEqual(-2f, Ring(effect).scaleXHigh);
+        Assert.AreEqual(2f, Ring(effect).scaleYHigh);
+        effect.Deactivate();
+        spawner.Spawn(prefab, Vector3.zero, false, 1f);
+        Assert.AreEqual(-2f, Ring(effect).scaleXLow, "a later plain spawn leaves the mirror");
+
+        EffectComponent plain = spawner.Spawn(prefab, Vector3.zero, false, 1f);
+        Assert.AreEqual(1f, Ring(plain).scaleXLow, "scale 1 leaves the ranges");
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator CleanUpRemovesTheFinishedCopiesEvery1500Frames()
+    {
+        EffectComponent playing = spawner.Spawn(prefab, Vector3.zero, false, 1f);
+        EffectComponent finished = spawner.Spawn(prefab, Vector3.zero, false, 1f);
+        finished.Deactivate();
+        spawner.tickCount = spawner.cleanupInterval - 2;
+        yield return null;
+        Assert.AreEqual(2, spawner.pools["Burst"].Count, "not yet");
+        yield return null;
+        Assert.AreEqual(1, spawner.pools["Burst"].Count);
+        Assert.AreSame(playing.gameObject, spawner.pools["Burst"][0]);
+        yield return null;
+        Assert.IsFalse(finished != null, "destroyed");
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ASecondSpawnerRemovesItself()
+    {
+        var other = new GameObject("LaterSpawner");
+        other.AddComponent<EffectSpawner>();
+        yield return null;
+        Assert.IsFalse(other != null, "the later one is gone");
+        Assert.AreSame(spawner, EffectSpawner.Instance);
+    }
+}
+}

@@ -1,0 +1,232 @@
+using System.Collections;
+using Game.Tests.Overlays;
+using Game.Tests.Server;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Tests;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// The play screen around its notes: pause, countdown and the offset slider, leaving for the menus, the bonus mode,
+// and what the server's replies do to the start of a song.
+public class PlayFlowTests
+{
+    PlayStage stage;
+
+    [TearDown]
+    public void TearDown()
+    {
+        stage.Close();
+    }
+
+    IEnumerator FramesUntilSongTime(float time)
+    {
+        int frames = 0;
+        do
+        {
+            yield return null;
+        }
+        while (++frames < 200 && stage.controller.songTime < time);
+    }
+
+    [PlayTest(MaxFrames = 700)]
+    public IEnumerator PauseStopsTheSongAndTheCountdownResumesIt()
+    {
+        stage = PlayStage.Open();
+        SimpleMainUpdate controller = stage.controller;
+        controller.pauseMenu = new GameObject("PauseMenu");
+        controller.pauseMenu.SetActive(false);
+        controller.countdownObject = new GameObject("Countdown");
+        UITextWidget countdownLabel = controller.countdownObject.AddComponent<UITextWidget>();
+        controller.countdownObject.SetActive(false);
+        controller.offsetSlider = new GameObject("Offset").AddComponent<UIValueSlider>();
+        stage.made.Add(controller.pauseMenu);
+        stage.made.Add(controller.countdownObject);
+        stage.made.Add(controller.offsetSlider.gameObject);
+
+        controller.Pause();
+        Assert.AreEqual((int)PlayState.Init, controller.state, "no pause before the song plays");
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(FramesUntilSongTime(0.3f)))
+            yield return frame;
+
+        controller.SetTimingOffset(0.5f);
+        Assert.AreEqual(-0.2f, controller.timingOffset, 1e-6f);
+        controller.Pause();
+        Assert.AreEqual((int)PlayState.Paused, controller.state);
+        Assert.IsTrue(controller.paused);
+        Assert.IsTrue(controller.pauseMenu.activeSelf);
+        Assert.AreEqual(0.5f, controller.offsetSlider.value, 1e-6f, "the slider shows the offset");
+        float heldAt = controller.musicPlayer.GetSongTime();
+        for (int i = 0; i < 10; i++)
+            yield return null;
+        Assert.AreEqual(heldAt, controller.musicPlayer.GetSongTime(), 2.0f / 44100.0f, "the song waits");
+        Assert.AreEqual((int)PlayState.Paused, controller.state);
+
+        controller.SetTimingOffset(1.0f);
+        Assert.AreEqual(-0.08f, controller.timingOffset, 1e-6f);
+        controller.SetTimingOffset(0.0f);
+        Assert.AreEqual(-0.32f, controller.timingOffset, 1e-6f);
+        controller.SetTimingOffset(0.5f);
+
+        controller.Resume();
+        Assert.IsFalse(controller.pauseMenu.activeSelf);
+        var shown = new System.Collections.Generic.List<string>();
+        int frames = 0;
+        while (controller.state == (int)PlayState.Paused && frames < 200)
+        {
+            yield return null;
+            frames++;
+            if (shown.Count == 0 || shown[shown.Count - 1] != countdownLabel.text)
+                shown.Add(countdownLabel.text);
+            if (controller.state == (int)PlayState.Paused)
+                Assert.AreEqual(heldAt, controller.musicPlayer.GetSongTime(), 2.0f / 44100.0f);
+        }
+        Assert.AreEqual((int)PlayState.Playing, controller.state);
+        Assert.That(frames, Is.InRange(120, 122), "three seconds of 0.025 s frames");
+        CollectionAssert.IsSubsetOf(new[] { "3", "2", "1" }, shown);
+        Assert.AreEqual("", countdownLabel.text);
+        Assert.IsFalse(controller.countdownObject.activeSelf);
+        yield return null;
+        yield return null;
+        Assert.Greater(controller.musicPlayer.GetSongTime(), heldAt + 0.02f, "the song goes on");
+
+        controller.Pause();
+        controller.QuitToSelect();
+        Assert.AreEqual(SimpleMainUpdate.SongSelectSceneName, stage.fader.nextScene);
+        Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), 1e-6f);
+        yield return null;
+        Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
+    }
+
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator NoStaminaLeavesForTheMainScene()
+    {
+        stage = PlayStage.Open();
+        ServerTime.Instance.Stamina = new StaminaInfo(0, 0);
+        yield return null;
+        Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
+        Assert.IsNull(stage.controller.notes, "no chart was read");
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
+        Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+        yield return null;
+        Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+    }
+
+    // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator AFailedStartShowsTheDialogAndItsRetryStartsTheSong()
+    {
+        stage = PlayStage.Open(false);
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        dialog.buttonsA = new GameObject("A");
+        dialog.buttonsC1 = new GameObject("C1");
+        dialog.buttonsC2 = new GameObject("C2");
+        stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA, dialog.buttonsC1, dialog.buttonsC2 });
+        WebServer.ServeStalled("/api/stamina");
+        ServerConfig.ReplyTimeLimit = 0.3f;
+
+        for (int i = 0; i < 100 && stage.controller.state != (int)PlayState.ServerError; i++)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+        Assert.IsTrue(dialog.IsShown(), "the dialog tells the player");
+        Assert.AreEqual(DialogKind.Retry, dialog.kind);
+        for (int i = 0; i < 5; i++)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state, "and play waits");
+
+        ServerConfig.ReplyTimeLimit = GameData.LongTimeLimit;
+        GameData.Serve("api/stamina", PlayStage.StaminaReply);
+        dialog.OnAnswer1();
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+    }
+
+    // Item A fills the charge before the song; the mode then doubles the points of a tap and recolours the notes on
+    // screen, and its end brings the normal colours back.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheItemFillsTheChargeAndTheModeDoublesPoints()
+    {
+        stage = PlayStage.Open();
+        GameData.Serve("api/items/use", "{}");
+        stage.carrier.useItemA = true;
+        stage.controller.modeDuration = 1.0f;
+        stage.controller.ActivateMode(null);
+        Assert.IsFalse(stage.controller.modeActive, "not before play");
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        Assert.AreEqual(10.0f, stage.controller.charge);
+        Assert.IsTrue(stage.controller.IsModeReady());
+        Assert.AreEqual(1.0f, stage.controller.GetChargeRatio());
+        Assert.IsFalse(stage.carrier.useItemA, "the item is used up");
+        Assert.That(WebServer.RequestTargets(), Has.Some.StartsWith("/api/items/use?player=&item=2"));
+        foreach (object frame in PlayStage.Frames(FramesUntilSongTime(0.0f)))
+            yield return frame;
+
+        stage.controller.ActivateMode(null);
+        Assert.IsTrue(stage.controller.modeActive);
+        Assert.AreEqual(0.0f, stage.controller.charge);
+        GameObject head = stage.controller.notes[0].parts[NoteObjectType.Head];
+        Assert.IsNotNull(head, "the first note is on screen " + stage.controller.IsNoteVisible(0) + " " + stage.controller.songTime + " " + stage.controller.approachTime + " pools " + string.Join(",", new System.Collections.Generic.List<string>(stage.controller.partPools.Keys).ToArray()) + " " + stage.controller.tapHeadPrefab);
+        Color32 mode;
+        Assert.IsTrue(stage.controller.palette.TryGet(true, ColorPalette.TapHeadKey, out mode));
+        Assert.AreEqual((Color)mode, head.GetComponent<ScreenMeshBuilder>().colors[0], "the mode theme");
+
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), 0, 1, 0);
+        for (int i = 0; i < 200 && stage.controller.grade0Count == 0; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(stage.controller, 1)))
+                yield return frame;
+        }
+        Assert.AreEqual(400, stage.controller.score, "100 x 2 for grade 0, x 2 in the mode");
+        Assert.AreEqual(0.0f, stage.controller.charge, "no charge while the mode runs");
+        Assert.Less(stage.controller.GetChargeRatio(), 1.0f);
+
+        GameObject second = stage.controller.notes[1].parts[NoteObjectType.Head];
+        for (int i = 0; i < 40 && stage.controller.modeActive; i++)
+            yield return null;
+        Assert.IsFalse(stage.controller.modeActive, "the mode ends after its time");
+        Color32 normal;
+        Assert.IsTrue(stage.controller.palette.TryGet(false, ColorPalette.TapHeadKey, out normal));
+        Assert.AreEqual((Color)normal, second.GetComponent<ScreenMeshBuilder>().colors[0], "normal colours again");
+    }
+
+    // Fifty steps of 0.2 fill the gauge exactly; a charge that rounds to 10 starts the mode, one that rounds lower
+    // does not, and a paused screen starts nothing.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ChargeSteps()
+    {
+        stage = PlayStage.Open();
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        SimpleMainUpdate controller = stage.controller;
+        controller.charge = 0.0f;
+        for (int i = 0; i < 50; i++)
+            controller.AddCharge();
+        Assert.AreEqual(10.0f, controller.charge);
+        Assert.IsTrue(controller.IsModeReady());
+        controller.AddCharge();
+        Assert.AreEqual(10.0f, controller.charge, "a full gauge takes no more");
+
+        controller.charge = 9.4f;
+        controller.ActivateMode(null);
+        Assert.IsFalse(controller.modeActive);
+        controller.Pause();
+        controller.charge = 9.6f;
+        Assert.IsFalse(controller.IsModeReady());
+        controller.ActivateMode(null);
+        Assert.IsFalse(controller.modeActive, "paused");
+        controller.Resume();
+        controller.countdown = 0.0f;
+        yield return null;
+        Assert.AreEqual((int)PlayState.Playing, controller.state);
+        controller.ActivateMode(null);
+        Assert.IsTrue(controller.modeActive, "9.6 rounds to a full gauge");
+    }
+}
+}

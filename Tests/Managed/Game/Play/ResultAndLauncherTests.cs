@@ -1,0 +1,125 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// The simple result screen's counts and rank, the launcher's choices and its own timing default, and the sprite-sheet
+// animator's cells.
+public class ResultAndLauncherTests
+{
+    [TearDown]
+    public void TearDown()
+    {
+        GameObject carrier = GameObject.Find(PlaySettings.ObjectName);
+        if (carrier != null)
+            Object.DestroyImmediate(carrier);
+    }
+
+    static UITextWidget Label(string name)
+    {
+        return new GameObject(name).AddComponent<UITextWidget>();
+    }
+
+    [Test]
+    public void TheRankFollowsTheShareOfBestJudgementsAndAFailIsTheLastLetter()
+    {
+        var view = new GameObject("Result").AddComponent<PlayResultView>();
+        view.countLabels = new[] { Label("Score"), Label("Best"), Label("Good"), Label("Miss") };
+        view.rankLabel = Label("Rank");
+        var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+        result.score = 123456;
+        result.grade0Count = 90;
+        result.grade1Count = 8;
+        result.grade2Count = 2;
+        result.comboUnits = 100;
+        view.Show(result);
+        Assert.AreEqual(new[] { "123456", "90", "8", "2" }, System.Array.ConvertAll(view.countLabels, l => l.text));
+        Assert.AreEqual("A", view.rankLabel.text, "0.9 lies in the second band");
+
+        var cases = new[] { new { best = 100, units = 100, failed = false, rank = "S" },
+                            new { best = 40, units = 100, failed = false, rank = "D" },
+                            new { best = 10, units = 100, failed = false, rank = "E" },
+                            new { best = 0, units = 0, failed = false, rank = "E" },
+                            new { best = 7, units = 5, failed = false, rank = "E" },
+                            new { best = 100, units = 100, failed = true, rank = "F" } };
+        foreach (var each in cases)
+        {
+            result.grade0Count = each.best;
+            result.comboUnits = each.units;
+            result.failed = each.failed;
+            view.Show(result);
+            string play = each.best + "/" + each.units + (each.failed ? " failed" : "");
+            Assert.AreEqual(each.rank, view.rankLabel.text, play);
+        }
+        foreach (Component each in new Component[] { view, result, view.rankLabel })
+            Object.DestroyImmediate(each.gameObject);
+        foreach (UITextWidget each in view.countLabels)
+            Object.DestroyImmediate(each.gameObject);
+    }
+
+    [Test]
+    public void TheLauncherFillsACarrierWithItsChoices()
+    {
+        var launcher = new GameObject("Launcher").AddComponent<PlayLauncher>();
+        launcher.speedLabel = Label("Speed");
+        foreach (var each in new[] { new { value = 0f, speed = 8f }, new { value = 1f, speed = 64f },
+                                     new { value = 0.5f, speed = 36f } })
+        {
+            launcher.SetSpeed(each.value);
+            Assert.AreEqual(each.speed, launcher.speed);
+        }
+        Assert.AreEqual("36", launcher.speedLabel.text);
+        launcher.SelectSong(new GameObject("1"));
+        launcher.SelectDifficulty(new GameObject("0"));
+        Assert.IsFalse(PlayerPrefs.HasKey(PlaySettings.OffsetKey), "no saved offset here");
+        launcher.Launch();
+
+        GameObject carrier = GameObject.Find(PlaySettings.ObjectName);
+        Assert.IsNotNull(carrier);
+        PlaySettings settings = carrier.GetComponent<PlaySettings>();
+        Assert.AreEqual(launcher.songIds[1], settings.songId);
+        Assert.AreEqual(0, settings.difficulty);
+        Assert.AreEqual(36f, settings.speed);
+        Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
+        Object.DestroyImmediate(carrier);
+        Object.DestroyImmediate(launcher.speedLabel.gameObject);
+        Object.DestroyImmediate(launcher.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheAnimatorShowsItsRunOfCells()
+    {
+        var quad = new GameObject("Sheet");
+        var mesh = new Mesh();
+        mesh.vertices = new[] { Vector3.zero, Vector3.up, Vector3.right, Vector3.one };
+        quad.AddComponent<MeshFilter>().mesh = mesh;
+        var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+        material.mainTexture = new Texture2D(512, 512);
+        quad.AddComponent<MeshRenderer>().sharedMaterial = material;
+        quad.SetActive(false);
+        var sheet = quad.AddComponent<SpriteSheetAnimator>();
+        sheet.rows = 4;
+        sheet.columns = 4;
+        sheet.startFrame = 5;
+        sheet.frameCount = 3;
+        sheet.framesPerRow = 4;
+        sheet.frameTime = 0f;
+        quad.SetActive(true);
+        Assert.AreEqual(new Vector2(128f, 128f), sheet.cellSize);
+        Assert.AreEqual(new Vector2(128f, 128f), sheet.startOffset);
+        Vector2[] uv = quad.GetComponent<MeshFilter>().mesh.uv;
+        Assert.AreEqual(new Vector2(0.25f, -0.5f), uv[0]);
+        Assert.AreEqual(new Vector2(0.5f, -0.25f), uv[3]);
+        var firsts = new System.Collections.Generic.List<float>();
+        for (int i = 0; i < 4; ++i)
+        {
+            yield return null;
+            firsts.Add(quad.GetComponent<MeshFilter>().mesh.uv[0].x);
+        }
+        Assert.AreEqual(new[] { 0.5f, 0.75f, 0.25f, 0.5f }, firsts.ToArray(), "one cell a frame, looping after three");
+        Object.Destroy(quad);
+    }
+}
+}

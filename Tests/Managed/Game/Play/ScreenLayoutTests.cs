@@ -1,0 +1,163 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// How a scene presents itself on the test screen of 540 x 960 (a portrait screen narrower than 2:3, just under 9:16):
+// the screen fitter's virtual height, the letterboxes, and the fades.
+public class ScreenLayoutTests
+{
+    [TearDown]
+    public void TearDown()
+    {
+        ServerConfig.ForceTallLayout = false;
+    }
+
+    [Test]
+    public void TheFitterPicksTheTallHeightAndRaisesItToKeepTheWidth()
+    {
+        Device.UseScreen();
+        var rootObject = new GameObject("Root");
+        UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
+        root.legacyFollow = true;
+        ScreenFitter fitter = rootObject.AddComponent<ScreenFitter>();
+        fitter.IsTall = false;
+        Assert.IsTrue(fitter.IsTall, "0.5625 is at most 0.5635; the lazy set-up overrides the write");
+        fitter.ApplyRootHeight();
+        Assert.AreEqual(1137, root.fixedHeight, "1136 raised by 960 * 640 / (540 * 1136), truncated");
+        Assert.IsFalse(root.legacyFollow);
+        Assert.AreEqual(1, root.minHeight);
+        Assert.AreEqual(int.MaxValue, root.maxHeight);
+
+        fitter.normalHeight = 900;
+        fitter.isTall = false;
+        fitter.ApplyRootHeight();
+        Assert.AreEqual(1137, root.fixedHeight, "960 * 640 / (540 * 900) raises 900 to 1137 too");
+        fitter.referenceWidth = 0;
+        root.fixedHeight = 5;
+        fitter.ApplyRootHeight();
+        Assert.AreEqual(5, root.fixedHeight, "no reference width, no writes");
+        Object.DestroyImmediate(rootObject);
+    }
+
+    [Test]
+    public void TheForcedLayoutIsTallWhateverTheScreen()
+    {
+        var fitterObject = new GameObject("Fitter");
+        ServerConfig.ForceTallLayout = true;
+        Assert.IsTrue(fitterObject.AddComponent<ScreenFitter>().IsTall);
+        fitterObject.AddComponent<UIScreenRoot>();
+        Object.DestroyImmediate(fitterObject);
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator PlacementsFollowTheFitter()
+    {
+        Device.UseScreen();
+        var fitterObject = new GameObject("Fitter");
+        fitterObject.AddComponent<ScreenFitter>();
+        var offset = new GameObject("Offset").AddComponent<TallScreenOffset>();
+        offset.transform.localPosition = new Vector3(3f, 1f, 2f);
+        offset.normalY = 10;
+        offset.tallY = 40;
+        var shift = new GameObject("Shift").AddComponent<TallScreenShift>();
+        shift.transform.localPosition = new Vector3(0f, 100f, 0f);
+        shift.tallOffset = -30;
+        shift.normalOffset = 5;
+        var placement = new GameObject("Placement").AddComponent<TallScreenPlacement>();
+        placement.tallY = 7;
+        placement.tallScaleY = 3;
+        yield return null;
+        Assert.AreEqual(new Vector3(3f, 40f, 2f), offset.transform.localPosition);
+        Assert.AreEqual(new Vector3(0f, 70f, 0f), shift.transform.localPosition);
+        Assert.AreEqual(7f, placement.transform.localPosition.y);
+        Assert.AreEqual(new Vector3(1f, 3f, 1f), placement.transform.localScale);
+        foreach (Component each in new Component[] { fitterObject.transform, offset, shift, placement })
+            Object.Destroy(each.gameObject);
+    }
+
+    [Test]
+    public void ANarrowScreenGetsBarsAboveAndBelow()
+    {
+        Device.UseScreen();
+        var plain = new GameObject("Ui").AddComponent<Camera>();
+        var main = new GameObject("Main").AddComponent<Camera>();
+        main.orthographic = true;
+        var fitters = new CameraLetterbox[] { plain.gameObject.AddComponent<CameraLetterbox>(),
+                                              main.gameObject.AddComponent<MainCameraLetterbox>() };
+        foreach (CameraLetterbox fitter in fitters)
+        {
+            fitter.Fit();
+            Assert.AreEqual(0.84375f, fitter.scale, 1e-5, "0.5625 / 0.6667");
+            Rect rect = fitter.GetComponent<Camera>().rect;
+            Assert.AreEqual(0f, rect.x);
+            Assert.AreEqual(0.078125f, rect.y, 1e-5);
+            Assert.AreEqual(1f, rect.width);
+            Assert.AreEqual(0.84375f, rect.height, 1e-5);
+            Assert.IsFalse(fitter.IsLandscape());
+        }
+        Assert.AreEqual(84.375f, main.orthographicSize, 1e-3);
+        Object.DestroyImmediate(plain.gameObject);
+        Object.DestroyImmediate(main.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator AFadeWithNoNextSceneEndsOpaqueAndStays()
+    {
+        GuiScript.Add(null);
+        var hidden = new GameObject("Menu");
+        var button = new GameObject("Button");
+        button.transform.parent = hidden.transform;
+        BoxCollider collider = button.AddComponent<BoxCollider>();
+        var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+        fader.hideOnFinish = hidden;
+        yield return null;
+        Assert.IsNull(fader.overlay, "nothing before the fade");
+        fader.StartFade();
+        Assert.IsFalse(collider.enabled, "taps cannot reach the scene while it fades");
+        int frames = 0;
+        while (!fader.finished)
+        {
+            ++frames;
+            yield return null;
+        }
+        Assert.AreEqual(1f, fader.alpha);
+        Assert.LessOrEqual(frames, 31, "one step or more per frame of 1/60 s");
+        Assert.Greater(frames, 10);
+        yield return null;
+        Assert.IsFalse(hidden.activeSelf);
+        Assert.IsTrue(fader != null, "still in the scene");
+        Object.Destroy(fader.gameObject);
+        Object.Destroy(hidden);
+    }
+
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheSceneStartsCoveredAndTheCoverFadesAway()
+    {
+        GuiScript.Add(null);
+        var cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
+        yield return null;
+        Assert.IsTrue(cover.visible);
+        while (!cover.finished)
+            yield return null;
+        Assert.AreEqual(0f, cover.alpha);
+        yield return null;
+        Assert.IsFalse(cover.visible);
+        Assert.IsNull(cover.overlay);
+        Object.Destroy(cover.gameObject);
+    }
+
+    [Test]
+    public void BandsReadTheBinOfTheirFrequency()
+    {
+        var meter = new GameObject("Meter").AddComponent<SpectrumMeter>();
+        meter.nyquist = 22050f;
+        Assert.AreEqual(6, meter.FrequencyToBin(1000));
+        Assert.AreEqual(0, meter.FrequencyToBin(0));
+        Assert.AreEqual(127, meter.FrequencyToBin(30000), "limited to the last bin");
+        Object.DestroyImmediate(meter.gameObject);
+    }
+}
+}

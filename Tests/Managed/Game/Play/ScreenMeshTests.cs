@@ -1,0 +1,127 @@
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// The quad of note parts and lanes on the test screen of 540 x 960, and the lane touch areas over it.
+public class ScreenMeshTests
+{
+    static readonly Vector3[] kSquare = { new Vector3(-1f, -1f, 0f), new Vector3(-1f, 1f, 0f), new Vector3(1f, -1f, 0f),
+                                          new Vector3(1f, 1f, 0f) };
+
+    static ScreenMeshBuilder MakeQuad(string name)
+    {
+        var quad = new GameObject(name);
+        quad.AddComponent<MeshFilter>();
+        ScreenMeshBuilder builder = quad.AddComponent<ScreenMeshBuilder>();
+        builder.vertices = (Vector3[])kSquare.Clone();
+        return builder;
+    }
+
+    [Test]
+    public void TheQuadCarriesItsCornersCoordinatesAndOneColour()
+    {
+        ScreenMeshBuilder builder = MakeQuad("Quad");
+        builder.SetColor(Color.red);
+        builder.Build();
+        Mesh mesh = builder.GetComponent<MeshFilter>().sharedMesh;
+        Assert.AreEqual(kSquare, mesh.vertices);
+        Assert.AreEqual(new[] { new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 0f), new Vector2(1f, 1f) },
+                        mesh.uv);
+        Assert.AreEqual(6, mesh.triangles.Length);
+        Assert.AreEqual(Color.red, mesh.colors[3], "a colour given before the build is kept");
+        builder.SetColor(new Color(0f, 0.5f, 1f, 1f));
+        Assert.AreEqual(0.5f, mesh.colors[0].g, 0.01f);
+        Assert.AreEqual(1f, mesh.colors[0].b);
+        Assert.AreSame(builder.colors, builder.colors, "the colour array is reused");
+        Assert.AreEqual(Vector3.one, builder.transform.localScale, "no mode, no scale");
+        builder.Clear();
+        Assert.IsNull(builder.mesh);
+        Assert.IsNull(builder.vertices);
+        Object.DestroyImmediate(builder.gameObject);
+    }
+
+    [Test]
+    public void EachModeScalesToTheScreensShape()
+    {
+        Device.UseScreen();
+        ScreenMeshBuilder a = MakeQuad("A");
+        a.fitWidthToScreen = true;
+        a.Build();
+        Assert.AreEqual(56.25f, a.transform.localScale.x, 1e-3);
+        Assert.AreEqual(100f, a.transform.localScale.y);
+
+        ScreenMeshBuilder b = MakeQuad("B");
+        b.keepReferenceAspect = true;
+        b.transform.localScale = new Vector3(7f, 2f, 5f);
+        b.Build();
+        Assert.AreEqual(new Vector3(960f, 540f, 0.5625f), new Vector3(b.referenceHeight, b.referenceWidth, b.aspect));
+        Assert.AreEqual(new Vector3(1.125f, 2f, 1f), b.transform.localScale);
+        b.aspect = 0.75f;
+        b.UpdateScale();
+        Assert.AreEqual(1.5f, b.transform.localScale.x, 1e-5, "a later update keeps the aspect it has");
+
+        ScreenMeshBuilder preset = MakeQuad("Preset");
+        preset.keepReferenceAspect = true;
+        preset.aspect = 1.5f;
+        preset.Build();
+        Assert.AreEqual(1.5f, preset.aspect, "a preset aspect survives replaced references");
+
+        ScreenMeshBuilder c = MakeQuad("C");
+        c.fitWidthAndHeight = true;
+        c.heightFactor = 0.5f;
+        c.Build();
+        Assert.AreEqual(56.25f, c.transform.localScale.x, 1e-3);
+        Assert.AreEqual(28.125f, c.transform.localScale.y, 1e-3);
+        foreach (ScreenMeshBuilder each in new[] { a, b, preset, c })
+            Object.DestroyImmediate(each.gameObject);
+    }
+
+    [Test]
+    public void APointIsInsideWhenItIsOnOneSideOfEveryEdgeInEitherDirection()
+    {
+        Vector3[] outline = { new Vector3(0f, 10f, 0f), new Vector3(4f, 10f, 0f), new Vector3(4f, 0f, 0f),
+                              new Vector3(0f, 0f, 0f) };
+        Vector3[] reversed = { outline[3], outline[2], outline[1], outline[0] };
+        var cases = new[] { new { x = 2f, y = 5f, inside = true }, new { x = 5f, y = 5f, inside = false },
+                            new { x = 2f, y = -0.1f, inside = false }, new { x = -3f, y = 12f, inside = false } };
+        foreach (var each in cases)
+        {
+            Assert.AreEqual(each.inside, LaneArea.ContainsPoint(outline, each.x, each.y), each.x + "," + each.y);
+            Assert.AreEqual(each.inside, LaneArea.ContainsPoint(reversed, each.x, each.y), "reversed " + each.x);
+        }
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public System.Collections.IEnumerator ALaneTestsTouchesAgainstItsUnscaledOutline()
+    {
+        OffscreenDevice.Open(540, 960);
+        RenderTexture target = RenderTexture.GetTemporary(540, 960, 16);
+        var cameraObject = new GameObject("LaneCamera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        OffscreenDevice.SetTargetTexture(camera, target);
+        camera.orthographic = true;
+        camera.orthographicSize = 480f;
+        cameraObject.transform.position = new Vector3(0f, 0f, -10f);
+        ScreenMeshBuilder lane = MakeQuad("Lane");
+        lane.vertices = new[] { new Vector3(-50f, -400f, 0f), new Vector3(-50f, 400f, 0f), new Vector3(50f, -400f, 0f),
+                                new Vector3(50f, 400f, 0f) };
+        lane.transform.parent = cameraObject.transform;
+        lane.transform.position = new Vector3(100f, 0f, 0f);
+        lane.transform.localScale = new Vector3(3f, 3f, 1f);
+        LaneArea area = lane.gameObject.AddComponent<LaneArea>();
+        yield return null;
+
+        Assert.AreEqual(new Vector3(50f, 400f, 0f), area.corners[0]);
+        Assert.AreEqual(new Vector3(50f, -400f, 0f), area.corners[3]);
+        Assert.IsTrue(area.HitTest(270f + 100f, 480f), "the lane's centre");
+        Assert.IsTrue(area.HitTest(270f + 140f, 100f));
+        Assert.IsFalse(area.HitTest(270f + 160f, 480f), "beyond the unscaled edge, inside the scaled one");
+        Assert.IsFalse(area.HitTest(270f, 480f));
+        Object.Destroy(cameraObject);
+        RenderTexture.ReleaseTemporary(target);
+        OffscreenDevice.Close();
+    }
+}
+}

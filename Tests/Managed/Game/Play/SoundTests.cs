@@ -1,0 +1,131 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// The song clock and the pools of hit sounds, played through the real mixer (which advances without a sound card).
+public class SoundTests
+{
+    static AudioClip Silence(string name, int seconds)
+    {
+        return AudioClip.Create(name, 44100 * seconds, 1, 44100, false, false);
+    }
+
+    static MusicPlayer MakePlayer()
+    {
+        var player = new GameObject("Music").AddComponent<MusicPlayer>();
+        player.source = player.gameObject.AddComponent<AudioSource>();
+        return player;
+    }
+
+    [Test]
+    public void TheClockIsTheSamplePositionAndStartsWhereItWasSet()
+    {
+        MusicPlayer player = MakePlayer();
+        Assert.AreEqual(0f, player.GetSongTime(), "no clip yet");
+        player.SetStartTime(12.5f);
+        Assert.AreEqual(20f, player.PlayClip(Silence("Song", 20), false), 1e-4);
+        Assert.AreEqual(12.5f, player.GetStartTime());
+        Assert.AreEqual(12.5f, player.GetSongTime(), 1e-4);
+        Assert.AreEqual(551250, player.source.timeSamples, "12.5 s of 44.1 kHz");
+        Assert.IsTrue(player.IsPlaying());
+        Assert.AreEqual(string.Empty, player.clipPath);
+        Object.DestroyImmediate(player.gameObject);
+    }
+
+    [Test]
+    public void AMissingClipPlaysNothingAndLastsNoTime()
+    {
+        MusicPlayer player = MakePlayer();
+        Assert.AreEqual(0f, player.PlayPath("Songs/none-such", false));
+        Assert.AreEqual("Songs/none-such", player.clipPath);
+        Assert.IsFalse(player.IsPlaying());
+        Assert.AreEqual(0f, player.PlayClip(null, false));
+        Assert.AreEqual(string.Empty, player.clipPath);
+        Object.DestroyImmediate(player.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator PausingHoldsTheClockAndResumingGoesOnFromThere()
+    {
+        MusicPlayer player = MakePlayer();
+        player.PlayClip(Silence("Song", 10), false);
+        for (int i = 0; i < 6; ++i)
+            yield return null;
+        float before = player.GetSongTime();
+        Assert.Greater(before, 0.05f, "the mixer advanced the song");
+        player.SetPaused(true);
+        float paused = player.GetSongTime();
+        for (int i = 0; i < 6; ++i)
+            yield return null;
+        Assert.AreEqual(paused, player.GetSongTime(), 0.002f, "paused");
+        Assert.IsFalse(player.IsPlaying());
+        player.SetPaused(false);
+        for (int i = 0; i < 6; ++i)
+            yield return null;
+        Assert.Greater(player.GetSongTime(), paused, "resumed");
+        Assert.Less(player.GetSongTime(), paused + 1f, "resumed, not restarted past the pause");
+        Object.Destroy(player.gameObject);
+    }
+
+    [Test]
+    public void AClipGetsANewSourceOnlyWhileAllOfItsSourcesPlay()
+    {
+        SoundEffectPlayer sounds = SoundEffectPlayer.Instance;
+        Assert.AreSame(sounds, SoundEffectPlayer.Instance);
+        AudioClip clip = Silence("Tap", 1);
+        AudioSource first = sounds.GetSource(clip);
+        Assert.AreSame(clip, first.clip);
+        first.Play();
+        AudioSource second = sounds.GetSource(clip);
+        Assert.AreNotSame(first, second, "the first one plays");
+        first.Stop();
+        Assert.AreSame(first, sounds.GetSource(clip), "the first is idle again");
+        Assert.IsNull(sounds.GetSource(null));
+
+        AudioSource third = sounds.GetSource(clip);
+        third.Play();
+        second.Play();
+        AudioSource idle = sounds.GetSource(clip);
+        Assert.AreEqual(3, sounds.pools[clip].Count);
+        sounds.ReleaseIdleSources();
+        Assert.AreEqual(2, sounds.pools[clip].Count, "the idle one is released");
+        Assert.IsFalse(sounds.pools[clip].Contains(idle));
+        second.Stop();
+        third.Stop();
+        sounds.ReleaseIdleSources();
+        Assert.AreEqual(0, sounds.pools[clip].Count);
+        Assert.IsTrue(sounds.pools.ContainsKey(clip), "the entry stays");
+    }
+
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator AFadeStepsTheVolumeDownThenStopsAndRestoresIt()
+    {
+        SoundEffectPlayer sounds = SoundEffectPlayer.Instance;
+        AudioSource source = sounds.GetSource(Silence("Hold", 5));
+        source.volume = 0.8f;
+        source.Play();
+        sounds.FadeOut(source, 0.1f);
+        sounds.FadeOut(source, 5f);
+        Assert.AreEqual(1, sounds.fadingSources.Count, "a second fade of the same source is ignored");
+        Assert.AreEqual(0.8f, source.volume, 1e-6, "the first step keeps the full volume");
+        var volumes = new System.Collections.Generic.List<float>();
+        while (sounds.fadingSources.Contains(source))
+        {
+            if (volumes.Count == 0 || volumes[volumes.Count - 1] != source.volume)
+                volumes.Add(source.volume);
+            yield return null;
+        }
+        Assert.IsFalse(source.isPlaying);
+        Assert.AreEqual(0.8f, source.volume, 1e-6, "ready for reuse");
+        string steps = string.Join(" ", volumes.ConvertAll(v => v.ToString()).ToArray());
+        Assert.GreaterOrEqual(volumes.Count, 4, "stepped down: " + steps);
+        for (int i = 1; i < volumes.Count; ++i)
+            Assert.Less(volumes[i], volumes[i - 1]);
+        sounds.FadeOut(source, 0.1f);
+        Assert.AreEqual(0, sounds.fadingSources.Count, "a source that does not play does not fade");
+    }
+}
+}

@@ -1,0 +1,186 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Play
+{
+// What the play screen shows of its notes and judgements: part positions along the scroll, the held and missed
+// looks, the lane dividers, and the judge and combo labels with their pools.
+public class VisualTests
+{
+    PlayStage stage;
+
+    [SetUp]
+    public void SetUp()
+    {
+        stage = PlayStage.Open();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        stage.Close();
+    }
+
+    IEnumerator Until(float songTime)
+    {
+        var script = new TouchScript();
+        bool reached = false;
+        script.At(songTime, 0, () => reached = true);
+        for (int i = 0; i < 600 && !reached; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(stage.controller, 1)))
+                yield return frame;
+        }
+        Assert.AreEqual(songTime, stage.controller.songTime, 0.001f);
+    }
+
+    GameObject PartOf(int note, NoteObjectType slot)
+    {
+        return stage.controller.notes[note].parts[slot];
+    }
+
+    // With the lanes' top at y 9, the judge line at 1 and speed 8, a note shows one second ahead and leaves an
+    // eighth of a second after: y(r) = 9 - 9 (t + 1 - r) / 1.125.
+    [PlayTest(MaxFrames = 900)]
+    public IEnumerator NotePartsFollowTheSong()
+    {
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        float[] dividers = { -2.25f, -0.75f, 0.75f, 2.25f };
+        Assert.AreEqual(4, stage.controller.laneDividers.Count);
+        for (int i = 0; i < 4; i++)
+            Assert.AreEqual(dividers[i], stage.controller.laneDividers[i].transform.position.x, 1e-5f);
+
+        // Hold 5 (lane 1, due at 2.8 for 0.5 s) half a second before it is due.
+        float due = PlayStage.Due(6);
+        foreach (object frame in PlayStage.Frames(Until(due - 0.5f)))
+            yield return frame;
+        GameObject head = PartOf(4, NoteObjectType.Head);
+        GameObject body = PartOf(4, NoteObjectType.Body);
+        GameObject tail = PartOf(4, NoteObjectType.Tail);
+        Assert.AreEqual(ColorPalette.ChainHeadKey, head.name, "a hold's head");
+        Assert.AreEqual(ColorPalette.HoldBodyKey, body.name);
+        Assert.AreEqual(ColorPalette.TapTailKey, tail.name);
+        Assert.IsNull(PartOf(4, NoteObjectType.Arrow));
+        // Song times are a sample of the clip's rate apart from the frames' 0.025 s steps, hence the tolerances.
+        Assert.AreEqual(0.0f, head.transform.position.x, 1e-5f);
+        Assert.AreEqual(5.0f, head.transform.position.y, 1e-3f);
+        Assert.AreEqual(9.0f, tail.transform.position.y, 1e-3f);
+        Assert.AreEqual(7.0f, body.transform.position.y, 1e-3f);
+        Assert.AreEqual(2.0f, body.transform.localScale.x, 1e-3f, "half the body's length");
+        Assert.AreEqual(90.0f, body.transform.rotation.eulerAngles.z, 1e-3f);
+        Color32 normal;
+        stage.controller.palette.TryGet(false, ColorPalette.HoldBodyKey, out normal);
+        Assert.AreEqual((Color)normal, body.GetComponent<ScreenMeshBuilder>().colors[0]);
+
+        // Held on time and kept past its end: the head hides, then sits at the tail; held too long, the hold is
+        // missed and every part takes its missed look once.
+        foreach (object frame in PlayStage.Frames(Until(due - 0.025f)))
+            yield return frame;
+        Device.Touch(5, TouchPhase.Began, PlayStage.ScreenX(0.0f), PlayStage.ScreenY(PlayStage.FingerY));
+        foreach (object frame in PlayStage.Frames(Until(due + 0.025f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[4].held);
+        Assert.IsFalse(head.activeSelf, "a held note's head is hidden");
+        Assert.IsTrue(body.activeSelf && tail.activeSelf);
+        foreach (object frame in PlayStage.Frames(Until(due + 0.6f)))
+            yield return frame;
+        Assert.AreEqual(tail.transform.position.y, head.transform.position.y, 1e-3f, "the head at the tail");
+        GameObject arrow = PartOf(5, NoteObjectType.Arrow);
+        Assert.AreEqual(ColorPalette.ArrowKey, arrow.name, "hold 6 flicks left at its end");
+        Assert.AreEqual(ColorPalette.FlickHeadKey, PartOf(5, NoteObjectType.Tail).name);
+        Assert.AreEqual(180.0f, arrow.transform.rotation.eulerAngles.y, 1e-3f, "turned for the left");
+        Assert.AreEqual(PlayStage.LaneX(2) - 0.3f, arrow.transform.position.x, 1e-5f);
+        Assert.AreEqual(PartOf(5, NoteObjectType.Tail).transform.position.y, arrow.transform.position.y, 1e-5f);
+        foreach (object frame in PlayStage.Frames(Until(due + 0.725f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[4].chainDone, "overrun");
+        GameObject missedBody = PartOf(4, NoteObjectType.Body);
+        Assert.AreEqual(ColorPalette.MissedHoldBodyKey, missedBody.name);
+        Assert.AreEqual(ColorPalette.MissedHoldTailKey, PartOf(4, NoteObjectType.Tail).name);
+        Assert.IsFalse(body.activeSelf, "the old body went back to its pool");
+        Assert.Contains(body, stage.controller.partPools[ColorPalette.HoldBodyKey].ToArray());
+        yield return null;
+        Assert.AreSame(missedBody, PartOf(4, NoteObjectType.Body), "switched once");
+        Device.Touch(5, TouchPhase.Ended, PlayStage.ScreenX(0.0f), PlayStage.ScreenY(PlayStage.FingerY));
+
+        // Past its window the note's parts all go back.
+        foreach (object frame in PlayStage.Frames(Until(due + 1.0f)))
+            yield return frame;
+        Assert.IsNull(PartOf(4, NoteObjectType.Head));
+        Assert.IsNull(PartOf(4, NoteObjectType.Body));
+        Assert.IsFalse(missedBody.activeSelf);
+    }
+
+    static JudgeLabel Label(string name, SimpleMainUpdate controller, string finishMessage)
+    {
+        var made = new GameObject(name);
+        made.AddComponent<UITextWidget>();
+        UIScaleTween grow = made.AddComponent<UIScaleTween>();
+        grow.durationSeconds = 0.1f;
+        grow.finishTarget = controller.gameObject;
+        grow.finishMessage = finishMessage;
+        UIAlphaTween fade = made.AddComponent<UIAlphaTween>();
+        fade.durationSeconds = 0.05f;
+        JudgeLabel label = made.AddComponent<JudgeLabel>();
+        made.SetActive(false);
+        return label;
+    }
+
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator LabelsComeBackToTheirPools()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        controller.judgeLabelTemplate = Label("Judge", controller, "OnJudgeLabelFinished");
+        controller.comboLabelTemplate = Label("Combo", controller, "OnComboLabelFinished");
+        controller.judgeLabelParent = new GameObject("Judgements");
+        controller.comboLabelParent = new GameObject("Combos");
+        stage.made.AddRange(new[] { controller.judgeLabelTemplate.gameObject, controller.comboLabelTemplate.gameObject,
+                                    controller.judgeLabelParent, controller.comboLabelParent });
+        controller.judgeLabelParent.transform.position = new Vector3(0.0f, 3.0f, 0.0f);
+        controller.judgeLabelTemplate.transform.parent = controller.judgeLabelParent.transform;
+        controller.judgeLabelTemplate.transform.localPosition = new Vector3(0.0f, 1.0f, 0.0f);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), 0, 1, 0);
+        script.Tap(PlayStage.Due(3), 0, 2, 1);
+        foreach (object frame in PlayStage.Frames(script.RunFrames(controller, 200)))
+        {
+            yield return frame;
+            if (controller.grade0Count == 1 && controller.judgeLabelParent.transform.childCount == 2)
+            {
+                Transform shown = controller.judgeLabelParent.transform.GetChild(1);
+                if (shown.gameObject.activeSelf)
+                    Assert.AreEqual("PERFECT 200", shown.GetComponent<UITextWidget>().text);
+            }
+            if (controller.grade0Count == 2)
+                break;
+        }
+        Transform judged = controller.judgeLabelParent.transform.GetChild(1);
+        Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount, "the second text reused the first label");
+        Assert.AreEqual("PERFECT 200", judged.GetComponent<UITextWidget>().text);
+        Assert.AreEqual(new Vector3(0.0f, 4.0f, 0.0f), judged.position, "a copy shows where its template does");
+        Assert.AreEqual(1, controller.comboLabelParent.transform.childCount, "a combo of 1 shows no combo label");
+        Assert.AreEqual("COMBO 2", controller.comboLabelParent.transform.GetChild(0).GetComponent<UITextWidget>().text);
+        for (int i = 0; i < 8; i++)
+            yield return null;
+        Assert.IsFalse(judged.gameObject.activeSelf, "back in its pool");
+        Assert.AreEqual(1, controller.judgeLabelPool.Count);
+        Assert.AreEqual(1, controller.comboLabelPool.Count);
+
+        // The miss of note 3 shows on the template itself, which never joins the pool.
+        for (int i = 0; i < 100 && controller.grade2Count == 0; i++)
+            yield return null;
+        Assert.IsTrue(controller.judgeLabelTemplate.gameObject.activeSelf);
+        Assert.AreEqual("MISS", controller.judgeLabelTemplate.GetComponent<UITextWidget>().text);
+        for (int i = 0; i < 8; i++)
+            yield return null;
+        Assert.IsFalse(controller.judgeLabelTemplate.gameObject.activeSelf);
+        Assert.AreEqual(1, controller.judgeLabelPool.Count);
+    }
+}
+}
