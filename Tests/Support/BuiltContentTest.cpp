@@ -47,7 +47,8 @@ namespace
 // without; the widgets' and the effects' parts also need the game's shaders.
 constexpr std::array<std::string_view, 4> kScriptedFolders = {"Scripted", "Resources/Scripted", "Resources/Widgets",
                                                               "Resources/Effects"};
-constexpr std::array<std::string_view, 2> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase"};
+constexpr std::array<std::string_view, 3> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase",
+                                                             ", Examples/Examples"};
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)
 {
