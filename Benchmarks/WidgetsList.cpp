@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace
@@ -45,7 +46,8 @@ bool StartEngine(std::optional<PathNamePersistentManager>& persistentManager)
 double MeasureWidgetsList()
 {
     std::optional<PathNamePersistentManager> persistentManager;
-    double share = 0.0;
+    // Unmeasured counts as far over the goal.
+    double share = std::numeric_limits<double>::infinity();
     if (StartEngine(persistentManager))
     {
         MonoClass* list = GetMonoManager()->FindClassInAllImages("Game.Benchmarks", "ScrollingList");

@@ -308,6 +308,9 @@ public class AssetDownloaderTests
         CollectionAssert.AreEqual(new byte[] {1, 2, 3}, loader.FirstBytes);
         CollectionAssert.AreEqual(new byte[] {4, 5}, loader.SecondBytes);
 
+        // A bad value, and a table that does not arrive, are download errors in the dialog.
+        GameFlowManager dialog = Game.Tests.Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Game.Tests.Overlays.OverlayTests.AddLabel(dialog);
         WebServer.Serve(route, ReadBundle("BadTable.bundle"), "application/octet-stream", 1, 0);
         Play.CaptureLog();
         loader.Load();
@@ -318,6 +321,18 @@ public class AssetDownloaderTests
         CollectionAssert.IsEmpty(loader.FirstBytes);
         Assert.AreEqual(1, receiver.told);
         Assert.That(Play.LoggedMessages(), Has.Some.Contains("no byte"));
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        dialog.Hide();
+
+        WebServer.ServeStatus(route, 404, new byte[0]);
+        loader.Load();
+        while (AssetDownloader.Instance.PendingCount > 0)
+            yield return null;
+        Assert.IsFalse(loader.IsLoaded);
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
+        VeltoEngine.Object.DestroyImmediate(dialog.gameObject);
 
         // With no player there is nothing to load.
         SaveDatabaseStore.Instance.DeleteKey("playerId");
