@@ -184,7 +184,6 @@ public class ShowcaseTests
         Transform list = stage.Find<Transform>("List");
         UIScrollBar bar = stage.Find<UIScrollBar>("Bar");
         float top = list.localPosition.y;
-        Debug.Log("list at " + top + " bar " + bar.scrollPosition + " " + bar.handleFraction);
 
         var row4 = new Color32(102, 229, 255, 255);
         stage.AssertNear(row4, 48f, -52f, "Row4's inner half");
@@ -203,11 +202,9 @@ public class ShowcaseTests
         // Pulled down past its top (half as far as the finger), held, and let go, it springs back.
         foreach (object frame in ShowcaseStage.Drag(34f, 0f, 34f, -10f, 5, 10))
             yield return frame;
-        Debug.Log("pulled to " + list.localPosition.y);
         Assert.Less(list.localPosition.y, top - 2f, "pulled down");
         for (int i = 0; i < 40; ++i)
             yield return null;
-        Debug.Log("back at " + list.localPosition.y);
         Assert.AreEqual(top, list.localPosition.y, 0.05f, "sprung back");
 
         // A quick flick up: it glides on after the release, then rests with a row in the window's centre.
@@ -216,12 +213,10 @@ public class ShowcaseTests
         float released = list.localPosition.y;
         yield return null;
         yield return null;
-        Debug.Log("released at " + released + " then " + list.localPosition.y);
         Assert.Greater(list.localPosition.y, released + 1f, "it glides on");
         for (int i = 0; i < 60; ++i)
             yield return null;
         float rest = list.localPosition.y;
-        Debug.Log("rest " + rest + " bar " + bar.scrollPosition);
         // Rows lie at 32 - 16 i in the list; the window's centre is the list's own origin less its offset.
         float offset = rest - top;
         float nearest = float.MaxValue;
