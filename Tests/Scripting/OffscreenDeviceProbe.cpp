@@ -4,6 +4,7 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/MeshUploads.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture.h"
@@ -137,6 +138,18 @@ void OffscreenDevice_SetBackgroundColor(MonoObject* camera, const ColorRGBAf* co
     GetNativeObjectOrRaise<Camera>(camera).SetBackgroundColor(*color);
 }
 
+// What the device drew in the frame so far (after WaitForEndOfFrame, the whole frame's).
+int OffscreenDevice_GetDrawCalls()
+{
+    return GetGfxDevice().GetFrameStats().drawCalls;
+}
+
+// Every mesh vertex upload since start-up; compare two readings.
+std::int64_t OffscreenDevice_GetMeshUploads()
+{
+    return static_cast<std::int64_t>(GetMeshVertexUploadCount());
+}
+
 const InternalCallTable kOffscreenDeviceCalls("VeltoEngine.Testing.OffscreenDevice",
                                               {
                                                   INTERNAL_CALL("Open", OffscreenDevice_Open),
@@ -144,6 +157,8 @@ const InternalCallTable kOffscreenDeviceCalls("VeltoEngine.Testing.OffscreenDevi
                                                   INTERNAL_CALL("ReadPixel", OffscreenDevice_ReadPixel),
                                                   INTERNAL_CALL("SavePng", OffscreenDevice_SavePng),
                                                   INTERNAL_CALL("SetTargetTexture", OffscreenDevice_SetTargetTexture),
+                                                  INTERNAL_CALL("GetDrawCalls", OffscreenDevice_GetDrawCalls),
+                                                  INTERNAL_CALL("GetMeshUploads", OffscreenDevice_GetMeshUploads),
                                                   INTERNAL_CALL("INTERNAL_CALL_SetBackgroundColor",
                                                                 OffscreenDevice_SetBackgroundColor),
                                               });

@@ -47,7 +47,8 @@ namespace
 // without; the widgets' and the effects' parts also need the game's shaders. The test song is played only by scripts.
 constexpr std::array<std::string_view, 6> kScriptedFolders = {
     "Scripted", "Resources/Scripted", "Resources/Widgets", "Resources/Effects", "Resources/Play", "Resources/Songs"};
-constexpr std::string_view kScriptedLevel = ", Scripted/Rehearsal";
+constexpr std::array<std::string_view, 3> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase",
+                                                             ", Examples/Examples"};
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)
 {
@@ -56,8 +57,11 @@ void LeaveOutScriptedContent(const std::filesystem::path& content)
     const std::string path = (content / "Settings.yaml").native();
     std::string settings;
     ASSERT_TRUE(ReadStringFromFile(settings, path));
-    if (const std::size_t level = settings.find(kScriptedLevel); level != std::string::npos)
-        settings.erase(level, kScriptedLevel.size());
+    for (const std::string_view scriptedLevel : kScriptedLevels)
+    {
+        if (const std::size_t level = settings.find(scriptedLevel); level != std::string::npos)
+            settings.erase(level, scriptedLevel.size());
+    }
     ASSERT_TRUE(WriteBytesToFile(settings.data(), settings.size(), path));
 }
 } // namespace

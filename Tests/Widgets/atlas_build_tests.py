@@ -21,6 +21,8 @@ class AtlasBuildTests(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="atlas-build-")
         self.content = os.path.join(self.folder, "Content")
         shutil.copytree(CONTENT, self.content)
+        # The game's examples level joins the tests' content, as the build's own copy does.
+        shutil.copytree(os.path.join(SHARED, "Examples"), os.path.join(self.content, "Examples"))
         self.data = os.path.join(self.folder, "Data")
         shutil.copytree(os.path.join(DATA, "Managed"), os.path.join(self.data, "Managed"))
 

@@ -4,6 +4,7 @@
 #include "Core/Containers/IndexFreeList.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/MeshUploads.h"
 #include "Objects/Messages/EngineMessages.h"
 
 #include <cstring>
@@ -11,7 +12,13 @@
 namespace
 {
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+std::uint64_t s_VertexUploads = 0;
 } // namespace
+
+std::uint64_t GetMeshVertexUploadCount()
+{
+    return s_VertexUploads;
+}
 
 void Mesh::OnLoaded(LoadMode)
 {
@@ -101,6 +108,7 @@ void Mesh::CreateSharedVBO(ChannelMask wanted)
         VertexBufferData vertices;
         GetVertexBufferData(vertices, wanted | m_ChannelsInVBO);
         m_VBO->UpdateVertexData(vertices);
+        ++s_VertexUploads;
     }
     if (m_IndicesDirty && !m_IndicesDropped)
     {
@@ -151,6 +159,7 @@ bool Mesh::CopyToVBO(ChannelMask wanted, VBO& vbo)
     VertexBufferData vertices;
     GetVertexBufferData(vertices, wanted);
     vbo.UpdateVertexData(vertices);
+    ++s_VertexUploads;
     IndexBufferData indices;
     GetIndexBufferData(indices);
     vbo.UpdateIndexData(indices);

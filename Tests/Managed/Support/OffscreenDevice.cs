@@ -23,6 +23,14 @@ public static class OffscreenDevice
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetTargetTexture(Camera camera, RenderTexture texture);
 
+    // The draw calls of the frame so far: after WaitForEndOfFrame, those of the whole frame.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int GetDrawCalls();
+
+    // Mesh vertex uploads since start-up: the difference of two readings is what happened between them.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern long GetMeshUploads();
+
     public static void SetBackgroundColor(Camera camera, Color color)
     {
         INTERNAL_CALL_SetBackgroundColor(camera, ref color);

@@ -6,10 +6,10 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// The test build holds the levels Title, Stage, Overlay and Rehearsal.
+// The test build holds the levels Title, Stage, Overlay, Rehearsal, Showcase and the game's Examples.
 public class ApplicationTests
 {
-    const int LevelCount = 4;
+    const int LevelCount = 6;
 
     [Test]
     public void TheBuildsLevelsAreKnownByIndexAndName()
