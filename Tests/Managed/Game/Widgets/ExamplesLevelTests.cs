@@ -39,7 +39,7 @@ public class ExamplesLevelTests
         UICamera.touchPointers.Clear();
         UICamera.hoverHolds.Clear();
         UICamera.hoverTarget = null;
-        Play.UnloadUnusedAssets();
+        VeltoEngine.Testing.Play.UnloadUnusedAssets();
         RenderTexture.ReleaseTemporary(target);
         OffscreenDevice.Close();
         preferences.Close();

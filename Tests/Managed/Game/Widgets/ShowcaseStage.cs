@@ -63,7 +63,7 @@ public class ShowcaseStage
         UICamera.customInputHook = null;
         Time.timeScale = 1f;
         // The level's textures live on the device that closes: the next test loads them again.
-        Play.UnloadUnusedAssets();
+        VeltoEngine.Testing.Play.UnloadUnusedAssets();
         RenderTexture.ReleaseTemporary(target);
         OffscreenDevice.Close();
         preferences.Close();
