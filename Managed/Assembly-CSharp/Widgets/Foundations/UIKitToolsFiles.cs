@@ -2,7 +2,7 @@ using System;
 using System.IO;
 using VeltoEngine;
 
-// Pixel snapping of a hierarchy, and small data files in the persistent data folder.
+// Pixel snapping of a hierarchy, small data files in the persistent data folder, and the system copy buffer.
 public static partial class UIKitTools
 {
     const string kTemporaryEnding = ".writing";
@@ -74,5 +74,12 @@ public static partial class UIKitTools
         string path = folder + UIKitLiterals.kPathSeparator + fileName;
         string inside = Path.GetFullPath(folder).TrimEnd('/') + "/";
         return Path.GetFullPath(path).StartsWith(inside, StringComparison.Ordinal) ? path : null;
+    }
+
+    // The system's text copy buffer, shared with the immediate-mode GUI's text editing.
+    public static string textCopyBuffer
+    {
+        get { return GUIUtility.systemCopyBuffer; }
+        set { GUIUtility.systemCopyBuffer = value; }
     }
 }

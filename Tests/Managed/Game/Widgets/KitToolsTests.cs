@@ -169,6 +169,14 @@ public class KitToolsTests
         UIKitTools.Destroy(child);
         Assert.AreEqual(0, parent.transform.childCount, "detached at once, destroyed at the end of the frame");
         UIKitTools.Destroy(null);
+
+        // The kit's copy buffer is the system's, which the GUI's text editing also uses.
+        string before = GUIUtility.systemCopyBuffer;
+        UIKitTools.textCopyBuffer = "kit copy";
+        Assert.AreEqual("kit copy", GUIUtility.systemCopyBuffer);
+        GUIUtility.systemCopyBuffer = "system copy";
+        Assert.AreEqual("system copy", UIKitTools.textCopyBuffer);
+        GUIUtility.systemCopyBuffer = before;
     }
 }
 }
