@@ -65,15 +65,23 @@ public static partial class UIKitTools
         return path != null && File.Exists(path) ? File.ReadAllBytes(path) : null;
     }
 
-    // The file's path in the persistent data folder, or null when the name is empty or leads out of that folder.
+    // The file's path in the persistent data folder, or null when the name is empty, is no path at all or leads out
+    // of that folder.
     static string DataFilePath(string fileName)
     {
         if (string.IsNullOrEmpty(fileName))
             return null;
         string folder = Application.persistentDataPath;
         string path = folder + UIKitLiterals.kPathSeparator + fileName;
-        string inside = Path.GetFullPath(folder).TrimEnd('/') + "/";
-        return Path.GetFullPath(path).StartsWith(inside, StringComparison.Ordinal) ? path : null;
+        try
+        {
+            string inside = Path.GetFullPath(folder).TrimEnd('/') + "/";
+            return Path.GetFullPath(path).StartsWith(inside, StringComparison.Ordinal) ? path : null;
+        }
+        catch (ArgumentException)
+        {
+            return null;
+        }
     }
 
     // The system's text copy buffer, shared with the immediate-mode GUI's text editing.

@@ -146,7 +146,8 @@ public class KitToolsTests
         Assert.IsNull(UIKitTools.ReadDataFile("kit-note.bin"));
         Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", null), "deleting what is not there");
 
-        foreach (string outside in new[] { "../escaped.bin", "/tmp/escaped.bin", "a/../../escaped.bin", "", null })
+        string[] refused = { "../escaped.bin", "/tmp/escaped.bin", "a/../../escaped.bin", "", null, "bad\0name" };
+        foreach (string outside in refused)
         {
             Assert.IsFalse(UIKitTools.WriteDataFile(outside, new byte[] { 1 }), outside);
             Assert.IsNull(UIKitTools.ReadDataFile(outside), outside);
