@@ -356,6 +356,10 @@ public class ScrollViewTests
         Assert.IsFalse(spring.enabled, "arrived");
         Assert.IsTrue(sawMidway);
         Assert.AreEqual(1f, bar.scrollPosition, 1e-4f);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-spring-bar");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, -18f), "the handle at the bottom");
+        WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item");
     }
 }
 }
