@@ -2,7 +2,7 @@ using System;
 using System.IO;
 using VeltoEngine;
 
-// Pixel snapping of a hierarchy, and small data files in the persistent data folder.
+// Pixel snapping of a hierarchy, small data files in the persistent data folder, and the system copy buffer.
 public static partial class UIKitTools
 {
     const string kTemporaryEnding = ".writing";
@@ -65,14 +65,29 @@ public static partial class UIKitTools
         return path != null && File.Exists(path) ? File.ReadAllBytes(path) : null;
     }
 
-    // The file's path in the persistent data folder, or null when the name is empty or leads out of that folder.
+    // The file's path in the persistent data folder, or null when the name is empty, is no path at all or leads out
+    // of that folder.
     static string DataFilePath(string fileName)
     {
         if (string.IsNullOrEmpty(fileName))
             return null;
         string folder = Application.persistentDataPath;
         string path = folder + UIKitLiterals.kPathSeparator + fileName;
-        string inside = Path.GetFullPath(folder).TrimEnd('/') + "/";
-        return Path.GetFullPath(path).StartsWith(inside, StringComparison.Ordinal) ? path : null;
+        try
+        {
+            string inside = Path.GetFullPath(folder).TrimEnd('/') + "/";
+            return Path.GetFullPath(path).StartsWith(inside, StringComparison.Ordinal) ? path : null;
+        }
+        catch (ArgumentException)
+        {
+            return null;
+        }
+    }
+
+    // The system's text copy buffer, shared with the immediate-mode GUI's text editing.
+    public static string textCopyBuffer
+    {
+        get { return GUIUtility.systemCopyBuffer; }
+        set { GUIUtility.systemCopyBuffer = value; }
     }
 }

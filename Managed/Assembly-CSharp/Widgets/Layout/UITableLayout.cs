@@ -6,7 +6,8 @@ public delegate void UITableLayoutRepositioned();
 
 // Arranges the children of its object in a table: each column as wide as its widest cell, each row as tall as its
 // tallest, cells centred vertically in their row and padded on every side. Lays out on start, on Reposition, and at
-// the late update after someone set layoutRequested. Main thread only.
+// the late update after someone set layoutRequested; with keepInPanel each layout then keeps the content inside the
+// scroll view or clipping panel above. Main thread only.
 public class UITableLayout : MonoBehaviour
 {
     public enum Growth
@@ -25,11 +26,18 @@ public class UITableLayout : MonoBehaviour
     public bool keepInPanel;
 
     readonly List<Transform> children = new List<Transform>();
+    UIPanelClip panel;
+    UIMomentumScroller scroller;
     bool started;
 
     protected virtual void Start()
     {
         started = true;
+        if (keepInPanel)
+        {
+            panel = UIKitTools.FindInParents<UIPanelClip>(gameObject);
+            scroller = UIKitTools.FindInParents<UIMomentumScroller>(gameObject);
+        }
         Reposition();
     }
 
@@ -52,7 +60,15 @@ public class UITableLayout : MonoBehaviour
         List<Transform> list = GetChildList();
         if (list.Count > 0)
             LayoutCells(list);
-        // Keeping the content inside a scroll view or panel belongs with those; nothing to do here without them.
+        if (scroller != null)
+        {
+            scroller.UpdateScrollbars(true);
+            scroller.RestrictWithinBounds(true);
+        }
+        else if (panel != null)
+        {
+            panel.ConstrainTarget(transform, true);
+        }
         if (repositionedHandler != null)
             repositionedHandler();
     }

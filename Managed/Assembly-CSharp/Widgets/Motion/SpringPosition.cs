@@ -4,8 +4,8 @@ using VeltoEngine;
 public delegate void SpringPositionFinished(SpringPosition spring);
 
 // Moves its transform towards a destination, each millisecond closing a fixed share of the gap. Once the gap falls to
-// a thousandth of the gap at the start, or a step of real time no longer moves the position at all (a snap distance
-// below the float spacing of the coordinates is never reached), it snaps onto the destination, switches itself off
+// a thousandth of the gap at the start, or a step that should close some of the gap no longer moves the position at all
+// (a snap distance below the float spacing of the coordinates is never reached), it snaps onto the destination, switches itself off
 // and reports. Main thread only.
 public class SpringPosition : RealTimeBehaviour
 {
@@ -47,9 +47,10 @@ public class SpringPosition : RealTimeBehaviour
         Vector3 before = position;
         if (arrivalDistance == 0f)
             arrivalDistance = (destination - before).magnitude * kArrivalShare;
-        Vector3 after = UIKitMath.SpringLerp(before, destination, stiffness, delta);
+        float factor = UIKitMath.SpringLerp(stiffness, delta);
+        Vector3 after = Vector3.Lerp(before, destination, factor);
         position = after;
-        if ((destination - after).magnitude > arrivalDistance && !(delta > 0f && Unmoved(before, after)))
+        if ((destination - after).magnitude > arrivalDistance && !(factor > 0f && Unmoved(before, after)))
             return;
         position = destination;
         // Off before the report, so that a handler's Begin starts a new run instead of being cancelled.

@@ -5,8 +5,8 @@ public delegate void UIPanelScrollSpringFinished();
 
 // Scrolls a clipped panel to a new content position on the real-time clock: the panel's transform springs towards the
 // destination and the clip rectangle moves back by the same amount, so the window stays put while the content slides
-// under it. Arrives like SpringPosition, at a 200th of the starting gap or when a step no longer moves. Main thread
-// only.
+// under it; the scroll bars of the panel's scroller follow. Arrives like SpringPosition, at a 200th of the starting
+// gap or when a step no longer moves. Main thread only.
 public class UIPanelScrollSpring : RealTimeBehaviour
 {
     const float kArrivalShare = 0.005f;
@@ -17,11 +17,13 @@ public class UIPanelScrollSpring : RealTimeBehaviour
     public float arrivalDistance;
 
     UIPanelClip clipPanel;
+    UIMomentumScroller dragPanel;
     Transform cachedTransform;
 
     protected virtual void Start()
     {
         clipPanel = GetComponent<UIPanelClip>();
+        dragPanel = GetComponent<UIMomentumScroller>();
         cachedTransform = transform;
     }
 
@@ -38,9 +40,10 @@ public class UIPanelScrollSpring : RealTimeBehaviour
         Vector3 before = cachedTransform.localPosition;
         if (arrivalDistance == 0f)
             arrivalDistance = (destination - before).magnitude * kArrivalShare;
-        Vector3 after = UIKitMath.SpringLerp(before, destination, stiffness, delta);
+        float factor = UIKitMath.SpringLerp(stiffness, delta);
+        Vector3 after = Vector3.Lerp(before, destination, factor);
         bool arrived = false;
-        if ((destination - after).magnitude <= arrivalDistance || (delta > 0f && Unmoved(before, after)))
+        if ((destination - after).magnitude <= arrivalDistance || (factor > 0f && Unmoved(before, after)))
         {
             after = destination;
             enabled = false;
@@ -56,6 +59,8 @@ public class UIPanelScrollSpring : RealTimeBehaviour
             rect.y -= offset.y;
             clipPanel.clipRect = rect;
         }
+        if (dragPanel != null)
+            dragPanel.UpdateScrollbars(false);
         if (arrived && finishedHandler != null)
             finishedHandler();
     }

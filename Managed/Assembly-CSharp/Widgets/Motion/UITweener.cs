@@ -23,7 +23,8 @@ public abstract class UITweener : RealTimeBehaviour
 
     bool hasBegun;
     float beginTime;
-    float rateDuration;
+    // No duration yet: the first read derives the rate, also for a duration of 0 set before it.
+    float rateDuration = float.NaN;
     float tweenRate = 1f;
     float tweenProgress;
 

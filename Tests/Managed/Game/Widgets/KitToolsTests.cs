@@ -146,7 +146,8 @@ public class KitToolsTests
         Assert.IsNull(UIKitTools.ReadDataFile("kit-note.bin"));
         Assert.IsTrue(UIKitTools.WriteDataFile("kit-note.bin", null), "deleting what is not there");
 
-        foreach (string outside in new[] { "../escaped.bin", "/tmp/escaped.bin", "a/../../escaped.bin", "", null })
+        string[] refused = { "../escaped.bin", "/tmp/escaped.bin", "a/../../escaped.bin", "", null, "bad\0name" };
+        foreach (string outside in refused)
         {
             Assert.IsFalse(UIKitTools.WriteDataFile(outside, new byte[] { 1 }), outside);
             Assert.IsNull(UIKitTools.ReadDataFile(outside), outside);
@@ -169,6 +170,14 @@ public class KitToolsTests
         UIKitTools.Destroy(child);
         Assert.AreEqual(0, parent.transform.childCount, "detached at once, destroyed at the end of the frame");
         UIKitTools.Destroy(null);
+
+        // The kit's copy buffer is the system's, which the GUI's text editing also uses.
+        string before = GUIUtility.systemCopyBuffer;
+        UIKitTools.textCopyBuffer = "kit copy";
+        Assert.AreEqual("kit copy", GUIUtility.systemCopyBuffer);
+        GUIUtility.systemCopyBuffer = "system copy";
+        Assert.AreEqual("system copy", UIKitTools.textCopyBuffer);
+        GUIUtility.systemCopyBuffer = before;
     }
 }
 }

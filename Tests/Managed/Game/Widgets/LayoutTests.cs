@@ -96,6 +96,33 @@ public class LayoutTests
         Assert.AreEqual(25f, second.localPosition.x, 1e-4f, "the wider first column pushes the second");
     }
 
+    // Laid out below a clipping panel, a table that keeps its content inside moves up into the window (its cells
+    // reach 30 units down, the window 20); one that does not stays where it was.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATableKeptInItsPanelMovesIntoTheWindow()
+    {
+        var window = new GameObject("Window");
+        UIPanelClip panel = window.AddComponent<UIPanelClip>();
+        panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        panel.clipRect = new Vector4(0f, 0f, 40f, 40f);
+        UITableLayout kept = NewTable("Kept");
+        kept.keepInPanel = true;
+        UITableLayout loose = NewTable("Loose");
+        foreach (UITableLayout table in new[] { kept, loose })
+        {
+            table.transform.parent = window.transform;
+            AddCell(table, "a", 10f, 30f);
+            AddCell(table, "b", 10f, 10f);
+        }
+        int layouts = 0;
+        kept.repositionedHandler = () => ++layouts;
+        yield return null;
+        Assert.AreEqual(new Vector3(0f, 10f, 0f), kept.transform.localPosition);
+        Assert.AreEqual(Vector3.zero, loose.transform.localPosition);
+        Assert.AreEqual(1, layouts, "told after the constraint");
+        Object.Destroy(window);
+    }
+
     // The push runs late in the frame, after other components' updates.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator TheColourSetterDrivesItsWidgetEachFrame()

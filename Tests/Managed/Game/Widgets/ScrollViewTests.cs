@@ -334,5 +334,32 @@ public class ScrollViewTests
         yield return null;
         CollectionAssert.Contains(MessageLog.heard, "Item3:Press(True)");
     }
+
+    // A panel spring moves the bar along with the list at every step, not only when the list is dragged.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator TheBarFollowsAPanelSpring()
+    {
+        UIScrollBar bar = AddVerticalBar();
+        scroller.verticalBar = bar;
+        yield return null;
+        Assert.AreEqual(0f, bar.scrollPosition, 1e-4f);
+        UIPanelScrollSpring spring = UIPanelScrollSpring.Begin(list.gameObject, new Vector3(0f, 42f, 0f), 10f);
+        int frames = 0;
+        bool sawMidway = false;
+        while (spring.enabled && frames++ < 150)
+        {
+            yield return null;
+            AssertWindowStays();
+            Assert.AreEqual(offset / 42f, bar.scrollPosition, 0.01f, "the bar at the list's share");
+            sawMidway |= bar.scrollPosition > 0.2f && bar.scrollPosition < 0.8f;
+        }
+        Assert.IsFalse(spring.enabled, "arrived");
+        Assert.IsTrue(sawMidway);
+        Assert.AreEqual(1f, bar.scrollPosition, 1e-4f);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-spring-bar");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, -18f), "the handle at the bottom");
+        WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item");
+    }
 }
 }

@@ -87,6 +87,23 @@ public class SpringTests
         }
     }
 
+    // In slow motion a scaled frame is shorter than the millisecond a spring step takes: it moves nothing, and it is
+    // not taken for a step that no longer moves, so the spring waits instead of jumping onto its destination.
+    [PlayTest(MaxFrames = 9)]
+    public IEnumerator AFrameBelowOneStepMovesNothingAndDoesNotArrive()
+    {
+        Time.timeScale = 0.01f;
+        yield return null;
+        var holder = new GameObject("Slow");
+        SpringPosition spring = SpringPosition.Begin(holder, new Vector3(0f, 100f, 0f), 10f);
+        for (int i = 0; i < 4; ++i)
+            yield return null;
+        Assert.Greater(Time.deltaTime, 0f);
+        Assert.Less(Time.deltaTime, 0.0005f);
+        Assert.IsTrue(spring.enabled, "still on its way");
+        Assert.AreEqual(Vector3.zero, holder.transform.localPosition);
+    }
+
     // The clip rectangle moves back by what the content moved, so the window stays; a second Begin keeps the snap
     // distance of the first and clears the callback.
     [PlayTest(MaxFrames = 120)]

@@ -211,6 +211,22 @@ public class TweenTests
         CollectionAssert.IsEmpty(listener.heard);
     }
 
+    // A duration of 0 that a scene gives a tween before it ever ran means 1000 a second, like one given later: the
+    // first moving tick lands on the end value and finishes.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AZeroDurationFromTheStartFinishesInOneTick()
+    {
+        var holder = new GameObject("Instant");
+        UIPositionTween tween = holder.AddComponent<UIPositionTween>();
+        tween.durationSeconds = 0f;
+        tween.tweenTo = new Vector3(7f, 0f, 0f);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(1000f, tween.rate);
+        Assert.AreEqual(new Vector3(7f, 0f, 0f), holder.transform.localPosition);
+        Assert.IsFalse(tween.enabled);
+    }
+
     // Blending rotations turns the short way; the designer curve's overshoot passes through the position blend
     // but not through the clamping colour blend.
     [PlayTest(MaxFrames = 3)]
