@@ -6,7 +6,6 @@
 #include "Scripting/ScriptingManager.h"
 #include "Scripting/ScriptingWrapper.h"
 
-
 namespace
 {
 Renderer& Self(MonoObject* self)
