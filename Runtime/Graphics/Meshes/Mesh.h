@@ -134,6 +134,9 @@ public:
     const VertexData& GetVertexData() const { return m_VertexData; }
     std::uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
     ChannelMask GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    // Whether both the vertices and the indices are still in memory, so that the CPU can copy or transform the mesh;
+    // false once loading left either to the device alone.
+    bool HasSystemCopies() const { return m_VertexData.GetDataPtr() != nullptr && !m_IndicesDropped; }
 
     // Flags.
     bool IsReadable() const { return m_IsReadable; }
