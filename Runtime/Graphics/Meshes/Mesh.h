@@ -194,6 +194,7 @@ private:
 
     bool BeginChannelSetter(int channel, const void* data, std::size_t count, const char* name);
     void SetIndexData(std::size_t subMesh, const void* data, std::size_t count, std::int32_t topology, bool is16Bit);
+    void PackIndexBuffer();
     void UpdateSubMeshVertexRange(std::size_t subMesh);
     void ClearSkinCaches();
     void ReleaseDeviceMeshResource();
