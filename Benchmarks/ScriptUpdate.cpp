@@ -1,26 +1,18 @@
 // What a frame of script updates costs: a frame of 10,000 behaviours that each move their transform in Update, over
 // 10,000 plain calls into a script method that makes four empty internal calls. The engine runs on the JIT, on the
 // scripting tests' data folder.
-#include "Assets/Files/PathNamePersistentManager.h"
-#include "Assets/Loading/PreloadManager.h"
 #include "Benchmarks/Figure.h"
+#include "Benchmarks/ScriptedEngine.h"
 #include "Bindings/InternalCallTable.h"
-#include "Core/Files/PathName.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
-#include "Objects/ObjectModel.h"
-#include "Objects/Settings/BuildSettings.h"
-#include "Player/EngineClasses.h"
-#include "Player/GlobalManagers.h"
 #include "Player/PlayerLoop.h"
-#include "Player/ScriptingStartup.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingMethod.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -41,24 +33,6 @@ const InternalCallTable kBenchmarkCalls("VeltoEngine.Benchmarks.BenchmarkCalls",
                                             INTERNAL_CALL("Empty2", BenchmarkCalls_Empty),
                                             INTERNAL_CALL("Empty3", BenchmarkCalls_Empty),
                                         });
-
-std::string GetDataFolder()
-{
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
-    return (program.parent_path().parent_path() / "Tests" / "Data").string();
-}
-
-bool StartEngine(std::optional<PathNamePersistentManager>& persistentManager)
-{
-    const std::string dataFolder = GetDataFolder();
-    SetBaseFolder(dataFolder);
-    if (!InitializeScripting(dataFolder))
-        return false;
-    InitializeObjectModel(RegisterEngineClasses);
-    persistentManager.emplace();
-    return PreloadGlobalManagers(kMainDataFileName).empty() && PlayerLoadGlobalManagers(kMainDataFileName).empty() &&
-           GetMonoManager() != nullptr && GetMonoManager()->GetEngineImage() != nullptr;
-}
 
 void CallFloorMethod(ScriptingMethod& method)
 {
@@ -98,8 +72,9 @@ double MeasureFrameOverFloor(MonoClass* mover, MonoClass* calls)
 double MeasureScriptUpdate()
 {
     std::optional<PathNamePersistentManager> persistentManager;
-    double ratio = 0.0;
-    if (StartEngine(persistentManager))
+    // A figure that could not be measured is over any goal.
+    double ratio = std::numeric_limits<double>::infinity();
+    if (StartScriptedEngine(persistentManager))
     {
         MonoManager& manager = *GetMonoManager();
         MonoClass* calls = manager.FindClassInAllImages(kNamespace, "BenchmarkCalls");
@@ -107,16 +82,9 @@ double MeasureScriptUpdate()
         if (calls != nullptr && mover != nullptr)
             ratio = MeasureFrameOverFloor(mover, calls);
         else
-            std::cerr << "The benchmark's scripts are missing from " << GetDataFolder() << "\n";
+            std::cerr << "The benchmark's scripts are missing from " << GetScriptedDataFolder() << "\n";
     }
-    else
-    {
-        std::cerr << "The engine did not start on " << GetDataFolder() << "\n";
-    }
-    DestroyPreloadManager();
-    persistentManager.reset();
-    CleanupObjectModel();
-    CleanupScripting();
+    StopScriptedEngine(persistentManager);
     return ratio;
 }
 

@@ -30,25 +30,44 @@ build() {
     cmake --build --preset "$1" ${2:+--target "$2"} >&2
 }
 
-# start_server PRESET: starts the local game server on a free loopback port, stops it when the script exits, and
-# exports its address as MORIK_SERVER_URL, the setting the game takes its server's base address from.
+# start_server PRESET: starts the local game server on a loopback port, stops it when the script exits, and exports
+# its address as MORIK_SERVER_URL, the setting the game takes its server's base address from. The port of the last
+# run is asked for first, so that the addresses of downloaded bundles, by which the game's bundle cache knows them,
+# stay the same from one run to the next; when it is taken, any free port serves.
 start_server() {
     local folder="build/$1/Server"
+    local last=""
     mkdir -p "$folder"
-    rm -f "$folder/port"
-    "build/$1/bin/GameServer" --content Content/Server --pages Content/Server/Pages \
-        --bundles "build/$1/Morik/Data/Bundles" --port-file "$folder/port" >&2 &
-    server_pid=$!
+    [[ -s $folder/port ]] && last=$(<"$folder/port")
+    # Nothing may answer on the last port (a connection there fails) for it to be asked for.
+    if [[ $last =~ ^[0-9]+$ ]] && ! (exec 3<>"/dev/tcp/127.0.0.1/$last") 2>/dev/null &&
+        launch_server "$1" --port "$last"; then
+        :
+    elif ! launch_server "$1"; then
+        echo "The game server did not start; see its message above." >&2
+        exit 1
+    fi
     trap stop_server EXIT
+    MORIK_SERVER_URL="http://127.0.0.1:$(<"$folder/port")/"
+    export MORIK_SERVER_URL
+}
+
+# launch_server PRESET [ARGUMENTS...]: starts the server and waits for its port file; fails when the server ends first.
+launch_server() {
+    local folder="build/$1/Server"
+    local preset=$1
+    shift
+    rm -f "$folder/port"
+    "build/$preset/bin/GameServer" --content Content/Server --pages Content/Server/Pages \
+        --bundles "build/$preset/Morik/Data/Bundles" --port-file "$folder/port" "$@" >&2 &
+    server_pid=$!
     until [[ -s $folder/port ]]; do
         if ! kill -0 "$server_pid" 2>/dev/null; then
-            echo "The game server did not start; see its message above." >&2
-            exit 1
+            wait "$server_pid" 2>/dev/null || true
+            return 1
         fi
         sleep 0.05
     done
-    MORIK_SERVER_URL="http://127.0.0.1:$(<"$folder/port")/"
-    export MORIK_SERVER_URL
 }
 
 stop_server() {

@@ -12,5 +12,6 @@ add_custom_command(
     COMMAND Builder ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
     DEPENDS Builder PlayerManagedFolder ${gameAssemblyFiles} ${gameContent}
     COMMENT "Building the game's data")
+velto_add_device_fonts(${gameFolder}/Data)
 add_custom_target(GameData ALL DEPENDS ${gameFolder}/Data/mainData)
 add_dependencies(morik GameData PlayerManagedFolder)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -109,6 +110,22 @@ Record* FindByPath(std::vector<Record>& records, std::string_view path)
     return found == records.end() ? nullptr : &*found;
 }
 
+// The loop key repeats the first key, which may lie on the far side of the sphere from the key before it: then it is
+// negated, so that the last segment turns the short way, and its slopes are smoothed again.
+void TurnLoopKeyTheShortWay(QuaternionAnimationCurve& curve)
+{
+    const int last = curve.GetKeyCount() - 1;
+    if (last < 1)
+        return;
+    QuaternionAnimationCurve::Key key = curve.GetKeys()[static_cast<std::size_t>(last)];
+    const Quaternionf& before = curve.GetKeys()[static_cast<std::size_t>(last - 1)].value;
+    if (key.value.x * before.x + key.value.y * before.y + key.value.z * before.z + key.value.w * before.w >= 0.0f)
+        return;
+    key.value = Quaternionf(-key.value.x, -key.value.y, -key.value.z, -key.value.w);
+    curve.MoveKey(last, key);
+    curve.SmoothTangentsLooped(last, 0.0f);
+}
+
 template <class Curve>
 void ExtendRange(std::pair<float, float>& range, const Curve& curve, bool& any)
 {
@@ -156,12 +173,28 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
     std::vector<CompressedAnimationCurve> compressed;
     if constexpr (!TransferFunction::IsReading())
     {
+        bool toldOfEarlyKeys = false;
         for (const QuaternionCurve& curve : m_RotationCurves)
         {
-            if (m_Compressed)
-                compressed.emplace_back().CompressFrom(curve);
-            else
+            if (!m_Compressed)
+            {
                 plain.push_back({curve});
+                continue;
+            }
+            compressed.emplace_back().CompressFrom(curve);
+            // The compressed form starts every curve at 0.
+            if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+            {
+                if (!toldOfEarlyKeys && curve.curve.GetKeyCount() != 0 && curve.curve.GetKeys()[0].time < -0.00001f)
+                {
+                    toldOfEarlyKeys = true;
+                    LogInfo(Format("Animation Clip %s contains negative time keys. This may cause your animation to "
+                                   "look wrong, as negative time keys are not supported in compressed animation "
+                                   "clips!",
+                                   GetName()),
+                            GetInstanceID());
+                }
+            }
         }
     }
     transfer.Transfer(plain, "m_RotationCurves", kMetaHidden);
@@ -381,7 +414,11 @@ void AnimationClip::CopyRange(const AnimationClip& source, AnimationClip& destin
             made.curve.SetPreInfinity(ScriptWrapMode::Clamp);
             made.curve.SetPostInfinity(ScriptWrapMode::Clamp);
             if (addLoopFrame)
+            {
                 made.curve.AddLoopKey(loopTime);
+                if constexpr (std::is_same_v<decltype(made.curve), QuaternionAnimationCurve>)
+                    TurnLoopKeyTheShortWay(made.curve);
+            }
             into.push_back(std::move(made));
         }
     };

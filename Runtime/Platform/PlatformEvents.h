@@ -42,7 +42,37 @@ constexpr int UpArrow = 273;
 constexpr int DownArrow = 274;
 constexpr int RightArrow = 275;
 constexpr int LeftArrow = 276;
+constexpr int RightControl = 305;
+constexpr int LeftControl = 306;
+constexpr int RightAlt = 307;
+constexpr int LeftAlt = 308;
 } // namespace DeviceKey
+
+enum class MouseEventKind
+{
+    Move,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+};
+
+// A desktop's mouse beside the touch that its left button makes: where the pointer went (display pixels from the top
+// left), its other buttons (1 right, 2 middle) and the wheel's turn in notches, positive away from the user.
+struct MouseEvent
+{
+    MouseEventKind kind = MouseEventKind::Move;
+    int button = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float wheel = 0.0f;
+};
+
+// The buttons of a mouse event, as the input manager numbers them after the left one.
+namespace MouseButton
+{
+constexpr int Right = 1;
+constexpr int Middle = 2;
+} // namespace MouseButton
 
 enum class SensorKind
 {
@@ -86,6 +116,7 @@ public:
 
     virtual void OnTouch(const TouchEvent& touch) = 0;
     virtual void OnKey(int key, bool isDown) = 0;
+    virtual void OnMouse(const MouseEvent&) {}
     // UTF-8; a paste arrives as one text.
     virtual void OnText(std::string_view text) = 0;
     virtual void OnFocus(bool hasFocus) = 0;

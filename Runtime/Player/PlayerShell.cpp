@@ -4,6 +4,7 @@
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
 #include "Input/InputManager.h"
+#include "Input/KeyNames.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Platform/Displays/DisplayManager.h"
@@ -285,6 +286,39 @@ void PlayerShell::OnKey(int key, bool isDown)
         input->SetKeyState(key, isDown);
     if (isDown)
         TextKeyboard::ReceiveKey(key);
+}
+
+// The mouse beside the touches: its position (from the bottom left, as touches are) and movement, its right and
+// middle buttons and its wheel. While a finger or the left button is down, the touches set the position again.
+void PlayerShell::OnMouse(const MouseEvent& mouse)
+{
+    InputManager* input = GetInputManager();
+    if (input == nullptr)
+        return;
+    InputManager::MouseDelta delta = input->GetMouseDelta();
+    switch (mouse.kind)
+    {
+    case MouseEventKind::Move: {
+        const ScreenManager* screen = GetScreenManager();
+        const float screenHeight =
+            static_cast<float>(screen != nullptr ? screen->GetHeight() : m_Device->GetDisplaySize().height);
+        const InputManager::MousePosition from = input->GetMousePosition();
+        const InputManager::MousePosition to{mouse.x, screenHeight - mouse.y};
+        delta.x += to.x - from.x;
+        delta.y += to.y - from.y;
+        input->SetMousePosition(to);
+        input->SetMouseDelta(delta);
+        break;
+    }
+    case MouseEventKind::ButtonDown:
+    case MouseEventKind::ButtonUp:
+        input->SetKeyState(kFirstMouseButton + mouse.button, mouse.kind == MouseEventKind::ButtonDown);
+        break;
+    case MouseEventKind::Wheel:
+        delta.wheel += mouse.wheel;
+        input->SetMouseDelta(delta);
+        break;
+    }
 }
 
 void PlayerShell::OnText(std::string_view text)

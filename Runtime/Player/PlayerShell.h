@@ -23,6 +23,7 @@ public:
 
     void OnTouch(const TouchEvent& touch) override;
     void OnKey(int key, bool isDown) override;
+    void OnMouse(const MouseEvent& mouse) override;
     void OnText(std::string_view text) override;
     void OnFocus(bool hasFocus) override;
     void OnSensor(const SensorEvent& sensor) override;

@@ -45,7 +45,8 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     m_CharacterRects.clear();
     m_Lookup.clear();
     // The faces may have changed since the last build.
-    m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
+    if (!m_StoredMetrics)
+        m_Faces.GetLineMetrics(m_FontSize, m_Ascent, m_LineSpacing);
     if (m_TexWidth > m_Limit || m_TexHeight > m_Limit)
     {
         LogError("Failed to generate dynamic font texture, because all the needed characters do not fit onto a single "
@@ -62,6 +63,13 @@ bool DynamicFontTexture::RebuildDynamicTexture()
     const unsigned wanted = m_FontSize > 0 ? NextPowerOfTwo(8ull * static_cast<unsigned>(m_FontSize)) : 0;
     m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, wanted));
     return true;
+}
+
+void DynamicFontTexture::UseStoredMetrics(float ascent, float lineSpacing)
+{
+    m_StoredMetrics = true;
+    m_Ascent = ascent;
+    m_LineSpacing = lineSpacing;
 }
 
 void DynamicFontTexture::SetFontNames(std::vector<std::string> names)
@@ -109,7 +117,7 @@ bool DynamicFontTexture::AddCharacterToTexture(std::uint32_t ch, int size, int s
     RenderedGlyph glyph;
     // A glyph larger than the largest texture can hold is never rendered; it is recorded empty.
     // A glyph with no pixels (a space) keeps its advance.
-    if (!m_Faces.RenderGlyph(ch, size, style, static_cast<int>(m_Limit) - box, glyph))
+    if (!m_Faces.RenderGlyph(ch, size, style | m_DefaultStyle, static_cast<int>(m_Limit) - box, glyph))
         glyph = {};
     if (glyph.pixels.empty())
         glyph.width = glyph.rows = 0;
@@ -207,6 +215,24 @@ void DynamicFontTexture::AddCharacterInfo(const Rectf& uv, const Rectf& vert, fl
     info.lastUsedFrame = m_Frame;
     m_Lookup[MakeKey(ch, size, style)] = m_CharacterRects.size();
     m_CharacterRects.push_back(info);
+}
+
+void DynamicFontTexture::ReplaceCharacterRects(std::vector<CharacterInfo> characters)
+{
+    m_CharacterRects = std::move(characters);
+    m_Lookup.clear();
+    for (std::size_t position = 0; position < m_CharacterRects.size(); ++position)
+    {
+        CharacterInfo& info = m_CharacterRects[position];
+        if (info.index == ~0u)
+            info.index = static_cast<std::uint32_t>(position);
+        const Key key = MakeKey(info.index, info.size, info.style);
+        // The last record of a character of the plain table wins, the first of any other.
+        if (info.index <= 255 && info.size == 0 && info.style == 0)
+            m_Lookup[key] = position;
+        else
+            m_Lookup.try_emplace(key, position);
+    }
 }
 
 DynamicFontTexture::Key DynamicFontTexture::MakeKey(std::uint32_t ch, int size, int style) const

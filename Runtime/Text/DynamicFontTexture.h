@@ -40,6 +40,9 @@ public:
     void SetFontNames(std::vector<std::string> names);
     bool RequestCharactersInTexture(std::u16string_view text, int size, int style,
                                     const std::vector<TextFormatChange>& formatChanges = {}) override;
+    // Puts records given from outside in place of those rendered, as they stand; a record without an index takes
+    // its place in the list. The texture is not touched.
+    void ReplaceCharacterRects(std::vector<CharacterInfo> characters);
     // Null when the character at that size and style is not in the texture. Stamps it as used this frame.
     const CharacterInfo* GetCharacterInfo(std::uint32_t ch, int size, int style) override;
 
@@ -52,7 +55,12 @@ public:
 
     bool IsDynamic() const override { return true; }
     int GetFontSize() const override { return m_FontSize; }
-    // At the font's own size, as the faces gave them at the last build.
+    // The ascent and line spacing a font asset stores, used from now on in place of those of the faces.
+    void UseStoredMetrics(float ascent, float lineSpacing);
+    // Style bits added to every glyph rendered; the records keep the style asked for.
+    void SetDefaultStyle(int style) { m_DefaultStyle = style; }
+
+    // At the font's own size: stored, or as the faces gave them at the last build.
     float GetAscent() const override { return m_Ascent; }
     float GetLineSpacing() const override { return m_LineSpacing; }
     int GetTexWidth() const { return static_cast<int>(m_TexWidth); }
@@ -111,6 +119,8 @@ private:
     int m_Frame = 0;
     float m_Ascent = 0.0f;
     float m_LineSpacing = 0.0f;
+    bool m_StoredMetrics = false;
+    int m_DefaultStyle = 0;
 
     std::vector<Rect> m_UsedRects;
     std::set<Point, PointOrder> m_FreePositions;

@@ -12,6 +12,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Text/DynamicFontTexture.h"
+#include "Text/DynamicFonts.h"
 #include "Text/FontFaces.h"
 #include "Text/StaticFontTable.h"
 #include "Text/TextMeshGenerator.h"
@@ -27,6 +28,7 @@ constexpr int kTextureSideLimit = 4096;
 constexpr int kFilterBilinear = 1;
 constexpr int kWrapClamp = 1;
 constexpr int kLinearColorSpace = 1;
+constexpr const char* kDefaultFontFamily = "Arial";
 } // namespace
 
 Font::Font(MemoryLabel label) : Super(label) {}
@@ -105,9 +107,9 @@ void Font::OnLoaded(LoadMode mode)
     }
     m_Dynamic.reset();
     m_Faces = std::make_unique<FontFaces>();
-    if (!m_FontData.empty() && !m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}))
-        LogError("Failed to load font from memory");
+    LoadEmbeddedFontData();
     m_Faces->SetFontNames(m_FontNames);
+    m_Faces->SetRenderingMode(m_FontRenderingMode);
     m_Faces->SetFallbackFonts(
         [this] {
             std::vector<FontFaces*> faces;
@@ -126,12 +128,29 @@ void Font::OnLoaded(LoadMode mode)
     const int limit = IsGfxDevice() ? std::min(GetGraphicsCaps().maxTextureSize, kTextureSideLimit) : kTextureSideLimit;
     m_Dynamic =
         std::make_unique<DynamicFontTexture>(*m_Faces, m_FontSize, limit, m_CharacterSpacing, m_CharacterPadding);
+    m_Dynamic->UseStoredMetrics(m_Ascent, m_LineSpacing);
+    m_Dynamic->SetDefaultStyle(static_cast<int>(m_DefaultStyle & (FontStyle::kBold | FontStyle::kItalic)));
     m_Dynamic->SetKerning(m_KerningValues, m_Kerning);
     m_Dynamic->SetUploadHook([this](int x, int y, int width, int height, const std::uint8_t* pixels) {
         UploadPixels(x, y, width, height, pixels);
     });
     m_Dynamic->SetTextureRebuiltCallback([this] { CallRebuildCallback(); });
     m_Dynamic->RebuildDynamicTexture();
+}
+
+// The face of the font's own file is looked for under its family, which leads the names.
+void Font::LoadEmbeddedFontData()
+{
+    if (m_FontData.empty())
+        return;
+    std::string family;
+    if (!m_Faces->SetFontData({m_FontData.begin(), m_FontData.end()}, &family))
+    {
+        LogError("Failed to load font from memory");
+        return;
+    }
+    if (m_FontNames.empty() || m_FontNames.front() != family)
+        m_FontNames.insert(m_FontNames.begin(), family);
 }
 
 // A negative pixel scale is the glyph size of an old font whose records were in texture units: they become pixels.
@@ -236,9 +255,13 @@ void Font::SetCharacterInfos(std::vector<CharacterInfo> characters)
 {
     for (CharacterInfo& character : characters)
         character.lastUsedFrame = 0;
-    m_CharacterRects = std::move(characters);
-    if (!m_Dynamic)
+    if (m_Dynamic)
+        m_Dynamic->ReplaceCharacterRects(std::move(characters));
+    else
+    {
+        m_CharacterRects = std::move(characters);
         ResetCharacterTables();
+    }
     ClearTextMeshGeneratorCache();
 }
 
@@ -307,11 +330,16 @@ Font* GetDefaultFont()
     // Kept by instance ID; looked up again only when the built-in resources were loaded anew.
     static PPtr<Font> font;
     if (font.Get() == nullptr)
+    {
         font = ObjectCast<Font>(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"));
+        // Its face answers for the first fallback family too, also where the device has no such font.
+        if (Font* loaded = font.Get(); loaded != nullptr && loaded->m_Faces)
+            loaded->m_Faces->AlsoServeFontDataAs(kDefaultFontFamily);
+    }
     return font.Get();
 }
 
 void RegisterTextClasses()
 {
-    RegisterObjectClass<Font>();
+    RegisterObjectClass<Font>({.initialize = InitializeDynamicFonts, .cleanUp = CleanupDynamicFonts});
 }

@@ -28,6 +28,8 @@ class Texture2D;
 
 class Font final : public NamedObject
 {
+    friend Font* GetDefaultFont();
+
     DECLARE_OBJECT_CLASS(Font, NamedObject)
 
 public:
@@ -42,6 +44,8 @@ public:
     // A dynamic font opens its faces and starts an empty texture; one without names takes "Arial".
     void OnLoaded(LoadMode mode) override;
 
+    // The faces of a dynamic font; null for another font or before the font is loaded.
+    const FontFaces* GetFaces() const { return m_Faces.get(); }
     // The glyph packer of a dynamic font; null for another font or before the font is loaded.
     DynamicFontTexture* GetDynamicTexture() const { return m_Dynamic.get(); }
     // What text layout draws with: the packer, or the table of a font drawn from a prepared texture. Null before the
@@ -121,6 +125,7 @@ private:
     std::vector<PPtr<Font>> m_FallbackFonts;
     int m_FontRenderingMode = 0;
 
+    void LoadEmbeddedFontData();
     void ConvertLegacyPixelScale();
     void ResetCharacterTables();
     void UploadPixels(int x, int y, int width, int height, const std::uint8_t* pixels);

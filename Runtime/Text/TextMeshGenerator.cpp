@@ -68,7 +68,8 @@ void TextMeshGenerator::Generate()
     // Sizes are guarded against a font of size 0: the metrics are then taken as they stand.
     const float sizeScale =
         fontSize > 0 && largest > 0 ? static_cast<float>(largest) / static_cast<float>(fontSize) : 1.0f;
-    const float firstLineOffset = round(font.GetAscent() * (sizeScale - 1.0f));
+    // Only a dynamic font draws a larger size: the first line moves down to make room for it.
+    const float firstLineOffset = font.IsDynamic() ? round(font.GetAscent() * (sizeScale - 1.0f)) : 0.0f;
     const float lineAdvance = round(font.GetLineSpacing() * sizeScale * m_Settings.lineSpacing);
     const bool wrap = m_Settings.wordWrapWidth != 0.0f;
     const float tabSize = m_Settings.tabSize;
@@ -156,7 +157,9 @@ void TextMeshGenerator::Generate()
                 {
                     // The sprite takes the slot of the tag's last character.
                     const float ascent = font.GetAscent();
-                    const float s = fontSize > 0 ? static_cast<float>(sizeOf(record)) / fontSize * ascent : ascent;
+                    const float s = font.IsDynamic() && fontSize > 0
+                                        ? static_cast<float>(sizeOf(record)) / fontSize * ascent
+                                        : ascent;
                     const std::size_t slot = i - 1;
                     const ColorRGBA color = record.color;
                     m_Vertices[4 * slot + 0] = {penX,  penY + ascent - s, 0.0f,

@@ -303,6 +303,43 @@ TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectIsHarmles
     EXPECT_TRUE(std::isfinite(X()));
 }
 
+TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheShortWay)
+{
+    // A quarter turn short of a whole one about y, at 30 samples a second: the loop key repeats the identity, which
+    // lies on the far side of the sphere from the last key.
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("turn");
+    clip->SetSampleRate(30.0f);
+    const float half = std::sqrt(0.5f);
+    const AnimationCurve zero = Line(0.0f, 0.0f, 1.0f, 0.0f);
+    const AnimationCurve y = Line(0.0f, 0.0f, 1.0f, half);
+    const AnimationCurve w = Line(0.0f, 1.0f, 1.0f, -half);
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    clip->SetCurve("", transformID, {}, "m_LocalRotation.x", &zero);
+    clip->SetCurve("", transformID, {}, "m_LocalRotation.y", &y);
+    clip->SetCurve("", transformID, {}, "m_LocalRotation.z", &zero);
+    clip->SetCurve("", transformID, {}, "m_LocalRotation.w", &w);
+    clip->SetCurve("", transformID, {}, "m_LocalPosition.x", &y);
+
+    animation->AddClip(*clip, "loop", 0, 30, true);
+    AnimationState* state = animation->GetState("loop");
+    ASSERT_NE(state, nullptr);
+    const AnimationClip& made = *state->GetClip();
+    ASSERT_EQ(made.GetRotationCurves().size(), 1u);
+    const auto keys = made.GetRotationCurves()[0].curve.GetKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_FLOAT_EQ(keys[2].time, 1.0f + 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(made.GetPositionCurves()[0].curve.GetKeys().back().time, 1.0f + 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(keys[2].value.w, -1.0f) << "the loop key is the identity on the near side";
+
+    // Half way through the loop frame the object has turned on by an eighth, not swung back through a half turn.
+    animation->Play("loop", Animation::kStopSameLayer);
+    state->SetTime(1.0 + 1.0 / 60.0);
+    animation->Sample();
+    const Quaternionf turned = transform->GetLocalRotation();
+    EXPECT_GT(std::abs(turned.w), 0.85f) << "an eighth of a turn short of whole has |w| near 0.92";
+}
+
 TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
 {
     auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
@@ -468,6 +505,47 @@ TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
     ASSERT_EQ(animation->GetBoundCurves().size(), 1u);
     EXPECT_EQ(animation->GetBoundCurves()[0].type, BoundType::None);
     EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveToZero)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("spin");
+    const float half = std::sqrt(0.5f);
+    const AnimationCurve zero = Line(-0.5f, 0.0f, 1.0f, 0.0f);
+    const AnimationCurve y = Line(-0.5f, 0.0f, 1.0f, half);
+    const AnimationCurve w = Line(-0.5f, 1.0f, 1.0f, half);
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    for (const char* path : {"", "Arm"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.x", &zero);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.y", &y);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.z", &zero);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.w", &w);
+    }
+    for (const bool compressed : {false, true})
+    {
+        clip->SetCompressed(compressed);
+        dynamic_array<std::uint8_t> bytes;
+        LogCapture log;
+        ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
+        const auto told = std::ranges::count_if(log.Messages(), [](const std::string& line) {
+            return line.find("contains negative time keys") != std::string::npos;
+        });
+        EXPECT_EQ(told, compressed ? 1 : 0);
+        EXPECT_TRUE(log.Errors().empty());
+
+        auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        ASSERT_EQ(read->GetRotationCurves().size(), 2u);
+        EXPECT_EQ(read->GetRotationCurves()[1].path, "Arm");
+        const auto keys = read->GetRotationCurves()[1].curve.GetKeys();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_FLOAT_EQ(keys[0].time, compressed ? 0.0f : -0.5f);
+        EXPECT_NEAR(keys[1].time, compressed ? 1.5f : 1.0f, 1e-6f);
+        EXPECT_NEAR(keys[1].value.y, half, 0.01f);
+        EXPECT_NEAR(keys[1].value.w, half, 0.01f);
+    }
 }
 
 TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)

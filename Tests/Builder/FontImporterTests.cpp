@@ -50,7 +50,7 @@ TEST_F(BuiltinContentTest, TheBuiltinFontIsADynamicFontWithItsTextureAndMaterial
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->IsDynamic());
     EXPECT_EQ(font->GetFontSize(), 16);
-    EXPECT_THAT(font->GetFontNames(), ElementsAre("Arial"));
+    EXPECT_THAT(font->GetFontNames(), ElementsAre("DejaVu Sans", "Arial")) << "once loaded, its family leads";
     EXPECT_GT(font->GetFontData().size(), 100000u);
     // Pairs such as "AV" and "To" come closer.
     const auto& kerning = font->GetKerningValues();
@@ -121,7 +121,7 @@ TEST_F(BuiltinContentTest, TheDefaultSkinsArtworkIsBuiltInUnderItsNames)
 TEST_F(BuiltinContentTest, AFontOfNoKnownFamilyOrSizeStopsTheBuild)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"family: Nowhere Sans\nsize: 12\n", "no font file of the system font table has the family"},
+        {"family: Nowhere Sans\nsize: 12\n", "no font file of the font packages has the family"},
         {"family: DejaVu Sans\nsize: 0\n", "expected a pixel size from 1 to 500"},
         {"family: DejaVu Sans\nsize: 12\ncolour: red\n", "colour"},
     };

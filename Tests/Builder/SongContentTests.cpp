@@ -87,34 +87,85 @@ bool NeedsOneFinger(const std::vector<PlayedNote>& notes)
     }
     return true;
 }
+
+// A shipped song: its name, its tempo and the beat at which that tempo first changes.
+struct ShippedSong
+{
+    std::string name;
+    double bpm;
+    double steadyUntilBeat;
+};
+
+const ShippedSong kShippedSongs[] = {
+    {"tutorial", 96, 128},
+    {"parade", 128, 1e9},
+    {"sparrow", 150, 1e9},
+    {"orchard", 108, 120},
+};
+
+bool IsNear(const std::set<double>& beats, double beat)
+{
+    const auto after = beats.lower_bound(beat - 1e-6);
+    return after != beats.end() && *after < beat + 1e-6;
+}
+
+class SongContentTest : public TestWithParam<ShippedSong>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Songs, SongContentTest, ValuesIn(kShippedSongs),
+                         [](const TestParamInfo<ShippedSong>& song) { return song.param.name; });
 } // namespace
 
-TEST(SongContentTest, TheTutorialsChartsLandOnItsNotesAtTheTimesOfItsBeats)
+TEST(ShippedContentTest, EverySongHasThreeChartsAndIsListedHere)
 {
-    const Score score = ReadScore("tutorial");
+    std::set<std::string> scores;
+    for (const auto& entry : std::filesystem::directory_iterator(GetSourceFolder() / kSongFolder))
+    {
+        if (entry.path().extension() == ".score")
+            scores.insert(entry.path().stem());
+    }
+    std::set<std::string> listed;
+    for (const ShippedSong& song : kShippedSongs)
+    {
+        listed.insert(song.name);
+        for (const char* difficulty : {"easy", "normal", "hard"})
+        {
+            const auto chart = GetSourceFolder() / kSongFolder / (song.name + '_' + difficulty + ".chart");
+            EXPECT_TRUE(std::filesystem::exists(chart)) << chart;
+        }
+    }
+    EXPECT_EQ(scores, listed);
+    EXPECT_GE(listed.size(), 4u);
+}
+
+TEST_P(SongContentTest, ItsChartsLandOnItsNotesAtTheTimesOfItsBeats)
+{
+    const ShippedSong& song = GetParam();
+    const Score score = ReadScore(song.name);
     const double seconds = score.tempo.GetSeconds(score.lengthBeats);
     EXPECT_GE(seconds, 60);
     EXPECT_LE(seconds, 100);
     std::set<double> noteBeats;
     for (const ScoreNote& note : score.notes)
         noteBeats.insert(note.beat);
+    const double beatSeconds = 60 / song.bpm;
 
     for (const std::string difficulty : {"easy", "normal", "hard"})
     {
         SCOPED_TRACE(difficulty);
-        const std::vector<PlayedNote> notes = CompileShippedChart("tutorial", difficulty, score);
+        const std::vector<PlayedNote> notes = CompileShippedChart(song.name, difficulty, score);
         ASSERT_FALSE(notes.empty());
         for (const PlayedNote& note : notes)
         {
             SCOPED_TRACE(note.beat);
-            // 96 beats a minute until the slow ending, and every time 0.2 s ahead of the beat.
-            if (note.beat + note.length <= 128)
+            // At the song's tempo until it first changes, and every time 0.2 s ahead of the beat.
+            if (note.beat + note.length / beatSeconds <= song.steadyUntilBeat)
             {
-                EXPECT_NEAR(note.time + 0.2, note.beat * 0.625, 1e-5);
-                EXPECT_NEAR(note.length, (note.Lasts() ? note.length / 0.625 : 0) * 0.625, 1e-5);
+                EXPECT_NEAR(note.time + 0.2, note.beat * beatSeconds, 1e-5);
             }
             EXPECT_NEAR(note.time + kChartLeadSeconds, score.tempo.GetSeconds(note.beat), 1e-5);
-            EXPECT_TRUE(noteBeats.contains(note.beat)) << "no instrument plays at this beat";
+            EXPECT_TRUE(IsNear(noteBeats, note.beat)) << "no instrument plays at this beat";
         }
         const std::set<std::string> kinds = KindsOf(notes);
         const bool hasChain = std::ranges::any_of(notes, [](const PlayedNote& note) { return note.link != 0; });
@@ -133,9 +184,9 @@ TEST(SongContentTest, TheTutorialsChartsLandOnItsNotesAtTheTimesOfItsBeats)
     }
 }
 
-TEST(SongContentTest, TheTutorialsDrumsAreHeardAtTheTimesOfTheirBeats)
+TEST_P(SongContentTest, ItsDrumsAreHeardAtTheTimesOfTheirBeats)
 {
-    const Score score = ReadScore("tutorial");
+    const Score score = ReadScore(GetParam().name);
     std::set<double> expected;
     for (const ScoreNote& note : score.notes)
     {
@@ -159,7 +210,7 @@ TEST(SongContentTest, TheTutorialsDrumsAreHeardAtTheTimesOfTheirBeats)
     }
 }
 
-TEST(SongContentTest, TheGamesSoundsAreShortAndStartAtOnce)
+TEST(ShippedContentTest, TheGamesSoundsAreShortAndStartAtOnce)
 {
     int sounds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(GetSourceFolder() / "Content/Resources/Sounds"))

@@ -5,6 +5,7 @@
 #include "Objects/Transform.h"
 #include "Tests/Gui/GUILayerTest.h"
 #include "Text/DynamicFontTexture.h"
+#include "Text/FontFaces.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
@@ -138,6 +139,10 @@ TEST_F(GUILayerDraw, JapaneseIsDrawnFromTheFallbackFamilies)
     ASSERT_NE(nichi, nullptr);
     EXPECT_GT(nichi->vert.width, 10.0f);
     EXPECT_GT(CountLit(0, 64, 256, 50, 0), 400);
+    bool opened = false;
+    ASSERT_NE(font.GetFaces(), nullptr);
+    EXPECT_TRUE(font.GetFaces()->HasCachedFace({"Hiragino Kaku Gothic ProN", 0}, &opened));
+    EXPECT_TRUE(opened) << "the device's Japanese family of the fallback list";
 }
 
 TEST_F(GUILayerDraw, KernedPairsMoveCloser)

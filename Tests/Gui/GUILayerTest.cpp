@@ -10,8 +10,9 @@
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/SourceFolder.h"
-#include "Text/SystemFonts.h"
+#include "Text/FontFaces.h"
 #include "Text/TextMeshGenerator.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,7 @@ Shader& GUILayerTest::LoadBuiltinShader(const std::string& file)
 
 Font& GUILayerTest::MakeFont(int size, std::vector<std::string> names)
 {
-    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto* font = CreateObject<Font>();
     font->ResetDefaults();
@@ -68,7 +69,13 @@ Font& GUILayerTest::MakeFont(int size, std::vector<std::string> names)
     material->SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
     font->SetTexture(texture);
     font->SetDefaultMaterial(material);
-    font->SetDynamicFontData(std::move(bytes), size, 0.0f, 0.0f, std::move(names));
+    // The line metrics at the font's size, as the builder stores them.
+    FontFaces faces;
+    float ascent = 0.0f;
+    float lineSpacing = 0.0f;
+    if (faces.SetFontData({bytes.begin(), bytes.end()}))
+        faces.GetLineMetrics(size, ascent, lineSpacing);
+    font->SetDynamicFontData(std::move(bytes), size, ascent, lineSpacing, std::move(names));
     font->OnLoaded(LoadMode::Default);
     return *font;
 }

@@ -44,8 +44,9 @@ INSTANTIATE_OBJECT_TRANSFER(Holder);
 namespace
 {
 // The scripted part of the content, its levels and its resources, needs the script runtime, which these tests do
-// without; the widgets' part also needs the game's shaders.
-constexpr std::array<std::string_view, 3> kScriptedFolders = {"Scripted", "Resources/Scripted", "Resources/Widgets"};
+// without; the widgets' and the effects' parts also need the game's shaders.
+constexpr std::array<std::string_view, 4> kScriptedFolders = {"Scripted", "Resources/Scripted", "Resources/Widgets",
+                                                              "Resources/Effects"};
 constexpr std::string_view kScriptedLevel = ", Scripted/Rehearsal";
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)

@@ -1,6 +1,6 @@
 #include "Platform/PngFile.h"
 #include "Text/DynamicFontTexture.h"
-#include "Text/SystemFonts.h"
+#include "Text/DynamicFonts.h"
 
 #include <gmock/gmock.h>
 
@@ -19,8 +19,13 @@ std::u16string Kanji(int first, int count)
 class DynamicFontTextureTests : public testing::Test
 {
 protected:
-    void SetUp() override { m_Faces.SetFontNames({"Arial"}); }
-    void TearDown() override { FontFaces::SetFallbackNames(GetDefaultFallbackFontNames()); }
+    // The fonts bundled beside the tests: "Arial" in four styles and the first Japanese fallback family.
+    void SetUp() override
+    {
+        InitializeDynamicFonts();
+        m_Faces.SetFontNames({"Arial"});
+    }
+    void TearDown() override { CleanupDynamicFonts(); }
 
     // Every glyph's area lies inside the texture and holds some ink.
     static void ExpectGlyphsInside(const DynamicFontTexture& font)
@@ -126,12 +131,8 @@ TEST_F(DynamicFontTextureTests, JapaneseComesFromTheFallbackList)
         EXPECT_GT(info->width, 0.0f);
     }
 
-    FontFaces::SetFallbackNames({"Arial"});
-    FontFaces latinOnly;
-    latinOnly.SetFontNames({"Arial"});
-    RenderedGlyph glyph;
-    EXPECT_FALSE(latinOnly.RenderGlyph(U'あ', 24, FontStyle::kNormal, 4096, glyph));
-    EXPECT_TRUE(latinOnly.RenderGlyph(U'A', 24, FontStyle::kNormal, 4096, glyph));
+    EXPECT_TRUE(m_Faces.HasCachedFace({"Hiragino Kaku Gothic ProN", 0}))
+        << "the Japanese characters came through the fallback family";
 }
 
 TEST_F(DynamicFontTextureTests, HugeAndNegativeSizesDrawWhatCanBeDrawn)

@@ -1,13 +1,14 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/FontFolders.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Text/Font.h"
 #include "Text/FontFaces.h"
-#include "Text/SystemFonts.h"
 #include "Text/TextFont.h"
 #include "Text/TextMeshGenerator.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -144,15 +145,16 @@ class FontFallbackTests : public ObjectTest
 {
 protected:
     void RegisterTestClasses() override { RegisterTextClasses(); }
+    // A device with no font files: only the fonts' own bytes give faces.
     void SetUp() override
     {
+        SetFontFolders({"/nonexistent-font-folder"});
         ObjectTest::SetUp();
-        FontFaces::SetFallbackNames({});
     }
     void TearDown() override
     {
-        FontFaces::SetFallbackNames(GetDefaultFallbackFontNames());
         ObjectTest::TearDown();
+        SetFontFolders({});
     }
 
     static Font& MakeDynamicFont(std::vector<char> data, std::vector<std::string> names)
@@ -164,24 +166,75 @@ protected:
     }
 };
 
-TEST_F(FontFallbackTests, ACharacterNoFaceOfTheFontHasComesFromItsFallbackFonts)
+TEST_F(FontFallbackTests, AFallbackFontLendsTheFacesItOpenedUnderTheFamilyAsked)
 {
-    std::ifstream in(FindSystemFontFile("DejaVu Sans"), std::ios::binary);
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
     Font& dejaVu = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
     dejaVu.OnLoaded(LoadMode::Default);
-    Font& alone = MakeDynamicFont({}, {"Nowhere"});
+    EXPECT_THAT(dejaVu.GetFontNames(), testing::ElementsAre("DejaVu Sans", "DejaVu"))
+        << "the family of the font's own bytes leads its names";
+    Font& alone = MakeDynamicFont({}, {"DejaVu Sans"});
     alone.OnLoaded(LoadMode::Default);
-    Font& helped = MakeDynamicFont({}, {"Nowhere"});
+    Font& helped = MakeDynamicFont({}, {"DejaVu Sans"});
     helped.SetFallbackFonts({PPtr<Font>(&dejaVu)});
     helped.OnLoaded(LoadMode::Default);
+    Font& otherName = MakeDynamicFont({}, {"DejaVu"});
+    otherName.SetFallbackFonts({PPtr<Font>(&dejaVu)});
+    otherName.OnLoaded(LoadMode::Default);
 
-    ASSERT_TRUE(alone.RequestCharactersInTexture(u"x", 0, 0, {}));
-    ASSERT_TRUE(helped.RequestCharactersInTexture(u"x", 0, 0, {}));
+    for (Font* font : {&alone, &helped, &otherName})
+        ASSERT_TRUE(font->RequestCharactersInTexture(u"x", 0, 0, {}));
     const CharacterInfo* none = alone.GetCharacterInfo(u'x', 0, 0);
     EXPECT_TRUE(none == nullptr || none->vert.width == 0.0f) << "nothing to draw";
     const CharacterInfo* x = helped.GetCharacterInfo(u'x', 0, 0);
     ASSERT_NE(x, nullptr);
     EXPECT_GT(x->vert.width, 5.0f);
+    const CharacterInfo* unnamed = otherName.GetCharacterInfo(u'x', 0, 0);
+    EXPECT_TRUE(unnamed == nullptr || unnamed->vert.width == 0.0f)
+        << "the fallback font opened its face under its family, not under the other names it lists";
+}
+
+TEST_F(FontFallbackTests, LayoutTakesTheAscentAndLineSpacingTheFontStores)
+{
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
+    Font* font = CreateObject<Font>();
+    font->ResetDefaults();
+    font->SetDynamicFontData({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 20, 13.0f, 31.0f,
+                             {"DejaVu"});
+    font->OnLoaded(LoadMode::Default);
+    ASSERT_NE(font->GetTextFont(), nullptr);
+    EXPECT_EQ(font->GetTextFont()->GetAscent(), 13.0f);
+    EXPECT_EQ(font->GetTextFont()->GetLineSpacing(), 31.0f) << "not the faces' own line height";
+    ASSERT_TRUE(font->RequestCharactersInTexture(u"H", 0, 0, {}));
+    const CharacterInfo* h = font->GetCharacterInfo(u'H', 0, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NEAR(h->vert.y, 15.0f - 13.0f, 1.0f) << "the glyph's top, 15 pixels over the baseline, less the ascent";
+}
+
+TEST_F(FontFallbackTests, CharacterRecordsGivenToADynamicFontTakeThePlaceOfThoseRendered)
+{
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
+    Font& font = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
+    font.OnLoaded(LoadMode::Default);
+    ASSERT_TRUE(font.RequestCharactersInTexture(u"ab", 0, 0, {}));
+    ASSERT_NE(font.GetCharacterInfo(u'a', 0, 0), nullptr);
+
+    CharacterInfo given;
+    given.index = ~0u;
+    given.width = 9.0f;
+    CharacterInfo large;
+    large.index = u'b';
+    large.size = 40;
+    large.width = 30.0f;
+    font.SetCharacterInfos({given, large});
+    EXPECT_EQ(font.GetCharacterInfo(u'a', 0, 0), nullptr) << "what was rendered is gone";
+    const CharacterInfo* first = font.GetCharacterInfo(0, 0, 0);
+    ASSERT_NE(first, nullptr) << "a record without an index takes its place in the list";
+    EXPECT_EQ(first->width, 9.0f);
+    const CharacterInfo* b = font.GetCharacterInfo(u'b', 40, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 30.0f);
+    EXPECT_EQ(font.GetCharacters().size(), 2u);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Platform/PngFile.h"
 #include "Text/DynamicFontTexture.h"
+#include "Text/DynamicFonts.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
@@ -13,11 +14,16 @@ class TextMeshGeneratorTests : public testing::Test
 protected:
     void SetUp() override
     {
+        InitializeDynamicFonts();
         m_Faces.SetFontNames({"Arial"});
         ASSERT_TRUE(m_Font.RebuildDynamicTexture());
         ASSERT_GT(m_Font.GetLineSpacing(), 20.0f);
     }
-    void TearDown() override { ClearTextMeshGeneratorCache(); }
+    void TearDown() override
+    {
+        ClearTextMeshGeneratorCache();
+        CleanupDynamicFonts();
+    }
 
     TextMeshGenerator* Layout(std::u16string_view text, TextMeshSettings settings = {})
     {

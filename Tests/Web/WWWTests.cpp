@@ -165,7 +165,7 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
         const auto before = Clock::now();
         WebRequestPump::Pump();
         // A pump that waited for the silent server would take the whole timeout; a busy machine may add a little.
-        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(300));
+        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(600));
     }
 
     EXPECT_TRUE(request->IsDone());

@@ -1,7 +1,7 @@
 #include "Tools/Builder/BitmapFontImporter.h"
 
 #include "Text/FontFaces.h"
-#include "Text/SystemFonts.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +58,9 @@ BitmapFontSources RenderBitmapFont(const SourceNode& description, const std::str
 {
     description.AllowOnly({"family", "size", "characters", "shader"});
     const SourceNode family = description["family"];
-    const std::string path = FindSystemFontFile(family.GetText());
+    const std::string path = FindFontPackageFile(family.GetText());
     if (path.empty())
-        family.Fail("no font file of the system font table has the family \"" + family.GetText() + '"');
+        family.Fail("no font file of the font packages has the family \"" + family.GetText() + '"');
     const int size = description["size"].As<int>("a pixel size");
     if (size < 1 || size > kLargestSize)
         description["size"].Fail("expected a pixel size from 1 to " + std::to_string(kLargestSize));

@@ -34,6 +34,8 @@ void BuildContent(const BuildFolders& folders)
     data.Write(std::filesystem::path(kBuiltinResourcesPath).filename(), builtinResources.Write());
 
     DataBuilder(content).WriteTo(data);
+    const OutputFolder bundles(folders.bundles);
     for (const Document* bundle : content.GetDocuments({DocumentKind::Bundle}))
-        BuildBundle(content, *bundle, OutputFolder(folders.bundles));
+        BuildBundle(content, *bundle, bundles);
+    BuildPlayerBundle(bundles);
 }

@@ -1,9 +1,11 @@
 #include "Tools/Builder/BundleBuilder.h"
 
 #include "Assets/Loading/LevelFiles.h"
+#include "Assets/Resources/TextAsset.h"
 #include "Core/Text/Strings.h"
 #include "Objects/Object.h"
 #include "Tools/Builder/BuildRules.h"
+#include "Tools/Builder/BundleCipher.h"
 #include "Tools/Builder/BundleContainer.h"
 #include "Tools/Builder/FieldFiller.h"
 
@@ -77,31 +79,78 @@ std::vector<BundledFile> BuildAssetFiles(ContentLibrary& content, const Document
         fields["m_Container"].force_insert(ToLower(key.GetText()), addAsset(name));
     fields["m_PreloadTable"] = preloadTable;
 
-    // The name becomes a file in the download cache, and no two open bundles may share it.
-    std::string fileName = "CAB-" + bundle.GetName();
-    std::ranges::replace(fileName, '/', '+');
-
     Document generated(bundle.GetName());
-    OutputFile file(fileName);
+    OutputFile file(CacheFileName(bundle.GetName()));
     file.Append(std::array{&CreateTableOfContents(generated, fields)});
     for (const Document* document : packed)
         file.Append(document->GetObjects());
     return {{file.GetName(), file.Write()}};
 }
+
+// A bundle of one text asset, `name`, holding `bytes`.
+Bytes PackTextBundle(const std::string& bundleName, const std::string& name, std::string bytes)
+{
+    Document texts(bundleName + "/" + name);
+    auto& asset = static_cast<TextAsset&>(texts.Create(ClassID::TextAsset));
+    asset.SetName(name);
+    asset.SetScript(std::move(bytes));
+
+    YAML::Node info;
+    info["preloadIndex"] = 0;
+    info["preloadSize"] = 1;
+    info["asset"] = asset.GetInstanceID();
+    YAML::Node fields;
+    fields["m_Container"] = YAML::Node(YAML::NodeType::Map);
+    fields["m_Container"].force_insert(name, info);
+    fields["m_PreloadTable"] = ListObjectsOf({&texts});
+
+    Document generated(bundleName);
+    OutputFile file(CacheFileName(bundleName));
+    file.Append(std::array{&CreateTableOfContents(generated, fields)});
+    file.Append(texts.GetObjects());
+    return PackBundle({{file.GetName(), file.Write()}}, BundleCompression::Raw, {});
+}
 } // namespace
+
+std::string CacheFileName(const std::string& bundleName)
+{
+    // The name becomes a file in the download cache, and no two open bundles may share it.
+    std::string fileName = "CAB-" + bundleName;
+    std::ranges::replace(fileName, '/', '+');
+    return fileName;
+}
 
 void BuildBundle(ContentLibrary& content, const Document& bundle, const OutputFolder& folder)
 {
     const SourceNode& source = content.GetSource(bundle);
     const bool isScene = source["scene"].IsPresent();
     if (isScene)
-        source.AllowOnly({"compression", "scene"});
+        source.AllowOnly({"compression", "scene", "enciphered"});
     else
-        source.AllowOnly({"compression", "main", "assets"});
+        source.AllowOnly({"compression", "main", "assets", "enciphered"});
+    const bool enciphered = source["enciphered"].IsPresent() && source["enciphered"].GetText() == "true";
+    if (source["enciphered"].IsPresent() && !enciphered && source["enciphered"].GetText() != "false")
+        source["enciphered"].Fail("expected true or false");
 
     const std::vector<BundledFile> files = isScene
                                                ? BuildSceneFiles(content.Find(source["scene"], {DocumentKind::Scene}))
                                                : BuildAssetFiles(content, bundle);
     const std::string name = bundle.GetName() + ".bundle";
-    folder.Write(name, PackBundle(files, ReadCompression(source["compression"]), folder.Read(name)));
+    if (!enciphered)
+    {
+        folder.Write(name, PackBundle(files, ReadCompression(source["compression"]), folder.Read(name)));
+        return;
+    }
+    // The bundle itself, enciphered, is the payload text of the bundle that is served.
+    const Bytes inner = PackBundle(files, ReadCompression(source["compression"]), {});
+    const Bytes payload = EncipherBundle(inner, LoadOrMakeBundleKey(folder.GetPath() / kBundleKeyFileName));
+    folder.Write(name, PackTextBundle(bundle.GetName(), std::string(kPayloadAssetName),
+                                      std::string(payload.begin(), payload.end())));
+}
+
+void BuildPlayerBundle(const OutputFolder& folder)
+{
+    const BundleKey key = LoadOrMakeBundleKey(folder.GetPath() / kBundleKeyFileName);
+    folder.Write(std::string(kPlayerBundleName) + ".bundle",
+                 PackTextBundle(std::string(kPlayerBundleName), std::string(kKeyTableAssetName), FormatBundleKey(key)));
 }

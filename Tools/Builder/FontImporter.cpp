@@ -4,8 +4,8 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Text/Font.h"
 #include "Text/FontFaces.h"
-#include "Text/SystemFonts.h"
 #include "Tools/Builder/FieldFiller.h"
+#include "Tools/Builder/FontPackageFiles.h"
 
 #include <cstring>
 #include <fstream>
@@ -51,9 +51,9 @@ void ImportFont(Document& document, const SourceNode& description, const std::st
 {
     description.AllowOnly({"family", "size", "names", "shader", "characterSpacing", "characterPadding"});
     const SourceNode family = description["family"];
-    const std::string path = FindSystemFontFile(family.GetText());
+    const std::string path = FindFontPackageFile(family.GetText());
     if (path.empty())
-        family.Fail("no font file of the system font table has the family \"" + family.GetText() + '"');
+        family.Fail("no font file of the font packages has the family \"" + family.GetText() + '"');
     const int size = description["size"].As<int>("a pixel size");
     if (size < 1 || size > kLargestSize)
         description["size"].Fail("expected a pixel size from 1 to " + std::to_string(kLargestSize));

@@ -13,6 +13,7 @@ public:
     // Empty for a file that is not there.
     Bytes Read(const std::filesystem::path& name) const;
     void Write(const std::filesystem::path& name, const Bytes& bytes) const;
+    const std::filesystem::path& GetPath() const { return m_Path; }
 
 private:
     std::filesystem::path m_Path;

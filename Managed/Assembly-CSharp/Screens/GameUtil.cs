@@ -13,6 +13,7 @@ public static class GameUtil
     public static readonly string[] DifficultyNames = { "easy", "normal", "hard" };
     const string SameYearDateFormat = "MM/dd HH:mm";
     const string OtherYearDateFormat = "yyyy/MM/dd HH:mm";
+    const float MinimumFitScale = 10.0f;
 
     public static string DayStamp()
     {
@@ -143,6 +144,32 @@ public static class GameUtil
     {
         string format = date.Year == DateTime.Now.Year ? SameYearDateFormat : OtherYearDateFormat;
         return date.ToString(format, CultureInfo.InvariantCulture);
+    }
+
+    // The text as the label's first line shows it: written line breaks dropped, and when the text needs a second
+    // line, the first line without its last character and then the mark.
+    public static string FitOneLine(UITextWidget label, string text, char mark)
+    {
+        string flat = (text ?? string.Empty).Replace(UIKitLiterals.kLanguageLineBreakEscape, string.Empty);
+        if (label == null || label.font == null)
+            return flat;
+        float scale = label.transform.localScale.x;
+        string wrapped = label.font.WrapText(flat, label.maxLineWidth / scale, 2);
+        int lineBreak = wrapped.IndexOf('\n');
+        if (lineBreak < 0)
+            return wrapped;
+        return wrapped.Substring(0, Math.Max(lineBreak - 1, 0)) + mark;
+    }
+
+    // Makes the label smaller, a unit of scale at a time, until it shows its whole text or its scale is down to 10.
+    public static void ShrinkToFit(UITextWidget label)
+    {
+        Vector3 scale = label.transform.localScale;
+        while (label.processedText != label.text && scale.x > MinimumFitScale)
+        {
+            scale = new Vector3(scale.x - 1.0f, scale.y - 1.0f, 1.0f);
+            label.transform.localScale = scale;
+        }
     }
 
     public static bool IsPointerOnScreen()

@@ -54,13 +54,15 @@ public partial class APIClient : MonoBehaviour
     IEnumerator RunRequest(MorikAPIResponse reply, MorikAPIResponse cached, string url, ResponseCallback onResponse,
                            bool useCache, int[] ids, bool showIndicator)
     {
+        if (showIndicator)
+            BusyOverlay.Show(false);
         if (ids != null)
             Array.Sort(ids);
         if (useCache && !ServerConfig.CacheDisabled)
             cached = reply.GetCached(GameUtil.JoinIds(ids));
         if (cached != null)
         {
-            Finish(cached, onResponse);
+            Finish(cached, onResponse, showIndicator);
             yield break;
         }
 
@@ -90,7 +92,7 @@ public partial class APIClient : MonoBehaviour
             var pending = new PendingRequest(url, onResponse, ids, showIndicator, reply, cached);
             reply.SetResult(false, ServerTexts.Get(ServerTexts.TimeoutKey), ApiErrorCode.Timeout,
                             MorikErrorHandleType.Retry, pending);
-            Finish(reply, onResponse);
+            Finish(reply, onResponse, showIndicator);
             yield break;
         }
 
@@ -98,7 +100,7 @@ public partial class APIClient : MonoBehaviour
             yield return new WaitForSeconds(ServerConfig.ReplyDelaySeconds);
         reply = Judge(reply, request, url);
         request.Dispose();
-        Finish(reply, onResponse);
+        Finish(reply, onResponse, showIndicator);
     }
 
     // The reply class maps and judges the request; what it raises is a mapping failure of the reply made before.
@@ -141,8 +143,10 @@ public partial class APIClient : MonoBehaviour
         }
     }
 
-    static void Finish(MorikAPIResponse reply, ResponseCallback onResponse)
+    static void Finish(MorikAPIResponse reply, ResponseCallback onResponse, bool showIndicator)
     {
+        if (showIndicator)
+            BusyOverlay.Hide(false);
         if (onResponse != null)
             onResponse(reply);
     }

@@ -19,7 +19,8 @@ public static class DatabaseAccessor
     const string ItemDetailKey = "cache.item.";
     const string RawTextKey = "cache.raw";
 
-    static readonly string[] PlayerEntries = { UserInfoKey, NoticeListKey, RawTextKey };
+    // The player's own entries; the card list tells which cards the player has ever owned.
+    static readonly string[] PlayerEntries = { UserInfoKey, CardListKey, NoticeListKey, RawTextKey };
 
     static SaveDatabaseStore Store
     {

@@ -31,7 +31,8 @@ public class RankingList : MorikAPIResponse
             items = new[] { own };
             return;
         }
-        int next = items[0].rank;
+        // A ranking whose first place is missing counts from 1.
+        int next = items[0] == null ? 1 : items[0].rank;
         var list = new List<RankEntry>();
         foreach (RankEntry entry in items)
         {

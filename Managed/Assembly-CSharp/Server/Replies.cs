@@ -16,10 +16,18 @@ public class RegisterReply : MorikAPIResponse
         RegisterReply reply = Judge<RegisterReply>(request);
         if (reply.Success)
         {
+            CheckPlayerId(reply.playerId);
             SaveData.SetPlayerId(reply.playerId);
             DebugLog.Log("registered player: " + reply.playerId);
         }
         return reply;
+    }
+
+    // A good reply without a player identifier does not fit its class.
+    internal static void CheckPlayerId(string playerId)
+    {
+        if (string.IsNullOrEmpty(playerId))
+            throw new JsonMappingException("The reply names no player.");
     }
 }
 
@@ -72,6 +80,8 @@ public class Request04Reply : MorikAPIResponse
         Request04Reply reply = Judge<Request04Reply>(request);
         if (reply.Success)
         {
+            // Checked first: a good reply that names no player must not cost the player what is saved.
+            RegisterReply.CheckPlayerId(reply.playerId);
             DatabaseAccessor.DeletePlayerReplies();
             TextTableLoader.Forget();
             SaveData.SetPlayerId(reply.playerId);
@@ -95,10 +105,10 @@ public class Request09Reply : MorikAPIResponse
     public int bestScore;
     public int experience;
     public int level;
-    public double bonus1;
-    public double bonus2;
-    public double bonus3;
-    public double bonus4;
+    public int bonus1;
+    public int bonus2;
+    public int bonus3;
+    public int bonus4;
 
     public override MorikAPIResponse Parse(WWW request)
     {

@@ -20,8 +20,9 @@ MonoObject* RenderTexture_GetTemporary(int width, int height, int depthBits, int
     RenderBufferManager* pool = GetRenderBufferManager();
     if (pool == nullptr)
         return nullptr;
-    return ObjectToScriptingWrapper(
-        pool->GetTempBuffer(width, height, DepthFormatOfBits(depthBits), format, 0, readWrite, antiAliasing));
+    // A script's temporary may hold anything when it is handed out again, so its old contents are discarded.
+    return ObjectToScriptingWrapper(pool->GetTempBuffer(width, height, DepthFormatOfBits(depthBits), format,
+                                                        kTempBufferDiscard, readWrite, antiAliasing));
 }
 
 void RenderTexture_ReleaseTemporary(MonoObject* texture)

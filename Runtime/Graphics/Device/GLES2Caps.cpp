@@ -75,7 +75,8 @@ void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
     }
     caps.hasMipLevelBias = true;
     caps.hasAutoMipMapGeneration = true;
-    caps.hasCubeMapTexture = true;
+    // The OpenGL ES 1.x device refuses cube uploads, so it must not offer cubemaps.
+    caps.hasCubeMapTexture = isGLES2;
     caps.has3DTexture = false;
     caps.compressesTexturesOnLoad = false;
     caps.npot = HasGLExtension("GL_OES_texture_npot") || HasGLExtension("GL_ARB_texture_non_power_of_two")
@@ -91,7 +92,7 @@ void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
     const bool hasDepthTexture = HasGLExtension("GL_OES_depth_texture") || HasGLExtension("GL_GOOGLE_depth_texture");
     const bool hasPackedDepthStencil = HasGLExtension("GL_OES_packed_depth_stencil");
     caps.hasRenderToTexture = isGLES2 || HasGLExtension("GL_OES_framebuffer_object");
-    caps.hasRenderToCubemap = caps.hasRenderToTexture;
+    caps.hasRenderToCubemap = caps.hasRenderToTexture && caps.hasCubeMapTexture;
     caps.hasRenderTo3D = false;
     caps.hasMipMappedRenderTextures = caps.hasRenderToTexture;
     caps.hasMultiSample = isGLES2 && caps.hasRenderToTexture && HasMultisampledRenderbuffers();
@@ -132,7 +133,8 @@ void QueryGLES2Caps(GraphicsCaps& caps, int renderer)
         caps.supportsRenderTextureFormat[static_cast<std::size_t>(code)] = supported;
     };
     setRT(kRTARGB32, caps.hasRenderToTexture);
-    setRT(kRTDepth, caps.hasRenderToTexture && hasDepthTexture);
+    // Depth is sampled from a depth texture, which only the OpenGL ES 2.0 device makes.
+    setRT(kRTDepth, caps.hasRenderToTexture && caps.hasNativeDepthTexture);
     setRT(kRTARGBHalf, caps.hasRenderToTexture && HasGLExtension("GL_OES_texture_half_float") &&
                            HasGLExtension("GL_EXT_color_buffer_half_float"));
     setRT(kRTRGB565, caps.hasRenderToTexture);

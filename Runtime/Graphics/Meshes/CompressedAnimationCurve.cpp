@@ -75,6 +75,32 @@ void ClampInfinities(std::vector<float>& values)
             value = value > 0.0f ? largest : smallest;
     }
 }
+// The wrap modes are stored with the numbers of a plain curve's stored form: 0 ping-pong, 1 repeat, 2 clamp.
+std::int32_t ToStoredWrapMode(ScriptWrapMode mode)
+{
+    switch (mode)
+    {
+    case ScriptWrapMode::PingPong:
+        return 0;
+    case ScriptWrapMode::Repeat:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+ScriptWrapMode FromStoredWrapMode(std::int32_t mode)
+{
+    switch (mode)
+    {
+    case 0:
+        return ScriptWrapMode::PingPong;
+    case 1:
+        return ScriptWrapMode::Repeat;
+    default:
+        return ScriptWrapMode::Clamp;
+    }
+}
 } // namespace
 
 template <class TransferFunction>
@@ -129,8 +155,8 @@ void CompressedAnimationCurve::CompressFrom(const QuaternionCurve& source)
     ClampInfinities(slopes);
     QuantizeFloats(m_Slopes, slopes.data(), 1, sizeof(float), slopes.size(), kSlopeBits, false);
     m_Path = source.path;
-    m_PreInfinity = static_cast<std::int32_t>(source.curve.GetPreInfinity());
-    m_PostInfinity = static_cast<std::int32_t>(source.curve.GetPostInfinity());
+    m_PreInfinity = ToStoredWrapMode(source.curve.GetPreInfinity());
+    m_PostInfinity = ToStoredWrapMode(source.curve.GetPostInfinity());
 }
 
 bool CompressedAnimationCurve::DecompressInto(QuaternionCurve& curve) const
@@ -162,9 +188,9 @@ bool CompressedAnimationCurve::DecompressInto(QuaternionCurve& curve) const
         keys[i].outSlope = {out[0], out[1], out[2], out[3]};
     }
     curve.curve.SetKeys(keys);
-    curve.curve.SetPreInfinity(static_cast<ScriptWrapMode>(m_PreInfinity));
+    curve.curve.SetPreInfinity(FromStoredWrapMode(m_PreInfinity));
     curve.curve.InvalidateCache();
-    curve.curve.SetPostInfinity(static_cast<ScriptWrapMode>(m_PostInfinity));
+    curve.curve.SetPostInfinity(FromStoredWrapMode(m_PostInfinity));
     curve.curve.InvalidateCache();
     curve.path = m_Path;
     return true;

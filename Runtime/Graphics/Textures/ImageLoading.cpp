@@ -1,6 +1,7 @@
 #include "Graphics/Textures/ImageLoading.h"
 
 #include "Core/Log/Log.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Textures/ImageCodecs.h"
 #include "Graphics/Textures/Texture2D.h"
 
@@ -74,8 +75,8 @@ void LoadPlaceholder(Texture2D& texture)
 bool LoadImageIntoTexture(Texture2D& texture, const std::uint8_t* data, std::size_t size, bool compress,
                           bool makeNoLongerReadable)
 {
-    // No device of this engine can compress.
-    compress = false;
+    // Only a device that says so compresses on load; neither device of this engine does.
+    compress = compress && GetGraphicsCaps().compressesTexturesOnLoad;
     bool loaded = false;
     Image image;
     if (DecodeJPEG(data, size, Texture2D::kMaxSide, image))
@@ -84,13 +85,13 @@ bool LoadImageIntoTexture(Texture2D& texture, const std::uint8_t* data, std::siz
         loaded = LoadDecoded(texture, image, kTexFormatARGB32, kTexFormatDXT5, compress);
     if (!loaded)
         LoadPlaceholder(texture);
+    if (IsDXT(texture.GetTextureFormat()))
+        return false;
     if (makeNoLongerReadable)
     {
         texture.SetIsReadable(false);
         texture.SetIsUnreloadable(true);
     }
-    if (IsDXT(texture.GetTextureFormat()))
-        return false;
     texture.UpdateImageData();
     return loaded;
 }

@@ -12,6 +12,12 @@ namespace
 constexpr std::uint64_t kMouseFinger = 0;
 constexpr double kRefreshesPerSecond = 60.0;
 
+// The right and middle buttons; 0 for the others (the left one is a touch).
+int ToMouseButton(std::uint8_t button)
+{
+    return button == SDL_BUTTON_RIGHT ? MouseButton::Right : button == SDL_BUTTON_MIDDLE ? MouseButton::Middle : 0;
+}
+
 int ToDeviceKey(SDL_Keycode key)
 {
     switch (key)
@@ -24,6 +30,14 @@ int ToDeviceKey(SDL_Keycode key)
         return DeviceKey::RightArrow;
     case SDLK_LEFT:
         return DeviceKey::LeftArrow;
+    case SDLK_RCTRL:
+        return DeviceKey::RightControl;
+    case SDLK_LCTRL:
+        return DeviceKey::LeftControl;
+    case SDLK_RALT:
+        return DeviceKey::RightAlt;
+    case SDLK_LALT:
+        return DeviceKey::LeftAlt;
     default:
         // Printable keys, Backspace, Tab, Return, Escape and Delete have their ASCII codes in both tables.
         return key >= 0 && key < 128 ? static_cast<int>(key) : 0;
@@ -126,6 +140,21 @@ void DesktopDevice::ReleaseHeldInput(PlatformEventSink& sink)
     for (const int key : m_HeldKeys)
         sink.OnKey(key, false);
     m_HeldKeys.clear();
+    for (const int button : m_HeldMouseButtons)
+        sink.OnMouse({.kind = MouseEventKind::ButtonUp, .button = button, .x = m_MouseX, .y = m_MouseY});
+    m_HeldMouseButtons.clear();
+}
+
+void DesktopDevice::SendMouse(MouseEventKind kind, int button, float x, float y, PlatformEventSink& sink)
+{
+    ToDisplay(x, y);
+    m_MouseX = x;
+    m_MouseY = y;
+    if (kind == MouseEventKind::ButtonDown)
+        m_HeldMouseButtons.insert(button);
+    else if (kind == MouseEventKind::ButtonUp)
+        m_HeldMouseButtons.erase(button);
+    sink.OnMouse({.kind = kind, .button = button, .x = x, .y = y});
 }
 
 void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
@@ -164,11 +193,20 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
             SendMouseTouch(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                            sink);
         }
+        else if (const int button = ToMouseButton(event.button.button);
+                 button != 0 && !m_HeldMouseButtons.contains(button))
+        {
+            SendMouse(MouseEventKind::ButtonDown, button, static_cast<float>(event.button.x),
+                      static_cast<float>(event.button.y), sink);
+        }
         break;
     case SDL_MOUSEMOTION:
         if (m_IsMouseDown)
             SendMouseTouch(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                            sink);
+        else
+            SendMouse(MouseEventKind::Move, 0, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                      sink);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_IsMouseDown)
@@ -177,7 +215,19 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
             SendMouseTouch(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                            sink);
         }
+        else if (const int button = ToMouseButton(event.button.button);
+                 button != 0 && m_HeldMouseButtons.contains(button))
+        {
+            SendMouse(MouseEventKind::ButtonUp, button, static_cast<float>(event.button.x),
+                      static_cast<float>(event.button.y), sink);
+        }
         break;
+    case SDL_MOUSEWHEEL: {
+        const float notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+        sink.OnMouse({.kind = MouseEventKind::Wheel, .x = m_MouseX, .y = m_MouseY, .wheel = notches});
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -39,6 +39,8 @@ private:
 
     void HandleEvent(const SDL_Event& event, PlatformEventSink& sink);
     void SendMouseTouch(TouchPhase phase, float x, float y, PlatformEventSink& sink);
+    // The pointer's movement and its right and middle buttons, at window pixels (x, y).
+    void SendMouse(MouseEventKind kind, int button, float x, float y, PlatformEventSink& sink);
     void ReleaseHeldInput(PlatformEventSink& sink);
     // Window pixels to display pixels.
     void ToDisplay(float& x, float& y) const;
@@ -52,6 +54,7 @@ private:
     float m_MouseY = 0.0f;
     std::set<std::int64_t> m_HeldFingers;
     std::set<int> m_HeldKeys;
+    std::set<int> m_HeldMouseButtons;
     // A desktop reaches no push service.
     DeviceServices m_Services{NotificationCenter::PushService::Unavailable};
 };

@@ -26,6 +26,15 @@ const std::map<std::string, int, std::less<>> kKeyNames = {
     {"down", DeviceKey::DownArrow},
     {"right", DeviceKey::RightArrow},
     {"left", DeviceKey::LeftArrow},
+    {"lctrl", DeviceKey::LeftControl},
+    {"rctrl", DeviceKey::RightControl},
+    {"lalt", DeviceKey::LeftAlt},
+    {"ralt", DeviceKey::RightAlt},
+};
+
+const std::map<std::string, int, std::less<>> kMouseButtons = {
+    {"right", MouseButton::Right},
+    {"middle", MouseButton::Middle},
 };
 
 // Numbered as the screen manager numbers them.
@@ -166,6 +175,31 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             else
                 return fail("unknown key " + keyName);
             m_Commands.emplace_back(key);
+        }
+        else if (verb == "mouse" && count == 4 && line.words[1] == "move")
+        {
+            MouseEvent mouse;
+            if (!ParseNumber(line.words[2], mouse.x) || !ParseNumber(line.words[3], mouse.y))
+                return fail("a mouse movement is: mouse move X Y");
+            m_Commands.emplace_back(mouse);
+        }
+        else if (verb == "mouse" && count == 3 && (line.words[1] == "down" || line.words[1] == "up"))
+        {
+            const auto button = kMouseButtons.find(line.words[2]);
+            if (button == kMouseButtons.end())
+                return fail("a mouse button is right or middle (the left one is a touch)");
+            MouseEvent mouse;
+            mouse.kind = line.words[1] == "down" ? MouseEventKind::ButtonDown : MouseEventKind::ButtonUp;
+            mouse.button = button->second;
+            m_Commands.emplace_back(mouse);
+        }
+        else if (verb == "wheel" && count == 2)
+        {
+            MouseEvent mouse;
+            mouse.kind = MouseEventKind::Wheel;
+            if (!ParseNumber(line.words[1], mouse.wheel))
+                return fail("a turn of the wheel is: wheel NOTCHES");
+            m_Commands.emplace_back(mouse);
         }
         else if (verb == "text" && count >= 2)
         {
@@ -351,6 +385,22 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             m_HeldKeys.erase(key->key);
         sink.OnKey(key->key, key->isDown);
     }
+    else if (const auto* mouse = std::get_if<MouseEvent>(&command))
+    {
+        MouseEvent event = *mouse;
+        if (event.kind == MouseEventKind::Move)
+        {
+            m_MouseX = event.x;
+            m_MouseY = event.y;
+        }
+        event.x = m_MouseX;
+        event.y = m_MouseY;
+        if (event.kind == MouseEventKind::ButtonDown)
+            m_HeldMouseButtons.insert(event.button);
+        else if (event.kind == MouseEventKind::ButtonUp)
+            m_HeldMouseButtons.erase(event.button);
+        sink.OnMouse(event);
+    }
     else if (const auto* text = std::get_if<Text>(&command))
     {
         sink.OnText(text->text);
@@ -428,4 +478,7 @@ void ReplayDevice::ReleaseHeldInput(PlatformEventSink& sink)
     for (const int key : m_HeldKeys)
         sink.OnKey(key, false);
     m_HeldKeys.clear();
+    for (const int button : m_HeldMouseButtons)
+        sink.OnMouse({.kind = MouseEventKind::ButtonUp, .button = button, .x = m_MouseX, .y = m_MouseY});
+    m_HeldMouseButtons.clear();
 }

@@ -99,8 +99,8 @@ private:
     {
         std::uintptr_t handle = 0;
     };
-    using Command = std::variant<Wait, TouchEvent, Key, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                                 GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
+    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot,
+                                 Quit, GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
@@ -122,6 +122,9 @@ private:
     std::map<std::uint64_t, std::pair<float, float>> m_LastPositions;
     std::set<std::uint64_t> m_HeldFingers;
     std::set<int> m_HeldKeys;
+    std::set<int> m_HeldMouseButtons;
+    float m_MouseX = 0.0f;
+    float m_MouseY = 0.0f;
     int m_FramesToWait = 0;
     bool m_HasEnded = false;
     // The push service answers through the file's notification token and error commands.

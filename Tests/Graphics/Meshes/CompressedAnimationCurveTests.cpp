@@ -33,6 +33,10 @@ TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSte
     EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8));
     EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u); // every out-slope is its in-slope
 
+    // The modes carry the numbers of a plain curve's stored form (2 clamp, 0 ping-pong), not the scripts' (8, 4).
+    EXPECT_EQ(compressed.m_PreInfinity, 2);
+    EXPECT_EQ(compressed.m_PostInfinity, 0);
+
     QuaternionCurve back;
     ASSERT_TRUE(compressed.DecompressInto(back));
     EXPECT_EQ(back.path, "Root/Arm");
@@ -68,6 +72,16 @@ TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlope
     ASSERT_TRUE(compressed.DecompressInto(back));
     EXPECT_EQ(back.curve.GetKeys()[0].time, 0.0f);
     EXPECT_EQ(back.curve.GetKeys()[1].time, 1.0f);
+
+    for (const auto& [mode, stored] : {std::pair{ScriptWrapMode::PingPong, 0}, std::pair{ScriptWrapMode::Repeat, 1},
+                                       std::pair{ScriptWrapMode::Clamp, 2}})
+    {
+        source.curve.SetPreInfinity(mode);
+        compressed.CompressFrom(source);
+        EXPECT_EQ(compressed.m_PreInfinity, stored);
+        ASSERT_TRUE(compressed.DecompressInto(back));
+        EXPECT_EQ(back.curve.GetPreInfinity(), mode);
+    }
 
     CompressedAnimationCurve empty;
     empty.CompressFrom(QuaternionCurve{});

@@ -1,3 +1,4 @@
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Textures/ImageCodecs.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
@@ -140,5 +141,38 @@ TEST_F(ImageLoadingTest, ReusesAMatchingTextureAndCanDropItsPixels)
     ASSERT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, true));
     EXPECT_FALSE(texture.IsReadable());
     EXPECT_TRUE(texture.IsUnreloadable());
+}
+
+TEST_F(ImageLoadingTest, CompressionIsAskedOnlyOfADeviceThatCompressesOnLoad)
+{
+    const Bytes png = HandMade::MakePNG(2, 1, 8, kPNGRGBA, {{1, 2, 3, 4, 5, 6, 7, 8}});
+    const Bytes jpeg = HandMade::MakeJPEG(8, 8, Bytes(8 * 8 * 3, 200), false, m_Folder.Path());
+    ASSERT_FALSE(jpeg.empty()) << "cjpeg is missing";
+
+    // Neither device compresses: asking for it changes nothing.
+    Texture2D& plain = Make();
+    EXPECT_TRUE(LoadImageIntoTexture(plain, png.data(), png.size(), true, true));
+    EXPECT_EQ(plain.GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_FALSE(plain.IsReadable());
+
+    // A device that would compress gets the block format at the image's size, but there is no compressor, so the
+    // load fails without uploading and leaves the texture as readable as it was.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool saved = caps.compressesTexturesOnLoad;
+    caps.compressesTexturesOnLoad = true;
+    Texture2D& fromPNG = Make();
+    EXPECT_FALSE(LoadImageIntoTexture(fromPNG, png.data(), png.size(), true, true));
+    EXPECT_EQ(fromPNG.GetTextureFormat(), kTexFormatDXT5);
+    EXPECT_EQ(fromPNG.GetDataWidth(), 2);
+    EXPECT_TRUE(fromPNG.IsReadable());
+    EXPECT_FALSE(fromPNG.IsUploaded());
+    Texture2D& fromJPEG = Make();
+    EXPECT_FALSE(LoadImageIntoTexture(fromJPEG, jpeg.data(), jpeg.size(), true, false));
+    EXPECT_EQ(fromJPEG.GetTextureFormat(), kTexFormatDXT1);
+    // Without the request the same device loads plain pixels.
+    Texture2D& unasked = Make();
+    EXPECT_TRUE(LoadImageIntoTexture(unasked, jpeg.data(), jpeg.size(), false, false));
+    EXPECT_EQ(unasked.GetTextureFormat(), kTexFormatRGB24);
+    caps.compressesTexturesOnLoad = saved;
 }
 } // namespace

@@ -178,6 +178,18 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     EXPECT_FALSE(unsupported.Create());
     EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: format unsupported."));
 
+    caps.hasRenderToCubemap = false;
+    RenderTexture& cube = Make(16, 16);
+    cube.SetDimension(Fenwright::kTexDimCube);
+    log.Clear();
+    EXPECT_FALSE(cube.Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: cubemap not supported."));
+
+    caps.maxRenderTextureSize = 2;
+    log.Clear();
+    EXPECT_FALSE(Make(8, 8).Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: maxRenderTextureSize is too small"));
+
     caps.hasRenderToTexture = false;
     log.Clear();
     EXPECT_FALSE(Make(16, 16).Create());

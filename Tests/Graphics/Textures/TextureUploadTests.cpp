@@ -424,6 +424,24 @@ TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
     EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {255, 255, 255, 255}));
 }
 
+TEST_F(TextureUploadTest, AnOpenGLES1DeviceHasNoCubemapsAndMakesNoneOfItsOwn)
+{
+    RecreateDevice(kGfxRendererGLES1);
+    EXPECT_FALSE(GetGraphicsCaps().hasCubeMapTexture);
+    EXPECT_FALSE(GetGraphicsCaps().hasRenderToCubemap);
+    LogCapture log;
+    InitializeBuiltinTextures();
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDimCube), 0u);
+    ASSERT_NE(GetBuiltinWhiteTexture(), nullptr);
+    EXPECT_TRUE(GetBuiltinWhiteTexture()->IsUploaded());
+    // A cubemap of the content is skipped without a word, as on any device without cubemaps.
+    Cubemap& cube = Make<Cubemap>();
+    ASSERT_TRUE(cube.InitCubemap(4, 4, kTexFormatRGBA32, 0));
+    cube.UploadTexture(true);
+    EXPECT_FALSE(cube.IsUploaded());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 TEST_F(TextureUploadTest, UnreadableTexturesDropTheirPixelsAndKeepTheirDeviceCopy)
 {
     Texture2D& texture = Make(2, 2, kTexFormatRGBA32);

@@ -84,7 +84,7 @@ public class TextTableLoader : MonoBehaviour
         AssetDownloader.Instance.LoadPlayerBundle(OnLoaded);
     }
 
-    // A table whose values are not bytes is a download error: the result is marked broken.
+    // A table that did not arrive, or whose values are not bytes, is a download error shown in the dialog.
     void OnLoaded(GameAssetBundleLoader.Result result)
     {
         firstBytes.Clear();
@@ -92,6 +92,7 @@ public class TextTableLoader : MonoBehaviour
         if (result.asset == null)
         {
             DebugLog.LogError("TextTableLoader: the player's table did not arrive: " + result.message);
+            GameFlowManager.ShowDownloadError(result);
             return;
         }
         var table = result.asset as TextAsset;
@@ -109,6 +110,7 @@ public class TextTableLoader : MonoBehaviour
             result.handleType = (int)MorikErrorHandleType.ReturnToTitle;
             result.message = ServerTexts.Get(ServerTexts.DownloadBrokenKey);
             DebugLog.LogError("TextTableLoader: the player's table holds a value that is no byte");
+            GameFlowManager.ShowDownloadError(result);
             return;
         }
         firstBytes.AddRange(first);

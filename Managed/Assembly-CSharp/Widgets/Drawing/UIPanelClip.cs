@@ -165,7 +165,7 @@ public partial class UIPanelClip : MonoBehaviour
     void Start()
     {
         seenLayer = cachedGameObject.layer;
-        layerCamera = UIKitTools.FindCameraForLayer(seenLayer);
+        layerCamera = CameraForLayer(seenLayer);
     }
 
     // Every batch is rebuilt in the next pass.
@@ -235,12 +235,19 @@ public partial class UIPanelClip : MonoBehaviour
         if (seenLayer == layer)
             return;
         seenLayer = layer;
-        layerCamera = UIKitTools.FindCameraForLayer(layer);
+        layerCamera = CameraForLayer(layer);
         SpreadLayer(cachedTransform, layer);
         for (int i = 0; i < batchList.count; ++i)
         {
             if (batchList.items[i] != null)
                 batchList.items[i].gameObject.layer = layer;
         }
+    }
+
+    // The camera of the event camera that draws the layer, else any camera that draws it.
+    static Camera CameraForLayer(int layer)
+    {
+        UICamera events = UICamera.FindForLayer(layer);
+        return events != null ? events.attachedCamera : UIKitTools.FindCameraForLayer(layer);
     }
 }

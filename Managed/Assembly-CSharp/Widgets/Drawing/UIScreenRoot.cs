@@ -112,9 +112,21 @@ public class UIScreenRoot : MonoBehaviour
         }
     }
 
+    // A pixel camera below the root would fight its scale: it is switched off, and the root's scale applies from the
+    // next frame.
     void Start()
     {
-        Update();
+        UIPixelCamera pixelCamera = GetComponentInChildren<UIPixelCamera>();
+        if (pixelCamera == null)
+        {
+            Update();
+            return;
+        }
+        DebugLog.LogWarningWithObject(UIKitLiterals.kPixelCameraUnderRootWarning, pixelCamera);
+        pixelCamera.enabled = false;
+        Camera camera = pixelCamera.GetComponent<Camera>();
+        if (camera != null)
+            camera.orthographicSize = 1f;
     }
 
     // An unchanged scale is not written again.

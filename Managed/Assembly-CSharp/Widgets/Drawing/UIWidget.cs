@@ -25,6 +25,7 @@ public partial class UIWidget : MonoBehaviour
 
     // Widgets and panels at or below this alpha are not drawn.
     public const float kVisibleAlpha = 0.001f;
+    static UIKitListCompare<UIWidget> byDepthDescending;
 
     [SerializeField] Material widgetMaterial;
     [SerializeField] Texture widgetTexture;
@@ -378,6 +379,26 @@ public partial class UIWidget : MonoBehaviour
     public static int CompareByDepthDescending(UIWidget a, UIWidget b)
     {
         return b.widgetDepth.CompareTo(a.widgetDepth);
+    }
+
+    // The widgets under the root whose rectangle holds the screen point, as the event camera of the root's layer sees
+    // them, topmost first; none without such a camera.
+    public static UIKitList<UIWidget> PickAll(GameObject root, Vector2 screenPoint)
+    {
+        var picked = new UIKitList<UIWidget>();
+        UICamera events = UICamera.FindForLayer(root.layer);
+        if (events == null)
+            return picked;
+        Camera camera = events.attachedCamera;
+        foreach (UIWidget widget in root.GetComponentsInChildren<UIWidget>())
+        {
+            if (UIKitMath.DistanceToQuad(UIKitMath.GetWidgetWorldCorners(widget), screenPoint, camera) == 0f)
+                picked.Add(widget);
+        }
+        if (byDepthDescending == null)
+            byDepthDescending = CompareByDepthDescending;
+        picked.Sort(byDepthDescending);
+        return picked;
     }
 
     protected virtual void Awake()

@@ -60,4 +60,29 @@ public static class UIKitLiterals
     public const string kTextureWidgetShaderName = "Widgets/Unlit Colored";
     // Motion.
     public const string kNoAudioSourceError = "A volume tween found no audio source on its object or below it";
+    // Input: the messages the event camera sends by name, its axes, and what it logs.
+    public const string kHoverMessage = "OnWidgetHover";
+    public const string kPressMessage = "OnWidgetPress";
+    public const string kSelectMessage = "OnWidgetSelect";
+    public const string kClickMessage = "OnWidgetClick";
+    public const string kDoubleClickMessage = "OnWidgetDoubleClick";
+    public const string kDragMessage = "OnWidgetDrag";
+    public const string kDropMessage = "OnWidgetDrop";
+    public const string kInputMessage = "OnWidgetInput";
+    public const string kScrollMessage = "OnWidgetScroll";
+    public const string kKeyMessage = "OnWidgetKey";
+    public const string kTooltipMessage = "OnWidgetTooltip";
+    public const string kSliderChangeMessage = "OnWidgetSliderChange";
+    public const string kWheelAxisName = "Mouse ScrollWheel";
+    public const string kVerticalAxisName = "Vertical";
+    public const string kHorizontalAxisName = "Horizontal";
+    public const string kSliderWithoutAreaWarning = "A slider with neither a fill nor a box collider has no area";
+    public const string kSliderKnobFillWarning =
+        "A slider's knob follows only a fill that grows sideways or upwards; it stays where it is";
+    public const string kDebugOverlayName = "_UIDebugOverlay";
+    public const string kPixelCameraUnderRootWarning =
+        "A pixel camera under a screen root is switched off: the root scales the interface";
+    // A character of typed text that asks the input field to remove its last character.
+    public const string kDeleteMarker = "\b";
+    public const string kNoEventCameraForSelection = "No event camera draws the selected object's layer; event cameras: ";
 }

@@ -47,8 +47,9 @@ public static partial class UIKitTools
                 File.Move(temporary, path);
             return true;
         }
-        catch (Exception)
+        catch (Exception error)
         {
+            UIDebugOverlay.AddLine(error.Message);
             if (File.Exists(temporary))
                 File.Delete(temporary);
             return false;

@@ -114,14 +114,16 @@ public class UITextInput : MonoBehaviour
         }
     }
 
+    // The event camera's selection; the field hears of a change through its select message.
     public bool selected
     {
-        get { return isSelected; }
+        get { return UICamera.selectedObject == gameObject; }
         set
         {
-            if (isSelected == value)
-                return;
-            OnWidgetSelect(value);
+            if (value)
+                UICamera.selectedObject = gameObject;
+            else if (UICamera.selectedObject == gameObject)
+                UICamera.selectedObject = null;
         }
     }
 
@@ -174,9 +176,10 @@ public class UITextInput : MonoBehaviour
         initialX = inputLabel.cachedTransform.localPosition.x;
     }
 
+    // A field enabled while highlighted behaves as selected.
     void OnEnable()
     {
-        if (isSelected)
+        if (UICamera.IsListed(gameObject))
             OnWidgetSelect(true);
     }
 
@@ -188,7 +191,7 @@ public class UITextInput : MonoBehaviour
             keyboard.active = false;
             keyboard = null;
         }
-        if (isSelected)
+        if (isSelected || UICamera.IsListed(gameObject))
         {
             ShowDeselected();
             isSelected = false;
@@ -218,11 +221,24 @@ public class UITextInput : MonoBehaviour
             else
             {
                 Input.imeCompositionMode = IMECompositionMode.On;
+                PlaceCompositionCursor();
             }
             UpdateLabel();
             return;
         }
         ShowDeselected();
+    }
+
+    // At the label's top line, as the camera of the event seeing it shows it.
+    void PlaceCompositionCursor()
+    {
+        Camera camera = UICamera.activeCamera;
+        if (camera == null)
+            return;
+        Vector2 corner = inputLabel.pivotShift;
+        corner.y += inputLabel.unitSize.y;
+        Vector3 world = inputLabel.cachedTransform.TransformPoint(corner.x, corner.y, 0f);
+        Input.compositionCursorPos = camera.WorldToScreenPoint(world);
     }
 
     void ShowDeselected()
@@ -316,7 +332,7 @@ public class UITextInput : MonoBehaviour
             else if (ch == kCarriageReturn || ch == kLineFeed)
             {
                 bool control = Input.GetKey(KeyCode.LeftControl) || Input.GetKey(KeyCode.RightControl);
-                if (inputLabel != null && (!inputLabel.multiLine || !control))
+                if (ReturnConfirms() && inputLabel != null && (!inputLabel.multiLine || !control))
                 {
                     Submit();
                     return;
@@ -342,6 +358,14 @@ public class UITextInput : MonoBehaviour
             }
         }
         UpdateLabel();
+    }
+
+    // Whether Return is a confirm key of the event camera that delivers the text (else of the input owner); without
+    // any event camera it is.
+    static bool ReturnConfirms()
+    {
+        UICamera events = UICamera.activeEventCamera != null ? UICamera.activeEventCamera : UICamera.inputOwner;
+        return events == null || events.confirmKeyA == KeyCode.Return || events.confirmKeyB == KeyCode.Return;
     }
 
     void Submit()

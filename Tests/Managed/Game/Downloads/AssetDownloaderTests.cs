@@ -308,6 +308,9 @@ public class AssetDownloaderTests
         CollectionAssert.AreEqual(new byte[] {1, 2, 3}, loader.FirstBytes);
         CollectionAssert.AreEqual(new byte[] {4, 5}, loader.SecondBytes);
 
+        // A bad value, and a table that does not arrive, are download errors in the dialog.
+        GameFlowManager dialog = Game.Tests.Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Game.Tests.Overlays.OverlayTests.AddLabel(dialog);
         WebServer.Serve(route, ReadBundle("BadTable.bundle"), "application/octet-stream", 1, 0);
         Play.CaptureLog();
         loader.Load();
@@ -318,11 +321,64 @@ public class AssetDownloaderTests
         CollectionAssert.IsEmpty(loader.FirstBytes);
         Assert.AreEqual(1, receiver.told);
         Assert.That(Play.LoggedMessages(), Has.Some.Contains("no byte"));
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        dialog.Hide();
+
+        WebServer.ServeStatus(route, 404, new byte[0]);
+        loader.Load();
+        while (AssetDownloader.Instance.PendingCount > 0)
+            yield return null;
+        Assert.IsFalse(loader.IsLoaded);
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
+        VeltoEngine.Object.DestroyImmediate(dialog.gameObject);
 
         // With no player there is nothing to load.
         SaveDatabaseStore.Instance.DeleteKey("playerId");
         loader.Load();
         Assert.That(Play.LoggedMessages(), Has.Some.Contains("no player"));
+    }
+
+    // The builder enciphers a bundle under the installation's key and hands the key over in the player bundle: the
+    // game opens it through its downloads, and openssl deciphers its payload with the key file's bytes.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ABundleTheBuilderEncipheredOpensUnderThePlayerBundlesKey()
+    {
+        string bundles = Path.Combine(Application.dataPath, "Bundles");
+        WebServer.Serve(RouteOf(AssetDownloader.PlayerPath, "player=" + Player + "&platform=2"),
+                        File.ReadAllBytes(Path.Combine(bundles, "player.bundle")), "application/octet-stream", 1, 0);
+        byte[] served = ReadBundle("Enciphered.bundle");
+        WebServer.Serve(RouteOf(AssetDownloader.SoundPath, ItemQuery(3)), served, "application/octet-stream", 1, 0);
+        var receiver = (TableReceiver)Play.AddScript("Receiver", typeof(TableReceiver));
+        TextTableLoader.Instance.LoadAndNotify(receiver.gameObject, "OnTextTableLoaded");
+        while (receiver.told == 0)
+            yield return null;
+        Assert.IsTrue(TextTableLoader.Instance.IsLoaded);
+        Assert.AreEqual(16, TextTableLoader.Instance.FirstBytes.Count);
+        Assert.AreEqual(32, TextTableLoader.Instance.SecondBytes.Count);
+
+        AssetDownloader.Instance.LoadItemBundleCached(3, 1, Collect("music"));
+        IEnumerator wait = Until(1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.AreEqual(0, results[0].errorCode, results[0].message);
+        Assert.AreEqual("Note", results[0].asset.name);
+
+        string[] keyLines = File.ReadAllLines(Path.Combine(bundles, "bundle-key.txt"));
+        Func<string, byte[]> bytesOf = line => line.Split(',').Select(value => byte.Parse(value)).ToArray();
+        AssetBundleCreateRequest outer = AssetBundle.CreateFromMemory(served);
+        while (!outer.isDone)
+            yield return null;
+        byte[] payload = ((TextAsset)outer.assetBundle.Load("payload")).bytes;
+        outer.assetBundle.Unload(true);
+        byte[] inner = Openssl("enc -d -aes-256-cbc -K " + Hex(bytesOf(keyLines[1])) + " -iv " + Hex(bytesOf(keyLines[0])),
+                               payload);
+        AssetBundleCreateRequest opened = AssetBundle.CreateFromMemory(inner);
+        while (!opened.isDone)
+            yield return null;
+        Assert.AreEqual("Note", opened.assetBundle.mainAsset.name);
+        opened.assetBundle.Unload(true);
     }
 
     static string Hex(byte[] bytes)

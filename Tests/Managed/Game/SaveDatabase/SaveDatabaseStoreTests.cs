@@ -86,10 +86,19 @@ public class SaveDatabaseStoreTests
         Device.OpenPreferences(GameData.PreferencesPath);
         Assert.AreEqual("same", SaveDatabaseStore.Instance.GetString("a"));
 
-        // Under another installation's key the value no longer deciphers.
+        // Under another installation's key the value no longer deciphers: nearly always the padding is wrong and the
+        // read raises; once in about 256 keys the padding happens to look right and the text comes out as noise.
         GameSettings.Set(GameSettings.SaveKeyName, "another installation's key");
         GameData.Forget(SaveDatabaseStore.Instance);
-        Assert.Throws(Is.InstanceOf<Exception>(), () => SaveDatabaseStore.Instance.GetString("a"));
+        string underAnotherKey = null;
+        try
+        {
+            underAnotherKey = SaveDatabaseStore.Instance.GetString("a");
+        }
+        catch (Exception)
+        {
+        }
+        Assert.AreNotEqual("same", underAnotherKey);
     }
 
     [Test]

@@ -233,12 +233,26 @@ public class APIClientFailureTests
     {
         Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
-        GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
+        DatabaseAccessor.SaveCardList("[{\"cardId\":1,\"obtained\":1}]");
+        // A good reply that names no player is a bad reply: the player keeps everything.
+        GameData.Serve("api/takeover", "{}");
         APIClient.Instance.Request04("0123456789", "s3cret", Receive, false);
         IEnumerator settle = Settle(1);
         while (settle.MoveNext())
             yield return settle.Current;
+        Assert.AreEqual(ApiErrorCode.InvalidReply, replies[0].ErrorCode);
+        Assert.AreEqual("player", SaveData.PlayerId);
+        Assert.IsNotNull(DatabaseAccessor.LoadUserInfo());
+        Assert.AreEqual("old player's", DatabaseAccessor.LoadRawText());
+
+        GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
+        APIClient.Instance.Request04("0123456789", "s3cret", Receive, false);
+        settle = Settle(2);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        replies.RemoveAt(0);
         Assert.IsTrue(replies[0].Success);
+        Assert.IsNull(DatabaseAccessor.LoadCardList(), "what the card list says the player obtained goes too");
         Assert.AreEqual("taken over", SaveData.PlayerId);
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());

@@ -72,7 +72,7 @@ public class APIClientTests
         GameData.Serve("api/profile/short", Profile);
         GameData.Serve("api/invite", "{}");
         GameData.Serve("api/stamina", "{\"stamina\":4,\"nextStaminaTime\":1800000000,\"staminaMax\":5}");
-        GameData.Serve("api/score", "{\"songId\":3,\"score\":950,\"bestScore\":950,\"bonus1\":0.015}");
+        GameData.Serve("api/score", "{\"songId\":3,\"score\":950,\"bestScore\":950,\"bonus1\":14}");
         GameData.Serve("api/reward", "{\"cardId\":12,\"uid\":42}");
         GameData.Serve("api/enhance", "{\"uid\":7,\"level\":12,\"rate\":1.1,\"progress\":0.25}");
         GameData.Serve("api/evolve", "{\"cards\":[{\"uid\":43,\"cardId\":3},{\"uid\":44,\"cardId\":4}]}");
@@ -160,7 +160,7 @@ public class APIClientTests
         Assert.AreEqual(4, ((StaminaInfo)r[6]).stamina);
         Assert.AreEqual(4, ServerTime.Instance.Stamina.stamina, "the keeper took the confirmed stamina");
         Assert.AreEqual(4, DatabaseAccessor.LoadUserInfo().stamina, "and so did the cached profile");
-        Assert.AreEqual(0.015, ((Request09Reply)r[7]).bonus1);
+        Assert.AreEqual(14, ((Request09Reply)r[7]).bonus1);
         Assert.IsTrue(NewCardRegistry.Contains(42));
         Assert.AreEqual(0.25, ((Request14Reply)r[9]).progress);
         Assert.IsTrue(NewCardRegistry.Contains(43) && NewCardRegistry.Contains(44));

@@ -127,6 +127,10 @@ public class ReplyTests
         empty.InsertOwnScore(me, 4, 1);
         Assert.AreEqual(1, empty.items[0].rank);
 
+        RankingList holes = Ranking("[null,{\"name\":\"A\",\"rank\":2,\"score\":1}]");
+        holes.InsertOwnScore(me, 4, 1);
+        CollectionAssert.AreEqual(new[] {1, 2}, Array.ConvertAll(holes.items, entry => entry.rank), "a null entry is dropped");
+
         RankingList untouched = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
         untouched.InsertOwnScore(me, 4, 2);
         Assert.AreEqual(1, untouched.items.Length, "an own score of 0 changes nothing");

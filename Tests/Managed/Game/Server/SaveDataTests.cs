@@ -104,5 +104,33 @@ public class SaveDataTests
         Object.Destroy(root);
         Object.Destroy(listener);
     }
+
+    // The block font at a size of 8: letters advance 5, a space 3, and a last letter takes its width of 4, so "AB CD"
+    // is 22 wide.
+    [Test]
+    public void LabelHelpersCutToOneLineAndShrinkUntilTheTextFits()
+    {
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        var parent = new GameObject("Labels");
+        UITextWidget label = Game.Tests.Widgets.TestFonts.AddLabel(font, parent.transform, Vector2.zero, "AB CD");
+        label.maxLineWidth = 20;
+        Assert.AreEqual("A~", GameUtil.FitOneLine(label, "AB CD", '~'), "the first line loses a letter to the mark");
+        Assert.AreEqual("AB", GameUtil.FitOneLine(label, "A\\nB", '~'), "written line breaks are dropped");
+
+        // At a scale of 16 the text needs two lines of 40; at 14 it fits on one.
+        label.maxLineWidth = 40;
+        label.transform.localScale = new Vector3(16, 16, 1);
+        GameUtil.ShrinkToFit(label);
+        Assert.AreEqual(new Vector3(14, 14, 1), label.transform.localScale);
+        Assert.AreEqual("AB CD", label.processedText);
+        // Down to 10 and no further, fitting or not.
+        label.maxLineWidth = 20;
+        GameUtil.ShrinkToFit(label);
+        Assert.AreEqual(new Vector3(10, 10, 1), label.transform.localScale);
+        GameUtil.ShrinkToFit(label);
+        Assert.AreEqual(new Vector3(10, 10, 1), label.transform.localScale);
+        Object.DestroyImmediate(parent);
+        Object.DestroyImmediate(font.gameObject);
+    }
 }
 }

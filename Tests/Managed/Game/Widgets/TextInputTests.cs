@@ -32,11 +32,14 @@ public class TextInputTests
     public void SetUp()
     {
         stage = WidgetStage.Open();
+        // The field's selection is the event camera's.
+        stage.camera.gameObject.AddComponent<UICamera>();
     }
 
     [TearDown]
     public void TearDown()
     {
+        UICamera.selectedObject = null;
         stage.Close();
     }
 

@@ -78,6 +78,30 @@ public class AnimationTests
     }
 
     [Test]
+    public void SamplingWritesNoRotationOfNoLengthNoCurveOfOneKeyAndBoolsBeyondATinyValue()
+    {
+        var mover = new GameObject("Sampled");
+        var fields = (AnimatedFields)mover.AddComponent(typeof(AnimatedFields));
+        mover.transform.localRotation = Quaternion.Euler(0, 90, 0);
+        var clip = new AnimationClip();
+        foreach (string component in new[] { "x", "y", "z", "w" })
+            clip.SetCurve("", typeof(Transform), "localRotation." + component, AnimationCurve.Linear(0, 0, 1, 0));
+        clip.SetCurve("", typeof(Transform), "localPosition.y", new AnimationCurve(new Keyframe(0, 7)));
+        clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.Linear(0, 0.0005f, 1, 0.0005f));
+        fields.lit = true;
+
+        mover.SampleAnimation(clip, 0.5f);
+        Assert.AreEqual(1f, mover.transform.localRotation.w, 1e-6f, "a rotation of no length is the identity");
+        Assert.AreEqual(0f, mover.transform.localPosition.y, "a curve of one key is never sampled");
+        Assert.IsFalse(fields.lit);
+
+        clip.SetCurve("", typeof(AnimatedFields), "lit", AnimationCurve.Linear(0, -0.002f, 1, -0.002f));
+        mover.SampleAnimation(clip, 0.5f);
+        Assert.IsTrue(fields.lit);
+        Object.DestroyImmediate(mover);
+    }
+
+    [Test]
     public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
     {
         Animation animation;
@@ -160,6 +184,28 @@ public class AnimationTests
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsUserName("Dash"));
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsName(""));
     }
+    [Test]
+    public void AStoredClipWithCompressedRotationsTurnsItsObject()
+    {
+        var clip = Resources.Load("Motion/Turn") as AnimationClip;
+        Assert.IsNotNull(clip);
+        Assert.AreEqual(1f, clip.length, 1e-6f);
+        var turner = new GameObject("Turner");
+        var animation = (Animation)turner.AddComponent(typeof(Animation));
+        animation.AddClip(clip, "Turn");
+        Assert.IsTrue(animation.Play("Turn"));
+
+        // Key values keep about three decimals through the compressed form.
+        animation["Turn"].time = 1f;
+        animation.Sample();
+        Assert.AreEqual(0.7071f, turner.transform.localRotation.y, 3e-3f);
+        Assert.AreEqual(0.7071f, turner.transform.localRotation.w, 3e-3f);
+        animation["Turn"].time = 0.5f;
+        animation.Sample();
+        Assert.AreEqual(45f, turner.transform.localEulerAngles.y, 1f);
+        Object.DestroyImmediate(turner);
+    }
+
     [Test]
     public void AStoredClipDrivesTheTransformTheRenderersMaterialAndTheScriptsField()
     {

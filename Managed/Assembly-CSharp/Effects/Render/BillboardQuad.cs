@@ -1,0 +1,338 @@
+using VeltoEngine;
+
+namespace Glimmer
+{
+// One textured, coloured quad of a particle node in the effect's shared mesh buffer: four vertices and two triangles
+// of a fixed block. The node sets its placement, spin, scale, UV rectangle and colour and calls Refresh, which writes
+// the block at most refreshRate times a second. The quad lies in its local XZ plane, its face normal local +Y; it
+// faces the viewer (type 0), lies along a direction while facing the viewer (type 1), or is oriented by the node
+// alone (any other type). Main thread only; nothing is allocated after construction.
+public class BillboardQuad
+{
+    public const int kVertexCount = 4;
+    public const int kIndexCount = 6;
+    public const int kFacing = 0;
+    public const int kStretched = 1;
+
+    public MeshBufferBlock block;
+    public ParticleNode owner;
+    public Component viewer;
+    public Vector2 uvMin;
+    public Vector2 uvSize;
+    public STransform placement;
+    public Vector3[] corners = new Vector3[kVertexCount];
+    public Color color;
+    public Vector3 scale;
+    public Quaternion spin;
+    public Matrix4x4 localMatrix;
+    public Matrix4x4 worldMatrix;
+    public float elapsed;
+    public float frameInterval;
+    public bool uvDirty;
+    public bool colorDirty;
+    public Vector3 spinAxis;
+    public int type;
+    public int anchor;
+    public int stretchAxis;
+    public bool fixedGeometry;
+    public bool heightsFixed;
+    public float[] fixedHeights = new float[kVertexCount];
+
+    public BillboardQuad(MeshBufferBlock block, float width, float height, int type, int anchor, Component viewer,
+                         int stretchAxis, float refreshRate, bool fixedGeometry)
+    {
+        placement.Reset();
+        localMatrix = Matrix4x4.identity;
+        worldMatrix = Matrix4x4.identity;
+        elapsed = 0f;
+        frameInterval = 1f / refreshRate;
+        this.block = block;
+        this.type = type;
+        this.anchor = anchor;
+        this.viewer = viewer;
+        this.stretchAxis = stretchAxis;
+        this.fixedGeometry = fixedGeometry;
+        spinAxis = new Vector3(0f, 1f, 0f);
+        SetSize(width, height);
+        InitializeBlock();
+    }
+
+    void InitializeBlock()
+    {
+        SharedMeshBuffer buffer = block.buffer;
+        int v = block.firstVertex;
+        int i = block.firstIndex;
+        buffer.indices[i] = v;
+        buffer.indices[i + 1] = v + 3;
+        buffer.indices[i + 2] = v + 1;
+        buffer.indices[i + 3] = v + 3;
+        buffer.indices[i + 4] = v + 2;
+        buffer.indices[i + 5] = v + 1;
+        for (int k = 0; k < kVertexCount; ++k)
+        {
+            buffer.vertices[v + k] = Vector3.zero;
+            buffer.colors[v + k] = new Color(1f, 1f, 1f, 1f);
+            buffer.uvs[v + k] = Vector2.zero;
+        }
+        buffer.indicesDirty = true;
+        buffer.verticesDirty = true;
+        buffer.colorsDirty = true;
+        buffer.uvsDirty = true;
+    }
+
+    public void SetSize(float width, float height)
+    {
+        float w = width * 0.5f;
+        float h = height * 0.5f;
+        corners[0] = new Vector3(-w, 0f, h);
+        corners[1] = new Vector3(-w, 0f, -h);
+        corners[2] = new Vector3(w, 0f, -h);
+        corners[3] = new Vector3(w, 0f, h);
+        Vector3 offset = AnchorOffset(w, h);
+        for (int k = 0; k < kVertexCount; ++k)
+            corners[k] += offset;
+    }
+
+    Vector3 AnchorOffset(float w, float h)
+    {
+        switch (anchor)
+        {
+        case 1:
+            return new Vector3(w, 0f, -h);
+        case 2:
+            return new Vector3(w, 0f, h);
+        case 3:
+            return new Vector3(-w, 0f, h);
+        case 4:
+            return new Vector3(-w, 0f, -h);
+        case 5:
+            return new Vector3(0f, 0f, h);
+        case 6:
+            return new Vector3(0f, 0f, -h);
+        case 7:
+            return new Vector3(w, 0f, 0f);
+        case 8:
+            return new Vector3(-w, 0f, 0f);
+        default:
+            return Vector3.zero;
+        }
+    }
+
+    // `topLeft` has y measured from the top edge; the quad stores it flipped and its height negated.
+    public void SetUVRect(Vector2 topLeft, Vector2 size)
+    {
+        uvMin = new Vector2(topLeft.x, 1f - topLeft.y);
+        uvSize = new Vector2(size.x, -size.y);
+        uvDirty = true;
+    }
+
+    public void SetColor(Color value)
+    {
+        color = value;
+        colorDirty = true;
+    }
+
+    public void SetPosition(Vector3 position)
+    {
+        placement.position = position;
+    }
+
+    public void SetRotation(Quaternion rotation)
+    {
+        placement.rotation = rotation;
+    }
+
+    public void SetSpin(float angle)
+    {
+        spin = Quaternion.AngleAxis(angle, spinAxis);
+    }
+
+    public void SetScale(float x, float z)
+    {
+        scale.x = x;
+        scale.z = z;
+    }
+
+    public void FaceDirection(Vector3 direction)
+    {
+        placement.rotation = Quaternion.FromToRotation(new Vector3(0f, 1f, 0f), direction);
+    }
+
+    // Turns the quad so that its anchor side points along `direction`, keeping it upright over the ground plane.
+    public void AlignTo(Vector3 direction)
+    {
+        if (direction == Vector3.zero)
+            return;
+        Vector3 flat = new Vector3(direction.x, 0f, direction.z);
+        if (flat == Vector3.zero)
+            flat = new Vector3(0f, 1f, 0f);
+        Vector3 reference;
+        switch (anchor)
+        {
+        case 0:
+        case 5:
+            reference = new Vector3(0f, 0f, 1f);
+            break;
+        case 1:
+            reference = localMatrix.MultiplyPoint3x4(corners[2]);
+            break;
+        case 2:
+            reference = localMatrix.MultiplyPoint3x4(corners[3]);
+            break;
+        case 3:
+            reference = localMatrix.MultiplyPoint3x4(corners[0]);
+            break;
+        case 4:
+            reference = localMatrix.MultiplyPoint3x4(corners[1]);
+            break;
+        case 6:
+            reference = new Vector3(0f, 0f, -1f);
+            break;
+        case 7:
+            reference = new Vector3(1f, 0f, 0f);
+            break;
+        case 8:
+            reference = new Vector3(-1f, 0f, 0f);
+            break;
+        default:
+            placement.rotation = Quaternion.identity;
+            return;
+        }
+        placement.rotation = Quaternion.FromToRotation(flat, direction) * Quaternion.FromToRotation(reference, flat);
+    }
+
+    public void SetFixedHeights(float[] heights)
+    {
+        heightsFixed = true;
+        for (int k = 0; k < kVertexCount; ++k)
+            fixedHeights[k] = heights[k];
+        RebuildVertices();
+    }
+
+    public void Refresh(bool force, float deltaTime)
+    {
+        elapsed += deltaTime;
+        if (!(frameInterval < elapsed) && !force)
+            return;
+        if (!fixedGeometry || force)
+            RebuildVertices();
+        if (uvDirty)
+            WriteUVs();
+        if (colorDirty)
+            WriteColors();
+        uvDirty = false;
+        colorDirty = false;
+        if (!force)
+            elapsed -= frameInterval;
+    }
+
+    // The effect's scale factor: written positions are drawn multiplied by it.
+    float EffectScale()
+    {
+        if (owner == null || owner.layer == null || owner.layer.owner == null)
+            return 1f;
+        return owner.layer.owner.meshScale;
+    }
+
+    public void RebuildVertices()
+    {
+        localMatrix = Matrix4x4.TRS(Vector3.zero, spin, scale);
+        Transform eye = viewer != null ? viewer.transform : null;
+        if (type == kFacing && eye != null)
+        {
+            Quaternion view = eye.rotation;
+            placement.LookAt(placement.position + view * new Vector3(0f, 1f, 0f), view * new Vector3(0f, 0f, -1f));
+        }
+        worldMatrix = Matrix4x4.TRS(placement.position, placement.rotation, Vector3.one);
+        Matrix4x4 m = worldMatrix * localMatrix;
+        Vector3 p0 = m.MultiplyPoint3x4(corners[0]);
+        Vector3 p1 = m.MultiplyPoint3x4(corners[1]);
+        Vector3 p2 = m.MultiplyPoint3x4(corners[2]);
+        Vector3 p3 = m.MultiplyPoint3x4(corners[3]);
+        if (type == kStretched && eye != null)
+            Stretch(eye.position, ref p0, ref p1, ref p2, ref p3);
+        Vector3[] vertices = block.buffer.vertices;
+        int v = block.firstVertex;
+        vertices[v] = p0;
+        vertices[v + 1] = p1;
+        vertices[v + 2] = p2;
+        vertices[v + 3] = p3;
+        if (heightsFixed)
+        {
+            for (int k = 0; k < kVertexCount; ++k)
+                vertices[v + k].y = fixedHeights[k];
+        }
+    }
+
+    // Keeps the quad's long axis and turns each end's width towards the eye.
+    void Stretch(Vector3 eye, ref Vector3 p0, ref Vector3 p1, ref Vector3 p2, ref Vector3 p3)
+    {
+        float s = EffectScale();
+        Vector3 scaled = new Vector3(s, s, s);
+        Vector3 m1;
+        Vector3 m2;
+        float length;
+        if (stretchAxis == 0)
+        {
+            m1 = (p0 + p3) / 2f;
+            m2 = (p1 + p2) / 2f;
+            length = (p3 - p0).magnitude;
+        }
+        else
+        {
+            m1 = (p0 + p1) / 2f;
+            m2 = (p3 + p2) / 2f;
+            length = (p1 - p0).magnitude;
+        }
+        Vector3 axis = m1 - m2;
+        Vector3 n1 = Vector3.Cross(axis, eye - Vector3.Scale(scaled, m1)).normalized * length * 0.5f;
+        Vector3 n2 = Vector3.Cross(axis, eye - Vector3.Scale(scaled, m2)).normalized * length * 0.5f;
+        if (stretchAxis == 0)
+        {
+            p0 = m1 - n1;
+            p3 = m1 + n1;
+            p1 = m2 - n2;
+            p2 = m2 + n2;
+        }
+        else
+        {
+            p0 = m1 - n1;
+            p1 = m1 + n1;
+            p3 = m2 - n2;
+            p2 = m2 + n2;
+        }
+    }
+
+    void WriteUVs()
+    {
+        Vector2[] uvs = block.buffer.uvs;
+        int v = block.firstVertex;
+        Vector2 u = uvMin;
+        Vector2 s = uvSize;
+        if (s.y <= 0f)
+        {
+            uvs[v] = u;
+            uvs[v + 1] = u + new Vector2(0f, s.y);
+            uvs[v + 2] = u + s;
+            uvs[v + 3] = u + new Vector2(s.x, 0f);
+        }
+        else
+        {
+            uvs[v] = u + new Vector2(0f, s.y);
+            uvs[v + 1] = u;
+            uvs[v + 2] = u + new Vector2(s.x, 0f);
+            uvs[v + 3] = u + s;
+        }
+        block.buffer.uvsDirty = true;
+    }
+
+    void WriteColors()
+    {
+        Color[] colors = block.buffer.colors;
+        int v = block.firstVertex;
+        for (int k = 0; k < kVertexCount; ++k)
+            colors[v + k] = color;
+        block.buffer.colorsDirty = true;
+    }
+}
+}

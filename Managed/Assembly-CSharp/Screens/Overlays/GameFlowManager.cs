@@ -1,0 +1,355 @@
+using System;
+using System.Globalization;
+using VeltoEngine;
+
+// What a dialog stands for, which decides its buttons and what its answers do.
+public enum DialogKind
+{
+    Message = 0,
+    Notice = 1,
+    Retry = 2,
+    ReturnToTitle = 3,
+    ReloadScene = 4,
+    OpenUrl = 5,
+    Plain = 6,
+    Question = 7,
+    Quit = 8,
+    Confirm = 9,
+}
+
+// The menu scenes' message overlay as a modal dialog with answer buttons: failed replies and downloads, questions
+// whose answers go back to a screen by message, and a few fixed notices. Its answers retry the stalled request or
+// download, reload the scene, return to the title, open a web address or quit. Which button calls which answer is
+// scene data.
+public class GameFlowManager : ScreenBase
+{
+    public const string FirstAnswerMessage = "OnDialogAnswer1";
+    public const string SecondAnswerMessage = "OnDialogAnswer2";
+    public const string ThirdAnswerMessage = "OnDialogAnswer3";
+    public const string FourthAnswerMessage = "OnDialogAnswer4";
+    public const string RegisteredKey = "dialog.registered";
+    public const string TakenOverKey = "dialog.takenOver";
+    public const string CodeSeparator = "\nCode: ";
+
+    public GameObject buttonsA;
+    public GameObject buttonsB;
+    public GameObject buttonsC1;
+    public GameObject buttonsC2;
+    public GameObject buttonsD1;
+    public GameObject buttonsD2;
+    [NonSerialized] public PendingRequest pendingRequest;
+    [NonSerialized] public GameAssetBundleLoader.Result pendingDownload;
+    [NonSerialized] public string url;
+    [NonSerialized] public GameObject replyTarget;
+    [NonSerialized] public bool titleOnSecond;
+    [NonSerialized] public bool quitOnSecond;
+    [NonSerialized] public bool keepOpen;
+    [NonSerialized] public DialogKind kind;
+
+    // The top message overlay as the dialog; a top overlay of another class is the caller's error.
+    public static GameFlowManager Instance
+    {
+        get
+        {
+            ScreenBase top = GetTop();
+            return top == null ? null : (GameFlowManager)top;
+        }
+    }
+
+    public static DialogKind KindForHandling(MorikErrorHandleType handling)
+    {
+        switch (handling)
+        {
+        case MorikErrorHandleType.ReturnToTitle:
+            return DialogKind.ReturnToTitle;
+        case MorikErrorHandleType.Retry:
+            return DialogKind.Retry;
+        case MorikErrorHandleType.ReloadScene:
+            return DialogKind.ReloadScene;
+        case MorikErrorHandleType.QuitApplication:
+            return DialogKind.Quit;
+        default:
+            return DialogKind.Message;
+        }
+    }
+
+    // The name of the code's member, or its digits for a code that is none (the download codes).
+    public static string CodeText(int code)
+    {
+        if (Enum.IsDefined(typeof(ApiErrorCode), code))
+            return ((ApiErrorCode)code).ToString();
+        return code.ToString(CultureInfo.InvariantCulture);
+    }
+
+    public static void ShowDialog(string text, DialogKind kind, string title)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowDialogNow(kind, text, title);
+    }
+
+    public static void ShowText(string text, string title)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.Show(text, title);
+    }
+
+    public static void Ask(string text, DialogKind kind, GameObject target)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.AskNow(text, kind, target);
+    }
+
+    public static void Close()
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.Hide();
+    }
+
+    public static void ShowRegistered()
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowRegisteredNow();
+    }
+
+    public static void ShowTakenOver()
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowTakenOverNow();
+    }
+
+    public static void Confirm(string text, GameObject target)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ConfirmNow(text, target);
+    }
+
+    public static void ShowApiError(MorikAPIResponse reply)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowApiErrorNow(reply);
+    }
+
+    public static void ShowDownloadError(GameAssetBundleLoader.Result result)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowDownloadErrorNow(result);
+    }
+
+    public static void ShowWithHandling(string text, MorikErrorHandleType handling)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowWithHandlingNow(text, handling);
+    }
+
+    public static void ShowOpenUrl(string text, string address)
+    {
+        GameFlowManager dialog = Instance;
+        if (dialog != null)
+            dialog.ShowOpenUrlNow(text, address);
+    }
+
+    public override void Show(string message, string title)
+    {
+        ShowDialogNow(DialogKind.Message, message, title);
+    }
+
+    public override void AddSelf()
+    {
+        base.AddSelf();
+    }
+
+    public override void RemoveSelf()
+    {
+        base.RemoveSelf();
+    }
+
+    public void ResetState()
+    {
+        pendingRequest = null;
+        pendingDownload = null;
+        url = null;
+        replyTarget = null;
+        titleOnSecond = false;
+        quitOnSecond = false;
+        keepOpen = false;
+    }
+
+    public void ShowDialogNow(DialogKind shownKind, string text, string title)
+    {
+        kind = shownKind;
+        SetActive(buttonsA, false);
+        SetActive(buttonsB, false);
+        SetActive(buttonsC1, false);
+        SetActive(buttonsC2, false);
+        SetActive(buttonsD1, false);
+        SetActive(buttonsD2, false);
+        switch (shownKind)
+        {
+        case DialogKind.Notice:
+            SetActive(buttonsB, true);
+            break;
+        case DialogKind.Retry:
+        case DialogKind.ReloadScene:
+        case DialogKind.Question:
+            SetActive(buttonsC2, true);
+            SetActive(buttonsC1, true);
+            break;
+        case DialogKind.Confirm:
+            SetActive(buttonsD1, true);
+            SetActive(buttonsD2, true);
+            break;
+        default:
+            SetActive(buttonsA, true);
+            break;
+        }
+        base.Show(text, title);
+    }
+
+    public void ShowApiErrorNow(MorikAPIResponse reply)
+    {
+        ResetState();
+        pendingRequest = reply.PendingRequest;
+        titleOnSecond = true;
+        ShowDialogNow(KindForHandling(reply.HandleType),
+                      reply.Message + CodeSeparator + CodeText((int)reply.ErrorCode), defaultTitle);
+    }
+
+    public void ShowDownloadErrorNow(GameAssetBundleLoader.Result result)
+    {
+        ResetState();
+        pendingDownload = result;
+        titleOnSecond = true;
+        ShowDialogNow(KindForHandling((MorikErrorHandleType)result.handleType),
+                      result.message + CodeSeparator + CodeText(result.errorCode), defaultTitle);
+    }
+
+    public void ShowWithHandlingNow(string text, MorikErrorHandleType handling)
+    {
+        ResetState();
+        titleOnSecond = true;
+        ShowDialogNow(KindForHandling(handling), text, defaultTitle);
+    }
+
+    public void AskNow(string text, DialogKind askedKind, GameObject target)
+    {
+        ResetState();
+        replyTarget = target;
+        ShowDialogNow(askedKind, text, null);
+    }
+
+    public void ConfirmNow(string text, GameObject target)
+    {
+        ResetState();
+        replyTarget = target;
+        ShowDialogNow(DialogKind.Confirm, text, null);
+    }
+
+    public void ShowOpenUrlNow(string text, string address)
+    {
+        ResetState();
+        url = address;
+        quitOnSecond = true;
+        keepOpen = true;
+        ShowDialogNow(DialogKind.OpenUrl, text, null);
+    }
+
+    public void ShowRegisteredNow()
+    {
+        ResetState();
+        ShowDialogNow(DialogKind.Notice, LanguageTable.Localize(RegisteredKey), null);
+    }
+
+    public void ShowTakenOverNow()
+    {
+        ResetState();
+        ShowDialogNow(DialogKind.Notice, LanguageTable.Localize(TakenOverKey), null);
+    }
+
+    public void OnAnswer1()
+    {
+        DebugLog.Log("The dialog's first answer");
+        if (kind == DialogKind.ReloadScene)
+            Application.LoadLevel(Application.loadedLevel);
+        if (kind == DialogKind.Retry)
+        {
+            if (pendingRequest != null)
+                APIClient.Instance.Retry(pendingRequest);
+            if (pendingDownload != null && pendingDownload.request != null)
+                AssetDownloader.Instance.RetryRequest(pendingDownload.request);
+        }
+        if (kind == DialogKind.OpenUrl)
+            OpenAddress();
+        Answer(FirstAnswerMessage);
+    }
+
+    public void OnAnswer2()
+    {
+        DebugLog.Log("The dialog's second answer");
+        if (titleOnSecond)
+            Application.LoadLevel(ServerConfig.TitleSceneName);
+        if (quitOnSecond)
+            Application.Quit();
+        Answer(SecondAnswerMessage);
+    }
+
+    public void OnAnswer3()
+    {
+        DebugLog.Log("The dialog's third answer, kind " + ((int)kind).ToString(CultureInfo.InvariantCulture));
+        if (kind == DialogKind.Quit)
+            Application.Quit();
+        if (kind == DialogKind.ReturnToTitle)
+            Application.LoadLevel(ServerConfig.TitleSceneName);
+        if (kind == DialogKind.OpenUrl)
+            OpenAddress();
+        Answer(ThirdAnswerMessage);
+    }
+
+    public void OnAnswer4()
+    {
+        Answer(FourthAnswerMessage);
+    }
+
+    // Only a web address is handed on: anything else could name a program or a file on the device.
+    void OpenAddress()
+    {
+        if (string.IsNullOrEmpty(url))
+            return;
+        if (!IsWebAddress(url))
+        {
+            DebugLog.LogError("The dialog does not open an address that is not http or https: " + url);
+            return;
+        }
+        DebugLog.Log("The dialog opens " + url);
+        Application.OpenURL(url);
+    }
+
+    public static bool IsWebAddress(string address)
+    {
+        return address.StartsWith("http://", StringComparison.OrdinalIgnoreCase) ||
+               address.StartsWith("https://", StringComparison.OrdinalIgnoreCase);
+    }
+
+    void Answer(string message)
+    {
+        if (replyTarget != null)
+            replyTarget.SendMessage(message, SendMessageOptions.DontRequireReceiver);
+        if (!keepOpen)
+            Hide();
+    }
+
+    static void SetActive(GameObject group, bool active)
+    {
+        if (group != null)
+            group.SetActive(active);
+    }
+}

@@ -1,0 +1,16 @@
+// The literal texts of the two overlays and the dialog that more than one of their classes uses.
+public static class OverlayTexts
+{
+    // A shown message reads: the opening mark, the title, the separator, the message.
+    public const string TitleOpening = "\u2022 ";
+    public const string TitleSeparator = "\n";
+    public const char Space = ' ';
+    public const char NoBreakSpace = '\u00A0';
+
+    // Labels show the language files' written line break as a break, as the widget toolkit's texts do.
+    public static string ForLabel(string text)
+    {
+        return text.Replace(Space, NoBreakSpace)
+            .Replace(UIKitLiterals.kLanguageLineBreakEscape, UIKitLiterals.kLineBreakText);
+    }
+}

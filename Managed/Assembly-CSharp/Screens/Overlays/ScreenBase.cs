@@ -1,0 +1,136 @@
+using VeltoEngine;
+
+// The message overlay of a menu scene: a title and a message above the screen. It is never created or destroyed to
+// be shown: it waits at its scene position and moves to `shownPosition` in front of the camera, deactivating the
+// objects behind it that must not take touches. Static operations act on the overlay registered last.
+public class ScreenBase : MonoBehaviour
+{
+    public UITextWidget messageLabel;
+    public string fallbackTitle = "Notice";
+    public string defaultTitle = "Error";
+    public GameObject coverObject;
+    public GameObject[] coverObjects;
+    public Vector3 shownPosition = new Vector3(0.0f, 0.0f, -10.0f);
+    public Vector3 restPosition;
+
+    [System.NonSerialized] bool restKnown;
+    static readonly OverlayRegistry<ScreenBase> registry = new OverlayRegistry<ScreenBase>();
+
+    public static ScreenBase GetTop()
+    {
+        return registry.Top;
+    }
+
+    public static void Register(ScreenBase overlay)
+    {
+        registry.Add(overlay);
+    }
+
+    public static void ShowMessage(string message, string title)
+    {
+        ScreenBase top = GetTop();
+        if (top != null)
+            top.Show(message, title);
+    }
+
+    public static void ShowMessage(string message)
+    {
+        ScreenBase top = GetTop();
+        if (top != null)
+            top.ShowWithDefaultTitle(message);
+    }
+
+    public static void HideTop()
+    {
+        ScreenBase top = GetTop();
+        if (top != null)
+            top.Hide();
+    }
+
+    public static bool IsTopShown()
+    {
+        ScreenBase top = GetTop();
+        return top != null && top.IsShown();
+    }
+
+    public virtual void Hide()
+    {
+        transform.localPosition = restPosition;
+        SetCoversActive(coverObject, coverObjects, true);
+    }
+
+    public virtual void ShowWithDefaultTitle(string message)
+    {
+        Show(message, defaultTitle);
+    }
+
+    public virtual void Show(string message, string title)
+    {
+        if (!gameObject.activeInHierarchy || string.IsNullOrEmpty(message))
+            return;
+        BusyOverlay.Hide(true);
+        SetCoversActive(coverObject, coverObjects, false);
+        if (string.IsNullOrEmpty(title))
+            title = fallbackTitle;
+        string shown = OverlayTexts.TitleOpening + title + OverlayTexts.TitleSeparator + message;
+        if (messageLabel != null)
+            messageLabel.text = OverlayTexts.ForLabel(shown);
+        transform.localPosition = shownPosition;
+    }
+
+    public virtual void RememberRestPosition()
+    {
+        restPosition = transform.localPosition;
+    }
+
+    public virtual void RemoveSelf()
+    {
+        registry.Remove(this);
+    }
+
+    public virtual void AddSelf()
+    {
+        Register(this);
+    }
+
+    public bool IsShown()
+    {
+        return transform.localPosition == shownPosition;
+    }
+
+    // What a shown overlay hides and a hidden one gives back; missing references are skipped.
+    internal static void SetCoversActive(GameObject cover, GameObject[] covers, bool active)
+    {
+        if (cover != null)
+            cover.SetActive(active);
+        if (covers == null)
+            return;
+        foreach (GameObject each in covers)
+        {
+            if (each != null)
+                each.SetActive(active);
+        }
+    }
+
+    // The lifecycle: registered while enabled; the rest position is taken once, right after the first
+    // registration, before anything can ask this overlay for a show. Derived classes must not declare these
+    // messages again.
+    void OnEnable()
+    {
+        AddSelf();
+        if (restKnown)
+            return;
+        restKnown = true;
+        RememberRestPosition();
+    }
+
+    void OnDisable()
+    {
+        RemoveSelf();
+    }
+
+    void OnDestroy()
+    {
+        RemoveSelf();
+    }
+}

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Plays the effects demonstration from a replay file and looks at its screenshots.
+
+    effects_demo_tests.py PATH_TO_EFFECTS_DEMO
+
+The demonstration's showcase runs its timed actions one after another on the effect's clock: a glow from 0.5 s, a
+focus on the sparks from 1.5 s, a striped overlay from 2.5 s, the colour drained from 3.5 s, a camera shake at
+4.6 s and a quarter-speed second from 5.8 s; sparks, a ribbon trail and flipbook quads run all the while. A replay
+frame lasts 1/30 s.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+SHEET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Effects", "Sheets",
+                     "Flipbook.sheet")
+# Frame numbers of the screenshots, by name.
+SHOTS = [("start", 20), ("glow", 30), ("focus", 60), ("overlay", 90), ("drained", 120), ("before shake", 137),
+         ("shaking", 141), ("slow a", 180), ("slow b", 190), ("normal a", 225), ("normal b", 235)]
+# The panel's button covers the top rows; the pictures are compared below it.
+FIRST_ROW = 110
+
+
+def read_png_rgb(path):
+    """Decodes an 8-bit RGB PNG without interlacing: rows of (r, g, b) from the top."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
+    at, compressed, width, height = 8, b"", 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+            assert body[8:13] == b"\x08\x02\x00\x00\x00", "not plain 8-bit RGB"
+        elif kind == b"IDAT":
+            compressed += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(compressed), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 3] if x >= 3 else 0
+            up = previous[x]
+            corner = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[i * 3:i * 3 + 3]) for i in range(width)])
+        previous = line
+    return rows
+
+
+def below_panel(rows):
+    return [pixel for row in rows[FIRST_ROW:] for pixel in row]
+
+
+def brightness(rows):
+    pixels = below_panel(rows)
+    return sum(sum(pixel) for pixel in pixels) / (3 * len(pixels))
+
+
+def share(rows, test):
+    pixels = below_panel(rows)
+    return sum(1 for pixel in pixels if test(pixel)) / len(pixels)
+
+
+def difference(a, b):
+    return sum(abs(p - q) for row_a, row_b in zip(a[FIRST_ROW:], b[FIRST_ROW:])
+               for pa, pb in zip(row_a, row_b) for p, q in zip(pa, pb))
+
+
+def bright_rows(rows):
+    """The mean row of the bright pixels below the panel."""
+    found = [y for y, row in enumerate(rows) if y >= FIRST_ROW for pixel in row if sum(pixel) > 300]
+    return sum(found) / len(found)
+
+
+def bright_height(rows):
+    """From the highest to the lowest row with a bright pixel, the restart button left out: the scene looks taller
+    the nearer the camera."""
+    found = [y for y, row in enumerate(rows)
+             if any(sum(pixel) > 300 for x, pixel in enumerate(row) if not (x < 140 and 70 <= y < 105))]
+    return found[-1] - found[0]
+
+
+def play(folder, shots_at=SHOTS, inputs=()):
+    """Screenshots at the given frames, with lines of input given as (frame, line) entered before that frame."""
+    lines, frame = ["display 270 480"], 0
+    shots = {}
+    events = sorted([(at, 1, name) for name, at in shots_at] + [(at, 0, line) for at, line in inputs])
+    for at, kind, what in events:
+        if at > frame:
+            lines.append(f"wait {at - frame}")
+            frame = at
+        if kind == 0:
+            lines.append(what)
+        else:
+            path = os.path.join(folder, what.replace(" ", "-") + ".png")
+            lines.append(f"screenshot {path}")
+            shots[what] = path
+    lines.append("quit")
+    replay = os.path.join(folder, "demo.replay")
+    with open(replay, "w") as file:
+        file.write("\n".join(lines) + "\n")
+    environment = dict(os.environ, VELTO_REPLAY=replay, VELTO_HOME=folder)
+    result = subprocess.run([DEMO], env=environment, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "Exception" not in result.stdout, result.stdout
+    return shots, result.stdout
+
+
+class EffectsDemoTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="effects-demo-")
+        first, second = os.path.join(cls.folder, "first"), os.path.join(cls.folder, "second")
+        os.makedirs(first)
+        os.makedirs(second)
+        cls.shots, cls.log = play(first)
+        cls.again, _ = play(second)
+        cls.pictures = {name: read_png_rgb(path) for name, path in cls.shots.items()}
+
+    def test_a_replay_gives_the_same_pictures_twice(self):
+        for name, path in self.shots.items():
+            with open(path, "rb") as one, open(self.again[name], "rb") as other:
+                self.assertEqual(one.read(), other.read(), name)
+
+    def test_particles_trails_and_frames_draw(self):
+        normal = self.pictures["normal a"]
+        self.assertGreater(share(normal, lambda p: p[0] > 150 and p[2] < 120), 0.005, "orange sparks")
+        self.assertGreater(share(normal, lambda p: p[2] > 150 and p[0] < 150), 0.005, "the cyan ribbon and motes")
+        self.assertGreater(difference(self.pictures["normal a"], self.pictures["normal b"]), 0, "they move")
+
+    def test_each_image_effect_does_its_job(self):
+        normal = self.pictures["normal a"]
+        self.assertGreater(brightness(self.pictures["glow"]), brightness(normal) + 5, "the glow brightens")
+        corners = [row[:40] + row[-40:] for row in self.pictures["focus"][-80:]]
+        self.assertLess(max(sum(p) for row in corners for p in row), 40, "the focus darkens the far corners")
+        self.assertGreater(share(self.pictures["overlay"], lambda p: p[2] > p[0] + 60 and p[2] > 130), 0.2, "stripes")
+        self.assertLess(share(self.pictures["drained"], lambda p: max(p) - min(p) > 8), 0.001, "no colour left")
+        self.assertGreater(share(normal, lambda p: max(p) - min(p) > 8), 0.05, "colour without it")
+
+    def test_the_shake_moves_the_picture_and_slow_motion_slows_it(self):
+        moved = bright_rows(self.pictures["shaking"]) - bright_rows(self.pictures["before shake"])
+        self.assertGreater(abs(moved), 8, "the shake pushes the camera")
+        slow = difference(self.pictures["slow a"], self.pictures["slow b"])
+        normal = difference(self.pictures["normal a"], self.pictures["normal b"])
+        self.assertLess(slow, normal * 0.6, "ten slow frames change less than ten normal ones")
+
+    # Left of the panel's edge the orbit camera ignores the mouse; right of it the middle button with left Alt and
+    # Control held zooms in as the mouse goes up, and the wheel turned towards the user zooms out.
+    def test_the_mouse_zooms_the_orbit_camera_right_of_the_panel(self):
+        # While the colour is drained (frames 105 to 135), when every flipbook quad is out and no glow or focus
+        # changes which pixels are bright.
+        zoom = [(106, "mouse move 100 300"), (106, "mouse down middle"), (106, "key down lalt"),
+                (106, "key down lctrl"), (107, "mouse move 100 200"), (112, "mouse up middle"),
+                (112, "mouse move 200 300"), (113, "mouse down middle"), (114, "mouse move 200 220")]
+        folder = os.path.join(self.folder, "orbit")
+        os.makedirs(folder)
+        shots, _ = play(folder, [("still", 106), ("in the panel", 112), ("zoomed", 124)], zoom)
+        wheel_folder = os.path.join(self.folder, "wheel")
+        os.makedirs(wheel_folder)
+        turned, _ = play(wheel_folder, [("wheel", 121)], [(106, "mouse move 200 300"), (106, "wheel -4")])
+        still = bright_height(read_png_rgb(shots["still"]))
+        self.assertAlmostEqual(still, bright_height(read_png_rgb(shots["in the panel"])), delta=still * 0.1)
+        self.assertGreater(bright_height(read_png_rgb(shots["zoomed"])), still * 1.3)
+        self.assertLess(bright_height(read_png_rgb(turned["wheel"])), still * 0.85)
+
+    def test_the_frame_sheet_file_holds_the_flipbooks_cells(self):
+        with open(SHEET, "rb") as file:
+            data = file.read()
+        count = struct.unpack_from("<i", data, 12)[0]
+        self.assertEqual(1, count)
+        offset, = struct.unpack_from("<i", data, 16)
+        columns, frames = struct.unpack_from("<HH", data, 40)
+        self.assertEqual((4, 8), (columns, frames))
+        cells = [struct.unpack_from("<4H", data, 16 + offset + 8 * i) for i in range(frames)]
+        self.assertEqual([(64 * (i % 4), 64 * (i // 4), 64, 64) for i in range(8)], cells)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,260 @@
+using System.Collections.Generic;
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Effects
+{
+// How many nodes the emitter asks for, where it puts them and which way it sends them.
+public class EmitterTests
+{
+    static void AssertNear(Vector3 expected, Vector3 actual, string what)
+    {
+        Assert.Less((expected - actual).magnitude, 1e-4f, what + ": expected " + expected + " but was " + actual);
+    }
+
+    static List<int> Counts(NodeEmitter emitter, int ticks, float deltaTime)
+    {
+        var counts = new List<int>();
+        for (int i = 0; i < ticks; ++i)
+            counts.Add(emitter.EmitCount(deltaTime));
+        return counts;
+    }
+
+    [Test]
+    public void ARateLoopEmitsEvenlyDropsItsLastNodeAndWaitsItsDelayBeforeTheNext()
+    {
+        ParticleLayer layer = TestLayers.Build(30, l => {
+            l.nodesPerSecond = 10f;
+            l.loopSeconds = 1f;
+            l.loopCount = 2;
+            l.loopDelay = 0.5f;
+        });
+        List<int> counts = Counts(layer.emitter, 30, 0.1f);
+        var expected = new List<int>();
+        for (int tick = 1; tick <= 30; ++tick)
+            expected.Add((tick <= 9 || (tick >= 15 && tick <= 23)) ? 1 : 0);
+        CollectionAssert.AreEqual(expected, counts);
+        Assert.AreEqual(0f, layer.emitter.loopsLeft);
+
+        ParticleLayer never = TestLayers.Build(5, l => l.loopCount = 0);
+        Assert.AreEqual(0, Counts(never.emitter, 5, 0.5f).FindAll(n => n > 0).Count, "no loops, no nodes");
+        ParticleLayer forever = TestLayers.Build(1000, l => {
+            l.nodesPerSecond = 10f;
+            l.loopSeconds = 1f;
+            l.loopCount = -1;
+        });
+        int total = 0;
+        foreach (int n in Counts(forever.emitter, 100, 0.1f))
+            total += n;
+        Assert.AreEqual(90, total, "ten loops of nine");
+    }
+
+    [Test]
+    public void ARateAskingForMoreThanIsIdleGetsTheRestLaterInTheSameLoop()
+    {
+        ParticleLayer layer = TestLayers.Build(3, l => {
+            l.nodesPerSecond = 50f;
+            l.loopSeconds = 10f;
+        });
+        Assert.AreEqual(3, layer.emitter.EmitCount(0.1f), "five due, three idle");
+        layer.idleCount = 0;
+        Assert.AreEqual(0, layer.emitter.EmitCount(0.01f), "none idle");
+        layer.idleCount = 3;
+        Assert.AreEqual(3, layer.emitter.EmitCount(0.01f), "the owed two and the new one");
+    }
+
+    [Test]
+    public void ACurveEmitsItsCumulativeCountAndEndsAfterASecondFlat()
+    {
+        ParticleLayer layer = TestLayers.Build(20, l => {
+            l.emissionMode = NodeEmitter.kByCurve;
+            l.emissionCurve = AnimationCurve.Linear(0f, 0f, 1f, 10f);
+        });
+        int total = 0;
+        for (int i = 0; i < 40 && !layer.emitter.curveDone; ++i)
+            total += layer.emitter.EmitCount(0.1f);
+        Assert.AreEqual(10, total);
+        Assert.IsTrue(layer.emitter.curveDone);
+        layer.emitter.Rearm();
+        Assert.IsFalse(layer.emitter.curveDone);
+
+        ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
+        Play.CaptureLog();
+        Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
+        Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "said once");
+        StringAssert.Contains("has none", TestLayers.Complaints()[0]);
+    }
+
+    [Test]
+    public void DistanceModeEmitsOneNodeEachTimeTheAnchorHasMovedAStep()
+    {
+        var anchor = new GameObject("Mover").transform;
+        ParticleLayer layer = TestLayers.Build(10, l => {
+            l.emissionMode = NodeEmitter.kByDistance;
+            l.distanceStep = 1f;
+            l.anchor = anchor;
+        });
+        anchor.position = new Vector3(5f, 0f, 0f);
+        Assert.AreEqual(1, layer.emitter.EmitCount(0.1f), "five units, one node");
+        var counts = new List<int>();
+        for (int i = 1; i <= 6; ++i)
+        {
+            anchor.position = new Vector3(5f + 0.4f * i, 0f, 0f);
+            counts.Add(layer.emitter.EmitCount(0.1f));
+        }
+        CollectionAssert.AreEqual(new[] { 0, 0, 1, 0, 0, 1 }, counts);
+    }
+
+    [Test]
+    public void OrderedCirclesAndLinesPlaceNodesByTheirIndexAndNeverAtTheStart()
+    {
+        ParticleLayer circle = TestLayers.Build(4, l => {
+            l.emitterShape = NodeEmitter.kCircle;
+            l.orderedPlacement = true;
+            l.shapeRadius = 2f;
+        });
+        for (int i = 0; i < 4; ++i)
+        {
+            ParticleNode node = TestLayers.Node(circle, i);
+            circle.emitter.PlaceNode(node);
+            AssertNear(Quaternion.Euler(0f, 90f * (i + 1), 0f) * new Vector3(2f, 0f, 0f), node.localPosition,
+                       "circle node " + i);
+        }
+        ParticleLayer line = TestLayers.Build(4, l => {
+            l.emitterShape = NodeEmitter.kLine;
+            l.orderedPlacement = true;
+            l.lineFrom = 0f;
+            l.lineTo = 8f;
+            l.emitterOffset = new Vector3(1f, 0f, 0f);
+        });
+        for (int i = 0; i < 4; ++i)
+        {
+            ParticleNode node = TestLayers.Node(line, i);
+            line.emitter.PlaceNode(node);
+            AssertNear(new Vector3(1f, 0f, 2f * (i + 1)), node.localPosition, "line node " + i);
+        }
+    }
+
+    [Test]
+    public void RandomShapesStayOnTheirSurfaceOrInTheirBox()
+    {
+        var anchor = new GameObject("Anchor").transform;
+        anchor.position = new Vector3(10f, 0f, 0f);
+        ParticleLayer sphere = TestLayers.Build(1, l => {
+            l.emitterShape = NodeEmitter.kSphere;
+            l.shapeRadius = 3f;
+            l.anchor = anchor;
+        });
+        ParticleLayer box = TestLayers.Build(1, l => {
+            l.emitterShape = NodeEmitter.kBox;
+            l.boxExtent = new Vector3(2f, 4f, 6f);
+            l.emitterOffset = new Vector3(0f, 10f, 0f);
+            l.followAnchor = true;
+            l.anchor = anchor;
+        });
+        for (int i = 0; i < 50; ++i)
+        {
+            ParticleNode onSphere = TestLayers.Node(sphere, 0);
+            sphere.emitter.PlaceNode(onSphere);
+            Assert.AreEqual(3f, (onSphere.localPosition - anchor.position).magnitude, 1e-4f, "on the sphere");
+            ParticleNode inBox = TestLayers.Node(box, 0);
+            box.emitter.PlaceNode(inBox);
+            Vector3 p = inBox.localPosition;
+            Assert.IsTrue(Mathf.Abs(p.x) <= 1f && Mathf.Abs(p.y - 10f) <= 2f && Mathf.Abs(p.z) <= 3f,
+                          "in the box, relative to the anchor it follows: " + p);
+        }
+    }
+
+    [Test]
+    public void AMeshShapeNeverUsesItsLastElementAndAMeshOfOneVertexGivesThatVertex()
+    {
+        var points = new Mesh();
+        points.vertices = new[] { new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f), new Vector3(3f, 0f, 0f) };
+        points.triangles = new[] { 0, 1, 2, 2, 1, 0 };
+        ParticleLayer layer = TestLayers.Build(4, l => {
+            l.emitterShape = NodeEmitter.kMesh;
+            l.shapeMesh = points;
+            l.orderedPlacement = true;
+        });
+        var xs = new List<float>();
+        for (int i = 0; i < 4; ++i)
+        {
+            ParticleNode node = TestLayers.Node(layer, i);
+            layer.emitter.PlaceNode(node);
+            xs.Add(node.localPosition.x);
+        }
+        CollectionAssert.AreEqual(new[] { 1f, 2f, 1f, 2f }, xs, "index mod (3 - 1)");
+        layer.meshPlacement = 1;
+        ParticleNode centre = TestLayers.Node(layer, 0);
+        layer.emitter.PlaceNode(centre);
+        AssertNear(new Vector3(2f, 0f, 0f), centre.localPosition, "the first triangle's centre");
+
+        var single = new Mesh();
+        single.vertices = new[] { new Vector3(0f, 7f, 0f) };
+        foreach (bool ordered in new[] { true, false })
+        {
+            layer.shapeMesh = single;
+            layer.meshPlacement = 0;
+            layer.orderedPlacement = ordered;
+            ParticleNode node = TestLayers.Node(layer, 3);
+            layer.emitter.PlaceNode(node);
+            AssertNear(new Vector3(0f, 7f, 0f), node.localPosition, "one vertex, ordered " + ordered);
+        }
+        Play.CaptureLog();
+        layer.shapeMesh = null;
+        ParticleNode stays = TestLayers.Node(layer, 3);
+        layer.emitter.PlaceNode(stays);
+        layer.emitter.PlaceNode(stays);
+        AssertNear(new Vector3(0f, 7f, 0f), stays.localPosition, "no mesh: the node stays");
+        Assert.AreEqual(1, TestLayers.Complaints().Length);
+    }
+
+    [Test]
+    public void DirectionsFollowTheirMode()
+    {
+        var centre = new GameObject("Centre").transform;
+        centre.position = new Vector3(0f, 0f, 0f);
+        ParticleLayer layer = TestLayers.Build(1, l => {
+            l.direction = new Vector3(0f, 1f, 0f);
+            l.directionCentre = centre;
+        });
+        ParticleNode node = TestLayers.Node(layer, 0);
+        node.PlaceAt(new Vector3(3f, 4f, 0f));
+        layer.directionType = NodeEmitter.kFixedDirection;
+        Assert.AreEqual(new Vector3(0f, 1f, 0f), layer.emitter.PickDirection(node));
+        layer.directionType = NodeEmitter.kAwayFromCentre;
+        AssertNear(new Vector3(3f, 4f, 0f), layer.emitter.PickDirection(node), "away from the centre");
+        layer.directionType = NodeEmitter.kAwayFromAxis;
+        AssertNear(new Vector3(3f, 0f, 0f), layer.emitter.PickDirection(node), "away from the axis along y");
+        layer.directionType = NodeEmitter.kConeSpread;
+        layer.spreadAngle = 30;
+        for (int i = 0; i < 20; ++i)
+        {
+            Vector3 spread = layer.emitter.PickDirection(node);
+            Assert.AreEqual(30f, Vector3.Angle(layer.direction, spread), 0.01f, "on the cone's surface");
+        }
+        layer.directionType = 9;
+        Assert.AreEqual(Vector3.zero, layer.emitter.PickDirection(node));
+        layer.directionCentre = null;
+        layer.directionType = NodeEmitter.kAwayFromCentre;
+        Assert.AreEqual(Vector3.zero, layer.emitter.PickDirection(node), "no centre: nowhere");
+
+        ParticleLayer ring = TestLayers.Build(4, l => {
+            l.emitterShape = NodeEmitter.kCircle;
+            l.orderedPlacement = true;
+            l.shapeRadius = 1f;
+            l.directionType = NodeEmitter.kConeSpread;
+            l.spreadAngle = 30;
+        });
+        ParticleNode onRing = TestLayers.Node(ring, 0);
+        ring.emitter.PlaceNode(onRing);
+        Vector3 lean = ring.emitter.PickDirection(onRing);
+        // Turned by 90 - 30 degrees from the outward radius towards the axis: 30 degrees from the axis.
+        Assert.AreEqual(30f, Vector3.Angle(lean, Vector3.up), 0.01f, "leaned towards the axis");
+        Assert.AreEqual(60f, Vector3.Angle(lean, onRing.localPosition), 0.01f, "and away from the radius");
+    }
+}
+}

@@ -1,0 +1,137 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using Glimmer;
+
+namespace Game.Tests.Effects
+{
+// Each full-screen effect drawing over the camera's picture: a white square in the middle of a red background.
+public class ImageEffectTests
+{
+    static readonly Color kRed = new Color(1f, 0f, 0f, 1f);
+
+    PictureStage stage;
+
+    [SetUp]
+    public void OpenStage()
+    {
+        stage = PictureStage.Open(kRed);
+        stage.AddSquare("Square", Vector3.zero, 1f, Color.white);
+    }
+
+    [TearDown]
+    public void CloseStage()
+    {
+        stage.Close();
+    }
+
+    T Attach<T>() where T : ImageEffectComponent
+    {
+        return stage.camera.gameObject.AddComponent<T>();
+    }
+
+    static void AssertNear(Color32 expected, Color32 actual, int tolerance, string where)
+    {
+        bool near = System.Math.Abs(expected.r - actual.r) <= tolerance &&
+                    System.Math.Abs(expected.g - actual.g) <= tolerance &&
+                    System.Math.Abs(expected.b - actual.b) <= tolerance;
+        Assert.IsTrue(near, where + ": expected about " + expected + " but was " + actual);
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheAmountDrainsTheColour()
+    {
+        AmountImageEffect effect = Attach<AmountImageEffect>();
+        effect.Init(Shader.Find("Effects/Amount"));
+        Assert.IsTrue(effect.CheckSupport());
+        effect.amount = 1f;
+        yield return new WaitForEndOfFrame();
+        stage.Save("amount");
+        AssertNear(new Color32(76, 76, 76, 255), stage.Pixel(4, 4), 2, "red turned grey");
+        AssertNear(new Color32(255, 255, 255, 255), stage.Pixel(32, 32), 2, "white stays white");
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator FocusDarkensAwayFromItsCentre()
+    {
+        PointFocusImageEffect effect = Attach<PointFocusImageEffect>();
+        effect.Init(Shader.Find("Effects/Point Focus"));
+        effect.strength = 2f;
+        effect.centre = new Vector3(16f, 16f, 0f);
+        yield return new WaitForEndOfFrame();
+        stage.Save("focus");
+        Color32 near = stage.Pixel(12, 12);
+        Color32 far = stage.Pixel(60, 60);
+        Assert.Greater(near.r, 200, "red near the centre");
+        Assert.Less(far.r, near.r - 60, "darker far from it");
+        Assert.AreEqual(new Vector4(0.25f, 0.5f, 0f, 0f), PointFocusImageEffect.ScreenShare(new Vector3(16f, 32f, 0f),
+                                                                                            64f, 64f));
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheOverlayAddsItsTexture()
+    {
+        TexturedImageEffect effect = Attach<TexturedImageEffect>();
+        effect.Init(Shader.Find("Effects/Overlay"));
+        effect.texture = PictureStage.Plain(new Color(0f, 0f, 1f, 1f));
+        effect.speed = 3f;
+        effect.strength = 2.5f;
+        yield return new WaitForEndOfFrame();
+        stage.Save("overlay");
+        AssertNear(new Color32(255, 0, 128, 255), stage.Pixel(4, 4), 2, "half the blue added to the red");
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheGlowSpreadsBrightnessAroundTheSquare()
+    {
+        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
+        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
+        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
+        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        settings.glowColorFrom = Color.white;
+        settings.glowIntensity = 1f;
+        BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
+        effect.Init(settings);
+        Assert.IsTrue(effect.CheckSupport());
+        yield return new WaitForEndOfFrame();
+        stage.Save("glow");
+        Color32 beside = stage.Pixel(32, 20);
+        Assert.AreEqual(255, beside.r);
+        Assert.Greater(beside.g, 30, "white light spilt onto the red next to the square");
+        Color32 corner = stage.Pixel(1, 1);
+        Assert.Less(corner.g, beside.g, "less of it far away");
+    }
+
+    [Test]
+    public void GlowSettingsAreClampedTemporariesAreAQuarterAndTapsSpreadOut()
+    {
+        BloomGlowImageEffect effect = new GameObject("Glow").AddComponent<BloomGlowImageEffect>();
+        effect.intensity = 12f;
+        effect.iterations = 40;
+        effect.spread = 0.2f;
+        effect.ClampSettings();
+        Assert.AreEqual(new[] { 10f, 30f, 0.5f }, new[] { effect.intensity, effect.iterations, effect.spread });
+        Assert.AreEqual(new[] { 256, 192, 1, 1 }, new[] { BloomGlowImageEffect.ReducedSide(1024),
+                        BloomGlowImageEffect.ReducedSide(768), BloomGlowImageEffect.ReducedSide(3),
+                        BloomGlowImageEffect.ReducedSide(0) });
+        Assert.AreEqual(new[] { 0.5f, 1.2f, 1.9f }, new[] { BloomGlowImageEffect.TapOffset(0, 0.7f),
+                        BloomGlowImageEffect.TapOffset(1, 0.7f), BloomGlowImageEffect.TapOffset(2, 0.7f) });
+    }
+
+    // Without a material the picture passes unchanged; a missing shader is not supported.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator WithoutAShaderThePictureIsCopied()
+    {
+        AmountImageEffect effect = Attach<AmountImageEffect>();
+        effect.Init(null);
+        Assert.IsFalse(effect.CheckSupport());
+        BloomGlowImageEffect glow = Attach<BloomGlowImageEffect>();
+        glow.Init(new GameObject("Bare").AddComponent<TimedActionComponent>());
+        Assert.IsFalse(glow.CheckSupport());
+        yield return new WaitForEndOfFrame();
+        AssertNear(new Color32(255, 0, 0, 255), stage.Pixel(4, 4), 0, "red");
+        AssertNear(new Color32(255, 255, 255, 255), stage.Pixel(32, 32), 0, "white");
+    }
+}
+}

@@ -1,0 +1,127 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using Glimmer;
+
+namespace Game.Tests.Effects
+{
+// Groups of effects, the depth-sphere driver and the demo behaviours that need no mouse.
+public class KitTests
+{
+    static EffectComponent Member(Transform group, string name)
+    {
+        EffectComponent effect;
+        ParticleLayer layer = EffectStage.NewLayer(name, EffectStage.NewMaterial(name), out effect);
+        layer.maxNodes = 1;
+        effect.transform.parent = group;
+        return effect;
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AGroupFindsItsMembersOnceAndSwitchesOffAfterTheLast()
+    {
+        var holder = new GameObject("Group");
+        EffectComponent first = Member(holder.transform, "First");
+        EffectComponent second = Member(holder.transform, "Second");
+        new GameObject("Plain").transform.parent = holder.transform;
+        EffectGroup group = holder.AddComponent<EffectGroup>();
+        group.Initialize();
+        CollectionAssert.AreEqual(new[] { first, second }, group.effects);
+        Member(holder.transform, "Late");
+        group.Initialize();
+        Assert.AreEqual(2, group.effects.Count, "the first list is kept");
+
+        first.gameObject.SetActive(false);
+        yield return null;
+        Assert.IsTrue(holder.activeSelf, "one member still runs");
+        second.gameObject.SetActive(false);
+        yield return null;
+        Assert.IsFalse(holder.activeSelf, "off in the frame after the last member finished");
+
+        group.ActivateAll();
+        Assert.IsTrue(holder.activeSelf);
+        Assert.IsTrue(first.gameObject.activeSelf && second.gameObject.activeSelf);
+        group.DeactivateAll();
+        Assert.IsFalse(first.gameObject.activeSelf || second.gameObject.activeSelf);
+        Assert.IsTrue(holder.activeSelf, "deactivating leaves the group's own object alone");
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheDepthSphereTellsItsMaterialItsSphereAndAsksForDepth()
+    {
+        var eye = new GameObject("Eye", typeof(Camera));
+        eye.tag = "MainCamera";
+        var sphere = new GameObject("Sphere", typeof(MeshFilter), typeof(MeshRenderer));
+        sphere.transform.position = new Vector3(1f, 2f, 3f);
+        sphere.transform.localScale = new Vector3(1f, 2f, 3f);
+        DepthSphereDriver driver = sphere.AddComponent<DepthSphereDriver>();
+        driver.material = new Material(Shader.Find("Effects/Depth Sphere"));
+        driver.color = new Color(0f, 0.5f, 1f, 1f);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(DepthTextureMode.Depth, eye.camera.depthTextureMode);
+        Assert.AreEqual(1f, driver.radius);
+        Material drawn = sphere.renderer.material;
+        Assert.AreEqual(new Color(0f, 0.5f, 1f, 1f), drawn.GetColor(DepthSphereDriver.kColorProperty));
+        Assert.AreSame(drawn, sphere.renderer.material, "handed over once, not copied every frame");
+        Assert.AreEqual(1f, DepthSphereDriver.RadiusOf(new Vector3(2f, 2f, 2f)));
+
+        Play.CaptureLog();
+        new GameObject("Bare").AddComponent<DepthSphereDriver>();
+        yield return null;
+        yield return null;
+        Assert.AreEqual(1, Play.LoggedMessages().Length, "a driver without a renderer says so once");
+    }
+
+    [Test]
+    public void TheOrbitCamerasAnglesWrapOnceAndStayInTheirLimits()
+    {
+        Assert.AreEqual(-10f, DemoOrbitCamera.ClampAngle(-370f, -80f, 80f));
+        Assert.AreEqual(80f, DemoOrbitCamera.ClampAngle(95f, -80f, 80f));
+        Assert.AreEqual(-80f, DemoOrbitCamera.ClampAngle(-300f, -80f, 80f));
+        Assert.AreEqual(10f, DemoOrbitCamera.ClampAngle(370f, -80f, 80f));
+    }
+
+    // A second of frames turns a spinner with both switches on by +20 degrees about x and -20 about y.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator ASpinnerTurnsAtItsSpeed()
+    {
+        DemoSpinner spinner = new GameObject("Spinner").AddComponent<DemoSpinner>();
+        spinner.spinY = true;
+        yield return null;
+        float start = Play.time;
+        float x = spinner.angleX;
+        float y = spinner.angleY;
+        while (Play.time - start < 1f - 1e-4f)
+            yield return null;
+        Assert.AreEqual(x + 20f * (Play.time - start), spinner.angleX, 1e-3f);
+        Assert.AreEqual(y - 20f * (Play.time - start), spinner.angleY, 1e-3f);
+    }
+
+    // After its interval the launcher ends its effect (and itself) and asks the pool for its event effect once.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ALauncherFliesBackwardsAndEndsAfterItsInterval()
+    {
+        var poolObject = new GameObject("Pool");
+        EffectComponent burst = Member(poolObject.transform, "Burst");
+        burst.gameObject.SetActive(false);
+        EffectPool pool = poolObject.AddComponent<EffectPool>();
+
+        EffectComponent flying;
+        ParticleLayer layer = EffectStage.NewLayer("Flying", EffectStage.NewMaterial("Flying"), out flying);
+        layer.maxNodes = 1;
+        DemoLauncher launcher = flying.gameObject.AddComponent<DemoLauncher>();
+        launcher.pool = pool;
+        launcher.eventName = "Burst";
+        yield return null;
+        Assert.AreSame(flying, launcher.effect);
+        Assert.Less(flying.transform.position.z, 0f, "backwards along its forward axis");
+        while (flying.gameObject.activeSelf)
+            yield return null;
+        Assert.AreEqual(0f, launcher.timer);
+        Assert.IsTrue(burst.gameObject.activeSelf, "the event effect started");
+        Assert.AreEqual(1, pool.effects["Burst"].Count, "once");
+    }
+}
+}

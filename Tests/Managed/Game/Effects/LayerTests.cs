@@ -1,0 +1,247 @@
+using System.Collections.Generic;
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Effects
+{
+// A layer's nodes, its set-up of modifiers and render objects, and the operations that reach all its nodes.
+public class LayerTests
+{
+    static List<ModifierKind> Kinds(ParticleNode node)
+    {
+        return node.Modifiers.ConvertAll(m => m.kind);
+    }
+
+    [Test]
+    public void ALayerStartsNoMoreNodesThanAreIdleLowestIndicesFirst()
+    {
+        ParticleLayer single = TestLayers.Build(1, l => l.nodesPerSecond = 50f);
+        single.UpdateLayer(0.1f);
+        Assert.AreEqual(1, TestLayers.ActiveCount(single), "five asked, one built");
+
+        ParticleLayer layer = TestLayers.Build(4, l => l.nodesPerSecond = 10f);
+        layer.UpdateLayer(0.1f);
+        layer.UpdateLayer(0.1f);
+        Assert.IsNotNull(layer.activeNodes[0]);
+        Assert.IsNotNull(layer.activeNodes[1]);
+        layer.activeNodes[0].Retire();
+        layer.UpdateLayer(0.1f);
+        Assert.IsNotNull(layer.activeNodes[0], "the freed lowest index goes first");
+        Assert.IsNull(layer.activeNodes[2]);
+        Assert.AreEqual(2, layer.idleCount);
+
+        layer.UpdateLayer(0.1f);
+        layer.UpdateLayer(0.1f);
+        Assert.AreEqual(0, layer.idleCount);
+        Assert.IsNull(layer.EmitOneAt(Vector3.zero), "none idle");
+        Assert.AreEqual(0, layer.idleCount);
+
+        layer.ResetLayer();
+        Assert.AreEqual(4, layer.idleCount);
+        ParticleNode placed = layer.EmitOneAt(new Vector3(1f, 2f, 3f));
+        Assert.AreSame(TestLayers.Node(layer, 0), placed);
+        Assert.AreEqual(new Vector3(1f, 2f, 3f), placed.localPosition);
+    }
+
+    [Test]
+    public void StoppingRetiresEndlessNodesAtOnceAndLetsMortalOnesRunOut()
+    {
+        ParticleLayer endless = TestLayers.Build(3, l => l.nodesPerSecond = 100f);
+        endless.UpdateLayer(0.1f);
+        Assert.AreEqual(0, endless.idleCount);
+        endless.StopEmitting();
+        Assert.AreEqual(3, endless.idleCount);
+        endless.UpdateLayer(1f);
+        Assert.AreEqual(3, endless.idleCount, "nothing more comes");
+        Assert.IsTrue(endless.IsFinished(0f));
+
+        ParticleLayer mortal = TestLayers.Build(3, l => {
+            l.nodesPerSecond = 100f;
+            l.endlessLife = false;
+            l.lifeLow = l.lifeHigh = 0.5f;
+        });
+        mortal.UpdateLayer(0.1f);
+        mortal.StopEmitting();
+        Assert.AreEqual(0, mortal.idleCount, "they keep their lives");
+        Assert.IsFalse(mortal.IsFinished(0f));
+        for (int i = 0; i < 6; ++i)
+            mortal.UpdateLayer(0.1f);
+        Assert.AreEqual(3, mortal.idleCount);
+        Assert.IsTrue(mortal.IsFinished(0f));
+
+        ParticleLayer byDistance = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByDistance);
+        Assert.IsFalse(byDistance.IsFinished(0f), "a distance layer never finishes");
+    }
+
+    [Test]
+    public void ScalesAnchorsAndPullTargetsReachIdleNodesToo()
+    {
+        var anchor = new GameObject("Anchor").transform;
+        var target = new GameObject("Target").transform;
+        ParticleLayer layer = TestLayers.Build(3, l => {
+            l.pullEnabled = true;
+            l.pullMode = (int)PullMode.TowardTarget;
+            l.pullTarget = anchor;
+            l.nodesPerSecond = 10f;
+        });
+        layer.UpdateLayer(0.1f);
+        layer.SetNodeScale(2f, 3f);
+        layer.SetAnchor(anchor);
+        layer.SetPullTarget(target);
+        for (int i = 0; i < 3; ++i)
+        {
+            ParticleNode node = TestLayers.Node(layer, i);
+            Assert.AreEqual(new Vector2(2f, 3f), node.scale);
+            Assert.AreSame(anchor, node.anchor);
+            Assert.AreSame(target, ((PullModifier)node.Modifiers[0]).target, "node " + i);
+        }
+        Assert.AreSame(anchor, layer.anchor);
+        Play.CaptureLog();
+        layer.pullMode = (int)PullMode.AlongDirection;
+        layer.SetPullTarget(anchor);
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "no target to set along a direction");
+        Assert.AreSame(target, ((PullModifier)TestLayers.Node(layer, 0).Modifiers[0]).target);
+        layer.SetCollisionTarget(target);
+        Assert.AreEqual(2, TestLayers.Complaints().Length, "no collision, no target");
+        Assert.IsNull(layer.collisionTarget);
+    }
+
+    [Test]
+    public void AMissingPullTargetIsTheLayerItselfFromTheFirstNodeOn()
+    {
+        Play.CaptureLog();
+        ParticleLayer layer = TestLayers.Build(2, l => {
+            l.pullEnabled = true;
+            l.pullMode = (int)PullMode.TowardTarget;
+        });
+        Assert.AreSame(layer.transform, layer.pullTarget);
+        for (int i = 0; i < 2; ++i)
+            Assert.AreSame(layer.transform, ((PullModifier)TestLayers.Node(layer, i).Modifiers[0]).target);
+        Assert.AreEqual(1, TestLayers.Complaints().Length, string.Join("\n", TestLayers.Complaints()));
+    }
+
+    [Test]
+    public void TheModifierListFollowsTheSettingsInItsFixedOrder()
+    {
+        AnimationCurve curve = AnimationCurve.Linear(0f, 1f, 1f, 2f);
+        ParticleLayer layer = TestLayers.Build(2, l => {
+            l.dampEnabled = true;
+            l.jitterEnabled = true;
+            l.fieldEnabled = true;
+            l.wakeEnabled = true;
+            l.pullEnabled = true;
+            l.scrollEnabled = true;
+            l.scrollRandom = true;
+            l.scrollSpeedX = 0f;
+            l.scrollSpeedXHigh = 100f;
+            l.swirlEnabled = true;
+            l.thrustEnabled = true;
+            l.tintEnabled = true;
+            l.tintMode = 2;
+            l.sizeEnabled = true;
+            l.sizeMode = 2;
+            l.sizeCurveX = curve;
+            l.sizeCurveShared = true;
+            l.spinEnabled = true;
+            l.spinMode = 1;
+        });
+        CollectionAssert.AreEqual(new[] {
+            ModifierKind.Spin, ModifierKind.Size, ModifierKind.Tint, ModifierKind.Thrust, ModifierKind.Swirl,
+            ModifierKind.TexScroll, ModifierKind.Pull, ModifierKind.Wake, ModifierKind.FieldForce,
+            ModifierKind.Jitter, ModifierKind.Damp
+        }, Kinds(TestLayers.Node(layer, 0)));
+        Assert.AreSame(curve, layer.sizeCurveY, "the shared curve is written into the setting");
+        Assert.AreEqual(5, ((TintModifier)TestLayers.Node(layer, 0).Modifiers[2]).keys.Length);
+        Assert.AreNotSame(((TintModifier)TestLayers.Node(layer, 0).Modifiers[2]).keys,
+                          ((TintModifier)TestLayers.Node(layer, 1).Modifiers[2]).keys, "keys of its own");
+        Assert.AreNotEqual(((TexScrollModifier)TestLayers.Node(layer, 0).Modifiers[5]).speedX,
+                           ((TexScrollModifier)TestLayers.Node(layer, 1).Modifiers[5]).speedX,
+                           "random speeds drawn per node");
+
+        ParticleLayer sparse = TestLayers.Build(1, l => {
+            l.spinEnabled = true;
+            l.tintEnabled = true;
+            l.tintMode = 1;
+        });
+        CollectionAssert.AreEqual(new[] { ModifierKind.Tint }, Kinds(TestLayers.Node(sparse, 0)), "spin mode 0 adds none");
+        Assert.AreEqual(2, ((TintModifier)TestLayers.Node(sparse, 0).Modifiers[0]).keys.Length);
+        Assert.AreEqual(sparse.uvOrigin, sparse.nodeUvOrigin, "no frames: the layer's own rectangle");
+    }
+
+    [Test]
+    public void DegenerateCountsAreLoggedOnceAndTheSmallestValidValueUsed()
+    {
+        Play.CaptureLog();
+        ParticleLayer none = TestLayers.Build(-3, null);
+        Assert.AreEqual(0, none.maxNodes);
+        none.UpdateLayer(0.5f);
+        ParticleLayer cones = TestLayers.Build(3, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.coneSides = 0;
+        });
+        Assert.AreEqual(1, TestLayers.Node(cones, 2).cone.sides);
+        Assert.AreEqual(4, TestLayers.Node(cones, 2).cone.block.vertexSpan);
+        ParticleLayer meshless = TestLayers.Build(3, l => l.copyMesh = null);
+        meshless.nodesPerSecond = 100f;
+        meshless.UpdateLayer(0.1f);
+        meshless.UpdateLayer(0.1f);
+        Assert.AreEqual(3, TestLayers.Complaints().Length, string.Join("\n", TestLayers.Complaints()));
+    }
+
+    [Test]
+    public void AGivenCameraLastsOnlyUntilTheLayerSearchesForItsOwn()
+    {
+        ParticleLayer layer = TestLayers.Build(2, l => l.renderKind = ParticleLayer.kBillboardQuad);
+        EffectComponent effect = layer.owner;
+        var eye = new GameObject("Eye").AddComponent<Camera>();
+        effect.SetCamera(eye);
+        Assert.AreSame(eye, TestLayers.Node(layer, 1).billboard.viewer, "idle nodes too");
+        Assert.IsNull(layer.layerCamera, "the layer's own is not set");
+        eye.gameObject.SetActive(false);
+        layer.UpdateLayer(0.1f);
+        Assert.IsNull(TestLayers.Node(layer, 1).billboard.viewer, "no camera found: the search hands out none");
+        eye.gameObject.SetActive(true);
+        layer.UpdateLayer(0.1f);
+        Assert.AreSame(eye, layer.layerCamera);
+        Assert.AreSame(eye, TestLayers.Node(layer, 1).billboard.viewer);
+    }
+
+    [Test]
+    public void TheEffectPassesSettingsToItsLayersOrToTheLayersOfOneName()
+    {
+        EffectComponent effect;
+        ParticleLayer first = EffectStage.NewLayer("Pair", TestLayers.PlainMaterial("Plain"), out effect);
+        first.renderKind = ParticleLayer.kConeFan;
+        first.collisionEnabled = true;
+        first.pullEnabled = true;
+        first.pullMode = (int)PullMode.TowardTarget;
+        var other = new GameObject("Other");
+        other.transform.parent = effect.transform;
+        ParticleLayer second = other.AddComponent<ParticleLayer>();
+        second.material = first.material;
+        second.renderKind = ParticleLayer.kConeFan;
+        effect.Initialize();
+        var target = new GameObject("Target").transform;
+
+        effect.SetDirection(new Vector3(1f, 0f, 0f));
+        effect.SetEmitterOffset(new Vector3(0f, 2f, 0f));
+        Assert.AreEqual(new Vector3(1f, 0f, 0f), second.direction);
+        Assert.AreEqual(new Vector3(0f, 2f, 0f), first.emitterOffset);
+        effect.SetNodeScaleOf(3f, 4f, "Other");
+        Assert.AreEqual(new Vector2(3f, 4f), TestLayers.Node(second, 0).scale);
+        Assert.AreEqual(new Vector2(1f, 1f), TestLayers.Node(first, 0).scale);
+        effect.SetCollisionTargetOf(target, "Other");
+        Assert.IsNull(first.collisionTarget, "another name");
+        effect.SetCollisionTarget(target);
+        Assert.AreSame(target, first.collisionTarget);
+        Assert.IsNull(second.collisionTarget, "only layers that collide");
+        effect.SetPullTargetOf(target, first.name);
+        Assert.AreSame(target, ((PullModifier)TestLayers.Node(first, 0).Modifiers[0]).target);
+        effect.SetAnchor(target);
+        Assert.AreSame(target, second.anchor);
+        Assert.AreSame(target, TestLayers.Node(first, 0).anchor);
+    }
+}
+}

@@ -1,0 +1,275 @@
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Effects
+{
+// The appearance and motion modifiers, each on a node of its own, ticked by hand.
+public class ModifierTests
+{
+    static void AssertNear(Vector3 expected, Vector3 actual, string what)
+    {
+        Assert.Less((expected - actual).magnitude, 1e-3f, what + ": expected " + expected + " but was " + actual);
+    }
+
+    static void AssertNear(Color expected, Color actual, string what)
+    {
+        Assert.Less(Mathf.Abs(expected.r - actual.r) + Mathf.Abs(expected.g - actual.g) +
+                    Mathf.Abs(expected.b - actual.b) + Mathf.Abs(expected.a - actual.a), 1e-4f,
+                    what + ": expected " + expected + " but was " + actual);
+    }
+
+    static ParticleNode NewNode()
+    {
+        return TestLayers.Node(TestLayers.Build(1, null), 0);
+    }
+
+    static Transform At(float x, float y, float z)
+    {
+        var t = new GameObject("Point").transform;
+        t.position = new Vector3(x, y, z);
+        return t;
+    }
+
+    [Test]
+    public void SpinTurnsByCurveInWholeDegreesOrBySpeed()
+    {
+        ParticleNode node = NewNode();
+        node.age = 1f;
+        new SpinModifier(AnimationCurve.Linear(0f, 0f, 1f, 10.7f), node).Update(0.1f);
+        Assert.AreEqual(10f, node.spin);
+        new SpinModifier(AnimationCurve.Linear(0f, 0f, 1f, -45.9f), node).Update(0.1f);
+        Assert.AreEqual(-45f, node.spin);
+        node.spin = 0f;
+        var bySpeed = new SpinModifier(90f, node);
+        var spins = new float[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            bySpeed.Update(0.5f);
+            spins[i] = node.spin;
+        }
+        CollectionAssert.AreEqual(new[] { 45f, 90f, 135f }, spins);
+        new SpinModifier(new AnimationCurve(), node).Update(0.5f);
+        Assert.AreEqual(135f, node.spin, "a curve without keys is no curve");
+    }
+
+    [Test]
+    public void SizeFollowsItsCurvesOrItsSpeedsWithoutCrossingZero()
+    {
+        ParticleNode node = NewNode();
+        node.age = 0.5f;
+        new SizeModifier(AnimationCurve.Linear(0f, 0f, 1f, 4f), null, node).Update(0.1f);
+        Assert.AreEqual(new Vector2(2f, 1f), node.scale, "no y curve leaves y");
+        node.scale = new Vector2(1f, 0f);
+        var shrink = new SizeModifier(-2f, 3f, node);
+        shrink.Update(0.4f);
+        Assert.AreEqual(0.2f, node.scale.x, 1e-6f);
+        Assert.AreEqual(0f, node.scale.y, "an axis at 0 stays 0");
+        shrink.Update(0.4f);
+        Assert.AreEqual(0.2f, node.scale.x, 1e-6f, "the candidate -0.6 changes sign");
+    }
+
+    [Test]
+    public void TintBlendsItsKeysOnceRepeatedOrBackAndForth()
+    {
+        ParticleNode node = NewNode();
+        var once = new TintModifier(new[] { Color.red, Color.blue }, 2f, 0, node);
+        once.Update(1f);
+        AssertNear(new Color(0.5f, 0f, 0.5f, 1f), node.color, "halfway");
+        once.Update(0.9f);
+        AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "at 1.9");
+        once.Update(0.6f);
+        AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "past the end it keeps the last mix");
+
+        var five = new TintModifier(new[] { Color.red, Color.green, Color.blue, Color.white, Color.black }, 2f, 1, node);
+        five.Update(2f);
+        AssertNear(Color.black, node.color, "elapsed equal to the period is the last key");
+
+        Color[] keys = { Color.red, Color.green, Color.blue };
+        var pingPong = new TintModifier(keys, 1f, 2, node);
+        pingPong.Update(1.5f);
+        CollectionAssert.AreEqual(new[] { Color.blue, Color.green, Color.red }, pingPong.keys, "reversed");
+        pingPong.Update(0.25f);
+        AssertNear(Color.Lerp(Color.green, Color.red, 0.5f), node.color, "running back, at 0.75 of the pass");
+        pingPong.Reset();
+        CollectionAssert.AreEqual(new[] { Color.red, Color.green, Color.blue }, pingPong.keys, "in the order given");
+
+        node.color = Color.white;
+        node.lifetime = 0f;
+        var fromLife = new TintModifier(new[] { Color.red, Color.blue }, -1f, 0, node);
+        fromLife.Update(0.5f);
+        Assert.AreEqual(Color.white, node.color, "an endless life never tints");
+        node.lifetime = 1f;
+        fromLife.Update(0f);
+        AssertNear(new Color(0.5f, 0f, 0.5f, 1f), node.color, "the period follows the life");
+    }
+
+    [Test]
+    public void TexScrollAddsARandomStartOnceAfterAReset()
+    {
+        ParticleNode node = NewNode();
+        node.layer.randomUvStart = true;
+        var scroll = new TexScrollModifier(1f, 2f, node);
+        scroll.Update(0.5f);
+        Vector2 start = node.uvOrigin - new Vector2(0.5f, 1f);
+        Assert.IsTrue(Mathf.Abs(start.x) <= 1f && Mathf.Abs(start.y) <= 1f, "a start in [-1, 1]: " + start);
+        Vector2 before = node.uvOrigin;
+        scroll.Update(0.5f);
+        Assert.AreEqual(before + new Vector2(0.5f, 1f), node.uvOrigin, "then only the speed");
+    }
+
+    [Test]
+    public void ThrustSpeedsUpAlongTheMotionAndABrakeStopsRatherThanReverses()
+    {
+        ParticleNode node = NewNode();
+        node.velocity = new Vector3(1f, 0f, 0f);
+        new ThrustModifier(-100f, 0, null, node).Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity);
+        node.velocity = new Vector3(0f, 1f, 0f);
+        var curve = new ThrustModifier(0f, 1, AnimationCurve.Linear(0f, 2f, 1f, 2f), node);
+        curve.Update(0.5f);
+        curve.Update(0.01f);
+        AssertNear(new Vector3(0f, 5f, 0f), node.velocity, "2 an update, whatever the tick");
+    }
+
+    [Test]
+    public void SwirlTurnsAroundTheAxisWeakerWithDistanceAndLeavesTheAxisAlone()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        node.layer.swirlAffectsVelocity = true;
+        node.layer.swirlAttenuation = 1f;
+        var swirl = new SwirlModifier(centre, 0, 10f, null, Vector3.up, false, node);
+        node.localPosition = new Vector3(2f, 0f, 0f);
+        swirl.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -0.5f), node.velocity, "10 x 0.1 / 2 along up x d");
+        node.velocity = Vector3.zero;
+        node.layer.swirlAttenuation = 0.00005f;
+        swirl.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "no attenuation below 1e-4");
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(0f, 5f, 0f);
+        swirl.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "on the axis");
+        node.localPosition = new Vector3(0.0005f, 0f, 0f);
+        swirl.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "at the centre");
+        new SwirlModifier(null, 0, 10f, null, Vector3.up, false, node).Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "no centre, no swirl");
+    }
+
+    [Test]
+    public void PullGrowsWithDistanceOnTheVelocityAndFollowsTheAnchorsTurn()
+    {
+        ParticleNode node = NewNode();
+        Transform target = At(10f, 0f, 0f);
+        new PullModifier(target, 1, 0, true, Vector3.up, 1f, null, node).Update(0.1f);
+        AssertNear(new Vector3(1f, 0f, 0f), node.velocity, "10 x 1 x 0.1");
+        node.velocity = Vector3.zero;
+        new PullModifier(target, 1, 0, false, Vector3.up, 1f, null, node).Update(0.1f);
+        AssertNear(new Vector3(0.1f, 0f, 0f), node.localPosition, "0.1 towards it");
+        node.layer.anchor.rotation = Quaternion.Euler(0f, 0f, -90f);
+        var along = new PullModifier(null, 0, 0, true, Vector3.up, 1f, null, node);
+        along.Update(1f);
+        AssertNear(new Vector3(1f, 0f, 0f), node.velocity, "up turned with the anchor");
+        node.velocity = Vector3.zero;
+        new PullModifier(null, 1, 0, true, Vector3.up, 1f, null, node).Update(1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "no target, no pull");
+    }
+
+    [Test]
+    public void WakePushesSlowerNodesInsideItsDistance()
+    {
+        ParticleNode node = NewNode();
+        Transform source = At(0f, 0f, 0f);
+        var wake = new WakeModifier(source, Vector3.right, 0, 4f, null, 2f, true, 10f, false, 0f, 0f, false, node);
+        node.localPosition = new Vector3(5f, 0f, 0f);
+        wake.Update(0.1f);
+        AssertNear(new Vector3(4f * 0.1f * 0.25f, 0f, 0f), node.velocity, "factor dt x (1 - 5 / 10)^2");
+        node.velocity = new Vector3(10f, 0f, 0f);
+        wake.Update(0.1f);
+        Assert.AreEqual(new Vector3(10f, 0f, 0f), node.velocity, "already faster than the push");
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(10f, 0f, 0f);
+        wake.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "exactly at the distance");
+        var inherit = new WakeModifier(source, Vector3.zero, 0, 0f, null, 0f, false, 0f, false, 0f, 1f, false, node);
+        source.position = new Vector3(1f, 0f, 0f);
+        inherit.Update(0f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "a tick of no time moves nothing");
+    }
+
+    [Test]
+    public void AFieldBurstFallsWithTheSquareOfItsTime()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        var sphere = new FieldForceModifier(centre, 1, 0, 0, 1f, null, 0f, Vector3.up, node);
+        node.localPosition = new Vector3(0f, 0f, 3f);
+        sphere.Update(0.02f);
+        AssertNear(new Vector3(0f, 0f, 50f), node.velocity, "1 / 0.0004 x 0.02");
+        sphere.Update(0.02f);
+        AssertNear(new Vector3(0f, 0f, 62.5f), node.velocity, "then 12.5 more");
+        sphere.Reset();
+        node.velocity = Vector3.zero;
+        node.localPosition = Vector3.zero;
+        sphere.Update(0.02f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "no way out of the centre");
+
+        var linear = new FieldForceModifier(centre, 0, 0, 1, 1f, null, 2f, Vector3.up, node);
+        node.localPosition = new Vector3(0f, 2f, 0f);
+        linear.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "f = 0 at the radius");
+        node.localPosition = new Vector3(0f, 3f, 0f);
+        linear.Update(0.1f);
+        Assert.AreEqual(0.1f, linear.elapsed, 1e-6f, "beyond the radius the clock stands");
+        node.localPosition = new Vector3(0f, -1f, 0f);
+        linear.Update(0.1f);
+        AssertNear(new Vector3(0f, -0.5f * 1f / 0.04f * 0.1f, 0f), node.velocity, "below the plane, pushed down");
+    }
+
+    [Test]
+    public void JitterKicksOncePerUpdateWithinItsDistance()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        var plain = new JitterModifier(centre, 0, 2f, null, 0f, true, 5f, node);
+        for (int i = 0; i < 20; ++i)
+        {
+            node.velocity = Vector3.zero;
+            plain.Update(0.001f);
+            Assert.IsTrue(Mathf.Abs(node.velocity.x) <= 2f && Mathf.Abs(node.velocity.y) <= 2f, "at most v an axis");
+        }
+        node.localPosition = new Vector3(6f, 0f, 0f);
+        node.velocity = Vector3.zero;
+        plain.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "out of range");
+        node.localPosition = new Vector3(3f, 0f, 0f);
+        var weak = new JitterModifier(centre, 0, 4f, null, 1f, false, 0f, node);
+        for (int i = 0; i < 20; ++i)
+        {
+            node.velocity = Vector3.zero;
+            weak.Update(0.1f);
+            Assert.IsTrue(Mathf.Abs(node.velocity.x) <= 1f && Mathf.Abs(node.velocity.z) <= 1f, "a fourth");
+        }
+    }
+
+    [Test]
+    public void DampHalvesAtStrength10AndAFiftiethOfASecondStopsAtATenth()
+    {
+        ParticleNode node = NewNode();
+        var plain = new DampModifier(null, false, Vector3.up, 10f, false, 0f, 0f, node);
+        node.velocity = new Vector3(4f, 0f, 0f);
+        plain.Update(0.05f);
+        AssertNear(new Vector3(2f, 0f, 0f), node.velocity, "halved");
+        plain.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "stopped");
+
+        Transform centre = At(0f, 0f, 0f);
+        var along = new DampModifier(centre, true, Vector3.right, 10f, false, 0f, 0f, node);
+        node.velocity = new Vector3(-2f, 0f, 0f);
+        along.Update(0.05f);
+        AssertNear(new Vector3(-3f, 0f, 0f), node.velocity, "moving against the direction speeds up");
+    }
+}
+}

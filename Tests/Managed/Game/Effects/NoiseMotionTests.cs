@@ -1,0 +1,137 @@
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Effects
+{
+// Gradient and multifractal noise, and the transform spring.
+public class NoiseMotionTests
+{
+    [Test]
+    public void NoiseIsZeroOnTheLatticeAndSmoothBetween()
+    {
+        var noise = new GradientNoise();
+        bool anyNonZero = false;
+        for (int i = -3; i <= 3; ++i)
+        {
+            Assert.AreEqual(0f, noise.Sample1(i));
+            Assert.AreEqual(0f, noise.Sample2(i, 2 * i));
+            Assert.AreEqual(0f, noise.Sample3(i, -i, 7));
+            float between = noise.Sample2(i + 0.37f, 0.61f);
+            Assert.LessOrEqual(Mathf.Abs(between), 1.5f);
+            anyNonZero |= between != 0f;
+            Assert.AreEqual(noise.Sample2(i + 0.37f, 0.61f), noise.Sample2(i + 0.37f, 0.61f), "the same each time");
+            Assert.Less(Mathf.Abs(noise.Sample2(i + 0.37f, 0.61f) - noise.Sample2(i + 0.3701f, 0.61f)), 0.01f, "smooth");
+        }
+        Assert.IsTrue(anyNonZero);
+        int b0, b1;
+        float r0, r1;
+        GradientNoise.Split(-0.5f, out b0, out b1, out r0, out r1);
+        CollectionAssert.AreEqual(new object[] { 255, 0, 0.5f, -0.5f }, new object[] { b0, b1, r0, r1 });
+        for (int i = 0; i < 258; ++i)
+        {
+            Assert.AreEqual(noise.perm[i], noise.perm[256 + i], "repeated");
+            Assert.AreEqual(noise.grad2[i, 1], noise.grad2[256 + i, 1], "repeated");
+        }
+        var sorted = new int[256];
+        System.Array.Copy(noise.perm, sorted, 256);
+        System.Array.Sort(sorted);
+        for (int i = 0; i < 256; ++i)
+            Assert.AreEqual(i, sorted[i], "a permutation");
+    }
+
+    [Test]
+    public void MultifractalsWeighTheirOctavesAndTheFractionalRest()
+    {
+        var fractal = new MultifractalNoise(1.27f, 2.04f, 8.36f);
+        Assert.AreEqual(8, fractal.octaveCount);
+        Assert.AreEqual(9, fractal.exponents.Length);
+        Assert.AreEqual(1f, fractal.exponents[0]);
+        Assert.AreEqual(Mathf.Pow(2.04f, -1.27f), fractal.exponents[1], 1e-6f);
+        Assert.AreEqual(Mathf.Pow(2.04f, -2.54f), fractal.exponents[2], 1e-5f);
+
+        var noise = new GradientNoise();
+        var one = new MultifractalNoise(1f, 2f, 1f, noise);
+        Assert.AreSame(noise, one.noise);
+        Assert.AreEqual(noise.Sample2(0.3f, 0.7f) + 0.5f, one.Hybrid(0.3f, 0.7f, 0.5f), 1e-6f, "one octave, no rest");
+        var brownian = new MultifractalNoise(1f, 2f, 2.5f, noise);
+        float expected = noise.Sample2(0.3f, 0.7f) + noise.Sample2(0.6f, 1.4f) * 0.5f +
+                         0.5f * noise.Sample2(1.2f, 2.8f) * 0.25f;
+        Assert.AreEqual(expected, brownian.Brownian(0.3f, 0.7f), 1e-5f);
+        float ridge = 0.9f - Mathf.Abs(noise.Sample2(0.3f, 0.7f));
+        Assert.AreEqual(ridge * ridge, one.Ridged(0.3f, 0.7f, 0.9f, 2f), 1e-6f);
+        Assert.AreEqual(Vector3.zero, NoiseSampler.NoiseDelta(0f), "no speed, no change");
+        Assert.AreSame(NoiseSampler.SharedNoise, NoiseSampler.SharedNoise);
+    }
+
+    [Test]
+    public void ASpringSwingsBackToRestAndSnapsThereWhenSlow()
+    {
+        var target = new GameObject("Sprung").transform;
+        var motion = new TransformMotion(target, TransformMotion.kSetPosition);
+        Assert.AreEqual(Vector3.zero, motion.rest);
+        motion.Impulse(1f, 0f, 0f);
+        Assert.AreEqual(new Vector3(1f, 0f, 0f), motion.value, "the push moves it at once");
+        Assert.IsFalse(motion.AtRest);
+        motion.Update();
+        Assert.AreEqual(0.375f, motion.velocity.x, 1e-6f);
+        Assert.AreEqual(1.375f, motion.value.x, 1e-6f);
+        Assert.AreEqual(1.375f, target.localPosition.x, 1e-6f);
+        bool crossed = false;
+        int updates = 0;
+        while (!motion.AtRest && updates < 1000)
+        {
+            motion.Update();
+            crossed |= motion.value.x < 0f;
+            ++updates;
+        }
+        Assert.IsTrue(crossed, "it swings past rest");
+        Assert.IsTrue(motion.AtRest);
+        Assert.Less(target.localPosition.magnitude, 1e-5f, "at rest");
+
+        motion.Impulse(20000f, 0f, 0f);
+        Assert.AreEqual(10000f, motion.velocity.x);
+        Assert.AreEqual(10000f, motion.value.x);
+    }
+
+    [Test]
+    public void ModesBindTheirPropertyAndAdditiveModesAddTheWholeValue()
+    {
+        var target = new GameObject("Turned").transform;
+        target.localEulerAngles = new Vector3(0f, 30f, 0f);
+        var motion = new TransformMotion(target, TransformMotion.kSetPosition);
+        motion.mode = TransformMotion.kSetAngles;
+        motion.Update();
+        Assert.AreEqual(TransformMotion.kSetAngles, motion.boundMode);
+        Assert.AreEqual(30f, motion.rest.y, 1e-4f, "the angles at the change are the new rest");
+
+        target.localScale = new Vector3(1f, 1f, 1f);
+        var grow = new TransformMotion(target, TransformMotion.kAddScale);
+        grow.Update();
+        grow.Update();
+        Assert.AreEqual(new Vector3(3f, 3f, 3f), target.localScale, "the rest value added on every update");
+
+        var nothing = new TransformMotion(target, 9);
+        Assert.IsNull(nothing.action);
+        nothing.Update();
+    }
+
+    [Test]
+    public void ARampFadesImpulsesInOverGameTime()
+    {
+        var motion = new TransformMotion(new GameObject("Ramped").transform, TransformMotion.kAddPosition);
+        motion.Ramp(2f);
+        Assert.AreEqual(0f, motion.weight);
+        motion.rampEnd = Time.time + 1f;
+        motion.Update();
+        Assert.AreEqual(0.5f, motion.weight, 1e-5f, "half way through the ramp");
+        motion.Impulse(new Vector3(0f, 2f, 0f));
+        Assert.AreEqual(1f, motion.velocity.y, 1e-5f);
+        motion.Freeze();
+        Assert.AreEqual(Vector3.zero, motion.velocity);
+        motion.rampEnd = Time.time;
+        motion.Update();
+        Assert.AreEqual(1f, motion.weight);
+    }
+}
+}

@@ -1,0 +1,118 @@
+using System.Collections;
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Effects
+{
+// The effect pool: copies by name, handed out while off and cloned when all are busy.
+public class PoolTests
+{
+    // A pool holding an inactive template "Spark" (one point layer of one endless node) and a child "Plain" with no
+    // effect.
+    static EffectPool NewPool(Vector3 position)
+    {
+        var poolObject = new GameObject("Pool");
+        poolObject.transform.position = position;
+        var template = new GameObject("Spark");
+        template.transform.parent = poolObject.transform;
+        template.AddComponent<EffectComponent>();
+        var child = new GameObject("Spark Layer");
+        child.transform.parent = template.transform;
+        ParticleLayer layer = child.AddComponent<ParticleLayer>();
+        layer.material = TestLayers.PlainMaterial("Plain");
+        layer.renderKind = ParticleLayer.kMeshCopy;
+        layer.copyMesh = EffectStage.FlatSquare(0.5f);
+        layer.nodesPerSecond = 1000f;
+        template.SetActive(false);
+        new GameObject("Plain").transform.parent = poolObject.transform;
+        return poolObject.AddComponent<EffectPool>();
+    }
+
+    [Test]
+    public void SpawningABusyNameClonesItsTemplateUnderTheSameName()
+    {
+        EffectPool pool = NewPool(Vector3.zero);
+        Assert.AreSame(pool, EffectPool.GetInstance());
+        Assert.AreEqual(1, pool.CountIdle("Spark"));
+        EffectComponent first = pool.Spawn("Spark");
+        EffectComponent second = pool.Spawn("Spark");
+        Assert.AreEqual("Spark", first.name);
+        Assert.AreNotSame(first, second);
+        Assert.AreEqual("Spark", second.name);
+        Assert.AreSame(pool.transform, second.transform.parent);
+        Assert.IsTrue(second.initialized);
+        Assert.AreEqual(2, pool.effects["Spark"].Count);
+        Assert.AreEqual(0, pool.CountIdle("Spark"));
+        Assert.IsTrue(pool.IsFirstActive("Spark"));
+
+        pool.DeactivateFirst("Spark");
+        Assert.IsFalse(pool.IsFirstActive("Spark"));
+        Assert.AreEqual(1, pool.CountIdle("Spark"));
+        Assert.AreSame(first, pool.GetIdleEffect("Spark"), "the earliest free copy");
+    }
+
+    [Test]
+    public void NamesThePoolDoesNotHoldAreAnsweredWithNothing()
+    {
+        EffectPool pool = NewPool(Vector3.zero);
+        Play.CaptureLog();
+        Assert.AreEqual(0, pool.CountIdle("Nothing"));
+        Assert.AreEqual(0, Play.LoggedMessages().Length, "counting logs nothing");
+        Assert.IsNull(pool.GetIdleEffect("Nothing"));
+        Assert.IsNull(pool.Spawn("Nothing"));
+        Assert.IsNull(pool.SpawnAt("Nothing", Vector3.zero));
+        Assert.IsTrue(pool.IsFirstActive("Nothing"));
+        Assert.IsNull(pool.EmitFrom("Nothing", Vector3.zero));
+        Assert.IsNull(pool.AddCopy("Plain"), "a child without an effect is no template");
+        Assert.IsFalse(pool.effects.ContainsKey("Plain"));
+        Assert.IsNull(pool.AddCopy("Missing"));
+        Assert.AreEqual(8, Play.LoggedMessages().Length, string.Join("\n", Play.LoggedMessages()));
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator SpawnAtEmitsAtTheOffsetFromThePool()
+    {
+        EffectPool pool = NewPool(new Vector3(10f, 0f, 0f));
+        EffectComponent effect = pool.SpawnAt("Spark", new Vector3(0f, 2f, 0f));
+        yield return null;
+        yield return null;
+        ParticleNode node = effect.layers[0].activeNodes[0];
+        Assert.IsNotNull(node);
+        Assert.AreEqual(new Vector3(10f, 2f, 0f), node.WorldPosition);
+
+        ParticleNode emitted = pool.EmitFrom("Spark", new Vector3(1f, 1f, 1f));
+        Assert.IsNull(emitted, "its one node is out");
+        pool.StopFirst("Spark");
+        Assert.AreEqual(1, effect.layers[0].idleCount, "stopping retires an endless node");
+        emitted = pool.EmitFrom("Spark", new Vector3(1f, 1f, 1f));
+        Assert.AreEqual(new Vector3(1f, 1f, 1f), emitted.localPosition);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnEffectThatFinishesIsFreeAgainAndPlaysOnTheNextSpawn()
+    {
+        EffectPool pool = NewPool(Vector3.zero);
+        EffectComponent template = pool.effects["Spark"][0];
+        template.effectDuration = 2.5f * Play.frameSeconds;
+        EffectComponent first = pool.Spawn("Spark");
+        Assert.AreSame(template, first);
+        int frames = 0;
+        while (EffectComponent.IsObjectActive(first.gameObject) && frames < 10)
+        {
+            yield return new WaitForEndOfFrame();
+            ++frames;
+        }
+        Assert.Less(frames, 10, "it finished by itself");
+        Assert.AreEqual(1, pool.CountIdle("Spark"));
+        Assert.AreEqual(1, first.layers[0].idleCount, "its node went back");
+        EffectComponent again = pool.Spawn("Spark");
+        Assert.AreSame(first, again, "the same copy, no clone");
+        Assert.AreEqual(1, pool.effects["Spark"].Count);
+        yield return null;
+        yield return null;
+        Assert.IsNotNull(again.layers[0].activeNodes[0], "playing again");
+    }
+}
+}

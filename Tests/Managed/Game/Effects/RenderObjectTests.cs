@@ -1,0 +1,113 @@
+using Glimmer;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Effects
+{
+// Cone fans and pooled meshes writing into their blocks.
+public class RenderObjectTests
+{
+    static void AssertNear(Vector3 expected, Vector3 actual, string what)
+    {
+        Assert.Less((expected - actual).magnitude, 1e-4f, what + ": expected " + expected + " but was " + actual);
+    }
+
+    static ConeFan Cone(SharedMeshBuffer buffer, int sides, float tilt, float refreshRate)
+    {
+        return buffer.AddConeFan(new Vector2(2f, 3f), sides, tilt, new Vector3(0f, 1f, 0f), refreshRate, false, null,
+                                 null);
+    }
+
+    [Test]
+    public void AConeOfFourSidesHasTenVerticesAndTwentyFourIndicesWithTheBandsQuads()
+    {
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan cone = Cone(buffer, 4, 0f, 60f);
+        Assert.AreEqual(10, cone.block.vertexSpan);
+        Assert.AreEqual(24, cone.block.indexSpan);
+        Assert.AreEqual(90f, cone.segmentAngle);
+        CollectionAssert.AreEqual(new[] { 5, 6, 0, 6, 1, 0 }, new[] {
+            buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3], buffer.indices[4],
+            buffer.indices[5]
+        });
+        // Tilt 0: a straight tube, every upper point its lower point raised by the height.
+        for (int i = 0; i <= 4; ++i)
+            AssertNear(cone.shape[i] + new Vector3(0f, 3f, 0f), cone.shape[i + 5], "upper point " + i);
+        AssertNear(Quaternion.Euler(0f, 45f, 0f) * new Vector3(0f, 0f, 2f), cone.shape[0], "the first point at 45");
+        AssertNear(cone.shape[0], cone.shape[4], "the last lower point repeats the first");
+
+        // Tilt 90 lays the upper ring flat, out along the lower ring's directions, at the same length.
+        ConeFan flat = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 90f, 60f);
+        AssertNear(flat.shape[0].normalized * Mathf.Sqrt(13f), flat.shape[5], "a flat ring");
+
+        cone.SetUVRect(0f, 0f, 1f, 1f);
+        cone.SetScale(1f, 1f);
+        cone.Update(true, 0f);
+        Assert.AreEqual(new Vector2(0f, 1f), cone.uvOrigin);
+        Assert.AreEqual(new Vector2(0.25f, 1f), buffer.uvs[1], "the lower ring at v = 1");
+        Assert.AreEqual(new Vector2(0.25f, 2f), buffer.uvs[6], "the upper ring at v = 2");
+        Assert.AreEqual(Color.white, buffer.colors[9]);
+    }
+
+    [Test]
+    public void AConeRewritesOnlyOnceItsIntervalIsPassedAndAForcedRewriteKeepsTheClock()
+    {
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan cone = Cone(buffer, 4, 0f, 60f);
+        cone.SetScale(1f, 1f);
+        cone.Update(true, 0f);
+        Assert.AreEqual(0f, cone.elapsed, "forced with no time");
+        cone.position = new Vector3(5f, 0f, 0f);
+        cone.Update(false, 1f / 120f);
+        AssertNear(cone.shape[0], buffer.vertices[0], "half an interval writes nothing");
+        float before = cone.elapsed;
+        cone.Update(false, 1f / 30f);
+        AssertNear(new Vector3(5f, 0f, 0f) + cone.shape[0], buffer.vertices[0], "written once the interval passed");
+        Assert.AreEqual(before + 1f / 30f - 1f / 60f, cone.elapsed, 1e-6f, "the surplus carries over");
+
+        ConeFan still = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 0f, 0f);
+        still.Update(false, 1000f);
+        Assert.AreEqual(1000f, still.elapsed, "a rate of 0 never rewrites by itself");
+    }
+
+    [Test]
+    public void APooledMeshTurnsAndStretchesItsCopyAndWritesAtItsRate()
+    {
+        var source = EffectStage.FlatSquare(1f);
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        buffer.Reserve(2, 0);
+        PooledMesh copy = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 30f, null);
+        Assert.AreEqual(2, copy.block.firstVertex);
+        CollectionAssert.AreEqual(new[] { 2, 3, 4, 2, 4, 5 }, new[] {
+            buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3], buffer.indices[4],
+            buffer.indices[5]
+        }, "indices shifted to the block");
+        Assert.AreEqual(Color.clear, buffer.colors[2], "a copy starts clear");
+        Assert.AreEqual(new Vector2(1f, 1f), buffer.uvs[4]);
+
+        copy.SetScale(2f, 3f);
+        copy.position = new Vector3(0f, 10f, 0f);
+        copy.Update(false, 0.02f);
+        Assert.AreEqual(new Vector3(-1f, 0f, -1f), buffer.vertices[2], "not yet: one frame of 0.02 s");
+        copy.Update(false, 0.02f);
+        AssertNear(new Vector3(-2f, 10f, -2f), buffer.vertices[2], "x and z stretched by 2");
+        Assert.AreEqual(Color.white, buffer.colors[2]);
+        copy.Update(false, 0.1f);
+        Assert.AreEqual(0.14f - 2f * (1f / 30f), copy.elapsed, 1e-5f, "one write a frame, the rest carried over");
+
+        copy.direction = new Vector3(1f, 0f, 0f);
+        copy.SetScale(1f, 1f);
+        copy.position = Vector3.zero;
+        copy.Update(true, 0f);
+        AssertNear(new Vector3(0f, 1f, -1f), buffer.vertices[2], "up laid along x");
+
+        var tall = new Mesh();
+        tall.vertices = new[] { new Vector3(0f, 1f, 0f) };
+        tall.triangles = new int[0];
+        PooledMesh upright = buffer.AddPooledMesh(tall, new Vector3(0f, 1f, 0f), 60f, null);
+        upright.SetScale(2f, 3f);
+        upright.Update(true, 0f);
+        AssertNear(new Vector3(0f, 3f, 0f), buffer.vertices[upright.block.firstVertex], "y stretched by 3");
+    }
+}
+}

@@ -1,0 +1,202 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Overlays
+{
+// Hears the dialog's answers as a screen would.
+public class AnswerReceiver : MonoBehaviour
+{
+    public List<string> heard = new List<string>();
+
+    void OnDialogAnswer1() { heard.Add("1"); }
+    void OnDialogAnswer2() { heard.Add("2"); }
+    void OnDialogAnswer3() { heard.Add("3"); }
+    void OnDialogAnswer4() { heard.Add("4"); }
+}
+
+// The dialog over failed replies, downloads and questions: the buttons of each kind and what its answers do.
+public class GameFlowManagerTests
+{
+    GameFlowManager dialog;
+
+    [SetUp]
+    public void SetUp()
+    {
+        dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        dialog.buttonsA = new GameObject("A");
+        dialog.buttonsB = new GameObject("B");
+        dialog.buttonsC1 = new GameObject("C1");
+        dialog.buttonsC2 = new GameObject("C2");
+        dialog.buttonsD1 = new GameObject("D1");
+        dialog.buttonsD2 = null;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (GameObject group in new[] { dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1, dialog.buttonsC2,
+                                             dialog.buttonsD1 })
+            Object.DestroyImmediate(group);
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
+    string ShownGroups()
+    {
+        var shown = new List<string>();
+        foreach (GameObject group in new[] { dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1, dialog.buttonsC2,
+                                             dialog.buttonsD1 })
+        {
+            if (group.activeSelf)
+                shown.Add(group.name);
+        }
+        return string.Join(" ", shown.ToArray());
+    }
+
+    static MorikAPIResponse Failed(MorikErrorHandleType handling, ApiErrorCode code, PendingRequest pending = null)
+    {
+        var reply = new MusicList();
+        reply.SetResult(false, "It failed", code, handling, pending);
+        return reply;
+    }
+
+    [Test]
+    public void EachHandlingShowsItsKindAndButtons()
+    {
+        var cases = new[] {
+            new { handling = MorikErrorHandleType.None, kind = DialogKind.Message, groups = "A" },
+            new { handling = MorikErrorHandleType.ShowMessage, kind = DialogKind.Message, groups = "A" },
+            new { handling = MorikErrorHandleType.Retry, kind = DialogKind.Retry, groups = "C1 C2" },
+            new { handling = MorikErrorHandleType.ReturnToTitle, kind = DialogKind.ReturnToTitle, groups = "A" },
+            new { handling = MorikErrorHandleType.ReloadScene, kind = DialogKind.ReloadScene, groups = "C1 C2" },
+            new { handling = MorikErrorHandleType.QuitApplication, kind = DialogKind.Quit, groups = "A" },
+            new { handling = (MorikErrorHandleType)7, kind = DialogKind.Message, groups = "A" },
+        };
+        foreach (var each in cases)
+        {
+            GameFlowManager.ShowApiError(Failed(each.handling, ApiErrorCode.ServerError));
+            Assert.AreEqual(each.kind, dialog.kind, each.handling.ToString());
+            Assert.AreEqual(each.groups, ShownGroups(), each.handling.ToString());
+            Assert.IsTrue(dialog.titleOnSecond);
+            StringAssert.EndsWith("It\u00A0failed\nCode:\u00A0ServerError", dialog.messageLabel.text);
+            StringAssert.Contains(dialog.defaultTitle, dialog.messageLabel.text);
+        }
+
+        var download = new GameAssetBundleLoader.Result { message = "No bundle", errorCode = 25000,
+                                                          handleType = (int)MorikErrorHandleType.ReturnToTitle };
+        GameFlowManager.ShowDownloadError(download);
+        Assert.AreEqual(DialogKind.ReturnToTitle, dialog.kind);
+        Assert.AreSame(download, dialog.pendingDownload);
+        Assert.IsNull(dialog.pendingRequest, "each show replaces the whole answer state");
+        StringAssert.EndsWith("Code:\u00A025000", dialog.messageLabel.text);
+
+        GameFlowManager.ShowRegistered();
+        Assert.AreEqual("B", ShownGroups());
+        GameFlowManager.Confirm("Start?", null);
+        Assert.AreEqual("D1", ShownGroups(), "a missing group is skipped");
+        GameFlowManager.ShowText("", "Empty");
+        Assert.AreEqual(DialogKind.Message, dialog.kind, "an empty text still sets the kind and buttons");
+        Assert.AreEqual("A", ShownGroups());
+    }
+
+    [Test]
+    public void AnswersGoToTheTargetAndCloseTheDialog()
+    {
+        var target = new GameObject("Screen");
+        AnswerReceiver receiver = target.AddComponent<AnswerReceiver>();
+        var silent = new GameObject("Silent");
+        try
+        {
+            GameFlowManager.Ask("Sell the card?", DialogKind.Question, target);
+            Assert.IsTrue(dialog.IsShown());
+            Assert.AreEqual("C1 C2", ShownGroups());
+            dialog.OnAnswer1();
+            Assert.IsFalse(dialog.IsShown());
+            foreach (System.Action answer in new System.Action[] { dialog.OnAnswer2, dialog.OnAnswer3,
+                                                                   dialog.OnAnswer4 })
+            {
+                GameFlowManager.Ask("Again?", DialogKind.Question, target);
+                answer();
+            }
+            Assert.AreEqual(new[] { "1", "2", "3", "4" }, receiver.heard.ToArray());
+
+            GameFlowManager.Ask("No handler", DialogKind.Question, silent);
+            dialog.OnAnswer4();
+            Assert.IsFalse(dialog.IsShown());
+        }
+        finally
+        {
+            Object.DestroyImmediate(target);
+            Object.DestroyImmediate(silent);
+        }
+    }
+
+    static string Logged()
+    {
+        return string.Join("\n", Play.LoggedMessages());
+    }
+
+    [Test]
+    public void TheUpdateDialogStaysOpenAndOpensOnlyWebAddresses()
+    {
+        Play.CaptureLog();
+        GameFlowManager.ShowOpenUrl("A new version is out", "https://example.invalid/morik");
+        Assert.AreEqual(DialogKind.OpenUrl, dialog.kind);
+        Assert.IsTrue(dialog.quitOnSecond);
+        dialog.OnAnswer1();
+        Assert.IsTrue(dialog.IsShown(), "the update dialog stays");
+        StringAssert.Contains("The dialog opens https://example.invalid/morik", Logged());
+
+        GameFlowManager.ShowOpenUrl("Open this", "file:///etc/passwd");
+        dialog.OnAnswer3();
+        StringAssert.Contains("not http or https: file:///etc/passwd", Logged());
+        StringAssert.DoesNotContain("The dialog opens file:", Logged());
+        Assert.IsFalse(GameFlowManager.IsWebAddress("javascript:alert(1)"));
+        Assert.IsTrue(GameFlowManager.IsWebAddress("HTTP://Example.invalid"));
+    }
+
+    [PlayTest(MaxFrames = 200000)]
+    public IEnumerator TheRetryAnswerSendsTheStalledRequestAgain()
+    {
+        Server.GameData.Open();
+        try
+        {
+            var replies = new List<MorikAPIResponse>();
+            Server.GameData.Serve("api/songs", "[{\"name\":\"Fresh\",\"songId\":1}]");
+            string url = ServerConfig.BaseURL + "api/songs";
+            var pending = new PendingRequest(url, reply => replies.Add(reply), null, false, new MusicList(), null);
+            GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.Timeout, pending));
+            Assert.AreSame(pending, dialog.pendingRequest);
+            StringAssert.EndsWith("Code:\u00A0Timeout", dialog.messageLabel.text);
+            dialog.OnAnswer1();
+            Assert.IsFalse(dialog.IsShown());
+            while (replies.Count == 0)
+                yield return null;
+            Assert.IsTrue(replies[0].Success, replies[0].Message);
+            Assert.AreEqual("Fresh", ((MusicList)replies[0]).GetMusicName(1));
+        }
+        finally
+        {
+            Server.GameData.Close();
+        }
+    }
+
+    [Test]
+    public void ATopOverlayOfAnotherClassIsTheCallersError()
+    {
+        ScreenBase plain = OverlayTests.Make<ScreenBase>("Plain");
+        try
+        {
+            Assert.Throws<System.InvalidCastException>(() => GameFlowManager.ShowText("Hello", "Title"));
+        }
+        finally
+        {
+            Object.DestroyImmediate(plain.gameObject);
+        }
+        Assert.AreSame(dialog, GameFlowManager.Instance);
+    }
+}
+}

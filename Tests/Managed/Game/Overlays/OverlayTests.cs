@@ -1,0 +1,209 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Overlays
+{
+// The message and busy overlays as screens, the server client and the dialog use them: which one is on top, what
+// they show and cover, and the busy overlay's lock.
+public class OverlayTests
+{
+    static readonly Vector3 kRest = new Vector3(0, 2000, 0);
+
+    GameObject button;
+    GameObject link;
+
+    [SetUp]
+    public void SetUp()
+    {
+        button = new GameObject("Button");
+        link = new GameObject("Link");
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (ScreenBase each in Object.FindObjectsOfType(typeof(ScreenBase)))
+            Object.DestroyImmediate(each.gameObject);
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        Object.DestroyImmediate(button);
+        Object.DestroyImmediate(link);
+    }
+
+    public static T Make<T>(string name) where T : Component
+    {
+        var parked = new GameObject(name);
+        parked.transform.localPosition = kRest;
+        return parked.AddComponent<T>();
+    }
+
+    public static UITextWidget AddLabel(Component overlay)
+    {
+        var label = new GameObject("Label");
+        label.transform.parent = overlay.transform;
+        return label.AddComponent<UITextWidget>();
+    }
+
+    ScreenBase MakeMessage(string name)
+    {
+        ScreenBase overlay = Make<ScreenBase>(name);
+        overlay.messageLabel = AddLabel(overlay);
+        overlay.coverObject = button;
+        overlay.coverObjects = new[] { link, null };
+        return overlay;
+    }
+
+    BusyOverlay MakeBusy()
+    {
+        BusyOverlay overlay = Make<BusyOverlay>("Busy");
+        overlay.textLabel = AddLabel(overlay);
+        overlay.coverObject = button;
+        return overlay;
+    }
+
+    [Test]
+    public void TheLastRegisteredMessageOverlayIsOnTopUntilItGoes()
+    {
+        Assert.IsNull(ScreenBase.GetTop());
+        Assert.IsFalse(ScreenBase.IsTopShown());
+        ScreenBase.ShowMessage("nobody hears this");
+
+        ScreenBase first = MakeMessage("First");
+        ScreenBase second = MakeMessage("Second");
+        Assert.AreSame(second, ScreenBase.GetTop());
+        ScreenBase.Register(second);
+        ScreenBase.ShowMessage("Saved the song", "Done");
+        Assert.IsTrue(second.IsShown());
+        Assert.IsFalse(first.IsShown());
+
+        Object.DestroyImmediate(second.gameObject);
+        Assert.AreSame(first, ScreenBase.GetTop());
+        second = MakeMessage("Disabled");
+        second.gameObject.SetActive(false);
+        Assert.AreSame(first, ScreenBase.GetTop(), "a disabled overlay leaves the registry");
+        second.gameObject.SetActive(true);
+        Assert.AreSame(second, ScreenBase.GetTop());
+        Assert.AreEqual(kRest, second.restPosition, "the rest position is taken once");
+    }
+
+    [Test]
+    public void AMessageShowsItsTitleWithoutOrdinarySpacesCoversAndDropsTheBusyOverlay()
+    {
+        ScreenBase message = MakeMessage("Message");
+        BusyOverlay busy = MakeBusy();
+        BusyOverlay.Show(true);
+        Assert.IsTrue(BusyOverlay.IsShown());
+
+        ScreenBase.ShowMessage("");
+        ScreenBase.ShowMessage(null, "Title");
+        Assert.IsFalse(message.IsShown(), "an empty message shows nothing");
+        Assert.IsTrue(BusyOverlay.IsShown(), "and leaves the busy overlay up");
+
+        ScreenBase.ShowMessage("Try again later\\nplease", "No server");
+        Assert.IsTrue(ScreenBase.IsTopShown());
+        Assert.AreEqual(new Vector3(0, 0, -10), message.transform.localPosition);
+        Assert.IsFalse(BusyOverlay.IsShown(), "even a locked busy overlay is dropped");
+        Assert.IsFalse(busy.locked);
+        Assert.AreEqual(OverlayTexts.TitleOpening.Replace(' ', '\u00A0') + "No\u00A0server\nTry\u00A0again\u00A0later\nplease",
+                        message.messageLabel.text);
+        StringAssert.DoesNotContain(" ", message.messageLabel.text);
+        Assert.IsFalse(button.activeSelf);
+        Assert.IsFalse(link.activeSelf);
+
+        ScreenBase.ShowMessage("No title");
+        StringAssert.Contains(message.defaultTitle, message.messageLabel.text);
+        message.Show("Plain", "");
+        StringAssert.Contains(message.fallbackTitle, message.messageLabel.text);
+
+        ScreenBase.HideTop();
+        Assert.AreEqual(kRest, message.transform.localPosition);
+        Assert.IsFalse(ScreenBase.IsTopShown());
+        Assert.IsTrue(button.activeSelf);
+        Assert.IsTrue(link.activeSelf);
+
+        message.transform.localPosition = new Vector3(0, 0, -9);
+        Assert.IsFalse(message.IsShown(), "shown only exactly at its place");
+        message.gameObject.SetActive(false);
+        message.gameObject.SetActive(true);
+        message.transform.parent = button.transform;
+        button.SetActive(false);
+        message.Show("Not while inactive", "Title");
+        Assert.AreNotEqual(message.shownPosition, message.transform.localPosition);
+        button.SetActive(true);
+    }
+
+    [Test]
+    public void ALockedBusyOverlayStaysUpUntilAForcedHide()
+    {
+        Assert.IsFalse(BusyOverlay.IsShown());
+        Assert.IsFalse(BusyOverlay.IsTextShown());
+        BusyOverlay.Show(false);
+        BusyOverlay.Hide(true);
+
+        BusyOverlay busy = MakeBusy();
+        BusyOverlay.ShowText("Loading the song list", true);
+        Assert.IsTrue(BusyOverlay.IsShown());
+        Assert.IsTrue(BusyOverlay.IsTextShown());
+        Assert.AreEqual("Loading\u00A0the\u00A0song\u00A0list", busy.textLabel.text);
+        Assert.IsFalse(button.activeSelf);
+
+        BusyOverlay.Hide(false);
+        Assert.IsTrue(BusyOverlay.IsShown(), "an unforced hide leaves a locked overlay");
+        BusyOverlay.Show(false);
+        Assert.IsTrue(busy.locked, "an unlocked show neither unlocks it");
+        BusyOverlay.Hide(true);
+        Assert.IsFalse(BusyOverlay.IsShown());
+        Assert.IsFalse(busy.locked);
+        Assert.IsFalse(BusyOverlay.IsTextShown());
+        Assert.IsTrue(button.activeSelf);
+
+        // With a message up the covered objects stay hidden when the busy overlay goes.
+        ScreenBase message = MakeMessage("Message");
+        BusyOverlay.Show(false);
+        message.transform.localPosition = message.shownPosition;
+        BusyOverlay.Hide(false);
+        Assert.IsFalse(BusyOverlay.IsShown());
+        Assert.IsFalse(button.activeSelf);
+        ScreenBase.HideTop();
+        Assert.IsTrue(button.activeSelf);
+    }
+
+    [PlayTest(MaxFrames = 200000)]
+    public IEnumerator ARequestAskingForTheIndicatorShowsTheBusyOverlayUntilItsCallback()
+    {
+        Server.GameData.Open();
+        try
+        {
+            MakeBusy();
+            bool? shownInCallback = null;
+            Server.GameData.Serve("api/songs", "[{\"name\":\"Fresh\",\"songId\":1}]");
+            APIClient.Instance.Request19(reply => shownInCallback = BusyOverlay.IsShown(), false, true);
+            Assert.IsTrue(BusyOverlay.IsShown(), "shown as the request starts");
+            while (shownInCallback == null)
+                yield return null;
+            Assert.IsFalse(shownInCallback.Value, "hidden before the callback");
+
+            // A cached reply shows and hides the overlay within the call.
+            shownInCallback = null;
+            APIClient.Instance.Request19(reply => shownInCallback = BusyOverlay.IsShown(), true, true);
+            Assert.IsFalse(shownInCallback.Value);
+            Assert.IsFalse(BusyOverlay.IsShown());
+
+            // A screen's locked overlay outlives the requests under it.
+            BusyOverlay.Show(true);
+            shownInCallback = null;
+            APIClient.Instance.Request19(reply => shownInCallback = BusyOverlay.IsShown(), false, true);
+            while (shownInCallback == null)
+                yield return null;
+            Assert.IsTrue(shownInCallback.Value);
+            BusyOverlay.Hide(true);
+        }
+        finally
+        {
+            Server.GameData.Close();
+        }
+    }
+}
+}

@@ -1,0 +1,269 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+public class SliderListener : MonoBehaviour
+{
+    public List<float> heard = new List<float>();
+
+    void OnWidgetSliderChange(float value)
+    {
+        heard.Add(value);
+    }
+}
+
+// Sliders and scroll bars driven by touches through the event camera, checked by their pixels.
+public class SliderTests
+{
+    static readonly Color32 kShownGreen = new Color32(0, 255, 0, 255);
+    static readonly Color32 kShownRed = new Color32(255, 0, 0, 255);
+    static readonly Color32 kShownBlue = new Color32(0, 0, 255, 255);
+
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        scene.events.touchDragStartDistance = 4f;
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    // A slider over x -20..20 with a green fill from its left edge and a touch box over the whole area.
+    UIValueSlider AddSlider(out SliderListener listener)
+    {
+        var holder = new GameObject("Slider");
+        holder.transform.parent = scene.stage.root.transform;
+        holder.transform.localPosition = Vector3.zero;
+        holder.transform.localScale = Vector3.one;
+        var box = holder.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = new Vector3(40f, 8f, 0f);
+        TestQuad fill = WidgetStage.AddQuad("Fill", scene.material, new Vector2(-20f, 0f), new Vector2(40f, 8f),
+                                            Color.green, 0, holder.transform);
+        fill.pivot = UIWidget.PivotPoint.PinLeft;
+        // The pivot keeps the quad in place; its left edge goes to the area's.
+        fill.cachedTransform.localPosition = new Vector3(-20f, 0f, 0f);
+        UIValueSlider slider = holder.AddComponent<UIValueSlider>();
+        slider.fillTransform = fill.cachedTransform;
+        listener = holder.AddComponent<SliderListener>();
+        holder.AddComponent<MessageLog>();
+        slider.messageTarget = holder;
+        return slider;
+    }
+
+    // A touch puts the value where it lands, a drag follows the finger, a confirm-less release selects the slider and
+    // the navigation keys then step it; the fill shows each value.
+    [PlayTest(MaxFrames = 16)]
+    public IEnumerator ASliderFollowsTheTouchAndTheKeys()
+    {
+        SliderListener listener;
+        UIValueSlider slider = AddSlider(out listener);
+        slider.stepCount = 5;
+        scene.events.acceptKeyboard = true;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { 1f }, listener.heard, "the start shows and announces the value");
+        Assert.AreEqual(new Vector2(40f, 8f), slider.areaSize, "taken from the fill");
+
+        EventStage.Touch(1, TouchPhase.Began, -9f, 0f);
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.25f, slider.value, "a quarter of the way, on a step");
+        WidgetStage.AssertColor(kShownGreen, scene.stage.At(-11f, 0f), "filled");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(-9f, 0f), "beyond the fill");
+
+        EventStage.Move(1, -9f, 0f, 11f, 0f);
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.75f, slider.value);
+        scene.stage.Save("slider-dragged");
+        WidgetStage.AssertColor(kShownGreen, scene.stage.At(9f, 0f), "filled after the drag");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(11f, 0f), "beyond it");
+        EventStage.Touch(1, TouchPhase.Ended, 11f, 0f);
+        yield return null;
+        Assert.AreSame(slider.gameObject, UICamera.selectedObject, "released on it");
+        Assert.IsFalse(MessageLogHeardClick(), "following the pointer cancels the click");
+
+        // A key is down for the rest of the frame in which it went down: the hook runs inside the event camera's pass.
+        UICamera.customInputHook = () => Device.SetKey((int)KeyCode.RightArrow, true);
+        yield return null;
+        UICamera.customInputHook = () => Device.SetKey((int)KeyCode.RightArrow, false);
+        Assert.AreEqual(1f, slider.value, "a key moves one step");
+        CollectionAssert.AreEqual(new[] { 1f, 0.25f, 0.75f, 1f }, listener.heard);
+        yield return null;
+    }
+
+    static bool MessageLogHeardClick()
+    {
+        return MessageLog.heard.Exists(line => line.EndsWith(":Click"));
+    }
+
+    // Snapping, the threshold under which the value is 0 (the fill goes), and a change within one step that sends
+    // nothing; a slider without an area warns and keeps its pointer from dividing by nothing.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator StepsSnapTheValueAndASmallValueHidesTheFill()
+    {
+        SliderListener listener;
+        UIValueSlider slider = AddSlider(out listener);
+        slider.stepCount = 5;
+        yield return null;
+        listener.heard.Clear();
+        slider.rawValue = 0.3f;
+        Assert.AreEqual(0.25f, slider.value);
+        slider.value = 0.32f;
+        CollectionAssert.IsEmpty(listener.heard, "the same step");
+        slider.stepCount = 0;
+        slider.value = 0.0005f;
+        Assert.AreEqual(0f, slider.rawValue);
+        Assert.IsFalse(slider.fillTransform.GetComponent<UIWidget>().enabled, "no fill at 0");
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(-19f, 0f), "nothing drawn");
+
+        Play.CaptureLog();
+        UIValueSlider bare = new GameObject("Bare").AddComponent<UIValueSlider>();
+        bare.Prepare();
+        StringAssert.Contains(UIKitLiterals.kSliderWithoutAreaWarning, string.Join("\n", Play.LoggedMessages()));
+
+        slider.areaSize = Vector2.zero;
+        slider.value = 0.5f;
+        UICamera.activeCamera = scene.stage.camera;
+        slider.FollowPointer();
+        Assert.AreEqual(0.5f, slider.value, "an area of no size gives no value, and no NaN");
+    }
+
+    // A vertical bar over y 24..-24 whose handle is a quarter of it: a tap on the track moves the handle's centre to
+    // the tap, a drag of the handle keeps the finger's offset, and a reversed bar counts from the bottom.
+    [PlayTest(MaxFrames = 16)]
+    public IEnumerator AScrollBarHandleFollowsTapsAndDrags()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        try
+        {
+            var holder = new GameObject("Bar");
+            holder.transform.parent = scene.stage.root.transform;
+            holder.transform.localPosition = new Vector3(0f, 24f, 0f);
+            holder.transform.localScale = Vector3.one;
+            UIScrollBar bar = holder.AddComponent<UIScrollBar>();
+            UISpriteWidget track = AddBarSprite(atlas, holder.transform, "Track", new Vector2(8f, 48f), Color.blue, 0);
+            UISpriteWidget handle = AddBarSprite(atlas, holder.transform, "Handle", new Vector2(8f, 8f), Color.red, 1);
+            bar.trackSprite = track;
+            bar.handleSprite = handle;
+            bar.orientation = UIBarAxis.Vertical;
+            bar.handleFraction = 0.25f;
+            bar.Relayout();
+            UIKitTools.FitTouchCollider(track.gameObject);
+            UIKitTools.FitTouchCollider(handle.gameObject);
+            var changes = new List<float>();
+            bar.changeCallback = changed => changes.Add(changed.scrollPosition);
+            int releases = 0;
+            bar.releaseCallback = () => ++releases;
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 18f), "the handle at the top");
+            WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, 0f), "the track");
+
+            EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+            yield return null;
+            EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(0.5f, bar.scrollPosition, 1e-5f);
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 1f), "the handle round the tap");
+            WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, 9f), "above the handle");
+            Assert.AreEqual(1, releases);
+
+            EventStage.Touch(2, TouchPhase.Began, 0f, 3f);
+            yield return null;
+            EventStage.Move(2, 0f, 3f, 0f, -6f);
+            yield return null;
+            EventStage.Touch(2, TouchPhase.Ended, 0f, -6f);
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            scene.stage.Save("scroll-bar");
+            Assert.AreEqual(0.75f, bar.scrollPosition, 1e-5f, "nine pixels down over a free span of 36");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, -12f), "the handle's lower part");
+            WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, -18f), "below it");
+            Assert.AreEqual(2, releases);
+            CollectionAssert.AreEqual(new[] { 0.5f, 0.75f }, changes);
+
+            bar.reversed = true;
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 12f), "reversed, a quarter from the top");
+            WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, -12f), "and gone from below");
+
+            bar.orientation = UIBarAxis.Horizontal;
+            Assert.AreEqual(new Vector3(48f, 8f, 1f), track.cachedTransform.localScale, "the track turns");
+            Bounds touched = track.GetComponent<BoxCollider>().bounds;
+            Assert.AreEqual(6f, touched.size.x / touched.size.y, 1e-3f, "and its touch box with it");
+            bar.reversed = false;
+            bar.handleFraction = 1f;
+            bar.Relayout();
+            bar.SetFromLocalPoint(40f, 0f);
+            Assert.AreEqual(0f, bar.scrollPosition, "a handle as long as the track leaves no span");
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+        }
+    }
+
+    UISpriteWidget AddBarSprite(UIImageAtlas atlas, Transform parent, string name, Vector2 size, Color color, int depth)
+    {
+        var holder = new GameObject(name);
+        holder.transform.parent = parent;
+        holder.transform.localScale = new Vector3(size.x, size.y, 1f);
+        UISpriteWidget sprite = holder.AddComponent<UINineSliceSprite>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        sprite.color = color;
+        sprite.depth = depth;
+        return sprite;
+    }
+
+    // The tint blends the colours next to the value and keeps the widget's alpha; the volume slider starts at the
+    // saved volume and stores each change.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator TheTintAndTheVolumeFollowTheSlider()
+    {
+        SliderListener listener;
+        UIValueSlider slider = AddSlider(out listener);
+        // The volume slider takes the messages.
+        slider.messageTarget = null;
+        TestQuad tinted = scene.stage.AddQuad("Tinted", scene.material, new Vector2(0f, 20f), new Vector2(8f, 8f),
+                                              new Color(1f, 1f, 1f, 0.5f), 0);
+        UISliderTint tint = slider.gameObject.AddComponent<UISliderTint>();
+        tint.tintTarget = tinted;
+        string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "slider-" + System.Guid.NewGuid().ToString("N"));
+        System.IO.Directory.CreateDirectory(folder);
+        Device.OpenPreferences(System.IO.Path.Combine(folder, "preferences.txt"));
+        try
+        {
+            UIKitTools.effectsVolume = 0.75f;
+            slider.gameObject.AddComponent<UIVolumeSlider>();
+            yield return null;
+            Assert.AreEqual(0.75f, slider.value, "the saved volume");
+            yield return null;
+            Color expected = Color.Lerp(tint.tintColors[1], tint.tintColors[2], 0.5f);
+            Assert.AreEqual(expected.r, tinted.color.r, 1e-5f);
+            Assert.AreEqual(expected.g, tinted.color.g, 1e-5f);
+            Assert.AreEqual(0.5f, tinted.color.a, "the widget's alpha");
+            slider.value = 0.5f;
+            Assert.AreEqual(0.5f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0f));
+        }
+        finally
+        {
+            UIKitTools.effectsVolume = 1f;
+            Device.ClosePreferences();
+            System.IO.Directory.Delete(folder, true);
+        }
+    }
+}
+}

@@ -1,0 +1,105 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A log over a block-font label, its window taken from a touch box four lines high.
+public class TextLogTests
+{
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    UITextLog AddLog(UITextLogOrder order)
+    {
+        var holder = new GameObject("Log");
+        holder.transform.parent = scene.stage.root.transform;
+        holder.transform.localScale = Vector3.one;
+        var box = holder.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.center = new Vector3(-8f, 16f, 0f);
+        box.size = new Vector3(24f, TestFonts.kLineHeight * 4, 0f);
+        TestFonts.AddLabel(TestFonts.MakeBlockFont(), holder.transform, new Vector2(-20f, 31f), "");
+        UITextLog log = holder.AddComponent<UITextLog>();
+        log.order = order;
+        return log;
+    }
+
+    // Ten one-letter lines through a window of four: from the top and from the bottom, scrolled by the wheel's
+    // message only while selected, never past either end.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheWindowShowsTheLinesThatFitFromTheScrollPosition()
+    {
+        UITextLog top = AddLog(UITextLogOrder.FromTop);
+        yield return null;
+        Assert.AreEqual(4f, top.maxHeight / TestFonts.kLineHeight, "four lines of the box");
+        string[] letters = { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" };
+        foreach (string letter in letters)
+            top.Add(letter);
+        Assert.AreEqual(10, top.totalLines);
+        Assert.AreEqual("a\nb\nc\nd", top.label.text);
+
+        top.SendMessage("OnWidgetScroll", -1f);
+        Assert.AreEqual("a\nb\nc\nd", top.label.text, "not selected");
+        UICamera.selectedObject = top.gameObject;
+        Assert.IsTrue(top.selected);
+        top.SendMessage("OnWidgetScroll", -1f);
+        Assert.AreEqual("g\nh\ni\nj", top.label.text, "ten lines down stop at the end");
+        Assert.AreEqual(6f, top.scroll);
+        top.SendMessage("OnWidgetScroll", 5f);
+        Assert.AreEqual(0f, top.scroll, "and up stops at 0");
+
+        top.order = UITextLogOrder.FromBottom;
+        top.RefreshVisibleText();
+        Assert.AreEqual("g\nh\ni\nj", top.label.text);
+        top.scroll = 6f;
+        top.RefreshVisibleText();
+        Assert.AreEqual("a\nb\nc\nd", top.label.text);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("text-log");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(-18f, 28f), "the first line drawn");
+    }
+
+    // A paragraph wider than the box wraps into lines; the oldest paragraph goes when the log is full; a log that
+    // keeps nothing or has no label stores without throwing.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ParagraphsWrapOnceAndTheOldestGo()
+    {
+        UITextLog log = AddLog(UITextLogOrder.FromTop);
+        yield return null;
+        log.Add("abc def");
+        CollectionAssert.AreEqual(new[] { "abc", "def" }, log.paragraphs[0].lines);
+        log.maxEntries = 3;
+        log.Add("x");
+        log.Add("y");
+        log.Add("z");
+        Assert.AreEqual(3, log.paragraphs.Count);
+        Assert.AreEqual("x", log.paragraphs[0].text, "the wrapped paragraph was the oldest");
+        Assert.AreEqual(3, log.totalLines);
+
+        log.maxEntries = 0;
+        log.Add("kept nowhere");
+        Assert.AreEqual(3, log.paragraphs.Count);
+        log.Clear();
+        Assert.AreEqual("", log.label.text);
+
+        UITextLog bare = new GameObject("Bare").AddComponent<UITextLog>();
+        yield return null;
+        bare.Add("stored");
+        Assert.AreEqual("stored", bare.paragraphs[0].text);
+        Assert.IsNull(bare.paragraphs[0].lines, "no font, no wrapping");
+    }
+}
+}
