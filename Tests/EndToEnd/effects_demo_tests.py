@@ -3,7 +3,7 @@
 
     effects_demo_tests.py PATH_TO_EFFECTS_DEMO
 
-The demonstration's showcase runs its timed actions one after another on the effect's clock: a glow from 0.5 s, a
+The demonstration's panel of toggles and buttons fills the left columns. Its showcase runs its timed actions one after another on the effect's clock: a glow from 0.5 s, a
 focus on the sparks from 1.5 s, a striped overlay from 2.5 s, the colour drained from 3.5 s, a camera shake at
 4.6 s and a quarter-speed second from 5.8 s; sparks, a ribbon trail and flipbook quads run all the while. A replay
 frame lasts 1/30 s.
@@ -22,8 +22,9 @@ SHEET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Co
 # Frame numbers of the screenshots, by name.
 SHOTS = [("start", 20), ("glow", 30), ("focus", 60), ("overlay", 90), ("drained", 120), ("before shake", 137),
          ("shaking", 141), ("slow a", 180), ("slow b", 190), ("normal a", 225), ("normal b", 235)]
-# The panel's button covers the top rows; the pictures are compared below it.
-FIRST_ROW = 110
+# The panel covers the left columns and its captions the top rows; the pictures are compared beside and below them.
+FIRST_COLUMN = 150
+FIRST_ROW = 50
 
 
 def read_png_rgb(path):
@@ -65,7 +66,7 @@ def read_png_rgb(path):
 
 
 def below_panel(rows):
-    return [pixel for row in rows[FIRST_ROW:] for pixel in row]
+    return [pixel for row in rows[FIRST_ROW:] for pixel in row[FIRST_COLUMN:]]
 
 
 def brightness(rows):
@@ -80,26 +81,25 @@ def share(rows, test):
 
 def difference(a, b):
     return sum(abs(p - q) for row_a, row_b in zip(a[FIRST_ROW:], b[FIRST_ROW:])
-               for pa, pb in zip(row_a, row_b) for p, q in zip(pa, pb))
+               for pa, pb in zip(row_a[FIRST_COLUMN:], row_b[FIRST_COLUMN:]) for p, q in zip(pa, pb))
 
 
 def bright_rows(rows):
     """The mean row of the bright pixels below the panel."""
-    found = [y for y, row in enumerate(rows) if y >= FIRST_ROW for pixel in row if sum(pixel) > 300]
+    found = [y for y, row in enumerate(rows) if y >= FIRST_ROW for pixel in row[FIRST_COLUMN:] if sum(pixel) > 300]
     return sum(found) / len(found)
 
 
 def bright_height(rows):
-    """From the highest to the lowest row with a bright pixel, the restart button left out: the scene looks taller
-    the nearer the camera."""
-    found = [y for y, row in enumerate(rows)
-             if any(sum(pixel) > 300 for x, pixel in enumerate(row) if not (x < 140 and 70 <= y < 105))]
+    """From the highest to the lowest row with a bright pixel beside the panel: the scene looks taller the nearer
+    the camera."""
+    found = [y for y, row in enumerate(rows) if y >= FIRST_ROW and any(sum(pixel) > 300 for pixel in row[FIRST_COLUMN:])]
     return found[-1] - found[0]
 
 
 def play(folder, shots_at=SHOTS, inputs=()):
     """Screenshots at the given frames, with lines of input given as (frame, line) entered before that frame."""
-    lines, frame = ["display 270 480"], 0
+    lines, frame = ["display 540 960"], 0
     shots = {}
     events = sorted([(at, 1, name) for name, at in shots_at] + [(at, 0, line) for at, line in inputs])
     for at, kind, what in events:
@@ -148,7 +148,7 @@ class EffectsDemoTests(unittest.TestCase):
     def test_each_image_effect_does_its_job(self):
         normal = self.pictures["normal a"]
         self.assertGreater(brightness(self.pictures["glow"]), brightness(normal) + 5, "the glow brightens")
-        corners = [row[:40] + row[-40:] for row in self.pictures["focus"][-80:]]
+        corners = [row[FIRST_COLUMN:FIRST_COLUMN + 60] + row[-60:] for row in self.pictures["focus"][-120:]]
         self.assertLess(max(sum(p) for row in corners for p in row), 40, "the focus darkens the far corners")
         self.assertGreater(share(self.pictures["overlay"], lambda p: p[2] > p[0] + 60 and p[2] > 130), 0.2, "stripes")
         self.assertLess(share(self.pictures["drained"], lambda p: max(p) - min(p) > 8), 0.001, "no colour left")
@@ -166,19 +166,33 @@ class EffectsDemoTests(unittest.TestCase):
     def test_the_mouse_zooms_the_orbit_camera_right_of_the_panel(self):
         # While the colour is drained (frames 105 to 135), when every flipbook quad is out and no glow or focus
         # changes which pixels are bright.
-        zoom = [(106, "mouse move 100 300"), (106, "mouse down middle"), (106, "key down lalt"),
-                (106, "key down lctrl"), (107, "mouse move 100 200"), (112, "mouse up middle"),
-                (112, "mouse move 200 300"), (113, "mouse down middle"), (114, "mouse move 200 220")]
+        zoom = [(106, "mouse move 100 600"), (106, "mouse down middle"), (106, "key down lalt"),
+                (106, "key down lctrl"), (107, "mouse move 100 400"), (112, "mouse up middle"),
+                (112, "mouse move 400 600"), (113, "mouse down middle"), (114, "mouse move 400 440")]
         folder = os.path.join(self.folder, "orbit")
         os.makedirs(folder)
         shots, _ = play(folder, [("still", 106), ("in the panel", 112), ("zoomed", 124)], zoom)
         wheel_folder = os.path.join(self.folder, "wheel")
         os.makedirs(wheel_folder)
-        turned, _ = play(wheel_folder, [("wheel", 121)], [(106, "mouse move 200 300"), (106, "wheel -4")])
+        turned, _ = play(wheel_folder, [("wheel", 121)], [(106, "mouse move 400 600"), (106, "wheel -4")])
         still = bright_height(read_png_rgb(shots["still"]))
         self.assertAlmostEqual(still, bright_height(read_png_rgb(shots["in the panel"])), delta=still * 0.1)
         self.assertGreater(bright_height(read_png_rgb(shots["zoomed"])), still * 1.3)
         self.assertLess(bright_height(read_png_rgb(turned["wheel"])), still * 0.85)
+
+    # The panel's buttons, pressed by a touch: the homing motes are pulled onto their target, where each hit fires a
+    # burst from the pool (more bursts than the pool held, so it clones its template); the rocket flies and bursts.
+    def test_the_panels_buttons_start_the_homing_motes_and_the_rocket(self):
+        presses = [(240, "touch began 1 50 200"), (241, "touch ended 1 50 200"), (242, "touch began 1 50 250"),
+                   (243, "touch ended 1 50 250")]
+        folder = os.path.join(self.folder, "panel")
+        os.makedirs(folder)
+        shots, log = play(folder, [("before", 240), ("homing", 300), ("burst", 340)], presses)
+        green = lambda p: p[1] > p[0] + 40 and p[1] > p[2] + 30 and p[1] > 150
+        before = read_png_rgb(shots["before"])
+        self.assertLess(share(before, green), 0.0005, "no homing motes yet")
+        self.assertGreater(share(read_png_rgb(shots["homing"]), green), 0.001, "green motes on their way")
+        self.assertNotIn("Exception", log)
 
     def test_the_frame_sheet_file_holds_the_flipbooks_cells(self):
         with open(SHEET, "rb") as file:

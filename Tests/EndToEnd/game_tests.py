@@ -5,6 +5,8 @@
 
 The scripted game is the same player on the test assembly, whose probe script prints what scripts see each frame.
 """
+import functools
+import math
 import os
 import shutil
 import struct
@@ -82,6 +84,21 @@ def pixel(rows, x, y):
 def count_white(rows, x, y, width, height):
     """Pixels of the rectangle (from the top left) that are nearly white."""
     return sum(1 for row in range(y, y + height) for column in range(x, x + width) if min(pixel(rows, column, row)) > 160)
+
+
+def count_white_turned(rows, pivot, degrees, box, search):
+    """Nearly white pixels of the search rectangle that lie in box once turned back by the angle about the pivot:
+    box (x0, y0, x1, y1) is in the coordinates before a turn by that many degrees, clockwise on screen."""
+    cos, sin = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    x0, y0, x1, y1 = box
+    count = 0
+    for y in range(search[1], search[1] + search[3]):
+        for x in range(search[0], search[0] + search[2]):
+            dx, dy = x + 0.5 - pivot[0], y + 0.5 - pivot[1]
+            local_x, local_y = pivot[0] + cos * dx + sin * dy, pivot[1] - sin * dx + cos * dy
+            if x0 <= local_x < x1 and y0 <= local_y < y1 and min(pixel(rows, x, y)) > 160:
+                count += 1
+    return count
 
 
 class Game:
@@ -307,6 +324,45 @@ class WindowTests(unittest.TestCase):
             self.assertIn("0:Canceled", after[0], after[:3])
             self.assertEqual(after[-1][3:5], ["horizontal=0", "touches=0"], after[-1])
 
+    @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+    def test_the_right_and_middle_buttons_the_wheel_control_and_alt_reach_the_scripts(self):
+        with tempfile.TemporaryDirectory() as home:
+            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
+            try:
+                window = self.find_window()
+                time.sleep(2)
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("mousemove", "--window", window, "150", "200")
+                self.xdotool("keydown", "Control_L", "keydown", "Alt_L")
+                self.xdotool("mousedown", "2")
+                time.sleep(0.3)
+                self.xdotool("mousemove_relative", "--", "0", "-40")
+                time.sleep(0.3)
+                self.xdotool("mouseup", "2", "mousedown", "3")
+                time.sleep(0.3)
+                self.xdotool("mouseup", "3", "keyup", "Alt_L", "keyup", "Control_L")
+                time.sleep(0.3)
+                self.xdotool("click", "4")
+                time.sleep(0.5)
+                self.close_window(window)
+                log, _ = game.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                log, _ = game.communicate()
+                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
+            finally:
+                game.kill()
+            self.assertEqual(game.returncode, 0, log)
+            mouse = [dict(word.split("=") for word in line.split()[2:]) for line in log.splitlines()
+                     if line.startswith("probe mouse")]
+            self.assertTrue(any(m["middle"] == "True" and m["control"] == "True" and m["alt"] == "True" for m in mouse),
+                            mouse)
+            self.assertTrue(any(m["middle"] == "True" and m["moved"] == "True" for m in mouse), mouse)
+            self.assertTrue(any(m["right"] == "True" and m["middle"] == "False" for m in mouse), mouse)
+            self.assertTrue(any(float(m["wheel"]) > 0 for m in mouse), "the wheel turned away from the user")
+            self.assertTrue(all(int(m["x"]) > 0 for m in mouse), "the pointer's position is the mouse's")
+            self.assertEqual(["False"] * 4, [mouse[-1][k] for k in ("right", "middle", "control", "alt")])
+
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class ScriptedGameTests(unittest.TestCase):
@@ -448,6 +504,13 @@ class ScriptedGameTests(unittest.TestCase):
         self.assertGreater(count_white(rows, 293, 12, 190, 176), 300, "the lines inside the view")
         self.assertEqual(count_white(rows, 512, 10, 28, 180), 0, "nothing past the view's right edge")
         self.assertEqual(count_white(rows, 293, 192, 190, 20), 0, "nothing below its bottom")
+        # The view turned by 20 degrees about (400, 305) covers (320, 250) to (480, 360) before the turn: its lines
+        # show inside and are cut along its turned bottom and right edges.
+        search = (280, 200, 260, 220)
+        turned = functools.partial(count_white_turned, rows, (400, 305), 20, search=search)
+        self.assertGreater(turned((322, 252, 460, 358)), 300, "the turned view's lines")
+        self.assertEqual(turned((322, 363, 480, 395)), 0, "nothing past the turned view's bottom")
+        self.assertEqual(turned((483, 252, 520, 358)), 0, "nothing past the turned view's right edge")
 
     def test_overlapping_windows_come_to_the_front_when_pressed_and_drag_and_a_modal_one_takes_every_press(self):
         steps = ("screenshot {behind}\n" + self.tap(515, 560) + "screenshot {front}\n" +

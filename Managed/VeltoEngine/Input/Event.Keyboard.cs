@@ -117,15 +117,27 @@ public sealed partial class Event
                 made.character = '\0';
             return made;
         }
-        try
-        {
-            made.keyCode = (KeyCode)Enum.Parse(typeof(KeyCode), name, true);
-        }
-        catch (ArgumentException)
-        {
+        KeyCode code;
+        if (TryFindKeyCode(name, out code))
+            made.keyCode = code;
+        else
             Debug.LogError("Unable to find key name that matches '" + name + "'");
-        }
         return made;
+    }
+
+    // Only the key codes' names match, ignoring case: a number or a list of names is no key name.
+    static bool TryFindKeyCode(string name, out KeyCode code)
+    {
+        foreach (string candidate in Enum.GetNames(typeof(KeyCode)))
+        {
+            if (String.Equals(candidate, name, StringComparison.OrdinalIgnoreCase))
+            {
+                code = (KeyCode)Enum.Parse(typeof(KeyCode), candidate);
+                return true;
+            }
+        }
+        code = KeyCode.None;
+        return false;
     }
 
     static EventModifiers PrefixModifier(char prefix)

@@ -224,9 +224,17 @@ public partial class ParticleLayer : MonoBehaviour
         ForEachNode(node => node.anchor = anchor);
     }
 
+    // A plain walk: while no camera is found the layer hands one out every frame, and that must not allocate.
     public void SetCameraOnNodes(Camera camera)
     {
-        ForEachNode(node => node.AttachCamera(camera));
+        if (!isBuilt)
+            return;
+        for (int i = 0; i < maxNodes; ++i)
+        {
+            ParticleNode node = idleNodes[i] ?? activeNodes[i];
+            if (node != null)
+                node.AttachCamera(camera);
+        }
     }
 
     public void SetCollisionTarget(Transform target)

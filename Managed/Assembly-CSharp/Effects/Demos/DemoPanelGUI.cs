@@ -7,8 +7,8 @@ public partial class DemoPanel
 {
     void OnGUI()
     {
-        GUI.Label(new Rect(150, 0, 350, 25), "Effects kit: pick an effect on the left");
-        GUI.Label(new Rect(200, 18, 200, 25), "Drag to orbit, wheel to zoom");
+        GUI.Label(new Rect(150, 0, 350, 25), "Effects kit: pick an effect");
+        GUI.Label(new Rect(200, 18, 200, 25), "Drag: orbit, wheel: zoom");
         scroll = GUI.BeginScrollView(new Rect(0, 0, 140, 600), scroll, new Rect(0, 0, 140, 750));
         int toggle = 0;
         for (int i = 0; i < DemoRowLayout.kCount; ++i)

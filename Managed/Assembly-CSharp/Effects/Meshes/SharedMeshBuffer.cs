@@ -107,10 +107,11 @@ public partial class SharedMeshBuffer
         return material;
     }
 
-    // Vertices always, the other arrays when changed; vertices before triangles, so that no index passes the end.
+    // Vertices always, the other arrays when changed; vertices before triangles, so that no index passes the end. A
+    // buffer past the mesh's limit was reported when it grew and is not sent: the mesh would refuse it every frame.
     public void Apply()
     {
-        if (mesh == null)
+        if (mesh == null || vertexCapacity > kMaxVertices)
             return;
         if (sizeChanged)
             mesh.Clear();

@@ -60,6 +60,14 @@ public static class UIKitLiterals
     public const string kTextureWidgetShaderName = "Widgets/Unlit Colored";
     // Motion.
     public const string kNoAudioSourceError = "A volume tween found no audio source on its object or below it";
+    // Interaction: toggles, triggers, menus and stored choices.
+    public const string kActivateMessage = "OnWidgetActivate";
+    public const string kChoiceChangedMessage = "OnChoiceChanged";
+    public const string kChoiceMenuObjectName = "Choice Menu";
+    public const string kStoredChoicePrefix = "UIKitChoice.";
+    public const string kNothingToTintWarning = " has no widget, renderer or light to tint";
+    public const string kSnapNeedsScrollerWarning = " needs a ";
+    public const string kSnapNeedsScrollerWarningEnd = " on its object or above it";
     // Input: the messages the event camera sends by name, its axes, and what it logs.
     public const string kHoverMessage = "OnWidgetHover";
     public const string kPressMessage = "OnWidgetPress";

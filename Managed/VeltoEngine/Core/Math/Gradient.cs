@@ -28,6 +28,19 @@ public sealed class Gradient
     [MethodImpl(MethodImplOptions.InternalCall)]
     extern void Cleanup();
 
+    // The colour at the time, clamped to 0..1; the channels are stored as bytes.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern Color Evaluate(float time);
+
+    // At most eight keys of each kind; a null array or more keys are refused, with an error, and change nothing.
+    public extern GradientColorKey[] colorKeys
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        set;
+    }
+
     public extern GradientAlphaKey[] alphaKeys
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -35,5 +48,8 @@ public sealed class Gradient
         [MethodImpl(MethodImplOptions.InternalCall)]
         set;
     }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void SetKeys(GradientColorKey[] colorKeys, GradientAlphaKey[] alphaKeys);
 }
 }

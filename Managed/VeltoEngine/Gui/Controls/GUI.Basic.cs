@@ -1,3 +1,5 @@
+using System;
+
 namespace VeltoEngine
 {
 // Labels, textures, boxes, buttons, repeat buttons and toggles. Overloads without a style use the current skin's;
@@ -33,6 +35,7 @@ public partial class GUI
     public static void Label(Rect position, GUIContent content, GUIStyle style)
     {
         DoLabel(position, content, style.nativeStyle);
+        GC.KeepAlive(style);
     }
 
     internal static void DoLabel(Rect position, GUIContent content, System.IntPtr style)
@@ -101,7 +104,9 @@ public partial class GUI
     // True on the release of a press that began on it, with the pointer still inside.
     public static bool Button(Rect position, GUIContent content, GUIStyle style)
     {
-        return DoButton(position, content, style.nativeStyle);
+        bool clicked = DoButton(position, content, style.nativeStyle);
+        GC.KeepAlive(style);
+        return clicked;
     }
 
     private static bool DoButton(Rect position, GUIContent content, System.IntPtr style)
@@ -197,7 +202,9 @@ public partial class GUI
     public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
     {
         int id = GUIUtility.GetControlID(toggleHint, FocusType.Native, position);
-        return DoToggle(position, id, value, content, style.nativeStyle);
+        bool toggled = DoToggle(position, id, value, content, style.nativeStyle);
+        GC.KeepAlive(style);
+        return toggled;
     }
 
     internal static bool DoToggle(Rect position, int id, bool value, GUIContent content, System.IntPtr style)

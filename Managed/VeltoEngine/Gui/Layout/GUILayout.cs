@@ -148,7 +148,7 @@ public static class GUILayout
         EndScrollView(true);
     }
 
-    internal static void EndScrollView(bool handleScrollWheel)
+    public static void EndScrollView(bool handleScrollWheel)
     {
         GUILayoutUtility.EndLayoutGroup();
         GUI.EndScrollView(handleScrollWheel);

@@ -101,6 +101,24 @@ public class BillboardQuadTests
         AssertNear(new Vector3(0f, 1f, 0f), (p[0] - p[1]).normalized, "the quad's +Z is the viewer's up");
     }
 
+    // A long quad along z, seen from the side: its ends keep their places on the axis and its width turns to face
+    // the eye, from x into y.
+    [Test]
+    public void AStretchedQuadKeepsItsAxisAndTurnsItsWidthToTheEye()
+    {
+        var eye = new GameObject("Eye");
+        eye.transform.position = new Vector3(10f, 0f, 0f);
+        BillboardQuad quad = Quad(1f, 4f, BillboardQuad.kStretched, 0, eye.transform, 30f);
+        quad.SetSpin(0f);
+        quad.SetScale(1f, 1f);
+        quad.Refresh(true, 0f);
+        Vector3[] p = Written(quad);
+        AssertNear(new Vector3(0f, -0.5f, 2f), p[0], "corner 0");
+        AssertNear(new Vector3(0f, 0.5f, 2f), p[3], "corner 3");
+        AssertNear(new Vector3(0f, -0.5f, -2f), p[1], "corner 1");
+        AssertNear(new Vector3(0f, 0.5f, -2f), p[2], "corner 2");
+    }
+
     [Test]
     public void AligningTurnsTheQuadOntoTheDirectionAndIgnoresZero()
     {

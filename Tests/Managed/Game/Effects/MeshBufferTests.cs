@@ -78,6 +78,9 @@ public class MeshBufferTests
         for (int i = 0; i < 200; ++i)
             buffer.Reserve(400, 6);
         Assert.Greater(buffer.vertexCapacity, 65535);
+        // The mesh would refuse such arrays, with an error of its own, at every frame's upload.
+        for (int frame = 0; frame < 3; ++frame)
+            buffer.Apply();
         string[] logged = Play.LoggedMessages();
         Assert.AreEqual(1, logged.Length, string.Join("\n", logged));
         StringAssert.Contains("more than a mesh takes", logged[0]);

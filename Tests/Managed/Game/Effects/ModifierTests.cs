@@ -254,6 +254,48 @@ public class ModifierTests
         }
     }
 
+    // Curve sources with a curve that never got keys and transforms that are gone: each modifier leaves the node as it
+    // was, tick after tick, a tick of no time included. A burst's first tick of no time gives nothing and costs none of
+    // its strength.
+    [Test]
+    public void MotionModifiersWithNothingToWorkOnLeaveTheNodeAlone()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        var keyless = new AnimationCurve();
+        var cases = new NodeModifier[] {
+            new ThrustModifier(5f, 1, keyless, node),
+            new SwirlModifier(centre, 1, 5f, keyless, Vector3.up, false, node),
+            new PullModifier(centre, 1, 1, true, Vector3.up, 5f, keyless, node),
+            new PullModifier(centre, 0, 1, true, Vector3.up, 5f, null, node),
+            new WakeModifier(null, Vector3.right, 0, 4f, null, 0f, false, 0f, false, 0f, 1f, false, node),
+            new WakeModifier(centre, Vector3.right, 1, 4f, keyless, 0f, false, 0f, false, 0f, 1f, false, node),
+            new FieldForceModifier(null, 1, 0, 0, 1f, null, 0f, Vector3.up, node),
+            new FieldForceModifier(centre, 1, 1, 0, 1f, keyless, 0f, Vector3.up, node),
+            new JitterModifier(null, 0, 2f, null, 0f, false, 0f, node),
+            new JitterModifier(centre, 1, 2f, keyless, 1f, false, 0f, node),
+            new DampModifier(null, true, Vector3.up, 10f, true, 5f, 1f, node),
+            new DampModifier(null, false, Vector3.up, 10f, true, 5f, 0f, node),
+        };
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            node.localPosition = new Vector3(3f, 0f, 0f);
+            node.velocity = new Vector3(0f, 1f, 0f);
+            cases[i].Update(0f);
+            cases[i].Update(0.1f);
+            string what = "case " + i + " (" + cases[i].kind + ")";
+            Assert.AreEqual(new Vector3(3f, 0f, 0f), node.localPosition, what);
+            Assert.AreEqual(new Vector3(0f, 1f, 0f), node.velocity, what);
+        }
+
+        var burst = new FieldForceModifier(centre, 1, 0, 0, 1f, null, 0f, Vector3.up, node);
+        node.velocity = Vector3.zero;
+        burst.Update(0f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "a tick of no time");
+        burst.Update(0.02f);
+        AssertNear(new Vector3(50f, 0f, 0f), node.velocity, "the full first burst, 1 / 0.0004 x 0.02");
+    }
+
     [Test]
     public void DampHalvesAtStrength10AndAFiftiethOfASecondStopsAtATenth()
     {

@@ -74,6 +74,8 @@ public class RenderObjectTests
     public void APooledMeshTurnsAndStretchesItsCopyAndWritesAtItsRate()
     {
         var source = EffectStage.FlatSquare(1f);
+        // Coloured, so that a copy of its colours would show a node that was never launched.
+        source.colors = new[] { Color.white, Color.white, Color.white, Color.white };
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         buffer.Reserve(2, 0);
         PooledMesh copy = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 30f, null);
@@ -82,7 +84,8 @@ public class RenderObjectTests
             buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3], buffer.indices[4],
             buffer.indices[5]
         }, "indices shifted to the block");
-        Assert.AreEqual(Color.clear, buffer.colors[2], "a copy starts clear");
+        Assert.AreEqual(Color.clear, buffer.colors[2], "a copy starts clear whatever its source's colours");
+        Assert.AreEqual(Color.clear, buffer.colors[5]);
         Assert.AreEqual(new Vector2(1f, 1f), buffer.uvs[4]);
 
         copy.SetScale(2f, 3f);

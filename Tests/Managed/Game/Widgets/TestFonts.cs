@@ -56,6 +56,15 @@ public static class TestFonts
         return font;
     }
 
+    // Before the stage closes: a page left alive past the device's close draws white in the next test.
+    public static void Destroy(UIBitmapFont font)
+    {
+        Material material = font.material;
+        Object.DestroyImmediate(material.mainTexture);
+        Object.DestroyImmediate(material);
+        Object.DestroyImmediate(font.gameObject);
+    }
+
     // A label of the font under `parent`, its top left corner at `corner`, one page pixel a unit.
     public static UITextWidget AddLabel(UIBitmapFont font, Transform parent, Vector2 corner, string text)
     {

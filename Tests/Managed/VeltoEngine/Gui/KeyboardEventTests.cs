@@ -26,11 +26,14 @@ public class KeyboardEventTests
         Assert.AreEqual(modifiers, made.modifiers);
     }
 
-    [Test]
-    public void AnUnknownNameIsLoggedAndHasNoKey()
+    // A number or a list of names is no key name, though the enumeration's parser would take them.
+    [TestCase("sideways")]
+    [TestCase("97")]
+    [TestCase("a, b")]
+    public void AnUnknownNameIsLoggedAndHasNoKey(string key)
     {
         VeltoEngine.Testing.Play.CaptureLog();
-        Assert.AreEqual(KeyCode.None, Event.KeyboardEvent("sideways").keyCode);
+        Assert.AreEqual(KeyCode.None, Event.KeyboardEvent(key).keyCode);
         Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
     }
 

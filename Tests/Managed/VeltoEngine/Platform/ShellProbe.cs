@@ -40,10 +40,26 @@ public class ShellProbe : MonoBehaviour
         if (m_IsResumed)
             Console.WriteLine("probe resumed step=" + Time.deltaTime.ToString("0.000", CultureInfo.InvariantCulture));
         m_IsResumed = false;
+        ReportMouse();
         ReportKeyboard();
         ReportScreen();
         ReportDisplays();
         TakeScreenshots();
+    }
+
+    // The desktop mouse beside its touch, in the frames where a button beside the left one, the wheel, Control or
+    // Alt is in use.
+    void ReportMouse()
+    {
+        float wheel = Input.GetAxis("Mouse ScrollWheel");
+        bool control = Input.GetKey(KeyCode.LeftControl);
+        bool alt = Input.GetKey(KeyCode.LeftAlt);
+        if (!Input.GetMouseButton(1) && !Input.GetMouseButton(2) && wheel == 0f && !control && !alt)
+            return;
+        Console.WriteLine("probe mouse right=" + Input.GetMouseButton(1) + " middle=" + Input.GetMouseButton(2) +
+                          " wheel=" + wheel.ToString("0.###", CultureInfo.InvariantCulture) + " control=" + control +
+                          " alt=" + alt + " x=" + Input.mousePosition.x.ToString("0", CultureInfo.InvariantCulture) +
+                          " moved=" + (Input.GetAxis("Mouse X") != 0f || Input.GetAxis("Mouse Y") != 0f));
     }
 
     void ReportKeyboard()

@@ -1,0 +1,204 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Hears the choice menu's change message.
+public class ChoiceListener : MonoBehaviour
+{
+    public List<string> chosen = new List<string>();
+
+    void OnChoiceChanged(string choice)
+    {
+        chosen.Add(choice + (UIChoiceMenu.current != null ? " by " + UIChoiceMenu.current.name : ""));
+    }
+}
+
+// A drop-down opened, laid out, chosen from and closed by touches and keys. The block font's lines are 8 high; the
+// page's frame sprite has a border of 4 on each side.
+public class ChoiceMenuTests
+{
+    EventStage scene;
+    UIImageAtlas atlas;
+    UIBitmapFont font;
+    UIChoiceMenu menu;
+    UITextWidget caption;
+    ChoiceListener listener;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        atlas = SpritePage.Make();
+        font = TestFonts.MakeBlockFont();
+        TestQuad owner = scene.AddButton("Owner", new Vector2(0f, 20f), new Vector2(30f, 10f), Color.gray, 1);
+        caption = TestFonts.AddLabel(font, owner.transform.parent, new Vector2(-40f, 40f), "");
+        listener = owner.gameObject.AddComponent<ChoiceListener>();
+        menu = owner.gameObject.AddComponent<UIChoiceMenu>();
+        menu.menuAtlas = atlas;
+        menu.itemFont = font;
+        menu.backgroundSpriteName = "Frame";
+        menu.highlightSpriteName = "Frame";
+        menu.captionLabel = caption;
+        menu.notifyTarget = owner.gameObject;
+        menu.choices.AddRange(new[] { "Easy", "Hard", "Expert" });
+        menu.animated = false;
+        menu.placement = UIChoiceMenu.Placement.OpensDown;
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        SpritePage.Destroy(atlas);
+        TestFonts.Destroy(font);
+        scene.Close();
+    }
+
+    GameObject menuObject
+    {
+        get
+        {
+            Transform found = menu.transform.parent.Find(UIKitLiterals.kChoiceMenuObjectName);
+            return found != null ? found.gameObject : null;
+        }
+    }
+
+    List<UITextWidget> Labels()
+    {
+        var labels = new List<UITextWidget>(menuObject.GetComponentsInChildren<UITextWidget>());
+        return labels;
+    }
+
+    // The start reports the first choice once. A tap opens the menu under the owner: rows 8 high with padding 4, the
+    // background one border above the first row and 48 high; a tap on the second row chooses it, and the same
+    // press, which takes the selection from the owner, closes the menu.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator ATapOpensTheMenuAndATapOnAnItemChoosesIt()
+    {
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Easy by Owner" }, listener.chosen);
+        Assert.AreEqual("Easy", caption.text);
+        Assert.IsNull(UIChoiceMenu.current);
+
+        foreach (object frame in ToggleTests.Tap(0f, 20f))
+            yield return frame;
+        Assert.IsTrue(menu.isOpen);
+        Assert.AreEqual(new Vector3(-15f, 15f, 0f), menuObject.transform.localPosition, "hanging from the owner");
+        List<UITextWidget> labels = Labels();
+        Assert.AreEqual(3, labels.Count);
+        float[] rows = { -4f, -16f, -28f };
+        for (int i = 0; i < 3; ++i)
+            Assert.AreEqual(new Vector3(8f, rows[i], -1f), labels[i].transform.localPosition, labels[i].text);
+        UISpriteWidget[] sprites = menuObject.GetComponentsInChildren<UISpriteWidget>();
+        Transform background = sprites[0].transform;
+        Assert.AreEqual(new Vector3(0f, 4f, 0f), background.localPosition);
+        Assert.AreEqual(48f, background.localScale.y, "44 below the top and the border above it");
+        Assert.AreEqual(30f + 2f * (4f + 4f), background.localScale.x, "the widest text, paddings and borders");
+        Assert.AreEqual(new Vector3(4f, 0f, 0f), sprites[1].transform.localPosition,
+                        "the highlight behind the current choice, one border up and left of it");
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("menu-open");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-14f, 0f), "the background's border");
+
+        foreach (object frame in ToggleTests.Tap(0f, -7f))
+            yield return frame;
+        Assert.AreEqual("Hard", menu.choice);
+        Assert.AreEqual("Hard", caption.text);
+        CollectionAssert.AreEqual(new[] { "Easy by Owner", "Hard by Owner" }, listener.chosen);
+        Assert.IsFalse(menu.isOpen, "the selection went to the item");
+        yield return null;
+        Assert.IsNull(menuObject, "destroyed at once without animation");
+    }
+
+    // Up on the first item and down on the last change nothing; Escape closes. The same choice twice reports once,
+    // an absent one nothing.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator KeysMoveTheChoiceWhileOpen()
+    {
+        yield return null;
+        menu.Open();
+        menu.SendMessage("OnWidgetKey", KeyCode.UpArrow);
+        Assert.AreEqual("Easy", menu.choice);
+        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
+        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
+        Assert.AreEqual("Expert", menu.choice);
+        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
+        Assert.AreEqual("Expert", menu.choice);
+        menu.choice = "Expert";
+        menu.choice = null;
+        CollectionAssert.AreEqual(new[] { "Easy by Owner", "Hard by Owner", "Expert by Owner" }, listener.chosen);
+        Assert.AreEqual("Expert", caption.text, "an absent choice leaves the caption");
+        menu.SendMessage("OnWidgetKey", KeyCode.Escape);
+        Assert.IsFalse(menu.isOpen);
+    }
+
+    // In the lower half of the view Automatic opens upwards: the menu's bottom sits on the owner's top. The entry
+    // slides in; a hover on a sliding item leaves the highlight. Animated closing disables the rows at once and
+    // removes the menu 0.15 s later.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AnimatedMenusOpenUpwardsInTheLowerHalf()
+    {
+        menu.transform.localPosition = new Vector3(0f, -20f, 0f);
+        UIKitTools.FitTouchCollider(menu.gameObject);
+        menu.placement = UIChoiceMenu.Placement.Automatic;
+        menu.animated = true;
+        yield return null;
+        foreach (object frame in ToggleTests.Tap(0f, -20f))
+            yield return frame;
+        Assert.IsTrue(menu.isOpen);
+        // The corner sits at the owner's top (-15) less the final row y (-44) less the border (4).
+        Assert.AreEqual(new Vector3(-15f, -15f + 44f - 4f, 0f), menuObject.transform.localPosition);
+        List<UITextWidget> labels = Labels();
+        Assert.IsTrue(labels[2].GetComponent<UIPositionTween>().enabled, "sliding in");
+        UISpriteWidget highlight = menuObject.GetComponentsInChildren<UISpriteWidget>()[1];
+        Vector3 before = highlight.transform.localPosition;
+        menu.ItemHovered(labels[2].gameObject, true);
+        Assert.AreEqual(before, highlight.transform.localPosition);
+        for (int i = 0; i < 15; ++i)
+            yield return null;
+        Assert.AreEqual(new Vector3(8f, -28f, -1f), labels[2].transform.localPosition, "slid in");
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("menu-up");
+
+        menu.Close(false);
+        foreach (Collider box in menuObject.GetComponentsInChildren<Collider>())
+            Assert.IsFalse(box.enabled);
+        Assert.IsFalse(menu.isOpen);
+        GameObject closing = menuObject;
+        int frames = Mathf.CeilToInt(0.15f / Play.frameSeconds) + 2;
+        for (int i = 0; i < frames; ++i)
+            yield return null;
+        Assert.IsTrue(closing == null, "gone after the fade");
+    }
+
+    // Without an atlas a click does not open; a font of no size opens without rows to touch instead of NaN boxes;
+    // a highlight sprite the atlas lacks leaves an open menu without items.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator MenusThatCannotBeBuilt()
+    {
+        yield return null;
+        menu.menuAtlas = null;
+        menu.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+        Assert.IsFalse(menu.isOpen);
+
+        menu.menuAtlas = atlas;
+        menu.highlightSpriteName = "Missing";
+        menu.Open();
+        Assert.IsTrue(menu.isOpen);
+        Assert.AreEqual(0, Labels().Count);
+        menu.Close(false);
+
+        menu.highlightSpriteName = "Solid";
+        font.fontData.charSize = 0;
+        menu.Open();
+        Assert.AreEqual(3, Labels().Count);
+        foreach (UITextWidget label in Labels())
+            Assert.IsNull(label.GetComponent<Collider>());
+        Vector3 scale = menuObject.GetComponentsInChildren<UISpriteWidget>()[0].transform.localScale;
+        Assert.IsFalse(float.IsNaN(scale.x) || float.IsNaN(scale.y));
+    }
+}
+}

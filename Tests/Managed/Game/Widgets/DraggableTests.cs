@@ -1,0 +1,119 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A card dragged by a finger inside a clipped box: it follows the finger, glides, and is kept inside the box.
+public class DraggableTests
+{
+    EventStage scene;
+    UIDraggableItem card;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        scene.events.touchDragStartDistance = 2f;
+        var box = new GameObject("Box");
+        box.transform.parent = scene.stage.root.transform;
+        box.transform.localPosition = Vector3.zero;
+        box.transform.localScale = Vector3.one;
+        UIPanelClip panel = box.AddComponent<UIPanelClip>();
+        panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        panel.clipRect = new Vector4(0f, 0f, 40f, 40f);
+        TestQuad quad = scene.AddButton("Card", Vector2.zero, new Vector2(10f, 10f), Color.white, 1, box.transform);
+        card = quad.gameObject.AddComponent<UIDraggableItem>();
+        card.dragTarget = quad.transform;
+        card.restrictWithinPanel = true;
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    Vector3 at
+    {
+        get { return card.dragTarget.localPosition; }
+    }
+
+    static IEnumerable DragBy(float dx, float dy, int steps)
+    {
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        for (int i = 1; i <= steps; ++i)
+        {
+            EventStage.Move(1, dx * (i - 1) / steps, dy * (i - 1) / steps, dx * i / steps, dy * i / steps);
+            yield return null;
+        }
+    }
+
+    // Dragged 24 units right, the card's edge passes the box's (20) by 9; let go, a spring brings it back to 15.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator ACardDraggedOutSpringsBackInside()
+    {
+        foreach (object frame in DragBy(24f, 6f, 6))
+            yield return frame;
+        Assert.AreEqual(24f, at.x, 0.01f);
+        Assert.AreEqual(6f, at.y, 0.01f);
+        EventStage.Touch(1, TouchPhase.Ended, 24f, 6f);
+        yield return null;
+        SpringPosition spring = card.dragTarget.GetComponent<SpringPosition>();
+        Assert.IsNotNull(spring);
+        Assert.IsTrue(spring.useRealTime);
+        for (int i = 0; i < 150 && spring.enabled; ++i)
+            yield return null;
+        Assert.IsFalse(spring.enabled);
+        Assert.AreEqual(15f, at.x, 0.05f, "its right edge on the box's");
+        Assert.Greater(at.y, 6.5f, "the momentum carried it on upwards");
+        Assert.LessOrEqual(at.y, 15.05f, "inside");
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("card");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(19f, 6f), "inside the box");
+    }
+
+    // With Momentum the card is stopped at the edge in the very frame it would cross it, and no spring is needed;
+    // with None it stays where the finger lifts, and a locked axis never moves.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator EffectsAndLockedAxes()
+    {
+        card.dragEffect = UIDraggableItem.DragEffect.Momentum;
+        foreach (object frame in DragBy(24f, 0f, 6))
+            yield return frame;
+        Assert.AreEqual(15f, at.x, 0.01f, "corrected at once");
+        EventStage.Touch(1, TouchPhase.Ended, 24f, 0f);
+        yield return null;
+        Assert.IsNull(card.dragTarget.GetComponent<SpringPosition>());
+
+        card.dragTarget.localPosition = Vector3.zero;
+        card.dragEffect = UIDraggableItem.DragEffect.None;
+        card.dragScale = new Vector3(1f, 0f, 1f);
+        foreach (object frame in DragBy(-8f, 8f, 4))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, -8f, 8f);
+        yield return null;
+        Vector3 lifted = at;
+        for (int i = 0; i < 10; ++i)
+            yield return null;
+        Assert.AreEqual(-8f, lifted.x, 0.01f);
+        Assert.AreEqual(0f, lifted.y, "y is locked");
+        Assert.AreEqual(lifted, at, "no glide without momentum");
+    }
+    // The panel puts a target back inside at once, or reports that it was inside and leaves it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ThePanelConstrainsATarget()
+    {
+        yield return null;
+        UIPanelClip panel = card.transform.parent.GetComponent<UIPanelClip>();
+        card.transform.localPosition = new Vector3(-30f, 2f, 0f);
+        Assert.IsTrue(panel.ConstrainTarget(card.transform, true));
+        Assert.AreEqual(new Vector3(-15f, 2f, 0f), card.transform.localPosition);
+        Assert.IsFalse(panel.ConstrainTarget(card.transform, true));
+        Assert.AreEqual(new Vector3(-15f, 2f, 0f), card.transform.localPosition, "inside: not moved");
+        Assert.IsNull(card.GetComponent<SpringPosition>());
+    }
+}
+}

@@ -1,0 +1,264 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Widgets
+{
+// The example behaviours: carrying by touch, followers, reveals, colours, spins and a downloaded image.
+public class ExampleTests
+{
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        scene.events.touchDragStartDistance = 2f;
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        Time.timeScale = 1f;
+        scene.Close();
+    }
+
+    // A finger lifts the item onto the drag layer and drops it into the container under it; a tap without a drag
+    // leaves it where it is.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnItemIsCarriedIntoAContainer()
+    {
+        var layer = new GameObject("Drag layer");
+        layer.transform.parent = scene.stage.root.transform;
+        layer.transform.localPosition = Vector3.zero;
+        layer.transform.localScale = Vector3.one;
+        layer.AddComponent<UICarryLayer>();
+        scene.events.pressStaysOnTarget = false;
+        var shelf = new GameObject("Shelf");
+        shelf.transform.parent = scene.stage.root.transform;
+        shelf.transform.localPosition = Vector3.zero;
+        shelf.transform.localScale = Vector3.one;
+        TestQuad box = scene.AddButton("Box", new Vector2(16f, 0f), new Vector2(20f, 20f), Color.blue, 0);
+        box.gameObject.AddComponent<UICarryContainer>();
+        TestQuad item = scene.AddButton("Item", new Vector2(-16f, 0f), new Vector2(8f, 8f), Color.red, 2,
+                                        shelf.transform);
+        item.gameObject.AddComponent<UICarryItem>();
+        yield return null;
+
+        foreach (object frame in ToggleTests.Tap(-16f, 0f))
+            yield return frame;
+        Assert.AreSame(shelf.transform, item.transform.parent, "a tap carries nothing");
+
+        EventStage.Touch(1, TouchPhase.Began, -16f, 0f);
+        yield return null;
+        Assert.IsTrue(scene.events.pressStaysOnTarget, "the item holds the press");
+        Assert.IsFalse(item.GetComponent<Collider>().enabled, "so the ray finds what lies below");
+        float x = -16f;
+        while (x < 16f)
+        {
+            EventStage.Move(1, x, 0f, x + 4f, 0f);
+            x += 4f;
+            yield return null;
+        }
+        Assert.AreSame(layer.transform, item.transform.parent, "on the drag layer");
+        Assert.Greater(item.transform.localPosition.x, 0f, "following the finger");
+        EventStage.Touch(1, TouchPhase.Ended, 16f, 0f);
+        yield return null;
+        Assert.AreSame(box.transform, item.transform.parent, "dropped into the box");
+        Assert.IsFalse(scene.events.pressStaysOnTarget);
+        Assert.IsTrue(item.GetComponent<Collider>().enabled);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("carried");
+    }
+
+    // At 50 letters a second a letter waits 0.02 s and one after a full stop 0.08 s: in test frames of 0.025 s one
+    // frame, and four. Then the component goes.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator LettersAppearOneByOne()
+    {
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        Assert.AreEqual(0.025f, Time.deltaTime, 1e-6f, "the test's frame");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), "Hi. Yo");
+        UILetterReveal reveal = label.gameObject.AddComponent<UILetterReveal>();
+        reveal.lettersPerSecond = 50;
+        var lengths = new System.Collections.Generic.List<int>();
+        for (int i = 0; i < 10; ++i)
+        {
+            yield return null;
+            lengths.Add(label.text.Length);
+        }
+        CollectionAssert.AreEqual(new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 }, lengths);
+        Assert.IsTrue(reveal == null, "gone after the last letter");
+        TestFonts.Destroy(font);
+    }
+
+    // A colour's name from a choice menu colours the widget; an unknown name changes nothing. The shader level
+    // limit follows the quality level once.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator NamesColourWidgetsAndQualityLimitsShaders()
+    {
+        TestQuad quad = scene.stage.AddQuad("Swatch", scene.material, Vector2.zero, new Vector2(8f, 8f), Color.white, 0);
+        quad.gameObject.AddComponent<UIColorByName>();
+        UIChoiceMenu menu = quad.gameObject.AddComponent<UIChoiceMenu>();
+        menu.notifyTarget = quad.gameObject;
+        menu.choices.AddRange(new[] { "Yellow", "Teal" });
+        var limiter = new GameObject("Limiter").AddComponent<UIShaderLodByQuality>();
+        yield return null;
+        Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color, "the first choice at start");
+        menu.choice = "Teal";
+        Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color);
+        int expected = (QualitySettings.GetQualityLevel() + 1) * 100;
+        Assert.AreEqual(expected, limiter.currentLimit);
+        limiter.currentLimit = 0;
+        yield return null;
+        Assert.AreEqual(expected, limiter.currentLimit, "set again only after a change");
+    }
+
+    // A follower closes a share of the gap to its place under the parent each frame; a spinner turns by its turns a
+    // second; a drag sideways turns the target and clicks nothing.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator FollowersSpinnersAndDragTurns()
+    {
+        var parent = new GameObject("Parent");
+        var follower = new GameObject("Follower");
+        follower.transform.parent = parent.transform;
+        follower.transform.localPosition = new Vector3(1f, 0f, 0f);
+        follower.AddComponent<UITrailPosition>().speed = new Vector3(10f, 10f, 10f);
+        UIConstantSpin spin = new GameObject("Spinner").AddComponent<UIConstantSpin>();
+        spin.rotationsPerSecond = new Vector3(0f, 0f, 0.25f);
+        TestQuad button = scene.AddButton("Turner", Vector2.zero, new Vector2(20f, 20f), Color.white, 1);
+        UIDragTurn turner = button.gameObject.AddComponent<UIDragTurn>();
+        var turned = new GameObject("Turned");
+        turner.target = turned.transform;
+        yield return null;
+        yield return null;
+
+        parent.transform.position = new Vector3(0f, 2f, 0f);
+        yield return null;
+        yield return null;
+        float y = follower.transform.position.y;
+        Assert.Greater(y, 0f, "on its way");
+        Assert.Less(y, 2f, "lagging behind");
+        Assert.AreEqual(1f, follower.transform.position.x, 1e-4f);
+
+        Quaternion before = spin.transform.rotation;
+        yield return null;
+        float angle = (spin.transform.rotation * Quaternion.Inverse(before)).eulerAngles.z;
+        Assert.AreEqual(0.25f * 360f * Time.deltaTime, angle, 0.01f);
+
+        EventStage.Touch(1, TouchPhase.Began, -6f, 0f);
+        yield return null;
+        EventStage.Move(1, -6f, 0f, 6f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 6f, 0f);
+        yield return null;
+        Assert.Greater(Mathf.Abs(turned.transform.localRotation.eulerAngles.y), 1f, "turned by the drag");
+        CollectionAssert.DoesNotContain(MessageLog.heard, "Turner:Click");
+    }
+
+    // A downloaded image goes onto the texture widget through a material of its own; a failed download leaves the
+    // widget as it was.
+    [PlayTest(MaxFrames = 3000)]
+    public IEnumerator AWebImageShowsOnATextureWidget()
+    {
+        string root = WebServer.Start();
+        WebServer.Serve("/red.png",
+                        System.Convert.FromBase64String(
+                            "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII="),
+                        "image/png", 1, 0);
+        WebServer.ServeStatus("/missing.png", 404, new byte[0]);
+        var good = new GameObject("Good");
+        good.SetActive(false);
+        good.transform.parent = scene.stage.root.transform;
+        good.transform.localPosition = new Vector3(-10f, 0f, 0f);
+        UITextureWidget shown = good.AddComponent<UITextureWidget>();
+        good.AddComponent<UIWebTextureLoader>().address = root + "/red.png";
+        var bad = new GameObject("Bad");
+        bad.SetActive(false);
+        bad.transform.parent = scene.stage.root.transform;
+        bad.transform.localPosition = new Vector3(20f, 20f, 0f);
+        bad.transform.localScale = new Vector3(4f, 4f, 1f);
+        UITextureWidget kept = bad.AddComponent<UITextureWidget>();
+        Material before = scene.material;
+        kept.material = before;
+        bad.AddComponent<UIWebTextureLoader>().address = root + "/missing.png";
+        good.SetActive(true);
+        bad.SetActive(true);
+        // Test frames outrun the local server.
+        for (int i = 0; i < 2900 && (shown.material == null || shown.material.mainTexture == null); ++i)
+            yield return null;
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.IsNotNull(shown.material);
+        Assert.AreEqual(2, shown.material.mainTexture.width);
+        Assert.AreEqual(new Vector3(2f, 2f, 1f), good.transform.localScale, "snapped to the image's pixels");
+        Assert.AreSame(before, kept.material, "the failed download changed nothing");
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-10f, 0f), "the red image");
+        WebServer.Stop();
+    }
+    // Return selects the field; a submitted text goes into the log without its colour tags and empties the field;
+    // the Return that submitted does not select it again. Sample lines fill the log at start.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ALogInputAddsSubmittedLines()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var logObject = new GameObject("Log");
+        UITextLog log = logObject.AddComponent<UITextLog>();
+        log.label = TestFonts.AddLabel(font, logObject.transform, Vector2.zero, "");
+        var fieldObject = new GameObject("Field");
+        TestFonts.AddLabel(font, fieldObject.transform, Vector2.zero, "");
+        UITextInput field = fieldObject.AddComponent<UITextInput>();
+        UITextLogInput logInput = fieldObject.AddComponent<UITextLogInput>();
+        logInput.textLog = log;
+        logInput.fillWithSampleLines = true;
+        Device.SetKey((int)KeyCode.Return, true);
+        Device.SetKey((int)KeyCode.Return, false);
+        yield return null;
+        Assert.AreEqual(30, log.paragraphs.Count);
+        Assert.IsTrue(field.selected, "Return selected the field");
+
+        field.AppendTyped("[FF0000]Hello[-]");
+        field.AppendTyped("\r");
+        Assert.AreEqual("Hello", log.paragraphs[log.paragraphs.Count - 1].text);
+        Assert.AreEqual("", field.text);
+        Assert.IsFalse(field.selected);
+        TestFonts.Destroy(font);
+    }
+    // With two break clips the idles alternate between them; the idle clip itself is on the lower layer.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator IdleBreaksAlternate()
+    {
+        var holder = new GameObject("Idler");
+        var animation = (Animation)holder.AddComponent(typeof(Animation));
+        foreach (string name in new[] { "idle", "idle_wave", "idle_yawn" })
+        {
+            var clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.5f, 1f));
+            animation.AddClip(clip, name);
+        }
+        UIIdleVariety idler = holder.AddComponent<UIIdleVariety>();
+        // Breaks come 2 to 8 s apart in game time.
+        Time.timeScale = 10f;
+        var breaks = new System.Collections.Generic.List<string>();
+        string playing = null;
+        for (int i = 0; i < 380 && breaks.Count < 4; ++i)
+        {
+            yield return null;
+            string now = animation.IsPlaying("idle_wave") ? "idle_wave" : animation.IsPlaying("idle_yawn") ? "idle_yawn" : null;
+            if (now != null && now != playing)
+                breaks.Add(now);
+            playing = now;
+        }
+        Time.timeScale = 1f;
+        Assert.IsNotNull(idler.idle);
+        Assert.AreEqual(4, breaks.Count);
+        for (int i = 1; i < breaks.Count; ++i)
+            Assert.AreNotEqual(breaks[i - 1], breaks[i], "never the same break twice in a row");
+    }
+}
+}

@@ -1,0 +1,159 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Pointer feedback (tints, nudges, turns, zooms) driven by touches through the event camera.
+public class FeedbackTests
+{
+    static readonly Color kRest = new Color(0f, 0f, 1f, 1f);
+    static readonly Color kHover = new Color(0f, 1f, 0f, 1f);
+    static readonly Color kPressed = new Color(1f, 0f, 0f, 1f);
+
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    UIPointerTint AddTinted(System.Type kind)
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(16f, 16f), kRest, 1);
+        var tint = (UIPointerTint)button.gameObject.AddComponent(kind);
+        tint.hoverColor = kHover;
+        tint.pressedColor = kPressed;
+        tint.tintDuration = 0f;
+        return tint;
+    }
+
+    // A press shows the pressed colour; a release after the finger slid off goes back to rest, a release while the
+    // object is still highlighted to the hover colour. Disabling in the middle of a tween snaps to rest.
+    [PlayTest(MaxFrames = 14)]
+    public IEnumerator ATintFollowsPressAndRelease()
+    {
+        UIPointerTint tint = AddTinted(typeof(UIPointerTint));
+        UIWidget widget = tint.GetComponent<UIWidget>();
+        yield return null;
+        Assert.AreEqual(kRest, tint.defaultColor);
+
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.AreEqual(kPressed, widget.color);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(0f, 0f), "pressed");
+        EventStage.Move(1, 0f, 0f, 30f, 30f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 30f, 30f);
+        yield return null;
+        Assert.AreEqual(kRest, widget.color, "slid off: back to rest");
+
+        UICamera.SetHoverHold(tint.gameObject, true);
+        Assert.AreEqual(kHover, widget.color, "the hold's hover message");
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(kHover, widget.color, "still highlighted");
+
+        tint.tintDuration = 1f;
+        tint.SendMessage("OnWidgetPress", true);
+        yield return null;
+        Assert.AreNotEqual(kHover, widget.color, "half way");
+        Assert.AreNotEqual(kPressed, widget.color, "half way");
+        tint.enabled = false;
+        Assert.AreEqual(kRest, widget.color, "disabling snaps to rest");
+        Assert.IsFalse(tint.GetComponent<UIColorTween>().enabled);
+        UICamera.SetHoverHold(tint.gameObject, false);
+    }
+
+    // With its collider off the gated tint ignores touches and shows the disabled colour at once when enabled;
+    // switching it on fades back to the resting colour in 0.15 s.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator AGatedTintShowsItsDisabledColour()
+    {
+        var gated = (UIGatedPointerTint)AddTinted(typeof(UIGatedPointerTint));
+        gated.disabledColor = Color.gray;
+        UIWidget widget = gated.GetComponent<UIWidget>();
+        yield return null;
+        gated.GetComponent<Collider>().enabled = false;
+        gated.enabled = false;
+        gated.enabled = true;
+        Assert.AreEqual(Color.gray, widget.color, "at once");
+        gated.SendMessage("OnWidgetPress", true);
+        Assert.AreEqual(Color.gray, widget.color, "presses ignored");
+
+        gated.isEnabled = true;
+        Assert.IsTrue(gated.GetComponent<Collider>().enabled);
+        int frames = Mathf.RoundToInt(0.15f / Play.frameSeconds);
+        for (int i = 0; i < frames + 1; ++i)
+            yield return null;
+        Assert.AreEqual(kRest, widget.color);
+    }
+
+    // Defaults: hover scales to 1.1 times the rest, a press to 1.05 times; the nudge moves by (2, -2) on a press; the
+    // angles turn after the resting rotation.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator MotionsTweenFromTheRestValue()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 20f), kRest, 1);
+        UIPointerZoom zoom = button.gameObject.AddComponent<UIPointerZoom>();
+        zoom.motionDuration = 0f;
+        var nudged = new GameObject("nudged");
+        nudged.transform.localPosition = new Vector3(5f, 5f, 0f);
+        UIPointerNudge nudge = button.gameObject.AddComponent<UIPointerNudge>();
+        nudge.motionTarget = nudged.transform;
+        nudge.motionDuration = 0f;
+        var turned = new GameObject("turned");
+        Quaternion rest = Quaternion.Euler(0f, 0f, 90f);
+        turned.transform.localRotation = rest;
+        UIPointerTurn turn = button.gameObject.AddComponent<UIPointerTurn>();
+        turn.motionTarget = turned.transform;
+        turn.pressedAngles = new Vector3(90f, 0f, 0f);
+        turn.motionDuration = 0f;
+        yield return null;
+
+        UICamera.SetHoverHold(button.gameObject, true);
+        Assert.AreEqual(new Vector3(11f, 22f, 1.1f).ToString(), button.transform.localScale.ToString());
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.AreEqual(new Vector3(10.5f, 21f, 1.05f).ToString(), button.transform.localScale.ToString());
+        Assert.AreEqual(new Vector3(7f, 3f, 0f), nudged.transform.localPosition);
+        Quaternion expected = rest * Quaternion.Euler(90f, 0f, 0f);
+        var probe = new Vector3(1f, 2f, 3f);
+        Vector3 turnedProbe = turned.transform.localRotation * probe;
+        Assert.Less((expected * probe - turnedProbe).magnitude, 1e-4f, "rest on the left");
+        Assert.Greater((Quaternion.Euler(90f, 0f, 0f) * rest * probe - turnedProbe).magnitude, 0.1f);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        Assert.AreEqual(new Vector3(11f, 22f, 1.1f).ToString(), button.transform.localScale.ToString(), "still hovered");
+        Assert.AreEqual(new Vector3(5f, 5f, 0f), nudged.transform.localPosition);
+        UICamera.SetHoverHold(button.gameObject, false);
+        Assert.AreEqual(new Vector3(10f, 20f, 1f), button.transform.localScale);
+    }
+
+    // A tint with nothing to colour says so once and switches itself off.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATintWithNothingToColourDisablesItself()
+    {
+        Play.CaptureLog();
+        var bare = new GameObject("Bare");
+        UIPointerTint tint = bare.AddComponent<UIPointerTint>();
+        yield return null;
+        Assert.IsFalse(tint.enabled);
+        string[] logged = Play.LoggedMessages();
+        Assert.AreEqual(1, logged.Length);
+        StringAssert.EndsWith(UIKitLiterals.kNothingToTintWarning, logged[0]);
+        StringAssert.Contains("Bare", logged[0]);
+    }
+}
+}

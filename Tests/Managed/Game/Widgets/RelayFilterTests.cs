@@ -1,0 +1,135 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Text entry filters typed into a real field, message relays (also in loops), and the sprite-state button.
+public class RelayFilterTests
+{
+    // Typed one character at a time, as a keyboard would.
+    static string TypeInto(UITextEntryFilter.Rule rule, string typed, bool filterEnabled)
+    {
+        var holder = new GameObject("Field");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(font, holder.transform, Vector2.zero, "");
+        UITextInput input = holder.AddComponent<UITextInput>();
+        UITextEntryFilter filter = holder.AddComponent<UITextEntryFilter>();
+        filter.rule = rule;
+        filter.enabled = filterEnabled;
+        input.validator = filter.FilterChar;
+        foreach (char c in typed)
+            input.AppendTyped(c.ToString());
+        string text = input.text;
+        Object.DestroyImmediate(holder);
+        TestFonts.Destroy(font);
+        return text;
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator FiltersKeepWhatTheirRuleAllows()
+    {
+        yield return null;
+        var cases = new[] {
+            new object[] { UITextEntryFilter.Rule.WholeNumber, "-1-", "-1" },
+            new object[] { UITextEntryFilter.Rule.WholeNumber, "1.5", "15" },
+            new object[] { UITextEntryFilter.Rule.DecimalNumber, "3.1.4", "3.14" },
+            new object[] { UITextEntryFilter.Rule.LettersAndDigits, "aB3_!", "aB3" },
+            new object[] { UITextEntryFilter.Rule.LowerLettersAndDigits, "AbC9_", "abc9" },
+            new object[] { UITextEntryFilter.Rule.PersonName, "mary  o'neil", "Mary O'neil" },
+            new object[] { UITextEntryFilter.Rule.PersonName, "o'N'EIL", "O'Neil" },
+            new object[] { UITextEntryFilter.Rule.AnyText, "a_ !", "a_ !" },
+        };
+        foreach (object[] c in cases)
+            Assert.AreEqual(c[2], TypeInto((UITextEntryFilter.Rule)c[0], (string)c[1], true), c[0] + " " + c[1]);
+        Assert.AreEqual("x_1", TypeInto(UITextEntryFilter.Rule.WholeNumber, "x_1", false), "disabled: all through");
+
+        var started = new GameObject("Started");
+        UIBitmapFont startedFont = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(startedFont, started.transform, Vector2.zero, "");
+        UITextInput field = started.AddComponent<UITextInput>();
+        started.AddComponent<UITextEntryFilter>().rule = UITextEntryFilter.Rule.WholeNumber;
+        yield return null;
+        field.AppendTyped("a7");
+        Assert.AreEqual("7", field.text, "the filter installs itself at start");
+        TestFonts.Destroy(startedFont);
+    }
+
+    // A relay passes the chosen messages on under the same names (submit without its text); one aimed at its own
+    // object, or two aimed at each other, pass a message on once instead of recursing.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator RelaysPassMessagesOnWithoutLooping()
+    {
+        yield return null;
+        MessageLog.heard.Clear();
+        var target = new GameObject("Target");
+        target.AddComponent<MessageLog>();
+        var source = new GameObject("Source");
+        UIMessageRelay relay = source.AddComponent<UIMessageRelay>();
+        relay.relayTarget = target;
+        relay.relayPress = true;
+        relay.relayDrag = true;
+        relay.relaySubmit = true;
+        source.SendMessage("OnWidgetPress", true);
+        source.SendMessage("OnWidgetHover", true);
+        source.SendMessage("OnWidgetDrag", new Vector2(1f, 2f));
+        source.SendMessage(UIKitLiterals.kSubmitMessage, "typed");
+        CollectionAssert.AreEqual(new[] { "Target:Press(True)", "Target:Drag(1,2)" }, MessageLog.heard,
+                                  "the hover is off; the log has no submit handler");
+
+        relay.relayTarget = source;
+        source.AddComponent<MessageLog>();
+        MessageLog.heard.Clear();
+        source.SendMessage("OnWidgetPress", false);
+        CollectionAssert.AreEqual(new[] { "Source:Press(False)", "Source:Press(False)" }, MessageLog.heard,
+                                  "sent, and passed on to itself once");
+
+        UIMessageRelay back = target.AddComponent<UIMessageRelay>();
+        back.relayTarget = source;
+        back.relayClick = true;
+        relay.relayTarget = target;
+        relay.relayClick = true;
+        MessageLog.heard.Clear();
+        source.SendMessage("OnWidgetClick");
+        CollectionAssert.AreEqual(new[] { "Target:Click", "Source:Click", "Source:Click" }, MessageLog.heard,
+                                  "round the ring once: the relay comes before the source's own log");
+    }
+
+    // The sprite follows hover, press and the collider: disabled shows the disabled sprite and ignores hovers.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ASpriteStateButtonShowsItsState()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        UIImageAtlas atlas = SpritePage.Make();
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero,
+                                                                     new Vector2(8f, 8f));
+        sprite.gameObject.AddComponent<BoxCollider>();
+        UISpriteStateButton button = sprite.gameObject.AddComponent<UISpriteStateButton>();
+        button.idleSpriteName = "Solid";
+        button.hoverSpriteName = "Tile";
+        button.pressedSpriteName = "Frame";
+        button.disabledSpriteName = "walk_01";
+        yield return null;
+        Assert.AreSame(sprite, button.stateSprite);
+        button.SendMessage("OnWidgetHover", true);
+        Assert.AreEqual("Tile", sprite.spriteName);
+        button.SendMessage("OnWidgetPress", true);
+        Assert.AreEqual("Frame", sprite.spriteName);
+        Assert.AreEqual(new Vector3(12f, 12f, 1f), sprite.transform.localScale, "snapped to the frame's pixels");
+        button.SendMessage("OnWidgetPress", false);
+        Assert.AreEqual("Solid", sprite.spriteName, "not highlighted");
+        button.interactive = false;
+        Assert.AreEqual("walk_01", sprite.spriteName);
+        button.SendMessage("OnWidgetHover", true);
+        Assert.AreEqual("walk_01", sprite.spriteName);
+        button.interactive = true;
+        Assert.AreEqual("Solid", sprite.spriteName);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), stage.At(0f, 0f), "the idle sprite drawn");
+        SpritePage.Destroy(atlas);
+        stage.Close();
+    }
+}
+}

@@ -1,0 +1,338 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// A clipped list of six items, dragged and flicked by a finger through the event camera: the items carry the scroll
+// relays, the list's panel the momentum scroller.
+public class ScrollViewTests
+{
+    static readonly Color[] kItemColors = {
+        new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f),
+        new Color(1f, 1f, 0f, 1f), new Color(0f, 1f, 1f, 1f), new Color(1f, 0f, 1f, 1f),
+    };
+
+    EventStage scene;
+    UIPanelClip list;
+    UIMomentumScroller scroller;
+    Transform content;
+    UIImageAtlas atlas;
+    int settled;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        scene.events.touchDragStartDistance = 2f;
+        atlas = SpritePage.Make();
+        var listObject = new GameObject("List");
+        listObject.transform.parent = scene.stage.root.transform;
+        listObject.transform.localPosition = Vector3.zero;
+        listObject.transform.localScale = Vector3.one;
+        list = listObject.AddComponent<UIPanelClip>();
+        list.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        list.clipRect = new Vector4(0f, 0f, 40f, 40f);
+        scroller = listObject.AddComponent<UIMomentumScroller>();
+        scroller.dragScale = new Vector3(0f, 1f, 0f);
+        scroller.smoothDragStart = false;
+        settled = 0;
+        scroller.dragFinished = () => ++settled;
+        content = new GameObject("Content").transform;
+        content.parent = listObject.transform;
+        content.localPosition = Vector3.zero;
+        content.localScale = Vector3.one;
+        // Item i's centre is at y = 14 - 14 i, 12 units high: the list spans 20 .. -62, the window 20 .. -20.
+        for (int i = 0; i < kItemColors.Length; ++i)
+        {
+            TestQuad item = scene.AddButton("Item" + i, new Vector2(0f, 14f - 14f * i), new Vector2(30f, 12f),
+                                            kItemColors[i], 1, content);
+            item.gameObject.AddComponent<UIScrollRelay>();
+        }
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        SpritePage.Destroy(atlas);
+        scene.Close();
+    }
+
+    float offset
+    {
+        get { return list.transform.localPosition.y; }
+    }
+
+    // The window stays where it is: the clip rectangle moves back by as much as the panel moved.
+    void AssertWindowStays()
+    {
+        Assert.AreEqual(0f, offset + list.clipRect.y, 1e-3f, "clip centre and panel move apart");
+        Assert.AreEqual(0f, list.transform.localPosition.x, "x is locked");
+    }
+
+    // A finger moving from (x, y0) to (x, y1) in steps of `step`, one a frame.
+    static IEnumerable Drag(float x, float y0, float y1, float step)
+    {
+        EventStage.Touch(1, TouchPhase.Began, x, y0);
+        yield return null;
+        foreach (object frame in MoveOn(x, y0, y1, step))
+            yield return frame;
+    }
+
+    // The same finger, already down.
+    static IEnumerable MoveOn(float x, float y0, float y1, float step)
+    {
+        float y = y0;
+        while (Mathf.Abs(y1 - y) > 0.001f)
+        {
+            float next = y0 < y1 ? Mathf.Min(y + step, y1) : Mathf.Max(y - step, y1);
+            EventStage.Move(1, x, y, x, next);
+            y = next;
+            yield return null;
+        }
+    }
+
+    // Dragging up by 14 slides the second item under the window's top while the window stays put; beyond the end
+    // the contents move half as far as the finger, and after release the spring pulls them back until the last item
+    // sits on the window's bottom edge. Both the release and the end of the glide report a settled drag.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator ADragSlidesTheContentsUnderAFixedWindowAndSpringsBack()
+    {
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(0f, 15f), "first item at the top");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, 23f), "nothing above the window");
+
+        foreach (object frame in Drag(0f, 0f, 14f, 2f))
+            yield return frame;
+        Assert.AreEqual(14f, offset, 0.01f);
+        AssertWindowStays();
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-dragged");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), scene.stage.At(0f, 15f), "the second item moved up");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, 23f), "the first is clipped");
+
+        // The contents end 42 units further down: from 42 on the finger pulls them at half speed.
+        foreach (object frame in MoveOn(0f, 14f, 50f, 2f))
+            yield return frame;
+        float pulled = offset;
+        Assert.AreEqual(47f, pulled, 0.01f, "a step that starts inside goes all the way to 44, three more go half way");
+        AssertWindowStays();
+        Assert.AreEqual(0, settled);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 50f);
+        yield return null;
+        Assert.AreEqual(1, settled, "the release");
+        Assert.IsTrue(scroller.GetComponent<UIPanelScrollSpring>().enabled, "the spring pulls back");
+        for (int i = 0; i < 150 && scroller.GetComponent<UIPanelScrollSpring>().enabled; ++i)
+            yield return null;
+        Assert.AreEqual(42f, offset, 0.05f, "the last item on the window's bottom edge");
+        AssertWindowStays();
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-sprung");
+        WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item at the bottom");
+        Assert.GreaterOrEqual(settled, 1);
+    }
+
+    // A quick flick keeps the contents gliding after the finger has gone, slower each frame, until the momentum
+    // dies and the settled report comes a second time.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AFlickGlidesOnItsMomentum()
+    {
+        yield return null;
+        foreach (object frame in Drag(0f, -10f, 2f, 4f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 2f);
+        yield return null;
+        float released = offset;
+        Assert.AreEqual(1, settled);
+        yield return null;
+        float first = offset - released;
+        yield return null;
+        float second = offset - released - first;
+        Assert.Greater(first, 0f, "it glides on");
+        Assert.Less(second, first, "slowing down");
+        int frames = 0;
+        while (settled < 2 && frames < 350)
+        {
+            ++frames;
+            yield return null;
+        }
+        Assert.AreEqual(2, settled, "the glide's end");
+        Assert.Greater(offset, released + first + second);
+        Assert.LessOrEqual(offset, 42.05f, "kept inside");
+        AssertWindowStays();
+    }
+
+    // Contents that fit with disableDragIfFits do not move; with dragEffect Momentum a drag past the start is put
+    // back in the same frame, so no spring is needed.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator FittingContentsStayAndMomentumCorrectsAtOnce()
+    {
+        scroller.dragEffect = UIMomentumScroller.DragEffect.Momentum;
+        foreach (object frame in Drag(0f, 0f, -10f, 2f))
+            yield return frame;
+        Assert.AreEqual(0f, offset, 1e-3f, "the top cannot be pulled down");
+        EventStage.Touch(1, TouchPhase.Ended, 0f, -10f);
+        yield return null;
+        Assert.IsNull(scroller.GetComponent<UIPanelScrollSpring>());
+
+        for (int i = 2; i < content.childCount; ++i)
+            content.GetChild(i).gameObject.SetActive(false);
+        scroller.disableDragIfFits = true;
+        scroller.dragEffect = UIMomentumScroller.DragEffect.MomentumAndSpring;
+        scroller.UpdateScrollbars(true);
+        foreach (object frame in Drag(0f, 10f, 18f, 2f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 18f);
+        for (int i = 0; i < 10; ++i)
+            yield return null;
+        Assert.AreEqual(0f, offset, "the two items fit");
+        Assert.IsFalse(scroller.shouldMove);
+    }
+
+    // The snapper springs the panel so that the child nearest to the window's centre lands there; a flick leads
+    // the aim by its momentum.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator SnappingCentresTheNearestChild()
+    {
+        UISnapToNearestChild snap = content.gameObject.AddComponent<UISnapToNearestChild>();
+        bool arrived = false;
+        snap.snapFinished = () => arrived = true;
+        yield return null;
+        Assert.AreEqual("Item1", snap.centeredObject.name, "enabling snaps: item 1 is at 0, the window's centre");
+        for (int i = 0; i < 100 && !arrived; ++i)
+            yield return null;
+        Assert.AreEqual(0f, offset, 0.05f, "already centred");
+
+        scroller.currentMomentum = Vector3.zero;
+        foreach (object frame in Drag(0f, 0f, 9f, 3f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 9f);
+        arrived = false;
+        yield return null;
+        string chosen = snap.centeredObject.name;
+        for (int i = 0; i < 200 && !arrived; ++i)
+            yield return null;
+        Assert.IsTrue(arrived);
+        int index = int.Parse(chosen.Substring(4));
+        Assert.AreEqual(14f * (index - 1), offset, 0.05f, "the chosen item in the centre");
+        Assert.GreaterOrEqual(index, 2, "9 units of drag and the flick's lead pass item 2's half way");
+        AssertWindowStays();
+    }
+    UIScrollBar AddVerticalBar()
+    {
+        var holder = new GameObject("Bar");
+        holder.transform.parent = scene.stage.root.transform;
+        holder.transform.localPosition = new Vector3(26f, 20f, 0f);
+        holder.transform.localScale = Vector3.one;
+        UIScrollBar bar = holder.AddComponent<UIScrollBar>();
+        bar.orientation = UIBarAxis.Vertical;
+        bar.trackSprite = AddBarSprite(holder.transform, "Track", new Vector2(6f, 40f), new Color(0.5f, 0.5f, 0.5f, 1f), 0);
+        bar.handleSprite = AddBarSprite(holder.transform, "Handle", new Vector2(6f, 8f), Color.white, 1);
+        return bar;
+    }
+
+    UISpriteWidget AddBarSprite(Transform parent, string name, Vector2 size, Color color, int depth)
+    {
+        var holder = new GameObject(name);
+        holder.transform.parent = parent;
+        holder.transform.localPosition = Vector3.zero;
+        holder.transform.localScale = new Vector3(size.x, size.y, 1f);
+        UISpriteWidget sprite = holder.AddComponent<UINineSliceSprite>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        sprite.color = color;
+        sprite.depth = depth;
+        return sprite;
+    }
+
+    // The bar's handle is the window's share of the contents and sits at the top; a drag moves it down, and moving
+    // the bar to its end moves the contents to theirs. Bars shown only while dragging fade out when idle and in
+    // again under a finger.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheBarFollowsTheListAndTheListTheBar()
+    {
+        UIScrollBar bar = AddVerticalBar();
+        scroller.verticalBar = bar;
+        yield return null;
+        Assert.AreEqual(1f - 42f / 82f, bar.handleFraction, 1e-4f, "40 of 82 units, with the 42 below the window");
+        Assert.AreEqual(0f, bar.scrollPosition, 1e-4f);
+        Assert.AreEqual(1f, bar.alpha, "the contents exceed the window");
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-bar-top");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, 18f), "the handle at the top");
+        WidgetStage.AssertColor(new Color32(127, 127, 127, 255), scene.stage.At(26f, -18f), "the track below it");
+
+        foreach (object frame in Drag(0f, 0f, 14f, 2f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 14f);
+        yield return null;
+        scroller.currentMomentum = Vector3.zero;
+        yield return null;
+        Assert.AreEqual(1f - 28f / 42f, bar.scrollPosition, 0.01f, "28 of the 42 hidden units below");
+
+        bar.scrollPosition = 1f;
+        Assert.AreEqual(42f, offset, 1e-3f, "the bar's end is the list's end");
+        AssertWindowStays();
+        Assert.AreEqual(1f, bar.scrollPosition, "the list's own update did not move the bar back");
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-bar-end");
+        WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item");
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(26f, -18f), "the handle at the bottom");
+
+        scroller.barVisibility = UIMomentumScroller.BarVisibility.WhenDragging;
+        for (int i = 0; i < 30; ++i)
+            yield return null;
+        Assert.AreEqual(0f, bar.alpha, "faded out in about a third of a second");
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Move(1, 0f, 0f, 0f, -4f);
+        yield return null;
+        // A frame's fading comes in its late update, after the test has resumed.
+        EventStage.Move(1, 0f, -4f, 0f, -6f);
+        yield return null;
+        float shown = bar.alpha;
+        EventStage.Move(1, 0f, -6f, 0f, -8f);
+        yield return null;
+        Assert.Greater(shown, 0f, "fading in under the finger");
+        Assert.Greater(bar.alpha, shown);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, -8f);
+    }
+    // With a feathered window, an item across its edge is drawn in part, fading out towards the edge; one wholly
+    // outside is neither drawn nor touched, while one inside is.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TheWindowCutsItsItems()
+    {
+        list.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        list.clipFeather = new Vector2(2f, 2f);
+        yield return null;
+        scroller.MoveRelative(new Vector3(0f, 7f, 0f));
+        AssertWindowStays();
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("scroll-window");
+        // Item 0 now spans 15 .. 27 and item 3 -27 .. -15 across the window's edges at 20 and -20; item 4 lies
+        // at -41 .. -29, below the window.
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(0f, 16f), "inside, before the feather");
+        Color32 fading = scene.stage.At(0f, 19f);
+        Assert.Greater(fading.r, 0, "in the feather");
+        Assert.Less(fading.r, 255, "fading");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, 23f), "item 0 beyond the edge");
+        WidgetStage.AssertColor(new Color32(255, 255, 0, 255), scene.stage.At(0f, -16f), "item 3 inside");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, -23f), "item 3 beyond the edge");
+        WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(0f, -30f), "item 4 not drawn");
+
+        MessageLog.heard.Clear();
+        EventStage.Touch(1, TouchPhase.Began, 0f, -30f);
+        yield return null;
+        CollectionAssert.IsEmpty(MessageLog.heard, "item 4 is out of the window");
+        EventStage.Touch(1, TouchPhase.Ended, 0f, -30f);
+        EventStage.Touch(2, TouchPhase.Began, 0f, -17f);
+        yield return null;
+        yield return null;
+        CollectionAssert.Contains(MessageLog.heard, "Item3:Press(True)");
+    }
+}
+}

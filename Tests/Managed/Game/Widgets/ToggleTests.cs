@@ -1,0 +1,194 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Toggles tapped through the event camera, their radio groups and companions, and the choices kept in the
+// preferences.
+public class ToggleTests
+{
+    EventStage scene;
+    List<string> heard;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        heard = new List<string>();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        scene.Close();
+    }
+
+    // The press is seen in the next frame, the release in the one after.
+    public static IEnumerable Tap(float x, float y)
+    {
+        EventStage.Touch(1, TouchPhase.Began, x, y);
+        EventStage.Touch(1, TouchPhase.Ended, x, y);
+        yield return null;
+        yield return null;
+    }
+
+    UIToggleControl AddToggle(string name, float x, Transform group, bool startsOn)
+    {
+        TestQuad button = scene.AddButton(name, new Vector2(x, 0f), new Vector2(12f, 12f), Color.gray, 1);
+        TestQuad mark = WidgetStage.AddQuad(name + " mark", scene.material, Vector2.zero, new Vector2(0.5f, 0.5f),
+                                            Color.green, 2, button.cachedTransform);
+        UIToggleControl toggle = button.gameObject.AddComponent<UIToggleControl>();
+        toggle.checkMark = mark;
+        toggle.instantTween = true;
+        toggle.startsOn = startsOn;
+        toggle.radioGroupRoot = group;
+        toggle.stateChanged += state => heard.Add(name + " " + state + " by " + UIToggleControl.changingToggle.name);
+        return toggle;
+    }
+
+    // Turning one member on turns the others off first, also one on an inactive object; a second click on the member
+    // that is on is refused, unless it has optionCanBeNone, which empties the group.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TapsSwitchARadioGroup()
+    {
+        Transform group = scene.stage.root.transform;
+        UIToggleControl a = AddToggle("a", -20f, group, true);
+        UIToggleControl b = AddToggle("b", 0f, group, false);
+        UIToggleControl c = AddToggle("c", 20f, group, false);
+        UIToggleControl hidden = AddToggle("hidden", 20f, group, false);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "a True by a", "b False by b", "c False by c", "hidden False by hidden" },
+                                  heard, "the start announces the first state once");
+        hidden.gameObject.SetActive(false);
+        heard.Clear();
+        hidden.RequestState(true);
+        CollectionAssert.AreEqual(new[] { "a False by a", "hidden True by hidden" }, heard, "others first");
+        heard.Clear();
+
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "hidden False by hidden", "b True by b" }, heard, "also when inactive");
+        Assert.IsNull(UIToggleControl.changingToggle);
+        yield return new WaitForEndOfFrame();
+        scene.stage.Save("radio");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), scene.stage.At(0f, 0f), "b's mark shows");
+        WidgetStage.AssertColor(new Color32(127, 127, 127, 255), scene.stage.At(-20f, 0f), "a's mark is gone");
+        heard.Clear();
+
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        CollectionAssert.IsEmpty(heard, "the member that is on may not turn the group off");
+        Assert.IsTrue(b.isOn);
+        b.optionCanBeNone = true;
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "b False by b" }, heard);
+        Assert.IsFalse(a.isOn || b.isOn || c.isOn || hidden.isOn);
+    }
+
+    // Before its start a toggle stores the state, shows it on its mark and tells nobody.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AStateRequestedBeforeTheStartIsOnlyRecorded()
+    {
+        UIToggleControl toggle = AddToggle("early", 0f, scene.stage.root.transform, false);
+        toggle.RequestState(true);
+        Assert.IsTrue(toggle.startsOn);
+        Assert.AreEqual(1f, toggle.checkMark.alpha);
+        CollectionAssert.IsEmpty(heard);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "early True by early" }, heard, "the start announces it");
+    }
+
+    // The enabler beside its toggle follows the callback once a change (not the message as well); the shower hides
+    // its object when the toggle turns on with invertState.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator CompanionsFollowTheToggle()
+    {
+        UIToggleControl toggle = AddToggle("switch", 0f, null, false);
+        var counted = new GameObject("counted").AddComponent<EnableCounter>();
+        UIToggleEnables enables = toggle.gameObject.AddComponent<UIToggleEnables>();
+        enables.controlledComponent = counted;
+        var shown = new GameObject("shown");
+        UIToggleShows shows = toggle.gameObject.AddComponent<UIToggleShows>();
+        shows.controlledObject = shown;
+        shows.invertState = true;
+        yield return null;
+        Assert.IsFalse(counted.enabled);
+        Assert.IsTrue(shown.activeSelf);
+        counted.enables = 0;
+
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        Assert.IsTrue(toggle.isOn);
+        Assert.IsTrue(counted.enabled);
+        Assert.AreEqual(1, counted.enables, "one switch per change");
+        Assert.IsFalse(shown.activeSelf, "inverted: on hides it");
+    }
+
+    // A single toggle restores as on when nothing was stored and writes each change; a group stores the name of the
+    // member that is on when disabled, and restores it; a menu's choice is kept as its text. An empty key is the
+    // prefix and the object's name.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator StoredChoicesComeBackOnEnable()
+    {
+        TestPreferences preferences = TestPreferences.Open();
+        string soundKey = UIKitLiterals.kStoredChoicePrefix + "Sound";
+        PlayerPrefs.DeleteKey(soundKey);
+        PlayerPrefs.SetString("group choice", "g2");
+        PlayerPrefs.SetString("menu choice", "Hard");
+
+        UIToggleControl single = AddToggle("Sound", -20f, null, false);
+        single.gameObject.SetActive(false);
+        UIStoredChoice stored = single.gameObject.AddComponent<UIStoredChoice>();
+        Assert.AreEqual(soundKey, stored.storageKey);
+        single.gameObject.SetActive(true);
+        Assert.IsTrue(single.isOn, "never stored: on");
+
+        var groupObject = new GameObject("Group");
+        groupObject.SetActive(false);
+        groupObject.transform.parent = scene.stage.root.transform;
+        UIToggleControl g1 = AddToggle("g1", 0f, groupObject.transform, true);
+        UIToggleControl g2 = AddToggle("g2", 10f, groupObject.transform, false);
+        g1.transform.parent = groupObject.transform;
+        g2.transform.parent = groupObject.transform;
+        UIStoredChoice groupChoice = groupObject.AddComponent<UIStoredChoice>();
+        groupChoice.prefsKey = "group choice";
+        groupObject.SetActive(true);
+        Assert.IsTrue(g2.isOn);
+        Assert.IsFalse(g1.isOn, "the stored name wins");
+
+        var menuObject = new GameObject("Menu");
+        menuObject.SetActive(false);
+        UIChoiceMenu menu = menuObject.AddComponent<UIChoiceMenu>();
+        menu.choices.AddRange(new[] { "Easy", "Hard" });
+        menuObject.AddComponent<UIStoredChoice>().prefsKey = "menu choice";
+        menuObject.SetActive(true);
+        Assert.AreEqual("Hard", menu.choice);
+        yield return null;
+
+        single.RequestState(false);
+        Assert.AreEqual(0, PlayerPrefs.GetInt(soundKey, 5));
+        menu.choice = "Easy";
+        Assert.AreEqual("Easy", PlayerPrefs.GetString("menu choice"));
+        g1.RequestState(true);
+        Assert.AreEqual("g2", PlayerPrefs.GetString("group choice"), "a group stores on disable only");
+        groupObject.SetActive(false);
+        Assert.AreEqual("g1", PlayerPrefs.GetString("group choice"));
+        preferences.Close();
+    }
+}
+
+// Counts how often it was switched on.
+public class EnableCounter : MonoBehaviour
+{
+    public int enables;
+
+    void OnEnable()
+    {
+        ++enables;
+    }
+}
+}

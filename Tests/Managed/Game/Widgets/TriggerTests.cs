@@ -1,0 +1,307 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Widgets
+{
+// Hears the messages that triggers send, with the object they name.
+public class TriggerLog : MonoBehaviour
+{
+    public static List<string> heard = new List<string>();
+
+    void OnTriggered(GameObject sender)
+    {
+        heard.Add(name + " from " + sender.name);
+    }
+
+    // A receiver that removes the rest of its hierarchy.
+    public bool destroysChildren;
+
+    void OnTriggeredLast(GameObject sender)
+    {
+        if (!destroysChildren)
+            return;
+        for (int i = transform.childCount - 1; i >= 0; --i)
+            Object.DestroyImmediate(transform.GetChild(i).gameObject);
+    }
+
+    void OnAnimationDone()
+    {
+        heard.Add(name + " done");
+    }
+}
+
+// Widget events turned into actions: messages, tween plays, shown objects, key presses and key navigation.
+public class TriggerTests
+{
+    EventStage scene;
+
+    [SetUp]
+    public void Open()
+    {
+        scene = EventStage.Open();
+        TriggerLog.heard.Clear();
+    }
+
+    [TearDown]
+    public void Close()
+    {
+        Device.SetKey((int)KeyCode.LeftShift, false);
+        scene.Close();
+    }
+
+    // HoverOff sends when the pointer leaves, with the trigger's own object; with includeChildren every object of
+    // the target's hierarchy hears it, and a receiver that destroys a later one does not break the walk.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AMessageTriggerSendsItsObject()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var target = new GameObject("Target");
+        target.AddComponent<TriggerLog>();
+        var child = new GameObject("Child");
+        child.transform.parent = target.transform;
+        child.AddComponent<TriggerLog>();
+        UIMessageTrigger trigger = button.gameObject.AddComponent<UIMessageTrigger>();
+        trigger.trigger = UIMessageTrigger.Event.HoverOff;
+        trigger.messageName = "OnTriggered";
+        trigger.messageTarget = target;
+        yield return null;
+
+        UICamera.SetHoverHold(button.gameObject, true);
+        CollectionAssert.IsEmpty(TriggerLog.heard);
+        UICamera.SetHoverHold(button.gameObject, false);
+        CollectionAssert.AreEqual(new[] { "Target from Button" }, TriggerLog.heard);
+        trigger.includeChildren = true;
+        trigger.SendMessage("OnWidgetHover", false);
+        CollectionAssert.AreEqual(new[] { "Target from Button", "Target from Button", "Child from Button" },
+                                  TriggerLog.heard);
+        target.GetComponent<TriggerLog>().destroysChildren = true;
+        trigger.messageName = "OnTriggeredLast";
+        Play.CaptureLog();
+        trigger.SendMessage("OnWidgetHover", false);
+        Assert.AreEqual(0, target.transform.childCount);
+        CollectionAssert.IsEmpty(Play.LoggedMessages(), "the walk skipped the destroyed child");
+        trigger.messageName = "OnTriggered";
+        trigger.trigger = UIMessageTrigger.Event.Click;
+        trigger.messageName = "";
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        Assert.AreEqual(3, TriggerLog.heard.Count, "no name, no message");
+    }
+
+    static UIAlphaTween AddTween(GameObject target, int group, float duration)
+    {
+        UIAlphaTween tween = target.AddComponent<UIAlphaTween>();
+        tween.group = group;
+        tween.durationSeconds = duration;
+        tween.tweenFrom = 0f;
+        tween.tweenTo = 1f;
+        tween.enabled = false;
+        return tween;
+    }
+
+    // Backward with the Press trigger: a press plays the group backwards, the release forwards; tweens of other
+    // groups stay still.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ATweenTriggerPlaysItsGroupByPress()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        UIAlphaTween mine = AddTween(button.gameObject, 1, 10f);
+        UIAlphaTween other = AddTween(button.gameObject, 0, 10f);
+        UITweenTrigger trigger = button.gameObject.AddComponent<UITweenTrigger>();
+        trigger.trigger = UIPlayTrigger.Press;
+        trigger.playDirection = UIPlayDirection.Backward;
+        trigger.tweenGroup = 1;
+        yield return null;
+
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.IsTrue(mine.enabled);
+        Assert.AreEqual(UIPlayDirection.Backward, mine.direction);
+        Assert.IsFalse(other.enabled);
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        Assert.AreEqual(UIPlayDirection.Forward, mine.direction);
+        Assert.IsFalse(other.enabled);
+    }
+
+    // DisableAfterForward switches the target off once every tween of the group has stopped after a forward play;
+    // without tweens it is switched off at once. Flag 2 (the selection) always plays forwards, Flag1 (the toggle's
+    // message) follows its state.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ATweenTriggerSwitchesItsTargetOffAfterAForwardPlay()
+    {
+        var target = new GameObject("Target");
+        UIAlphaTween shortOne = AddTween(target, 0, 0.05f);
+        UIAlphaTween longOne = AddTween(target, 0, 0.2f);
+        var holder = new GameObject("Holder");
+        UITweenTrigger trigger = holder.AddComponent<UITweenTrigger>();
+        trigger.tweenTarget = target;
+        trigger.trigger = UIPlayTrigger.Flag2Off;
+        trigger.disableWhenFinished = UIDisableCondition.DisableAfterForward;
+        yield return null;
+
+        holder.SendMessage("OnWidgetSelect", false);
+        Assert.AreEqual(UIPlayDirection.Forward, shortOne.direction, "Flag2Off plays forwards");
+        int frames = 0;
+        while (longOne.enabled)
+        {
+            Assert.IsTrue(target.activeSelf, "the long tween still runs");
+            ++frames;
+            yield return null;
+        }
+        yield return null;
+        Assert.IsFalse(target.activeSelf);
+        Assert.Greater(frames, 3);
+
+        target.SetActive(true);
+        trigger.trigger = UIPlayTrigger.Flag1Change;
+        holder.SendMessage("OnWidgetActivate", false);
+        Assert.AreEqual(UIPlayDirection.Backward, longOne.direction);
+        while (longOne.enabled)
+            yield return null;
+        yield return null;
+        Assert.IsTrue(target.activeSelf, "a backward end keeps it on");
+
+        var empty = new GameObject("Empty");
+        trigger.tweenTarget = empty;
+        holder.SendMessage("OnWidgetActivate", true);
+        Assert.IsFalse(empty.activeSelf, "no tweens: off at once");
+    }
+
+    // A relayed key acts as a press and a click on its object; a tap shows an object. Keys pressed in a test count
+    // only when entered before its first frame.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ClicksAndKeysActOnObjects()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var shown = new GameObject("Shown");
+        shown.SetActive(false);
+        UIClickSetsActive shows = button.gameObject.AddComponent<UIClickSetsActive>();
+        shows.activationTarget = shown;
+        button.gameObject.AddComponent<UIKeyPressRelay>().relayKey = KeyCode.A;
+        Device.SetKey((int)KeyCode.A, true);
+        Device.SetKey((int)KeyCode.A, false);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Button:Press(True)", "Button:Press(False)", "Button:Click" },
+                                  MessageLog.heard);
+        Assert.IsTrue(shown.activeSelf, "the relayed click");
+        shown.SetActive(false);
+
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        Assert.IsTrue(shown.activeSelf);
+    }
+
+    // While a text field has the keyboard the key is the field's.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ARelayedKeyWaitsWhileTextHasTheKeyboard()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        button.gameObject.AddComponent<UIKeyPressRelay>().relayKey = KeyCode.A;
+        var field = new GameObject("Field");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(font, field.transform, Vector2.zero, "");
+        field.AddComponent<UITextInput>();
+        UICamera.selectedObject = field;
+        UICamera.textInputFocused = true;
+        Device.SetKey((int)KeyCode.A, true);
+        Device.SetKey((int)KeyCode.A, false);
+        yield return null;
+        Assert.IsTrue(UICamera.textInputFocused);
+        CollectionAssert.IsEmpty(MessageLog.heard);
+        TestFonts.Destroy(font);
+    }
+
+    // Shift+Tab takes the first set of left, up, down, right; arrows take their own neighbour; a click may select.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator KeysMoveTheSelectionToNeighbours()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        TestQuad right = scene.AddButton("Right", new Vector2(20f, 0f), new Vector2(10f, 10f), Color.white, 1);
+        TestQuad down = scene.AddButton("Down", new Vector2(0f, -20f), new Vector2(10f, 10f), Color.white, 1);
+        UIKeyNavigator navigator = button.gameObject.AddComponent<UIKeyNavigator>();
+        navigator.rightNeighbour = right;
+        navigator.startsSelected = true;
+        yield return null;
+        Assert.AreSame(button.gameObject, UICamera.selectedObject);
+
+        Device.SetKey((int)KeyCode.LeftShift, true);
+        yield return null;
+        navigator.SendMessage("OnWidgetKey", KeyCode.Tab);
+        Assert.AreSame(right.gameObject, UICamera.selectedObject, "the last choice of the shifted order");
+        navigator.SendMessage("OnWidgetKey", KeyCode.DownArrow);
+        Assert.AreSame(right.gameObject, UICamera.selectedObject, "no neighbour below");
+        navigator.downNeighbour = down;
+        navigator.SendMessage("OnWidgetKey", KeyCode.Tab);
+        Assert.AreSame(down.gameObject, UICamera.selectedObject, "shifted: down before right");
+        navigator.clickSelects = right;
+        navigator.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+        Assert.AreSame(right.gameObject, UICamera.selectedObject);
+    }
+
+    // The language chooser fills its menu with the table's languages and switches the language it is told.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALanguageChooserFillsItsMenu()
+    {
+        TestPreferences preferences = TestPreferences.Open();
+        var english = (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset));
+        var german = (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset));
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { english, null, german };
+        table.startingLanguage = "English";
+        holder.SetActive(true);
+        var chooserObject = new GameObject("Chooser");
+        UIChoiceMenu menu = chooserObject.AddComponent<UIChoiceMenu>();
+        menu.choices.Add("stale");
+        chooserObject.AddComponent<UILanguageChooser>();
+        yield return null;
+
+        CollectionAssert.AreEqual(new[] { "English", "German" }, menu.choices);
+        Assert.AreEqual("English", menu.choice);
+        menu.choice = "German";
+        Assert.AreEqual("German", table.currentLanguage);
+        Object.DestroyImmediate(holder);
+        preferences.Close();
+    }
+    // A click plays the clip forwards and clears the button's selection; with the Press trigger a release plays it
+    // backwards, and the finish message goes to the finish target.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AnAnimationTriggerPlaysItsClip()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var moved = new GameObject("Moved");
+        var animation = (Animation)moved.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.1f, 3f));
+        animation.AddClip(clip, "slide");
+        UIAnimationTrigger trigger = button.gameObject.AddComponent<UIAnimationTrigger>();
+        trigger.targetAnimation = animation;
+        trigger.clipName = "slide";
+        trigger.clearSelection = true;
+        trigger.finishTarget = moved;
+        trigger.finishMessage = "OnAnimationDone";
+        moved.AddComponent<TriggerLog>();
+        yield return null;
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        Assert.IsNull(UICamera.selectedObject, "the click took the selection away again");
+        ActiveAnimation player = moved.GetComponent<ActiveAnimation>();
+        Assert.IsNotNull(player);
+        for (int i = 0; i < 20 && player.enabled; ++i)
+            yield return null;
+        Assert.AreEqual(3f, moved.transform.localPosition.x, 1e-4f);
+
+        trigger.trigger = UIPlayTrigger.Press;
+        button.SendMessage("OnWidgetPress", false);
+        for (int i = 0; i < 20 && player.enabled; ++i)
+            yield return null;
+        Assert.AreEqual(0f, moved.transform.localPosition.x, 1e-4f, "the release played it backwards");
+        CollectionAssert.Contains(TriggerLog.heard, "Moved done", "the finish message");
+    }
+}
+}

@@ -1,0 +1,97 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Textures drawn by the GUI into a square, stretched, fitted or cropped, read back from the screen.
+public class DrawTextureTests
+{
+    const int kWidth = 540;
+    const int kHeight = 960;
+
+    [SetUp]
+    public void OpenScreen()
+    {
+        OffscreenDevice.Open(kWidth, kHeight);
+    }
+
+    [TearDown]
+    public void CloseScreen()
+    {
+        OffscreenDevice.Close();
+    }
+
+    // 200 x 100: blue in the outer quarters, red then green in the middle half.
+    static Texture2D MakeBands()
+    {
+        var texture = new Texture2D(200, 100);
+        for (int y = 0; y < 100; ++y)
+        {
+            for (int x = 0; x < 200; ++x)
+                texture.SetPixel(x, y, x < 50 || x >= 150 ? Color.blue : x < 100 ? Color.red : Color.green);
+        }
+        texture.Apply();
+        return texture;
+    }
+
+    static Texture2D MakePlain(Color color)
+    {
+        var texture = new Texture2D(2, 2);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture.SetPixel(x, y, color);
+        }
+        texture.Apply();
+        return texture;
+    }
+
+    // The colour of a GUI point, with y counted from the top: 'k' black, 'r', 'g', 'b', or '?' for a mix.
+    static char ColourAt(int x, int y)
+    {
+        Color32 c = OffscreenDevice.ReadPixel(null, x, kHeight - 1 - y);
+        if (c.r < 40 && c.g < 40 && c.b < 40)
+            return 'k';
+        if (c.r > 200 && c.g < 60 && c.b < 60)
+            return 'r';
+        if (c.g > 200 && c.r < 60 && c.b < 60)
+            return 'g';
+        if (c.b > 200 && c.r < 60 && c.g < 60)
+            return 'b';
+        return '?';
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator FittingShrinksToTheAspectCroppingCutsTheSidesAndAnUnknownModeDrawsNothing()
+    {
+        Texture2D bands = MakeBands();
+        Texture2D black = MakePlain(Color.black);
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            GUI.DrawTexture(new Rect(0, 0, 100, 100), bands, ScaleMode.ScaleToFit);
+            GUI.DrawTexture(new Rect(140, 0, 100, 100), bands, ScaleMode.ScaleAndCrop);
+            GUI.DrawTexture(new Rect(280, 0, 100, 100), bands, (ScaleMode)3);
+            GUI.DrawTexture(new Rect(420, 0, 100, 100), bands, ScaleMode.ScaleToFit, true, 1.0f);
+        });
+        yield return null;
+        yield return null;
+        OffscreenDevice.SavePng(null, "/tmp/gui-draw-texture-scale-modes.png");
+
+        // Fitted: 100 x 50 in the middle of the square, all four bands across.
+        Assert.AreEqual("kbrgbk", new string(new[] {
+            ColourAt(30, 10), ColourAt(5, 50), ColourAt(30, 50), ColourAt(70, 50), ColourAt(95, 50), ColourAt(30, 90)
+        }));
+        // Cropped: the whole square holds the middle half of the texture, red and green only.
+        Assert.AreEqual("rrgg", new string(new[] {
+            ColourAt(145, 5), ColourAt(170, 95), ColourAt(210, 5), ColourAt(235, 95)
+        }));
+        Assert.AreEqual('k', ColourAt(330, 50), "scale mode 3 draws nothing");
+        // An aspect of 1 given for the 2:1 texture fills the square.
+        Assert.AreEqual("bbrg", new string(new[] {
+            ColourAt(425, 5), ColourAt(515, 95), ColourAt(450, 50), ColourAt(490, 50)
+        }));
+    }
+}
+}
