@@ -1,13 +1,27 @@
-// What a frame of 2,000 moving quads of one material costs through the device, over a hand-written GL loop that
+// What a frame of 2,000 moving quads of one material costs through the engine, over a hand-written GL loop that
 // moves the same quads on the processor and draws them from one buffer with one call. Both run on the offscreen
-// context of the platform layer and wait for the GPU at the end of each frame. The device takes the quads as one
-// dynamic batch of small meshes, each with its own matrix, under a fixed-function pass that it makes into GLSL.
-// The pass is set up on the device directly, not through a material.
+// context of the platform layer and wait for the GPU at the end of each frame. The engine's frame moves the quads'
+// transforms, registers and culls their renderers and draws them through the camera, which hands them to the device
+// as one dynamic batch of small meshes under a fixed-function pass that the device makes into GLSL.
 #include "Benchmarks/Figure.h"
+#include "Core/Math/ColorRGBA.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Renderers/MeshFilter.h"
+#include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
-#include "Graphics/Shaders/PropertySheet.h"
-#include "Graphics/Shaders/TextureStage.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/Shader.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/ObjectModel.h"
+#include "Objects/Transform.h"
 #include "Platform/Desktop/SdlDisplay.h"
 
 #include <GLES2/gl2.h>
@@ -64,87 +78,117 @@ std::array<float, 2> PositionOf(int index, int frame)
     return {radius * std::cos(phase), radius * std::sin(phase)};
 }
 
-class DeviceLoop
+// The quads as the player draws them: 2,000 game objects with a mesh renderer each, sharing one quad mesh and one
+// material whose shader is parsed from its text, moved through their transforms and drawn by an orthographic
+// camera. The renderers are registered, culled, sorted and handed to the device as a dynamic batch.
+constexpr const char* kQuadShader = R"(
+Shader "Benchmark/Quads" {
+    Properties { _MainTex ("Base", 2D) = "white" {} }
+    SubShader {
+        Pass {
+            Cull Off ZWrite Off ZTest Always
+            Blend SrcAlpha OneMinusSrcAlpha
+            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
+            SetTexture [_MainTex] { combine texture * primary }
+        }
+    }
+})";
+
+class SceneLoop
 {
 public:
-    DeviceLoop() : m_Device(kGfxRendererGLES2), m_Quad(MakeQuad())
+    SceneLoop() : m_Device(kGfxRendererGLES2)
     {
         SetGfxDevice(&m_Device);
         m_Device.SetViewport(0, 0, kSize, kSize);
-        const std::uint8_t texel[4] = {255, 255, 255, 255};
-        const TextureID texture = m_Device.CreateTextureID();
-        m_Device.UploadTexture2D(texture, 2, texel, 4, 1, 1, 4, 1, kUploadTextureCreate, 0, 0, 0);
-        m_Device.SetTextureParams(texture, 2, kTexFilterBilinear, kTexWrapClamp, 1, false, 0);
-        Fenwright::TexEnv texEnv;
-        texEnv.assignedTextureID = texture;
-        texEnv.effectiveTextureID = texture;
-        texEnv.currentDimension = 2;
-        m_Stage.texture = Fenwright::FastPropertyName::Init("_MainTex");
-        m_Stage.colorCombiner = Fenwright::MakeCombiner(1, Fenwright::kCombinerTexture, Fenwright::kCombinerMultiply,
-                                                        Fenwright::kCombinerPrimary);
-        m_Sheet.AddTextureProperty(m_Stage.texture, texEnv);
-        m_Combiners = m_Device.CreateTextureCombiners(1, &m_Stage, &m_Sheet, true, false);
-        GfxBlendState blend;
-        blend.srcBlend = 5;  // SrcAlpha
-        blend.dstBlend = 10; // OneMinusSrcAlpha
-        m_Blend = m_Device.CreateBlendState(blend);
-        m_Depth = m_Device.CreateDepthState({false, 8});
-        m_Raster = m_Device.CreateRasterState({0, 0, 0});
+        InitializeObjectModel(RegisterGraphicsClasses);
+        GetRenderManager().SetWindowRect({0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize)});
 
-        m_Vertices.channels[kChannelPosition] = {0, 0, kFormatFloat, 3};
-        m_Vertices.channels[kChannelColor] = {0, 12, kFormatColor, 1};
-        m_Vertices.channels[kChannelUV0] = {0, 16, kFormatFloat, 2};
-        m_Vertices.streams[0] = {ChannelBit(kChannelPosition) | ChannelBit(kChannelColor) | ChannelBit(kChannelUV0), 0,
-                                 sizeof(Vertex)};
-        m_Vertices.data = reinterpret_cast<const std::uint8_t*>(m_Quad.vertices.data());
-        m_Vertices.dataSize = m_Quad.vertices.size() * sizeof(Vertex);
-        m_Vertices.vertexCount = 4;
-        m_Indices = {m_Quad.indices.data(), 6, 1};
+        Shader* shader = CreateObject<Shader>();
+        shader->ResetDefaults();
+        m_Ready = shader->SetScriptText(kQuadShader, true);
+        Material* material = Material::CreateMaterial(*shader, HideFlags::None);
+        auto* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        m_Ready = m_Ready && texture->InitTexture(1, 1, kTexFormatRGBA32, 0);
+        const std::uint8_t texel[4] = {255, 255, 255, 255};
+        std::memcpy(texture->GetRawImageData(), texel, sizeof(texel));
+        texture->UploadTexture(false);
+        material->SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
+
+        Mesh& mesh = MakeQuadMesh();
+        for (int index = 0; index < kQuads; ++index)
+        {
+            GameObject& quad = CreateGameObjectWithTransform("Quad");
+            static_cast<MeshFilter*>(AddComponent(quad, ClassID::MeshFilter))->SetSharedMeshObject(&mesh);
+            auto& renderer = *static_cast<MeshRenderer*>(AddComponent(quad, ClassID::MeshRenderer));
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterialAt(material->GetInstanceID(), 0);
+            m_Quads.push_back(quad.GetTransform());
+        }
+        GameObject& holder = CreateGameObjectWithTransform("Camera");
+        holder.GetTransform()->SetPosition({0.0f, 0.0f, -5.0f});
+        auto& camera = *static_cast<Camera*>(AddComponent(holder, ClassID::Camera));
+        camera.SetClearFlags(kClearSolidColor);
+        camera.SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
     }
 
-    ~DeviceLoop() { SetGfxDevice(nullptr); }
+    ~SceneLoop()
+    {
+        DestroyAllObjects();
+        CleanupObjectModel();
+        SetGfxDevice(nullptr);
+    }
+
+    bool IsReady() const { return m_Ready; }
 
     void Frame(int frame)
     {
-        m_Device.BeginFrame();
-        m_Device.Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
-        // The pass of the one material.
-        m_Device.DisableFog();
-        m_Device.SetShaders({}, &m_Sheet);
-        m_Device.SetFixedFunctionLighting(false, false, 0);
-        m_Device.SetColor({1, 1, 1, 1});
-        m_Device.SetBlendState(m_Blend, 0);
-        m_Device.SetDepthState(m_Depth);
-        m_Device.SetRasterState(m_Raster);
-        m_Device.SetTextureCombiners(m_Combiners, &m_Sheet);
-        const VertexChannelBindings channels = VertexChannelBindings::MakeDefault();
-        const std::uint32_t mask = m_Vertices.streams[0].channelMask;
-        m_Device.BeginDynamicBatching(channels, mask, 4 * kQuads, 6 * kQuads, kPrimitiveTriangles);
-        for (int quad = 0; quad < kQuads; ++quad)
+        for (int index = 0; index < kQuads; ++index)
         {
-            const auto [x, y] = PositionOf(quad, frame);
-            Matrix4x4f matrix;
-            matrix.SetTranslate({x, y, 0});
-            m_Device.DynamicBatchMesh(matrix, m_Vertices, 0, 4, m_Indices, 0, 6);
+            const auto [x, y] = PositionOf(index, frame);
+            m_Quads[static_cast<std::size_t>(index)]->SetPosition({x, y, 0.0f});
         }
-        m_Device.EndDynamicBatching(kNoScaleTransform);
+        m_Device.BeginFrame();
+        Renderer::UpdatePendingRenderers();
+        GetRenderManager().RenderFrame();
+        m_DrawCalls = m_Device.GetFrameStats().drawCalls;
         m_Device.FinishRendering();
         m_Device.EndFrame();
     }
 
-    int GetDrawCalls() { return m_Device.GetFrameStats().drawCalls; }
+    int GetDrawCalls() const { return m_DrawCalls; }
 
 private:
+    static Mesh& MakeQuadMesh()
+    {
+        const Quads quad = MakeQuad();
+        std::vector<Vector3f> positions;
+        std::vector<ColorRGBA> colors;
+        std::vector<Vector2f> uv;
+        for (const Vertex& vertex : quad.vertices)
+        {
+            positions.push_back({vertex.position[0], vertex.position[1], vertex.position[2]});
+            colors.push_back({vertex.color[0], vertex.color[1], vertex.color[2], vertex.color[3]});
+            uv.push_back({vertex.uv[0], vertex.uv[1]});
+        }
+        const std::vector<std::int32_t> indices(quad.indices.begin(), quad.indices.end());
+        Mesh* mesh = CreateObject<Mesh>();
+        mesh->ResetDefaults();
+        mesh->SetVertices(positions.data(), positions.size());
+        mesh->SetColors32(colors.data(), colors.size());
+        mesh->SetUV(0, uv.data(), uv.size());
+        mesh->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+        mesh->OnLoaded(LoadMode::CreatedFromCode);
+        return *mesh;
+    }
+
     GfxDeviceGLES20 m_Device;
-    Quads m_Quad;
-    Fenwright::PropertySheet m_Sheet;
-    Fenwright::TextureStage m_Stage;
-    TextureCombinersHandle* m_Combiners = nullptr;
-    DeviceBlendState* m_Blend = nullptr;
-    DeviceDepthState* m_Depth = nullptr;
-    DeviceRasterState* m_Raster = nullptr;
-    VertexBufferData m_Vertices;
-    IndexBufferData m_Indices;
+    std::vector<Transform*> m_Quads;
+    int m_DrawCalls = 0;
+    bool m_Ready = false;
 };
 
 constexpr const char* kVertexShader = R"(
@@ -283,7 +327,9 @@ double MeasureDraw()
     }
     double device = 0;
     {
-        DeviceLoop loop;
+        SceneLoop loop;
+        if (!loop.IsReady())
+            return INFINITY;
         int frame = 0;
         device = BestSeconds(kRuns, [&] {
             for (int step = 0; step < kFramesPerSample; ++step)
@@ -294,7 +340,7 @@ double MeasureDraw()
     return device / handWritten;
 }
 
-// The draw calls of one such frame through the device.
+// The draw calls of one such frame through the engine.
 double CountDrawCalls()
 {
     SdlDisplay display;
@@ -302,7 +348,7 @@ double CountDrawCalls()
         return INFINITY;
     double drawCalls = INFINITY;
     {
-        DeviceLoop loop;
+        SceneLoop loop;
         loop.Frame(0);
         drawCalls = loop.GetDrawCalls();
     }

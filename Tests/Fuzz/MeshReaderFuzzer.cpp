@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the mesh reader as a stored mesh, as a file gives it and as an in-memory copy, and uses
-// whatever the read leaves: a mesh that passed the checks must hold together, a damaged one must be empty. With
-// VELTO_WRITE_MESH_SEEDS set to a folder, it writes its seeds there instead: a plain and a compressed mesh.
+// whatever the read leaves, editing its sub-meshes as a script may: a mesh that passed the checks must hold
+// together, a damaged one must be empty. With VELTO_WRITE_MESH_SEEDS set to a folder, it writes its seeds there
+// instead: a plain and a compressed mesh.
 #include "Core/Math/ColorRGBA.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Meshes/Mesh.h"
@@ -37,7 +38,9 @@ Mesh& MakeSeedMesh(std::uint8_t compression)
     mesh.SetUV(0, uv.data(), uv.size());
     mesh.SetUV(1, uv.data(), uv.size());
     mesh.SetColors32(colors.data(), colors.size());
-    mesh.SetIndices(triangles.data(), triangles.size(), 0, kPrimitiveTriangles);
+    mesh.SetSubMeshCount(2);
+    mesh.SetIndices(triangles.data(), 3, 0, kPrimitiveTriangles);
+    mesh.SetIndices(triangles.data() + 3, 3, 1, kPrimitiveTriangles);
     mesh.SetBoneWeights(skin.data(), skin.size());
     mesh.SetBindposes(poses.data(), poses.size());
     mesh.SetMeshCompression(compression);
@@ -57,7 +60,7 @@ void WriteSeeds(const std::filesystem::path& folder)
     }
 }
 
-void UseMesh(Mesh& mesh)
+void CheckTriangles(const Mesh& mesh)
 {
     const std::uint32_t vertexCount = mesh.GetVertexCount();
     for (std::size_t s = 0; s < mesh.GetSubMeshCount(); ++s)
@@ -69,6 +72,20 @@ void UseMesh(Mesh& mesh)
             if (index < 0 || static_cast<std::uint32_t>(index) >= vertexCount)
                 Fail("a read mesh refers to a vertex it does not have");
         }
+    }
+}
+
+void UseMesh(Mesh& mesh)
+{
+    CheckTriangles(mesh);
+    // What a script may do to a mesh it can read: set the first sub-mesh's triangles again, then cut the table.
+    if (mesh.IsReadable() && mesh.GetVertexCount() > 0 && mesh.GetSubMeshCount() > 1)
+    {
+        const std::int32_t triangles[] = {0, 0, 0, 0, 0, 0};
+        mesh.SetIndices(triangles, std::size(triangles), 0, kPrimitiveTriangles);
+        CheckTriangles(mesh);
+        mesh.SetSubMeshCount(1);
+        CheckTriangles(mesh);
     }
     std::vector<Vector3f> positions;
     mesh.GetVertices(positions);

@@ -134,6 +134,9 @@ public:
     const VertexData& GetVertexData() const { return m_VertexData; }
     std::uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
     ChannelMask GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    // Whether both the vertices and the indices are still in memory, so that the CPU can copy or transform the mesh;
+    // false once loading left either to the device alone.
+    bool HasSystemCopies() const { return m_VertexData.GetDataPtr() != nullptr && !m_IndicesDropped; }
 
     // Flags.
     bool IsReadable() const { return m_IsReadable; }
@@ -191,6 +194,7 @@ private:
 
     bool BeginChannelSetter(int channel, const void* data, std::size_t count, const char* name);
     void SetIndexData(std::size_t subMesh, const void* data, std::size_t count, std::int32_t topology, bool is16Bit);
+    void PackIndexBuffer();
     void UpdateSubMeshVertexRange(std::size_t subMesh);
     void ClearSkinCaches();
     void ReleaseDeviceMeshResource();

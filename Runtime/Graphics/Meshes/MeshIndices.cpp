@@ -75,8 +75,45 @@ bool Mesh::SetIndicesComplex(const void* data, std::size_t count, std::int32_t s
     return true;
 }
 
+// A table read from a file is used as stored, so its sub-meshes may lie anywhere in the buffer, even over one
+// another. Editing one moves those after it as if they lay back to back, which would leave them pointing past the
+// buffer: so they are first laid out that way, each keeping its indices.
+void Mesh::PackIndexBuffer()
+{
+    // Indices given to the device on load stay where the device has them.
+    if (m_IndicesDropped)
+        return;
+    std::size_t expected = 0;
+    bool packed = true;
+    for (const SubMesh& sub : m_SubMeshes)
+    {
+        packed = packed && sub.firstByte == expected;
+        expected += 2 * static_cast<std::size_t>(sub.indexCount);
+    }
+    if (packed && expected == m_IndexBuffer.size())
+        return;
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(expected);
+    for (SubMesh& sub : m_SubMeshes)
+    {
+        const std::size_t begin = sub.firstByte;
+        const std::size_t bytes = 2 * static_cast<std::size_t>(sub.indexCount);
+        sub.firstByte = static_cast<std::uint32_t>(buffer.size());
+        // The read checked every range; one past the buffer can only have come from elsewhere, and is emptied.
+        if (begin + bytes > m_IndexBuffer.size())
+        {
+            sub.indexCount = 0;
+            continue;
+        }
+        buffer.insert(buffer.end(), m_IndexBuffer.begin() + static_cast<std::ptrdiff_t>(begin),
+                      m_IndexBuffer.begin() + static_cast<std::ptrdiff_t>(begin + bytes));
+    }
+    m_IndexBuffer = std::move(buffer);
+}
+
 void Mesh::SetIndexData(std::size_t subMesh, const void* data, std::size_t count, std::int32_t topology, bool is16Bit)
 {
+    PackIndexBuffer();
     SubMesh& sub = m_SubMeshes[subMesh];
     const std::size_t begin = sub.firstByte;
     const std::size_t oldEnd = begin + 2 * static_cast<std::size_t>(sub.indexCount);
@@ -132,6 +169,7 @@ void Mesh::SetSubMeshCount(std::size_t count)
     }
     if (count < m_SubMeshes.size())
     {
+        PackIndexBuffer();
         m_IndexBuffer.resize(std::min<std::size_t>(m_SubMeshes[count].firstByte, m_IndexBuffer.size()));
         m_SubMeshes.resize(count);
         return;

@@ -68,13 +68,12 @@ bool Prepare(const RenderBatchEntry& entry, std::uint32_t channelMask, Candidate
     return true;
 }
 
-// The matrix a renderer's draw is made with. A mesh whose vertex copy is gone cannot take a non-uniform scale
-// into a private copy, so it is drawn with the full matrix of its transform instead.
+// The matrix a renderer's draw is made with. A mesh whose vertex or index copy is gone cannot take a non-uniform
+// scale into a private copy, so it is drawn with the full matrix of its transform instead.
 void SetDrawMatrix(MeshRenderer& renderer, const Mesh& drawn, const Matrix4x4f& world, std::uint32_t type)
 {
     GfxDevice& device = GetGfxDevice();
-    if ((type & kNonUniformScaleTransform) != 0 && drawn.GetVertexData().GetDataPtr() == nullptr &&
-        !renderer.IsStaticBatched())
+    if ((type & kNonUniformScaleTransform) != 0 && !drawn.HasSystemCopies() && !renderer.IsStaticBatched())
     {
         if (const Transform* transform = renderer.GetRenderingTransform())
         {
@@ -230,7 +229,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
     const Transform* transform = GetRenderingTransform();
     const TransformType type =
         transform != nullptr ? transform->GetLocalToWorldMatrixSplitScale(world, scale, uniformScale) : 0;
-    if ((type & kNonUniformScaleTransform) == 0 || m_CachedMesh->GetVertexData().GetDataPtr() == nullptr)
+    if ((type & kNonUniformScaleTransform) == 0 || !m_CachedMesh->HasSystemCopies())
     {
         DestroyScaledMesh();
         m_MeshModified = false;

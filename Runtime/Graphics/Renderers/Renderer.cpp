@@ -1,6 +1,7 @@
 #include "Graphics/Renderers/Renderer.h"
 
 #include "Graphics/Renderers/LODGroup.h"
+#include "Graphics/Shaders/Material.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -9,6 +10,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -211,6 +213,20 @@ void Renderer::SetMaterialAt(InstanceID material, int index)
 {
     if (index >= 0 && index < GetMaterialCount())
         m_Materials[static_cast<std::size_t>(index)].instanceID = material;
+}
+
+Material* Renderer::GetMaterial(int index, bool quiet)
+{
+    if (index < 0)
+        return nullptr;
+    Material* shared = index < GetMaterialCount() ? PPtr<Material>(GetMaterialID(index)).Get() : nullptr;
+    Material* instance = Material::GetInstantiatedMaterial(shared, GetInstanceID(), quiet);
+    if (instance != nullptr && instance != shared)
+    {
+        SetMaterialCount(std::max(GetMaterialCount(), index + 1));
+        SetMaterialAt(instance->GetInstanceID(), index);
+    }
+    return instance;
 }
 
 void Renderer::SetSubsetIndices(std::vector<std::uint32_t> indices)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class LODGroup;
+class Material;
 class Transform;
 
 class Renderer : public Component, public BaseRenderer
@@ -56,6 +57,9 @@ public:
     // Materials. New entries are empty references.
     void SetMaterialCount(int count);
     void SetMaterialAt(InstanceID material, int index);
+    // This renderer's own copy of the material at `index` (of the default material past the end), stored there in
+    // place of the shared one, the list grown to hold it. Null when there is no material to copy.
+    Material* GetMaterial(int index, bool quiet);
     const std::vector<MaterialReference>& GetMaterials() const { return m_Materials; }
     const std::vector<std::uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
     void SetSubsetIndices(std::vector<std::uint32_t> indices);

@@ -1,5 +1,6 @@
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/LODGroup.h"
+#include "Graphics/Shaders/Material.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
 using testing::ElementsAre;
@@ -71,6 +72,26 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     Renderer::UpdatePendingRenderers();
     GetRendererScene().EndCameraRender();
     EXPECT_FALSE(box.IsInScene());
+}
+
+TEST_F(CameraTest, ARenderersOwnMaterialTakesTheSlotOfTheSharedOne)
+{
+    BoxRenderer& box = MakeRenderer("Box", {});
+    ASSERT_EQ(box.GetMaterialCount(), 1);
+    const InstanceID first = box.GetMaterialID(0);
+
+    // Past the end: the list grows to hold a copy of the default material, the slots between stay empty.
+    Material* third = box.GetMaterial(2, true);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(box.GetMaterialCount(), 3);
+    EXPECT_EQ(box.GetMaterialID(0), first);
+    EXPECT_EQ(box.GetMaterialID(1), kNoInstanceID);
+    EXPECT_EQ(box.GetMaterialID(2), third->GetInstanceID());
+    EXPECT_EQ(third->GetShaderInstanceID(), Material::GetDefaultDiffuseMaterial()->GetShaderInstanceID());
+    // The renderer's own copy comes back as it is.
+    EXPECT_EQ(box.GetMaterial(2, true), third);
+    EXPECT_EQ(box.GetMaterialCount(), 3);
+    EXPECT_EQ(box.GetMaterial(-1, true), nullptr);
 }
 
 TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)

@@ -320,3 +320,45 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_EQ(weights[2].boneIndex[0], 2);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MeshStorageTest, SubMeshesStoredOverOneAnotherKeepTheirIndicesWhenTheTableIsEdited)
+{
+    // Sub-mesh 1 stored inside sub-mesh 0's indices (0, 1, 2), in a buffer that holds nothing else.
+    const auto readOverlapping = [this](std::uint32_t firstByte, std::uint32_t indexCount) -> Mesh& {
+        Mesh& written = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2});
+        written.SetSubMeshCount(2);
+        std::vector<std::uint8_t> bytes = Write(written);
+        // After the empty name and the table's count: sub-mesh 1's first byte and index count.
+        constexpr std::size_t kSecondSubMesh = 4 + 4 + 44;
+        const std::uint32_t stored[2] = {firstByte, indexCount};
+        std::memcpy(bytes.data() + kSecondSubMesh, stored, sizeof(stored));
+        Mesh& mesh = *CreateObject<Mesh>();
+        LogCapture log;
+        ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags);
+        EXPECT_TRUE(log.IsEmpty());
+        EXPECT_EQ(mesh.GetSubMesh(1).indexCount, indexCount);
+        return mesh;
+    };
+    const auto indicesOf = [](const Mesh& mesh, int subMesh) {
+        std::vector<std::int32_t> indices;
+        mesh.GetIndices(indices, subMesh);
+        return indices;
+    };
+
+    // Growing sub-mesh 0 moves sub-mesh 1 behind it, with its own indices.
+    Mesh& shared = readOverlapping(0, 3);
+    const std::vector<std::int32_t> grown = {0, 1, 2, 1, 3, 2};
+    ASSERT_TRUE(shared.SetIndices(grown.data(), grown.size(), 0, kPrimitiveTriangles));
+    EXPECT_EQ(indicesOf(shared, 0), grown);
+    EXPECT_EQ(indicesOf(shared, 1), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(shared.GetIndexBuffer().size(), 2 * (grown.size() + 3));
+
+    // Cutting the table at sub-mesh 1 leaves sub-mesh 0 whole.
+    Mesh& inside = readOverlapping(2, 2);
+    inside.SetSubMeshCount(1);
+    EXPECT_EQ(indicesOf(inside, 0), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(inside.GetIndexBuffer().size(), 6u);
+}
+} // namespace

@@ -1,5 +1,6 @@
 #include "Graphics/Meshes/SkinMeshInfo.h"
 
+#include "Core/Math/Quaternionf.h"
 #include "Core/Math/SkinningKernels.h"
 #include "Core/Math/Vector4f.h"
 
@@ -148,5 +149,84 @@ TEST_F(SkinningTest, NoBonesCopiesTheStreamAndForeignChannelsStayInPlace)
     EXPECT_EQ(out[0].position, (Vector3f{1, 0, 5}));
     EXPECT_EQ(out[0].color, 0xAABBCCDDu);
     EXPECT_EQ(out[0].normal, (Vector3f{0, 1, 0}));
+}
+} // namespace
+
+namespace
+{
+// The kernels take packed vertices; the same vertices four bytes apart take the portable path. Both must agree for
+// every bone count and channel set.
+TEST(SkinningPaths, TheKernelsAndThePortablePathAgree)
+{
+    constexpr int kVertices = 7;
+    std::vector<Matrix4x4f> bones(3);
+    for (std::size_t bone = 0; bone < bones.size(); ++bone)
+    {
+        bones[bone].SetTRS({static_cast<float>(bone), 1.0f, -2.0f},
+                           Quaternionf(0.1f * static_cast<float>(bone), 0.2f, 0.3f, 0.9f), {1.0f, 2.0f, 0.5f});
+    }
+    std::vector<std::int32_t> one(kVertices);
+    std::vector<BoneInfluence2> two(kVertices);
+    std::vector<BoneInfluence> four(kVertices);
+    for (int vertex = 0; vertex < kVertices; ++vertex)
+    {
+        one[vertex] = vertex % 3;
+        two[vertex] = {{0.25f, 0.75f}, {vertex % 3, (vertex + 1) % 3}};
+        four[vertex] = {{0.1f, 0.2f, 0.3f, 0.4f}, {vertex % 3, (vertex + 1) % 3, (vertex + 2) % 3, 0}};
+    }
+    for (const int bonesPerVertex : {1, 2, 4})
+    {
+        for (const int channels : {0, 1, 2})
+        {
+            const int floats = channels == 0 ? 3 : channels == 1 ? 6 : 10;
+            const int packed = floats * 4;
+            const int padded = packed + 4;
+            std::vector<float> packedSource(static_cast<std::size_t>(kVertices * floats));
+            for (std::size_t i = 0; i < packedSource.size(); ++i)
+                packedSource[i] = static_cast<float>(i % 11) * 0.5f - 2.0f;
+            std::vector<std::uint8_t> paddedSource(static_cast<std::size_t>(kVertices * padded), 0);
+            for (int vertex = 0; vertex < kVertices; ++vertex)
+                std::memcpy(&paddedSource[static_cast<std::size_t>(vertex * padded)], &packedSource[vertex * floats],
+                            static_cast<std::size_t>(packed));
+
+            SkinMeshInfo info;
+            info.bonesPerVertex = bonesPerVertex;
+            info.influences = bonesPerVertex == 1   ? static_cast<const void*>(one.data())
+                              : bonesPerVertex == 2 ? static_cast<const void*>(two.data())
+                                                    : static_cast<const void*>(four.data());
+            info.hasNormals = channels >= 1;
+            info.hasTangents = channels == 2;
+            info.normalOffset = info.hasNormals ? 12 : 0;
+            info.tangentOffset = info.hasTangents ? 24 : 0;
+            info.vertexCount = kVertices;
+            AllocateSkinMatrices(info, static_cast<std::int32_t>(bones.size()));
+            std::copy(bones.begin(), bones.end(), info.skinMatrices);
+
+            std::vector<float> kernelOut(packedSource.size() + 4, 0.0f);
+            info.source = packedSource.data();
+            info.destination = kernelOut.data();
+            info.sourceStride = info.destinationStride = packed;
+            SkinMeshCPU(info);
+            std::vector<std::uint8_t> portableOut(paddedSource.size(), 0);
+            info.source = paddedSource.data();
+            info.destination = portableOut.data();
+            info.sourceStride = info.destinationStride = padded;
+            SkinMeshCPU(info);
+            FreeSkinMatrices(info);
+
+            for (int vertex = 0; vertex < kVertices; ++vertex)
+            {
+                for (int component = 0; component < floats; ++component)
+                {
+                    float portable;
+                    std::memcpy(&portable, &portableOut[static_cast<std::size_t>(vertex * padded + component * 4)],
+                                sizeof(portable));
+                    EXPECT_NEAR(kernelOut[static_cast<std::size_t>(vertex * floats + component)], portable, 1e-4f)
+                        << bonesPerVertex << " bones, channel set " << channels << ", vertex " << vertex << ", float "
+                        << component;
+                }
+            }
+        }
+    }
 }
 } // namespace

@@ -79,3 +79,41 @@ TEST(TriangleStripTest, AnEdgeOfThreeTrianglesOrNoneGivesNoStrip)
     EXPECT_FALSE(BuildTriangleStrip(nullptr, 0, strip));
 }
 } // namespace
+
+// Soups of random triangles over a few vertices, with repeats, degenerate triangles and edges of three faces:
+// whatever builds must give back every proper triangle with its winding.
+TEST(TriangleStripTest, EveryTriangleSoupThatBuildsComesBackWhole)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    int built = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        const int vertices = 3 + next(12);
+        const int count = 1 + next(20);
+        std::vector<std::int32_t> soup;
+        for (int i = 0; i < 3 * count; ++i)
+            soup.push_back(next(vertices));
+        std::vector<std::int32_t> strip;
+        if (!BuildTriangleStrip(soup.data(), soup.size(), strip))
+        {
+            EXPECT_THAT(strip, IsEmpty());
+            continue;
+        }
+        ++built;
+        std::vector<std::int32_t> kept;
+        for (std::size_t t = 0; t + 2 < soup.size(); t += 3)
+        {
+            if (soup[t] != soup[t + 1] && soup[t] != soup[t + 2] && soup[t + 1] != soup[t + 2])
+                kept.insert(kept.end(), {soup[t], soup[t + 1], soup[t + 2]});
+        }
+        EXPECT_THAT(Canonical(Triangles(strip)), ElementsAreArray(Canonical(kept))) << round;
+        if (HasFailure())
+            break;
+    }
+    // Most soups have an edge of three faces; enough of them build.
+    EXPECT_GT(built, 500);
+}

@@ -1,3 +1,4 @@
+#include "Core/Math/Quaternionf.h"
 #include "Graphics/Meshes/VertexData.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -115,5 +116,51 @@ TEST(VertexDataTest, TransformKeepsNormalLengthsOnlyOnTheGeneralPath)
     TransformVertices(inputs, kernel, scale, 1, false);
     EXPECT_THAT(general, testing::ElementsAre(2, 0, 0, 0, 1, 0));
     EXPECT_THAT(kernel, testing::ElementsAre(2, 0, 0, 0, 2, 0));
+}
+} // namespace
+
+namespace
+{
+// Every combination of channels in one stream: the kernels and the general path write the same packed vertices
+// under a rotation and a translation, which leave normals as long as they were.
+TEST(VertexDataTest, KernelsAndTheGeneralPathAgreeForEveryChannelSet)
+{
+    constexpr std::uint32_t kCount = 5;
+    Matrix4x4f matrix;
+    matrix.SetTRS({1, 2, 3}, Quaternionf::kIdentity, {1, 1, 1});
+    matrix.Get(0, 0) = 0.0f;
+    matrix.Get(0, 1) = -1.0f;
+    matrix.Get(1, 0) = 1.0f;
+    matrix.Get(1, 1) = 0.0f;
+    for (ChannelMask mask = 1; mask <= kChannelMaskAll; mask += 2)
+    {
+        VertexData data;
+        data.Resize(kCount, mask, kStreamMasksDefault, Float());
+        std::uint8_t* block = data.GetDataPtr();
+        for (std::size_t byte = 0; byte < data.GetDataSize(); ++byte)
+            block[byte] = static_cast<std::uint8_t>(byte * 7 % 61);
+        // Plain float values in the float channels, so the two paths compute with the same numbers.
+        for (int channel : {kChannelPosition, kChannelNormal, kChannelUV0, kChannelUV1, kChannelTangent})
+        {
+            std::uint8_t* at = data.GetChannelPointer(channel);
+            for (std::uint32_t vertex = 0; at != nullptr && vertex < kCount; ++vertex)
+            {
+                for (int component = 0; component < data.GetChannel(channel).dimension; ++component)
+                {
+                    const float value = static_cast<float>(vertex * 10 + component) * 0.25f - 1.0f;
+                    std::memcpy(at + vertex * data.GetChannelStride(channel) + component * 4, &value, 4);
+                }
+            }
+        }
+        VertexChannelInputs inputs{};
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            inputs[channel] = {data.GetChannelPointer(channel), data.GetChannelStride(channel)};
+        const std::size_t bytes = data.GetStream(0).stride * std::size_t{kCount};
+        std::vector<std::uint8_t> general(bytes + 16, 0xAB);
+        std::vector<std::uint8_t> kernel(bytes + 16, 0xAB);
+        TransformVertices(inputs, general.data(), matrix, kCount, true);
+        TransformVertices(inputs, kernel.data(), matrix, kCount, false);
+        EXPECT_EQ(general, kernel) << "channels " << mask;
+    }
 }
 } // namespace

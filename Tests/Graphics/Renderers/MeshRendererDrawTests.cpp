@@ -255,3 +255,55 @@ TEST_F(MeshRendererDraw, OnlySmallMeshesCanBeBatchedDynamically)
     dropped.OnLoaded(LoadMode::CreatedFromCode);
     EXPECT_FALSE(CanDynamicBatchMesh(dropped, 0x1, 4));
 }
+
+TEST_F(MeshRendererDraw, BatchesEndWhereTheirIndicesWouldPassTheLimit)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // The unit square's two triangles, `count` indices of them.
+    const auto repeatedSquare = [](std::size_t count) {
+        std::vector<std::int32_t> indices;
+        for (std::size_t i = 0; indices.size() < count; ++i)
+            indices.push_back(std::array{0, 1, 2, 0, 2, 3}[i % 6]);
+        return indices;
+    };
+    const std::vector<Vector3f> square{{-0.5f, -0.5f, 5}, {-0.5f, 0.5f, 5}, {0.5f, 0.5f, 5}, {0.5f, -0.5f, 5}};
+
+    // A static batch: two parts of one combined mesh, together at the limit of 49152 indices and one past it.
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    combined->SetVertices(square.data(), square.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> half = repeatedSquare(24576);
+    combined->SetIndices(half.data(), half.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(half.data(), half.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    std::vector<MeshRenderer*> parts;
+    for (const std::uint32_t subMesh : {0u, 1u})
+    {
+        parts.push_back(&MakeMeshObject("Part", *combined, material, {}));
+        parts.back()->SetSubsetIndices({subMesh});
+    }
+    EXPECT_EQ(RenderFrame(), 1);
+    const std::vector<std::int32_t> more = repeatedSquare(24579);
+    combined->SetIndices(more.data(), more.size(), 1, kPrimitiveTriangles);
+    EXPECT_EQ(RenderFrame(), 2);
+    for (MeshRenderer* part : parts)
+        DestroyObjectImmediate(part->GetGameObject());
+
+    // A dynamic batch of two small meshes: 31998 indices go together, 32001 do not.
+    std::vector<Mesh*> meshes;
+    for (const std::size_t count : {16002u, 15996u})
+    {
+        Mesh& mesh = MakeQuadMesh();
+        const std::vector<std::int32_t> indices = repeatedSquare(count);
+        mesh.SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+        MakeMeshObject("Small", mesh, material, {0, 0, 5}, {0.5f, 0.5f, 0.5f});
+        meshes.push_back(&mesh);
+    }
+    EXPECT_EQ(RenderFrame(), 1);
+    const std::vector<std::int32_t> over = repeatedSquare(15999);
+    meshes[1]->SetIndices(over.data(), over.size(), 0, kPrimitiveTriangles);
+    EXPECT_EQ(RenderFrame(), 2);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+}

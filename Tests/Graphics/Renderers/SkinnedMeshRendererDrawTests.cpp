@@ -1,5 +1,6 @@
 // Skinned mesh renderers drawn on Mesa: a quad whose right edge follows a second bone, skinned at its first draw
-// and by the player's per-frame pass, the refusals of a skin that does not fit its bones, and baking a pose.
+// and by the player's per-frame pass, the refusals of a skin that does not fit its bones, baking a pose, a mesh of
+// blend shapes only, and the bounds that follow the bones.
 #include "Core/Math/SkinningKernels.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Objects/Transfer/TypeTreeTransfer.h"
@@ -191,4 +192,71 @@ TEST_F(SkinnedMeshRendererDraw, TheRendererStoresItsFieldsAfterTheRenderersInOrd
     EXPECT_THAT(outline, testing::HasSubstr("PPtr<Transform> m_RootBone 8"));
     EXPECT_THAT(outline, testing::HasSubstr("AABB m_AABB 24"));
     EXPECT_THAT(outline, testing::HasSubstr("bool m_DirtyAABB 1 #4001"));
+}
+
+TEST_F(SkinnedMeshRendererDraw, AMeshOfBlendShapesOnlyIsCopiedAndDrawnWithTheRootsWholeMatrix)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Mesh& mesh = MakeQuadMesh();
+    MeshBlendShape shape;
+    shape.name = "Up";
+    shape.aabbMaxDelta = {0, 3, 0};
+    mesh.SetBlendShapes({shape}, {});
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    GameObject& gameObject = CreateGameObjectWithTransform("Shapes");
+    gameObject.GetTransform()->SetPosition({0, 0, 5});
+    gameObject.GetTransform()->SetLocalScale({2, 1, 1});
+    auto& renderer = *static_cast<SkinnedMeshRenderer*>(AddComponent(gameObject, ClassID::SkinnedMeshRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialAt(MakeMaterial(MakeShader(kFlatShader)).GetInstanceID(), 0);
+    renderer.SetQuality(1);
+    renderer.SetSharedMesh(&mesh);
+    ASSERT_EQ(renderer.GetBlendShapeWeights().size(), 1u);
+
+    // No bones: the vertices are copied as they are, and the whole matrix stretches them to twice the width.
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(1.5f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-1.5f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.5f), 32), kBlack));
+
+    // The weighted shape widens the bounds, which the renderer recomputes every frame.
+    renderer.SetBlendShapeWeight(0, 1.0f);
+    RenderFrame();
+    const AABB& bounds = renderer.GetWorldAABB();
+    EXPECT_EQ(bounds.center, (Vector3f{0.0f, 1.5f, 5.0f}));
+    EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 2.5f, 0.0f}));
+    EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOffscreen)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(MakeSkinnedQuad(), 1);
+    renderer.SetUpdateWhenOffscreen(true);
+    Bone(renderer, 1).SetPosition({2, 0, 5});
+    RenderFrame();
+    EXPECT_EQ(renderer.GetWorldAABB().center, (Vector3f{1.0f, 0.0f, 5.0f}));
+    EXPECT_EQ(renderer.GetWorldAABB().extent, (Vector3f{2.0f, 1.0f, 0.0f}));
+    Bone(renderer, 1).SetPosition({4, 0, 5});
+    RenderFrame();
+    EXPECT_EQ(renderer.GetWorldAABB().center, (Vector3f{2.0f, 0.0f, 5.0f}));
+    // In the renderer's own frame, which stands at depth 5.
+    EXPECT_EQ(renderer.GetLocalBounds().center, (Vector3f{2.0f, 0.0f, 0.0f}));
+
+    // Otherwise the bounds are those the bones had when they were last computed, kept in the root's space.
+    renderer.SetUpdateWhenOffscreen(false);
+    RenderFrame();
+    const AABB stored = renderer.GetLocalBounds();
+    Bone(renderer, 1).SetPosition({6, 0, 5});
+    RenderFrame();
+    EXPECT_EQ(renderer.GetLocalBounds().center, stored.center);
+    EXPECT_EQ(renderer.GetLocalBounds().extent, stored.extent);
+    EXPECT_EQ(stored.center, (Vector3f{2.0f, 0.0f, 0.0f}));
+
+    // Blending two or four bones a vertex may scale unevenly, so the type says so.
+    EXPECT_EQ(renderer.GetTransformType() & kNonUniformScaleTransform, 0u);
+    renderer.SetQuality(2);
+    renderer.SetTransformDirty();
+    renderer.GetWorldAABB();
+    EXPECT_NE(renderer.GetTransformType() & kNonUniformScaleTransform, 0u);
 }

@@ -4,7 +4,9 @@
 #include "Graphics/Meshes/CombineMeshes.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshFilter.h"
+#include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Graphics/Shaders/Material.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Transform.h"
 #include "Tests/Graphics/Scenes/SceneRenderTest.h"
@@ -71,6 +73,34 @@ TEST_F(SceneMeshes, ASkinnedMeshFollowsItsBones)
     RenderFrame();
     EXPECT_THAT(ColorAt(32, 58), IsNear(kBlack, 0));
     EXPECT_THAT(ColorAt(32, 44), IsNear(Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+TEST_F(SceneMeshes, MeshesThatGaveTheirCopiesToTheDeviceDrawWhenAPassWantsAChannelTheyLacked)
+{
+    LoadScene("Sealed");
+    Mesh& kept = *ComponentOf<MeshFilter>("Kept").GetSharedMeshPPtr().Get();
+    Mesh& dropped = *ComponentOf<MeshFilter>("Dropped").GetSharedMeshPPtr().Get();
+    EXPECT_NE(kept.GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_THAT(kept.GetIndexBuffer(), IsEmpty());
+    EXPECT_EQ(dropped.GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_THAT(dropped.GetIndexBuffer(), IsEmpty());
+    RenderFrame();
+    EXPECT_THAT(ColorAt(16, 32), IsNear(Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(ColorAt(48, 32), IsNear(Rgba{0, 255, 0}, 2));
+
+    // Vertex colours: the kept vertices gain a white channel, uploaded beside the indices the device holds; the
+    // other mesh gave its VBO colours before it dropped its copy.
+    auto* colored = dynamic_cast<Material*>(LoadResource("Materials/VertexColor"));
+    ASSERT_NE(colored, nullptr);
+    for (const char* name : {"Kept", "Dropped"})
+        ComponentOf<MeshRenderer>(name).SetMaterialAt(colored->GetInstanceID(), 0);
+    RenderFrame();
+    Save("Sealed");
+    EXPECT_THAT(ColorAt(16, 32), IsNear(Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAt(48, 32), IsNear(Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAt(4, 32), IsNear(kBlack, 0));
+    EXPECT_TRUE(kept.GetVertexData().HasChannel(kChannelColor));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace

@@ -6,8 +6,6 @@
 #include "Scripting/ScriptingManager.h"
 #include "Scripting/ScriptingWrapper.h"
 
-#include <algorithm>
-
 namespace
 {
 Renderer& Self(MonoObject* self)
@@ -28,17 +26,7 @@ void Renderer_set_receiveShadows(MonoObject* self, bool on)
 // The first material, copied for this renderer unless it already is its own.
 MonoObject* Renderer_get_material(MonoObject* self)
 {
-    Renderer& renderer = Self(self);
-    Material* shared = renderer.GetMaterialCount() > 0 ? PPtr<Material>(renderer.GetMaterialID(0)).Get() : nullptr;
-    Material* instance = Material::GetInstantiatedMaterial(shared, renderer.GetInstanceID(), false);
-    if (instance == nullptr)
-        return nullptr;
-    if (instance != shared)
-    {
-        renderer.SetMaterialCount(std::max(renderer.GetMaterialCount(), 1));
-        renderer.SetMaterialAt(instance->GetInstanceID(), 0);
-    }
-    return ObjectToScriptingWrapper(instance);
+    return ObjectToScriptingWrapper(Self(self).GetMaterial(0, false));
 }
 
 // Keeps the other slots of a renderer with several.
