@@ -250,6 +250,19 @@ class RulesOfPlay(ServerTest):
         self.assertEqual(reply["stamina"], 4)
         self.assertAlmostEqual(reply["nextStaminaTime"], time.time() + 720, delta=5, msg="leaving full starts the clock")
 
+    def test_a_new_installation_plays_as_a_guest_and_nothing_is_kept(self):
+        reply = self.server.ok("stamina", player="", use=1)
+        self.assertEqual((reply["stamina"], reply["nextStaminaTime"], reply["staminaMax"]), (5, 0, 5))
+        score = self.server.ok("score", player="", song=1, rank="A", difficulty="easy", speed=1, score=1000, boost=1)
+        self.assertEqual((score["score"], score["bestScore"], score["experience"], score["level"]), (1000, 1030, 0, 1))
+        self.assertEqual([score["bonus" + str(n)] for n in range(1, 5)], [0, 0, 30, 0])
+        self.assertEqual(self.server.refused("score", player="", song=1, rank="Q", difficulty="easy", speed=1,
+                                             score=1000, boost=0), 400, "a guest's arguments are checked alike")
+        db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM players").fetchone()[0], 0)
+        db.close()
+        self.assertEqual(self.server.refused("profile", player="", view="m"), 401, "other requests need a player")
+
     def test_a_first_sitting_of_thirty_plays_is_not_locked_out(self):
         player = self.register()
         for _ in range(30):

@@ -77,6 +77,9 @@ private:
 
     // Shared steps (PlayerState.cpp).
     Player LoadPlayer(const Arguments& arguments, std::int64_t now);
+    // A request with an empty player identifier: a new installation that has no player yet.
+    bool IsGuest(const Arguments& arguments) const;
+    Json GuestScore(int songId, int score, const std::string& rank, int speed) const;
     void CheckPlatform(const Arguments& arguments) const;
     void GiveFreeSongs(const Player& player);
     Json ProfileJson(const Player& player);

@@ -152,6 +152,9 @@ Json GameServer::UseStamina(const Arguments& arguments)
 {
     const Rules& rules = m_Catalogue.GetRules();
     const int amount = arguments.Integer("use", 0, rules.staminaMax);
+    // A new installation plays its first song before it has a player: a guest always has full stamina.
+    if (IsGuest(arguments))
+        return {{"stamina", rules.staminaMax}, {"nextStaminaTime", 0}, {"staminaMax", rules.staminaMax}};
     Transaction transaction(m_Store.GetDatabase());
     const std::int64_t now = UnixNow();
     Player player = LoadPlayer(arguments, now);
@@ -185,6 +188,9 @@ Json GameServer::SubmitScore(const Arguments& arguments)
         Refuse("This rank is not known.");
     if (!rules.speedBonusPercent.contains(speed))
         Refuse("This speed factor is not known.");
+
+    if (IsGuest(arguments))
+        return GuestScore(songId, score, rank, speed);
 
     Transaction transaction(m_Store.GetDatabase());
     const std::int64_t now = UnixNow();
@@ -252,6 +258,26 @@ Json GameServer::SubmitScore(const Arguments& arguments)
     reply["bonus2"] = speedBonus;
     reply["bonus3"] = rankBonus;
     reply["bonus4"] = boostBonus;
+    return reply;
+}
+
+// A guest's score keeps nothing and earns no experience; only the note speed's and the rank's bonuses apply.
+Json GameServer::GuestScore(int songId, int score, const std::string& rank, int speed) const
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const std::int64_t speedBonus = Share(score, rules.speedBonusPercent.at(speed));
+    const auto rankPercent = rules.rankBonusPercent.find(rank);
+    const std::int64_t rankBonus = Share(score, rankPercent != rules.rankBonusPercent.end() ? rankPercent->second : 0);
+    Json reply;
+    reply["songId"] = songId;
+    reply["score"] = score;
+    reply["bestScore"] = score + speedBonus + rankBonus;
+    reply["experience"] = 0;
+    reply["level"] = 1;
+    reply["bonus1"] = 0;
+    reply["bonus2"] = speedBonus;
+    reply["bonus3"] = rankBonus;
+    reply["bonus4"] = 0;
     return reply;
 }
 

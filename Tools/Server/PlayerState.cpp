@@ -26,6 +26,11 @@ Player GameServer::LoadPlayer(const Arguments& arguments, std::int64_t now)
     return *player;
 }
 
+bool GameServer::IsGuest(const Arguments& arguments) const
+{
+    return arguments.Text("player", 64).empty();
+}
+
 void GameServer::CheckPlatform(const Arguments& arguments) const
 {
     const int platform = m_Catalogue.GetRules().platform;
