@@ -150,7 +150,7 @@ TEST_F(ChartCompilerTest, AChainLinksEachNoteToTheNextAndAPatternPlacedTwiceMake
     const std::string text = Compile(R"(score steps
 pattern slide
 0 hold 0 1 chain a
-1 tap 1 chain a
+1 hold 1 1 chain a
 1 tap 2
 2 flick-right 2 chain a
 end
@@ -161,7 +161,7 @@ play slide at 0 4
     std::vector<std::pair<std::string, std::string>> links;
     for (std::size_t index = 3; index < events.size(); ++index)
         links.emplace_back(events[index].values["id"], events[index].values["link"]);
-    // In order of beats, then lanes: a chain's hold, its tap and the tap beside it, its flick; twice.
+    // In order of beats, then lanes: a chain's hold, its second hold and the tap beside it, its flick; twice.
     EXPECT_THAT(links, ElementsAre(Pair("1", "2"), Pair("2", "4"), Pair("3", "0"), Pair("4", "0"), Pair("5", "6"),
                                    Pair("6", "8"), Pair("7", "0"), Pair("8", "0")));
     EXPECT_EQ(events[6].kind, "FlickRight");
@@ -182,7 +182,8 @@ TEST_F(ChartCompilerTest, AMistakeStopsTheBuildWithItsFileAndLine)
         {"4.5x tap 1", "expected a beat, not \"4.5x\""},
         {"3 tap 0", "beat 3 in lane 0 comes before the note at beat 2 in that lane is over"},
         {"5 tap 2 chain a", "a chain goes on in another lane"},
-        {"3 tap 1 chain a", "a chain goes on in another lane, once its note before is over"},
+        {"3 tap 1 chain a", "a chain goes on in another lane, just as its note before ends"},
+        {"6 tap 1 chain a", "a chain goes on in another lane, just as its note before ends"},
         {"play riff at 4", "no pattern before this line is named \"riff\""},
         {"score other", "the chart names its score twice"},
     };

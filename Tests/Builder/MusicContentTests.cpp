@@ -65,6 +65,10 @@ TEST_F(MusicContentTest, AChartNoteOutsideItsSongOrOfAnUnknownKindStopsTheBuildW
     WriteSong("score walk\n2 tap 1\n\n4 swipe 0\n");
     EXPECT_THAT([this] { Build(); },
                 ThrowsMessage<std::runtime_error>(HasSubstr("Songs/walk_easy.chart:4: unknown kind \"swipe\"")));
+    WriteSong("score walk\n2 hold 1 1 chain a\n3 tap 0 chain a\n4 tap 1 chain b\n5 tap 2 chain b\n");
+    EXPECT_THAT([this] { Build(); },
+                ThrowsMessage<std::runtime_error>(HasSubstr(
+                    "Songs/walk_easy.chart:5: a chain goes on in another lane, just as its note before ends")));
     WriteSong("score run\n");
     EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(
                                          HasSubstr("Songs/walk_easy.chart:1: there is no score run.score beside")));

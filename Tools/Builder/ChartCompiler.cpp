@@ -198,9 +198,12 @@ private:
         {
             if (note.chain.empty())
                 continue;
+            // Play ends a chain's note when the finger reaches the next lane and judges it at the note's own end,
+            // so the next note starts just as the one before ends: a tap goes on only to a note on its beat.
             const SourceNote*& last = lastInChain[note.chain];
-            if (last != nullptr && (note.lane == last->lane || note.beat < last->GetEnd() - kBeatTolerance))
-                note.line->Fail("a chain goes on in another lane, once its note before is over");
+            if (last != nullptr && (note.lane == last->lane || note.beat < last->GetEnd() - kBeatTolerance ||
+                                    note.beat > last->GetEnd() + kBeatTolerance))
+                note.line->Fail("a chain goes on in another lane, just as its note before ends");
             last = &note;
         }
     }

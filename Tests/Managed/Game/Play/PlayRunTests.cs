@@ -152,5 +152,29 @@ public class PlayRunTests
         Assert.Less(stage.controller.songTime, PlayStage.Due(18), "the song stopped before the chain");
         Assert.IsFalse(stage.controller.notes[10].chainDone, "the chain was never reached");
     }
+
+    // With a late outer window wider than the miss limit, a hit in the frame whose time is also past that limit
+    // counts once, as the hit: the miss step leaves a note judged in the same frame alone.
+    [PlayTest(MaxFrames = 900)]
+    public IEnumerator AHitInTheFrameOfItsMissCountsOnce()
+    {
+        stage.controller.grade1Late = 0.3f;
+        stage.controller.grade1Early = 0.2125f;
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), 9, 1, 0);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        for (int i = 0; i < 200 && !stage.controller.notes[0].done && !stage.controller.notes[0].chainDone; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(stage.controller, 1)))
+                yield return frame;
+        }
+        Assert.IsTrue(stage.controller.notes[0].done);
+        Assert.IsFalse(stage.controller.notes[0].chainDone);
+        Assert.AreEqual(1, stage.controller.grade1Count);
+        Assert.AreEqual(0, stage.controller.grade2Count);
+        Assert.AreEqual(100, stage.controller.life);
+        Assert.AreEqual(1, stage.controller.combo);
+    }
 }
 }

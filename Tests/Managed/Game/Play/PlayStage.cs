@@ -197,7 +197,8 @@ public class PlayStage
     }
 }
 
-// Touches replayed at song times: each step is due at a frame whose song time is `at`, and runs just before it.
+// Touches replayed at song times: each step is due at a frame whose song time is `at`, and runs just before it
+// (or before the first frame of play when it is due earlier).
 public class TouchScript
 {
     struct Step
@@ -269,7 +270,8 @@ public class TouchScript
                 for (int i = 0; i < steps.Count; i++)
                 {
                     Step step = steps[i];
-                    if (!step.done && Mathf.Abs(step.at - next) < PlayStage.FrameSeconds / 2.0f)
+                    // A step due before the song's first frame (a note on its first beat) runs in that frame.
+                    if (!step.done && step.at - next < PlayStage.FrameSeconds / 2.0f)
                     {
                         step.action();
                         step.done = true;
