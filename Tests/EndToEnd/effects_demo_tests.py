@@ -169,6 +169,21 @@ class EffectsDemoTests(unittest.TestCase):
             said = {line for line in self.log.splitlines() if line.startswith("Effect layer " + layer + " ")}
             self.assertEqual({"Effect layer " + layer + " has no anchor; it follows itself"}, said, layer)
 
+    # A touch below the panel (where neither the panel nor the orbit camera takes it) makes the click demo start a copy
+    # of the gallery at the origin: its cones and bands join the gallery's own.
+    def test_a_touch_starts_a_copy_of_the_gallery(self):
+        folder = os.path.join(self.folder, "click")
+        os.makedirs(folder)
+        shots, log = play(folder, [("clicked", 225)], [(210, "touch began 1 50 800"), (211, "touch ended 1 50 800")])
+        clicked = read_png_rgb(shots["clicked"])
+        pink = self.GALLERY["cones on a circle, swirling"][1]
+        yellow = self.GALLERY["scrolling bands on the corners of a mesh"][1]
+        for name, test in (("cones", pink), ("bands", yellow)):
+            alone = sum(1 for row in self.pictures["normal a"][FIRST_ROW:] for pixel in row if test(pixel))
+            copied = sum(1 for row in clicked[FIRST_ROW:] for pixel in row if test(pixel))
+            self.assertGreater(copied, alone * 1.3, name)
+        self.assertNotIn("Exception", log)
+
     def test_each_image_effect_does_its_job(self):
         normal = self.pictures["normal a"]
         self.assertGreater(brightness(self.pictures["glow"]), brightness(normal) + 5, "the glow brightens")
