@@ -5,8 +5,8 @@
 
 The demonstration's panel of toggles and buttons fills the left columns. Its showcase runs its timed actions one after another on the effect's clock: a glow from 0.5 s, a
 focus on the sparks from 1.5 s, a striped overlay from 2.5 s, the colour drained from 3.5 s, a camera shake at
-4.6 s and a quarter-speed second from 5.8 s; sparks, a ribbon trail and flipbook quads run all the while. A replay
-frame lasts 1/30 s.
+4.6 s and a quarter-speed second from 5.8 s; sparks, a ribbon trail, flipbook quads and, below them, the gallery of
+cones, mesh tiles and the remaining emitter shapes and node modifiers run all the while. A replay frame lasts 1/30 s.
 """
 import os
 import struct
@@ -144,6 +144,45 @@ class EffectsDemoTests(unittest.TestCase):
         self.assertGreater(share(normal, lambda p: p[0] > 150 and p[2] < 120), 0.005, "orange sparks")
         self.assertGreater(share(normal, lambda p: p[2] > 150 and p[0] < 150), 0.005, "the cyan ribbon and motes")
         self.assertGreater(difference(self.pictures["normal a"], self.pictures["normal b"]), 0, "they move")
+
+    # The gallery's cells, by where they stand on the screen once the shake has settled, and what shows each.
+    GALLERY = {"cones on a circle, swirling": ((160, 560, 310, 680), lambda p: p[0] > 180 and p[2] > 180 and p[1] < 160),
+               "mesh tiles from a point, growing": ((305, 610, 375, 695), lambda p: min(p) > 120),
+               "motes blown by a wake, a field and a pull": ((400, 500, 520, 660),
+                                                             lambda p: p[2] > p[1] + 60 and p[0] > p[1] + 40),
+               "motes jittering in a box": ((190, 660, 300, 770), lambda p: p[0] > 90 and p[0] > p[1] + 50 and
+                                            p[0] > p[2] + 50),
+               "scrolling bands on the corners of a mesh": ((260, 650, 470, 790),
+                                                            lambda p: p[0] > 200 and p[1] > 150 and p[2] < 100)}
+
+    def test_the_gallery_shows_cones_meshes_and_the_other_shapes_and_modifiers(self):
+        def cell(rows, box):
+            x0, y0, x1, y1 = box
+            return [pixel for row in rows[y0:y1] for pixel in row[x0:x1]]
+
+        for name, (box, test) in self.GALLERY.items():
+            a, b = cell(self.pictures["normal a"], box), cell(self.pictures["normal b"], box)
+            self.assertGreater(sum(1 for pixel in a if test(pixel)) / len(a), 0.02, name)
+            self.assertNotEqual(a, b, name + " moves")
+        # Each cell's layer is complete: the only thing said about it is that it anchors on itself.
+        for layer in ("Cones", "Tiles", "Drift", "Box", "Corners"):
+            said = {line for line in self.log.splitlines() if line.startswith("Effect layer " + layer + " ")}
+            self.assertEqual({"Effect layer " + layer + " has no anchor; it follows itself"}, said, layer)
+
+    # A touch below the panel (where neither the panel nor the orbit camera takes it) makes the click demo start a copy
+    # of the gallery at the origin: its cones and bands join the gallery's own.
+    def test_a_touch_starts_a_copy_of_the_gallery(self):
+        folder = os.path.join(self.folder, "click")
+        os.makedirs(folder)
+        shots, log = play(folder, [("clicked", 225)], [(210, "touch began 1 50 800"), (211, "touch ended 1 50 800")])
+        clicked = read_png_rgb(shots["clicked"])
+        pink = self.GALLERY["cones on a circle, swirling"][1]
+        yellow = self.GALLERY["scrolling bands on the corners of a mesh"][1]
+        for name, test in (("cones", pink), ("bands", yellow)):
+            alone = sum(1 for row in self.pictures["normal a"][FIRST_ROW:] for pixel in row if test(pixel))
+            copied = sum(1 for row in clicked[FIRST_ROW:] for pixel in row if test(pixel))
+            self.assertGreater(copied, alone * 1.3, name)
+        self.assertNotIn("Exception", log)
 
     def test_each_image_effect_does_its_job(self):
         normal = self.pictures["normal a"]

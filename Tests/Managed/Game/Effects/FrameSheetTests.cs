@@ -133,6 +133,28 @@ public class FrameSheetTests
         Assert.AreEqual(2, reader.animations[1].reserved7);
     }
 
+    // The demonstration's sheet file, written by another tool: its one animation holds the flipbook page's eight 64 x 64
+    // cells, four to a row.
+    [Test]
+    public void TheDemonstrationsSheetFileHoldsTheFlipbooksCells()
+    {
+        string file = Path.Combine(Path.GetDirectoryName(SourceFile()),
+                                   "../../../../Content/Effects/Sheets/Flipbook.sheet");
+        var sheet = new FrameSheet();
+        Assert.IsTrue(sheet.LoadFromSheetFile(file, 0, Page(256, 128)));
+        Assert.AreEqual(8, sheet.uvs.Length);
+        for (int i = 0; i < 8; ++i)
+        {
+            Assert.AreEqual(new Vector2(0.25f * (i % 4), 1f - 0.5f * (i / 4)), sheet.uvs[i], "origin " + i);
+            Assert.AreEqual(new Vector2(0.25f, -0.5f), sheet.sizes[i], "extent " + i);
+        }
+    }
+
+    static string SourceFile([System.Runtime.CompilerServices.CallerFilePath] string path = "")
+    {
+        return path;
+    }
+
     // Each damaged file, missing file and impossible request logs one error, gives false and leaves the sheet alone;
     // none throws, and the file is closed again (it can be deleted).
     [Test]

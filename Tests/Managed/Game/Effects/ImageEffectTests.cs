@@ -119,6 +119,61 @@ public class ImageEffectTests
                         BloomGlowImageEffect.TapOffset(1, 0.7f), BloomGlowImageEffect.TapOffset(2, 0.7f) });
     }
 
+    static TimedActionComponent Action(TimedActionKind kind, string name)
+    {
+        var settings = new GameObject(name).AddComponent<TimedActionComponent>();
+        settings.kind = kind;
+        return settings;
+    }
+
+    // A keyless curve counts as none and a missing focus target leaves the centre where it was: each action inside its
+    // window then uses its constants, and nothing is said or thrown.
+    [Test]
+    public void MissingCurvesAndTargetsFallBackToTheConstants()
+    {
+        Play.CaptureLog();
+        TimedActionComponent focus = Action(TimedActionKind.PointFocus, "Focus");
+        focus.focusShader = Shader.Find("Effects/Point Focus");
+        focus.focusUseCurve = 1;
+        focus.focusCurve = new AnimationCurve();
+        focus.focusStrength = 200f;
+        TimedActionComponent overlay = Action(TimedActionKind.TexturedOverlay, "Overlay");
+        overlay.overlayShader = Shader.Find("Effects/Overlay");
+        overlay.overlayUseCurve = 1;
+        overlay.overlayCurve = new AnimationCurve();
+        TimedActionComponent amount = Action(TimedActionKind.Amount, "Amount");
+        amount.amountShader = Shader.Find("Effects/Amount");
+        amount.amountCurve = new AnimationCurve();
+        TimedActionComponent light = Action(TimedActionKind.Light, "Light");
+        light.actionLight = new GameObject("Lamp").AddComponent<Light>();
+        light.lightIntensityMode = 1;
+        light.lightIntensityCurve = new AnimationCurve();
+        light.lightRangeMode = 1;
+        foreach (TimedActionComponent settings in new[] { focus, overlay, amount, light })
+        {
+            settings.CreateAction();
+            settings.ResetAction();
+            settings.UpdateAction(1f);
+            settings.UpdateAction(1f);
+        }
+        PointFocusImageEffect focusEffect = stage.camera.GetComponent<PointFocusImageEffect>();
+        Assert.IsTrue(focusEffect.enabled, "focusing");
+        Assert.AreEqual(new Vector3(0.5f, 0.5f, 0f), focusEffect.centre);
+        Assert.AreEqual(99f, focusEffect.strength, "the constant, clamped");
+        Assert.AreEqual(0.3f, focusEffect.spareParameter);
+        Assert.AreEqual(5f, stage.camera.GetComponent<TexturedImageEffect>().strength);
+        Assert.IsTrue(stage.camera.GetComponent<AmountImageEffect>().enabled);
+        Assert.AreEqual(0f, stage.camera.GetComponent<AmountImageEffect>().amount, "kept");
+        Assert.IsTrue(light.actionLight.gameObject.activeSelf, "the light shines on its constants");
+
+        var settingsOfGlow = new GameObject("Glow settings").AddComponent<TimedActionComponent>();
+        settingsOfGlow.glowColorMode = BloomGlowAction.kCurve;
+        settingsOfGlow.glowColorCurve = new AnimationCurve();
+        settingsOfGlow.glowColorFrom = new Color(0.2f, 0.4f, 0.6f, 0.8f);
+        Assert.AreEqual(settingsOfGlow.glowColorFrom, BloomGlowAction.Tint(settingsOfGlow, 1f));
+        Assert.AreEqual(0, Play.LoggedMessages().Length, string.Join(" | ", Play.LoggedMessages()));
+    }
+
     // Without a material the picture passes unchanged; a missing shader is not supported.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator WithoutAShaderThePictureIsCopied()
