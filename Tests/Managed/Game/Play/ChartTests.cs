@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // Reading chart texts: the test song's compiled chart, and texts written here by hand that break each rule once.
 public class ChartTests

@@ -4,7 +4,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The effect pools: one object per effect that plays at once, reused once finished, mirrored on every spawn that asks
 // and scaled only when made.

@@ -4,7 +4,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The segment gauges of charge and life, and the background's shuffled rotation.
 public class GaugeTests

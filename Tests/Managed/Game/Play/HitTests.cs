@@ -4,7 +4,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // What hits set off through the real spawner and sound player: the hit effect kept on its note, the grade-0 flash,
 // the lane touch, the hit sound, the fade of a hold's sound at its end, and the bonus mode's ready effects.

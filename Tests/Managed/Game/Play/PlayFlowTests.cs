@@ -6,7 +6,7 @@ using VeltoEngine;
 using VeltoEngine.Tests;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The play screen around its notes: pause, countdown and the offset slider, leaving for the menus, the bonus mode,
 // and what the server's replies do to the start of a song.

@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // Whole songs through the real controller: the test song's compiled chart, its music as the clock, replayed touches
 // and the result carrier, against scores worked out by hand from the rules of play.

@@ -6,7 +6,7 @@ using VeltoEngine;
 using VeltoEngine.Tests;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // A play screen made in code around the real controller: a 540 x 960 screen seen by an orthographic camera with one
 // world unit to 100 pixels, three lanes of 1.5 units with their touch areas, the judge line at y 1, note parts

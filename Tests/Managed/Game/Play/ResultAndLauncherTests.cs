@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The simple result screen's counts and rank, the launcher's choices and its own timing default, and the sprite-sheet
 // animator's cells.

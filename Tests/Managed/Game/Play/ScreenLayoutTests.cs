@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // How a scene presents itself on the test screen of 540 x 960 (a portrait screen narrower than 2:3, just under 9:16):
 // the screen fitter's virtual height, the letterboxes, and the fades.

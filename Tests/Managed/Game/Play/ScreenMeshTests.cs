@@ -2,7 +2,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The quad of note parts and lanes on the test screen of 540 x 960, and the lane touch areas over it.
 public class ScreenMeshTests

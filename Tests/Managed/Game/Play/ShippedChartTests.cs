@@ -4,7 +4,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // Every chart the game ships, played through the real controller by a player who hits each note as its kind asks:
 // taps on time, flicks across the lane, holds let go at their end, rubs stroked, chains slid to their next lane.

@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The song clock and the pools of hit sounds, played through the real mixer (which advances without a sound card).
 public class SoundTests

@@ -4,7 +4,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // The play screen's touch source on the handheld platform the engine reports: the engine's touches of the frame, in
 // order, copied into records, in one list that every call refills.

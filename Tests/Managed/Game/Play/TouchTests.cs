@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // Following fingers over the lanes: the keys' fingers, landing, sliding, lifting, flicks and rub strokes.
 public class TouchTests

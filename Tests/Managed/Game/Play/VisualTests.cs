@@ -3,7 +3,7 @@ using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
-namespace Game.Tests.Play
+namespace Game.Tests.Gameplay
 {
 // What the play screen shows of its notes and judgements: part positions along the scroll, the held and missed
 // looks, the lane dividers, and the judge and combo labels with their pools.
