@@ -215,6 +215,74 @@ public class SliderTests
         }
     }
 
+    // A horizontal bar of framed sprites (4-pixel borders, the handle tinted magenta so that its centre shows black):
+    // the handle's frame sits on the track's inner edge at either end, a tap puts the handle's inner centre under the
+    // finger, and the bar's alpha hides both sprites and brings them back.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AFramedBarKeepsItsHandleInsideTheTrackBorders()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        try
+        {
+            var holder = new GameObject("FramedBar");
+            holder.transform.parent = scene.stage.root.transform;
+            holder.transform.localPosition = new Vector3(-24f, 0f, 0f);
+            holder.transform.localScale = Vector3.one;
+            UIScrollBar bar = holder.AddComponent<UIScrollBar>();
+            UISpriteWidget track = AddBarSprite(atlas, holder.transform, "Track", new Vector2(48f, 12f), Color.white, 0);
+            UISpriteWidget handle = AddBarSprite(atlas, holder.transform, "Handle", new Vector2(12f, 12f),
+                                                 Color.magenta, 1);
+            track.spriteName = "Frame";
+            handle.spriteName = "Frame";
+            bar.trackSprite = track;
+            bar.handleSprite = handle;
+            bar.handleFraction = 0.25f;
+            bar.Relayout();
+            UIKitTools.FitTouchCollider(track.gameObject);
+            UIKitTools.FitTouchCollider(handle.gameObject);
+            Assert.AreEqual(new Vector3(18f, 12f, 1f), handle.cachedTransform.localScale,
+                            "a quarter of the 40 free pixels, plus the handle's own borders");
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(-22f, 0f), "the handle's frame over the track's");
+            WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(-15f, 0f), "the handle's centre");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(-8f, 0f), "the handle's right frame");
+            WidgetStage.AssertColor(kShownGreen, scene.stage.At(-4f, 0f), "the track's centre");
+
+            EventStage.Touch(1, TouchPhase.Began, 12f, 0f);
+            yield return null;
+            EventStage.Touch(1, TouchPhase.Ended, 12f, 0f);
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            scene.stage.Save("framed-bar");
+            Assert.AreEqual(0.9f, bar.scrollPosition, 1e-5f, "27 of the 30 pixels the handle's centre may travel");
+            WidgetStage.AssertColor(kShownGreen, scene.stage.At(2f, 0f), "the track left of the handle");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(5f, 0f), "the handle's left frame");
+            WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(12f, 0f), "its centre under the tap");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(19f, 0f), "its right frame");
+
+            bar.scrollPosition = 1f;
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(kShownGreen, scene.stage.At(5f, 0f), "at the end the handle starts 30 in");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(7f, 0f), "with its frame");
+            WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(15f, 0f), "its centre");
+            WidgetStage.AssertColor(kShownRed, scene.stage.At(22f, 0f), "over the track's right frame");
+
+            bar.alpha = 0f;
+            Assert.IsFalse(track.gameObject.activeSelf || handle.gameObject.activeSelf, "nothing left to see");
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(WidgetStage.kBackground, scene.stage.At(-4f, 0f), "the bar is gone");
+            bar.alpha = 1f;
+            Assert.IsTrue(track.gameObject.activeSelf && handle.gameObject.activeSelf);
+            Assert.AreEqual(1f, bar.alpha);
+            yield return new WaitForEndOfFrame();
+            WidgetStage.AssertColor(kShownGreen, scene.stage.At(-4f, 0f), "and back");
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+        }
+    }
+
     UISpriteWidget AddBarSprite(UIImageAtlas atlas, Transform parent, string name, Vector2 size, Color color, int depth)
     {
         var holder = new GameObject(name);
