@@ -140,7 +140,7 @@ public class EventCameraMouseTests
 
     // Placed beside the mouse with its right and bottom edges kept on the screen; an empty text fades it out and
     // keeps the label's text; without a window, showing does nothing.
-    [PlayTest(MaxFrames = 8)]
+    [PlayTest(MaxFrames = 10)]
     public IEnumerator TheTooltipWindowStaysOnTheScreen()
     {
         UITooltipWindow.ShowText("nowhere");
@@ -161,6 +161,26 @@ public class EventCameraMouseTests
         }
         UITooltipWindow.ShowText(null);
         Assert.AreEqual("Hint", window.tooltipLabel.text);
+
+        // A window at the top of the hierarchy is placed as if its parent had unit scale; one without a label only
+        // hides; a destroyed window is forgotten.
+        var loose = new GameObject("Loose");
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), loose.transform, new Vector2(2f, -2f), "");
+        UITooltipWindow top = loose.AddComponent<UITooltipWindow>();
+        top.tooltipLabel = label;
+        yield return null;
+        Assert.AreSame(top, UITooltipWindow.shownWindow, "the live window is the latest");
+        UITooltipWindow.ShowText("Loose");
+        Assert.AreEqual("Loose", label.text);
+        Vector3 world = loose.transform.position;
+        Assert.IsFalse(float.IsNaN(world.x) || float.IsNaN(world.y) || float.IsInfinity(world.x), "placed: " + world);
+        top.tooltipLabel = null;
+        UITooltipWindow.ShowText("Unlabelled");
+        Assert.AreEqual("Loose", label.text);
+        Object.Destroy(loose);
+        yield return null;
+        Assert.IsNull(UITooltipWindow.shownWindow);
+        UITooltipWindow.ShowText("gone");
     }
 
     // A blue background under a label, in layout units round the window's origin.
