@@ -27,6 +27,8 @@ public abstract class UIInvSlot : MonoBehaviour
     public string emptyCaption = "";
 
     InvItem shownItem;
+    // The empty caption is taken from the label once: later its text is an item's name.
+    [System.NonSerialized] bool emptyCaptionTaken;
 
     // Puts the item in and hands back what was there (the item itself when refused).
     protected abstract InvItem Swap(InvItem item);
@@ -90,8 +92,9 @@ public abstract class UIInvSlot : MonoBehaviour
         InvItemTemplate t = item != null ? item.template : null;
         if (caption != null)
         {
-            if (string.IsNullOrEmpty(emptyCaption))
+            if (!emptyCaptionTaken && string.IsNullOrEmpty(emptyCaption))
                 emptyCaption = caption.text;
+            emptyCaptionTaken = true;
             caption.text = item != null && item.displayName != null ? item.displayName : emptyCaption;
         }
         if (icon != null)

@@ -220,7 +220,8 @@ public partial class UIChoiceMenu : MonoBehaviour
             }
             foreach (Collider box in menuObject.GetComponentsInChildren<Collider>())
                 box.enabled = false;
-            Destroy(menuObject, kAnimationSeconds);
+            // On real time, like the fade: a paused game would otherwise keep every closed menu.
+            UpdateManager.DestroyLater(menuObject, kAnimationSeconds);
         }
         else
         {

@@ -174,6 +174,31 @@ public class ChoiceMenuTests
         Assert.IsTrue(closing == null, "gone after the fade");
     }
 
+    // A paused game (time scale 0) still removes a closed menu once its fade is over: the fade and the removal run on
+    // real time.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator AClosedMenuGoesAtTimeScaleZero()
+    {
+        menu.animated = true;
+        yield return null;
+        Time.timeScale = 0f;
+        try
+        {
+            menu.Open();
+            Assert.IsTrue(menu.isOpen);
+            GameObject closing = menuObject;
+            menu.Close(false);
+            int frames = Mathf.CeilToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds) + 2;
+            for (int i = 0; i < frames; ++i)
+                yield return null;
+            Assert.IsTrue(closing == null, "gone after the fade");
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+        }
+    }
+
     // Without an atlas a click does not open; a font of no size opens without rows to touch instead of NaN boxes;
     // a highlight sprite the atlas lacks leaves an open menu without items.
     [PlayTest(MaxFrames = 3)]

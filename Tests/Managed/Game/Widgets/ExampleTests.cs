@@ -27,7 +27,7 @@ public class ExampleTests
 
     // A finger lifts the item onto the drag layer and drops it into the container under it; a tap without a drag
     // leaves it where it is.
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 40)]
     public IEnumerator AnItemIsCarriedIntoAContainer()
     {
         var layer = new GameObject("Drag layer");
@@ -71,6 +71,26 @@ public class ExampleTests
         Assert.IsTrue(item.GetComponent<Collider>().enabled);
         yield return new WaitForEndOfFrame();
         scene.stage.Save("carried");
+
+        // Carried over the box and on past it: let go over nothing, it goes back where it came from.
+        item.transform.parent = shelf.transform;
+        item.transform.localPosition = new Vector3(-16f, 0f, 0f);
+        UIKitTools.RefreshWidgetParents(item.gameObject);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Began, -16f, 0f);
+        yield return null;
+        x = -16f;
+        while (x < 16f)
+        {
+            EventStage.Move(1, x, 0f, x + 4f, 0f);
+            x += 4f;
+            yield return null;
+        }
+        EventStage.Move(1, 16f, 0f, 16f, 28f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 16f, 28f);
+        yield return null;
+        Assert.AreSame(shelf.transform, item.transform.parent, "a box it has left does not take it");
     }
 
     // At 50 letters a second a letter waits 0.02 s and one after a full stop 0.08 s: in test frames of 0.025 s one

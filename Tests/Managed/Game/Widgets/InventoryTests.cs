@@ -131,7 +131,7 @@ public class InventoryTests
 
     // A bag of 8 in 4 x 4 cells builds two rows; a tap on a full slot picks its item up, a tap on an empty one puts it
     // down; an outfit slot of the wrong kind refuses it, which keeps it carried.
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator TapsCarryItemsBetweenSlots()
     {
         var prefab = new GameObject("Slot prefab");
@@ -165,7 +165,10 @@ public class InventoryTests
         shieldSlot.slotKind = InvSlotKind.Shield;
         InvItem epic = Item(catalog.templates[0], InvItem.Quality.Epic, 5);
         bag.Replace(0, epic);
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        fullSlot.caption = TestFonts.AddLabel(font, full.transform, Vector2.zero, "");
         yield return null;
+        Assert.AreEqual(epic.displayName, fullSlot.caption.text);
         Assert.AreEqual(9, bagObject.transform.childCount, "the background and 8 slots");
         Assert.AreEqual(new Vector3(532f, 276f, 0f), big.background.transform.localScale);
         Assert.AreEqual(new Vector3(458f, -202f, 0f), bagObject.transform.GetChild(8).localPosition, "the 8th cell");
@@ -175,6 +178,8 @@ public class InventoryTests
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem);
         Assert.IsNull(bag.GetItem(0));
+        yield return null;
+        Assert.AreEqual("", fullSlot.caption.text, "an emptied slot shows its empty caption, not the last item's name");
         foreach (object frame in ToggleTests.Tap(20f, 0f))
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem, "a sword is no shield");
@@ -187,7 +192,6 @@ public class InventoryTests
 
         var tipObject = new GameObject("Tooltip");
         UITooltipWindow tip = tipObject.AddComponent<UITooltipWindow>();
-        UIBitmapFont font = TestFonts.MakeBlockFont();
         tip.tooltipLabel = TestFonts.AddLabel(font, tipObject.transform, Vector2.zero, "");
         yield return null;
         empty.SendMessage("OnWidgetTooltip", true);
