@@ -21,7 +21,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Content/Shaders ${effectsDemoSources}/Shaders
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/Content/Effects/Demo/Demo.settings
             ${effectsDemoSources}/Settings.yaml
-    COMMAND Builder ${effectsDemoSources} ${effectsDemoFolder}/Data ${effectsDemoFolder}/Data/Bundles
+    COMMAND ${VELTO_RUN_TOOL} $<TARGET_FILE:Builder> ${effectsDemoSources} ${effectsDemoFolder}/Data ${effectsDemoFolder}/Data/Bundles
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Content/Effects/Sheets
             ${effectsDemoFolder}/Data/Sheets
     DEPENDS Builder EffectsDemoManagedFolder ${effectsDemoAssemblyFiles} ${effectsDemoContent}

@@ -9,7 +9,7 @@ file(GLOB_RECURSE gameContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/*)
 velto_assembly_files(gameAssemblyFiles VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 add_custom_command(
     OUTPUT ${gameFolder}/Data/mainData
-    COMMAND Builder ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
+    COMMAND ${VELTO_RUN_TOOL} $<TARGET_FILE:Builder> ${PROJECT_SOURCE_DIR}/Content ${gameFolder}/Data ${gameFolder}/Data/Bundles
     DEPENDS Builder PlayerManagedFolder ${gameAssemblyFiles} ${gameContent}
     COMMENT "Building the game's data")
 velto_add_device_fonts(${gameFolder}/Data)
