@@ -101,12 +101,16 @@ public class PlayFlowTests
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
     }
 
+    // The play screen runs at 60 frames a second, as hold points count frames, and gives the rate back when it goes.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator NoStaminaLeavesForTheMainScene()
     {
+        int original = Application.targetFrameRate;
+        Application.targetFrameRate = 24;
         stage = PlayStage.Open();
         ServerTime.Instance.Stamina = new StaminaInfo(0, 0);
         yield return null;
+        Assert.AreEqual(60, Application.targetFrameRate);
         Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
         Assert.IsNull(stage.controller.notes, "no chart was read");
         yield return null;
@@ -114,6 +118,9 @@ public class PlayFlowTests
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
         yield return null;
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+        Object.DestroyImmediate(stage.controller.gameObject);
+        Assert.AreEqual(24, Application.targetFrameRate, "the rate from before play");
+        Application.targetFrameRate = original;
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
