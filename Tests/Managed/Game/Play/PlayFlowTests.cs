@@ -30,7 +30,7 @@ public class PlayFlowTests
         while (++frames < 200 && stage.controller.songTime < time);
     }
 
-    [PlayTest(MaxFrames = 700)]
+    [PlayTest(MaxFrames = 900)]
     public IEnumerator PauseStopsTheSongAndTheCountdownResumesIt()
     {
         stage = PlayStage.Open();
@@ -70,6 +70,21 @@ public class PlayFlowTests
         controller.SetTimingOffset(0.0f);
         Assert.AreEqual(-0.32f, controller.timingOffset, 1e-6f);
         controller.SetTimingOffset(0.5f);
+
+        // The scene's slider reports its moves to the controller; opening the menu does not move the offset,
+        // even one beyond the slider's ends.
+        controller.offsetSlider.messageTarget = controller.gameObject;
+        controller.offsetSlider.messageName = "SetTimingOffset";
+        controller.Resume();
+        while (controller.state == (int)PlayState.Paused)
+            yield return null;
+        controller.timingOffset = 0.2f;
+        controller.Pause();
+        Assert.AreEqual(1.0f, controller.offsetSlider.value, 1e-6f);
+        Assert.AreEqual(0.2f, controller.timingOffset, 1e-6f, "the offset is only shown");
+        controller.offsetSlider.value = 0.5f;
+        Assert.AreEqual(-0.2f, controller.timingOffset, 1e-6f, "a move of the slider sets it");
+        heldAt = controller.musicPlayer.GetSongTime();
 
         controller.Resume();
         Assert.IsFalse(controller.pauseMenu.activeSelf);
