@@ -19,6 +19,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string MusicPrefix = "Songs/";
     public const string GainPrefix = "+";
     public const string ScoreFormat = "{0:D7}";
+    // Hold and rub points grow by one step a frame, so a song is played at this many frames a second.
+    public const int PlayFrameRate = 60;
 
     [NonSerialized] public string songId;
     [NonSerialized] public Glimmer.EffectComponent modeEffectA;
@@ -195,6 +197,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     [NonSerialized] public float timingOffset;
     public float timingOffsetRange = 0.24f;
     [NonSerialized] public float effectScale = 0.9f;
+    [NonSerialized] int frameRateBefore;
+    [NonSerialized] bool frameRateSet;
 
     public SimpleMainUpdate()
     {
@@ -239,6 +243,16 @@ public partial class SimpleMainUpdate : MonoBehaviour
         laneAreas = laneAreaRoot == null ? new LaneArea[0] : laneAreaRoot.GetComponentsInChildren<LaneArea>();
         ScreenFitter fitter = (ScreenFitter)FindObjectOfType(typeof(ScreenFitter));
         effectScale = fitter != null && fitter.IsTall ? 0.9f : 1.0f;
+        frameRateBefore = Application.targetFrameRate;
+        frameRateSet = true;
+        Application.targetFrameRate = PlayFrameRate;
+    }
+
+    // Leaving the play screen gives the other screens their own frame rate back.
+    void OnDestroy()
+    {
+        if (frameRateSet)
+            Application.targetFrameRate = frameRateBefore;
     }
 
     void Update()

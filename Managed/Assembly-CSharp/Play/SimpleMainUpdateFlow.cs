@@ -232,7 +232,11 @@ public partial class SimpleMainUpdate
             musicPlayer.SetPaused(true);
         if (offsetSlider != null)
         {
+            // The slider reports a new value back through SetTimingOffset; showing the offset must not change it,
+            // as an offset beyond the slider's ends (the launcher's own) would come back clipped to an end.
+            float offset = timingOffset;
             offsetSlider.value = (timingOffset + 0.2f) / timingOffsetRange + 0.5f;
+            timingOffset = offset;
             DebugLog.Log("timing offset " + timingOffset.ToString(CultureInfo.InvariantCulture));
         }
         if (pauseMenu != null)

@@ -30,7 +30,7 @@ public class PlayFlowTests
         while (++frames < 200 && stage.controller.songTime < time);
     }
 
-    [PlayTest(MaxFrames = 700)]
+    [PlayTest(MaxFrames = 900)]
     public IEnumerator PauseStopsTheSongAndTheCountdownResumesIt()
     {
         stage = PlayStage.Open();
@@ -71,6 +71,21 @@ public class PlayFlowTests
         Assert.AreEqual(-0.32f, controller.timingOffset, 1e-6f);
         controller.SetTimingOffset(0.5f);
 
+        // The scene's slider reports its moves to the controller; opening the menu does not move the offset,
+        // even one beyond the slider's ends.
+        controller.offsetSlider.messageTarget = controller.gameObject;
+        controller.offsetSlider.messageName = "SetTimingOffset";
+        controller.Resume();
+        while (controller.state == (int)PlayState.Paused)
+            yield return null;
+        controller.timingOffset = 0.2f;
+        controller.Pause();
+        Assert.AreEqual(1.0f, controller.offsetSlider.value, 1e-6f);
+        Assert.AreEqual(0.2f, controller.timingOffset, 1e-6f, "the offset is only shown");
+        controller.offsetSlider.value = 0.5f;
+        Assert.AreEqual(-0.2f, controller.timingOffset, 1e-6f, "a move of the slider sets it");
+        heldAt = controller.musicPlayer.GetSongTime();
+
         controller.Resume();
         Assert.IsFalse(controller.pauseMenu.activeSelf);
         var shown = new System.Collections.Generic.List<string>();
@@ -101,12 +116,16 @@ public class PlayFlowTests
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
     }
 
+    // The play screen runs at 60 frames a second, as hold points count frames, and gives the rate back when it goes.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator NoStaminaLeavesForTheMainScene()
     {
+        int original = Application.targetFrameRate;
+        Application.targetFrameRate = 24;
         stage = PlayStage.Open();
         ServerTime.Instance.Stamina = new StaminaInfo(0, 0);
         yield return null;
+        Assert.AreEqual(60, Application.targetFrameRate);
         Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
         Assert.IsNull(stage.controller.notes, "no chart was read");
         yield return null;
@@ -114,6 +133,9 @@ public class PlayFlowTests
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
         yield return null;
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+        Object.DestroyImmediate(stage.controller.gameObject);
+        Assert.AreEqual(24, Application.targetFrameRate, "the rate from before play");
+        Application.targetFrameRate = original;
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
