@@ -38,12 +38,6 @@ void MinMaxAABB::GetCorners(BoxCorners& corners) const
                 {min.x, max.y, max.z}}};
 }
 
-void MinMaxAABB::Encapsulate(const Vector3f& point)
-{
-    min = Min(min, point);
-    max = Max(max, point);
-}
-
 void CombineMinMaxAABB(MinMaxAABB& out, const MinMaxAABB& a, const MinMaxAABB& b)
 {
     MinMaxAABB combined = a.IsEmpty() ? MinMaxAABB() : a;

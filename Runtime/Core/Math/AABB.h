@@ -51,7 +51,11 @@ struct MinMaxAABB
 
     // A loop around the face at min.z, starting at `min` and going along x, then the same loop at max.z.
     void GetCorners(BoxCorners& corners) const;
-    void Encapsulate(const Vector3f& point);
+    constexpr void Encapsulate(const Vector3f& point)
+    {
+        min = Min(min, point);
+        max = Max(max, point);
+    }
 };
 
 // In the following, `out` may be an input.

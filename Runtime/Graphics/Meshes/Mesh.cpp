@@ -285,14 +285,16 @@ void Mesh::SetColors(const ColorRGBAf* data, std::size_t count)
 {
     if (!BeginChannelSetter(kChannelColor, data, count, GetChannelMessageName(kChannelColor)))
         return;
-    std::vector<ColorRGBA> bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
+    std::uint8_t* out = m_VertexData.GetChannelPointer(kChannelColor);
+    const std::uint32_t stride = m_VertexData.GetChannelStride(kChannelColor);
+    for (std::size_t i = 0; out != nullptr && i < count; ++i, out += stride)
     {
         const ColorRGBAf& color = data[i];
-        bytes[i] = {NormalizedToInteger<std::uint8_t>(color.r), NormalizedToInteger<std::uint8_t>(color.g),
-                    NormalizedToInteger<std::uint8_t>(color.b), NormalizedToInteger<std::uint8_t>(color.a)};
+        out[0] = NormalizedToInteger<std::uint8_t>(color.r);
+        out[1] = NormalizedToInteger<std::uint8_t>(color.g);
+        out[2] = NormalizedToInteger<std::uint8_t>(color.b);
+        out[3] = NormalizedToInteger<std::uint8_t>(color.a);
     }
-    WriteChannel(m_VertexData, kChannelColor, bytes.data(), count);
     SetChannelsDirty(ChannelBit(kChannelColor), false);
 }
 
@@ -344,12 +346,30 @@ void Mesh::GetColors(std::vector<ColorRGBAf>& out) const
 
 void Mesh::RecalculateBounds()
 {
-    std::vector<Vector3f> positions;
-    GetVertices(positions);
+    const std::uint8_t* in = m_VertexData.GetChannelPointer(kChannelPosition);
+    const ChannelInfo& info = m_VertexData.GetChannel(kChannelPosition);
+    const std::uint32_t count = m_VertexData.GetVertexCount();
     MinMaxAABB box;
-    for (const Vector3f& position : positions)
-        box.Encapsulate(position);
-    m_LocalAABB = positions.empty() ? AABB::kZero : box.ToAABB();
+    if (in != nullptr && info.format == kFormatFloat && info.dimension == 3)
+    {
+        // Positions as stored: one pass over the channel, no copy.
+        const std::uint32_t stride = m_VertexData.GetChannelStride(kChannelPosition);
+        for (std::uint32_t vertex = 0; vertex < count; ++vertex, in += stride)
+        {
+            Vector3f position;
+            std::memcpy(&position, in, sizeof(position));
+            box.Encapsulate(position);
+        }
+        m_LocalAABB = count == 0 ? AABB::kZero : box.ToAABB();
+    }
+    else
+    {
+        std::vector<Vector3f> positions;
+        GetVertices(positions);
+        for (const Vector3f& position : positions)
+            box.Encapsulate(position);
+        m_LocalAABB = positions.empty() ? AABB::kZero : box.ToAABB();
+    }
     for (std::size_t i = 0; i < m_SubMeshes.size(); ++i)
         RecalculateSubMeshBounds(i);
 }
@@ -361,12 +381,14 @@ void Mesh::RecalculateSubMeshBounds(std::size_t subMesh)
     const std::uint32_t stride = m_VertexData.GetChannelStride(kChannelPosition);
     MinMaxAABB box;
     const std::uint16_t* indices = GetSubMeshIndices(subMesh);
+    const std::uint32_t vertexCount = m_VertexData.GetVertexCount();
+    const std::uint32_t indexCount = indices != nullptr && positions != nullptr ? sub.indexCount : 0;
     std::size_t counted = 0;
-    for (std::uint32_t i = 0; indices != nullptr && positions != nullptr && i < sub.indexCount; ++i)
+    for (std::uint32_t i = 0; i < indexCount; ++i)
     {
         std::uint16_t index;
         std::memcpy(&index, indices + i, sizeof(index));
-        if (index >= m_VertexData.GetVertexCount())
+        if (index >= vertexCount)
             continue;
         Vector3f position;
         std::memcpy(&position, positions + static_cast<std::size_t>(index) * stride, sizeof(position));

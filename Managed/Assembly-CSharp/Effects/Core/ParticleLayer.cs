@@ -96,12 +96,20 @@ public partial class ParticleLayer : MonoBehaviour
             SetCameraOnNodes(layerCamera);
         }
         int n = emitter.EmitCount(deltaTime);
-        StartNodes(n);
-        for (int i = 0; i < maxNodes; ++i)
+        BillboardQuad.BeginSharedViewerPose();
+        try
         {
-            ParticleNode node = activeNodes[i];
-            if (node != null)
-                node.Tick(deltaTime);
+            StartNodes(n);
+            for (int i = 0; i < maxNodes; ++i)
+            {
+                ParticleNode node = activeNodes[i];
+                if (node != null)
+                    node.Tick(deltaTime);
+            }
+        }
+        finally
+        {
+            BillboardQuad.EndSharedViewerPose();
         }
     }
 

@@ -25,6 +25,9 @@ public class PooledMesh
     Vector3 turnedDirection;
     Quaternion turn;
     bool hasTurn;
+    Quaternion placedRotation;
+    Vector2 placedScale;
+    bool hasLocalMatrix;
 
     // The owner node is accepted and not kept.
     public PooledMesh(MeshBufferBlock block, Mesh sourceMesh, Vector3 direction, float refreshRate, ParticleNode owner)
@@ -96,7 +99,16 @@ public class PooledMesh
             turnedDirection = direction;
             hasTurn = true;
         }
-        localMatrix.SetTRS(Vector3.zero, turn * rotation, new Vector3(scale.x, scale.y, scale.x));
+        Quaternion q = turn * rotation;
+        // The engine builds the matrix; only asked again when its rotation or scale changed.
+        if (!hasLocalMatrix || q.x != placedRotation.x || q.y != placedRotation.y || q.z != placedRotation.z ||
+            q.w != placedRotation.w || scale.x != placedScale.x || scale.y != placedScale.y)
+        {
+            localMatrix.SetTRS(Vector3.zero, q, new Vector3(scale.x, scale.y, scale.x));
+            placedRotation = q;
+            placedScale = scale;
+            hasLocalMatrix = true;
+        }
         placeMatrix = Matrix4x4.identity;
         placeMatrix.m03 = position.x;
         placeMatrix.m13 = position.y;

@@ -46,7 +46,11 @@ public partial class ParticleNode
         if (!hit)
             return;
         if (!string.IsNullOrEmpty(layer.collisionMessage) && layer.collisionReceiver != null)
+        {
             layer.collisionReceiver.SendMessage(layer.collisionMessage, new CollisionHit(hitObject, WorldPosition));
+            // The receiver may have moved the camera.
+            BillboardQuad.ForgetSharedViewerPose();
+        }
         collided = true;
         if (layer.stopOnHit)
             age = float.PositiveInfinity;

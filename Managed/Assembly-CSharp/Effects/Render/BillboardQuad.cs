@@ -142,9 +142,20 @@ public class BillboardQuad
         placement.rotation = rotation;
     }
 
+    // The same angle about the same axis as last time keeps the rotation it gave.
+    float spinAngle;
+    Vector3 spunAxis;
+    bool hasSpinAngle;
+
     public void SetSpin(float angle)
     {
+        if (hasSpinAngle && angle == spinAngle && spinAxis.x == spunAxis.x && spinAxis.y == spunAxis.y &&
+            spinAxis.z == spunAxis.z)
+            return;
         spin = Quaternion.AngleAxis(angle, spinAxis);
+        spinAngle = angle;
+        spunAxis = spinAxis;
+        hasSpinAngle = true;
     }
 
     public void SetScale(float x, float z)
@@ -234,23 +245,86 @@ public class BillboardQuad
         return owner.layer.owner.meshScale;
     }
 
+    // While a layer draws its nodes the viewer's pose is read once and shared by every quad of that viewer: the
+    // engine calls behind it cost more than the rest of a quad's rebuild, and nothing moves the viewer mid-loop.
+    static bool s_Sharing;
+    static int s_SharedTick;
+    static int s_PoseTick = -1;
+    static Component s_PoseOf;
+    static bool s_PoseFound;
+    static Quaternion s_PoseRotation;
+    static Vector3 s_PosePosition;
+
+    public static void BeginSharedViewerPose()
+    {
+        s_Sharing = true;
+        ++s_SharedTick;
+    }
+
+    // For calls out to other scripts in the middle of a layer's loop.
+    public static void ForgetSharedViewerPose()
+    {
+        ++s_SharedTick;
+    }
+
+    public static void EndSharedViewerPose()
+    {
+        s_Sharing = false;
+        s_PoseOf = null;
+    }
+
+    // The viewer's rotation and position; false when it is missing or destroyed.
+    bool ViewerPose(out Quaternion rotation, out Vector3 position)
+    {
+        if (s_Sharing && s_PoseTick == s_SharedTick && ReferenceEquals(s_PoseOf, viewer))
+        {
+            rotation = s_PoseRotation;
+            position = s_PosePosition;
+            return s_PoseFound;
+        }
+        Transform eye = viewer != null ? viewer.transform : null;
+        bool found = eye != null;
+        rotation = found ? eye.rotation : Quaternion.identity;
+        position = found ? eye.position : Vector3.zero;
+        if (s_Sharing)
+        {
+            s_PoseTick = s_SharedTick;
+            s_PoseOf = viewer;
+            s_PoseFound = found;
+            s_PoseRotation = rotation;
+            s_PosePosition = position;
+        }
+        return found;
+    }
+
+    // The spin and scale that localMatrix was last built from.
+    Quaternion builtSpin;
+    Vector3 builtScale;
+    bool hasBuiltLocal;
+
     public void RebuildVertices()
     {
-        localMatrix = Matrix4x4.TRS(Vector3.zero, spin, scale);
-        Transform eye = viewer != null ? viewer.transform : null;
-        if (type == kFacing && eye != null)
+        if (!hasBuiltLocal || spin.x != builtSpin.x || spin.y != builtSpin.y || spin.z != builtSpin.z ||
+            spin.w != builtSpin.w || scale.x != builtScale.x || scale.y != builtScale.y || scale.z != builtScale.z)
         {
-            Quaternion view = eye.rotation;
-            placement.LookAt(placement.position + view * new Vector3(0f, 1f, 0f), view * new Vector3(0f, 0f, -1f));
+            localMatrix = Matrix4x4.TRS(Vector3.zero, spin, scale);
+            builtSpin = spin;
+            builtScale = scale;
+            hasBuiltLocal = true;
         }
+        Quaternion view = Quaternion.identity;
+        Vector3 eyePosition = Vector3.zero;
+        bool hasEye = (type == kFacing || type == kStretched) && ViewerPose(out view, out eyePosition);
+        if (type == kFacing && hasEye)
+            placement.LookAt(placement.position + view * new Vector3(0f, 1f, 0f), view * new Vector3(0f, 0f, -1f));
         worldMatrix = Matrix4x4.TRS(placement.position, placement.rotation, Vector3.one);
         Matrix4x4 m = worldMatrix * localMatrix;
         Vector3 p0 = m.MultiplyPoint3x4(corners[0]);
         Vector3 p1 = m.MultiplyPoint3x4(corners[1]);
         Vector3 p2 = m.MultiplyPoint3x4(corners[2]);
         Vector3 p3 = m.MultiplyPoint3x4(corners[3]);
-        if (type == kStretched && eye != null)
-            Stretch(eye.position, ref p0, ref p1, ref p2, ref p3);
+        if (type == kStretched && hasEye)
+            Stretch(eyePosition, ref p0, ref p1, ref p2, ref p3);
         Vector3[] vertices = block.buffer.vertices;
         int v = block.firstVertex;
         vertices[v] = p0;
