@@ -85,7 +85,7 @@ std::vector<double> PlaySong(MonoClass* builder)
     }
     if (!started)
     {
-        std::cerr << "The play benchmark's controller did not wait for its stamina reply\n";
+        std::cerr << "The play benchmark's controller did not read its chart or wait for its stamina reply\n";
         return frames;
     }
     // The frame that starts the music, and the first frame of play: on the JIT it compiles the frame's methods (a

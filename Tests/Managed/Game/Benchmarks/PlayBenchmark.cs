@@ -4,7 +4,7 @@ using VeltoEngine;
 namespace Game.Benchmarks
 {
 // The scene of the play benchmarks: the tests' play screen around the real controller, on the densest chart the game
-// ships (the rock song's hard chart, 164 notes in about 80 seconds). Nobody touches, so every note runs its whole
+// ships (the rock song's hard chart, about 86 seconds). Nobody touches, so every note runs its whole
 // course and is missed; the life never falls, so the song plays to its end. The stamina reply that lets the music
 // start is the harness's: there is no server in the benchmark's process.
 public static class PlayBenchmark
@@ -22,12 +22,14 @@ public static class PlayBenchmark
         stage.controller.lifeDamage = 0;
     }
 
-    // After the controller's first frame it waits for the stamina reply, or has had it fail at once, for want of a
-    // server's address; true once it was told to start the music.
+    // After the controller's first frame it has read the chart and waits for the stamina reply, or has had it fail at
+    // once, for want of a server's address; true once it was told to start the music.
     public static bool StartMusic()
     {
         int state = stage.controller.state;
         if (state != (int)PlayState.WaitPlayStart && state != (int)PlayState.ServerError)
+            return false;
+        if (stage.controller.notes == null || stage.controller.notes.Length == 0)
             return false;
         stage.controller.state = (int)PlayState.StartMusic;
         return true;
@@ -36,11 +38,6 @@ public static class PlayBenchmark
     public static bool Playing()
     {
         return stage.controller.state == (int)PlayState.Playing;
-    }
-
-    public static int Notes()
-    {
-        return stage.controller.notes == null ? 0 : stage.controller.notes.Length;
     }
 }
 }
