@@ -46,7 +46,7 @@ public class PlayStage
         return made;
     }
 
-    void Build()
+    public void Build()
     {
         cameraObject = Make("NoteCamera");
         cameraObject.transform.position = new Vector3(0.0f, 4.8f, -10.0f);
