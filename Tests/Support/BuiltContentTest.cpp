@@ -47,8 +47,9 @@ namespace
 // without; the widgets' and the effects' parts also need the game's shaders. The test song is played only by scripts.
 constexpr std::array<std::string_view, 6> kScriptedFolders = {
     "Scripted", "Resources/Scripted", "Resources/Widgets", "Resources/Effects", "Resources/Play", "Resources/Songs"};
-constexpr std::array<std::string_view, 3> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase",
-                                                             ", Examples/Examples"};
+constexpr std::array<std::string_view, 5> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase",
+                                                             ", Examples/Examples", ", Scripted/ScreenPanel",
+                                                             ", Scripted/LoosePanel"};
 
 void LeaveOutScriptedContent(const std::filesystem::path& content)
 {

@@ -18,6 +18,11 @@ public class TextureCache : MonoBehaviour
         return textures.TryGetValue(key, out texture) && texture != null ? texture : null;
     }
 
+    public bool Contains(string key)
+    {
+        return textures.ContainsKey(key);
+    }
+
     public void Clear()
     {
         textures.Clear();

@@ -6,10 +6,10 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// The test build holds the levels Title, Stage, Overlay, Rehearsal, Showcase and the game's Examples.
+// The test build holds the levels Title, Stage, Overlay, Rehearsal, Showcase, the game's Examples and two panel scenes.
 public class ApplicationTests
 {
-    const int LevelCount = 6;
+    const int LevelCount = 8;
 
     [Test]
     public void TheBuildsLevelsAreKnownByIndexAndName()

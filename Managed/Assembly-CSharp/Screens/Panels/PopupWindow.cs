@@ -1,0 +1,105 @@
+using VeltoEngine;
+
+// The root of a popup panel. It slides the popup in and out through the slide tween on its object, hides the
+// screen underneath while it is open and switches the clearing of the UI cameras below it: solid colour while the
+// popup covers the screen, depth only otherwise.
+public class PopupWindow : MonoBehaviour
+{
+    [System.NonSerialized] public GameObject screenRoot;
+    public bool destroyOnClose;
+    public bool hideScreenWhileOpen = true;
+
+    void Start()
+    {
+        PanelRegistry registry = PanelRegistry.Instance;
+        if (registry != null && registry.uiCameraObject != null)
+            screenRoot = UIKitTools.GetTopmostObject(registry.uiCameraObject);
+    }
+
+    SlideTween SlideTween
+    {
+        get { return GetComponent<SlideTween>(); }
+    }
+
+    public void ShowChildren()
+    {
+        SetChildrenActive(true);
+    }
+
+    public void OpenNow()
+    {
+        ShowChildren();
+        SetCameraClearFlags(CameraClearFlags.SolidColor);
+        SlideTween slide = SlideTween;
+        if (slide != null)
+            slide.SnapTo(true);
+    }
+
+    public void Close()
+    {
+        SlideTween slide = SlideTween;
+        if (slide != null)
+            slide.SlideOut(0f);
+    }
+
+    public void CloseNow()
+    {
+        SetCameraClearFlags(CameraClearFlags.Depth);
+        SlideTween slide = SlideTween;
+        if (slide != null)
+        {
+            slide.slidingOut = false;
+            slide.SnapTo(false);
+        }
+        SetChildrenActive(false);
+    }
+
+    public void RevealScreen()
+    {
+        if (screenRoot != null)
+            screenRoot.SetActive(true);
+        SetCameraClearFlags(CameraClearFlags.Depth);
+    }
+
+    // The slide tween's messages: the screen underneath comes back as soon as a slide-out begins, and goes once a
+    // slide-in has ended.
+    void OnSlideBegun(bool closing)
+    {
+        if (closing)
+            RevealScreen();
+    }
+
+    void OnSlideFinished(bool closed)
+    {
+        if (!closed)
+        {
+            if (screenRoot != null && hideScreenWhileOpen)
+            {
+                screenRoot.SetActive(false);
+                SetCameraClearFlags(CameraClearFlags.SolidColor);
+            }
+        }
+        else
+        {
+            CloseNow();
+        }
+        if (destroyOnClose && closed)
+            Destroy(UIKitTools.GetTopmostObject(gameObject));
+    }
+
+    public void SetCameraClearFlags(CameraClearFlags mode)
+    {
+        foreach (Camera camera in GetComponentsInChildren<Camera>(true))
+        {
+            if (camera.gameObject.name == ScreenTexts.UiCameraName)
+                camera.clearFlags = mode;
+        }
+    }
+
+    void SetChildrenActive(bool active)
+    {
+        Transform root = UIKitTools.GetTopmostObject(gameObject).transform;
+        for (int i = 0; i < root.childCount; ++i)
+            root.GetChild(i).gameObject.SetActive(active);
+    }
+}

@@ -1,0 +1,7 @@
+public enum SceneMusicMode
+{
+    Default,
+    ProfileSong,
+    ServerSong,
+    Silent,
+}

@@ -1,0 +1,174 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using Game.Tests.Overlays;
+using Game.Tests.Widgets;
+
+namespace Game.Tests.Screens
+{
+// The small behaviours and helpers of the menu screens.
+public class MenuUtilityTests
+{
+    static LampSelector MakeLamps(int count, out GameObject[] lit)
+    {
+        var selector = new GameObject("Lamps").AddComponent<LampSelector>();
+        selector.lamps = new IndicatorLamp[count];
+        lit = new GameObject[count];
+        for (int i = 0; i < count; ++i)
+        {
+            lit[i] = new GameObject("Lamp" + i);
+            lit[i].transform.parent = selector.transform;
+            selector.lamps[i] = new IndicatorLamp { lampObject = lit[i] };
+        }
+        return selector;
+    }
+
+    static string Lit(LampSelector selector)
+    {
+        string lit = "";
+        foreach (IndicatorLamp lamp in selector.lamps)
+            lit += lamp.IsOn ? "o" : "-";
+        return lit;
+    }
+
+    [Test]
+    public void OneLampOfARowIsLit()
+    {
+        GameObject[] lamps;
+        LampSelector row = MakeLamps(3, out lamps);
+        row.Select(1);
+        Assert.AreEqual("-o-", Lit(row));
+        row.Select(2);
+        Assert.AreEqual("--o", Lit(row));
+        row.Select(3);
+        row.Select(-1);
+        Assert.AreEqual("--o", Lit(row), "past the row");
+        Object.DestroyImmediate(row.gameObject);
+
+        LampSelector single = MakeLamps(1, out lamps);
+        single.AllOff();
+        single.Select(0);
+        single.Select(0);
+        Assert.AreEqual("o", Lit(single));
+        single.AllOff();
+        Assert.AreEqual("-", Lit(single));
+        Assert.IsFalse(new IndicatorLamp().IsOn);
+        new IndicatorLamp().On();
+        Object.DestroyImmediate(single.gameObject);
+    }
+
+    [TestCase(3.14159f, 2, ExpectedResult = 3.14f)]
+    [TestCase(1234.5f, -2, ExpectedResult = 1200f)]
+    [TestCase(2.5f, 0, ExpectedResult = 2f)]
+    [TestCase(0.125f, 2, ExpectedResult = 0.12f)]
+    [TestCase(-7.77f, 1, ExpectedResult = -7.8f)]
+    public float NumbersRoundToDecimals(float value, int digits)
+    {
+        return NumberUtil.Round(value, digits);
+    }
+
+    // The escaped texts were made by Python's quote with the same unreserved marks.
+    [TestCase("", "Hi there, Morik", "", ExpectedResult = "mailto:?subject=Hi%20there%2C%20Morik&body=")]
+    [TestCase("help@morik.test", "(ok)", "ID: 42\nmail me@home.org \u00FCn\u00EF",
+              ExpectedResult = "mailto:help@morik.test?subject=(ok)&body=ID%3A%2042%0Amail%20me@home.org%20%C3%BCn%C3%AF")]
+    [TestCase("a", "@", null, ExpectedResult = "mailto:a?subject=%40&body=")]
+    public string AMailLinkEscapesSubjectAndBody(string address, string subject, string body)
+    {
+        return MailLink.Build(address, subject, body);
+    }
+
+    [Test]
+    public void TheTextureCacheKeepsTheFirstTextureOfAKey()
+    {
+        var cache = new GameObject("Cache").AddComponent<TextureCache>();
+        var first = new Texture2D(2, 2);
+        var second = new Texture2D(2, 2);
+        cache.Add("jacket", first);
+        cache.Add("jacket", second);
+        cache.Add("none", null);
+        Assert.AreSame(first, cache.Get("jacket"));
+        Assert.IsTrue(cache.Contains("jacket"));
+        Assert.IsFalse(cache.Contains("none"));
+        Assert.IsNull(cache.Get("absent"));
+        cache.Clear();
+        Assert.IsFalse(cache.Contains("jacket"));
+        Object.DestroyImmediate(cache.gameObject);
+        Object.DestroyImmediate(first);
+        Object.DestroyImmediate(second);
+    }
+
+    // The game's table is made once, kept across loads, and is the toolkit's table too.
+    [Test]
+    public void TheGameLanguageTableIsMadeOnceAndServesTheToolkit()
+    {
+        foreach (LanguageTable each in Object.FindObjectsOfType(typeof(LanguageTable)))
+            Object.DestroyImmediate(each.gameObject);
+        GameLanguageTable table = GameLanguageTable.instance;
+        try
+        {
+            Assert.AreEqual(MenuTexts.GameLanguageTableObjectName, table.name);
+            Assert.AreEqual(MenuTexts.GameLanguageTableName, table.tableName);
+            Assert.AreSame(table, GameLanguageTable.instance);
+            Assert.AreSame(table, LanguageTable.instance);
+            Assert.AreEqual("no.such.key", LanguageTable.Localize("no.such.key"));
+        }
+        finally
+        {
+            Object.DestroyImmediate(table.gameObject);
+        }
+    }
+
+    // With default heights a tall screen is 176 units taller: a stretch of factor 0.5 grows by 88 and keeps its top;
+    // each of the two screen-kind objects stays only on its own kind of screen.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TallScreenBehavioursFollowTheFitter()
+    {
+        var fitter = new GameObject("Fitter").AddComponent<ScreenFitter>();
+        fitter.initialised = true;
+        fitter.IsTall = true;
+        var stretch = new GameObject("Stretch").AddComponent<TallScreenStretch>();
+        stretch.factor = 0.5f;
+        stretch.transform.localScale = new Vector3(2f, 300f, 1f);
+        stretch.transform.localPosition = new Vector3(5f, 10f, 0f);
+        GameObject normalOnly = new GameObject("NormalOnly");
+        normalOnly.AddComponent<DestroyOnTallScreen>();
+        GameObject tallOnly = new GameObject("TallOnly");
+        tallOnly.AddComponent<DestroyOnNormalScreen>();
+        yield return null;
+        yield return null;
+        Assert.AreEqual(new Vector3(2f, 388f, 1f), stretch.transform.localScale);
+        Assert.AreEqual(new Vector3(5f, -34f, 0f), stretch.transform.localPosition);
+        Assert.IsTrue(normalOnly == null);
+        Assert.IsFalse(tallOnly == null);
+        Object.DestroyImmediate(tallOnly);
+        Object.DestroyImmediate(stretch.gameObject);
+        Object.DestroyImmediate(fitter.gameObject);
+    }
+
+    // A tap on the button hides the message on top.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheHideButtonHidesTheTopMessage()
+    {
+        EventStage scene = EventStage.Open();
+        ScreenBase overlay = OverlayTests.Make<ScreenBase>("Message");
+        overlay.messageLabel = OverlayTests.AddLabel(overlay);
+        try
+        {
+            TestQuad button = scene.AddButton("Ok", Vector2.zero, new Vector2(20f, 10f), Color.gray, 1);
+            button.gameObject.AddComponent<HideOverlayButton>();
+            yield return null;
+            ScreenBase.ShowMessage("Saved", "Done");
+            Assert.IsTrue(overlay.IsShown());
+            foreach (object frame in ToggleTests.Tap(0f, 0f))
+                yield return frame;
+            Assert.IsFalse(overlay.IsShown());
+        }
+        finally
+        {
+            Object.DestroyImmediate(overlay.gameObject);
+            scene.Close();
+        }
+    }
+}
+}

@@ -1,0 +1,155 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using Game.Tests.Widgets;
+
+namespace Game.Tests.Screens
+{
+// The panel registry loading panel scenes beside a screen, and a popup opened by the registry and closed by a tap on
+// its close button through the event camera. The screen underneath is an object holding the main camera; the stage's
+// own camera carries the event camera, so that hiding the screen leaves touches working.
+public class PanelTests
+{
+    const string kPanel = "ScreenPanel";
+    const float kHiddenY = -600f;
+
+    EventStage scene;
+    GameObject screen;
+    PanelRegistry registry;
+
+    [SetUp]
+    public void SetUp()
+    {
+        scene = EventStage.Open();
+        screen = new GameObject("Screen");
+        var eye = new GameObject("ScreenCamera", typeof(Camera));
+        eye.transform.parent = screen.transform;
+        eye.tag = "MainCamera";
+        registry = new GameObject("Registry").AddComponent<PanelRegistry>();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (PopupWindow each in Object.FindObjectsOfType(typeof(PopupWindow)))
+            Object.DestroyImmediate(each.gameObject);
+        PanelRegistry.ClearInstance();
+        Object.DestroyImmediate(registry.gameObject);
+        Object.DestroyImmediate(screen);
+        scene.Close();
+    }
+
+    IEnumerable Load(params string[] names)
+    {
+        registry.panelNames = names;
+        registry.StartLoading();
+        registry.StartLoading();
+        for (int frame = 0; frame < 200 && registry.panels.Count < names.Length; ++frame)
+            yield return null;
+        Assert.AreEqual(names.Length, registry.panels.Count, "every panel loaded");
+    }
+
+    static Transform Child(GameObject panel, string name)
+    {
+        return panel.transform.Find(name);
+    }
+
+    static CameraClearFlags UiCameraClearing(GameObject panel)
+    {
+        return Child(panel, ScreenTexts.UiCameraName).camera.clearFlags;
+    }
+
+    IEnumerable Until(System.Func<bool> done, string what)
+    {
+        for (int frame = 0; frame < 120 && !done(); ++frame)
+            yield return null;
+        Assert.IsTrue(done(), what);
+    }
+
+    // A scene that fails to load and one without a popup window keep their places, so the later panel is still found
+    // by its name; one load runs however often loading is asked for. A loaded popup starts hidden and closed.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator PanelsKeepTheirPlacesAndStartClosed()
+    {
+        Play.CaptureLog();
+        Assert.AreSame(registry, PanelRegistry.Instance);
+        Assert.AreSame(screen.transform.GetChild(0).gameObject, registry.uiCameraObject);
+        foreach (object frame in Load("LoosePanel", "Nowhere", kPanel))
+            yield return frame;
+        for (int i = 0; i < 20; ++i)
+            yield return null;
+        Assert.AreEqual(3, registry.panels.Count, "one load coroutine");
+
+        Assert.IsNull(registry.GetAt(0));
+        Assert.IsNull(registry.Get("Nowhere"));
+        Assert.IsNull(GameObject.Find("LoosePanel"), "a panel without a popup window is destroyed");
+        GameObject panel = registry.Get(kPanel);
+        Assert.IsNotNull(panel);
+        Assert.AreEqual(kPanel, panel.name);
+        Assert.AreEqual(2, registry.IndexOf(kPanel));
+        Assert.AreEqual(-1, registry.IndexOf("Unlisted"));
+        Assert.IsNull(registry.Show("Unlisted"));
+        Assert.IsNull(registry.GetAt(3));
+        Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf);
+        Assert.AreEqual(kHiddenY, panel.transform.localPosition.y);
+        Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel));
+        Assert.AreSame(screen, panel.GetComponent<PopupWindow>().screenRoot);
+        Assert.IsTrue(screen.activeSelf);
+    }
+
+    // Shown by the registry, the popup slides in and then hides the screen and clears its camera; a tap on its close
+    // button slides it out, bringing the screen back as the slide begins, and closes it at the end.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator APopupOpensOverTheScreenAndATapClosesIt()
+    {
+        foreach (object frame in Load(kPanel))
+            yield return frame;
+        GameObject panel = registry.Get(kPanel);
+        TestQuad button = scene.AddButton("Close", Vector2.zero, new Vector2(20f, 10f), Color.gray, 1, panel.transform);
+        button.gameObject.AddComponent<PopupCloseButton>();
+
+        Assert.AreSame(panel, registry.Show(kPanel));
+        Assert.IsTrue(Child(panel, "Body").gameObject.activeSelf);
+        foreach (object frame in Until(() => !screen.activeSelf, "the screen underneath hides"))
+            yield return frame;
+        Assert.AreEqual(0f, panel.transform.localPosition.y, "ends exactly at the shown place");
+        Assert.AreEqual(CameraClearFlags.SolidColor, UiCameraClearing(panel));
+
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        foreach (object frame in Until(() => screen.activeSelf, "the screen comes back as the slide begins"))
+            yield return frame;
+        Assert.IsTrue(Child(panel, "Body").gameObject.activeSelf, "still sliding");
+        foreach (object frame in Until(() => !Child(panel, "Body").gameObject.activeSelf, "closed"))
+            yield return frame;
+        Assert.AreEqual(kHiddenY, panel.transform.localPosition.y);
+        Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel));
+        Assert.IsNotNull(registry.Get(kPanel), "kept for the next time");
+    }
+
+    // A popup that leaves the screen visible, opened at once, and destroyed when it has closed.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator APopupCanLeaveTheScreenShownAndGoWhenClosed()
+    {
+        foreach (object frame in Load(kPanel))
+            yield return frame;
+        GameObject panel = registry.Get(kPanel);
+        var popup = panel.GetComponent<PopupWindow>();
+        popup.hideScreenWhileOpen = false;
+        popup.destroyOnClose = true;
+        popup.OpenNow();
+        Assert.AreEqual(0f, panel.transform.localPosition.y);
+        Assert.AreEqual(CameraClearFlags.SolidColor, UiCameraClearing(panel));
+        registry.Show(kPanel);
+        for (int i = 0; i < 30; ++i)
+            yield return null;
+        Assert.IsTrue(screen.activeSelf);
+
+        Child(panel, "Body").gameObject.AddComponent<PopupCloseButton>().Close();
+        foreach (object frame in Until(() => panel == null, "destroyed once closed"))
+            yield return frame;
+        Assert.IsTrue(screen.activeSelf);
+    }
+}
+}

@@ -1,0 +1,113 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// Writes the slide messages it hears, with the frame they came in.
+public class SlideListener : MonoBehaviour
+{
+    public List<string> heard = new List<string>();
+
+    void OnSlideBegun(bool closing)
+    {
+        heard.Add("begun " + closing + " at " + Play.frame);
+    }
+
+    void OnSlideFinished(bool closed)
+    {
+        heard.Add("finished " + closed + " at " + Play.frame);
+    }
+}
+
+// A slide between a shown place of y 0 and a hidden one of y -600, frame by frame.
+public class SlideTweenTests
+{
+    GameObject holder;
+    GameObject cover;
+    GameObject eye;
+    SlideTween slide;
+    SlideListener listener;
+
+    [SetUp]
+    public void SetUp()
+    {
+        // The slide snaps to its hidden place at start only in a scene that has a main camera.
+        eye = new GameObject("Eye", typeof(Camera));
+        eye.tag = "MainCamera";
+        holder = new GameObject("Sliding");
+        holder.SetActive(false);
+        slide = holder.AddComponent<SlideTween>();
+        listener = holder.AddComponent<SlideListener>();
+        cover = new GameObject("Cover");
+        slide.objectsToHide = new[] { cover, null };
+        slide.target = holder;
+        slide.hiddenPosition = new Vector2(0f, -600f);
+        slide.mode = SlideMode.Interpolated;
+        holder.SetActive(true);
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(holder);
+        Object.DestroyImmediate(cover);
+        Object.DestroyImmediate(eye);
+    }
+
+    float Y
+    {
+        get { return holder.transform.localPosition.y; }
+    }
+
+    // The request snaps to the hidden place and hides the cover on the next frame; the movement begins after the
+    // delay and ends on the first frame at or past the duration, exactly at the shown place, in the frame it ends.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator ASlideInWaitsMovesAndEndsExactly()
+    {
+        yield return null;
+        Assert.AreEqual(-600f, Y, "starts hidden");
+        Assert.IsTrue(slide.IsHidden());
+        float step = Play.frameSeconds;
+        slide.duration = 10f * step;
+        slide.SlideIn(5f * step);
+        yield return null;
+        int requested = Play.frame;
+        Assert.IsFalse(cover.activeSelf);
+        while (slide.state != SlideState.Idle)
+        {
+            Assert.LessOrEqual(Play.frame - requested, 40);
+            Assert.LessOrEqual(Y, 0f);
+            yield return null;
+        }
+        Assert.AreEqual(0f, Y);
+        Assert.IsFalse(slide.IsHidden());
+        Assert.IsTrue(cover.activeSelf);
+        Assert.AreEqual(2, listener.heard.Count);
+        StringAssert.StartsWith("begun False", listener.heard[0]);
+        StringAssert.StartsWith("finished False", listener.heard[1]);
+        Assert.AreEqual(new Vector3(0f, 600f, 0f), slide.GetTravel());
+    }
+
+    // An instant slide ends where its direction leads: a slide-out ends hidden, not shown.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AnInstantSlideOutEndsHidden()
+    {
+        slide.mode = SlideMode.Instant;
+        yield return null;
+        slide.SnapTo(true);
+        Assert.AreEqual(0f, Y);
+        slide.SlideOut(0f);
+        slide.SnapTo(false);
+        Assert.AreEqual(0f, Y, "a slide-out starts where the object is");
+        for (int i = 0; i < 4; ++i)
+            yield return null;
+        Assert.AreEqual(SlideState.Idle, slide.state);
+        Assert.AreEqual(-600f, Y);
+        Assert.AreEqual(2, listener.heard.Count);
+        StringAssert.StartsWith("finished True", listener.heard[1]);
+    }
+}
+}

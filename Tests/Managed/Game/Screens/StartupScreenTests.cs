@@ -1,0 +1,97 @@
+using System.Collections;
+using System.Text;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+using Game.Tests.Overlays;
+
+namespace Game.Tests.Screens
+{
+// The start-up screen in a fresh installation against the test web server.
+public class StartupScreenTests
+{
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (GameSoundManager each in Object.FindObjectsOfType(typeof(GameSoundManager)))
+            Object.DestroyImmediate(each.gameObject);
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        foreach (StartupScreen each in Object.FindObjectsOfType(typeof(StartupScreen)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Close();
+    }
+
+    // With every answer in (the picture's a failure, which is ignored), the busy overlay stays until the music plays.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheBusyOverlayWaitsForTheAnswersAndTheMusic()
+    {
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        var sound = new GameObject("Sound").AddComponent<GameSoundManager>();
+        sound.musicSource = sound.gameObject.AddComponent<AudioSource>();
+        sound.defaultClip = AudioClip.Create("Title", 44100 * 5, 1, 44100, false, false);
+        Server.GameData.Serve("api/version", "{\"storeUrl\":\"https://store.invalid/morik\",\"updateRequired\":0}");
+        WebServer.ServeStatus("/api/title", 404, Encoding.UTF8.GetBytes("{}"));
+
+        var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+        yield return null;
+        Assert.IsTrue(BusyOverlay.IsShown());
+        Assert.IsTrue(screen.tokenFailed, "no push service here");
+        for (int frame = 0; frame < 400 && !(screen.versionChecked && screen.pictureDone); ++frame)
+            yield return null;
+        Assert.IsTrue(screen.versionChecked);
+        Assert.IsTrue(screen.pictureDone);
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.IsTrue(BusyOverlay.IsShown(), "no music yet");
+        Assert.IsFalse(screen.IsReady());
+
+        sound.PlayDefaultMusic();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(screen.musicHeard);
+        Assert.IsFalse(BusyOverlay.IsShown());
+    }
+
+    [Test]
+    public void TheStartButtonFollowsThePlayersState()
+    {
+        Assert.AreEqual(StartupScreen.PlaySceneName, StartupScreen.NextSceneName(), "a new installation plays first");
+        SaveData.SetPlayerId("P1");
+        Assert.AreEqual(StartupScreen.DailySceneName, StartupScreen.NextSceneName());
+        SaveData.MarkDailySceneToday();
+        Assert.AreEqual(ServerConfig.MainSceneName, StartupScreen.NextSceneName());
+    }
+
+    [Test]
+    public void OnlyANewDeviceTokenIsSavedForRegistration()
+    {
+        var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+        try
+        {
+            SaveData.SetDeviceToken("T1");
+            SaveData.SetDeviceTokenRegistered(true);
+            screen.OnDeviceToken("T1");
+            screen.OnDeviceToken("");
+            screen.OnDeviceToken(null);
+            Assert.AreEqual("T1", SaveData.GetDeviceToken());
+            Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
+            screen.OnDeviceToken("T2");
+            Assert.AreEqual("T2", SaveData.GetDeviceToken());
+            Assert.IsFalse(SaveData.GetDeviceTokenRegistered());
+        }
+        finally
+        {
+            Object.DestroyImmediate(screen.gameObject);
+        }
+    }
+}
+}
