@@ -10,6 +10,7 @@ crossing is where the note head's track through the screenshots meets the judge 
 shows the frame drawn at the j-th frame's time after the capture began, which is sample j x frame length of the mix.
 """
 import array
+import math
 import os
 import struct
 import subprocess
@@ -26,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
 DISPLAY = (240, 360)
 PLAY_BUTTON = (120, 322)
-SHOTS = 330
+SHOTS = 620
 # The first notes of the tutorial's hard chart: tap notes on the intro's beats, where the hi-hat and the kick play.
 TAP_NOTES = 8
 
@@ -121,6 +122,12 @@ def crossings(tracks, line):
     return sorted(times)
 
 
+def interpolated(frame_start, index):
+    """The time of a fractional screenshot index, between the starts of the frames around it."""
+    whole = math.floor(index)
+    return frame_start(whole) + (index - whole) * (frame_start(whole + 1) - frame_start(whole))
+
+
 class PlaySyncTests(unittest.TestCase):
     def test_tap_notes_cross_the_judge_line_when_their_drum_hits_sound(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -162,9 +169,15 @@ class PlaySyncTests(unittest.TestCase):
             self.assertEqual(result.returncode, 0, log[-3000:])
             self.assertIn("Music started", log)
             rate, samples = read_float_wav(mix)
-            # The capture began one frame before the first screenshot's frame and ran to the end.
-            frame = len(samples) / rate / (SHOTS + 1)
-            self.assertAlmostEqual(frame * 60, round(frame * 60), 3, "frames of whole refreshes")
+            # The capture began one frame before the first screenshot's frame and ran to the end. The launcher's
+            # frames last two refreshes of 60 a second, play's one: so many frames of the capture were the launcher's.
+            refreshes = len(samples) / rate * 60
+            self.assertAlmostEqual(refreshes, round(refreshes), 3, "frames of whole refreshes")
+            slow = round(refreshes) - (SHOTS + 1)
+            self.assertGreaterEqual(slow, 0)
+
+            def frame_start(index):
+                return (min(index, slow) * 2 + max(0, index - slow)) / 60
             # The line as play draws it, halfway through the screenshots (the first ones show the launcher).
             line = judge_line_row(*read_png_rgb(shot.format(SHOTS // 2))[::-1])
             tracks = [[], [], []]
@@ -173,7 +186,7 @@ class PlaySyncTests(unittest.TestCase):
                 for lane, centre in enumerate(heads(rows, width, line)):
                     if centre is not None:
                         tracks[lane].append((index, centre))
-        due = [index * frame for index in crossings(tracks, line)][:TAP_NOTES]
+        due = [interpolated(frame_start, index) for index in crossings(tracks, line)][:TAP_NOTES]
         self.assertEqual(len(due), TAP_NOTES, (tracks, line))
         for at in due:
             heard = onset(samples, rate, at)
