@@ -255,6 +255,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
         case PlayState.StartMusic:
             StartMusic();
             state = (int)PlayState.Playing;
+            if (musicPlayer != null && !musicPlayer.IsPlaying())
+                FailWithMessage(MusicMissingText);
             break;
         case PlayState.Playing:
             PlayFrame();

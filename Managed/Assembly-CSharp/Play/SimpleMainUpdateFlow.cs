@@ -75,6 +75,22 @@ public partial class SimpleMainUpdate
         leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
     }
 
+    // A song that cannot go on (its music did not start): the message waits in the same state as a failed reply and
+    // play leaves once it is closed, or at once when the scene has no dialog.
+    void FailWithMessage(string text)
+    {
+        DebugLog.LogError(text);
+        GameFlowManager dialog = GameFlowManager.Instance;
+        if (dialog == null)
+        {
+            state = (int)PlayState.Abort;
+            return;
+        }
+        dialog.ShowWithHandlingNow(text, MorikErrorHandleType.ShowMessage);
+        state = (int)PlayState.ServerError;
+        leaveOnDialogClose = true;
+    }
+
     void LeaveWhenDialogCloses()
     {
         if (!leaveOnDialogClose)

@@ -192,6 +192,36 @@ public class PlayFlowTests
         Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
     }
 
+    // A song with neither chart nor music says so and leaves once the message is closed, rather than ending in an
+    // empty result or waiting.
+    [PlayTest(MaxFrames = 2000)]
+    public IEnumerator ASongWithNoChartOrMusicSaysSoAndLeaves()
+    {
+        stage = PlayStage.Open();
+        stage.carrier.songId = "nothing";
+        stage.controller.mainScene = "Launcher";
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        dialog.buttonsA = new GameObject("A");
+        stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA });
+
+        float until = Time.realtimeSinceStartup + 5.0f;
+        while (Time.realtimeSinceStartup < until && stage.controller.state != (int)PlayState.ServerError)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(OverlayTexts.ForLabel(SimpleMainUpdate.MusicMissingText), dialog.messageLabel.text);
+        Assert.IsNull(GameObject.Find(PlayResult.ObjectName), "no result of a song that never played");
+        yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+
+        dialog.OnAnswer1();
+        yield return null;
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
+        Assert.AreEqual("Launcher", stage.fader.nextScene);
+    }
+
     // Item A fills the charge before the song; the mode then doubles the points of a tap and recolours the notes on
     // screen, and its end brings the normal colours back.
     [PlayTest(MaxFrames = 600)]
