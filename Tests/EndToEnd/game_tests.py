@@ -147,6 +147,27 @@ class ReplayTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         self.assertEqual(read_png_size(shot), (180, 320, 2))
 
+    def test_a_server_that_cannot_be_reached_gives_a_message_in_play_and_its_answer_goes_back_to_the_launcher(self):
+        # Nothing answers on port 9: the play scene's stamina request fails before the song starts.
+        dialog, back = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "back.png")
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write(f"display 640 960\nwait 30\ntouch began 1 320 860\nwait 1\ntouch ended 1 320 860\nwait 300\n"
+                       f"screenshot {dialog}\ntouch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 120\n"
+                       f"screenshot {back}\nquit\n")
+        env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
+        code, log = Game(os.path.join(self.folder, "home"), env).run()
+        self.assertEqual(code, 0, log)
+        self.assertIn("Couldn't connect", log)
+        self.assertIn("The dialog's first answer", log)
+        self.assertEqual(2, log.count("UnloadTime"), "the launcher, then play, then the launcher again")
+
+        def orange_on_the_play_button(shot):
+            _, _, rows = read_png_rgb(shot)
+            return sum(1 for x in range(200, 440) if pixel(rows, x, 811)[0] > 180 and pixel(rows, x, 811)[2] < 90)
+        self.assertLess(orange_on_the_play_button(dialog), 20, "the play scene shows its dialog")
+        self.assertGreater(orange_on_the_play_button(back), 200, "the launcher's play button is back")
+
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")
         self.assertEqual(code, 1)

@@ -103,6 +103,10 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public string grade1Prefix;
     public string comboPrefix;
     public string chainBonusPrefix;
+    // The scenes that play leaves for: after an abandoned start and from the pause menu. Scene data points them at
+    // whatever scene brought the player here.
+    public string mainScene = ServerConfig.MainSceneName;
+    public string songSelectScene = SongSelectSceneName;
 
     [NonSerialized] public NoteObjectType[] partSlots;
     [NonSerialized] public ChartNote[] notes;
@@ -265,6 +269,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
         case PlayState.StartMusic:
             StartMusic();
             state = (int)PlayState.Playing;
+            if (musicPlayer != null && !musicPlayer.IsPlaying())
+                FailWithMessage(MusicMissingText);
             break;
         case PlayState.Playing:
             PlayFrame();
@@ -279,6 +285,9 @@ public partial class SimpleMainUpdate : MonoBehaviour
         case PlayState.Abort:
             LeaveToMain();
             state = (int)PlayState.Leaving;
+            break;
+        case PlayState.ServerError:
+            LeaveWhenDialogCloses();
             break;
         }
     }

@@ -26,6 +26,7 @@ public partial class SimpleMainUpdate
     public const int MaxChartEntries = 100000;
     public const string ChartErrorText = "This song's chart could not be read in full.";
     public const string ChartMissingText = "This song has no chart.";
+    public const string MusicMissingText = "This song's music could not be played.";
 
     public static readonly string[] ChartSuffixes = { "_easy", "_normal", "_hard" };
 

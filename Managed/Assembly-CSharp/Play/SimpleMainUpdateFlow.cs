@@ -7,6 +7,7 @@ public partial class SimpleMainUpdate
 {
     [System.NonSerialized] int shownGain;
     [System.NonSerialized] int shownScore = -1;
+    [System.NonSerialized] bool leaveOnDialogClose;
 
     // Sends the item request when the menus chose items; false when there is nothing to send.
     public bool RequestItemUse()
@@ -58,11 +59,48 @@ public partial class SimpleMainUpdate
     }
 
     // A failed reply waits in the server-error state behind the dialog; its retry answers the same callback again.
+    // A dialog that neither retries nor reloads (its answer only closes it) lets play leave once it is closed, and a
+    // failure that no dialog can show leaves at once, so that the screen never waits for an answer nobody can give.
     void ServerFailed(MorikAPIResponse reply)
     {
+        GameFlowManager dialog = GameFlowManager.Instance;
+        if (reply == null || dialog == null)
+        {
+            DebugLog.LogError("a server request failed with no dialog to show it; leaving play");
+            state = (int)PlayState.Abort;
+            return;
+        }
         state = (int)PlayState.ServerError;
-        if (reply != null)
-            GameFlowManager.ShowApiError(reply);
+        GameFlowManager.ShowApiError(reply);
+        leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
+    }
+
+    // A song that cannot go on (its music did not start): the message waits in the same state as a failed reply and
+    // play leaves once it is closed, or at once when the scene has no dialog.
+    void FailWithMessage(string text)
+    {
+        DebugLog.LogError(text);
+        GameFlowManager dialog = GameFlowManager.Instance;
+        if (dialog == null)
+        {
+            state = (int)PlayState.Abort;
+            return;
+        }
+        dialog.ShowWithHandlingNow(text, MorikErrorHandleType.ShowMessage);
+        state = (int)PlayState.ServerError;
+        leaveOnDialogClose = true;
+    }
+
+    void LeaveWhenDialogCloses()
+    {
+        if (!leaveOnDialogClose)
+            return;
+        GameFlowManager dialog = GameFlowManager.Instance;
+        if (dialog == null || !dialog.IsShown())
+        {
+            leaveOnDialogClose = false;
+            state = (int)PlayState.Abort;
+        }
     }
 
     public void PlayFrame()
@@ -177,7 +215,7 @@ public partial class SimpleMainUpdate
     {
         ReleasePlayObjects();
         DestroyCarrier();
-        StartFader(ServerConfig.MainSceneName);
+        StartFader(mainScene);
         SaveTimingOffset();
     }
 
@@ -262,7 +300,7 @@ public partial class SimpleMainUpdate
             pauseMenu.SetActive(false);
         ScreenFader fader = FindFader();
         if (fader != null)
-            fader.nextScene = SongSelectSceneName;
+            fader.nextScene = songSelectScene;
         PlaySettings settings = PlaySettings.Find();
         if (settings != null)
             settings.timingOffset = timingOffset;
@@ -271,7 +309,7 @@ public partial class SimpleMainUpdate
         if (fader != null)
             fader.StartFade();
         else
-            StartFader(SongSelectSceneName);
+            StartFader(songSelectScene);
     }
 
     public void Abort()

@@ -37,6 +37,9 @@ public class GameFlowManager : ScreenBase
     public GameObject buttonsC2;
     public GameObject buttonsD1;
     public GameObject buttonsD2;
+    // The scene of the answers that return to the title; empty for the game's title scene. A scene that is entered
+    // from elsewhere (play from the launcher) names the scene it came from.
+    public string titleScene = string.Empty;
     [NonSerialized] public PendingRequest pendingRequest;
     [NonSerialized] public GameAssetBundleLoader.Result pendingDownload;
     [NonSerialized] public string url;
@@ -296,7 +299,7 @@ public class GameFlowManager : ScreenBase
     {
         DebugLog.Log("The dialog's second answer");
         if (titleOnSecond)
-            Application.LoadLevel(ServerConfig.TitleSceneName);
+            Application.LoadLevel(TitleScene());
         if (quitOnSecond)
             Application.Quit();
         Answer(SecondAnswerMessage);
@@ -308,7 +311,7 @@ public class GameFlowManager : ScreenBase
         if (kind == DialogKind.Quit)
             Application.Quit();
         if (kind == DialogKind.ReturnToTitle)
-            Application.LoadLevel(ServerConfig.TitleSceneName);
+            Application.LoadLevel(TitleScene());
         if (kind == DialogKind.OpenUrl)
             OpenAddress();
         Answer(ThirdAnswerMessage);
@@ -317,6 +320,11 @@ public class GameFlowManager : ScreenBase
     public void OnAnswer4()
     {
         Answer(FourthAnswerMessage);
+    }
+
+    string TitleScene()
+    {
+        return string.IsNullOrEmpty(titleScene) ? ServerConfig.TitleSceneName : titleScene;
     }
 
     // Only a web address is handed on: anything else could name a program or a file on the device.

@@ -66,8 +66,16 @@ public class PlayLauncher : MonoBehaviour
         fader.StartFade();
     }
 
+    // A carrier left over from an earlier play (one that went back through the error dialog) would be found in place
+    // of the new one, so it goes first.
     static PlaySettings MakeCarrier()
     {
+        GameObject old = GameObject.Find(PlaySettings.ObjectName);
+        if (old != null)
+        {
+            old.name = PlaySettings.ObjectName + " (replaced)";
+            Destroy(old);
+        }
         Object prefab = Resources.Load(SettingsPrefabPath);
         GameObject carrier = prefab == null ? null : Instantiate(prefab) as GameObject;
         if (carrier == null)

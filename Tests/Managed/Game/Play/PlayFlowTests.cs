@@ -168,6 +168,82 @@ public class PlayFlowTests
             yield return frame;
     }
 
+    // A failure whose dialog answer only closes it (a server error sends the player back) leaves play once the
+    // dialog is closed; with no dialog in the scene play leaves at once. Either way the screen does not stay.
+    [PlayTest(MaxFrames = 2000)]
+    public IEnumerator AFailedStartWithNoRetryLeavesOnceTheDialogIsClosed()
+    {
+        stage = PlayStage.Open(false);
+        stage.controller.mainScene = "Launcher";
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        dialog.buttonsA = new GameObject("A");
+        dialog.buttonsC1 = new GameObject("C1");
+        dialog.buttonsC2 = new GameObject("C2");
+        stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA, dialog.buttonsC1, dialog.buttonsC2 });
+        WebServer.ServeStatus("/api/stamina", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
+
+        float until = Time.realtimeSinceStartup + 5.0f;
+        while (Time.realtimeSinceStartup < until && stage.controller.state < (int)PlayState.StartMusic)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+        Assert.IsTrue(dialog.IsShown());
+        Assert.AreEqual(DialogKind.ReturnToTitle, dialog.kind);
+        Assert.IsTrue(dialog.buttonsA.activeSelf, "its one button closes it");
+        for (int i = 0; i < 5; i++)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state, "play waits while it is shown");
+
+        dialog.OnAnswer1();
+        yield return null;
+        Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
+        Assert.AreEqual("Launcher", stage.fader.nextScene);
+
+        // The same failure with no dialog to show it.
+        Object.Destroy(dialog.gameObject);
+        yield return null;
+        stage.controller.state = (int)PlayState.WaitPlayStart;
+        var reply = new RegisterReply();
+        reply.SetResult(false, "down", ApiErrorCode.ServerError, MorikErrorHandleType.ReturnToTitle, null);
+        stage.controller.OnPlayStartReply(reply);
+        Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
+        stage.controller.state = (int)PlayState.WaitPlayStart;
+        stage.controller.OnPlayStartReply(null);
+        Assert.AreEqual((int)PlayState.Abort, stage.controller.state);
+    }
+
+    // A song with neither chart nor music says so and leaves once the message is closed, rather than ending in an
+    // empty result or waiting.
+    [PlayTest(MaxFrames = 2000)]
+    public IEnumerator ASongWithNoChartOrMusicSaysSoAndLeaves()
+    {
+        stage = PlayStage.Open();
+        stage.carrier.songId = "nothing";
+        stage.controller.mainScene = "Launcher";
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        dialog.buttonsA = new GameObject("A");
+        stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA });
+
+        float until = Time.realtimeSinceStartup + 5.0f;
+        while (Time.realtimeSinceStartup < until && stage.controller.state != (int)PlayState.ServerError)
+            yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(OverlayTexts.ForLabel(SimpleMainUpdate.MusicMissingText), dialog.messageLabel.text);
+        Assert.IsNull(GameObject.Find(PlayResult.ObjectName), "no result of a song that never played");
+        yield return null;
+        Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
+
+        dialog.OnAnswer1();
+        yield return null;
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
+        Assert.AreEqual("Launcher", stage.fader.nextScene);
+    }
+
     // Item A fills the charge before the song; the mode then doubles the points of a tap and recolours the notes on
     // screen, and its end brings the normal colours back.
     [PlayTest(MaxFrames = 600)]

@@ -88,6 +88,23 @@ public class ResultAndLauncherTests
         Object.DestroyImmediate(launcher.gameObject);
     }
 
+    // A carrier left behind by a play that went back through the error dialog does not stand in for the new one.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ALaunchReplacesALeftoverCarrier()
+    {
+        var old = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
+        old.songId = "left over";
+        var launcher = new GameObject("Launcher").AddComponent<PlayLauncher>();
+        launcher.SelectSong(new GameObject("0"));
+        launcher.Launch();
+        Assert.AreEqual(launcher.songIds[0], PlaySettings.Find().songId, "found at once");
+        yield return null;
+        Assert.IsTrue(old == null, "the old carrier is gone");
+        Assert.AreEqual(launcher.songIds[0], PlaySettings.Find().songId);
+        Object.Destroy(PlaySettings.Find().gameObject);
+        Object.Destroy(launcher.gameObject);
+    }
+
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheAnimatorShowsItsRunOfCells()
     {
