@@ -38,8 +38,7 @@ struct CornerDirections
 };
 
 void WriteCorners(ParticleQuadVertex* quad, const ParticleDrawContext& context, const Vector3f& center,
-                  const Vector3f& tail, const CornerDirections& directions, float half, bool stretched,
-                  ColorRGBA color)
+                  const Vector3f& tail, const CornerDirections& directions, float half, bool stretched, ColorRGBA color)
 {
     const CornerDirections offsets{directions.first * half, directions.second * half};
     const Vector3f firstNormal = context.inverseView.MultiplyVector3(directions.first * context.cornerNormalFactor);

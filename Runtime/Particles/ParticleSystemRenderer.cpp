@@ -45,9 +45,7 @@ private:
 };
 } // namespace
 
-ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label) : Super(label, RendererType::ParticleSystem)
-{
-}
+ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label) : Super(label, RendererType::ParticleSystem) {}
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
 
@@ -107,8 +105,8 @@ void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelBind
     const Matrix4x4f particleSpace = system->GetSettings().moveWithTransform && transform != nullptr
                                          ? transform->GetLocalToWorldMatrixNoScale()
                                          : Matrix4x4f::kIdentity;
-    const ParticleDrawContext context =
-        MakeParticleDrawContext(device.GetViewMatrix(), particleSpace, m_Settings, GetRenderManager().GetCurrentCamera());
+    const ParticleDrawContext context = MakeParticleDrawContext(device.GetViewMatrix(), particleSpace, m_Settings,
+                                                                GetRenderManager().GetCurrentCamera());
 
     dynamic_array<ColorRGBA> colors(MemoryLabel::DynamicArray);
     dynamic_array<float> sizes(MemoryLabel::DynamicArray);
