@@ -1,4 +1,5 @@
 #include "Particles/MinMaxCurve.h"
+#include "Particles/SegmentedCubic.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +81,40 @@ TEST(MinMaxCurveTest, StatesChooseConstantsAndCurves)
     // A curve without keys counts as 0.
     curve.minCurve = AnimationCurve();
     EXPECT_EQ(curve.Evaluate(0.3f, 0.0f), 0.0f);
+}
+
+TEST(SegmentedCubicTest, KeysInsideTheRangeGetFlatSegmentsBeforeAndAfter)
+{
+    SegmentedCubic form;
+    ASSERT_TRUE(form.Build(Curve({{0.2f, 2.0f}, {0.8f, 2.0f}}), 1.0f));
+    EXPECT_EQ(form.count, 3);
+    EXPECT_EQ(form.ends[0], 0.2f);
+    EXPECT_EQ(form.ends[2], SegmentedCubic::kLastEnd);
+    ASSERT_TRUE(form.Build(Curve({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}), 1.0f));
+    EXPECT_EQ(form.count, 3);
+
+    std::vector<Keyframe> many;
+    for (int i = 0; i <= 9; ++i)
+        many.push_back({static_cast<float>(i) / 9.0f, 1.0f});
+    AnimationCurve tooMany;
+    tooMany.SetKeys(many);
+    EXPECT_FALSE(SegmentedCubic::Qualifies(tooMany));
+    EXPECT_FALSE(form.Build(tooMany, 1.0f));
+    EXPECT_EQ(form.count, 3);
+}
+
+TEST(SegmentedCubicTest, IntegralsOfAConstantCrossEverySegment)
+{
+    // A constant 2 in three segments: the integral is 2t and the double integral t^2.
+    SegmentedCubic once;
+    ASSERT_TRUE(once.Build(Curve({{0.2f, 2.0f}, {0.8f, 2.0f}}), 1.0f));
+    SegmentedCubic twice = once;
+    once.Integrate();
+    twice.DoubleIntegrate();
+    for (const float t : {0.1f, 0.2f, 0.5f, 0.9f, 1.0f})
+    {
+        EXPECT_NEAR(once.EvaluateIntegral(t), 2.0f * t, 1e-5f) << t;
+        EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), t * t, 1e-5f) << t;
+    }
+    EXPECT_EQ(once.EvaluateIntegral(1.5f), 1.0f);
 }
