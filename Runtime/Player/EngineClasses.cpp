@@ -5,6 +5,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Gui/GuiClasses.h"
 #include "Input/InputManager.h"
+#include "Particles/ParticleClasses.h"
 #include "Physics/PhysicsManager.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Text/Font.h"
@@ -19,4 +20,5 @@ void RegisterEngineClasses()
     RegisterTextClasses();
     RegisterGuiClasses();
     RegisterPhysicsClasses();
+    RegisterParticleClasses();
 }

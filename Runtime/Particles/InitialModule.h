@@ -1,0 +1,69 @@
+// The start values of new particles (lifetime, colour, size, rotation, direction and seed), the gravity of the
+// module pass, and the cap on living particles. Always enabled. Settings are read on the main thread; the particle
+// work runs in the system's update job.
+#pragma once
+
+#include "Core/Math/Matrix4x4f.h"
+#include "Particles/MinMaxCurve.h"
+#include "Particles/MinMaxGradient.h"
+#include "Particles/ParticleRandom.h"
+#include "Particles/ParticleSystemModule.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ParticleBuffer;
+struct ParticleMainSettings;
+
+class InitialModule final : public ParticleSystemModule
+{
+public:
+    static constexpr float kMinLifetime = 0.05f;
+    static constexpr float kMaxLifetime = 1e8f;
+
+    InitialModule();
+
+    static constexpr const char* GetTypeString() { return "InitialModule"; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void Validate();
+    void Reseed(const ParticleMainSettings& settings);
+
+    // Adds `gravityStep` (gravity times the step) to the particles' motion, then clears what the modules rebuild.
+    static void BeginModulePass(ParticleBuffer& particles, std::size_t first, std::size_t end,
+                                const Vector3f& gravityStep);
+    // Fills the start values of particles [first, count) born at cycle time `time` from an emitter at `emitter`.
+    void InitializeParticles(const ParticleMainSettings& settings, ParticleBuffer& particles, const Matrix4x4f& emitter,
+                             std::size_t first, float time);
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
+    MinMaxCurve startSize;
+    MinMaxCurve startRotation;
+    float gravityModifier = 0.0f;
+    float inheritVelocity = 0.0f;
+    std::int32_t maxNumParticles = 1000;
+
+private:
+    ParticleRandom m_Random;
+};
+
+template <class TransferFunction>
+void InitialModule::Transfer(TransferFunction& transfer)
+{
+    // The initial module cannot be switched off: what is stored has no effect.
+    enabled = true;
+    ParticleSystemModule::Transfer(transfer);
+    enabled = true;
+    transfer.Transfer(startLifetime, "startLifetime");
+    transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startColor, "startColor");
+    transfer.Transfer(startSize, "startSize");
+    transfer.Transfer(startRotation, "startRotation");
+    transfer.Transfer(gravityModifier, "gravityModifier");
+    transfer.Transfer(inheritVelocity, "inheritVelocity");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+}

@@ -1,0 +1,11 @@
+#include "Particles/ParticleClasses.h"
+
+#include "Objects/ObjectClass.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
+
+void RegisterParticleClasses()
+{
+    RegisterObjectClass<ParticleSystem>();
+    RegisterObjectClass<ParticleSystemRenderer>();
+}

@@ -1,0 +1,146 @@
+#include "Graphics/Device/GfxDevice.h"
+#include "Particles/ParticleClasses.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
+#include "Tests/Graphics/Renderers/RendererDrawTest.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace
+{
+constexpr const char* kVertexColorShader = R"(
+Shader "Test/ParticleColor" {
+    SubShader {
+        Pass {
+            Cull Off
+            ZWrite Off
+            BindChannels { Bind "Vertex", vertex Bind "Color", color }
+            SetTexture [_Dummy] { combine primary }
+        }
+    }
+})";
+
+const ColorRGBA kRed{255, 0, 0, 255};
+const ColorRGBA kGreen{0, 255, 0, 255};
+
+class ParticleDrawTest : public RendererDrawTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RendererDrawTest::RegisterTestClasses();
+        RegisterParticleClasses();
+    }
+
+    // A particle system at `position` with its renderer, drawing vertex colours.
+    ParticleSystemRenderer& MakeParticleObject(const Vector3f& position)
+    {
+        GameObject& gameObject = CreateGameObjectWithTransform("Particles");
+        gameObject.GetTransform()->SetPosition(position);
+        m_System = static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+        auto& renderer =
+            *static_cast<ParticleSystemRenderer*>(AddComponent(gameObject, ClassID::ParticleSystemRenderer));
+        Material& material = MakeMaterial(MakeShader(kVertexColorShader));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialAt(material.GetInstanceID(), 0);
+        renderer.SetLocalBounds({Vector3f::kZero, Vector3f(50.0f, 50.0f, 50.0f)});
+        return renderer;
+    }
+
+    void AddParticle(const Vector3f& place, float size, ColorRGBA color, float angle = 0.0f)
+    {
+        ParticleBuffer& particles = m_System->GetParticles();
+        const std::size_t index = particles.GetCount();
+        particles.Resize(index + 1);
+        particles.place[index] = place;
+        particles.motion[index] = Vector3f::kZero;
+        particles.extraMotion[index] = Vector3f::kZero;
+        particles.angle[index] = angle;
+        particles.baseSize[index] = size;
+        particles.baseColor[index] = color;
+        particles.seed[index] = 0;
+        particles.remainingLife[index] = 1.0f;
+        particles.totalLife[index] = 1.0f;
+    }
+
+    static bool IsColor(std::array<std::uint8_t, 4> pixel, ColorRGBA color)
+    {
+        return pixel[0] == color.r && pixel[1] == color.g && pixel[2] == color.b;
+    }
+
+    ParticleSystem* m_System = nullptr;
+};
+
+TEST_F(ParticleDrawTest, FacingQuadsDrawWhereTheirParticlesAre)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    MakeParticleObject(Vector3f::kZero);
+    AddParticle({-2.0f, 0.0f, 0.0f}, 2.0f, kRed);
+    AddParticle({2.0f, 0.0f, 0.0f}, 2.0f, kGreen, std::numbers::pi_v<float> / 4.0f);
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("particles-facing");
+
+    // The view is about 11.5 units wide at the particles' depth: 2 units are 11 pixels.
+    EXPECT_TRUE(IsColor(ReadPixel(21, 32), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(43, 32), kGreen));
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), {0, 0, 0, 255}));
+    // The red square's corner is filled; the green one is turned by 45 degrees and leaves its corner empty.
+    EXPECT_TRUE(IsColor(ReadPixel(21 - 4, 32 + 4), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(43 + 4, 32 + 4), {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleDrawTest, ParticlesMoveWithTheirTransformUnlessSimulatedInWorldSpace)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    MakeParticleObject({0.0f, 2.0f, 0.0f});
+    AddParticle(Vector3f::kZero, 2.0f, kRed);
+    RenderFrame();
+    EXPECT_TRUE(IsColor(ReadPixel(32, 43), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetDrawSettings().maxParticleSize = 0.25f;
+    AddParticle(Vector3f::kZero, 100.0f, kRed);
+    RenderFrame();
+    SavePng("particles-limited");
+    // A quarter of 64 pixels across: 16, from 24 to 40.
+    EXPECT_TRUE(IsColor(ReadPixel(25, 32), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(22, 32), {0, 0, 0, 255}));
+    EXPECT_TRUE(IsColor(ReadPixel(42, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleDrawTest, ManyParticlesGoInChunksAndNoneDrawNothing)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    MakeParticleObject(Vector3f::kZero);
+    EXPECT_EQ(RenderFrame(), 0);
+    for (int i = 0; i < 12000; ++i)
+        AddParticle({0.0f, 0.0f, 0.0f}, 0.5f, kGreen);
+    EXPECT_EQ(RenderFrame(), 3);
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), kGreen));
+}
+
+TEST_F(ParticleDrawTest, StoredSettingsOutOfRangeAreCorrected)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    for (const auto& [size, normal, expectedSize, expectedNormal] :
+         {std::tuple{-1.0f, 1.5f, 0.0f, 1.0f}, {0.3f, -0.2f, 0.3f, 0.0f}, {std::nanf(""), std::nanf(""), 0.0f, 0.0f}})
+    {
+        renderer.GetDrawSettings().maxParticleSize = size;
+        renderer.GetDrawSettings().normalDirection = normal;
+        renderer.CheckConsistency();
+        EXPECT_EQ(renderer.GetDrawSettings().maxParticleSize, expectedSize);
+        EXPECT_EQ(renderer.GetDrawSettings().normalDirection, expectedNormal);
+    }
+    renderer.GetDrawSettings().sortingFudge = 3.0f;
+    EXPECT_EQ(static_cast<BaseRenderer&>(renderer).GetSortingFudge(), 3.0f);
+}
+} // namespace
