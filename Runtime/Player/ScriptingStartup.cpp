@@ -14,6 +14,7 @@
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
+#include "Scripting/ScriptingAsyncOperation.h"
 #include "Scripting/ScriptingRuntime.h"
 #include "Scripting/WebRequestWait.h"
 #include "Web/WWW.h"
@@ -88,5 +89,6 @@ void CleanupScripting()
     CleanupMonoRuntime();
     // What managed objects that were never finalized own; none of them can reach it now.
     Coroutine::ReleaseUnfinalizedCoroutines();
+    ReleaseUnfinalizedOperations();
     TextKeyboard::DestroyAll();
 }

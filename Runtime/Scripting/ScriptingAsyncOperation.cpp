@@ -1,10 +1,18 @@
 #include "Scripting/ScriptingAsyncOperation.h"
 
+#include "Core/Threads/Mutex.h"
+
 #include <mono/metadata/object.h>
+
+#include <unordered_set>
 
 namespace
 {
 constexpr const char* kNativeOperationField = "nativeOperation";
+
+// The references that managed objects hold, so that those never finalized can be given back when the runtime stops.
+Mutex s_HeldLock;
+std::unordered_multiset<AsyncOperation*> s_Held;
 
 MonoClassField* FindNativeOperationField(MonoClass* klass)
 {
@@ -25,6 +33,10 @@ MonoObject* CreateManagedOperation(MonoClass* klass, OperationRef<> operation)
         return nullptr;
     MonoObject* managed = mono_object_new(mono_domain_get(), klass);
     AsyncOperation* pointer = operation.release();
+    {
+        const ScopedLock lock(s_HeldLock);
+        s_Held.insert(pointer);
+    }
     mono_field_set_value(managed, field, &pointer);
     return managed;
 }
@@ -45,5 +57,22 @@ void ReleaseManagedOperation(MonoObject* managed)
         return;
     AsyncOperation* cleared = nullptr;
     mono_field_set_value(managed, FindNativeOperationField(mono_object_get_class(managed)), &cleared);
+    {
+        const ScopedLock lock(s_HeldLock);
+        const auto held = s_Held.find(operation);
+        if (held != s_Held.end())
+            s_Held.erase(held);
+    }
     operation->ReleaseOnMainThread();
+}
+
+void ReleaseUnfinalizedOperations()
+{
+    std::unordered_multiset<AsyncOperation*> held;
+    {
+        const ScopedLock lock(s_HeldLock);
+        held.swap(s_Held);
+    }
+    for (AsyncOperation* operation : held)
+        operation->Release();
 }

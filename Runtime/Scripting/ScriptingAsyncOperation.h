@@ -15,3 +15,6 @@ AsyncOperation* GetNativeOperation(MonoObject* managed);
 // From the finalizer, on any thread: clears the field and hands its reference to the main thread. Nothing for a
 // cleared one.
 void ReleaseManagedOperation(MonoObject* managed);
+
+// When the runtime has stopped: gives back the references of objects that were never finalized. Main thread.
+void ReleaseUnfinalizedOperations();
