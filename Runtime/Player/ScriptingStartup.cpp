@@ -90,5 +90,6 @@ void CleanupScripting()
     // What managed objects that were never finalized own; none of them can reach it now.
     Coroutine::ReleaseUnfinalizedCoroutines();
     ReleaseUnfinalizedOperations();
+    AsyncOperation::ReleaseHandedOverReferences();
     TextKeyboard::DestroyAll();
 }
