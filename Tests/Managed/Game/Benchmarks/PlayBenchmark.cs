@@ -23,11 +23,13 @@ public static class PlayBenchmark
     }
 
     // After the controller's first frame it has read the chart and waits for the stamina reply, or has had it fail at
-    // once, for want of a server's address; true once it was told to start the music.
+    // once, for want of a server's address (with no dialog in the stage, play would leave); true once it was told to
+    // start the music.
     public static bool StartMusic()
     {
         int state = stage.controller.state;
-        if (state != (int)PlayState.WaitPlayStart && state != (int)PlayState.ServerError)
+        if (state != (int)PlayState.WaitPlayStart && state != (int)PlayState.ServerError &&
+            state != (int)PlayState.Abort)
             return false;
         if (stage.controller.notes == null || stage.controller.notes.Length == 0)
             return false;
