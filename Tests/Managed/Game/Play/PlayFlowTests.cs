@@ -269,7 +269,7 @@ public class PlayFlowTests
         Assert.IsTrue(stage.controller.modeActive);
         Assert.AreEqual(0.0f, stage.controller.charge);
         GameObject head = stage.controller.notes[0].parts[NoteObjectType.Head];
-        Assert.IsNotNull(head, "the first note is on screen " + stage.controller.IsNoteVisible(0) + " " + stage.controller.songTime + " " + stage.controller.approachTime + " pools " + string.Join(",", new System.Collections.Generic.List<string>(stage.controller.partPools.Keys).ToArray()) + " " + stage.controller.tapHeadPrefab);
+        Assert.IsNotNull(head, "the first note is on screen");
         Color32 mode;
         Assert.IsTrue(stage.controller.palette.TryGet(true, ColorPalette.TapHeadKey, out mode));
         Assert.AreEqual((Color)mode, head.GetComponent<ScreenMeshBuilder>().colors[0], "the mode theme");
