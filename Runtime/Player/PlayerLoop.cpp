@@ -199,6 +199,16 @@ void RunUpdates()
     GetBehaviourManager().Update();
 }
 
+// The network managers' step after the scripts' Update: what came in over the network since the last frame.
+void RunNetworkUpdates()
+{
+    for (const ManagerSlot slot : {ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
+    {
+        if (GameManager* manager = GetGameManagerFromContext(slot))
+            manager->OnAfterUpdate();
+    }
+}
+
 void RunLateUpdates()
 {
     GetLateBehaviourManager().Update();
@@ -296,6 +306,7 @@ void PlayerLoop()
     ProcessGUIEvents();
     SendMouseEvents();
     RunUpdates();
+    RunNetworkUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();

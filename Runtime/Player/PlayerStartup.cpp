@@ -23,6 +23,7 @@
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
@@ -272,6 +273,11 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
     {
         s_Pause = PlayerPause::Running;
         return false;
+    }
+    for (const ManagerSlot slot : {ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
+    {
+        if (GameManager* manager = GetGameManagerFromContext(slot))
+            manager->OnQuitRequested();
     }
     DestroyPreloadManager();
     SavePlayerPreferences();
