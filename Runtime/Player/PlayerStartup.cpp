@@ -39,6 +39,7 @@
 #include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/HardwareStatistics.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
@@ -57,6 +58,8 @@ constexpr std::string_view kBuiltinExtraPath = "Resources/velto_builtin_extra";
 
 PlayerPause s_Pause = PlayerPause::Running;
 std::optional<PathNamePersistentManager> s_PersistentManager;
+// The hardware report of this start, held until cleanup.
+WWW* s_StatisticsRequest = nullptr;
 
 [[noreturn]] void FailStartup(const char* line)
 {
@@ -191,6 +194,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    SendHardwareStatistics(s_StatisticsRequest);
     return true;
 }
 
@@ -279,6 +283,7 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         if (GameManager* manager = GetGameManagerFromContext(slot))
             manager->OnQuitRequested();
     }
+    ReleaseHardwareStatisticsRequest(s_StatisticsRequest);
     DestroyPreloadManager();
     SavePlayerPreferences();
     if (cleanupEngine)

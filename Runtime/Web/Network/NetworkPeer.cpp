@@ -202,6 +202,7 @@ void NetworkPeer::Step()
 
     std::lock_guard lock(m_Lock);
     const Clock::time_point now = Clock::now();
+    const std::chrono::milliseconds timeout(m_TimeoutMs.load());
     for (auto entry = m_Connections.begin(); entry != m_Connections.end();)
     {
         const NetworkAddress address{entry->first.first, entry->first.second};
@@ -222,13 +223,13 @@ void NetworkPeer::Step()
                 continue;
             }
         }
-        else if (now - connection.lastHeard > m_Timeout)
+        else if (now - connection.lastHeard > timeout)
         {
             entry = m_Connections.erase(entry);
             Deliver(address, {PacketID::kConnectionLost});
             continue;
         }
-        else if (now - connection.lastPing > m_Timeout / 4)
+        else if (now - connection.lastPing > timeout / 4)
         {
             SendKind(address, kPing);
             connection.lastPing = now;

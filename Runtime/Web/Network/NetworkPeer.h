@@ -70,7 +70,7 @@ public:
     bool HasIncomingPassword() const;
     std::uint16_t GetLocalPort() const { return m_LocalPort; }
     // A connection that hears nothing for this long is lost; pings go out every quarter of it.
-    void SetTimeout(std::chrono::milliseconds timeout) { m_Timeout = timeout; }
+    void SetTimeout(std::chrono::milliseconds timeout) { m_TimeoutMs = timeout.count(); }
 
     // To a connected peer only; false otherwise or when the packet is empty or too long.
     bool Send(std::span<const std::uint8_t> packet, const NetworkAddress& address);
@@ -101,7 +101,7 @@ private:
     int m_MaxConnections = 0;
     std::atomic<int> m_MaxIncoming{0};
     std::chrono::milliseconds m_Interval{30};
-    std::chrono::milliseconds m_Timeout{10000};
+    std::atomic<std::int64_t> m_TimeoutMs{10000};
     std::thread m_Thread;
     std::atomic<bool> m_Stopping{false};
 
