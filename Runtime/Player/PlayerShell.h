@@ -50,6 +50,7 @@ private:
     void ApplyOrientation(ScreenOrientation orientation);
     void SyncOrientation(ScreenOrientation orientation);
     void UpdateFrameInterval();
+    void OpenRequestedAddress();
 
     std::unique_ptr<PlatformDevice> m_Device;
     std::vector<std::uint64_t> m_HeldFingers;
