@@ -12,6 +12,8 @@ namespace
 constexpr std::string_view kSansSerifFamily = "Arial";
 constexpr std::string_view kSerifFamily = "Times New Roman";
 constexpr std::string_view kMonospaceFamily = "Courier New";
+// The system's own sans-serif family, for a device folder without the bundled fonts.
+constexpr std::string_view kLastResortFamily = "DejaVu Sans";
 constexpr int kMaximumGlyphSide = 1024;
 
 std::string Trim(std::string_view text)
@@ -56,6 +58,7 @@ std::vector<std::string> FamilyNames(std::string_view families)
     for (const std::string& fallback : GetFallbackFontNames())
         if (std::find(names.begin(), names.end(), fallback) == names.end())
             names.push_back(fallback);
+    names.emplace_back(kLastResortFamily);
     return names;
 }
 } // namespace

@@ -262,6 +262,7 @@ void WebView::FinishLoad()
     m_LaidOutWidth = -1;
     m_State = State::Finished;
     m_IsDirty = true;
+    LayOut();
     Send("CallOnFinish", "");
     RunPageScripts(html);
 }
@@ -286,6 +287,7 @@ void WebView::ShowDocument(std::string_view html, std::string address)
     m_LaidOutWidth = -1;
     m_State = State::Finished;
     m_IsDirty = true;
+    LayOut();
 }
 
 // The page's own script elements, in their order; those that name a file of their own are not fetched.
@@ -349,6 +351,16 @@ void WebView::SetFrame(const PageRect& frame)
         return;
     m_Frame = sized;
     m_IsDirty = true;
+    LayOut();
+}
+
+void WebView::LayOut()
+{
+    if (!m_Page || m_LaidOutWidth == m_Frame.width)
+        return;
+    m_Page->Layout(m_Frame.width, m_Frame.height);
+    m_LaidOutWidth = m_Frame.width;
+    ClampScroll(false);
 }
 
 int WebView::GetContentHeight() const
@@ -433,12 +445,7 @@ void WebView::Redraw()
     m_Canvas.Clear(background);
     if (m_State == State::Finished && m_Page)
     {
-        if (m_LaidOutWidth != m_Frame.width)
-        {
-            m_Page->Layout(m_Frame.width, m_Frame.height);
-            m_LaidOutWidth = m_Frame.width;
-            ClampScroll(false);
-        }
+        LayOut();
         m_Page->Draw(m_Canvas, 0, m_ScrollY);
     }
     else if (m_State == State::Loading)

@@ -115,6 +115,8 @@ private:
     void ShowBlank();
     void RunPageScripts(std::string_view html);
     void Redraw();
+    // The page laid out for the frame's width, once for each width.
+    void LayOut();
     void ClampScroll(bool allowBounce);
     void RunPendingNavigation();
 

@@ -66,7 +66,7 @@ bool WebViewRegistry::OfferWheel(float x, float y, float notches)
     return false;
 }
 
-void WebViewRegistry::DrawViews()
+void WebViewRegistry::DrawViews(Material* material)
 {
     const PageRect root = GetRootBounds();
     for (WebView* view : Views())
@@ -74,6 +74,6 @@ void WebViewRegistry::DrawViews()
         if (!view->IsVisible() || view->GetFrame().width <= 0 || view->GetFrame().height <= 0)
             continue;
         if (Texture2D* texture = view->GetTexture())
-            DrawWebViewTexture(*texture, view->GetFrame(), root.width, root.height);
+            DrawWebViewTexture(*texture, view->GetFrame(), root.width, root.height, material);
     }
 }

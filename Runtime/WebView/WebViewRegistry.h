@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class Material;
 class WebView;
 struct TouchEvent;
 
@@ -23,6 +24,6 @@ void UpdateViews(double realtime);
 // True when a view took the touch, which the game then does not see.
 bool OfferTouch(const TouchEvent& touch);
 bool OfferWheel(float x, float y, float notches);
-// Over what was drawn this frame, into the whole screen.
-void DrawViews();
+// Over what was drawn this frame, into the whole screen; without a material the GUI's texture material draws.
+void DrawViews(Material* material = nullptr);
 } // namespace WebViewRegistry

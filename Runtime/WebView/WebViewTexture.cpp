@@ -53,7 +53,8 @@ void DestroyWebViewTexture(Texture2D*& texture)
     texture = nullptr;
 }
 
-void DrawWebViewTexture(Texture2D& texture, const PageRect& screenRect, int screenWidth, int screenHeight)
+void DrawWebViewTexture(Texture2D& texture, const PageRect& screenRect, int screenWidth, int screenHeight,
+                        Material* material)
 {
     if (!IsGfxDevice() || screenWidth <= 0 || screenHeight <= 0)
         return;
@@ -70,7 +71,7 @@ void DrawWebViewTexture(Texture2D& texture, const PageRect& screenRect, int scre
     // Half grey is the colour that leaves the texture as it is.
     DrawGUITexture(Rectf{static_cast<float>(screenRect.x), static_cast<float>(screenRect.y),
                          static_cast<float>(screenRect.width), static_cast<float>(screenRect.height)},
-                   &texture, ColorRGBA{128, 128, 128, 128}, nullptr);
+                   &texture, ColorRGBA{128, 128, 128, 128}, material);
     device.SetWorldMatrix(world);
     device.SetViewMatrix(view);
     device.SetProjectionMatrix(projection);
