@@ -8,6 +8,7 @@
 #include "Input/KeyNames.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/Application/ApplicationRequests.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/Displays/SplashScreen.h"
 #include "Platform/ExternalAddress.h"
@@ -16,6 +17,7 @@
 #include "Platform/RealtimeClock.h"
 #include "Player/DisplayCameras.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/LevelLoading.h"
 #include "Player/MouseFromTouches.h"
 #include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
@@ -197,6 +199,11 @@ void PlayerShell::RunFrame()
     // The device presents at the end of the frame it drew.
     if (isRunning)
         PresentMainDisplay();
+}
+
+void PlayerShell::OnLevelRequested(std::string_view name)
+{
+    LoadLevelAsync(name, BuildSettings::kNoLevel, LevelLoadMode::Replace, false);
 }
 
 // An address that scripts asked to open goes to the system; a replay, with nobody to see a browser, only logs it.

@@ -34,6 +34,7 @@ public:
     void OnScreenDisconnected(std::uintptr_t handle) override;
     void OnBackground(bool isInBackground) override;
     void OnMemoryWarning() override;
+    void OnLevelRequested(std::string_view name) override;
 
 private:
     // The engine's part of one display tick.
