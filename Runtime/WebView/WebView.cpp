@@ -104,14 +104,10 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-PageFontSet& CaptionFonts()
-{
-    static PageFontSet fonts;
-    return fonts;
-}
 } // namespace
 
-WebView::WebView(std::string gameObjectName) : m_GameObjectName(std::move(gameObjectName))
+WebView::WebView(std::string gameObjectName)
+    : m_GameObjectName(std::move(gameObjectName)), m_CaptionFonts(std::make_unique<PageFontSet>())
 {
     m_Frame = WebViewRegistry::GetRootBounds();
     WebViewRegistry::Add(*this);
@@ -451,14 +447,15 @@ void WebView::Redraw()
     else if (m_State == State::Loading)
     {
         // The caption fills the top seven tenths, white with a black shadow; the indicator turns at the centre.
-        PageFont* font = CaptionFonts().Create(kCaptionFamily, kCaptionSize, true, false, false, false);
+        if (m_CaptionFont == nullptr)
+            m_CaptionFont = m_CaptionFonts->Create(kCaptionFamily, kCaptionSize, true, false, false, false);
+        PageFont* font = m_CaptionFont;
         const int width = font->MeasureText(kLoadingCaption);
         const int height = font->GetMetrics().height;
         const int captionX = (m_Frame.width - width) / 2;
         const int captionY = (static_cast<int>(m_Frame.height * 0.7f) - height) / 2;
         font->DrawText(m_Canvas, kLoadingCaption, captionX + 1, captionY + 1, {0, 0, 0, 255});
         font->DrawText(m_Canvas, kLoadingCaption, captionX, captionY, {255, 255, 255, 255});
-        CaptionFonts().Delete(font);
         const int centreX = m_Frame.width / 2;
         const int centreY = m_Frame.height / 2;
         for (int spoke = 0; spoke < kIndicatorSpokes; ++spoke)

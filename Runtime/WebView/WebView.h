@@ -22,6 +22,8 @@
 #include <string_view>
 
 class HtmlPage;
+class PageFont;
+class PageFontSet;
 class PageScript;
 class Texture2D;
 class WWW;
@@ -149,6 +151,8 @@ private:
     bool m_IsDragging = false;
 
     int m_IndicatorStep = 0;
+    std::unique_ptr<PageFontSet> m_CaptionFonts;
+    PageFont* m_CaptionFont = nullptr;
     bool m_IsDirty = true;
     PageCanvas m_Canvas;
     Texture2D* m_Texture = nullptr;

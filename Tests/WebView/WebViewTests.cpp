@@ -83,6 +83,38 @@ TEST_F(WebViewTest, APageIsLaidOutDrawnIntoItsTextureAndShownOverTheFrame)
     EXPECT_THAT(outside, Not(ElementsAre(Near(0x10), Near(0x20), Near(0x30), _)));
 }
 
+TEST_F(WebViewTest, WhileAPageLoadsTheViewShowsItsCaptionAndIndicatorInPlaceOfThePage)
+{
+    m_Server.SetRoute("/slow.html", [](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok("");
+        reply.head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n";
+        reply.pieces.clear();
+        reply.stalls = true;
+        return reply;
+    });
+    WebView view(kObject);
+    view.SetFrame({0, 0, 200, 300});
+    view.SetBackground(true, {0, 0, 0, 255});
+    view.LoadURL(Url("/slow.html"));
+    for (int frame = 0; frame < 5; ++frame)
+        view.Update(frame * 0.1);
+    ASSERT_EQ(view.GetState(), WebView::State::Loading);
+    const PageCanvas& canvas = view.GetCanvas();
+    const auto whiteIn = [&canvas](const PageRect& area) {
+        int white = 0;
+        for (int y = area.y; y < area.Bottom(); ++y)
+            for (int x = area.x; x < area.Right(); ++x)
+                white += canvas.GetPixel(x, y).red > 200 ? 1 : 0;
+        return white;
+    };
+    // The caption in the middle of the top seven tenths, the indicator at the centre.
+    EXPECT_GT(whiteIn({40, 90, 120, 30}), 40);
+    EXPECT_GT(whiteIn({80, 130, 40, 40}), 20);
+    EXPECT_EQ(whiteIn({0, 0, 200, 60}), 0);
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    m_Server.Stop();
+}
+
 TEST_F(WebViewTest, ATapOnALinkLoadsTheLinkedPageRelativeToTheFirst)
 {
     Serve("/pages/colours.html", kColouredPage);
