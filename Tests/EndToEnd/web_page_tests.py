@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the web page screen in the built game under replay, against the local game server and its shipped pages:
 the page is drawn inside the screen's frame at both screen heights, a tap on a link opens the linked page, a drag
-scrolls it, and the back key leaves the screen and its page. With no server answering, the page stays hidden.
+scrolls it, and the back key or the back button leaves the screen and its page. With no server answering, the page stays hidden.
 
     web_page_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
@@ -22,8 +22,9 @@ from game_tests import read_png_rgb  # noqa: E402
 PAGE = (0x0B, 0x0C, 0x1C)
 TITLE = (0x4D, 0xE6, 0xFF)
 HEADING = (0xFF, 0x4D, 0xD9)
-# The first entry of the list of pages, "How to play", and a point of the page's area well below the header.
+# The first entry of the list of pages, "How to play", and the header's back button.
 FIRST_ENTRY = (320, 420)
+BACK_BUTTON = (58, 58)
 
 
 def near(colour, wanted, reach=1):
@@ -76,6 +77,10 @@ class WebPageTests(unittest.TestCase):
 
     def test_a_page_shows_in_the_frame_follows_a_link_scrolls_and_goes_with_the_screen(self):
         url = self.start_server()
+        # The back key leaves the screen on one height, the back button on the other.
+        bx, by = BACK_BUTTON
+        leave = {960: "key down escape\nwait 1\nkey up escape\n",
+                 1136: f"touch began 2 {bx} {by}\nwait 1\ntouch ended 2 {bx} {by}\n"}
         for height in (960, 1136):
             with self.subTest(height=height):
                 name = f"screen{height}"
@@ -87,7 +92,7 @@ class WebPageTests(unittest.TestCase):
                     f"touch began 1 320 {height - 200}\nwait 1\ntouch moved 1 320 {height - 400}\nwait 1\n"
                     f"touch moved 1 320 {height - 600}\nwait 1\ntouch ended 1 320 {height - 600}\nwait 5\n"
                     f"screenshot {self.shot(name + '-scrolled')}\n"
-                    f"key down escape\nwait 1\nkey up escape\nwait 30\nscreenshot {self.shot(name + '-back')}\n"), url)
+                    f"{leave[height]}wait 30\nscreenshot {self.shot(name + '-back')}\n"), url)
                 self.assertNotIn("Exception", log)
                 # Inside the frame under the header, from edge to edge of it, and nowhere else.
                 inside = (40, 160, 600, height - 60)
