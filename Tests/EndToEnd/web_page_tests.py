@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opens the web page screen in the built game under replay, against the local game server and its shipped pages:
 the page is drawn inside the screen's frame at both screen heights, a tap on a link opens the linked page, a drag
-scrolls it, and the back key or the back button leaves the screen and its page. With no server answering, the page stays hidden.
+scrolls it, and the back key or the back button leaves the screen and its page. With no server answering, the page
+stays hidden.
 
     web_page_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
