@@ -154,7 +154,9 @@ class PlaySyncTests(unittest.TestCase):
                 x, y = PLAY_BUTTON
                 with open(replay, "w") as file:
                     # Launched with the song and level it offers first: the tutorial, hard.
-                    file.write(f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 20\ntouch began 1 {x} {y}\nwait 1\n"
+                    # The game opens on its title screen; the launcher is reached by its name.
+                    file.write(f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel Launcher\nwait 20\n"
+                               f"touch began 1 {x} {y}\nwait 1\n"
                                f"touch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
                     for index in range(SHOTS):
                         file.write(f"screenshot {shot.format(index)}\nwait 1\n")
