@@ -27,6 +27,7 @@ constexpr int kWheelStep = 40;
 constexpr float kBounceShare = 0.25f;
 constexpr int kIndicatorSpokes = 12;
 constexpr double kIndicatorTurnSeconds = 1.0;
+constexpr int kMaximumScriptDepth = 8;
 
 enum class Scheme
 {
@@ -145,9 +146,17 @@ bool WebView::EvaluateJS(std::string_view script)
                                                     m_PendingNavigation = address;
                                                     m_PendingReload = reload;
                                                 });
+    // A script that navigates to a script address runs that one from inside itself; a page could do so forever.
+    if (m_ScriptDepth >= kMaximumScriptDepth)
+    {
+        LogWarning("A page's scripts went on opening script addresses; the view stopped them: " + m_Address);
+        return false;
+    }
+    ++m_ScriptDepth;
     std::string error;
     const bool ran = m_Script->Evaluate(script, nullptr, &error);
     RunPendingNavigation();
+    --m_ScriptDepth;
     return ran;
 }
 

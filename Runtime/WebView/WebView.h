@@ -130,6 +130,7 @@ private:
     std::unique_ptr<PageScript> m_Script;
     std::optional<std::string> m_PendingNavigation;
     bool m_PendingReload = false;
+    int m_ScriptDepth = 0;
 
     bool m_IsVisible = false;
     bool m_IsScrollable = false;

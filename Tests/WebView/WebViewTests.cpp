@@ -3,6 +3,7 @@
 // and the geometry of the plug-in's entry points.
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tests/WebView/WebViewTestSupport.h"
 #include "WebView/HtmlPage.h"
@@ -188,6 +189,13 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     EXPECT_FALSE(view.EvaluateJS("location.href = 'velto:never'; throw new Error('stop');"));
     EXPECT_FALSE(view.EvaluateJS("this is not a script"));
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "never"}));
+
+    // A script that opens itself again and again is stopped.
+    {
+        LogCapture log;
+        view.EvaluateJS("var again = function () { location.href = 'javascript:again()'; }; again();");
+        EXPECT_TRUE(log.Contains("went on opening script addresses"));
+    }
 
     // A script link runs in the page.
     view.HandleTouch(Touch(TouchPhase::Began, 20, 20));
