@@ -44,8 +44,9 @@ COUNTDOWN_BOX = (190, 270, 290, 360)
 
 
 def start_replay(folder, easy=False):
-    """The launcher's buttons, then the capture of the mix, which starts the frame count of the touches."""
-    replay = f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 20\n"
+    """The launcher's buttons, then the capture of the mix, which starts the frame count of the touches. The game opens
+    on its title screen; the launcher is reached by its name."""
+    replay = f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel Launcher\nwait 20\n"
     if easy:
         replay += f"touch began 1 {EASY_BUTTON[0]} {EASY_BUTTON[1]}\nwait 1\n"
         replay += f"touch ended 1 {EASY_BUTTON[0]} {EASY_BUTTON[1]}\nwait 1\n"

@@ -98,8 +98,9 @@ class PlaySyncTests(unittest.TestCase):
             shot = os.path.join(folder, "shot{:03d}.png")
             x, y = PLAY_BUTTON
             # Launched with the song and level it offers first: the tutorial, hard.
-            replay = (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 20\ntouch began 1 {x} {y}\nwait 1\n"
-                      f"touch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
+            # The game opens on its title screen; the launcher is reached by its name.
+            replay = (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel Launcher\nwait 20\n"
+                      f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
             for index in range(SHOTS):
                 replay += f"screenshot {shot.format(index)}\nwait 1\n"
             returncode, log, _ = run_game(GAME, SERVER, CONTENT, replay + "quit\n", folder, timeout=120)
