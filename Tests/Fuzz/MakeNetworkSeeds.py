@@ -20,7 +20,9 @@ server.tables = {"Morik": {
                                               "Player limit": 5.0, "Password protected": 0.0,
                                               "IP address": b"10.1.2.3".ljust(16, b"\0") + b"192.168.0.7".ljust(16, b"\0"),
                                               "Port": 40000.0, "Comment": "open"}},
-    2: {"peer": ("10.1.2.4", 40001), "cells": {"Game name": "Odd", "IP address": b"1" * 20, "Port": 1.0}}}}
+    2: {"peer": ("10.1.2.4", 40001), "cells": {"Game name": "Odd", "IP address": b"1" * 20, "Port": 1.0}},
+    # Found by the fuzzer once: a slot of sixteen characters with no end, which is no address.
+    3: {"peer": ("10.1.2.5", 40002), "cells": {"Game name": "Unended", "IP address": b"7" * 16, "Port": 2.0}}}}
 seeds = {
     "table": bytes([master.RESULT]) + server.encode("Morik"),
     "identifier": bytes([master.IDENTIFIER]) + struct.pack(">I", 7),
