@@ -1,6 +1,7 @@
 #include "Particles/InitialModule.h"
 
 #include "Particles/ParticleBuffer.h"
+#include "Particles/ParticleMainSettings.h"
 #include "Particles/ParticleSystem.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Particles/ParticleQuads.h"
+#include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 
 #include <algorithm>
@@ -102,17 +103,16 @@ void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelBind
 
     GfxDevice& device = GetGfxDevice();
     const Transform* transform = system->GetGameObject()->GetTransform();
-    const Matrix4x4f particleSpace = system->GetSettings().moveWithTransform && transform != nullptr
+    const Matrix4x4f particleSpace = system->GetMainSettings().moveWithTransform && transform != nullptr
                                          ? transform->GetLocalToWorldMatrixNoScale()
                                          : Matrix4x4f::kIdentity;
     const ParticleDrawContext context = MakeParticleDrawContext(device.GetViewMatrix(), particleSpace, m_Settings,
                                                                 GetRenderManager().GetCurrentCamera());
 
-    dynamic_array<ColorRGBA> colors(MemoryLabel::DynamicArray);
-    dynamic_array<float> sizes(MemoryLabel::DynamicArray);
-    if (!colors.resize_uninitialized(count) || !sizes.resize_uninitialized(count))
+    ParticleRenderScratch scratch;
+    if (!scratch.Allocate(count))
         return;
-    system->ComputeRenderData(colors, sizes, 0, count);
+    system->ComputeRenderData(particles, scratch, 0, count);
 
     const ViewMatrixScope restoreView(device);
     DynamicVBO& vbo = device.GetDynamicVBO();
@@ -124,7 +124,7 @@ void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelBind
         if (!vbo.GetChunk(kQuadChannels, vertexCount, 0, kDrawQuads, &memory, nullptr))
             return;
         const std::span<ParticleQuadVertex> target(static_cast<ParticleQuadVertex*>(memory), 4 * chunk);
-        WriteParticleQuads(target, context, m_Settings, particles, colors, sizes, first, first + chunk);
+        WriteParticleQuads(target, context, m_Settings, particles, scratch.colors, scratch.sizes, first, first + chunk);
         vbo.ReleaseChunk(vertexCount, 0);
         device.SetViewMatrix(Matrix4x4f::kIdentity);
         device.SetWorldMatrixAndType(Matrix4x4f::kIdentity, kNoScaleTransform);
