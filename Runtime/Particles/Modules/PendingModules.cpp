@@ -2,23 +2,10 @@
 // removes its own from here. Nothing here may be called done.
 
 #include "Particles/Modules/CollisionModule.h"
-#include "Particles/Modules/ShapeModule.h"
 #include "Particles/Modules/SubModule.h"
 
 #include "Particles/ParticleBuffer.h"
 #include "Particles/ParticleRunState.h"
-
-// ShapeModule
-void ShapeModule::Validate() {}
-void ShapeModule::ResolveMesh(ParticleSystem&, const ParticleMainSettings&) {}
-void ShapeModule::Reseed(const ParticleMainSettings&) {}
-void ShapeModule::BuildMeshCache() {}
-void ShapeModule::ForgetMesh() {}
-void ShapeModule::PlaceParticles(const ParticleMainSettings&, const ParticleRunState&, ParticleBuffer&,
-                                 const Matrix4x4f&, std::size_t)
-{
-}
-void ShapeModule::ExtendBounds(Vector3f&, Vector3f&, const Vector3f&, float, float) const {}
 
 // CollisionModule
 void CollisionModule::Validate() {}
