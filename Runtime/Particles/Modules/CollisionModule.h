@@ -12,6 +12,7 @@
 #include "Core/Containers/CollisionPlaneCache.h"
 #include "Objects/BitField.h"
 #include "Objects/PPtr.h"
+#include "Objects/Transform.h"
 #include "Particles/ParticleSystemModule.h"
 
 #include <array>
@@ -20,7 +21,6 @@
 
 class ParticleBuffer;
 class ParticleSystem;
-class Transform;
 struct ParticleMainSettings;
 struct ParticleRunState;
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr float kPi = 3.1415927f;
+constexpr float kPulsePi = 3.1415927f;
 // The pulse is the sum of three waves of these frequencies, each a third strong.
 constexpr float kPulseShare = 0.333f;
 constexpr float kSlowWave = 0.05f;
@@ -34,7 +34,7 @@ void ExternalForcesModule::GatherSources(const ParticleMainSettings&, ParticleRu
     state.forceSources.clear_dealloc();
     state.forceSources.reserve(zones.size());
     const TimeManager* time = GetTimeManager();
-    const float phase = static_cast<float>(time != nullptr ? time->GetCurrentTime() : 0.0) * kPi;
+    const float phase = static_cast<float>(time != nullptr ? time->GetCurrentTime() : 0.0) * kPulsePi;
     for (const WindZone& zone : zones)
     {
         ForceSource source;

@@ -135,7 +135,7 @@ void ForceModule::AddIntegratedForces(const ParticleMainSettings& settings, cons
         const auto axis = [](const MinMaxCurve& curve) {
             return IntegratedAxis<TwoSegmentCubic>(curve.GetMinForm(), curve.GetMaxForm());
         };
-        AddIntegrals<TwoSegmentCubic>({axis(x), axis(y), axis(z)}, conversion, particles);
+        AddIntegrals<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)}, conversion, particles);
         return;
     }
     const auto axis = [](const MinMaxCurve& curve) {
@@ -144,7 +144,7 @@ void ForceModule::AddIntegratedForces(const ParticleMainSettings& settings, cons
         curve.BuildSegmentedForms(maxForm, minForm);
         return IntegratedAxis<SegmentedCubic>(minForm, maxForm);
     };
-    AddIntegrals<SegmentedCubic>({axis(x), axis(y), axis(z)}, conversion, particles);
+    AddIntegrals<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, conversion, particles);
 }
 
 void ForceModule::ExtendBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& systemMatrix, float lifetime) const

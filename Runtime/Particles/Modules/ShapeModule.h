@@ -14,6 +14,7 @@
 #include "Core/Math/ColorRGBA.h"
 #include "Core/Math/Matrix4x4f.h"
 #include "Core/Math/Vector2f.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Objects/PPtr.h"
 #include "Particles/ParticleRandom.h"
 #include "Particles/ParticleSystemModule.h"
@@ -23,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-class Mesh;
 class Object;
 class ParticleBuffer;
 class ParticleSystem;

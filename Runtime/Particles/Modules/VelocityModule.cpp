@@ -104,7 +104,7 @@ void VelocityModule::AddIntegratedVelocity(const ParticleMainSettings& settings,
         const auto axis = [](const MinMaxCurve& curve) {
             return IntegratedAxis<TwoSegmentCubic>(curve.GetMinForm(), curve.GetMaxForm());
         };
-        AddTravel<TwoSegmentCubic>({axis(x), axis(y), axis(z)}, curves, conversion, particles);
+        AddTravel<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)}, curves, conversion, particles);
         return;
     }
     const auto axis = [](const MinMaxCurve& curve) {
@@ -113,7 +113,7 @@ void VelocityModule::AddIntegratedVelocity(const ParticleMainSettings& settings,
         curve.BuildSegmentedForms(maxForm, minForm);
         return IntegratedAxis<SegmentedCubic>(minForm, maxForm);
     };
-    AddTravel<SegmentedCubic>({axis(x), axis(y), axis(z)}, curves, conversion, particles);
+    AddTravel<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, curves, conversion, particles);
 }
 
 void VelocityModule::ExtendBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& systemMatrix, float lifetime) const

@@ -16,7 +16,7 @@ namespace
 constexpr float kShortestFrame = 1e-4f;
 constexpr float kShortestVelocityStep = 1e-5f;
 constexpr float kLargestEnergy = 1e20f;
-constexpr float kMaxParticles = static_cast<float>(ParticleEmitter::kMaxParticles);
+constexpr float kMaxParticleCount = static_cast<float>(ParticleEmitter::kMaxParticles);
 } // namespace
 
 ParticleEmitter::ParticleEmitter(MemoryLabel label) : Super(label) {}
@@ -73,8 +73,8 @@ void ParticleEmitter::Update(float dt)
 void ParticleEmitter::Emit(float dt)
 {
     const std::size_t room =
-        oneShot ? SaturatingConvert<std::size_t>(std::min(kMaxParticles, maxEmission) + 0.5f)
-                : SaturatingConvert<std::size_t>(std::ceil(std::min(kMaxParticles, maxEmission * m_State.maxEnergy)));
+        oneShot ? SaturatingConvert<std::size_t>(std::min(kMaxParticleCount, maxEmission) + 0.5f)
+                : SaturatingConvert<std::size_t>(std::ceil(std::min(kMaxParticleCount, maxEmission * m_State.maxEnergy)));
     const float r = GetLegacyRandom(LegacyRandom::kEmitter).NextFloat();
     const float rate = std::min(r * minEmission + (1.0f - r) * maxEmission, static_cast<float>(room));
     std::size_t count = 0;

@@ -6,6 +6,7 @@
 
 #include "Core/Containers/List.h"
 #include "Core/Containers/dynamic_array.h"
+#include "Core/Math/Matrix4x4f.h"
 #include "Objects/Component.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
 
