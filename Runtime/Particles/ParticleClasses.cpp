@@ -6,6 +6,6 @@
 
 void RegisterParticleClasses()
 {
-    RegisterObjectClass<ParticleSystem>();
+    RegisterObjectClass<ParticleSystem>({.initialize = ParticleSystem::InitializeClass});
     RegisterObjectClass<ParticleSystemRenderer>();
 }

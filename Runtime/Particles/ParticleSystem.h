@@ -11,6 +11,7 @@
 #include "Particles/InitialModule.h"
 #include "Particles/Modules/ShapeModule.h"
 #include "Particles/ParticleBuffer.h"
+#include "Particles/ParticleDrawSettings.h"
 #include "Particles/ParticleMainSettings.h"
 #include "Particles/ParticleRunState.h"
 #include "Particles/ParticleSubEmitters.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class ClampVelocityModule;
 class ColorBySpeedModule;
@@ -41,6 +43,12 @@ class ParticleSystem final : public Component
     DECLARE_OBJECT_CLASS(ParticleSystem, Component)
 
 public:
+    // The most sub-steps one update takes; longer stretches are stepped in longer steps or cut.
+    static constexpr int kMaxStepsPerUpdate = 10000;
+    // The fixed step when the time manager gives none.
+    static constexpr float kDefaultFixedStep = 0.02f;
+    static constexpr std::size_t kMaxPendingSubEmissions = 1024;
+
     explicit ParticleSystem(MemoryLabel label);
     ~ParticleSystem() override;
 
@@ -140,9 +148,55 @@ public:
     // The next seed for a reseed with a stored seed of 0; the first in the process is 4920.
     static std::uint32_t NextAutomaticSeed();
 
+    // The time manager's fixed step, and the sub-step of a frame of `scaled` seconds.
+    static float GetFixedStep();
+    static float GetStepSize(bool fixed, float scaled);
+
+    // Per step, main thread: the snapshots, the side buffer merged, the per-step tables built.
+    void BeginUpdate(float dt, bool fixed);
+    // The step itself: the frame's job, or inline.
+    void Update(float dt, bool fixed, bool procedural, std::int32_t budget);
+    // Main thread: queued sub-emissions carried out, tables freed, bounds handed to the renderer.
+    void EndUpdate();
+    // Recomputes the bounds of the particles (or the analytic ones of a system that may be culled).
+    void UpdateBounds();
+    // The module pass, integration and post-modules of one sub-step over particles [first, count).
+    void UpdateParticles(ParticleBuffer& particles, std::size_t first, float dt);
+
 private:
+    friend class ParticleActiveList;
+
     // Whether the settings and modules allow the analytic replay.
     bool ComputeSupportsProcedural() const;
+    bool CanCullWith(std::int32_t renderMode) const;
+    void TakeTransformSnapshot();
+    void Prewarm();
+    // Stops running and leaves the list, without restarting at the next play.
+    void Pause();
+
+    static void AssignRaycastBudgets();
+    static int UpdateJob(void* userData);
+    void UpdateFixedSteps(float step, bool procedural);
+    void UpdateModules(ParticleBuffer& particles, std::size_t first, std::size_t end, float dt);
+    void Integrate(ParticleBuffer& particles, std::size_t first, float dt);
+    void UpdatePostModules(ParticleBuffer& particles, std::size_t first, float dt);
+    void MergeSideBuffer();
+
+    // Emission.
+    int GetUsableSubEmitters(SubEmitterKind kind, SubEmitterList& out) const;
+    std::size_t SetupSubEmitters();
+    std::size_t CountSubStepEmission(float dt, bool fixed) const;
+    void EmitAtStep(ParticleBuffer& particles, float t1, float step, std::uint32_t spread, std::uint32_t count,
+                    float remainingSteps);
+    void EmitInitialized(const EmissionCarry& carry, const Vector3f& emitterVelocity, const Matrix4x4f& emitter,
+                         ParticleBuffer& particles, std::size_t first, float step, float t1, std::uint32_t spread,
+                         float remainingSteps);
+    void EmitSubBatch(const PendingSubEmission& record, bool intoSide);
+    void FlushSubEmissions();
+    void RecordEmitBatch(float t1, float step, std::uint32_t spread, std::uint32_t count);
+    void UpdateProcedural();
+    float LongestSubLifetime(std::vector<const ParticleSystem*>& chain) const;
+    bool ComputeProceduralStart(float time, float& window);
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_SideParticles;
@@ -173,4 +227,6 @@ private:
     std::int32_t m_RaycastBudget = 0;
     std::int32_t m_ActiveIndex = -1;
     ListNode<Object> m_ShapeMeshNode{this};
+    // The renderer's settings as they were when the step began.
+    ParticleDrawSettings m_StepDraw;
 };

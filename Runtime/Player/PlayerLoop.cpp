@@ -20,6 +20,7 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Particles/ParticleSystem.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
@@ -297,8 +298,10 @@ void PlayerLoop()
     SendMouseEvents();
     RunUpdates();
     UpdateAnimations();
+    ParticleSystem::BeginUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
+    ParticleSystem::EndUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     UpdateAudio();
     UpdateRenderers();
