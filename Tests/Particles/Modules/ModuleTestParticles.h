@@ -1,7 +1,9 @@
 // Particles laid out by hand for the module tests.
 #pragma once
 
+#include "Particles/MinMaxCurve.h"
 #include "Particles/ParticleBuffer.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 
 #include <cstdint>
 
@@ -45,4 +47,10 @@ inline AnimationCurve StraightCurve(float from, float to)
     keys[1].inSlope = to - from;
     curve.SetKeys(keys);
     return curve;
+}
+
+// The curve as a file would give it back: read, its closed forms are built and, when they fit, used.
+inline MinMaxCurve ReadBack(const MinMaxCurve& curve)
+{
+    return Load(Store(curve), MinMaxCurve());
 }
