@@ -200,3 +200,57 @@ TEST_F(ParticlePlay, StoredValuesOutOfAllSenseNeitherHangNorOverrun)
     EXPECT_LE(ComponentOf<ParticleSystem>("Fast").GetParticleCount(), 2000u);
 }
 } // namespace
+
+namespace
+{
+float LowestY(const ParticleSystem& system)
+{
+    float lowest = 1e9f;
+    const ParticleBuffer& particles = system.GetParticles();
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+        lowest = std::min(lowest, particles.place[i].y);
+    return lowest;
+}
+
+TEST_F(ParticlePlay, SubEmittersFireAtBirthCollisionAndDeath)
+{
+    LoadScene("SubEmitters");
+    const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
+    const ParticleSystem& trail = ComponentOf<ParticleSystem>("Trail");
+    const ParticleSystem& splash = ComponentOf<ParticleSystem>("Splash");
+    const ParticleSystem& puff = ComponentOf<ParticleSystem>("Puff");
+
+    // Half a second in: falling, with a trail of about ten behind it.
+    StepFrames(25, 0.02);
+    ASSERT_EQ(parent.GetParticleCount(), 1u);
+    EXPECT_NEAR(parent.GetParticles().place[0].y, 0.0f, 0.1f);
+    EXPECT_GE(trail.GetParticleCount(), 8u);
+    EXPECT_LE(trail.GetParticleCount(), 11u);
+    EXPECT_TRUE(trail.GetRunState().isSubEmitter);
+    EXPECT_EQ(splash.GetParticleCount(), 0u);
+    EXPECT_EQ(puff.GetParticleCount(), 0u);
+
+    // Past the floor: bounced back up, with the splash where it hit.
+    StepFrames(35, 0.02);
+    ASSERT_EQ(parent.GetParticleCount(), 1u);
+    EXPECT_GT(parent.GetParticles().place[0].y, -1.0f);
+    EXPECT_EQ(splash.GetParticleCount(), 5u);
+    EXPECT_NEAR(LowestY(splash), -1.0f, 0.1f);
+    EXPECT_EQ(puff.GetParticleCount(), 0u);
+    RenderFrame();
+    Save("SubEmitters");
+    EXPECT_THAT(ColorAtPoint(0.0f, 0.5f), IsNear(Rgba{0, 255, 0}, 2));
+    // The splash is wider than the trail it lies under.
+    EXPECT_THAT(ColorAtPoint(0.22f, -1.0f), IsNear(Rgba{0, 0, 255}, 2));
+
+    // Dead after a second and a half, where the puff now is; the trail stops growing.
+    StepFrames(20, 0.02);
+    EXPECT_EQ(parent.GetParticleCount(), 0u);
+    EXPECT_EQ(puff.GetParticleCount(), 7u);
+    EXPECT_NEAR(LowestY(puff), 0.0f, 0.15f);
+    const std::size_t trailAtDeath = trail.GetParticleCount();
+    StepFrames(10, 0.02);
+    EXPECT_EQ(trail.GetParticleCount(), trailAtDeath);
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
