@@ -1,5 +1,6 @@
 #include "Particles/ParticleClasses.h"
 
+#include "Graphics/Renderers/RendererBatch.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
@@ -7,5 +8,6 @@
 void RegisterParticleClasses()
 {
     RegisterObjectClass<ParticleSystem>({.initialize = ParticleSystem::InitializeClass});
-    RegisterObjectClass<ParticleSystemRenderer>();
+    RegisterObjectClass<ParticleSystemRenderer>({.initialize = ParticleSystemRenderer::InitializeClass});
+    RendererBatch::SetParticleBatchDrawer(&ParticleSystemRenderer::RenderBatched);
 }

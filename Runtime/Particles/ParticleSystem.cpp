@@ -14,6 +14,7 @@
 #include "Particles/Modules/SubModule.h"
 #include "Particles/Modules/UVModule.h"
 #include "Particles/Modules/VelocityModule.h"
+#include "Particles/ParticleActiveList.h"
 
 #include <atomic>
 #include <cmath>
@@ -53,7 +54,14 @@ ParticleSystem::ParticleSystem(MemoryLabel label)
 {
 }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem()
+{
+    if (m_ActiveIndex >= 0)
+    {
+        SyncUpdateJobs();
+        ParticleActiveList::Remove(*this);
+    }
+}
 
 std::uint32_t ParticleSystem::NextAutomaticSeed()
 {
