@@ -100,8 +100,7 @@ TEST_F(LegacyParticleTest, EmittersOnTheListEmitAtTheirRateUpToTheirRoom)
 TEST_F(LegacyParticleTest, TheAnimatorAgesColoursAndPushesParticles)
 {
     auto& animator = Add<ParticleAnimator>(ClassID::ParticleAnimator);
-    animator.colors = {ColorRGBA{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255},
-                       {0, 0, 0, 0}};
+    animator.colors = {ColorRGBA{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 0, 0, 0}};
     animator.force = {0, -10, 0};
     m_Emitter->useWorldSpace = false;
     m_Emitter->maxEnergy = 1.0f;
@@ -174,8 +173,8 @@ TEST_F(LegacyParticleTest, StoredRatesThatAreHugeOrNotNumbersStayWithinTheRoom)
         m_Emitter->Update(0.1f);
         EXPECT_LE(m_Emitter->GetParticles().size(), ParticleEmitter::kMaxParticles);
     }
-    auto& mesh = *static_cast<LegacyMeshEmitter*>(AddComponent(CreateGameObjectWithTransform("Mesh"),
-                                                               ClassID::LegacyMeshEmitter));
+    auto& mesh = *static_cast<LegacyMeshEmitter*>(
+        AddComponent(CreateGameObjectWithTransform("Mesh"), ClassID::LegacyMeshEmitter));
     mesh.SetMesh(PPtr<Mesh>(InstanceID{42}));
     EXPECT_EQ(mesh.GetMesh().GetInstanceID(), 42);
 }
