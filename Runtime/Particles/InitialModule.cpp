@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace
 {
@@ -18,11 +19,17 @@ InitialModule::InitialModule() : ParticleSystemModule(true) {}
 
 void InitialModule::Validate()
 {
+    const InitialModule defaults;
+    // A value that is not finite takes its default.
+    if (!std::isfinite(startLifetime.scalar))
+        startLifetime.scalar = defaults.startLifetime.scalar;
+    if (!std::isfinite(startSize.scalar))
+        startSize.scalar = defaults.startSize.scalar;
     startLifetime.scalar = std::clamp(startLifetime.scalar, kMinLifetime, kMaxLifetime);
     startSize.scalar = std::max(0.0f, startSize.scalar);
     startLifetime.BuildTwoSegmentForms();
     startSize.BuildTwoSegmentForms();
-    maxNumParticles = std::max(0, maxNumParticles);
+    maxNumParticles = std::clamp(maxNumParticles, 0, kMaxParticlesCap);
 }
 
 void InitialModule::Reseed(const ParticleMainSettings& settings)

@@ -22,6 +22,9 @@ class InitialModule final : public ParticleSystemModule
 public:
     static constexpr float kMinLifetime = 0.05f;
     static constexpr float kMaxLifetime = 1e8f;
+    // The most living particles a system may keep, whatever is stored: a cap in the billions would have one frame
+    // allocate and initialise that many.
+    static constexpr std::int32_t kMaxParticlesCap = 1 << 20;
 
     InitialModule();
 
