@@ -35,9 +35,8 @@ std::uint32_t CollisionPlaneCache::DirectionCode(const Vector3f& direction)
 
 std::uint64_t CollisionPlaneCache::MakeKey(const Vector3f& position, const Vector3f& direction, float voxelSize)
 {
-    const std::array<std::int32_t, 3> cell = {CellOf(position.x, voxelSize),
-                                              CellOf(position.y, kCellHeight * voxelSize),
-                                              CellOf(position.z, voxelSize)};
+    const std::array<std::int32_t, 3> cell = {
+        CellOf(position.x, voxelSize), CellOf(position.y, kCellHeight * voxelSize), CellOf(position.z, voxelSize)};
     const std::uint64_t hash = MurmurHash64A(std::as_bytes(std::span(cell)), kCellHashSeed);
     return hash ^ DirectionCode(direction);
 }

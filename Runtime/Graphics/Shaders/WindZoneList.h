@@ -21,10 +21,10 @@ struct WindZone
 
     const Transform* transform = nullptr;
     std::int32_t mode = kDirectional;
-    float radius = 20.0f;
-    float windMain = 1.0f;
-    float windPulseMagnitude = 0.5f;
-    float windPulseFrequency = 0.01f;
+    float radius = 0.0f;
+    float windMain = 0.0f;
+    float windPulseMagnitude = 0.0f;
+    float windPulseFrequency = 0.0f;
 
     ListNode<WindZone> node{this};
 };

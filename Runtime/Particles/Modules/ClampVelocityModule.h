@@ -39,11 +39,14 @@ public:
 
     // "dampen" within 0..1, no negative limits.
     void Validate();
-    void ClampVelocities(const ParticleMainSettings& settings, const ParticleRunState& state,
-                         ParticleBuffer& particles, std::size_t first, std::size_t end) const;
+    void ClampVelocities(const ParticleMainSettings& settings, const ParticleRunState& state, ParticleBuffer& particles,
+                         std::size_t first, std::size_t end) const;
 
     // `c` (not negative) held under `limit`, removing the share `dampen` of the excess.
-    static float Limit(float c, float limit, float dampen) { return c > limit ? limit * dampen + c * (1.0f - dampen) : c; }
+    static float Limit(float c, float limit, float dampen)
+    {
+        return c > limit ? limit * dampen + c * (1.0f - dampen) : c;
+    }
 
     // Per-axis limits, used with "separateAxis".
     MinMaxCurve x;

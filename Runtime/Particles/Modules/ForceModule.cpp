@@ -89,8 +89,8 @@ void ForceModule::AddForces(const ParticleMainSettings& settings, const Particle
 {
     const Matrix4x4f* conversion = ForceConversion(settings.moveWithTransform, inWorldSpace, state);
     const std::array<const MinMaxCurve*, 3> curves = {&x, &y, &z};
-    const bool allConstant = x.minMaxState == kMinMaxConstant && y.minMaxState == kMinMaxConstant &&
-                             z.minMaxState == kMinMaxConstant;
+    const bool allConstant =
+        x.minMaxState == kMinMaxConstant && y.minMaxState == kMinMaxConstant && z.minMaxState == kMinMaxConstant;
     const bool allOptimized = x.IsOptimized() && y.IsOptimized() && z.IsOptimized();
     const bool allRandom = IsRandomState(x) && IsRandomState(y) && IsRandomState(z);
     // One way of reading the curves for the whole range.
@@ -135,7 +135,8 @@ void ForceModule::AddIntegratedForces(const ParticleMainSettings& settings, cons
         const auto axis = [](const MinMaxCurve& curve) {
             return IntegratedAxis<TwoSegmentCubic>(curve.GetMinForm(), curve.GetMaxForm());
         };
-        AddIntegrals<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)}, conversion, particles);
+        AddIntegrals<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)},
+                                      conversion, particles);
         return;
     }
     const auto axis = [](const MinMaxCurve& curve) {
@@ -144,7 +145,8 @@ void ForceModule::AddIntegratedForces(const ParticleMainSettings& settings, cons
         curve.BuildSegmentedForms(maxForm, minForm);
         return IntegratedAxis<SegmentedCubic>(minForm, maxForm);
     };
-    AddIntegrals<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, conversion, particles);
+    AddIntegrals<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, conversion,
+                                 particles);
 }
 
 void ForceModule::ExtendBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& systemMatrix, float lifetime) const

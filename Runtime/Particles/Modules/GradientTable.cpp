@@ -31,9 +31,9 @@ ColorRGBA EvaluateGradientTable(const OptimizedGradient& table, float t)
 {
     if (table.count < 2)
         return {255, 255, 255, 255};
-    std::uint32_t time = t > 1.0f ? kLastTime
-                                  : SaturatingConvert<std::uint32_t>(std::max(t, 0.0f) * static_cast<float>(kLastTime) +
-                                                                     0.5f);
+    std::uint32_t time =
+        t > 1.0f ? kLastTime
+                 : SaturatingConvert<std::uint32_t>(std::max(t, 0.0f) * static_cast<float>(kLastTime) + 0.5f);
     time = std::clamp(time, table.times[0], table.times[table.count - 1]);
     std::uint32_t segment = 0;
     while (segment + 1 < table.count - 1 && table.times[segment + 1] < time)

@@ -78,8 +78,8 @@ void ShapeModule::ForgetMesh()
     m_MeshListener.reset();
 }
 
-void ShapeModule::PlaceParticles(const ParticleMainSettings&, const ParticleRunState& state,
-                                 ParticleBuffer& particles, const Matrix4x4f& emitter, std::size_t first)
+void ShapeModule::PlaceParticles(const ParticleMainSettings&, const ParticleRunState& state, ParticleBuffer& particles,
+                                 const Matrix4x4f& emitter, std::size_t first)
 {
     if (type == kMesh && (m_CachedMesh == nullptr || m_Vertices.empty() || m_Triangles.empty()))
         return;
@@ -135,8 +135,7 @@ ShapeModule::Placement ShapeModule::PlaceOne(bool& directionIsRandom)
     switch (type)
     {
     case kSphere:
-    case kHemisphere:
-    {
+    case kHemisphere: {
         const Vector3f w = NextUnitVector();
         const float k = std::pow(NextUnit(), std::bit_cast<float>(kOneThirdBits));
         out.position = w * (radius * k);
@@ -146,16 +145,14 @@ ShapeModule::Placement ShapeModule::PlaceOne(bool& directionIsRandom)
     case kHemisphereShell:
         out.position = NextUnitVector() * radius;
         break;
-    case kCone:
-    {
+    case kCone: {
         const Vector2f q = NextDiskPoint();
         out.position = {radius * q.x, radius * q.y, 0.0f};
         out.direction = ConeDirection(randomDirection ? NextDiskPoint() : q);
         directionIsRandom = false;
         return out;
     }
-    case kBox:
-    {
+    case kBox: {
         const float px = boxX * (0.5f - NextUnit());
         const float py = boxY * (0.5f - NextUnit());
         const float pz = boxZ * (0.5f - NextUnit());
@@ -165,8 +162,7 @@ ShapeModule::Placement ShapeModule::PlaceOne(bool& directionIsRandom)
     }
     case kMesh:
         return placementMode == kVertex ? PickVertex() : PickOnTriangles(placementMode == kEdge);
-    case kConeShell:
-    {
+    case kConeShell: {
         const Vector2f e = NextRimPoint();
         out.position = {radius * e.x, radius * e.y, 0.0f};
         out.direction = ConeDirection(randomDirection ? NextDiskPoint() : e);
@@ -174,8 +170,7 @@ ShapeModule::Placement ShapeModule::PlaceOne(bool& directionIsRandom)
         return out;
     }
     case kConeVolume:
-    case kConeVolumeShell:
-    {
+    case kConeVolumeShell: {
         const Vector2f base = type == kConeVolume ? NextDiskPoint() : NextRimPoint();
         out.direction = ConeDirection(base);
         const float height = length * NextUnit();
@@ -257,8 +252,7 @@ ShapeModule::Placement ShapeModule::PickOnTriangles(bool edges)
 }
 
 void ShapeModule::FinishPlacement(ParticleBuffer& particles, std::size_t i, const Matrix4x4f& emitter,
-                                  const Vector3f& scale, Vector3f position, Vector3f direction,
-                                  bool directionIsRandom)
+                                  const Vector3f& scale, Vector3f position, Vector3f direction, bool directionIsRandom)
 {
     if (directionIsRandom)
         direction = NextUnitVector();
@@ -313,8 +307,7 @@ void ShapeModule::ExtendBounds(Vector3f& min, Vector3f& max, const Vector3f& sca
             extentMax = m_MeshBounds.GetMax();
         }
         break;
-    default:
-    {
+    default: {
         const float reach = r + length * sinAlpha;
         extentMin = {-reach, -reach, 0.0f};
         extentMax = {reach, reach, length * std::cos(alpha)};

@@ -108,8 +108,7 @@ public:
                         const Matrix4x4f& emitter, std::size_t first);
     // Replaces the box by the shape's reach: its extent scaled by `scale`, widened by directions travelled between
     // `nearDistance` and `farDistance`.
-    void ExtendBounds(Vector3f& min, Vector3f& max, const Vector3f& scale, float nearDistance,
-                      float farDistance) const;
+    void ExtendBounds(Vector3f& min, Vector3f& max, const Vector3f& scale, float nearDistance, float farDistance) const;
 
     const std::vector<ShapeMeshVertex>& GetCachedVertices() const { return m_Vertices; }
     const std::vector<ShapeMeshTriangle>& GetCachedTriangles() const { return m_Triangles; }

@@ -25,8 +25,8 @@ float RowStart(std::int32_t row, std::int32_t tilesX, std::int32_t tilesY)
 
 void UVModule::Validate()
 {
-    animationType = std::clamp(animationType, static_cast<std::int32_t>(kWholeSheet),
-                               static_cast<std::int32_t>(kSingleRow));
+    animationType =
+        std::clamp(animationType, static_cast<std::int32_t>(kWholeSheet), static_cast<std::int32_t>(kSingleRow));
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
     // A count of cycles that is not finite is refused.
@@ -63,8 +63,8 @@ void UVModule::ComputeSheetPositions(const ParticleBuffer& particles, std::span<
         {
             // The random value can be exactly 1, one row past the sheet.
             const float r = ParticleRandom::ParticleValue(particles.seed[i], kRowSalt);
-            const std::int32_t row = std::min(SaturatingConvert<std::int32_t>(std::floor(static_cast<float>(tilesY) * r)),
-                                              lastRow);
+            const std::int32_t row =
+                std::min(SaturatingConvert<std::int32_t>(std::floor(static_cast<float>(tilesY) * r)), lastRow);
             rowStart = RowStart(row, tilesX, tilesY);
         }
         frames[i] = (rowStart + rowWidth) * f + (1.0f - f) * rowStart;

@@ -80,8 +80,8 @@ void VelocityModule::AddVelocity(const ParticleMainSettings& settings, const Par
     if (x.minMaxState == kMinMaxConstant && y.minMaxState == kMinMaxConstant && z.minMaxState == kMinMaxConstant)
         path = CurvePath::kConstant;
     else if (x.IsOptimized() && y.IsOptimized() && z.IsOptimized())
-        path = IsRandomState(x) && IsRandomState(y) && IsRandomState(z) ? CurvePath::kBlendedForms
-                                                                        : CurvePath::kMaxForm;
+        path =
+            IsRandomState(x) && IsRandomState(y) && IsRandomState(z) ? CurvePath::kBlendedForms : CurvePath::kMaxForm;
     for (std::size_t i = first; i < end; ++i)
     {
         const float t = NormalizedAge(particles.totalLife[i], particles.remainingLife[i]);
@@ -104,7 +104,8 @@ void VelocityModule::AddIntegratedVelocity(const ParticleMainSettings& settings,
         const auto axis = [](const MinMaxCurve& curve) {
             return IntegratedAxis<TwoSegmentCubic>(curve.GetMinForm(), curve.GetMaxForm());
         };
-        AddTravel<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)}, curves, conversion, particles);
+        AddTravel<TwoSegmentCubic>(std::array<IntegratedAxis<TwoSegmentCubic>, 3>{axis(x), axis(y), axis(z)}, curves,
+                                   conversion, particles);
         return;
     }
     const auto axis = [](const MinMaxCurve& curve) {
@@ -113,7 +114,8 @@ void VelocityModule::AddIntegratedVelocity(const ParticleMainSettings& settings,
         curve.BuildSegmentedForms(maxForm, minForm);
         return IntegratedAxis<SegmentedCubic>(minForm, maxForm);
     };
-    AddTravel<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, curves, conversion, particles);
+    AddTravel<SegmentedCubic>(std::array<IntegratedAxis<SegmentedCubic>, 3>{axis(x), axis(y), axis(z)}, curves,
+                              conversion, particles);
 }
 
 void VelocityModule::ExtendBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& systemMatrix, float lifetime) const

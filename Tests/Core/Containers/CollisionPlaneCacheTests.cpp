@@ -32,9 +32,12 @@ TEST(CollisionPlaneCacheTest, CellsAreFourTimesTallerThanWideAndDirectionsSplitT
     EXPECT_NE(key(3.5f * kVoxel, {1, 0, 0}), key(4.5f * kVoxel, {1, 0, 0}));
     EXPECT_NE(key(0.0f, {1, 0, 0}), key(0.0f, {-1, 0, 0}));
 
-    for (const auto& [direction, code] : {std::pair{Vector3f(1, 1, 0), 0u}, {Vector3f(-1, 1, 0), 1u},
-                                          {Vector3f(0, 1, 1), 2u}, {Vector3f(0, -1, 1), 3u},
-                                          {Vector3f(0, 0.5f, 1), 4u}, {Vector3f(0, 0, -1), 5u}})
+    for (const auto& [direction, code] : {std::pair{Vector3f(1, 1, 0), 0u},
+                                          {Vector3f(-1, 1, 0), 1u},
+                                          {Vector3f(0, 1, 1), 2u},
+                                          {Vector3f(0, -1, 1), 3u},
+                                          {Vector3f(0, 0.5f, 1), 4u},
+                                          {Vector3f(0, 0, -1), 5u}})
         EXPECT_EQ(CollisionPlaneCache::DirectionCode(direction), code);
 }
 

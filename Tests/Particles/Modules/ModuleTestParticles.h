@@ -35,6 +35,8 @@ inline std::size_t AddTestParticle(ParticleBuffer& particles, const TestParticle
     particles.seed[i] = particle.seed;
     particles.totalLife[i] = particle.life;
     particles.remainingLife[i] = particle.life - particle.age * particle.life;
+    for (int timer = 0; timer < particles.GetBirthTimerCount(); ++timer)
+        particles.birthTimers[timer][i] = 0.0f;
     return i;
 }
 

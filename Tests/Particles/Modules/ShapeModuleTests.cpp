@@ -72,8 +72,9 @@ TEST_F(ShapeModuleTest, SpherePointsComeFromTheModulesDrawsInOrder)
     shape.type = ShapeModule::kSphereShell;
     shape.radius = 2.0f;
     const ParticleBuffer particles = Place(shape, 3);
-    const Vector3f expected[] = {
-        {-1.9061539f, 0.5716402f, -0.1995113f}, {1.3332570f, -1.3064373f, 0.7180861f}, {-0.3736030f, -1.6847489f, -1.0109611f}};
+    const Vector3f expected[] = {{-1.9061539f, 0.5716402f, -0.1995113f},
+                                 {1.3332570f, -1.3064373f, 0.7180861f},
+                                 {-0.3736030f, -1.6847489f, -1.0109611f}};
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_NEAR(particles.place[i].x, expected[i].x, 2e-6f);
@@ -86,8 +87,8 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
 {
     ShapeModule shape;
     shape.radius = 2.0f;
-    for (const std::int32_t type : {ShapeModule::kSphere, ShapeModule::kSphereShell, ShapeModule::kHemisphere,
-                                    ShapeModule::kHemisphereShell})
+    for (const std::int32_t type :
+         {ShapeModule::kSphere, ShapeModule::kSphereShell, ShapeModule::kHemisphere, ShapeModule::kHemisphereShell})
     {
         shape.type = type;
         const ParticleBuffer particles = Place(shape);

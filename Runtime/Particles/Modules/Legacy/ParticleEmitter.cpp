@@ -73,8 +73,9 @@ void ParticleEmitter::Update(float dt)
 void ParticleEmitter::Emit(float dt)
 {
     const std::size_t room =
-        oneShot ? SaturatingConvert<std::size_t>(std::min(kMaxParticleCount, maxEmission) + 0.5f)
-                : SaturatingConvert<std::size_t>(std::ceil(std::min(kMaxParticleCount, maxEmission * m_State.maxEnergy)));
+        oneShot
+            ? SaturatingConvert<std::size_t>(std::min(kMaxParticleCount, maxEmission) + 0.5f)
+            : SaturatingConvert<std::size_t>(std::ceil(std::min(kMaxParticleCount, maxEmission * m_State.maxEnergy)));
     const float r = GetLegacyRandom(LegacyRandom::kEmitter).NextFloat();
     const float rate = std::min(r * minEmission + (1.0f - r) * maxEmission, static_cast<float>(room));
     std::size_t count = 0;
