@@ -105,6 +105,20 @@ TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
     EXPECT_LE(system.GetParticleCount(), static_cast<std::size_t>(system.GetInitialModule().maxNumParticles));
 }
 
+TEST_F(ParticleStepTest, EmissionByDistanceStopsWhenEmissionIsOff)
+{
+    for (const bool off : {false, true})
+    {
+        ParticleSystem& system = MakeSystem(10.0f);
+        system.GetEmissionModule().type = EmissionModule::kOverDistance;
+        system.GetRunState().emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
+        system.GetRunState().emissionOff = off;
+        system.Update(0.1f, false, false, 0);
+        // Ten a unit over one unit travelled.
+        EXPECT_EQ(system.GetParticleCount(), off ? 0u : 10u) << off;
+    }
+}
+
 // Particles of the given ages, each with its index as its size, so that the order shows.
 void FillAges(ParticleBuffer& particles, std::initializer_list<float> ages)
 {
