@@ -306,3 +306,26 @@ TEST_F(ParticlePlay, SubEmittersFireAtBirthCollisionAndDeath)
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
+{
+    LoadScene("Budget");
+    const ParticleSystem& few = ComponentOf<ParticleSystem>("Few");
+    const ParticleSystem& many = ComponentOf<ParticleSystem>("Many");
+    const ParticleSystem& sparse = ComponentOf<ParticleSystem>("Sparse");
+    // Frame 1 emits; from frame 2 on the shares are handed out by the particle counts.
+    Step(0.02);
+    for (int frame = 2; frame <= 11; ++frame)
+    {
+        Step(0.02);
+        const bool sparseFrame = frame % 5 == 0;
+        EXPECT_EQ(sparse.GetRaycastBudget(), sparseFrame ? 5 : 0) << frame;
+        // 256 / 2 = 128 each, the ten left over by the small system go to the large one; with three sharers, 85 each.
+        EXPECT_EQ(few.GetRaycastBudget(), 10) << frame;
+        EXPECT_EQ(many.GetRaycastBudget(), sparseFrame ? 241 : 246) << frame;
+    }
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
