@@ -49,6 +49,8 @@ public:
     CollisionPass(ParticleSystem& system, const ParticleMainSettings& settings, ParticleRunState& state,
                   ParticleBuffer& particles, const CollisionParameters& parameters, std::size_t first, float dt);
 
+    // False when there was no memory for the candidates: then the pass must not run.
+    bool HasCandidates() const { return m_Candidates.size() == m_Particles.GetCount(); }
     void FindPlaneCandidates();
     void FindWorldCandidates();
     void ApplyCollisions(bool isWorld);
