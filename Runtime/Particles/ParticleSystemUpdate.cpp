@@ -16,6 +16,7 @@
 #include "Particles/ParticleHierarchy.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Particles/SaturatingConvert.h"
 #include "Physics/PhysicsManager.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ float FrameDeltaTime()
 
 bool IsActive(const ParticleSystem& system)
 {
-    const GameObject* gameObject = system.GetGameObjectIfResolved();
+    const GameObject* gameObject = system.GetGameObject();
     return gameObject != nullptr && gameObject->IsActive();
 }
 
@@ -361,9 +362,11 @@ void ParticleSystem::UpdateFixedSteps(float step, bool procedural)
             pending.age += step;
         if (looping && state.cycleTime > length)
         {
+            // Exact, and the same as one subtraction whenever a step is shorter than a cycle.
             const float cycles = std::floor(state.cycleTime / length);
-            state.cycleTime -= cycles * length;
-            state.cycleCount += static_cast<std::int32_t>(cycles);
+            state.cycleTime = std::fmod(state.cycleTime, length);
+            const std::int64_t counted = std::int64_t{state.cycleCount} + SaturatingConvert<std::int32_t>(cycles);
+            state.cycleCount = static_cast<std::int32_t>(std::min<std::int64_t>(counted, INT32_MAX));
         }
         if (!looping)
             state.cycleTime = std::min(state.cycleTime, length);

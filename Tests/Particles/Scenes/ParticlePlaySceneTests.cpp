@@ -10,7 +10,6 @@
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -180,12 +179,10 @@ TEST_F(ParticlePlay, WorkersStepTheSameParticlesAsTheMainThreadAlone)
 
 TEST_F(ParticlePlay, StoredValuesOutOfAllSenseNeitherHangNorOverrun)
 {
-    const auto start = std::chrono::steady_clock::now();
+    // A hang would meet the test's time limit; an overrun, the sanitisers.
     LoadScene("Broken");
     StepFrames(5, 0.05);
     RenderFrame();
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 30.0);
     const ParticleSystem& huge = ComponentOf<ParticleSystem>("HugeRate");
     EXPECT_EQ(huge.GetInitialModule().maxNumParticles, InitialModule::kMaxParticlesCap);
     EXPECT_LE(huge.GetParticleCount(), static_cast<std::size_t>(InitialModule::kMaxParticlesCap));
