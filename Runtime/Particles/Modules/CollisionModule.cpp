@@ -81,6 +81,8 @@ void CollisionModule::Collide(ParticleSystem& system, const ParticleMainSettings
     parameters.layerMask = collidesWith.m_Bits;
 
     CollisionPass pass(system, settings, state, particles, parameters, first, dt);
+    if (!pass.HasCandidates())
+        return;
     if (type == kPlanes)
         pass.FindPlaneCandidates();
     else if (parameters.raycast != nullptr)

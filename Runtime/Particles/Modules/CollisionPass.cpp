@@ -33,7 +33,7 @@ CollisionPass::CollisionPass(ParticleSystem& system, const ParticleMainSettings&
     : m_System(system), m_Settings(settings), m_State(state), m_Particles(particles), m_Parameters(parameters),
       m_First(first), m_Dt(dt), m_Candidates(MemoryLabel::Particles)
 {
-    m_Candidates.resize_uninitialized(particles.GetCount());
+    m_HasCandidates = m_Candidates.resize_uninitialized(particles.GetCount());
 }
 
 Vector3f CollisionPass::SegmentStart(std::size_t i) const

@@ -49,6 +49,8 @@ public:
     CollisionPass(ParticleSystem& system, const ParticleMainSettings& settings, ParticleRunState& state,
                   ParticleBuffer& particles, const CollisionParameters& parameters, std::size_t first, float dt);
 
+    // False when there was no memory for the candidates: then the pass must not run.
+    bool HasCandidates() const { return m_HasCandidates; }
     void FindPlaneCandidates();
     void FindWorldCandidates();
     void ApplyCollisions(bool isWorld);
@@ -72,6 +74,7 @@ private:
     std::size_t m_First;
     float m_Dt;
     dynamic_array<CollisionCandidate> m_Candidates;
+    bool m_HasCandidates = false;
     std::size_t m_RaysCast = 0;
     std::size_t m_Lookups = 0;
     std::size_t m_PlaneCandidates = 0;

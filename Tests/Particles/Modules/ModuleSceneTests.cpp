@@ -1,6 +1,8 @@
 // Modules read from scene files, seen in what is drawn.
 #include "Particles/ParticleSystem.h"
+
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
+#include <vector>
 
 using testing::IsEmpty;
 
@@ -26,6 +28,37 @@ TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
     EXPECT_THAT(ColorAtPoint(2.9f, 2.0f), IsNear(kBlack, 0));
     EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
+{
+    LoadScene("ModuleMotion");
+    StepFrames(1, 0.02);
+    const ParticleBuffer& shell = ComponentOf<ParticleSystem>("Shell").GetParticles();
+    ASSERT_EQ(shell.GetCount(), 20u);
+    const auto place = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().place[0]; };
+    const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
+    const Vector3f carriedBefore = place("Carried");
+    const Vector3f pulledBefore = motion("Pulled");
+    const float angleBefore = ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0];
+    std::vector<float> shellBefore;
+    for (std::size_t i = 0; i < shell.GetCount(); ++i)
+        shellBefore.push_back(Magnitude(shell.place[i]));
+
+    StepFrames(5, 0.02);
+    for (std::size_t i = 0; i < shell.GetCount(); ++i)
+    {
+        EXPECT_GE(shellBefore[i], 2.0f - 1e-4f);
+        EXPECT_NEAR(Magnitude(shell.place[i]), shellBefore[i] + 0.1f, 1e-4f);
+    }
+    EXPECT_NEAR(place("Carried").y - carriedBefore.y, 0.3f, 1e-4f);
+    EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
+    EXPECT_NEAR(ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0] - angleBefore, 0.2f, 1e-4f);
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace

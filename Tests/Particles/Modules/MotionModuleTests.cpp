@@ -206,6 +206,40 @@ TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
     EXPECT_FLOAT_EQ(particles.extraMotion[0].y, 1.0f);
 }
 
+TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
+{
+    ParticleMainSettings settings;
+    ParticleRunState state;
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f});
+    VelocityModule velocity;
+    velocity.x.scalar = 0.0f;
+    velocity.y.scalar = 2.0f;
+    velocity.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
+        *curve = ReadBack(*curve);
+    velocity.AddIntegratedVelocity(settings, state, particles);
+    // Half a second at 2 units a second, and the velocity itself for the step.
+    ExpectNear(particles.place[0], {0, 1, 0});
+    ExpectNear(particles.extraMotion[0], {0, 2, 0});
+
+    // Over a life of 3 s the velocity reaches 6 units up; an acceleration of 2 along x reaches a * t^2 / 2 = 9.
+    Vector3f low;
+    Vector3f high;
+    velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 6, 0});
+    ForceModule force;
+    force.x.scalar = 2.0f;
+    force.y.scalar = 0.0f;
+    force.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+        *curve = ReadBack(*curve);
+    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {9, 0, 0});
+}
+
 TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
 {
     const ParticleMainSettings settings;
