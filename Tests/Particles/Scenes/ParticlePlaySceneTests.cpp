@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using testing::IsEmpty;
@@ -198,29 +200,43 @@ std::vector<float> Record(const std::vector<ParticleSystem*>& systems)
     return values;
 }
 
-TEST_F(ParticlePlay, WorkersStepTheSameParticlesAsTheMainThreadAlone)
+// Named for the thread checks, which run the tests of suites about jobs and threads.
+using ParticleJobs = ParticleSceneTest;
+
+TEST_F(ParticleJobs, WorkersStepTheSameParticlesAsTheMainThreadAlone)
 {
-    const auto play = [this] {
-        LoadScene("Busy");
+    struct Scene
+    {
+        const char* name;
+        std::vector<std::string> systems;
+    };
+    const Scene scenes[] = {{"Busy", {"Busy0", "Busy1", "Busy2", "Busy3", "Busy4", "Busy5"}},
+                            {"SubEmitters", {"Parent", "Trail", "Splash", "Puff"}}};
+    const auto play = [this](const Scene& scene) {
+        LoadScene(scene.name);
         std::vector<ParticleSystem*> systems;
-        for (int i = 0; i < 6; ++i)
-            systems.push_back(&ComponentOf<ParticleSystem>("Busy" + std::to_string(i)));
-        for (int frame = 0; frame < 40; ++frame)
+        for (const std::string& name : scene.systems)
+            systems.push_back(&ComponentOf<ParticleSystem>(name));
+        for (int frame = 0; frame < 80; ++frame)
         {
-            Find("Busy1").GetTransform()->SetPosition({-1.5f, 0.05f * static_cast<float>(frame), 0.0f});
+            // A world-space system whose emitter moves.
+            if (scene.name == std::string_view("Busy"))
+                Find("Busy1").GetTransform()->SetPosition({-1.5f, 0.05f * static_cast<float>(frame), 0.0f});
             Step(0.033);
         }
         return Record(systems);
     };
-    ASSERT_EQ(GetJobScheduler(), nullptr);
-    const std::vector<float> alone = play();
-    CreateJobScheduler();
-    ASSERT_NE(GetJobScheduler(), nullptr);
-    ASSERT_GT(GetJobScheduler()->GetWorkerCount(), 0);
-    const std::vector<float> withWorkers = play();
-    DestroyJobScheduler();
-    ASSERT_GT(alone.size(), 600u);
-    EXPECT_EQ(withWorkers, alone);
+    for (const Scene& scene : scenes)
+    {
+        ASSERT_EQ(GetJobScheduler(), nullptr);
+        const std::vector<float> alone = play(scene);
+        CreateJobScheduler();
+        ASSERT_GT(GetJobScheduler()->GetWorkerCount(), 0);
+        const std::vector<float> withWorkers = play(scene);
+        DestroyJobScheduler();
+        ASSERT_GT(alone.size(), 20u) << scene.name;
+        EXPECT_EQ(withWorkers, alone) << scene.name;
+    }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
