@@ -73,6 +73,8 @@ public:
     void OnBecameInvisible();
     bool CanCull() const;
     bool IsListed() const { return m_ActiveIndex >= 0; }
+    // The raycasts of world collision this system may spend in the current frame.
+    std::int32_t GetRaycastBudget() const { return m_RaycastBudget; }
 
     // The frame loop: after the scripts' and animations' update, and after the late update.
     static void BeginUpdateAll();

@@ -4,6 +4,7 @@
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleDraw.h"
 #include "Particles/ParticleDrawSettings.h"
+#include "Particles/ParticleQuads.h"
 #include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/PhysicsManager.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +107,20 @@ TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
     EXPECT_LE(system.GetParticleCount(), static_cast<std::size_t>(system.GetInitialModule().maxNumParticles));
 }
 
+TEST_F(ParticleStepTest, EmissionByDistanceStopsWhenEmissionIsOff)
+{
+    for (const bool off : {false, true})
+    {
+        ParticleSystem& system = MakeSystem(10.0f);
+        system.GetEmissionModule().type = EmissionModule::kOverDistance;
+        system.GetRunState().emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
+        system.GetRunState().emissionOff = off;
+        system.Update(0.1f, false, false, 0);
+        // Ten a unit over one unit travelled.
+        EXPECT_EQ(system.GetParticleCount(), off ? 0u : 10u) << off;
+    }
+}
+
 // Particles of the given ages, each with its index as its size, so that the order shows.
 void FillAges(ParticleBuffer& particles, std::initializer_list<float> ages)
 {
@@ -150,5 +166,46 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
     }
+}
+} // namespace
+
+namespace
+{
+TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
+{
+    ParticleBuffer particles;
+    particles.Resize(1);
+    particles.place[0] = Vector3f::kZero;
+    particles.motion[0] = Vector3f::kZero;
+    particles.extraMotion[0] = Vector3f::kZero;
+    particles.angle[0] = 0.0f;
+    ParticleRenderScratch scratch;
+    scratch.Allocate(1);
+    scratch.sizes[0] = 1.0f;
+    scratch.colors[0] = {1, 2, 3, 4};
+    scratch.AllocateFrames(1);
+    scratch.frames[0] = 0.99f;
+    const ParticleDrawSettings settings;
+    ParticleDrawContext context =
+        MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+    // Four columns, two rows: 0.99 of eight frames is 7.92, frame 7 (row 1, column 3), then frame 8 (row 2, column 0).
+    SetSheet(context, 4, 2, true);
+    std::array<ParticleQuadVertex, 4> quad{};
+    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.75f);
+    EXPECT_FLOAT_EQ(quad[0].uv[1], 0.5f);
+    EXPECT_FLOAT_EQ(quad[2].uv[0], 1.0f);
+    EXPECT_FLOAT_EQ(quad[2].uv[1], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[0], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[1], 0.0f);
+    EXPECT_NEAR(quad[0].nextUV[2], 0.92f, 1e-5f);
+    EXPECT_EQ(quad[3].color, (ColorRGBA{1, 2, 3, 4}));
+
+    // Without frames every quad shows the whole texture.
+    SetSheet(context, 4, 2, false);
+    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
 }
 } // namespace

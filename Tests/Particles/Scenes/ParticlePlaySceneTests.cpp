@@ -10,6 +10,7 @@
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,25 @@ TEST_F(ParticlePlay, APrewarmedSystemShowsItsParticlesAtOnceAndGoesOnPlaying)
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
+TEST_F(ParticlePlay, ASystemThatDoesNotLoopEndsWhenItsLastParticleDies)
+{
+    LoadScene("Prewarm");
+    const ParticleSystem& system = ComponentOf<ParticleSystem>("OneShot");
+    StepFrames(75, 0.02);
+    EXPECT_TRUE(system.GetRunState().emissionOff);
+    EXPECT_TRUE(system.IsListed());
+    const std::size_t emitted = system.GetParticleCount();
+    EXPECT_GE(emitted, 9u);
+    // The last particles were born at 1 s and die at 3 s.
+    StepFrames(70, 0.02);
+    EXPECT_TRUE(system.IsListed());
+    EXPECT_GT(system.GetParticleCount(), 0u);
+    StepFrames(10, 0.02);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    EXPECT_FALSE(system.IsListed());
+    EXPECT_FALSE(system.GetRunState().isRunning);
+}
+
 TEST_F(ParticlePlay, ACulledSystemIsRebuiltByReplayWhenItIsSeenAgain)
 {
     LoadScene("Replay");
@@ -128,6 +148,33 @@ TEST_F(ParticlePlay, RenderersOfOneMaterialShareOneDraw)
     EXPECT_THAT(ColorAtPoint(0.0f, 0.0f), IsNear(Rgba{0, 255, 0}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, 0.0f), IsNear(Rgba{0, 0, 255}, 2));
     EXPECT_THAT(ColorAtPoint(1.0f, 0.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+TEST_F(ParticlePlay, ABatchTakesRenderersWhileTheirParticlesFitOneChunk)
+{
+    LoadScene("Batch");
+    StepFrames(2, 0.02);
+    struct Case
+    {
+        std::array<std::size_t, 3> counts;
+        int drawCalls;
+    };
+    // {3000}, {3000, 100}; then {10}, 6000 alone in chunks of 5333 and 667, {10}.
+    const Case cases[] = {{{3000, 3000, 100}, 2}, {{10, 6000, 10}, 4}, {{5333, 1, 1}, 2}};
+    const char* names[] = {"Left", "Middle", "Right"};
+    for (const Case& test : cases)
+    {
+        // Copies of each system's first particle.
+        for (std::size_t system = 0; system < 3; ++system)
+        {
+            ParticleBuffer& particles = ComponentOf<ParticleSystem>(names[system]).GetParticles();
+            particles.Resize(test.counts[system]);
+            for (std::size_t i = 1; i < test.counts[system]; ++i)
+                particles.CopyParticle(i, 0);
+        }
+        EXPECT_EQ(RenderFrame(), test.drawCalls);
+    }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
@@ -195,6 +242,14 @@ TEST_F(ParticlePlay, StoredValuesOutOfAllSenseNeitherHangNorOverrun)
     EXPECT_EQ(zero.GetMainSettings().lengthInSec, 0.1f);
     EXPECT_EQ(zero.GetParticleCount(), 0u);
     EXPECT_LE(ComponentOf<ParticleSystem>("Fast").GetParticleCount(), 2000u);
+    // Systems that feed themselves, directly or through each other, are not used as their own sub-emitters.
+    for (const char* name : {"SelfFeeding", "CycleA", "CycleB"})
+    {
+        const ParticleSystem& system = ComponentOf<ParticleSystem>(name);
+        EXPECT_FALSE(system.GetRunState().isSubEmitter) << name;
+        EXPECT_LE(system.GetParticleCount(), 1000u) << name;
+        EXPECT_GT(system.GetParticleCount(), 0u) << name;
+    }
 }
 } // namespace
 
@@ -248,6 +303,29 @@ TEST_F(ParticlePlay, SubEmittersFireAtBirthCollisionAndDeath)
     const std::size_t trailAtDeath = trail.GetParticleCount();
     StepFrames(10, 0.02);
     EXPECT_EQ(trail.GetParticleCount(), trailAtDeath);
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
+{
+    LoadScene("Budget");
+    const ParticleSystem& few = ComponentOf<ParticleSystem>("Few");
+    const ParticleSystem& many = ComponentOf<ParticleSystem>("Many");
+    const ParticleSystem& sparse = ComponentOf<ParticleSystem>("Sparse");
+    // Frame 1 emits; from frame 2 on the shares are handed out by the particle counts.
+    Step(0.02);
+    for (int frame = 2; frame <= 11; ++frame)
+    {
+        Step(0.02);
+        const bool sparseFrame = frame % 5 == 0;
+        EXPECT_EQ(sparse.GetRaycastBudget(), sparseFrame ? 5 : 0) << frame;
+        // 256 / 2 = 128 each, the ten left over by the small system go to the large one; with three sharers, 85 each.
+        EXPECT_EQ(few.GetRaycastBudget(), 10) << frame;
+        EXPECT_EQ(many.GetRaycastBudget(), sparseFrame ? 241 : 246) << frame;
+    }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace
