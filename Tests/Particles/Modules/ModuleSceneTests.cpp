@@ -2,6 +2,7 @@
 #include "Particles/ParticleSystem.h"
 
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
+#include <cmath>
 #include <vector>
 
 using testing::IsEmpty;
@@ -59,6 +60,16 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
     EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
     EXPECT_NEAR(ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0] - angleBefore, 0.2f, 1e-4f);
+    // Mesh vertices from the stored mesh reference: every particle on a corner of the square, gone along -z.
+    const ParticleBuffer& corners = ComponentOf<ParticleSystem>("Corners").GetParticles();
+    ASSERT_EQ(corners.GetCount(), 10u);
+    for (std::size_t i = 0; i < corners.GetCount(); ++i)
+    {
+        EXPECT_NEAR(std::fabs(corners.place[i].x), 1.0f, 1e-5f);
+        EXPECT_NEAR(std::fabs(corners.place[i].y), 1.0f, 1e-5f);
+        EXPECT_LT(corners.place[i].z, 0.0f);
+        EXPECT_NEAR(corners.motion[i].z, -1.0f, 1e-5f);
+    }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace
