@@ -20,6 +20,8 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleSystem.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
@@ -321,10 +323,15 @@ void PlayerLoop()
     RunUpdates();
     RunNetworkUpdates();
     UpdateAnimations();
+    ParticleSystem::BeginUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     UpdateAudio();
+    // The legacy emitters step on the main thread, then the frame's particle jobs are finished.
+    ParticleEmitter::UpdateAll();
+    ParticleSystem::EndUpdateAll();
+    ParticleSystem::SyncUpdateJobs();
     UpdateRenderers();
     UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();

@@ -9,6 +9,9 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/ObjectRegistry.h"
+#include "Particles/Modules/CollisionModule.h"
+#include "Particles/Modules/ShapeModule.h"
+#include "Particles/ParticleSystem.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/PlaySupport.h"
@@ -38,6 +41,22 @@ MonoObject* Play_AddScript(MonoString* name, MonoObject* type)
 MonoObject* Play_AddScriptBeside(MonoObject* sibling, MonoObject* type)
 {
     return ToMono(AddComponentByScriptingType(GameObjectOrRaise(sibling), ToScripting(type)));
+}
+
+void Play_AddParticleSpray(MonoObject* sibling, float speed)
+{
+    auto* system = static_cast<ParticleSystem*>(AddComponent(GameObjectOrRaise(sibling), ClassID::ParticleSystem));
+    system->GetShapeModule().enabled = false;
+    system->GetInitialModule().startSpeed.scalar = speed;
+    EmissionModule& emission = system->GetEmissionModule();
+    emission.rate.scalar = 0.0f;
+    emission.burstCount = 1;
+    emission.burstCounts[0] = 1;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.collisionMessages = true;
+    system->Play();
 }
 
 void Play_SetActive(MonoObject* component, bool active)
@@ -122,6 +141,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                    {
                                        INTERNAL_CALL("AddScript", Play_AddScript),
                                        INTERNAL_CALL("AddScriptBeside", Play_AddScriptBeside),
+                                       INTERNAL_CALL("AddParticleSpray", Play_AddParticleSpray),
                                        INTERNAL_CALL("SetActive", Play_SetActive),
                                        INTERNAL_CALL("DestroyGameObject", Play_DestroyGameObject),
                                        INTERNAL_CALL("SendJointBreak", Play_SendJointBreak),

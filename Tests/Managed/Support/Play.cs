@@ -32,6 +32,11 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SendJointBreak(Component component, float force);
 
+    // A particle system beside `sibling` that emits one particle at once along the game object's z axis at `speed`
+    // units a second, and collides with the world's colliders, telling both sides.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddParticleSpray(Component sibling, float speed);
+
     public static extern int frame
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
