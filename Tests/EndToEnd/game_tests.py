@@ -147,26 +147,27 @@ class ReplayTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         self.assertEqual(read_png_size(shot), (180, 320, 2))
 
-    def test_a_server_that_cannot_be_reached_gives_a_message_in_play_and_its_answer_goes_back_to_the_launcher(self):
-        # Nothing answers on port 9: the play scene's stamina request fails before the song starts.
-        dialog, back = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "back.png")
+    def test_a_server_that_cannot_be_reached_gives_a_message_on_the_title_and_its_retry_asks_again(self):
+        # Nothing answers on port 9: the title's version request fails, and the dialog covers the start button.
+        dialog, again = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "again.png")
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
-            file.write(f"display 640 960\nwait 30\ntouch began 1 320 860\nwait 1\ntouch ended 1 320 860\nwait 300\n"
-                       f"screenshot {dialog}\ntouch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 120\n"
-                       f"screenshot {back}\nquit\n")
+            file.write(f"display 640 960\nnotification error none\nwait 60\nscreenshot {dialog}\n"
+                       f"touch began 1 190 600\nwait 1\ntouch ended 1 190 600\nwait 60\nscreenshot {again}\n"
+                       f"touch began 1 320 820\nwait 1\ntouch ended 1 320 820\nwait 30\nquit\n")
         env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
         code, log = Game(os.path.join(self.folder, "home"), env).run()
         self.assertEqual(code, 0, log)
         self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
-        self.assertEqual(2, log.count("UnloadTime"), "the launcher, then play, then the launcher again")
+        self.assertEqual(2, log.count("api/version?"), "asked again by the retry")
+        self.assertEqual(0, log.count("UnloadTime"), "the start button stays covered: no scene is left")
 
-        def orange_on_the_play_button(shot):
+        def amber_on_the_start_button(shot):
             _, _, rows = read_png_rgb(shot)
-            return sum(1 for x in range(200, 440) if pixel(rows, x, 811)[0] > 180 and pixel(rows, x, 811)[2] < 90)
-        self.assertLess(orange_on_the_play_button(dialog), 20, "the play scene shows its dialog")
-        self.assertGreater(orange_on_the_play_button(back), 200, "the launcher's play button is back")
+            return sum(1 for x in range(140, 500) if pixel(rows, x, 770)[0] > 180 and pixel(rows, x, 770)[2] < 110)
+        self.assertLess(amber_on_the_start_button(dialog), 20, "the title shows its dialog")
+        self.assertLess(amber_on_the_start_button(again), 20, "and again after the retry")
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")

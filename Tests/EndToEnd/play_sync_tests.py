@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Plays the tutorial song's hard chart in the built game under replay, with the local game server, capturing the mix
-and a screenshot of every frame, and checks that each tap note crosses the judge line within 10 ms of its drum hit.
+"""Plays the first song of a new installation (the tutorial's easy chart, reached by the title's start button) in the
+built game under replay, with the local game server, capturing the mix and a screenshot of every frame, and checks
+that each tap note crosses the judge line within 10 ms of its drum hit.
 
     play_sync_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
-The player keeps the game's default timing offset of -0.2 s (saved as a preference, as leaving play saves it).
+The player has the game's default timing offset of -0.2 s, as a new installation has saved none.
 Nobody touches: no hit sound is mixed in, and the song ends once the life runs out, after the first notes. A
 crossing is where the note head's track through the screenshots meets the judge line drawn in them; screenshot j
 shows the frame drawn at the j-th frame's time after the capture began, which is sample j x frame length of the mix.
@@ -26,10 +27,11 @@ del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
 DISPLAY = (240, 360)
-PLAY_BUTTON = (120, 322)
-SHOTS = 620
-# The first notes of the tutorial's hard chart: tap notes on the intro's beats, where the hi-hat and the kick play.
-TAP_NOTES = 8
+START_BUTTON = (120, 307)
+SHOTS = 800
+# The first notes of the tutorial's easy chart: tap notes on the kicks of the intro and the kicks and snare of the
+# verse's first bar.
+TAP_NOTES = 7
 
 
 def read_float_wav(path):
@@ -116,7 +118,7 @@ def crossings(tracks, line):
             n = len(run)
             mean_i, mean_y = sum(i for i, _ in run) / n, sum(y for _, y in run) / n
             slope = sum((i - mean_i) * (y - mean_y) for i, y in run) / sum((i - mean_i) ** 2 for i, _ in run)
-            # What stands still is not a note: the launcher's buttons as the screen fades.
+            # What stands still is not a note: the title's picture and buttons.
             if slope > 1.0:
                 times.append(mean_i + (line - mean_y) / slope)
     return sorted(times)
@@ -132,9 +134,6 @@ class PlaySyncTests(unittest.TestCase):
     def test_tap_notes_cross_the_judge_line_when_their_drum_hits_sound(self):
         with tempfile.TemporaryDirectory() as folder:
             home = os.path.join(folder, "home")
-            os.makedirs(os.path.join(home, "Preferences"))
-            with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
-                file.write("velto preferences 1\nf timingOffset -0.2\n")
             port_file = os.path.join(folder, "port")
             server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles",
@@ -151,11 +150,11 @@ class PlaySyncTests(unittest.TestCase):
                 mix = os.path.join(folder, "mix.wav")
                 shot = os.path.join(folder, "shot{:03d}.png")
                 replay = os.path.join(folder, "run.replay")
-                x, y = PLAY_BUTTON
+                x, y = START_BUTTON
                 with open(replay, "w") as file:
-                    # Launched with the song and level it offers first: the tutorial, hard.
-                    file.write(f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 20\ntouch began 1 {x} {y}\nwait 1\n"
-                               f"touch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
+                    # The title waits for the push service, which fails at once, as on the desktop.
+                    file.write(f"display {DISPLAY[0]} {DISPLAY[1]}\nnotification error none\nwait 40\n"
+                               f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
                     for index in range(SHOTS):
                         file.write(f"screenshot {shot.format(index)}\nwait 1\n")
                     file.write("quit\n")
@@ -169,8 +168,8 @@ class PlaySyncTests(unittest.TestCase):
             self.assertEqual(result.returncode, 0, log[-3000:])
             self.assertIn("Music started", log)
             rate, samples = read_float_wav(mix)
-            # The capture began one frame before the first screenshot's frame and ran to the end. The launcher's
-            # frames last two refreshes of 60 a second, play's one: so many frames of the capture were the launcher's.
+            # The capture began one frame before the first screenshot's frame and ran to the end. The title's frames
+            # last two refreshes of 60 a second, play's one: so many frames of the capture were the title's.
             refreshes = len(samples) / rate * 60
             self.assertAlmostEqual(refreshes, round(refreshes), 3, "frames of whole refreshes")
             slow = round(refreshes) - (SHOTS + 1)
@@ -178,7 +177,7 @@ class PlaySyncTests(unittest.TestCase):
 
             def frame_start(index):
                 return (min(index, slow) * 2 + max(0, index - slow)) / 60
-            # The line as play draws it, halfway through the screenshots (the first ones show the launcher).
+            # The line as play draws it, halfway through the screenshots (the first ones show the title).
             line = judge_line_row(*read_png_rgb(shot.format(SHOTS // 2))[::-1])
             tracks = [[], [], []]
             for index in range(0, SHOTS, 2):
