@@ -147,27 +147,33 @@ class ReplayTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         self.assertEqual(read_png_size(shot), (180, 320, 2))
 
-    def test_a_server_that_cannot_be_reached_gives_a_message_on_the_title_and_its_retry_asks_again(self):
-        # Nothing answers on port 9: the title's version request fails, and the dialog covers the start button.
-        dialog, again = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "again.png")
+    def test_a_server_that_cannot_be_reached_gives_a_message_on_the_title_and_again_in_play(self):
+        # Nothing answers on port 9: the title's version request fails and its message covers the start button; once
+        # it is answered, the start button leads a new installation into play, whose stamina request fails too.
+        title, play = os.path.join(self.folder, "title.png"), os.path.join(self.folder, "play.png")
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
-            file.write(f"display 640 960\nnotification error none\nwait 60\nscreenshot {dialog}\n"
-                       f"touch began 1 190 600\nwait 1\ntouch ended 1 190 600\nwait 60\nscreenshot {again}\n"
-                       f"touch began 1 320 820\nwait 1\ntouch ended 1 320 820\nwait 30\nquit\n")
+            file.write(f"display 640 960\nnotification error none\nwait 60\nscreenshot {title}\n"
+                       f"touch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 30\n"
+                       f"touch began 1 320 820\nwait 1\ntouch ended 1 320 820\nwait 300\nscreenshot {play}\nquit\n")
         env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
         code, log = Game(os.path.join(self.folder, "home"), env).run()
         self.assertEqual(code, 0, log)
-        self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
-        self.assertEqual(2, log.count("api/version?"), "asked again by the retry")
-        self.assertEqual(0, log.count("UnloadTime"), "the start button stays covered: no scene is left")
+        self.assertIn("api/stamina?player=&use=1", log)
+        self.assertEqual(3, log.count("Couldn't connect"), "the version, the title picture and the stamina")
+        self.assertEqual(1, log.count("UnloadTime"), "the title, then play")
 
         def amber_on_the_start_button(shot):
             _, _, rows = read_png_rgb(shot)
             return sum(1 for x in range(140, 500) if pixel(rows, x, 770)[0] > 180 and pixel(rows, x, 770)[2] < 110)
-        self.assertLess(amber_on_the_start_button(dialog), 20, "the title shows its dialog")
-        self.assertLess(amber_on_the_start_button(again), 20, "and again after the retry")
+
+        def white_in_the_dialog(shot):
+            _, _, rows = read_png_rgb(shot)
+            return count_white(rows, 100, 360, 440, 80)
+        self.assertLess(amber_on_the_start_button(title), 20, "the title shows its message")
+        self.assertGreater(white_in_the_dialog(title), 200)
+        self.assertGreater(white_in_the_dialog(play), 200, "play shows its message")
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")

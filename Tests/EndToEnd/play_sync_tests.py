@@ -29,9 +29,8 @@ from game_tests import read_png_rgb  # noqa: E402
 DISPLAY = (240, 360)
 START_BUTTON = (120, 307)
 SHOTS = 800
-# The first notes of the tutorial's easy chart: tap notes on the kicks of the intro and the kicks and snare of the
-# verse's first bar.
-TAP_NOTES = 7
+# The first notes of the tutorial's easy chart: tap notes on the kicks of the intro and of the verse's first bar.
+TAP_NOTES = 6
 
 
 def read_float_wav(path):
