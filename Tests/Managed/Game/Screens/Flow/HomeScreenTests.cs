@@ -151,5 +151,29 @@ public class HomeScreenTests
         Assert.IsFalse(home.recoverButton.IsOn);
         StringAssert.Contains("item=1", WebServer.RequestTargets()[before]);
     }
+
+    // Back from a song a loading tip shows; fast replies still keep it up for the minimum loading time.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator BackFromASongTheTipStaysForTheMinimumTime()
+    {
+        SaveData.SetLastNoticeId(5);
+        Server.GameData.Serve("api/tips", "[{\"text\":\"Tap in time.\"}]");
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        var keepAlive = new GameObject("Kept").AddComponent<KeepAliveBehaviour>();
+        yield return null;
+        MakeHome(3, 0);
+        float start = Time.time;
+        while (string.IsNullOrEmpty(busy.textLabel.text))
+            yield return null;
+        StringAssert.Contains("Tap", busy.textLabel.text);
+        Assert.IsTrue(BusyOverlay.IsTextShown());
+        while (BusyOverlay.IsShown())
+            yield return null;
+        Assert.GreaterOrEqual(Time.time - start, ServerConfig.WaitTimeLimit - 0.05f, "the tip stayed up");
+        Assert.IsTrue(keepAlive == null, "the song's kept object is gone");
+        Assert.AreEqual("Ann", home.nameLabel.text);
+        Object.DestroyImmediate(busy.gameObject);
+    }
 }
 }

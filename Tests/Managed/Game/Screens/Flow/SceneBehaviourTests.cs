@@ -127,5 +127,32 @@ public class SceneBehaviourTests
         Assert.IsFalse(fps.enabled);
         Object.DestroyImmediate(fps.gameObject);
     }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APlayContextButtonChoosesItsSceneAsItStarts()
+    {
+        var playing = new GameObject("Playing");
+        var resting = new GameObject("Resting");
+        var button = new GameObject("Done").AddComponent<PlayContextButton>();
+        button.whenPlaying = playing;
+        button.whenNotPlaying = resting;
+        yield return null;
+        Assert.AreEqual(ServerConfig.MainSceneName, button.targetScene);
+        Assert.IsTrue(resting.activeSelf);
+        Assert.IsFalse(playing.activeSelf);
+        var carrier = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
+        yield return null;
+        Assert.AreEqual(ServerConfig.MainSceneName, button.targetScene, "a carrier made later changes nothing");
+
+        var later = new GameObject("Done").AddComponent<PlayContextButton>();
+        later.whenPlaying = playing;
+        later.whenNotPlaying = resting;
+        yield return null;
+        Assert.AreEqual(PlayContextButton.PlayingScene, later.targetScene);
+        Assert.IsTrue(playing.activeSelf);
+        Assert.IsFalse(resting.activeSelf);
+        foreach (GameObject each in new[] { playing, resting, button.gameObject, later.gameObject, carrier.gameObject })
+            Object.DestroyImmediate(each);
+    }
 }
 }
