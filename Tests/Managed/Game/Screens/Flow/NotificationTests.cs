@@ -134,5 +134,33 @@ public class NotificationTests
         manager.SetNotificationsEnabled(false);
         Assert.AreEqual(1, backend.clears);
     }
+
+    // The title asks the manager it finds; a device that refuses the registration lets the title go on at once.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator TheTitleHearsAFailedRegistrationAtOnce()
+    {
+        Server.GameData.Open();
+        Object.DestroyImmediate(receiver.gameObject);
+        var backend = new ScriptedBackend { error = "no push service" };
+        manager.backend = backend;
+        var title = new GameObject("Title").AddComponent<StartupScreen>();
+        receiver = new GameObject("Unused").AddComponent<TokenReceiver>();
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreSame(manager, title.notifications);
+            Assert.AreSame(title.gameObject, manager.target);
+            Assert.AreEqual(1, backend.clears, "the badge is cleared as the title starts");
+            Assert.IsTrue(title.tokenFailed);
+        }
+        finally
+        {
+            Object.DestroyImmediate(title.gameObject);
+            foreach (GameSoundManager each in Object.FindObjectsOfType(typeof(GameSoundManager)))
+                Object.DestroyImmediate(each.gameObject);
+            Server.GameData.Close();
+        }
+    }
 }
 }
