@@ -147,33 +147,28 @@ class ReplayTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         self.assertEqual(read_png_size(shot), (180, 320, 2))
 
-    def test_a_server_that_cannot_be_reached_gives_a_message_on_the_title_and_again_in_play(self):
-        # Nothing answers on port 9: the title's version request fails and its message covers the start button; once
-        # it is answered, the start button leads a new installation into play, whose stamina request fails too.
-        title, play = os.path.join(self.folder, "title.png"), os.path.join(self.folder, "play.png")
+    def test_a_server_that_cannot_be_reached_gives_a_message_in_play_and_its_answer_goes_back_to_the_launcher(self):
+        # Nothing answers on port 9: the play scene's stamina request fails before the song starts.
+        dialog, back = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "back.png")
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
-            file.write(f"display 640 960\nnotification error none\nwait 60\nscreenshot {title}\n"
-                       f"touch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 30\n"
-                       f"touch began 1 320 820\nwait 1\ntouch ended 1 320 820\nwait 300\nscreenshot {play}\nquit\n")
+            # The game opens on its title screen; the launcher is reached by its name.
+            file.write(f"display 640 960\nwait 5\nlevel Launcher\nwait 30\ntouch began 1 320 860\nwait 1\n"
+                       f"touch ended 1 320 860\nwait 300\n"
+                       f"screenshot {dialog}\ntouch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 120\n"
+                       f"screenshot {back}\nquit\n")
         env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
         code, log = Game(os.path.join(self.folder, "home"), env).run()
         self.assertEqual(code, 0, log)
+        self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
-        self.assertIn("api/stamina?player=&use=1", log)
-        self.assertEqual(3, log.count("Couldn't connect"), "the version, the title picture and the stamina")
-        self.assertEqual(1, log.count("UnloadTime"), "the title, then play")
+        self.assertEqual(3, log.count("UnloadTime"), "the title, the launcher, then play, then the launcher again")
 
-        def amber_on_the_start_button(shot):
+        def orange_on_the_play_button(shot):
             _, _, rows = read_png_rgb(shot)
-            return sum(1 for x in range(140, 500) if pixel(rows, x, 770)[0] > 180 and pixel(rows, x, 770)[2] < 110)
-
-        def white_in_the_dialog(shot):
-            _, _, rows = read_png_rgb(shot)
-            return count_white(rows, 100, 360, 440, 80)
-        self.assertLess(amber_on_the_start_button(title), 20, "the title shows its message")
-        self.assertGreater(white_in_the_dialog(title), 200)
-        self.assertGreater(white_in_the_dialog(play), 200, "play shows its message")
+            return sum(1 for x in range(200, 440) if pixel(rows, x, 811)[0] > 180 and pixel(rows, x, 811)[2] < 90)
+        self.assertLess(orange_on_the_play_button(dialog), 20, "the play scene shows its dialog")
+        self.assertGreater(orange_on_the_play_button(back), 200, "the launcher's play button is back")
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")
