@@ -95,12 +95,13 @@ void SaveInterruptible(LayerContext& context, BlendingState& saved, const LayerR
         return;
     ValueArrayCopy(*context.controllerWorkspace.m_Values, *saved.m_AdditionalValue);
     std::uint32_t count = 0;
-    for (std::uint32_t v = 0; v < constant->m_Count && v < saved.m_AdditionalValueCount; ++v)
+    const std::uint32_t capacity = AdditionalIndexCapacity(saved);
+    for (std::uint32_t v = 0; v < constant->m_Count && v < capacity; ++v)
     {
         if (context.controllerWorkspace.m_ValueWeights[v] > 0.0f)
             saved.m_AdditionalValueIndexArray[count++] = static_cast<std::int32_t>(v);
     }
-    for (std::uint32_t v = count; v < saved.m_AdditionalValueCount; ++v)
+    for (std::uint32_t v = count; v < capacity; ++v)
         saved.m_AdditionalValueIndexArray[v] = -1;
     saved.m_AdditionalValueCount = count;
     saved.m_GravityWeight = result.gravityWeight;

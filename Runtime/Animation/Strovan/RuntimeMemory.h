@@ -40,6 +40,14 @@ struct alignas(16) BlendingState
     OffsetPtr<std::int32_t> m_AdditionalValueIndexArray;
 };
 
+// The length of a blending state's index array: one entry per controller value, whatever its count says now.
+inline std::uint32_t AdditionalIndexCapacity(const BlendingState& state)
+{
+    const ValueArray* values = state.m_AdditionalValue.Get();
+    return values == nullptr ? 0
+                             : values->m_BoolCount + values->m_IntCount + values->m_FloatCount + values->m_VectorCount;
+}
+
 struct ControllerMemory
 {
     std::uint32_t m_StateMachineCount = 0;

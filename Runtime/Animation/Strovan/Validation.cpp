@@ -70,6 +70,13 @@ bool ValidateControllerConstant(const ControllerConstant& controller)
     {
         if (!ValidateValueArrayConstant(*values) || controller.m_DefaultValues.IsNull())
             return false;
+        // Every parameter has storage, so per-value arrays and typed arrays agree in length.
+        for (std::uint32_t i = 0; i < values->m_Count; ++i)
+        {
+            const std::uint32_t type = values->m_ValueArray[i].m_Type;
+            if (type != kVectorType && type != kFloatType && type != kIntType && type != kBoolType)
+                return false;
+        }
         const ValueArray& defaults = *controller.m_DefaultValues;
         if (defaults.m_FloatCount < CountValues(*values, kFloatType) ||
             defaults.m_IntCount < CountValues(*values, kIntType) ||
