@@ -5,6 +5,7 @@
 #include "Animation/Strovan/LimbIK.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace strovan
 {
