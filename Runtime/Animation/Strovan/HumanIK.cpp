@@ -133,14 +133,17 @@ void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose&
     global.m_X[end].q = QuatNlerp(global.m_X[end].q, wanted, w);
     PoseChainRotationGlobalToLocal(skeleton, global, local, end, end);
 
-    // The end bone's twist about its axis is carried by the middle bone; the end keeps its rotation in space.
+    // The end bone's twist is carried by the middle bone about the middle bone's own axis, so the middle bone keeps
+    // its direction and the end keeps the goal's rotation in space whatever the two bones' axes frames are.
+    const Axes* middleAxes = GetNodeAxes(skeleton, middle);
+    const float4 middlePost = middleAxes != nullptr ? middleAxes->m_PostQ : kQuatIdentity;
     const float4 l = local.m_X[end].q;
-    const float4 inAxes = QuatMul(l, post);
-    const float4 twist = Normalize4(float4(inAxes.x, 0.0f, 0.0f, inAxes.w));
+    const float4 inAxes = QuatMul(QuatMul(QuatConj(middlePost), l), middlePost);
+    const float4 twist = QuatMul(QuatMul(middlePost, Normalize4(float4(inAxes.x, 0.0f, 0.0f, inAxes.w))),
+                                 QuatConj(middlePost));
     const float4 middleBefore = local.m_X[middle].q;
-    const float4 middleTwisted = Normalize4(QuatMul(middleBefore, twist));
+    local.m_X[middle].q = ReorientBone(skeleton, middleBefore, Normalize4(QuatMul(middleBefore, twist)), middle);
     local.m_X[end].q = Normalize4(QuatMul(QuatConj(twist), l));
-    local.m_X[middle].q = ReorientBone(skeleton, middleBefore, middleTwisted, middle);
     PoseChainLocalToGlobal(skeleton, local, global, end, middle);
 }
 
