@@ -96,6 +96,7 @@ AvatarWorkspace* NewAvatarWorkspace(const AvatarConstant& avatar, Allocator& all
         return nullptr;
     for (SkeletonPose*& pose : workspace->m_BodySkeletonPose)
         pose = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), allocator);
+    workspace->m_ScratchPose = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), allocator);
     // Zeroed, although evaluation sets every word it reads before reading it.
     workspace->m_NodeMasks = ZeroedArray<std::uint32_t>(allocator, AvatarNodeCount(avatar));
     if (IsHumanAvatar(avatar))
@@ -114,6 +115,7 @@ void FreeAvatarWorkspace(AvatarWorkspace* workspace, Allocator& allocator)
         FreeSkeletonPose(workspace->m_HumanSkeletonPose[i], allocator);
     for (int i = 2; i >= 0; --i)
         FreeSkeletonPose(workspace->m_BodySkeletonPose[i], allocator);
+    FreeSkeletonPose(workspace->m_ScratchPose, allocator);
     DeallocateIfNotNull(workspace->m_NodeMasks, allocator);
     allocator.Deallocate(workspace);
 }

@@ -89,6 +89,8 @@ struct alignas(16) AvatarWorkspace
     bool m_FootIK = false;
     // Left translation, left rotation, right translation, right rotation, per second.
     float m_FootSpeeds[4] = {};
+    // Global transforms while a clip's pose is rerooted under its motion.
+    SkeletonPose* m_ScratchPose = nullptr;
 };
 
 struct alignas(16) MotionBlendingWorkspace
