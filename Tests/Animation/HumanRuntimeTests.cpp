@@ -565,3 +565,80 @@ TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
     const float4 toTarget = Normalize3(target - global->m_X[head].t);
     EXPECT_GT(Dot3(look, toTarget), 0.999f);
 }
+
+#include "Animation/Strovan/HumanClip.h"
+
+TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFrame)
+{
+    // Three dense curves over one second: body root x from 0 to 1 at height 0.9, and the left knee from 0 to 0.5.
+    memory::ChainedAllocator allocator(1 << 16);
+    constexpr std::uint32_t kCurves = 3;
+    auto* samples = memory::ConstructArray<float>(allocator, 2 * kCurves);
+    const float frames[2 * kCurves] = {0.0f, 0.9f, 0.0f, 1.0f, 0.9f, 0.5f};
+    for (std::uint32_t i = 0; i < 2 * kCurves; ++i)
+        samples[i] = frames[i];
+    auto* bindings = memory::ConstructArray<ValueConstant>(allocator, kCurves);
+    for (std::uint32_t i = 0; i < kCurves; ++i)
+    {
+        bindings[i].m_ID = 100 + i;
+        bindings[i].m_Type = kFloatType;
+        bindings[i].m_Index = i;
+    }
+    auto* binding = memory::Construct<ValueArrayConstant>(allocator);
+    binding->m_Count = kCurves;
+    binding->m_ValueArray.Set(bindings);
+    auto* clip = memory::Construct<Clip>(allocator);
+    clip->m_DenseClip.m_FrameCount = 2;
+    clip->m_DenseClip.m_CurveCount = kCurves;
+    clip->m_DenseClip.m_SampleRate = 1.0f;
+    clip->m_DenseClip.m_SampleArraySize = 2 * kCurves;
+    clip->m_DenseClip.m_SampleArray.Set(samples);
+    clip->m_Binding.Set(binding);
+    auto* constant = memory::Construct<ClipMuscleConstant>(allocator, 16);
+    constant->m_Clip.Set(clip);
+    constant->m_KeepOriginalPositionY = false;
+    constant->m_Level = 0.25f;
+    constant->m_IndexArray[kRootSlot + 0] = 0;
+    constant->m_IndexArray[kRootSlot + 1] = 1;
+    const int knee = kBoneMuscleIndex[kLeftLowerLeg][2];
+    constant->m_IndexArray[kBodyDoFSlot + knee] = 2;
+    ClipOutput* output = NewClipOutput(*constant, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(workspace, nullptr);
+
+    ClipInput input;
+    input.previousTime = 0.25f;
+    input.time = 0.5f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    EXPECT_FLOAT_EQ(output->normalizedTime, 0.5f);
+    // The frame stands on the body raised by the level, so the root sits the level below it, wherever the body is.
+    ExpectNear4(output->pose.m_RootX.t, float4(0, -0.25f, 0, 0));
+    EXPECT_NEAR(output->pose.m_DoFArray[knee], 0.25f, 1e-5f);
+    ExpectNear4(output->deltaX.t, float4(0.25f, 0, 0, 0));
+    ExpectSameRotation(output->deltaX.q, kQuatIdentity);
+
+    // The same times give no motion; mirroring sends the motion the other way.
+    input.previousTime = 0.5f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0, 0));
+    input.previousTime = 0.25f;
+    input.mirror = true;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(-0.25f, 0, 0, 0));
+    EXPECT_NEAR(output->pose.m_DoFArray[kBoneMuscleIndex[kRightLowerLeg][2]], 0.25f, 1e-5f);
+
+    // A target at the clip's end is the end body; a degenerate root rotation stays finite.
+    input.mirror = false;
+    input.targetKind = 1;
+    input.targetTime = 1.0f;
+    constant->m_DeltaPose.m_RootX.t = float4(1.0f, 0.9f, 0, 0);
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->targetX.t, float4(0.5f, -0.25f, 0, 0));
+    constant->m_IndexArray[kRootSlot + 3] = 0;
+    constant->m_IndexArray[kRootSlot + 6] = 2;
+    input.time = 0.0f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    EXPECT_TRUE(IsFinite(output->pose.m_RootX.q));
+    EXPECT_TRUE(IsFinite(output->deltaX.t));
+}
