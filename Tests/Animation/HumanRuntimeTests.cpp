@@ -4,6 +4,7 @@
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/Construct.h"
 #include "Animation/Strovan/Axes.h"
+#include "Animation/Strovan/HumanClip.h"
 #include "Animation/Strovan/HumanIK.h"
 #include "Animation/Strovan/HumanMath.h"
 #include "Animation/Strovan/HumanPoseOps.h"
@@ -36,7 +37,10 @@ void ExpectSameRotation(float4 a, float4 b, float tolerance = kTolerance)
 {
     ExpectNear4(Dot4(a, b) < 0.0f ? -a : a, b, tolerance);
 }
-bool IsFinite(float4 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+bool IsFinite(float4 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 
 // A skeleton built by hand: a chain or tree of nodes with one axes record each, and a local and a global pose.
 struct Rig
@@ -72,12 +76,27 @@ struct Rig
     }
 };
 
-Rig OneBone() { return Rig({-1}, {float4(0, 0, 0, 0)}); }
+Rig OneBone()
+{
+    return Rig({-1}, {float4(0, 0, 0, 0)});
+}
 
-float4 AboutX(float angle) { return QuatAxisAngle(float4(1, 0, 0, 0), angle); }
-float4 AboutY(float angle) { return QuatAxisAngle(float4(0, 1, 0, 0), angle); }
-float4 AboutZ(float angle) { return QuatAxisAngle(float4(0, 0, 1, 0), angle); }
-float AngleOf(float4 q) { return 2.0f * std::acos(std::fmin(1.0f, std::fabs(q.w))); }
+float4 AboutX(float angle)
+{
+    return QuatAxisAngle(float4(1, 0, 0, 0), angle);
+}
+float4 AboutY(float angle)
+{
+    return QuatAxisAngle(float4(0, 1, 0, 0), angle);
+}
+float4 AboutZ(float angle)
+{
+    return QuatAxisAngle(float4(0, 0, 1, 0), angle);
+}
+float AngleOf(float4 q)
+{
+    return 2.0f * std::acos(std::fmin(1.0f, std::fabs(q.w)));
+}
 } // namespace
 
 TEST(BoneAxesTest, MusclesBecomeRotationsOfEachAxesType)
@@ -428,7 +447,7 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
     {
         float footSpeed, rootMove, expected;
     };
-    const Case cases[] = {{0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.05f}, {0.11f, 0.0f, 0.011f},
+    const Case cases[] = {{0.0f, 0.0f, 0.0f},  {0.5f, 0.0f, 0.05f},  {0.11f, 0.0f, 0.011f},
                           {1.1f, 0.0f, 0.22f}, {0.0f, 0.05f, 0.05f}, {0.5f, 0.05f, 0.1f}};
     for (const Case& c : cases)
     {
@@ -566,7 +585,6 @@ TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
     EXPECT_GT(Dot3(look, toTarget), 0.999f);
 }
 
-#include "Animation/Strovan/HumanClip.h"
 
 TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFrame)
 {
@@ -641,4 +659,72 @@ TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFra
     EvaluateHumanClip(*constant, input, *output, *workspace);
     EXPECT_TRUE(IsFinite(output->pose.m_RootX.q));
     EXPECT_TRUE(IsFinite(output->deltaX.t));
+}
+
+TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
+{
+    // A leg of identity axes: hips, knee and ankle straight down.
+    Rig rig({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(0, 1, 0, 0), float4(0, -0.5f, 0, 0), float4(0, -0.5f, 0, 0)});
+    Human& human = *memory::Construct<Human>(rig.allocator, 16);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        human.m_HumanBoneIndex[bone] = -1;
+    human.m_Skeleton.Set(rig.skeleton);
+    human.m_HumanBoneIndex[kHips] = 0;
+    human.m_HumanBoneIndex[kLeftUpperLeg] = 1;
+    human.m_HumanBoneIndex[kLeftLowerLeg] = 2;
+    human.m_HumanBoneIndex[kLeftFoot] = 3;
+    HumanPose pose;
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutX(kPi / 3);
+    for (const float weight : {1.0f, 0.5f})
+    {
+        for (int node = 0; node < 4; ++node)
+            rig.local->m_X[node].q = kQuatIdentity;
+        PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+        pose.m_GoalArray[kLeftFootGoal].m_WeightR = weight;
+        // No position weight: the limb is left alone, the end rotation still applies.
+        HumanIKPass(human, pose, *rig.local, *rig.global, *rig.scratch);
+        ExpectSameRotation(rig.local->m_X[3].q, kQuatIdentity);
+        ExpectSameRotation(rig.local->m_X[2].q, AboutX(weight * kPi / 3), 1e-3f);
+        ExpectSameRotation(rig.local->m_X[1].q, kQuatIdentity);
+    }
+}
+
+TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
+{
+    FootRig rig;
+    auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+    controller->m_LayerCount = 1;
+    const AvatarConstant& avatar = *rig.humanoid.avatar;
+    const Human& human = *rig.humanoid.human;
+    rig.memory->m_AvatarX.t = float4(3, 0, -2, 0);
+    rig.memory->m_AvatarX.q = AboutY(0.5f);
+    HumanPose& pose = rig.output->m_HumanPose;
+    pose.m_RootX = human.m_RootX;
+    pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.4f;
+    HumanPoseCopy(rig.output->m_HumanPoseBase, pose);
+    PoseCopy(*avatar.m_DefaultPose, *rig.output->m_SkeletonPose);
+
+    EvaluateHumanPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    // The second pose now holds root and goals in world space; ask for the left hand in front of the chest.
+    HumanPose& second = rig.output->m_HumanPoseBase;
+    const float4 chest =
+        XformMul(rig.memory->m_AvatarX, xform{}).t + Rotate(rig.memory->m_AvatarX.q, float4(0, 1.2f, 0, 0));
+    const float4 goal = chest + Rotate(rig.memory->m_AvatarX.q, float4(-0.2f, 0.1f, 0.35f, 0));
+    second.m_GoalArray[kLeftHandGoal].m_X.t = goal;
+    second.m_GoalArray[kLeftHandGoal].m_WeightT = 1.0f;
+    EvaluateHumanIK(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    EXPECT_EQ(second.m_GoalArray[kLeftHandGoal].m_WeightT, 0.0f);
+    WriteHumanSkeletonPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+
+    // The avatar pose, with node 0 in world space, puts the hand on the goal.
+    SkeletonPose& out = *rig.output->m_SkeletonPose;
+    SkeletonPose* world = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), rig.allocator);
+    PoseLocalToGlobal(*avatar.m_AvatarSkeleton, out, *world);
+    ExpectNear4(world->m_X[HumanoidNodeOf(rig.humanoid, kLeftHand)].t, goal, 3e-3f);
+    ExpectNear4(out.m_X[0].t, rig.memory->m_AvatarX.t);
+    const std::uint32_t* masks = rig.workspace->m_NodeMasks;
+    EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kHips)] & kRotationBits, kRotationBits);
+    EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
+    for (std::uint32_t node = 0; node < out.m_Count; ++node)
+        EXPECT_TRUE(IsFinite(out.m_X[node].q) && IsFinite(out.m_X[node].t)) << node;
 }

@@ -108,7 +108,7 @@ Axes MakeAxes(int row)
 std::int32_t HumanoidNodeOf(const Humanoid& humanoid, int bone)
 {
     return humanoid.human != nullptr && bone >= 0 && bone < kHumanBoneCount ? humanoid.human->m_HumanBoneIndex[bone]
-                                                                             : -1;
+                                                                            : -1;
 }
 
 Humanoid MakeHumanoid(memory::Allocator& allocator, float height)
@@ -128,8 +128,8 @@ Humanoid MakeHumanoid(memory::Allocator& allocator, float height)
     auto* avatar = Construct<AvatarConstant>(allocator);
     auto* toAvatar = ConstructArray<std::int32_t>(allocator, kRowCount);
     if (skeleton == nullptr || nodes == nullptr || ids == nullptr || axes == nullptr || pose == nullptr ||
-        global == nullptr || transforms == nullptr || globalTransforms == nullptr || human == nullptr || avatar == nullptr ||
-        toAvatar == nullptr)
+        global == nullptr || transforms == nullptr || globalTransforms == nullptr || human == nullptr ||
+        avatar == nullptr || toAvatar == nullptr)
         return result;
 
     for (int bone = 0; bone < kHumanBoneCount; ++bone)

@@ -12,10 +12,22 @@ namespace
 constexpr float kEulerPole = 0.4999989867f;
 constexpr float kHalfPi = 1.57079632679f;
 
-float4 Twist(float angle) { return float4(std::sin(0.5f * angle), 0.0f, 0.0f, std::cos(0.5f * angle)); }
-float4 Swing(float y, float z) { return Normalize4(float4(0.0f, std::tan(0.5f * y), std::tan(0.5f * z), 1.0f)); }
-float4 AboutY(float angle) { return float4(0.0f, std::sin(0.5f * angle), 0.0f, std::cos(0.5f * angle)); }
-float4 AboutZ(float angle) { return float4(0.0f, 0.0f, std::sin(0.5f * angle), std::cos(0.5f * angle)); }
+float4 Twist(float angle)
+{
+    return float4(std::sin(0.5f * angle), 0.0f, 0.0f, std::cos(0.5f * angle));
+}
+float4 Swing(float y, float z)
+{
+    return Normalize4(float4(0.0f, std::tan(0.5f * y), std::tan(0.5f * z), 1.0f));
+}
+float4 AboutY(float angle)
+{
+    return float4(0.0f, std::sin(0.5f * angle), 0.0f, std::cos(0.5f * angle));
+}
+float4 AboutZ(float angle)
+{
+    return float4(0.0f, 0.0f, std::sin(0.5f * angle), std::cos(0.5f * angle));
+}
 
 // Twice the angle whose tangent is n / d, with the quaternion's sign folded so that d is not negative.
 float HalfAngleToAngle(float n, float d)
@@ -42,7 +54,10 @@ float4 EulerAngles(float4 q)
     return float4(ax, ay, az, 0.0f);
 }
 
-float Lane(float4 v, int lane) { return lane == 0 ? v.x : (lane == 1 ? v.y : v.z); }
+float Lane(float4 v, int lane)
+{
+    return lane == 0 ? v.x : (lane == 1 ? v.y : v.z);
+}
 
 // angle / limit, the limit chosen by the side the angle lies on; 0 for a zero limit.
 float AngleToValue(float angle, float side, float limitMin, float limitMax)
@@ -83,9 +98,10 @@ float4 CoreToAngles(const Axes& axes, float4 core)
     // The twist is the rotation about x: for both orders its x and w are the core's own, up to scale.
     float4 twist = float4(core.x, 0.0f, 0.0f, core.w);
     twist = Dot4(twist, twist) > 0.0f ? Normalize4(twist) : float4(0, 0, 0, 1);
-    const float4 swing = axes.m_Type == AxesType::TwistSwing ? QuatMul(QuatConj(twist), core) : QuatMul(core, QuatConj(twist));
+    const float4 swing =
+        axes.m_Type == AxesType::TwistSwing ? QuatMul(QuatConj(twist), core) : QuatMul(core, QuatConj(twist));
     return float4(HalfAngleToAngle(twist.x, twist.w), HalfAngleToAngle(swing.y, swing.w),
-              HalfAngleToAngle(swing.z, swing.w), 0.0f);
+                  HalfAngleToAngle(swing.z, swing.w), 0.0f);
 }
 
 float4 MuscleToAngles(const Axes& axes, float4 v)

@@ -15,7 +15,10 @@ struct PhalangeLanes
 constexpr PhalangeLanes kPhalangeLanes[kPhalangeCount] = {{0, 1}, {2, -1}, {3, -1}};
 } // namespace
 
-void HandPoseConstruct(HandPose& hand) { hand = HandPose{}; }
+void HandPoseConstruct(HandPose& hand)
+{
+    hand = HandPose{};
+}
 
 void HandPoseCopyDoF(const HandPose& source, HandPose& destination)
 {

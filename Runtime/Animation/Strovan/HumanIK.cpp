@@ -69,8 +69,8 @@ void LookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, Skel
     const float4 target = ClampTarget(global.m_X[head].t, lookDirection, pose.m_LookAtPosition, clamp);
 
     const bool hasChest = human.HasBone(kChest);
-    TurnTowards(skeleton, local, global, human.Node(kSpine), head, kBodyLookAxis, target,
-                hasChest ? body * 0.5f : body, head);
+    TurnTowards(skeleton, local, global, human.Node(kSpine), head, kBodyLookAxis, target, hasChest ? body * 0.5f : body,
+                head);
     TurnTowards(skeleton, local, global, human.Node(kChest), head, kBodyLookAxis, target, body, head);
     // A skeleton without a neck turns its head alone.
     TurnTowards(skeleton, local, global, human.Node(kNeck), head, kBodyLookAxis, target, headWeight * 0.5f, head);
@@ -114,8 +114,7 @@ float4 WeightedLookAtRotation(float4 pivot, float4 origin, float4 frame, float4 
     return Normalize4(float4(r.x * w, r.y * w, r.z * w, r.w));
 }
 
-void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
-                        int goal)
+void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global, int goal)
 {
     const HumanGoal& request = pose.m_GoalArray[goal];
     const int middle = human.Node(kGoalBones[goal][1]);
@@ -139,8 +138,8 @@ void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose&
     const float4 middlePost = middleAxes != nullptr ? middleAxes->m_PostQ : kQuatIdentity;
     const float4 l = local.m_X[end].q;
     const float4 inAxes = QuatMul(QuatMul(QuatConj(middlePost), l), middlePost);
-    const float4 twist = QuatMul(QuatMul(middlePost, Normalize4(float4(inAxes.x, 0.0f, 0.0f, inAxes.w))),
-                                 QuatConj(middlePost));
+    const float4 twist =
+        QuatMul(QuatMul(middlePost, Normalize4(float4(inAxes.x, 0.0f, 0.0f, inAxes.w))), QuatConj(middlePost));
     const float4 middleBefore = local.m_X[middle].q;
     local.m_X[middle].q = ReorientBone(skeleton, middleBefore, Normalize4(QuatMul(middleBefore, twist)), middle);
     local.m_X[end].q = Normalize4(QuatMul(QuatConj(twist), l));

@@ -11,8 +11,7 @@ namespace strovan
 // target's distance) towards `target`, seen from `pivot`. The identity when a direction has no length.
 float4 WeightedLookAtRotation(float4 pivot, float4 origin, float4 frame, float4 lookAxis, float4 target, float w);
 // The end bone of goal `goal` takes the goal rotation by its rotation weight; its twist moves into the middle bone.
-void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
-                        int goal);
+void SetEndBoneRotation(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global, int goal);
 // Look-at first, then the four limb chains, then the four end rotations.
 void HumanIKPass(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                  SkeletonPose& scratch);

@@ -8,12 +8,30 @@
 
 namespace strovan
 {
-inline float4 Add(float4 a, float4 b) { return a + b; }
-inline float4 Sub(float4 a, float4 b) { return a - b; }
-inline float4 Mul(float4 a, float4 b) { return a * b; }
-inline float4 Scale(float4 a, float k) { return a * k; }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float PowLane(float s, float w) { return SignOf(s) * std::pow(std::fabs(s), w); }
+inline float4 Add(float4 a, float4 b)
+{
+    return a + b;
+}
+inline float4 Sub(float4 a, float4 b)
+{
+    return a - b;
+}
+inline float4 Mul(float4 a, float4 b)
+{
+    return a * b;
+}
+inline float4 Scale(float4 a, float k)
+{
+    return a * k;
+}
+inline float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float PowLane(float s, float w)
+{
+    return SignOf(s) * std::pow(std::fabs(s), w);
+}
 
 // Zero for a zero vector.
 inline float4 Normalize3(float4 a)

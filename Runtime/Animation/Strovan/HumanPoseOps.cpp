@@ -24,12 +24,18 @@ namespace
 {
 constexpr int kTransformCount = 1 + kGoalCount;
 
-xform& TransformOf(HumanPose& pose, int index) { return index == 0 ? pose.m_RootX : pose.m_GoalArray[index - 1].m_X; }
+xform& TransformOf(HumanPose& pose, int index)
+{
+    return index == 0 ? pose.m_RootX : pose.m_GoalArray[index - 1].m_X;
+}
 const xform& TransformOf(const HumanPose& pose, int index)
 {
     return index == 0 ? pose.m_RootX : pose.m_GoalArray[index - 1].m_X;
 }
-int TransformBit(int index) { return index == 0 ? kMaskRoot : kMaskGoal + index - 1; }
+int TransformBit(int index)
+{
+    return index == 0 ? kMaskRoot : kMaskGoal + index - 1;
+}
 
 // Calls f(out, a, b) for every body and finger value of the three poses.
 template <class F>
@@ -76,9 +82,9 @@ xform InterpolateXform(const xform& p, const xform& l, float w)
     r.t = Add(p.t, Scale(Sub(l.t, p.t), w));
     r.q = QuatNlerp(p.q, l.q, w);
     r.s = float4(SignOf(p.s.x) * std::pow(std::fabs(p.s.x), 1 - w) * std::pow(std::fabs(l.s.x), w),
-             SignOf(p.s.y) * std::pow(std::fabs(p.s.y), 1 - w) * std::pow(std::fabs(l.s.y), w),
-             SignOf(p.s.z) * std::pow(std::fabs(p.s.z), 1 - w) * std::pow(std::fabs(l.s.z), w),
-             SignOf(p.s.w) * std::pow(std::fabs(p.s.w), 1 - w) * std::pow(std::fabs(l.s.w), w));
+                 SignOf(p.s.y) * std::pow(std::fabs(p.s.y), 1 - w) * std::pow(std::fabs(l.s.y), w),
+                 SignOf(p.s.z) * std::pow(std::fabs(p.s.z), 1 - w) * std::pow(std::fabs(l.s.z), w),
+                 SignOf(p.s.w) * std::pow(std::fabs(p.s.w), 1 - w) * std::pow(std::fabs(l.s.w), w));
     return r;
 }
 
@@ -90,7 +96,10 @@ void MirrorXform(xform& x)
 }
 } // namespace
 
-void HumanPoseConstruct(HumanPose& pose) { pose = HumanPose{}; }
+void HumanPoseConstruct(HumanPose& pose)
+{
+    pose = HumanPose{};
+}
 
 void HumanPoseClearDoF(HumanPose& pose)
 {
@@ -124,8 +133,7 @@ void HumanPoseCopyMasked(HumanPose& destination, const HumanPose& source, const 
         destination.m_DoFArray[i] = mask.Has(kMaskDoF + i) ? source.m_DoFArray[i] : 0.0f;
     for (int i = 0; i < kHandDoFCount; ++i)
     {
-        destination.m_LeftHandPose.m_DoFArray[i] =
-            mask.Has(kMaskLeftHand) ? source.m_LeftHandPose.m_DoFArray[i] : 0.0f;
+        destination.m_LeftHandPose.m_DoFArray[i] = mask.Has(kMaskLeftHand) ? source.m_LeftHandPose.m_DoFArray[i] : 0.0f;
         destination.m_RightHandPose.m_DoFArray[i] =
             mask.Has(kMaskRightHand) ? source.m_RightHandPose.m_DoFArray[i] : 0.0f;
     }
@@ -205,7 +213,7 @@ void HumanPoseBlend(HumanPose& out, HumanPose* const* poses, const float* weight
             o.t = Add(o.t, Scale(x.t, w));
             o.q = Add(o.q, Scale(x.q, Dot4(o.q, x.q) < 0.0f ? -w : w));
             o.s = float4(o.s.x * PowLane(x.s.x, w), o.s.y * PowLane(x.s.y, w), o.s.z * PowLane(x.s.z, w),
-                     o.s.w * PowLane(x.s.w, w));
+                         o.s.w * PowLane(x.s.w, w));
         }
     }
     const float residue = Clamp(1.0f - sum, 0.0f, 1.0f);

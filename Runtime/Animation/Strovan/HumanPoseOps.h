@@ -49,7 +49,6 @@ enum HumanGoalIndex : int
     kRightHandGoal,
 };
 
-
 // Which muscle value drives lane x, y and z of each bone's muscle vector; -1 for a lane that is always 0.
 extern const std::int32_t kBoneMuscleIndex[kHumanBoneCount][3];
 // Bit k set when bone k has an x lane, resp. a y lane.

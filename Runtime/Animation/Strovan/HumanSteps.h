@@ -9,8 +9,8 @@ namespace strovan
 {
 void EvaluateHumanPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                        AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
-void EvaluateHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
-                     AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
+void EvaluateHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                     AvatarWorkspace& workspace, const ControllerConstant* controller);
 void WriteHumanSkeletonPose(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                             AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
 

@@ -5,8 +5,7 @@
 
 namespace strovan
 {
-void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& global, int bone, int child,
-                     float factor)
+void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& global, int bone, int child, float factor)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     const int a = human.Node(bone);
@@ -41,10 +40,10 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
         float factor;
     };
     const Step steps[] = {
-        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},       {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},
-        {kRightLowerArm, kRightHand, human.m_ForeArmTwist},     {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
-        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},           {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist},
-        {kRightLowerLeg, kRightFoot, human.m_LegTwist},         {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
+        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},   {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},
+        {kRightLowerArm, kRightHand, human.m_ForeArmTwist}, {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
+        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},       {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist},
+        {kRightLowerLeg, kRightFoot, human.m_LegTwist},     {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
     };
     for (const Step& step : steps)
         DistributeTwist(human, local, global, step.bone, step.child, step.factor);

@@ -10,6 +10,5 @@ namespace strovan
 // The eight segment steps, lower segment first within each limb, with the human's twist factors.
 void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& global);
 // One step: `bone` keeps the fraction `factor` of its twist and `child` takes the rest.
-void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& global, int bone, int child,
-                     float factor);
+void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& global, int bone, int child, float factor);
 } // namespace strovan
