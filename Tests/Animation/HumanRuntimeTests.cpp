@@ -585,7 +585,6 @@ TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
     EXPECT_GT(Dot3(look, toTarget), 0.999f);
 }
 
-
 TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFrame)
 {
     // Three dense curves over one second: body root x from 0 to 1 at height 0.9, and the left knee from 0 to 0.5.
@@ -727,4 +726,94 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
     for (std::uint32_t node = 0; node < out.m_Count; ++node)
         EXPECT_TRUE(IsFinite(out.m_X[node].q) && IsFinite(out.m_X[node].t)) << node;
+}
+
+TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    Hand bones;
+    for (std::int32_t& node : bones.m_HandBoneIndex)
+        node = -1;
+    HandPose hand;
+    for (float& value : hand.m_DoFArray)
+        value = 0.5f;
+    rig.local->m_X[1].q = AboutY(0.1f);
+    HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+    ExpectSameRotation(rig.local->m_X[1].q, AboutY(0.1f));
+    // The index finger's first phalange takes a spread (y) and a bend (z); its second only a bend.
+    bones.m_HandBoneIndex[3] = 1;
+    bones.m_HandBoneIndex[4] = 2;
+    hand.m_DoFArray[4] = 0.25f;
+    hand.m_DoFArray[5] = -0.5f;
+    hand.m_DoFArray[6] = 1.0f;
+    HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+    ExpectSameRotation(rig.local->m_X[1].q, Normalize4(float4(0, std::tan(-0.25f), std::tan(0.125f), 1)));
+    ExpectSameRotation(rig.local->m_X[2].q, Normalize4(float4(0, 0, std::tan(0.5f), 1)));
+    ExpectSameRotation(rig.local->m_X[0].q, kQuatIdentity);
+
+    HandPose copy;
+    copy.m_GrabX.t = float4(1, 2, 3, 0);
+    copy.m_Grab = 0.75f;
+    HandPoseCopyDoF(hand, copy);
+    EXPECT_EQ(copy.m_DoFArray[6], 1.0f);
+    EXPECT_EQ(copy.m_GrabX.t.y, 2.0f);
+    EXPECT_EQ(copy.m_Grab, 0.75f);
+}
+
+TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    Human& human = *humanoid.human;
+    human.m_Scale = 2.0f;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const_cast<Axes*>(GetNodeAxes(skeleton, human.Node(kLeftFoot)))->m_Length = 0.05f;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    HumanPose pose;
+    pose.m_RootX.t = float4(0, 1, 0, 0);
+    pose.m_GoalArray[kLeftFootGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kPi / 2);
+    pose.m_GoalArray[kLeftFootGoal].m_X.s = float4(2, 2, 2, 1);
+    pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
+    HumanPose out;
+    HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
+    ExpectNear4(out.m_RootX.t, float4(0, 2, 0, 0));
+    ExpectNear4(local->m_X[0].t, float4(0, 2, 0, 0));
+    ExpectNear4(out.m_GoalArray[kLeftFootGoal].m_X.t, float4(0.2f, 0.4f - 0.1f, 0.6f, 0));
+    ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(0.2f, 0.4f, 0.6f, 0));
+}
+
+TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+    auto lookAt = [&](float4 weights) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+        pose.m_LookAtWeight = weights;
+        HumanIKPass(human, pose, *local, *global, *scratch);
+    };
+    lookAt(float4(0.4f, 1.0f, 0.0f, 0.0f));
+    EXPECT_GT(AngleOf(local->m_X[human.Node(kSpine)].q), 0.01f);
+    EXPECT_GT(AngleOf(local->m_X[human.Node(kChest)].q), 0.01f);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kNeck)].q), 0.0f);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kHead)].q), 0.0f);
+    lookAt(float4(0.1f, 0.0f, 1.0f, 0.0f));
+    const float4 small = local->m_X[human.Node(kHead)].q;
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kSpine)].q), 0.0f);
+    lookAt(float4(0.5f, 0.0f, 1.0f, 0.0f));
+    ExpectSameRotation(local->m_X[human.Node(kHead)].q, small, 1e-4f);
+    lookAt(float4(1.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_LT(AngleOf(local->m_X[human.Node(kHead)].q), AngleOf(small) - 0.01f);
+    lookAt(float4(0.0f, 1.0f, 1.0f, 1.0f));
+    for (std::uint32_t node = 0; node < local->m_Count; ++node)
+        ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
 }
