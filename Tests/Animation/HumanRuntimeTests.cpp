@@ -22,7 +22,7 @@ using namespace strovan;
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kHalfCircle = 3.14159265358979f;
 constexpr float kTolerance = 1e-4f;
 
 void ExpectNear4(float4 a, float4 b, float tolerance = kTolerance)
@@ -162,8 +162,8 @@ TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
     Rig rig = OneBone();
     Axes& axes = rig.axes[0];
     axes.m_Type = AxesType::Euler;
-    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(kPi / 2)), AboutX(0.3f));
-    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, kPi / 2, 0, 0), 2e-3f);
+    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(kHalfCircle / 2)), AboutX(0.3f));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, kHalfCircle / 2, 0, 0), 2e-3f);
     axes.m_LimitMin = float4(-2, -2, -2, 0);
     axes.m_LimitMax = float4(2, 2, 2, 0);
     MuscleToRotation(*rig.skeleton, *rig.local, float4(0.4f, -0.2f, 0.6f, 0), 0);
@@ -195,7 +195,7 @@ TEST(BoneAxesTest, ReorientBoneTurnsOnlyTheBoneAxis)
 {
     Rig rig = OneBone();
     const float4 halfTurn = Normalize4(float4(1, 1, 0, 0));
-    ExpectSameRotation(ReorientBone(*rig.skeleton, halfTurn, kQuatIdentity, 0), AboutZ(kPi / 2));
+    ExpectSameRotation(ReorientBone(*rig.skeleton, halfTurn, kQuatIdentity, 0), AboutZ(kHalfCircle / 2));
     const float4 q = Normalize4(float4(0.2f, 0.4f, -0.1f, 0.9f));
     ExpectSameRotation(ReorientBone(*rig.skeleton, q, q, 0), q);
     ExpectSameRotation(ReorientBone(*rig.skeleton, QuatMul(q, AboutX(0.8f)), q, 0), q);
@@ -320,7 +320,7 @@ TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
     // Turning the whole body about +y turns the orientation with it.
     SkeletonPose* turnedLocal = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
     PoseCopy(*human.m_SkeletonPose, *turnedLocal);
-    turnedLocal->m_X[0].q = AboutY(kPi / 2);
+    turnedLocal->m_X[0].q = AboutY(kHalfCircle / 2);
     PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
     ExpectSameRotation(BodyOrientation(human, *global), float4(0, 0.707107f, 0, 0.707107f));
 
@@ -401,7 +401,7 @@ TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
     human.m_Skeleton.Set(rig.skeleton);
     human.m_HumanBoneIndex[kLeftLowerArm] = 1;
     human.m_HumanBoneIndex[kLeftHand] = 2;
-    const float twist = kPi / 3;
+    const float twist = kHalfCircle / 3;
     for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing})
     {
         rig.axes[1].m_Type = type;
@@ -518,7 +518,7 @@ TEST(RetargetTest, TheSkeletonsBodyRootLandsOnThePoseRoot)
     pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(1, 2, 3, 0);
     xform x;
     x.t = float4(10, 0, 0, 0);
-    x.q = AboutY(kPi / 2);
+    x.q = AboutY(kHalfCircle / 2);
     HumanPose out;
     HumanPoseToSkeleton(human, pose, nullptr, x, out, *local, *global);
     ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(13, 2, -1, 0));
@@ -563,7 +563,7 @@ TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
     out.m_GoalArray[kRightHandGoal].m_X.t = float4(0.35f, 1.55f, 0.3f, 0);
     out.m_GoalArray[kRightHandGoal].m_WeightT = 1.0f;
     out.m_GoalArray[kLeftFootGoal].m_X.t = float4(-0.15f, 0.35f, 0.25f, 0);
-    out.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kPi / 3);
+    out.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kHalfCircle / 3);
     out.m_GoalArray[kLeftFootGoal].m_WeightT = 1.0f;
     out.m_GoalArray[kLeftFootGoal].m_WeightR = 2.0f;
     const float4 target(2.0f, 1.6f, 3.0f, 0);
@@ -576,7 +576,8 @@ TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
     ExpectNear4(global->m_X[human.Node(kLeftFoot)].t, out.m_GoalArray[kLeftFootGoal].m_X.t, 2e-3f);
     // A weight above 1 acts as 1: the foot takes the goal's rotation, given in the foot's axes frame.
     const float4 footPost = GetNodeAxes(skeleton, human.Node(kLeftFoot))->m_PostQ;
-    ExpectSameRotation(global->m_X[human.Node(kLeftFoot)].q, QuatMul(AboutZ(kPi / 3), QuatConj(footPost)), 1e-3f);
+    ExpectSameRotation(global->m_X[human.Node(kLeftFoot)].q, QuatMul(AboutZ(kHalfCircle / 3), QuatConj(footPost)),
+                       1e-3f);
     // With the body weight 0 the spine stays; the head's look direction now points at the target.
     ExpectSameRotation(local->m_X[human.Node(kSpine)].q, spineBefore);
     const int head = human.Node(kHead);
@@ -673,7 +674,7 @@ TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
     human.m_HumanBoneIndex[kLeftLowerLeg] = 2;
     human.m_HumanBoneIndex[kLeftFoot] = 3;
     HumanPose pose;
-    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutX(kPi / 3);
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutX(kHalfCircle / 3);
     for (const float weight : {1.0f, 0.5f})
     {
         for (int node = 0; node < 4; ++node)
@@ -683,7 +684,7 @@ TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
         // No position weight: the limb is left alone, the end rotation still applies.
         HumanIKPass(human, pose, *rig.local, *rig.global, *rig.scratch);
         ExpectSameRotation(rig.local->m_X[3].q, kQuatIdentity);
-        ExpectSameRotation(rig.local->m_X[2].q, AboutX(weight * kPi / 3), 1e-3f);
+        ExpectSameRotation(rig.local->m_X[2].q, AboutX(weight * kHalfCircle / 3), 1e-3f);
         ExpectSameRotation(rig.local->m_X[1].q, kQuatIdentity);
     }
 }
@@ -773,7 +774,7 @@ TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
     HumanPose pose;
     pose.m_RootX.t = float4(0, 1, 0, 0);
     pose.m_GoalArray[kLeftFootGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
-    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kPi / 2);
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kHalfCircle / 2);
     pose.m_GoalArray[kLeftFootGoal].m_X.s = float4(2, 2, 2, 1);
     pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
     HumanPose out;

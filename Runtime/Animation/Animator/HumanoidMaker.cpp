@@ -2,7 +2,6 @@
 
 #include "Animation/Memory/Construct.h"
 #include "Animation/Strovan/Axes.h"
-#include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/HumanMath.h"
 
 #include <cmath>
@@ -142,7 +141,10 @@ Humanoid MakeHumanoid(memory::Allocator& allocator, float height)
         const BoneRow& r = kRows[row];
         nodes[row].m_ParentId = r.parent;
         nodes[row].m_AxesId = row;
-        ids[row] = Crc32(r.name);
+        const std::string path =
+            r.parent < 0 ? std::string()
+                         : (r.parent == 0 ? std::string(r.name) : result.nodes[r.parent].path + "/" + r.name);
+        ids[row] = build::PathId(path);
         axes[row] = MakeAxes(row);
         transforms[row] = xform{};
         transforms[row].t = float4(r.x, r.y, r.z, 0) * height;
@@ -152,7 +154,7 @@ Humanoid MakeHumanoid(memory::Allocator& allocator, float height)
             human->m_HumanBoneIndex[r.bone] = row;
             human->m_HumanBoneMass[r.bone] = r.mass;
         }
-        result.nodes.push_back({r.name, ids[row], r.parent});
+        result.nodes.push_back({r.name, path, ids[row], r.parent});
     }
     skeleton->m_Count = kRowCount;
     skeleton->m_Node.Set(nodes);
@@ -180,6 +182,23 @@ Humanoid MakeHumanoid(memory::Allocator& allocator, float height)
     avatar->m_RootMotionBoneIndex = -1;
     result.avatar = avatar;
     result.human = human;
+    return result;
+}
+} // namespace strovan
+
+namespace strovan
+{
+HumanoidBlob MakeHumanoidBlob(float height)
+{
+    HumanoidBlob result;
+    std::vector<HumanoidNode> nodes;
+    result.constant = build::ConstantBlob::Make<AvatarConstant>([&](memory::Allocator& allocator) {
+        Humanoid humanoid = MakeHumanoid(allocator, height);
+        nodes = humanoid.nodes;
+        return humanoid.avatar;
+    });
+    for (const HumanoidNode& node : nodes)
+        result.names[node.id] = node.name;
     return result;
 }
 } // namespace strovan

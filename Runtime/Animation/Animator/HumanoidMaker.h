@@ -5,10 +5,12 @@
 // allocator keeps it; the records refer to each other by offset only.
 #pragma once
 
+#include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Strovan/AvatarConstant.h"
 #include "Animation/Strovan/Human.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ namespace strovan
 {
 struct HumanoidNode
 {
+    // The transform's name, and its path from the character ("" for the character itself); the id is the path's.
     std::string name;
+    std::string path;
     std::uint32_t id = 0;
     std::int32_t parent = -1;
 };
@@ -31,6 +35,14 @@ struct Humanoid
 
 // `height` scales the whole body (1.8 is a grown person); the hips stand at about 0.55 of it.
 Humanoid MakeHumanoid(memory::Allocator& allocator, float height = 1.8f);
+// The humanoid in a block of its own, with the transform name of each node id, as an avatar asset keeps it.
+struct HumanoidBlob
+{
+    build::ConstantBlob constant;
+    std::map<std::uint32_t, std::string> names;
+};
+HumanoidBlob MakeHumanoidBlob(float height = 1.8f);
+
 // The node of a human bone in the humanoid's skeleton, -1 when it has none.
 std::int32_t HumanoidNodeOf(const Humanoid& humanoid, int bone);
 } // namespace strovan
