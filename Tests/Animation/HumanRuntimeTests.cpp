@@ -818,3 +818,35 @@ TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     for (std::uint32_t node = 0; node < local->m_Count; ++node)
         ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
 }
+
+TEST(HumanIKTest, TheEyesAloneLookAtTheTarget)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+    PoseCopy(*human.m_SkeletonPose, *local);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    HumanPose pose;
+    const float4 target(0.8f, 1.9f, 2.0f, 0);
+    pose.m_LookAtPosition = target;
+    pose.m_LookAtWeight = float4(0.2f, 0.0f, 0.0f, 1.0f);
+    HumanIKPass(human, pose, *local, *global, *scratch);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    for (std::uint32_t node = 0; node < local->m_Count; ++node)
+    {
+        const int bone =
+            static_cast<int>(node) == human.Node(kLeftEye) || static_cast<int>(node) == human.Node(kRightEye);
+        if (bone)
+        {
+            const float4 look =
+                Rotate(QuatMul(global->m_X[node].q, GetNodeAxes(skeleton, node)->m_PostQ), float4(-1, 0, 0, 0));
+            EXPECT_GT(Dot3(look, Normalize3(target - global->m_X[node].t)), 0.999f) << node;
+        }
+        else
+            ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
+    }
+}

@@ -33,22 +33,24 @@ constexpr BoneRow kRows[] = {
     {"Chest", kChest, 2, 0, 0.14f, 0, 1, 0, 0, -0.5f, 0.5f, 0.14f},
     {"Neck", kNeck, 3, 0, 0.15f, 0, 1, 0, 0, -0.6f, 0.6f, 0.02f},
     {"Head", kHead, 4, 0, 0.05f, 0.01f, 1, 0, 0, -0.7f, 0.7f, 0.07f},
+    {"LeftEye", kLeftEye, 5, -0.017f, 0.06f, 0.05f, 0, 1, 0, -0.4f, 0.4f, 0},
+    {"RightEye", kRightEye, 5, 0.017f, 0.06f, 0.05f, 0, 1, 0, -0.4f, 0.4f, 0},
     {"LeftShoulder", kLeftShoulder, 3, -0.03f, 0.12f, 0, 0, 0, 1, -0.3f, 0.3f, 0.025f},
-    {"LeftUpperArm", kLeftUpperArm, 6, -0.07f, 0, 0, 0, 0, 1, -1.6f, 1.6f, 0.025f},
-    {"LeftLowerArm", kLeftLowerArm, 7, -0.16f, 0, 0, 0, 1, 0, -0.1f, 2.5f, 0.018f},
-    {"LeftHand", kLeftHand, 8, -0.14f, 0, 0, 0, 1, 0, -1.0f, 1.0f, 0.006f},
+    {"LeftUpperArm", kLeftUpperArm, 8, -0.07f, 0, 0, 0, 0, 1, -1.6f, 1.6f, 0.025f},
+    {"LeftLowerArm", kLeftLowerArm, 9, -0.16f, 0, 0, 0, 1, 0, -0.1f, 2.5f, 0.018f},
+    {"LeftHand", kLeftHand, 10, -0.14f, 0, 0, 0, 1, 0, -1.0f, 1.0f, 0.006f},
     {"RightShoulder", kRightShoulder, 3, 0.03f, 0.12f, 0, 0, 0, -1, -0.3f, 0.3f, 0.025f},
-    {"RightUpperArm", kRightUpperArm, 10, 0.07f, 0, 0, 0, 0, -1, -1.6f, 1.6f, 0.025f},
-    {"RightLowerArm", kRightLowerArm, 11, 0.16f, 0, 0, 0, -1, 0, -0.1f, 2.5f, 0.018f},
-    {"RightHand", kRightHand, 12, 0.14f, 0, 0, 0, -1, 0, -1.0f, 1.0f, 0.006f},
+    {"RightUpperArm", kRightUpperArm, 12, 0.07f, 0, 0, 0, 0, -1, -1.6f, 1.6f, 0.025f},
+    {"RightLowerArm", kRightLowerArm, 13, 0.16f, 0, 0, 0, -1, 0, -0.1f, 2.5f, 0.018f},
+    {"RightHand", kRightHand, 14, 0.14f, 0, 0, 0, -1, 0, -1.0f, 1.0f, 0.006f},
     {"LeftUpperLeg", kLeftUpperLeg, 1, -0.055f, -0.03f, 0, 1, 0, 0, -1.5f, 1.0f, 0.1f},
-    {"LeftLowerLeg", kLeftLowerLeg, 14, 0, -0.24f, 0, 1, 0, 0, -0.1f, 2.4f, 0.05f},
-    {"LeftFoot", kLeftFoot, 15, 0, -0.24f, 0, 1, 0, 0, -0.8f, 0.8f, 0.015f},
-    {"LeftToes", kLeftToes, 16, 0, -0.02f, 0.07f, 1, 0, 0, -0.5f, 0.5f, 0.002f},
+    {"LeftLowerLeg", kLeftLowerLeg, 16, 0, -0.24f, 0, 1, 0, 0, -0.1f, 2.4f, 0.05f},
+    {"LeftFoot", kLeftFoot, 17, 0, -0.24f, 0, 1, 0, 0, -0.8f, 0.8f, 0.015f},
+    {"LeftToes", kLeftToes, 18, 0, -0.02f, 0.07f, 1, 0, 0, -0.5f, 0.5f, 0.002f},
     {"RightUpperLeg", kRightUpperLeg, 1, 0.055f, -0.03f, 0, 1, 0, 0, -1.5f, 1.0f, 0.1f},
-    {"RightLowerLeg", kRightLowerLeg, 18, 0, -0.24f, 0, 1, 0, 0, -0.1f, 2.4f, 0.05f},
-    {"RightFoot", kRightFoot, 19, 0, -0.24f, 0, 1, 0, 0, -0.8f, 0.8f, 0.015f},
-    {"RightToes", kRightToes, 20, 0, -0.02f, 0.07f, 1, 0, 0, -0.5f, 0.5f, 0.002f},
+    {"RightLowerLeg", kRightLowerLeg, 20, 0, -0.24f, 0, 1, 0, 0, -0.1f, 2.4f, 0.05f},
+    {"RightFoot", kRightFoot, 21, 0, -0.24f, 0, 1, 0, 0, -0.8f, 0.8f, 0.015f},
+    {"RightToes", kRightToes, 22, 0, -0.02f, 0.07f, 1, 0, 0, -0.5f, 0.5f, 0.002f},
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -78,8 +80,11 @@ float4 FrameRotation(float4 x, float4 y, float4 z)
 // The direction each bone points in at rest: towards its first child, or on along its own offset for an end.
 float4 BoneDirection(int row)
 {
+    // An eye's axis points back out of the head, so its look axis (-x) looks forward.
+    if (kRows[row].bone == kLeftEye || kRows[row].bone == kRightEye)
+        return float4(0, 0, -1, 0);
     for (int child = row + 1; child < kRowCount; ++child)
-        if (kRows[child].parent == row)
+        if (kRows[child].parent == row && kRows[child].bone != kLeftEye && kRows[child].bone != kRightEye)
             return Normalize3(float4(kRows[child].x, kRows[child].y, kRows[child].z, 0));
     const float4 own = Normalize3(float4(kRows[row].x, kRows[row].y, kRows[row].z, 0));
     return Length3(own) > 0.0f ? own : float4(0, 1, 0, 0);
