@@ -339,6 +339,12 @@ TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
     for (float& mass : massless.m_HumanBoneMass)
         mass = 0.0f;
     EXPECT_TRUE(IsFinite(ComputeBodyRoot(massless, *global).t));
+    // Every joint on one point: no direction to orient by, and still a unit rotation.
+    for (std::uint32_t node = 0; node < global->m_Count; ++node)
+        global->m_X[node] = xform{};
+    const xform collapsed = ComputeBodyRoot(human, *global);
+    EXPECT_TRUE(IsFinite(collapsed.q));
+    EXPECT_NEAR(Dot4(collapsed.q, collapsed.q), 1.0f, 1e-5f);
 }
 
 TEST(LimbIKTest, StretchEasesTowardsAGoalOutOfReach)
