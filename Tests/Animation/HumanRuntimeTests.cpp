@@ -12,6 +12,7 @@
 #include "Animation/Strovan/HumanSteps.h"
 #include "Animation/Strovan/LimbIK.h"
 #include "Animation/Strovan/LimbTwist.h"
+#include "Tests/Animation/HumanoidBody.h"
 
 #include <gtest/gtest.h>
 
@@ -855,4 +856,34 @@ TEST(HumanIKTest, TheEyesAloneLookAtTheTarget)
         else
             ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
     }
+}
+
+TEST(HumanClipTest, AWalkClipKeepsItsStartBodyAndItsChangeAndLoopsItsMuscles)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    ClipMuscleConstant* constant = BuildHumanClip(allocator, HumanoidWalkClip(1.4f, 0.95f, build::ClipEncoding::Dense));
+    ASSERT_NE(constant, nullptr);
+    ExpectNear4(constant->m_StartX.t, float4(0, 0.95f, 0, 0));
+    // The start composed with the change gives the end body, 1.4 further along z.
+    const xform& d = constant->m_DeltaPose.m_RootX;
+    ExpectNear4(constant->m_StartX.t + Rotate(constant->m_StartX.q, Rotate(QuatConj(d.q), d.t)),
+                float4(0, 0.95f, 1.4f, 0));
+    ClipOutput* output = NewClipOutput(*constant, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+    ClipInput input;
+    input.previousTime = 0.2f;
+    input.time = 0.45f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    float expected[kBodyDoFCount] = {};
+    HumanoidWalkMuscles(0.45f, expected);
+    const int hip = kBoneMuscleIndex[kLeftUpperLeg][2];
+    EXPECT_NEAR(output->pose.m_DoFArray[hip], expected[hip], 0.02f);
+    // A quarter second of a 1.4 per second walk, along z; the body stays at its own height above the frame.
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0.35f, 0), 1e-3f);
+    EXPECT_NEAR(output->pose.m_RootX.t.y, 0.95f, 1e-4f);
+    // Across the loop the root motion carries on forwards.
+    input.previousTime = 0.9f;
+    input.time = 1.1f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0.28f, 0), 1e-3f);
 }

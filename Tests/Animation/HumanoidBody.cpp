@@ -7,6 +7,7 @@
 #include "Objects/Object.h"
 
 #include <array>
+#include <cmath>
 
 using namespace strovan;
 
@@ -156,4 +157,48 @@ void PoseHumanoidBody(const HumanoidBody& body, const SkeletonPose& local)
         body.transforms[node]->SetLocalPosition(ToVector(x.t));
         body.transforms[node]->SetLocalRotation(Quaternionf(x.q.x, x.q.y, x.q.z, x.q.w));
     }
+}
+
+void HumanoidWalkMuscles(float phase, float* muscles)
+{
+    const float s = std::sin(phase * 6.2831853f);
+    auto muscle = [&](int bone, int lane) -> float& { return muscles[kBoneMuscleIndex[bone][lane]]; };
+    muscle(kLeftUpperLeg, 2) = -0.35f * s;
+    muscle(kRightUpperLeg, 2) = 0.35f * s;
+    muscle(kLeftLowerLeg, 2) = 0.25f * std::fmax(0.0f, s) + 0.05f;
+    muscle(kRightLowerLeg, 2) = 0.25f * std::fmax(0.0f, -s) + 0.05f;
+    muscle(kLeftUpperArm, 2) = 0.9f;
+    muscle(kRightUpperArm, 2) = 0.9f;
+    muscle(kLeftUpperArm, 1) = 0.6f * s;
+    muscle(kRightUpperArm, 1) = 0.6f * s;
+    muscle(kLeftLowerArm, 2) = 0.2f;
+    muscle(kRightLowerArm, 2) = 0.2f;
+}
+
+build::ClipDesc HumanoidWalkClip(float stride, float height, build::ClipEncoding encoding)
+{
+    build::ClipDesc desc;
+    desc.encoding = encoding;
+    desc.loopBlend = true;
+    desc.keepOriginalPositionY = true;
+    constexpr int kKeys = 9;
+    AnimationCurve rootZ;
+    AnimationCurve rootY;
+    AnimationCurve muscleCurves[kBodyDoFCount];
+    for (int key = 0; key < kKeys; ++key)
+    {
+        const float time = float(key) / float(kKeys - 1);
+        rootZ.AddKey({time, stride * time, stride, stride});
+        rootY.AddKey({time, height, 0.0f, 0.0f});
+        float muscles[kBodyDoFCount] = {};
+        HumanoidWalkMuscles(time, muscles);
+        for (int m = 0; m < kBodyDoFCount; ++m)
+            muscleCurves[m].AddKey({time, muscles[m], 0.0f, 0.0f});
+    }
+    desc.curves.push_back({"", "RootT.y", rootY});
+    desc.curves.push_back({"", "RootT.z", rootZ});
+    for (int m = 0; m < kBodyDoFCount; ++m)
+        if (muscleCurves[m].GetKeys()[0].value != 0.0f || muscleCurves[m].GetKeys()[2].value != 0.0f)
+            desc.curves.push_back({"", MuscleCurveName(m), muscleCurves[m]});
+    return desc;
 }

@@ -2,6 +2,7 @@
 // and a skinned mesh of boxes (pelvis, torso, neck, head, upper and lower limbs, hands, feet) each on one bone.
 #pragma once
 
+#include "Animation/Animator/HumanClipBuilder.h"
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
@@ -23,3 +24,9 @@ struct HumanoidBody
 HumanoidBody MakeHumanoidBody(const strovan::Humanoid& humanoid, const char* name, int materialID);
 // Poses the transforms from a local skeleton pose of the humanoid (node 0, the root, is left alone).
 void PoseHumanoidBody(const HumanoidBody& body, const strovan::SkeletonPose& local);
+
+// One stride of a walk as muscle values at phase 0 to 1: legs and arms swing against each other, the knees bend.
+void HumanoidWalkMuscles(float phase, float* muscles);
+// A looping one-second walk clip of human curves: the body root moves `stride` along +z at `height`, the muscles
+// follow HumanoidWalkMuscles.
+strovan::build::ClipDesc HumanoidWalkClip(float stride, float height, strovan::build::ClipEncoding encoding);

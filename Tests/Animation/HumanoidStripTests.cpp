@@ -34,22 +34,6 @@ protected:
     }
 };
 
-// A stride of a walk at phase p (0 to 1): legs and arms swing against each other, the knees bend.
-void WalkPose(HumanPose& pose, float phase)
-{
-    const float s = std::sin(phase * 6.2831853f);
-    auto muscle = [&](int bone, int lane) -> float& { return pose.m_DoFArray[kBoneMuscleIndex[bone][lane]]; };
-    muscle(kLeftUpperLeg, 2) = -0.35f * s;
-    muscle(kRightUpperLeg, 2) = 0.35f * s;
-    muscle(kLeftLowerLeg, 2) = 0.25f * std::fmax(0.0f, s) + 0.05f;
-    muscle(kRightLowerLeg, 2) = 0.25f * std::fmax(0.0f, -s) + 0.05f;
-    muscle(kLeftUpperArm, 2) = 0.9f;
-    muscle(kRightUpperArm, 2) = 0.9f;
-    muscle(kLeftUpperArm, 1) = 0.6f * s;
-    muscle(kRightUpperArm, 1) = 0.6f * s;
-    muscle(kLeftLowerArm, 2) = 0.2f;
-    muscle(kRightLowerArm, 2) = 0.2f;
-}
 } // namespace
 
 TEST_F(HumanoidStrip, AWalkRetargetedOntoTheSkeletonLooksLikeABody)
@@ -72,7 +56,7 @@ TEST_F(HumanoidStrip, AWalkRetargetedOntoTheSkeletonLooksLikeABody)
         body.root->GetTransform()->SetRotation(Quaternionf(0, 0.70710678f, 0, 0.70710678f));
         HumanPose pose;
         pose.m_RootX = human.m_RootX;
-        WalkPose(pose, float(index) / float(kBodies));
+        HumanoidWalkMuscles(float(index) / float(kBodies), pose.m_DoFArray);
         HumanPose out;
         HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
         // The hips hang under the body root; the root itself stays at the character's origin.
