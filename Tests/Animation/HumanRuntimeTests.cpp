@@ -824,6 +824,21 @@ TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     lookAt(float4(0.0f, 1.0f, 1.0f, 1.0f));
     for (std::uint32_t node = 0; node < local->m_Count; ++node)
         ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
+    // A skeleton without a neck turns its head alone, and finds the target all the same.
+    Human& neckless = *memory::Construct<Human>(allocator, 16);
+    neckless = human;
+    neckless.m_HumanBoneIndex[kNeck] = -1;
+    PoseCopy(*human.m_SkeletonPose, *local);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    HumanPose pose;
+    pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+    pose.m_LookAtWeight = float4(0.4f, 0.0f, 1.0f, 0.0f);
+    HumanIKPass(neckless, pose, *local, *global, *scratch);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kNeck)].q), 0.0f);
+    const int head = human.Node(kHead);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
 }
 
 TEST(HumanIKTest, TheEyesAloneLookAtTheTarget)
