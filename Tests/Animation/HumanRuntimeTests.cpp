@@ -12,7 +12,7 @@
 #include "Animation/Strovan/HumanSteps.h"
 #include "Animation/Strovan/LimbIK.h"
 #include "Animation/Strovan/LimbTwist.h"
-#include "Tests/Animation/HumanoidBody.h"
+#include "Tests/Support/HumanoidBody.h"
 
 #include <gtest/gtest.h>
 

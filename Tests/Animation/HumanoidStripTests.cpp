@@ -3,7 +3,7 @@
 #include "Animation/Strovan/HumanMath.h"
 #include "Animation/Strovan/HumanRetarget.h"
 
-#include "Tests/Animation/HumanoidBody.h"
+#include "Tests/Support/HumanoidBody.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
 #include <cmath>

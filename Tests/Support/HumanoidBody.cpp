@@ -1,4 +1,4 @@
-#include "Tests/Animation/HumanoidBody.h"
+#include "Tests/Support/HumanoidBody.h"
 
 #include "Animation/Strovan/HumanMath.h"
 #include "Core/Math/Matrix4x4f.h"
