@@ -108,6 +108,8 @@ public:
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
     void WritePoseJob();
+    void EvaluateHumanPoseJob();
+    void HumanIKJob();
     void NotifyTransformsChanged();
     void RecordFrame(float deltaTime);
     void PlaybackFrame(float time);

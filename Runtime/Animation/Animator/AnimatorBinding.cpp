@@ -4,6 +4,8 @@
 
 #include "Animation/Animator/AnimatorMemoryBlob.h"
 #include "Animation/Strovan/AvatarSteps.h"
+#include "Animation/Strovan/HumanClip.h"
+#include "Animation/Strovan/HumanPoseOps.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Objects/GameObject.h"
@@ -232,14 +234,22 @@ void Animator::BindClips()
             }
             if (additive && output != nullptr && workspace->m_SkeletonPose != nullptr)
             {
+                // The clip's pose at its start is its reference pose.
                 ClipInput input;
-                EvaluateGenericClipMotion(*constant, input, *output, *workspace);
-                EvaluateClipValues(*constant, input, *output, *workspace);
+                if (hasHuman)
+                    EvaluateHumanClip(*constant, input, *output, *workspace);
+                else
+                {
+                    EvaluateGenericClipMotion(*constant, input, *output, *workspace);
+                    EvaluateClipValues(*constant, input, *output, *workspace);
+                }
                 WriteClipToSkeletonPose(*m_AvatarConstant, *workspace->m_SkeletonPose,
                                         *m_AvatarWorkspace->m_ScratchPose, m_AvatarWorkspace->m_NodeMasks,
                                         m_AvatarWorkspace->m_BodySkeletonPose[1],
                                         m_AvatarWorkspace->m_BodySkeletonPose[2], *m_AvatarConstant->m_DefaultPose,
                                         *constant, *output, workspace->m_Memory->m_Bindings);
+                if (hasHuman && workspace->m_HumanPose != nullptr)
+                    HumanPoseCopy(*workspace->m_HumanPose, output->pose);
             }
             if (genericOnHuman)
                 LogAnimatorWarning(Format("Human Animator [%s], has a generic AnimationClip [%s],  with animation on "

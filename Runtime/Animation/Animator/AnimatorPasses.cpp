@@ -6,6 +6,7 @@
 #include "Animation/Animator/AnimatorMemoryBlob.h"
 #include "Animation/Memory/InPlaceAllocator.h"
 #include "Animation/Strovan/AvatarSteps.h"
+#include "Animation/Strovan/HumanSteps.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Objects/GameObject.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -212,6 +213,22 @@ void Animator::WritePoseJob()
     }
 }
 
+void Animator::EvaluateHumanPoseJob()
+{
+    EvaluateHumanPose(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                      m_ControllerConstant);
+}
+
+void Animator::HumanIKJob()
+{
+    if (!m_AvatarWorkspace->m_ControllerWorkspace->m_IKPass)
+        return;
+    EvaluateHumanIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                    m_ControllerConstant);
+    WriteHumanSkeletonPose(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                           m_ControllerConstant);
+}
+
 void Animator::NotifyTransformsChanged()
 {
     Transform* transform = GetGameObject() != nullptr ? GetGameObject()->QueryComponent<Transform>() : nullptr;
@@ -290,24 +307,83 @@ void UpdateAnimators(Animator* const* list, std::size_t count, float deltaTime, 
     if (!secondPhase)
         return;
     std::vector<Animator*> evaluated;
+    std::vector<Animator*> humans;
+    std::uint32_t layers = 0;
     for (Animator* animator : ready)
     {
-        if (animator->IsReady() && animator->IsVisible())
+        if (!animator->IsReady() || !animator->IsVisible())
+            continue;
+        evaluated.push_back(animator);
+        layers = std::max(layers, animator->GetLayerCount());
+        ControllerWorkspace& workspace = *animator->GetAvatarWorkspace()->m_ControllerWorkspace;
+        workspace.m_WritePose = true;
+        if (animator->HasHuman())
         {
-            evaluated.push_back(animator);
-            animator->GetAvatarWorkspace()->m_ControllerWorkspace->m_WritePose = true;
+            humans.push_back(animator);
+            workspace.m_IKPass = true;
         }
     }
-    RunJobGroup<&Animator::WritePoseJob>(evaluated);
     const std::vector<InstanceID> ids = IdsOf(evaluated);
+    const std::vector<InstanceID> humanIds = IdsOf(humans);
+    auto notifyHumans = [&] {
+        for (Animator* animator : humans)
+        {
+            ControllerWorkspace& workspace = *animator->GetAvatarWorkspace()->m_ControllerWorkspace;
+            if (workspace.m_WritePose)
+                animator->NotifyTransformsChanged();
+            workspace.m_WritePose = false;
+        }
+    };
+    RunJobGroup<&Animator::EvaluateHumanPoseJob>(humans);
+    RunJobGroup<&Animator::HumanIKJob>(humans);
+    RunJobGroup<&Animator::WritePoseJob>(humans);
+    notifyHumans();
+    for (std::uint32_t j = 0; j < layers; ++j)
+    {
+        for (const InstanceID id : humanIds)
+        {
+            auto* animator = dynamic_cast<Animator*>(FindObjectInMemory(id));
+            if (animator == nullptr || !animator->IsReady())
+                continue;
+            ControllerWorkspace& workspace = *animator->GetAvatarWorkspace()->m_ControllerWorkspace;
+            const bool ik = j < animator->GetLayerCount() &&
+                            GetLayer(*animator->GetControllerConstant(), j).m_IKPass;
+            workspace.m_IKPass = ik;
+            workspace.m_WritePose = ik;
+            GameObject* gameObject = animator->GetGameObject();
+            if (ik && gameObject != nullptr && (gameObject->GetSupportedMessages() & kAnimatorIKBit) != 0)
+                gameObject->SendMessageToComponents(Messages::kOnAnimatorIK,
+                                                    MessageArgument::FromInt(static_cast<std::int32_t>(j)));
+        }
+        // A script may have destroyed Animators or released their runtime.
+        humans.clear();
+        for (Animator* animator : Resolve(humanIds))
+        {
+            if (animator->GetAvatarWorkspace() != nullptr && animator->GetAvatarWorkspace()->m_ControllerWorkspace)
+                humans.push_back(animator);
+        }
+        RunJobGroup<&Animator::HumanIKJob>(humans);
+        RunJobGroup<&Animator::WritePoseJob>(humans);
+        notifyHumans();
+    }
+    evaluated.clear();
     for (Animator* animator : Resolve(ids))
+    {
+        if (animator->GetAvatarWorkspace() != nullptr && animator->GetAvatarWorkspace()->m_ControllerWorkspace)
+            evaluated.push_back(animator);
+    }
+    RunJobGroup<&Animator::WritePoseJob>(evaluated);
+    for (Animator* animator : evaluated)
     {
         ControllerWorkspace& workspace = *animator->GetAvatarWorkspace()->m_ControllerWorkspace;
         if (workspace.m_WritePose)
             animator->NotifyTransformsChanged();
+        workspace.m_WritePose = false;
     }
     for (Animator* animator : Resolve(ids))
     {
+        if (animator->GetAvatarMemory() == nullptr)
+            continue;
         animator->RecordFrame(deltaTime);
         AvatarMemory& memory = *animator->GetAvatarMemory();
         memory.m_FirstEval = memory.m_FirstEval && deltaTime == 0.0f;

@@ -1,5 +1,6 @@
 // The runtime record of a clip, made from the clip's own keyed curves for the Animator.
 #include "Animation/AnimationClip.h"
+#include "Animation/Animator/HumanClipBuilder.h"
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/InPlaceAllocator.h"
 #include "Objects/ClassID.h"
@@ -57,9 +58,18 @@ bool AnimationClip::BuildMuscleClip(bool dense)
         if (curve.path.empty() && curve.classID == static_cast<std::int32_t>(ClassID::Animator))
             desc.curves.push_back({"", curve.attribute, curve.curve});
     }
+    // A human clip's named curves carry its body, goals and muscles.
+    const bool human = IsHumanClip();
+    if (human)
+        strovan::AssignHumanCurveSlots(desc);
+    auto build = [&](strovan::memory::Allocator& allocator) {
+        strovan::ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
+        if (constant != nullptr && human)
+            strovan::FinishHumanClip(*constant, desc);
+        return constant;
+    };
     // A first pass learns the size, so the record takes one block of the clip's allocator.
-    auto measured = ConstantBlob::Make<strovan::ClipMuscleConstant>(
-        [&](strovan::memory::Allocator& allocator) { return BuildClipMuscleConstant(allocator, desc); });
+    auto measured = ConstantBlob::Make<strovan::ClipMuscleConstant>(build);
     if (measured.Get<strovan::ClipMuscleConstant>() == nullptr)
         return false;
     m_MuscleClip = nullptr;
@@ -69,7 +79,7 @@ bool AnimationClip::BuildMuscleClip(bool dense)
     if (block == nullptr)
         return false;
     strovan::memory::InPlaceAllocator inPlace(block, size);
-    m_MuscleClip = BuildClipMuscleConstant(inPlace, desc);
+    m_MuscleClip = build(inPlace);
     m_MuscleClipSize = m_MuscleClip != nullptr ? size : 0;
     NotifyChanged();
     return m_MuscleClip != nullptr;

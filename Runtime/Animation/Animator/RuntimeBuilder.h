@@ -127,7 +127,8 @@ struct LayerDesc
     // Node paths and weights; empty for the whole skeleton.
     std::vector<std::pair<std::string, float>> bodyMask;
     HumanPoseMask humanMask = HumanPoseMask::Full();
-    std::uint32_t flags = 0;
+    // Which previous feet the layer supplies to a humanoid's root motion.
+    std::uint32_t flags = kLayerLeftFeetFlag | kLayerRightFeetFlag;
 };
 
 struct ControllerDesc

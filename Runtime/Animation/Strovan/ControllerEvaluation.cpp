@@ -1,5 +1,6 @@
 #include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/ControllerLayer.h"
+#include "Animation/Strovan/HumanPoseOps.h"
 
 #include <algorithm>
 
@@ -47,6 +48,64 @@ bool RootMotionNodeAnimated(const AvatarConstant& avatar, const std::uint32_t* m
     const std::uint32_t mask = masks[r];
     return (mask & kChannelBits) != 0 && (mask & kNodeInLayerMask) != 0;
 }
+struct PreviousFeet
+{
+    xform left;
+    xform right;
+};
+
+void LayHumanLayer(const LayerContext& context, const LayerConstant& layer, const LayerResult& result, float w,
+                   AvatarOutput& output, PreviousFeet& feet)
+{
+    const bool additive = layer.m_LayerBlendingMode == kAdditiveLayer;
+    HumanPoseMask mask = layer.m_HumanMask;
+    const Human& human = *context.avatar.m_Human;
+    if (!human.m_HasLeftHand)
+        mask.Clear(kMaskLeftHand);
+    if (!human.m_HasRightHand)
+        mask.Clear(kMaskRightHand);
+    auto lay = [&](HumanPose& pose) {
+        if (additive)
+            HumanPoseAdditive(pose, result.pose, w, mask);
+        else
+            HumanPoseOverride(pose, result.pose, w, mask);
+    };
+    lay(output.m_HumanPoseBase);
+    if (!mask.Has(kMaskRoot))
+        return;
+    lay(output.m_HumanPose);
+    output.m_DX = LayerTransform(output.m_DX, result.dx, w, additive);
+    output.m_BodyX = LayerTransform(output.m_BodyX, result.targetX, w, additive);
+    output.m_GravityWeight = additive ? std::clamp(output.m_GravityWeight + result.gravityWeight * w, 0.0f, 1.0f)
+                                      : output.m_GravityWeight + (result.gravityWeight - output.m_GravityWeight) * w;
+    if (HumanMaskHasBothLegs(mask))
+    {
+        feet.left = LayerTransform(feet.left, result.prevLeftFootX, w, additive);
+        feet.right = LayerTransform(feet.right, result.prevRightFootX, w, additive);
+    }
+}
+
+// The root motion corrected by the drift of the feet pivot, and the avatar root this frame moves to.
+void FinishHumanRootMotion(const LayerContext& context, AvatarOutput& output, const PreviousFeet& feet)
+{
+    AvatarMemory& memory = context.memory;
+    if (!memory.m_FirstEval)
+    {
+        float4 drift = memory.m_Pivot - (feet.left.t + (feet.right.t - feet.left.t) * memory.m_PivotWeight);
+        drift.y = 0.0f;
+        drift.w = 0.0f;
+        output.m_DX.t = output.m_DX.t + Rotate(output.m_DX.q, drift) * context.input.m_PivotFactor;
+    }
+    const float left = context.workspace.m_FootSpeeds[0];
+    const float right = context.workspace.m_FootSpeeds[2];
+    memory.m_PivotWeight = std::clamp((left + 0.25f) / (left + right + 0.5f), 0.0f, 1.0f);
+    const float4 g0 = output.m_HumanPoseBase.m_GoalArray[0].m_X.t;
+    const float4 g1 = output.m_HumanPoseBase.m_GoalArray[1].m_X.t;
+    memory.m_Pivot = g0 + (g1 - g0) * memory.m_PivotWeight;
+    xform dx = output.m_DX;
+    dx.t = dx.t * context.avatar.m_Human->m_Scale;
+    context.workspace.m_AvatarX = XformMul(memory.m_AvatarX, dx);
+}
 } // namespace
 
 void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
@@ -76,6 +135,7 @@ void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, 
     const bool human = IsHumanAvatar(avatar);
     LayerContext context{avatar, input, memory, *controllerMemory, workspace, controllerWorkspace, *controller,
                          clips, clipWorkspaces, human};
+    PreviousFeet feet;
     for (std::uint32_t i = 0; i < controller->m_LayerCount; ++i)
     {
         const LayerConstant& layer = GetLayer(*controller, i);
@@ -103,6 +163,16 @@ void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, 
                                controllerWorkspace.m_ValueWeights, controllerMemory->m_IsAdditionalArray.Get());
             output.m_DX = result.dx;
             output.m_GravityWeight = result.gravityWeight;
+            if (human)
+            {
+                HumanPoseCopyMasked(output.m_HumanPose, result.pose, layer.m_HumanMask);
+                HumanPoseCopyMasked(output.m_HumanPoseBase, result.pose, layer.m_HumanMask);
+                output.m_BodyX = result.targetX;
+                if ((layer.m_Flags & kLayerLeftFeetFlag) != 0)
+                    feet.left = result.prevLeftFootX;
+                if ((layer.m_Flags & kLayerRightFeetFlag) != 0)
+                    feet.right = result.prevRightFootX;
+            }
             continue;
         }
         if (!(w > 0.0f))
@@ -116,6 +186,10 @@ void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, 
             PoseLayerOverride(*output.m_SkeletonPose, *result.skeletonPose, w, workspace.m_NodeMasks);
         if (!human && RootMotionNodeAnimated(avatar, workspace.m_NodeMasks))
             output.m_DX = LayerTransform(output.m_DX, result.dx, w, additive);
+        if (human)
+            LayHumanLayer(context, layer, result, w, output, feet);
     }
+    if (human)
+        FinishHumanRootMotion(context, output, feet);
 }
 } // namespace strovan

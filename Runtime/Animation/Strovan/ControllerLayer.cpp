@@ -1,8 +1,11 @@
 #include "Animation/Strovan/ControllerLayer.h"
 
 #include "Animation/Strovan/AvatarSteps.h"
+#include "Animation/Strovan/HumanClip.h"
+#include "Animation/Strovan/HumanPoseOps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace strovan
@@ -60,8 +63,13 @@ std::uint32_t AddListSlots(LayerContext& context, std::uint32_t layerIndex, cons
         input.reverse = list.m_Reverse[n];
         input.mirror = list.m_Mirror[n];
         input.cycleOffset = list.m_CycleOffsets[n];
-        EvaluateGenericClipMotion(constant, input, *output, *clipWorkspace);
-        EvaluateClipValues(constant, input, *output, *clipWorkspace);
+        if (context.human)
+            EvaluateHumanClip(constant, input, *output, *clipWorkspace);
+        else
+        {
+            EvaluateGenericClipMotion(constant, input, *output, *clipWorkspace);
+            EvaluateClipValues(constant, input, *output, *clipWorkspace);
+        }
 
         for (std::uint32_t node = 0; node < nodes; ++node)
             context.workspace.m_NodeMasks[node] &= ~kChannelBits;
@@ -82,6 +90,15 @@ std::uint32_t AddListSlots(LayerContext& context, std::uint32_t layerIndex, cons
         if (additive && clipWorkspace->m_SkeletonPose != nullptr)
             PoseRelative(pose, pose, *clipWorkspace->m_SkeletonPose);
         blending.m_GravityWeights[k] = ClipGravityWeight(context, constant, *output);
+        if (context.human)
+        {
+            if (additive && clipWorkspace->m_HumanPose != nullptr)
+                HumanPoseSub(output->pose, *clipWorkspace->m_HumanPose, output->pose);
+            blending.m_HumanPoses[k] = &output->pose;
+            blending.m_TargetX[k] = output->targetX;
+            blending.m_LeftFootX[k] = output->leftFootX;
+            blending.m_RightFootX[k] = output->rightFootX;
+        }
         ++k;
     }
     return k;
@@ -105,6 +122,35 @@ void SaveInterruptible(LayerContext& context, BlendingState& saved, const LayerR
         saved.m_AdditionalValueIndexArray[v] = -1;
     saved.m_AdditionalValueCount = count;
     saved.m_GravityWeight = result.gravityWeight;
+    if (context.human && !saved.m_Pose.IsNull())
+    {
+        HumanPoseCopy(*saved.m_Pose, result.pose);
+        saved.m_TargetX = result.targetX;
+        saved.m_PrevLeftFootX = result.prevLeftFootX;
+        saved.m_PrevRightFootX = result.prevRightFootX;
+    }
+}
+
+// The largest foot speeds of the frame: each slot's goals moved by its root motion against its previous feet.
+void UpdateFootSpeeds(LayerContext& context, const MotionBlendingWorkspace& blending, std::uint32_t k)
+{
+    const float deltaTime = context.input.m_DeltaTime;
+    float* speeds = context.workspace.m_FootSpeeds;
+    for (std::uint32_t s = 0; s < k; ++s)
+    {
+        if (blending.m_HumanPoses[s] == nullptr)
+            continue;
+        const xform& delta = blending.m_DeltaX[s];
+        const xform* previous[2] = {&blending.m_LeftFootX[s], &blending.m_RightFootX[s]};
+        for (int side = 0; side < 2; ++side)
+        {
+            const xform goal = XformMul(delta, blending.m_HumanPoses[s]->m_GoalArray[side].m_X);
+            const float translation = Length3(goal.t - previous[side]->t) / deltaTime;
+            const float rotation = RotationMeasure(QuatMul(QuatConj(previous[side]->q), goal.q)) / deltaTime;
+            speeds[2 * side] = std::max(speeds[2 * side], std::isfinite(translation) ? translation : 0.0f);
+            speeds[2 * side + 1] = std::max(speeds[2 * side + 1], std::isfinite(rotation) ? rotation : 0.0f);
+        }
+    }
 }
 } // namespace
 
@@ -141,11 +187,22 @@ void EvaluateLayer(LayerContext& context, std::uint32_t layerIndex, LayerResult&
         blending.m_AdditionalIndices[0] = saved.m_AdditionalValueIndexArray.Get();
         blending.m_DeltaX[0] = xform{};
         blending.m_GravityWeights[0] = saved.m_GravityWeight;
+        if (context.human)
+        {
+            blending.m_HumanPoses[0] = saved.m_Pose.Get();
+            blending.m_TargetX[0] = saved.m_TargetX;
+            blending.m_LeftFootX[0] = saved.m_PrevLeftFootX;
+            blending.m_RightFootX[0] = saved.m_PrevRightFootX;
+        }
         k = 1;
     }
     else if (motionSet < output.m_MotionSetCount)
         k = AddListSlots(context, layerIndex, output.m_Current, motionSet, 1.0f - output.m_TransitionWeight,
                          inputTemplate, k);
+    if (context.human && k >= 2)
+        result.targetX = XformWeightedSum(blending.m_TargetX, blending.m_Weights, k);
+    else if (context.human && k == 1)
+        result.targetX = blending.m_TargetX[0];
     if (machine.m_InTransition && motionSet < output.m_MotionSetCount)
         k = AddListSlots(context, layerIndex, output.m_Next, motionSet, output.m_TransitionWeight, inputTemplate, k);
 
@@ -166,6 +223,12 @@ void EvaluateLayer(LayerContext& context, std::uint32_t layerIndex, LayerResult&
             gravity += blending.m_Weights[s] * blending.m_GravityWeights[s];
         }
         result.gravityWeight = weightSum > 0.0f ? gravity / weightSum : 0.0f;
+        if (context.human)
+        {
+            HumanPoseBlend(result.pose, blending.m_HumanPoses, blending.m_Weights, k);
+            result.prevLeftFootX = XformWeightedSum(blending.m_LeftFootX, blending.m_Weights, k);
+            result.prevRightFootX = XformWeightedSum(blending.m_RightFootX, blending.m_Weights, k);
+        }
     }
     else if (k == 1)
     {
@@ -182,6 +245,12 @@ void EvaluateLayer(LayerContext& context, std::uint32_t layerIndex, LayerResult&
         }
         result.dx = blending.m_DeltaX[0];
         result.gravityWeight = blending.m_GravityWeights[0];
+        if (context.human && blending.m_HumanPoses[0] != nullptr)
+        {
+            HumanPoseCopy(result.pose, *blending.m_HumanPoses[0]);
+            result.prevLeftFootX = blending.m_LeftFootX[0];
+            result.prevRightFootX = blending.m_RightFootX[0];
+        }
     }
     else
     {
@@ -189,7 +258,11 @@ void EvaluateLayer(LayerContext& context, std::uint32_t layerIndex, LayerResult&
         // No clip drives a value: the layer leaves the controller's values as they are.
         if (valueConstant != nullptr)
             std::fill_n(valueWeights, valueConstant->m_Count, 0.0f);
+        if (context.human)
+            HumanPoseClearDoF(result.pose);
     }
+    if (context.human && k >= 1 && context.input.m_DeltaTime != 0.0f)
+        UpdateFootSpeeds(context, blending, k);
 
     if (machine.m_InTransition && machineIndex < context.controller.m_StateMachineCount &&
         !IsCurrentTransitionAtomic(GetStateMachine(context.controller, machineIndex), machine))
