@@ -7,8 +7,8 @@
 
 #include "Animation/AnimationEvent.h"
 #include "Animation/Memory/ChainedAllocator.h"
-#include "Animation/Strovan/ClipConstant.h"
 #include "Animation/Motion.h"
+#include "Animation/Strovan/ClipConstant.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Graphics/Meshes/CompressedAnimationCurve.h"

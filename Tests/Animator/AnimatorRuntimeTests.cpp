@@ -106,12 +106,9 @@ TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOn
         std::vector<float> weights;
     };
     const Case cases[] = {
-        {{0, 1, 2}, 0.5f, {0.5f, 0.5f, 0.0f}},
-        {{0, 1, 2}, 5.0f, {0.0f, 0.0f, 1.0f}},
-        {{0, 1, 2}, -3.0f, {1.0f, 0.0f, 0.0f}},
-        {{0, 1, 1, 2}, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
-        {{0, 1, 1, 2}, 1.5f, {0.0f, 0.0f, 0.5f, 0.5f}},
-        {{1, 1}, 1.0f, {0.0f, 1.0f}},
+        {{0, 1, 2}, 0.5f, {0.5f, 0.5f, 0.0f}},          {{0, 1, 2}, 5.0f, {0.0f, 0.0f, 1.0f}},
+        {{0, 1, 2}, -3.0f, {1.0f, 0.0f, 0.0f}},         {{0, 1, 1, 2}, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
+        {{0, 1, 1, 2}, 1.5f, {0.0f, 0.0f, 0.5f, 0.5f}}, {{1, 1}, 1.0f, {0.0f, 1.0f}},
     };
     for (const Case& c : cases)
     {
@@ -164,7 +161,8 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
 TEST(AnimatorRuntime, StreamedAndDenseClipsFollowTheirCurvesForwardsBackwardsAndAtTheStart)
 {
     ClipDesc desc;
-    desc.curves.push_back({.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 0, 2}, {0.5f, 1, 0, 0}, {1, 0.25f, -1, -1}})});
+    desc.curves.push_back(
+        {.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 0, 2}, {0.5f, 1, 0, 0}, {1, 0.25f, -1, -1}})});
     desc.curves.push_back({.path = "", .attribute = "Speed", .curve = Keys({{0, 3, 0, 0}, {1, 5, 2, 2}})});
     desc.sampleRate = 1000.0f;
     for (const ClipEncoding encoding : {ClipEncoding::Streamed, ClipEncoding::Dense})
@@ -253,7 +251,7 @@ TEST(AnimatorRuntime, ConstantsWithIndicesOutsideTheirArraysAreRefusedWhereTheyA
         ControllerDesc desc;
         desc.parameters = {{.name = "Go", .type = kBoolType}};
         StateDesc idle;
-        idle.transitions = {{.destination = 1, .conditions =  {{.mode = kConditionIf, .parameter = "Go"}}}};
+        idle.transitions = {{.destination = 1, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
         desc.stateMachines = {{.states = {idle, StateDesc{}}}};
         desc.layers = {LayerDesc{}};
         return desc;

@@ -85,11 +85,13 @@ protected:
         desc.parameters = {{.name = "Speed", .type = kFloatType}, {.name = "Go", .type = kBoolType}};
         StateDesc idle;
         idle.motions = {{BlendNodeDesc{.clip = 0}}};
-        idle.transitions = {{.destination = 1, .conditions =  {{.mode = kConditionIf, .parameter = "Go"}}}};
+        idle.transitions = {{.destination = 1, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
         StateDesc move;
         BlendNodeDesc blend{.parameterX = "Speed", .children = {1, 2}, .thresholds = {0.0f, 1.0f}};
         move.motions = {{blend, BlendNodeDesc{.clip = 1}, BlendNodeDesc{.clip = 2}}};
-        move.transitions = {{.destination = 0, .duration = 0.5f, .conditions =  {{.mode = kConditionLess, .parameter = "Speed", .threshold = 0.1f}}}};
+        move.transitions = {{.destination = 0,
+                             .duration = 0.5f,
+                             .conditions = {{.mode = kConditionLess, .parameter = "Speed", .threshold = 0.1f}}}};
         StateDesc lift;
         lift.motions = {{BlendNodeDesc{.clip = 3}}};
         desc.stateMachines = {{.states = {idle, move}}, {.states = {lift}}};
