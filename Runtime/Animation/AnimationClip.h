@@ -146,6 +146,8 @@ protected:
 private:
     template <class TransferFunction>
     void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
 
     std::vector<AnimationState*> m_States;
     float m_SampleRate = 60.0f;

@@ -10,12 +10,15 @@
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 using namespace strovan;
 using namespace strovan::build;
@@ -300,4 +303,40 @@ TEST_F(AnimatorTest, AChangedControllerReleasesTheRuntimeAndTheAnimatorBindsAgai
     EXPECT_TRUE(animator.IsReady());
     Step(animator, 0.25f);
     EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
+{
+    for (const bool dense : {false, true})
+    {
+        AnimationClip& clip = MakeClip("A", "m_LocalPosition.x", 0, 3, dense);
+        dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+        ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+        auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        ASSERT_NE(read->GetMuscleClip(), nullptr);
+        const Clip& original = *clip.GetMuscleClip()->m_Clip;
+        const Clip& copy = *read->GetMuscleClip()->m_Clip;
+        EXPECT_EQ(ClipCurveCount(copy), ClipCurveCount(original));
+        EXPECT_EQ(copy.m_StreamedClip.dataSize, original.m_StreamedClip.dataSize);
+        EXPECT_EQ(copy.m_DenseClip.m_FrameCount, original.m_DenseClip.m_FrameCount);
+
+        // The curve index table is stored as its full count, 134, then one word per slot, all -1 here.
+        std::size_t table = 0;
+        for (std::size_t at = 0; at + 4 * 135 <= bytes.size() && table == 0; at += 4)
+        {
+            std::int32_t words[2];
+            std::memcpy(words, bytes.data() + at, sizeof words);
+            if (words[0] == kClipIndexSlots && words[1] == -1)
+                table = at;
+        }
+        ASSERT_NE(table, 0u);
+        // A slot naming a curve the clip lacks makes the read clip drop its record.
+        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+        const std::int32_t missing = 99;
+        std::memcpy(damaged.data() + table + 4, &missing, sizeof missing);
+        auto* refused = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
+        EXPECT_EQ(refused->GetMuscleClip(), nullptr);
+    }
 }
