@@ -7,6 +7,7 @@
 
 #include "Animation/Animator/AnimatorAssets.h"
 #include "Animation/Animator/AnimatorRecorder.h"
+#include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/StrovanAllocator.h"
 #include "Animation/Strovan/RuntimeMemory.h"
 #include "Core/Containers/dynamic_array.h"
@@ -29,6 +30,7 @@ class Animator final : public Behaviour
 
 public:
     static constexpr std::int32_t kCullBasedOnRenderers = 1;
+    static constexpr std::uint32_t kRecordBlockSize = 64 * 1024;
     enum RecorderMode : std::int32_t
     {
         kRecorderOff = 0,
@@ -140,7 +142,10 @@ private:
     std::int32_t m_CullingMode = kCullBasedOnRenderers;
     PPtr<Avatar> m_Avatar;
     PPtr<AnimatorController> m_Controller;
+    // The memory blob comes from the heap; every other runtime record from one arena of large blocks, so that the
+    // offsets between the records of a graph stay short.
     strovan::memory::StrovanAllocator m_Allocator;
+    strovan::memory::ChainedAllocator m_RecordAllocator{kRecordBlockSize};
     const strovan::AvatarConstant* m_AvatarConstant = nullptr;
     strovan::AvatarInput* m_AvatarInput = nullptr;
     strovan::AvatarOutput* m_AvatarOutput = nullptr;

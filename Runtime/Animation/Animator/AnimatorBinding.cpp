@@ -96,10 +96,10 @@ void Animator::CreateRuntime()
         return;
     }
     avatar->GetUsers().AddUser(m_AvatarUser);
-    m_AvatarMemory = NewAvatarMemory(*m_AvatarConstant, m_Allocator);
-    m_AvatarInput = NewAvatarInput(*m_AvatarConstant, m_Allocator);
-    m_AvatarWorkspace = NewAvatarWorkspace(*m_AvatarConstant, m_Allocator);
-    m_AvatarOutput = NewAvatarOutput(*m_AvatarConstant, m_Allocator);
+    m_AvatarMemory = NewAvatarMemory(*m_AvatarConstant, m_RecordAllocator);
+    m_AvatarInput = NewAvatarInput(*m_AvatarConstant, m_RecordAllocator);
+    m_AvatarWorkspace = NewAvatarWorkspace(*m_AvatarConstant, m_RecordAllocator);
+    m_AvatarOutput = NewAvatarOutput(*m_AvatarConstant, m_RecordAllocator);
 
     AnimatorController* controller = m_Controller.Get();
     if (controller != nullptr && controller->GetConstant() != nullptr)
@@ -115,20 +115,21 @@ void Animator::CreateRuntime()
         controller->GetUsers().AddUser(m_ControllerUser);
         m_ControllerConstant = controller->GetConstant();
         m_AvatarWorkspace->m_ControllerWorkspace =
-            NewControllerWorkspace(*m_ControllerConstant, *m_AvatarConstant, m_Allocator);
+            NewControllerWorkspace(*m_ControllerConstant, *m_AvatarConstant, m_RecordAllocator);
         CreateControllerMemory();
     }
     // The memory graph moves into one block that can be copied as it is.
     AvatarMemory* first = m_AvatarMemory;
     ReplaceMemoryBlob(first);
     if (m_AvatarMemory != first)
-        FreeAvatarMemory(first, m_Allocator);
+        FreeAvatarMemory(first, m_RecordAllocator);
     if (m_ControllerMemory != nullptr)
     {
         // Only the blob's copy is evaluated, masks included; the first one goes.
-        for (std::uint32_t i = 0; i < m_ControllerMemory->m_HumanLayerCount; ++i)
-            FreeSkeletonMask(m_ControllerMemory->m_LayerSkeletonMask[i].Get(), m_Allocator);
-        FreeControllerMemory(m_ControllerMemory, m_Allocator);
+        for (std::uint32_t i = 0;
+             i < m_ControllerMemory->m_HumanLayerCount && !m_ControllerMemory->m_LayerSkeletonMask.IsNull(); ++i)
+            FreeSkeletonMask(m_ControllerMemory->m_LayerSkeletonMask[i].Get(), m_RecordAllocator);
+        FreeControllerMemory(m_ControllerMemory, m_RecordAllocator);
         m_ControllerMemory = nullptr;
     }
     SyncAvatarXWithTransform();
@@ -139,10 +140,10 @@ void Animator::CreateControllerMemory()
 {
     ReleaseClipBindings();
     ReleaseLayerMasks();
-    m_ClipEntries = NewClipEntryTable(*m_ControllerConstant, m_Allocator);
-    m_ClipWorkspaces = NewClipWorkspaceTable(*m_ControllerConstant, m_Allocator);
-    FreeControllerMemory(m_ControllerMemory, m_Allocator);
-    m_ControllerMemory = NewControllerMemory(*m_ControllerConstant, *m_AvatarConstant, m_Allocator);
+    m_ClipEntries = NewClipEntryTable(*m_ControllerConstant, m_RecordAllocator);
+    m_ClipWorkspaces = NewClipWorkspaceTable(*m_ControllerConstant, m_RecordAllocator);
+    FreeControllerMemory(m_ControllerMemory, m_RecordAllocator);
+    m_ControllerMemory = NewControllerMemory(*m_ControllerConstant, *m_AvatarConstant, m_RecordAllocator);
     const Skeleton& skeleton = *m_AvatarConstant->m_AvatarSkeleton;
     for (std::uint32_t i = 0; i < m_ControllerConstant->m_LayerCount; ++i)
     {
@@ -166,9 +167,9 @@ void Animator::CreateControllerMemory()
         }
         if (pairs.size() == skeleton.m_Count && whole)
             pairs.clear();
-        if (!pairs.empty())
+        if (!pairs.empty() && !m_ControllerMemory->m_LayerSkeletonMask.IsNull())
             m_ControllerMemory->m_LayerSkeletonMask[i].Set(
-                NewSkeletonMask(static_cast<std::uint32_t>(pairs.size()), pairs.data(), m_Allocator));
+                NewSkeletonMask(static_cast<std::uint32_t>(pairs.size()), pairs.data(), m_RecordAllocator));
     }
     m_AvatarMemory->m_ControllerMemory.Set(m_ControllerMemory);
     BindClips();
@@ -198,11 +199,11 @@ void Animator::BindClips()
                 continue;
             }
             m_ClipEntries->m_Layers[i][c] = {constant, clip->GetMuscleClipSize()};
-            ClipOutput* output = NewClipOutput(*constant, m_Allocator);
+            ClipOutput* output = NewClipOutput(*constant, m_RecordAllocator);
             controllerWorkspace.m_ClipOutputs[i][c] = output;
             ClipWorkspace* workspace =
                 NewClipWorkspace(*constant, additive && hasHuman,
-                                 additive ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr, m_Allocator);
+                                 additive ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr, m_RecordAllocator);
             m_ClipWorkspaces->m_Layers[i][c] = workspace;
             const Clip* data = constant->m_Clip.Get();
             const ValueArrayConstant* binding = data != nullptr ? data->m_Binding.Get() : nullptr;
@@ -276,15 +277,15 @@ void Animator::ReleaseClipBindings()
             {
                 if (controllerWorkspace != nullptr)
                 {
-                    FreeClipOutput(controllerWorkspace->m_ClipOutputs[i][c], m_Allocator);
+                    FreeClipOutput(controllerWorkspace->m_ClipOutputs[i][c], m_RecordAllocator);
                     controllerWorkspace->m_ClipOutputs[i][c] = nullptr;
                 }
-                FreeClipWorkspace(m_ClipWorkspaces->m_Layers[i][c], m_Allocator);
+                FreeClipWorkspace(m_ClipWorkspaces->m_Layers[i][c], m_RecordAllocator);
             }
         }
     }
-    FreeClipEntryTable(m_ClipEntries, m_Allocator);
-    FreeClipWorkspaceTable(m_ClipWorkspaces, m_Allocator);
+    FreeClipEntryTable(m_ClipEntries, m_RecordAllocator);
+    FreeClipWorkspaceTable(m_ClipWorkspaces, m_RecordAllocator);
     m_ClipEntries = nullptr;
     m_ClipWorkspaces = nullptr;
 }
@@ -300,7 +301,7 @@ void Animator::ReleaseLayerMasks()
             // The blob holds copies of the masks, which go with the blob.
             SkeletonMask* mask = memory->m_LayerSkeletonMask[i].Get();
             if (memory == m_ControllerMemory)
-                FreeSkeletonMask(mask, m_Allocator);
+                FreeSkeletonMask(mask, m_RecordAllocator);
             memory->m_LayerSkeletonMask[i].Set(nullptr);
         }
     }
@@ -314,13 +315,13 @@ void Animator::ReleaseRuntime()
         m_Allocator.Deallocate(m_AvatarMemory);
     m_AvatarMemory = nullptr;
     m_AvatarMemorySize = 0;
-    FreeControllerMemory(m_ControllerMemory, m_Allocator);
+    FreeControllerMemory(m_ControllerMemory, m_RecordAllocator);
     m_ControllerMemory = nullptr;
-    FreeAvatarInput(m_AvatarInput, m_Allocator);
-    FreeAvatarOutput(m_AvatarOutput, m_Allocator);
+    FreeAvatarInput(m_AvatarInput, m_RecordAllocator);
+    FreeAvatarOutput(m_AvatarOutput, m_RecordAllocator);
     if (m_AvatarWorkspace != nullptr)
-        FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
-    FreeAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
+        FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_RecordAllocator);
+    FreeAvatarWorkspace(m_AvatarWorkspace, m_RecordAllocator);
     StopWatchingRenderers();
     m_AvatarConstant = nullptr;
     m_ControllerConstant = nullptr;
@@ -329,4 +330,5 @@ void Animator::ReleaseRuntime()
     m_AvatarWorkspace = nullptr;
     m_AvatarUser.Clear();
     m_ControllerUser.Clear();
+    m_RecordAllocator.Release();
 }
