@@ -121,50 +121,10 @@ protected:
         body = MakeHumanoidBody(humanoid, "Walker", material.GetInstanceID());
         body.root->GetTransform()->SetRotation(Quaternionf(0, 0.70710678f, 0, 0.70710678f));
 
-        auto* avatar = CreateObject<Avatar>();
-        avatar->ResetDefaults();
-        HumanoidBlob blob = MakeHumanoidBlob();
-        avatar->SetConstant(std::move(blob.constant), blob.names);
-        EXPECT_NE(avatar->GetConstant(), nullptr);
-
-        auto* clip = CreateObject<AnimationClip>();
-        clip->ResetDefaults();
-        clip->SetName("Walk");
-        clip->SetAnimationType(AnimationClip::kHumanType);
-        clip->SetWrapMode(2);
-        clip->SetSampleRate(30.0f);
-        for (const build::ClipCurveDesc& curve : HumanoidWalkClip(kStride, 0.0f, build::ClipEncoding::Streamed).curves)
-            if (curve.attribute != "RootT.y")
-                clip->SetCurve("", static_cast<std::int32_t>(ClassID::Animator), {}, curve.attribute, &curve.curve);
-        // The body's height is that of the avatar's rest pose.
-        AnimationCurve height;
-        height.AddKey({0.0f, humanoid.human->m_RootX.t.y, 0.0f, 0.0f});
-        height.AddKey({1.0f, humanoid.human->m_RootX.t.y, 0.0f, 0.0f});
-        clip->SetCurve("", static_cast<std::int32_t>(ClassID::Animator), {}, "RootT.y", &height);
-        EXPECT_TRUE(clip->BuildMuscleClip(false));
-
-        build::ControllerDesc desc;
-        build::StateDesc walk;
-        build::BlendNodeDesc leaf;
-        leaf.clip = 0;
-        walk.motions.push_back({leaf});
-        build::StateMachineDesc machine;
-        machine.states.push_back(walk);
-        desc.stateMachines.push_back(machine);
-        build::LayerDesc layer;
-        layer.ikPass = ikPass;
-        desc.layers.push_back(layer);
-        auto* controller = CreateObject<AnimatorController>();
-        controller->ResetDefaults();
-        EXPECT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clip)}));
-
-        auto& animator = *static_cast<Animator*>(AddComponent(*body.root, ClassID::Animator));
-        animator.SetCullingMode(0);
-        animator.SetAvatar(PPtr<Avatar>(avatar));
-        animator.SetController(PPtr<AnimatorController>(controller));
-        animator.OnLoaded(LoadMode::CreatedFromCode);
-        EXPECT_TRUE(animator.IsReady());
-        return animator;
+        Animator* animator = AddWalkAnimator(body, humanoid, ikPass, kStride);
+        EXPECT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->IsReady());
+        return *animator;
     }
 
     void Step(Animator& animator, int frames = 1)
@@ -244,7 +204,7 @@ TEST_F(HumanoidAnimator, GoalsAskedForInTheIKMessageAreReachedAndTheHeadLooksAtT
     EXPECT_GT(Distance(WorldOf(kRightHand), requester.handGoal), 0.05f);
 }
 
-TEST_F(HumanoidAnimator, ScriptsThatTakeTheMotionMoveTheBodyThemselves)
+TEST_F(HumanoidAnimator, AReceiverOfTheMoveMessageMovesTheBodyItself)
 {
     Animator& animator = MakeWalker(false);
     Step(animator);
