@@ -3,8 +3,8 @@
 #include "Animation/Strovan/HumanMath.h"
 #include "Animation/Strovan/HumanRetarget.h"
 
-#include "Tests/Support/HumanoidBody.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
+#include "Tests/Support/HumanoidBody.h"
 
 #include <cmath>
 
