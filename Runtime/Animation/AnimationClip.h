@@ -7,8 +7,8 @@
 
 #include "Animation/AnimationEvent.h"
 #include "Animation/Memory/ChainedAllocator.h"
-#include "Animation/Strovan/ClipConstant.h"
 #include "Animation/Motion.h"
+#include "Animation/Strovan/ClipConstant.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Graphics/Meshes/CompressedAnimationCurve.h"
@@ -146,6 +146,8 @@ protected:
 private:
     template <class TransferFunction>
     void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
 
     std::vector<AnimationState*> m_States;
     float m_SampleRate = 60.0f;

@@ -35,7 +35,10 @@ void RemoveFrom(std::vector<Animator*>& list, std::int32_t Animator::*indexOf, A
 }
 } // namespace
 
-AnimatorRegistry* GetAnimatorRegistry() { return s_Registry; }
+AnimatorRegistry* GetAnimatorRegistry()
+{
+    return s_Registry;
+}
 
 Animator::Animator(MemoryLabel label)
     : Super(label), m_Allocator(label), m_BoundTransforms(MemoryLabel::DynamicArray),
@@ -72,13 +75,12 @@ void Animator::InitializeClass()
                              [](Object& self, MessageID, const MessageArgument& argument) {
                                  static_cast<Animator&>(self).OnTransformChanged(argument.AsInt());
                              });
-    handler.RegisterReceiver(kClassID, Messages::kOnDidModifyAnimatorController,
-                             [](Object& self, MessageID, const MessageArgument&) {
-                                 static_cast<Animator&>(self).ReleaseRuntime();
-                             });
-    handler.RegisterReceiver(kClassID, Messages::kOnDidModifyAvatar, [](Object& self, MessageID, const MessageArgument&) {
-        static_cast<Animator&>(self).ReleaseRuntime();
-    });
+    handler.RegisterReceiver(
+        kClassID, Messages::kOnDidModifyAnimatorController,
+        [](Object& self, MessageID, const MessageArgument&) { static_cast<Animator&>(self).ReleaseRuntime(); });
+    handler.RegisterReceiver(
+        kClassID, Messages::kOnDidModifyAvatar,
+        [](Object& self, MessageID, const MessageArgument&) { static_cast<Animator&>(self).ReleaseRuntime(); });
     handler.RegisterReceiver(kClassID, Messages::kOnDidAddComponent,
                              [](Object& self, MessageID, const MessageArgument& argument) {
                                  Object* added = argument.AsObject();
@@ -117,8 +119,8 @@ void Animator::OnLoaded(LoadMode mode)
 
 void Animator::AddToManager()
 {
-    if (s_Registry == nullptr || !IsEnabled() || !IsActiveInWorld() ||
-        m_Avatar.GetInstanceID() == kNoInstanceID || m_Controller.GetInstanceID() == kNoInstanceID)
+    if (s_Registry == nullptr || !IsEnabled() || !IsActiveInWorld() || m_Avatar.GetInstanceID() == kNoInstanceID ||
+        m_Controller.GetInstanceID() == kNoInstanceID)
         return;
     RemoveFromManager();
     if (m_AnimatePhysics)
@@ -164,7 +166,10 @@ bool Animator::IsActiveInWorld() const
     return gameObject != nullptr && gameObject->IsActive();
 }
 
-bool Animator::HasHuman() const { return m_AvatarConstant != nullptr && IsHumanAvatar(*m_AvatarConstant); }
+bool Animator::HasHuman() const
+{
+    return m_AvatarConstant != nullptr && IsHumanAvatar(*m_AvatarConstant);
+}
 
 std::uint32_t Animator::GetLayerCount() const
 {

@@ -61,8 +61,10 @@ const std::string& Avatar::GetNodeName(std::uint32_t id) const
 bool AnimatorController::Build(const strovan::build::ControllerDesc& desc,
                                const std::vector<PPtr<AnimationClip>>& clips)
 {
-    auto blob = strovan::build::ConstantBlob::Make<strovan::ControllerConstant>(
-        [&](strovan::memory::Allocator& allocator) { return strovan::build::BuildControllerConstant(allocator, desc); });
+    auto blob =
+        strovan::build::ConstantBlob::Make<strovan::ControllerConstant>([&](strovan::memory::Allocator& allocator) {
+            return strovan::build::BuildControllerConstant(allocator, desc);
+        });
     if (blob.Get<strovan::ControllerConstant>() == nullptr)
         return false;
     std::vector<PPtr<AnimationClip>> bound;
@@ -96,7 +98,10 @@ void AnimatorController::RegisterWithClips()
     }
 }
 
-void AnimatorController::NotifyChanged() { m_Users.SendMessageToUsers(Messages::kOnDidModifyAnimatorController); }
+void AnimatorController::NotifyChanged()
+{
+    m_Users.SendMessageToUsers(Messages::kOnDidModifyAnimatorController);
+}
 
 void RegisterAnimatorClasses()
 {

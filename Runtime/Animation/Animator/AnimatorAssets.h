@@ -4,8 +4,8 @@
 // they change. Main thread only; the constants are read-only and shared by every Animator's jobs.
 #pragma once
 
-#include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/AnimationClip.h"
+#include "Animation/Animator/RuntimeBuilder.h"
 #include "Core/Containers/List.h"
 #include "Objects/NamedObject.h"
 #include "Objects/PPtr.h"

@@ -200,9 +200,9 @@ void Animator::BindClips()
             m_ClipEntries->m_Layers[i][c] = {constant, clip->GetMuscleClipSize()};
             ClipOutput* output = NewClipOutput(*constant, m_Allocator);
             controllerWorkspace.m_ClipOutputs[i][c] = output;
-            ClipWorkspace* workspace = NewClipWorkspace(*constant, additive && hasHuman,
-                                                        additive ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr,
-                                                        m_Allocator);
+            ClipWorkspace* workspace =
+                NewClipWorkspace(*constant, additive && hasHuman,
+                                 additive ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr, m_Allocator);
             m_ClipWorkspaces->m_Layers[i][c] = workspace;
             const Clip* data = constant->m_Clip.Get();
             const ValueArrayConstant* binding = data != nullptr ? data->m_Binding.Get() : nullptr;
@@ -227,8 +227,9 @@ void Animator::BindClips()
                     const ValueConstant& curve =
                         binding->m_ValueArray[static_cast<std::uint32_t>(constant->m_AdditionalCurveIndexArray[a])];
                     const std::int32_t found = FindValueIndex(m_ControllerConstant->m_Values.Get(), curve.m_ID);
-                    if (found >= 0 && m_ControllerConstant->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)]
-                                              .m_Type == curve.m_Type)
+                    if (found >= 0 &&
+                        m_ControllerConstant->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Type ==
+                            curve.m_Type)
                         m_ControllerMemory->m_IsAdditionalArray[static_cast<std::uint32_t>(found)] = true;
                 }
             }

@@ -133,8 +133,8 @@ public:
         if (hasStates)
         {
             const std::uint32_t layers = controller.m_HumanLayerCount;
-            m_Writer.BeginBlock(layers * sizeof(BlendingState), controller.m_InteruptedTransitionsBlendingStateArray.Get(),
-                                16);
+            m_Writer.BeginBlock(layers * sizeof(BlendingState),
+                                controller.m_InteruptedTransitionsBlendingStateArray.Get(), 16);
             for (std::uint32_t i = 0; i < layers; ++i)
                 Blending(controller.m_InteruptedTransitionsBlendingStateArray[i]);
             m_Writer.EndBlock();

@@ -28,8 +28,14 @@ namespace
 constexpr std::uint32_t kAnimatorMoveBit = 0x40;
 constexpr std::uint32_t kAnimatorIKBit = 0x80;
 
-Vector3f ToVector(const float4& v) { return {v.x, v.y, v.z}; }
-Quaternionf ToQuaternion(const float4& q) { return {q.x, q.y, q.z, q.w}; }
+Vector3f ToVector(const float4& v)
+{
+    return {v.x, v.y, v.z};
+}
+Quaternionf ToQuaternion(const float4& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
 
 template <void (Animator::*Step)()>
 int RunStep(void* animator)
@@ -43,8 +49,8 @@ template <void (Animator::*Step)()>
 void RunJobGroup(const std::vector<Animator*>& animators)
 {
     JobScheduler* scheduler = GetJobScheduler();
-    const int group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size()))
-                                           : JobScheduler::kNoGroup;
+    const int group =
+        scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : JobScheduler::kNoGroup;
     if (group == JobScheduler::kNoGroup)
     {
         for (Animator* animator : animators)
@@ -138,8 +144,7 @@ void Animator::EvaluateControllerJob()
     const xform& dx = m_AvatarOutput->m_DX;
     m_DeltaPosition = ToVector(Rotate(Normalize4(memory.m_AvatarX.q), dx.t * scale));
     m_DeltaRotation = ToQuaternion(Normalize4(dx.q));
-    UpdateAvatarX(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, memory, *m_AvatarWorkspace,
-                  m_ControllerConstant);
+    UpdateAvatarX(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, memory, *m_AvatarWorkspace, m_ControllerConstant);
 }
 
 void Animator::ApplyRootMotion()
@@ -346,8 +351,7 @@ void UpdateAnimators(Animator* const* list, std::size_t count, float deltaTime, 
             if (animator == nullptr || !animator->IsReady())
                 continue;
             ControllerWorkspace& workspace = *animator->GetAvatarWorkspace()->m_ControllerWorkspace;
-            const bool ik = j < animator->GetLayerCount() &&
-                            GetLayer(*animator->GetControllerConstant(), j).m_IKPass;
+            const bool ik = j < animator->GetLayerCount() && GetLayer(*animator->GetControllerConstant(), j).m_IKPass;
             workspace.m_IKPass = ik;
             workspace.m_WritePose = ik;
             GameObject* gameObject = animator->GetGameObject();

@@ -24,6 +24,5 @@ void UpdateFixedPass2();
 void UpdatePass1();
 void UpdatePass2();
 // Both phases, or one of them, over a set of Animators.
-void UpdateAnimators(Animator* const* animators, std::size_t count, float deltaTime, bool firstPhase,
-                     bool secondPhase);
+void UpdateAnimators(Animator* const* animators, std::size_t count, float deltaTime, bool firstPhase, bool secondPhase);
 } // namespace AnimatorPasses

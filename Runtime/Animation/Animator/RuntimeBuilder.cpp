@@ -59,7 +59,10 @@ struct Builder
     }
 };
 
-std::uint32_t ValueId(const std::string& name) { return Crc32(name); }
+std::uint32_t ValueId(const std::string& name)
+{
+    return Crc32(name);
+}
 
 bool IsTransformChannel(const std::string& attribute)
 {
@@ -158,7 +161,8 @@ void BuildFreeform(Builder& b, Blend2dDataConstant& data, const BlendNodeDesc& d
     std::vector<float2> pairs(n * n);
     std::vector<float> scales(n * n);
     for (std::size_t i = 0; i < n; ++i)
-        magnitudes[i] = std::sqrt(desc.positions[i].x * desc.positions[i].x + desc.positions[i].y * desc.positions[i].y);
+        magnitudes[i] =
+            std::sqrt(desc.positions[i].x * desc.positions[i].x + desc.positions[i].y * desc.positions[i].y);
     for (std::size_t i = 0; i < n; ++i)
     {
         for (std::size_t j = 0; j < n; ++j)
@@ -240,7 +244,8 @@ BlendTreeConstant* BuildBlendTree(Builder& b, const std::vector<BlendNodeDesc>& 
         node->m_BlendEventYID = ValueId(desc.parameterY);
         for (const std::string* name : {&desc.parameterX, &desc.parameterY})
         {
-            if (!name->empty() && std::find(parameterNames.begin(), parameterNames.end(), *name) == parameterNames.end())
+            if (!name->empty() &&
+                std::find(parameterNames.begin(), parameterNames.end(), *name) == parameterNames.end())
                 parameterNames.push_back(*name);
         }
         node->m_ChildCount = static_cast<std::uint32_t>(desc.children.size());
@@ -393,7 +398,10 @@ std::vector<std::uint32_t> StreamCurves(const std::vector<ClipCurveDesc>& curves
 }
 } // namespace
 
-std::uint32_t PathId(const std::string& path) { return path.empty() ? 0 : Crc32(path); }
+std::uint32_t PathId(const std::string& path)
+{
+    return path.empty() ? 0 : Crc32(path);
+}
 
 AvatarConstant* BuildAvatarConstant(Allocator& allocator, const AvatarDesc& desc)
 {
@@ -541,8 +549,8 @@ ClipMuscleConstant* BuildClipMuscleConstant(Allocator& allocator, const ClipDesc
     if (desc.encoding == ClipEncoding::Streamed)
     {
         clip->m_StreamedClip.curveCount = curveCount;
-        const std::vector<std::uint32_t> words = curveCount != 0 ? StreamCurves(desc.curves)
-                                                                 : std::vector<std::uint32_t>{};
+        const std::vector<std::uint32_t> words =
+            curveCount != 0 ? StreamCurves(desc.curves) : std::vector<std::uint32_t>{};
         b.CopyArray(words, clip->m_StreamedClip.dataSize, clip->m_StreamedClip.data);
     }
     else if (curveCount != 0)

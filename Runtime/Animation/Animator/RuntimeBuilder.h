@@ -41,14 +41,14 @@ private:
 // A node's path names it ("" for the root, "Hips/Spine" below it); its id is the CRC-32 of the path.
 struct SkeletonNodeDesc
 {
-    std::string path;
+    std::string path{};
     std::int32_t parent = -1;
-    xform defaultPose;
+    xform defaultPose{};
 };
 
 struct AvatarDesc
 {
-    std::vector<SkeletonNodeDesc> nodes;
+    std::vector<SkeletonNodeDesc> nodes{};
     std::int32_t rootMotionNode = -1;
 };
 
@@ -57,7 +57,7 @@ AvatarConstant* BuildAvatarConstant(Allocator& allocator, const AvatarDesc& desc
 
 struct ParameterDesc
 {
-    std::string name;
+    std::string name{};
     std::uint32_t type = kFloatType;
     float defaultFloat = 0.0f;
     std::int32_t defaultInt = 0;
@@ -67,7 +67,7 @@ struct ParameterDesc
 struct ConditionDesc
 {
     std::uint32_t mode = kConditionIf;
-    std::string parameter;
+    std::string parameter{};
     float threshold = 0.0f;
     float exitTime = 0.0f;
 };
@@ -78,7 +78,7 @@ struct TransitionDesc
     float duration = 0.0f;
     float offset = 0.0f;
     bool atomic = false;
-    std::vector<ConditionDesc> conditions;
+    std::vector<ConditionDesc> conditions{};
 };
 
 // A blend tree node; node 0 is the root, and a node's children come after it. A leaf names a clip by its position
@@ -86,11 +86,11 @@ struct TransitionDesc
 struct BlendNodeDesc
 {
     std::uint32_t type = kBlend1D;
-    std::string parameterX;
-    std::string parameterY;
-    std::vector<std::uint32_t> children;
-    std::vector<float> thresholds;
-    std::vector<float2> positions;
+    std::string parameterX{};
+    std::string parameterY{};
+    std::vector<std::uint32_t> children{};
+    std::vector<float> thresholds{};
+    std::vector<float2> positions{};
     std::int32_t clip = -1;
     float timeScale = 1.0f;
     float cycleOffset = 0.0f;
@@ -104,14 +104,14 @@ struct StateDesc
     bool mirror = false;
     bool footIK = false;
     // One blend tree per motion set; an empty tree means no motion there.
-    std::vector<std::vector<BlendNodeDesc>> motions;
-    std::vector<TransitionDesc> transitions;
+    std::vector<std::vector<BlendNodeDesc>> motions{};
+    std::vector<TransitionDesc> transitions{};
 };
 
 struct StateMachineDesc
 {
-    std::vector<StateDesc> states;
-    std::vector<TransitionDesc> anyStateTransitions;
+    std::vector<StateDesc> states{};
+    std::vector<TransitionDesc> anyStateTransitions{};
     std::uint32_t defaultState = 0;
     std::uint32_t motionSetCount = 1;
 };
@@ -125,7 +125,7 @@ struct LayerDesc
     bool ikPass = false;
     bool syncedTiming = false;
     // Node paths and weights; empty for the whole skeleton.
-    std::vector<std::pair<std::string, float>> bodyMask;
+    std::vector<std::pair<std::string, float>> bodyMask{};
     HumanPoseMask humanMask = HumanPoseMask::Full();
     // Which previous feet the layer supplies to a humanoid's root motion.
     std::uint32_t flags = kLayerLeftFeetFlag | kLayerRightFeetFlag;
@@ -133,9 +133,9 @@ struct LayerDesc
 
 struct ControllerDesc
 {
-    std::vector<ParameterDesc> parameters;
-    std::vector<StateMachineDesc> stateMachines;
-    std::vector<LayerDesc> layers;
+    std::vector<ParameterDesc> parameters{};
+    std::vector<StateMachineDesc> stateMachines{};
+    std::vector<LayerDesc> layers{};
 };
 
 ControllerConstant* BuildControllerConstant(Allocator& allocator, const ControllerDesc& desc);
@@ -152,15 +152,15 @@ enum class ClipEncoding
 // clip drives (`path` empty, `attribute` a parameter name). `slot` is its entry in the curve index table, or -1.
 struct ClipCurveDesc
 {
-    std::string path;
-    std::string attribute;
-    AnimationCurve curve;
+    std::string path{};
+    std::string attribute{};
+    AnimationCurve curve{};
     std::int32_t slot = -1;
 };
 
 struct ClipDesc
 {
-    std::vector<ClipCurveDesc> curves;
+    std::vector<ClipCurveDesc> curves{};
     ClipEncoding encoding = ClipEncoding::Streamed;
     float sampleRate = 30.0f;
     float startTime = 0.0f;

@@ -18,7 +18,10 @@ struct AvatarConstant
     std::int32_t m_RootMotionBoneIndex = -1;
 };
 
-inline bool IsHumanAvatar(const AvatarConstant& avatar) { return HasHumanSkeleton(avatar.m_Human.Get()); }
+inline bool IsHumanAvatar(const AvatarConstant& avatar)
+{
+    return HasHumanSkeleton(avatar.m_Human.Get());
+}
 
 inline std::uint32_t AvatarNodeCount(const AvatarConstant& avatar)
 {

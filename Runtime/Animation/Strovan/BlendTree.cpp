@@ -14,9 +14,15 @@ namespace
 {
 constexpr float kInversePi = 0.31830987f;
 
-const BlendTreeNodeConstant& Node(const BlendTreeConstant& tree, std::uint32_t i) { return *tree.m_NodeArray[i]; }
+const BlendTreeNodeConstant& Node(const BlendTreeConstant& tree, std::uint32_t i)
+{
+    return *tree.m_NodeArray[i];
+}
 
-bool IsLeaf(const BlendTreeNodeConstant& node) { return node.m_ClipID != -1; }
+bool IsLeaf(const BlendTreeNodeConstant& node)
+{
+    return node.m_ClipID != -1;
+}
 
 float ReadParameter(const BlendTreeConstant& tree, const BlendTreeValues& values, std::uint32_t id)
 {
@@ -61,7 +67,10 @@ void Weights1D(const Blend1dDataConstant& data, float* weights, float x)
     }
 }
 
-bool AtOrigin(const float2& p) { return p.x == 0.0f && p.y == 0.0f; }
+bool AtOrigin(const float2& p)
+{
+    return p.x == 0.0f && p.y == 0.0f;
+}
 
 void WeightsSimpleDirectional(const Blend2dDataConstant& data, std::uint32_t n, float* weights, float x, float y)
 {
@@ -349,8 +358,8 @@ void FreeBlendTreeWorkspace(BlendTreeWorkspace* workspace, Allocator& allocator)
     allocator.Deallocate(workspace);
 }
 
-void ComputeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights,
-                         float x, float y)
+void ComputeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights, float x,
+                         float y)
 {
     const std::uint32_t n = node.m_ChildCount;
     switch (node.m_BlendType)

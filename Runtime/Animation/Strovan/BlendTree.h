@@ -112,8 +112,8 @@ void FreeBlendTreeWorkspace(BlendTreeWorkspace* workspace, Allocator& allocator)
 // Lists the leaves of positive weight; returns their number. A parameter the values lack reads 0.
 std::uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeValues& values, BlendTreeOutput& output,
                                 BlendTreeWorkspace& workspace);
-void ComputeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights,
-                         float x, float y);
+void ComputeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights, float x,
+                         float y);
 // The most leaves that can weigh at once: what sizes the blending workspace.
 std::uint32_t CountActiveLeaves(const BlendTreeConstant& tree);
 // True when child indices, data arrays and parameter ids are consistent with the node array.

@@ -49,7 +49,10 @@ void ReadTransform(xform& out, const ClipMuscleConstant& constant, const ValueAr
         out.s = kUnitScale;
 }
 
-float4 Twist(const float4& q) { return Normalize4({0.0f, q.y, 0.0f, q.w}); }
+float4 Twist(const float4& q)
+{
+    return Normalize4({0.0f, q.y, 0.0f, q.w});
+}
 } // namespace
 
 void SampleClipMotionX(xform& out, const ClipMuscleConstant& constant, ClipWorkspace& workspace, float clipTime)
@@ -62,8 +65,7 @@ void SampleClipRootX(xform& out, const ClipMuscleConstant& constant, ClipWorkspa
     SampleSevenSlots(out, constant, workspace, clipTime, kRootSlot);
 }
 
-void SampleClipGoalX(xform& out, const ClipMuscleConstant& constant, ClipWorkspace& workspace, float clipTime,
-                     int goal)
+void SampleClipGoalX(xform& out, const ClipMuscleConstant& constant, ClipWorkspace& workspace, float clipTime, int goal)
 {
     SampleSevenSlots(out, constant, workspace, clipTime, kGoalSlot + kSlotsPerTransform * std::clamp(goal, 0, 3));
 }
@@ -103,8 +105,8 @@ float ClipNormalizedTime(const ClipMuscleConstant& constant, const ClipInput& in
 
 xform ProjectMotion(const ClipMuscleConstant& constant, const xform& x, const xform& reference)
 {
-    const float h = std::clamp(0.5f * constant.m_OrientationOffsetY * kDegreesToRadians, -kHalfAngleLimit,
-                               kHalfAngleLimit);
+    const float h =
+        std::clamp(0.5f * constant.m_OrientationOffsetY * kDegreesToRadians, -kHalfAngleLimit, kHalfAngleLimit);
     const float4 offset = Normalize4({0.0f, std::tan(h), 0.0f, 1.0f});
     xform r;
     r.t = {x.t.x, x.t.y + constant.m_Level, x.t.z, x.t.w};

@@ -28,7 +28,10 @@ float EvaluateKey(const float* key, float time)
     return key[4] + d * (key[3] + d * (key[2] + d * key[1]));
 }
 
-bool UsesStream(const Clip& clip) { return clip.m_StreamedClip.dataSize != 0; }
+bool UsesStream(const Clip& clip)
+{
+    return clip.m_StreamedClip.dataSize != 0;
+}
 } // namespace
 
 void NewStreamedClipCache(StreamedClipCache& cache, std::uint32_t curveCount, Allocator& allocator)
@@ -105,8 +108,8 @@ void SampleClip(const Clip& clip, float time, ClipMemory& memory, ValueArray& ou
     if (UsesStream(clip))
     {
         SeekStreamedClip(clip.m_StreamedClip, memory.m_Cache, time);
-        const std::uint32_t count = std::min({clip.m_StreamedClip.curveCount, memory.m_Cache.m_CurveCount,
-                                              output.m_FloatCount});
+        const std::uint32_t count =
+            std::min({clip.m_StreamedClip.curveCount, memory.m_Cache.m_CurveCount, output.m_FloatCount});
         for (std::uint32_t k = 0; k < count; ++k)
             values[k] = EvaluateKey(memory.m_Cache.m_Keys + k * kCacheFloatsPerCurve, time);
         return;
@@ -153,8 +156,7 @@ bool ValidateStreamedClip(const StreamedClip& clip)
         const auto keyCount = static_cast<std::int32_t>(words[position + 1]);
         if (std::isnan(frameTime) || frameTime < previousTime || keyCount < 0)
             return false;
-        const std::uint64_t end =
-            position + kFrameHeaderWords + static_cast<std::uint64_t>(keyCount) * kKeyWords;
+        const std::uint64_t end = position + kFrameHeaderWords + static_cast<std::uint64_t>(keyCount) * kKeyWords;
         if (end > clip.dataSize)
             return false;
         for (std::int32_t k = 0; k < keyCount; ++k)

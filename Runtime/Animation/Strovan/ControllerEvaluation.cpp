@@ -133,8 +133,8 @@ void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, 
                              controllerMemory->m_IsAdditionalArray.Get());
 
     const bool human = IsHumanAvatar(avatar);
-    LayerContext context{avatar, input, memory, *controllerMemory, workspace, controllerWorkspace, *controller,
-                         clips, clipWorkspaces, human};
+    LayerContext context{avatar, input,          memory, *controllerMemory, workspace, controllerWorkspace, *controller,
+                         clips,  clipWorkspaces, human};
     PreviousFeet feet;
     for (std::uint32_t i = 0; i < controller->m_LayerCount; ++i)
     {

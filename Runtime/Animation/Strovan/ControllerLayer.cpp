@@ -37,8 +37,7 @@ float ClipGravityWeight(const LayerContext& context, const ClipMuscleConstant& c
 
 // Adds one slot for every playing clip of a motion list; returns the new slot count.
 std::uint32_t AddListSlots(LayerContext& context, std::uint32_t layerIndex, const StateOutputBlock& block,
-                           std::uint32_t motionSet, float weightFactor, const ClipInput& inputTemplate,
-                           std::uint32_t k)
+                           std::uint32_t motionSet, float weightFactor, const ClipInput& inputTemplate, std::uint32_t k)
 {
     MotionBlendingWorkspace& blending = *context.controllerWorkspace.m_BlendingWorkspace;
     const MotionList& list = block.m_MotionLists[motionSet];
@@ -76,8 +75,7 @@ std::uint32_t AddListSlots(LayerContext& context, std::uint32_t layerIndex, cons
         SkeletonPose& pose = *blending.m_SkeletonPoses[k];
         WriteClipToSkeletonPose(context.avatar, pose, *context.workspace.m_ScratchPose, context.workspace.m_NodeMasks,
                                 context.workspace.m_BodySkeletonPose[1], context.workspace.m_BodySkeletonPose[2],
-                                *context.avatar.m_DefaultPose,
-                                constant, *output,
+                                *context.avatar.m_DefaultPose, constant, *output,
                                 clipWorkspace->m_Memory != nullptr ? clipWorkspace->m_Memory->m_Bindings : nullptr);
 
         blending.m_Weights[k] = list.m_Weights[n] * weightFactor;
@@ -359,8 +357,7 @@ void WriteClipToSkeletonPose(const AvatarConstant& avatar, SkeletonPose& pose, S
         if ((nodeMasks[n] & 0x700u) != 0)
         {
             for (int lane = 0; lane < 3; ++lane)
-                u.s[lane] = z.s[lane] != 0.0f ? u.s[lane] * std::pow(std::fabs(a.s[lane] / z.s[lane]), f)
-                                              : u.s[lane];
+                u.s[lane] = z.s[lane] != 0.0f ? u.s[lane] * std::pow(std::fabs(a.s[lane] / z.s[lane]), f) : u.s[lane];
         }
     }
 }

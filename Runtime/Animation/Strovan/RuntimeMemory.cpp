@@ -67,11 +67,20 @@ AvatarMemory* NewAvatarMemory(const AvatarConstant&, Allocator& allocator)
     return Construct<AvatarMemory>(allocator, 16);
 }
 
-void FreeAvatarMemory(AvatarMemory* memory, Allocator& allocator) { DeallocateIfNotNull(memory, allocator); }
+void FreeAvatarMemory(AvatarMemory* memory, Allocator& allocator)
+{
+    DeallocateIfNotNull(memory, allocator);
+}
 
-AvatarInput* NewAvatarInput(const AvatarConstant&, Allocator& allocator) { return Construct<AvatarInput>(allocator, 4); }
+AvatarInput* NewAvatarInput(const AvatarConstant&, Allocator& allocator)
+{
+    return Construct<AvatarInput>(allocator, 4);
+}
 
-void FreeAvatarInput(AvatarInput* input, Allocator& allocator) { DeallocateIfNotNull(input, allocator); }
+void FreeAvatarInput(AvatarInput* input, Allocator& allocator)
+{
+    DeallocateIfNotNull(input, allocator);
+}
 
 AvatarOutput* NewAvatarOutput(const AvatarConstant& avatar, Allocator& allocator)
 {
@@ -158,8 +167,8 @@ void FreeControllerMemory(ControllerMemory* memory, Allocator& allocator)
 {
     if (memory == nullptr)
         return;
-    for (std::uint32_t i = 0; i < memory->m_HumanLayerCount && !memory->m_InteruptedTransitionsBlendingStateArray.IsNull();
-         ++i)
+    for (std::uint32_t i = 0;
+         i < memory->m_HumanLayerCount && !memory->m_InteruptedTransitionsBlendingStateArray.IsNull(); ++i)
         FreeBlendingState(memory->m_InteruptedTransitionsBlendingStateArray[i], allocator);
     for (std::uint32_t j = 0; j < memory->m_StateMachineCount && !memory->m_StateMachineMemory.IsNull(); ++j)
         FreeStateMachineMemory(memory->m_StateMachineMemory[j].Get(), allocator);

@@ -121,8 +121,8 @@ void PoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Skel
     for (std::uint32_t i = 1; i < skeleton.m_Count; ++i)
     {
         const std::int32_t parent = Parent(skeleton, static_cast<std::int32_t>(i));
-        global.m_X[i] = parent >= 0 ? XformMul(global.m_X[static_cast<std::size_t>(parent)], local.m_X[i])
-                                    : local.m_X[i];
+        global.m_X[i] =
+            parent >= 0 ? XformMul(global.m_X[static_cast<std::size_t>(parent)], local.m_X[i]) : local.m_X[i];
     }
 }
 
@@ -184,8 +184,8 @@ void PoseChainRotationGlobalToLocal(const Skeleton& skeleton, const SkeletonPose
     for (std::int32_t node = index; node >= 0; node = Parent(skeleton, node))
     {
         const std::int32_t parent = Parent(skeleton, node);
-        local.m_X[node].q = parent >= 0 ? Normalize4(QuatMul(QuatConj(global.m_X[parent].q), global.m_X[node].q))
-                                        : global.m_X[node].q;
+        local.m_X[node].q =
+            parent >= 0 ? Normalize4(QuatMul(QuatConj(global.m_X[parent].q), global.m_X[node].q)) : global.m_X[node].q;
         if (node == stop)
             break;
     }

@@ -210,7 +210,10 @@ void EvaluateState(const ValueArrayConstant* values, const StateConstant& state,
     memory.m_Duration = d;
 }
 
-StateMemory& MemoryOf(StateMachineMemory& memory, std::uint32_t state) { return *memory.m_StateMemoryArray[state]; }
+StateMemory& MemoryOf(StateMachineMemory& memory, std::uint32_t state)
+{
+    return *memory.m_StateMemoryArray[state];
+}
 
 void FreeMotionLists(MotionList* lists, std::uint32_t count, Allocator& allocator)
 {
@@ -238,8 +241,8 @@ MotionList* NewMotionLists(std::uint32_t count, std::uint32_t capacity, Allocato
         list.m_Reverse = ConstructArray<bool>(allocator, capacity, 1);
         list.m_Mirror = ConstructArray<bool>(allocator, capacity, 1);
         list.m_CycleOffsets = ConstructArray<float>(allocator, capacity);
-        const bool complete = list.m_ClipIndices && list.m_Weights && list.m_Reverse && list.m_Mirror &&
-                              list.m_CycleOffsets;
+        const bool complete =
+            list.m_ClipIndices && list.m_Weights && list.m_Reverse && list.m_Mirror && list.m_CycleOffsets;
         list.m_Capacity = complete ? capacity : 0;
     }
     return lists;
@@ -349,9 +352,9 @@ StateMachineWorkspace* NewStateMachineWorkspace(const StateMachineConstant& cons
     workspace->m_StateWorkspaces = ConstructArray<StateWorkspace*>(allocator, constant.m_StateConstantCount);
     for (std::uint32_t i = 0; i < constant.m_StateConstantCount; ++i)
     {
-        StateWorkspace* state =
-            workspace->m_StateWorkspaces != nullptr ? NewStateWorkspace(State(constant, i), capacity, allocator)
-                                                    : nullptr;
+        StateWorkspace* state = workspace->m_StateWorkspaces != nullptr
+                                    ? NewStateWorkspace(State(constant, i), capacity, allocator)
+                                    : nullptr;
         if (state == nullptr)
         {
             FreeStateMachineWorkspace(workspace, allocator);
@@ -367,8 +370,7 @@ StateMachineWorkspace* NewStateMachineWorkspace(const StateMachineConstant& cons
     {
         workspace->m_AnyStateEntries[i] = Construct<std::uint32_t>(allocator);
         if (workspace->m_AnyStateEntries[i] != nullptr)
-            *workspace->m_AnyStateEntries[i] =
-                constant.m_AnyStateTransitionConstantArray[i]->m_ConditionConstantCount;
+            *workspace->m_AnyStateEntries[i] = constant.m_AnyStateTransitionConstantArray[i]->m_ConditionConstantCount;
         workspace->m_AnyStateCount = i + 1;
     }
     return workspace;
@@ -415,9 +417,8 @@ const TransitionConstant* GetTransition(const StateMachineConstant& constant, co
         return transitionId < state.m_TransitionConstantCount ? state.m_TransitionConstantArray[transitionId].Get()
                                                               : nullptr;
     const std::uint32_t index = transitionId - kAnyStateTransitionBase;
-    return index < constant.m_AnyStateTransitionConstantCount
-               ? constant.m_AnyStateTransitionConstantArray[index].Get()
-               : nullptr;
+    return index < constant.m_AnyStateTransitionConstantCount ? constant.m_AnyStateTransitionConstantArray[index].Get()
+                                                              : nullptr;
 }
 
 bool IsCurrentTransitionAtomic(const StateMachineConstant& constant, const StateMachineMemory& memory)
@@ -450,7 +451,8 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     StateHolder holder{0.0f, &output.m_Current};
     EvaluateState(workspace.m_Values, state, input, holder, MemoryOf(memory, current),
                   *workspace.m_StateWorkspaces[current]);
-    const TransitionConstant* running = wasInTransition ? GetTransition(constant, state, memory.m_TransitionId) : nullptr;
+    const TransitionConstant* running =
+        wasInTransition ? GetTransition(constant, state, memory.m_TransitionId) : nullptr;
     for (std::uint32_t m = 0; m < memory.m_MotionSetCount; ++m)
         autoWeights[m] = output.m_Current.m_MotionLists[m].m_Count != 0 ? 1.0f : 0.0f;
 
@@ -512,8 +514,8 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     if (wasInTransition)
     {
         const float d = holder.duration != 0.0f ? holder.duration : 1.0f;
-        const float step = memory.m_TransitionDuration == 0.0f ? 1.0f
-                                                                : input.m_DeltaTime / (memory.m_TransitionDuration * d);
+        const float step =
+            memory.m_TransitionDuration == 0.0f ? 1.0f : input.m_DeltaTime / (memory.m_TransitionDuration * d);
         memory.m_TransitionTime += std::isfinite(step) ? step : 1.0f;
     }
     const float w = std::clamp(memory.m_TransitionTime, 0.0f, 1.0f);
@@ -557,7 +559,8 @@ std::uint32_t CountActiveLeaves(const StateMachineConstant& constant, std::uint3
             continue;
         const std::int32_t index = state.m_BlendTreeConstantIndexArray[motionSet];
         if (index >= 0)
-            most = std::max(most, CountActiveLeaves(*state.m_BlendTreeConstantArray[static_cast<std::uint32_t>(index)]));
+            most =
+                std::max(most, CountActiveLeaves(*state.m_BlendTreeConstantArray[static_cast<std::uint32_t>(index)]));
     }
     return most;
 }

@@ -39,7 +39,8 @@ bool ValidateAvatarConstant(const AvatarConstant& avatar)
         return false;
     if (!ValidatePose(avatar.m_DefaultPose.Get(), skeleton->m_Count))
         return false;
-    if (avatar.m_RootMotionBoneIndex < -1 || avatar.m_RootMotionBoneIndex >= static_cast<std::int32_t>(skeleton->m_Count))
+    if (avatar.m_RootMotionBoneIndex < -1 ||
+        avatar.m_RootMotionBoneIndex >= static_cast<std::int32_t>(skeleton->m_Count))
         return false;
     if (const Human* human = avatar.m_Human.Get())
     {
@@ -121,8 +122,8 @@ bool ValidateControllerConstant(const ControllerConstant& controller)
             if (static_cast<std::uint64_t>(leaves.m_IndexOffset) + leaves.m_Count > slots)
                 return false;
         }
-        if (const BodyMask* mask = layer->m_BodyMask.Get(); mask != nullptr && mask->m_Count != 0 &&
-                                                            mask->m_Data.IsNull())
+        if (const BodyMask* mask = layer->m_BodyMask.Get();
+            mask != nullptr && mask->m_Count != 0 && mask->m_Data.IsNull())
             return false;
     }
     return true;

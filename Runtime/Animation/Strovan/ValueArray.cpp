@@ -13,24 +13,118 @@ using memory::ConstructArray;
 
 namespace
 {
-constexpr std::array<const char*, kValueNameCount> kValueNames = {
-    "T", "Q", "S", "A", "B", "C", "D", "E", "X", "Y", "Z", "W", "Result", "Min", "Max", "Value", "MinMin", "MinMax",
-    "MaxMin", "MaxMax", "In", "Out", "RangeA", "RangeB", "RangeC", "RangeD", "RangeE", "WeightA", "WeightB",
-    "WeightC", "WeightD", "WeightE", "OutA", "OutB", "OutC", "OutD", "OutE", "Num", "Den", "Rem", "DampTime",
-    "DeltaTime", "PreviousValue", "GravityWeight", "SrcRefX", "DstRefX", "SrcPivotX", "DstPivotX", "RefWeight",
-    "PivotWeight", "XI", "XO", "Condition", "StateTime", "StateSpeed", "StateExitTime", "DoTransition",
-    "NextStateStartTime", "TransitionDuration", "TransitionOffset", "TransitionStartTime", "StateMachineWeight",
-    "TransitionTime", "BlendWeight", "StateWeight", "StabilizeFeet", "RootX", "LeftFoot.WeightT",
-    "LeftFoot.WeightR", "RightFoot.WeightT", "RightFoot.WeightR", "ComputeSource", "LookAt", "LeftFootX",
-    "RightFootX", "LeftFootSpeedT", "LeftFootSpeedQ", "RightFootSpeedT", "RightFootSpeedQ", "LeftFootStableT",
-    "LeftFootStableQ", "RightFootStableT", "RightFootStableQ", "RootSpeedT", "RootSpeedQ", "RootStableT",
-    "RootStableQ", "LeftFootProjX", "RightFootProjX", "PlantFeet", "LeftFootSafeX", "RightFootSafeX", "PositionX",
-    "PositionY", "PositionZ", "QuaternionX", "QuaternionY", "QuaternionZ", "QuaternionW", "ScaleX", "ScaleY",
-    "ScaleZ"};
+constexpr std::array<const char*, kValueNameCount> kValueNames = {"T",
+                                                                  "Q",
+                                                                  "S",
+                                                                  "A",
+                                                                  "B",
+                                                                  "C",
+                                                                  "D",
+                                                                  "E",
+                                                                  "X",
+                                                                  "Y",
+                                                                  "Z",
+                                                                  "W",
+                                                                  "Result",
+                                                                  "Min",
+                                                                  "Max",
+                                                                  "Value",
+                                                                  "MinMin",
+                                                                  "MinMax",
+                                                                  "MaxMin",
+                                                                  "MaxMax",
+                                                                  "In",
+                                                                  "Out",
+                                                                  "RangeA",
+                                                                  "RangeB",
+                                                                  "RangeC",
+                                                                  "RangeD",
+                                                                  "RangeE",
+                                                                  "WeightA",
+                                                                  "WeightB",
+                                                                  "WeightC",
+                                                                  "WeightD",
+                                                                  "WeightE",
+                                                                  "OutA",
+                                                                  "OutB",
+                                                                  "OutC",
+                                                                  "OutD",
+                                                                  "OutE",
+                                                                  "Num",
+                                                                  "Den",
+                                                                  "Rem",
+                                                                  "DampTime",
+                                                                  "DeltaTime",
+                                                                  "PreviousValue",
+                                                                  "GravityWeight",
+                                                                  "SrcRefX",
+                                                                  "DstRefX",
+                                                                  "SrcPivotX",
+                                                                  "DstPivotX",
+                                                                  "RefWeight",
+                                                                  "PivotWeight",
+                                                                  "XI",
+                                                                  "XO",
+                                                                  "Condition",
+                                                                  "StateTime",
+                                                                  "StateSpeed",
+                                                                  "StateExitTime",
+                                                                  "DoTransition",
+                                                                  "NextStateStartTime",
+                                                                  "TransitionDuration",
+                                                                  "TransitionOffset",
+                                                                  "TransitionStartTime",
+                                                                  "StateMachineWeight",
+                                                                  "TransitionTime",
+                                                                  "BlendWeight",
+                                                                  "StateWeight",
+                                                                  "StabilizeFeet",
+                                                                  "RootX",
+                                                                  "LeftFoot.WeightT",
+                                                                  "LeftFoot.WeightR",
+                                                                  "RightFoot.WeightT",
+                                                                  "RightFoot.WeightR",
+                                                                  "ComputeSource",
+                                                                  "LookAt",
+                                                                  "LeftFootX",
+                                                                  "RightFootX",
+                                                                  "LeftFootSpeedT",
+                                                                  "LeftFootSpeedQ",
+                                                                  "RightFootSpeedT",
+                                                                  "RightFootSpeedQ",
+                                                                  "LeftFootStableT",
+                                                                  "LeftFootStableQ",
+                                                                  "RightFootStableT",
+                                                                  "RightFootStableQ",
+                                                                  "RootSpeedT",
+                                                                  "RootSpeedQ",
+                                                                  "RootStableT",
+                                                                  "RootStableQ",
+                                                                  "LeftFootProjX",
+                                                                  "RightFootProjX",
+                                                                  "PlantFeet",
+                                                                  "LeftFootSafeX",
+                                                                  "RightFootSafeX",
+                                                                  "PositionX",
+                                                                  "PositionY",
+                                                                  "PositionZ",
+                                                                  "QuaternionX",
+                                                                  "QuaternionY",
+                                                                  "QuaternionZ",
+                                                                  "QuaternionW",
+                                                                  "ScaleX",
+                                                                  "ScaleY",
+                                                                  "ScaleZ"};
 
-const ValueConstant& Entry(const ValueArrayConstant& constant, std::uint32_t i) { return constant.m_ValueArray[i]; }
+const ValueConstant& Entry(const ValueArrayConstant& constant, std::uint32_t i)
+{
+    return constant.m_ValueArray[i];
+}
 
-bool IsSelected(const bool* mask, std::uint32_t i) { return mask == nullptr || (mask[i] & 1) != 0; }
+bool IsSelected(const bool* mask, std::uint32_t i)
+{
+    return mask == nullptr || (mask[i] & 1) != 0;
+}
 } // namespace
 
 const ValueName* GetValueNameTable()
@@ -45,7 +139,10 @@ const ValueName* GetValueNameTable()
     return table.data();
 }
 
-std::uint32_t GetValueId(int position) { return GetValueNameTable()[position].id; }
+std::uint32_t GetValueId(int position)
+{
+    return GetValueNameTable()[position].id;
+}
 
 std::int32_t FindValueIndex(const ValueArrayConstant* constant, std::uint32_t id)
 {
@@ -205,8 +302,8 @@ void ValueArrayBlend(const ValueArrayConstant* const* constants, const ValueArra
     }
 }
 
-void ValueArrayLerp(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source,
-                    float weight, const float* entryWeights, const bool* mask)
+void ValueArrayLerp(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source, float weight,
+                    const float* entryWeights, const bool* mask)
 {
     for (std::uint32_t i = 0; i < constant.m_Count; ++i)
     {
@@ -219,8 +316,8 @@ void ValueArrayLerp(const ValueArrayConstant& constant, ValueArray& destination,
     }
 }
 
-void ValueArrayAdd(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source,
-                   float weight, const float* entryWeights, const bool* mask)
+void ValueArrayAdd(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source, float weight,
+                   const float* entryWeights, const bool* mask)
 {
     for (std::uint32_t i = 0; i < constant.m_Count; ++i)
     {

@@ -77,8 +77,8 @@ void ValueArrayCopyById(const ValueArrayConstant& sourceConstant, const ValueArr
 void ValueArrayBlend(const ValueArrayConstant* const* constants, const ValueArray* const* values, const float* weights,
                      std::uint32_t inputCount, const ValueArrayConstant& destinationConstant,
                      const ValueArray& defaults, ValueArray& destination, float* weightSums);
-void ValueArrayLerp(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source,
-                    float weight, const float* entryWeights, const bool* mask);
-void ValueArrayAdd(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source,
-                   float weight, const float* entryWeights, const bool* mask);
+void ValueArrayLerp(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source, float weight,
+                    const float* entryWeights, const bool* mask);
+void ValueArrayAdd(const ValueArrayConstant& constant, ValueArray& destination, const ValueArray& source, float weight,
+                   const float* entryWeights, const bool* mask);
 } // namespace strovan

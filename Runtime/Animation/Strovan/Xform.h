@@ -37,11 +37,26 @@ struct xform
 
 static_assert(sizeof(xform) == 48);
 
-inline float4 operator+(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline float4 operator-(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline float4 operator*(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
-inline float4 operator*(const float4& a, float v) { return {a.x * v, a.y * v, a.z * v, a.w * v}; }
-inline float4 operator-(const float4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
+inline float4 operator+(const float4& a, const float4& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline float4 operator-(const float4& a, const float4& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline float4 operator*(const float4& a, const float4& b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+}
+inline float4 operator*(const float4& a, float v)
+{
+    return {a.x * v, a.y * v, a.z * v, a.w * v};
+}
+inline float4 operator-(const float4& a)
+{
+    return {-a.x, -a.y, -a.z, -a.w};
+}
 
 // Per-lane division; a zero divisor gives 0 for that lane instead of an infinity.
 inline float4 SafeDivide(const float4& a, const float4& b)
@@ -50,15 +65,27 @@ inline float4 SafeDivide(const float4& a, const float4& b)
     return {lane(a.x, b.x), lane(a.y, b.y), lane(a.z, b.z), lane(a.w, b.w)};
 }
 
-inline float Dot4(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-inline float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float Length3(const float4& a) { return std::sqrt(Dot3(a, a)); }
+inline float Dot4(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+inline float Dot3(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float Length3(const float4& a)
+{
+    return std::sqrt(Dot3(a, a));
+}
 inline float4 Cross3(const float4& a, const float4& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
 }
 
-inline float4 QuatConj(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
+inline float4 QuatConj(const float4& q)
+{
+    return {-q.x, -q.y, -q.z, q.w};
+}
 
 // The Hamilton product: rotating by b, then by a.
 inline float4 QuatMul(const float4& a, const float4& b)
@@ -107,7 +134,10 @@ inline xform XformInvMul(const xform& a, const xform& b)
     return r;
 }
 
-inline float SignOf(float v) { return std::signbit(v) ? -1.0f : 1.0f; }
+inline float SignOf(float v)
+{
+    return std::signbit(v) ? -1.0f : 1.0f;
+}
 
 // sign(b) · |a|^(1-w) · |b|^w per lane: the scale blend.
 inline float4 ScaleBlend(const float4& a, const float4& b, float w)
@@ -137,8 +167,7 @@ inline xform XformBlend(const xform& a, const xform& b, float w)
     const float sigma = std::signbit(Dot4(a.q, b.q)) ? -1.0f : 1.0f;
     r.q = Normalize4(a.q + (b.q * sigma - a.q) * w);
     for (int lane = 0; lane < 4; ++lane)
-        r.s[lane] =
-            SignOf(a.s[lane]) * std::pow(std::fabs(a.s[lane]), 1.0f - w) * std::pow(std::fabs(b.s[lane]), w);
+        r.s[lane] = SignOf(a.s[lane]) * std::pow(std::fabs(a.s[lane]), 1.0f - w) * std::pow(std::fabs(b.s[lane]), w);
     return r;
 }
 
