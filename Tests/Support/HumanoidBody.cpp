@@ -1,5 +1,8 @@
 #include "Tests/Support/HumanoidBody.h"
 
+#include "Animation/AnimationClip.h"
+#include "Animation/Animator/AnimatorAssets.h"
+
 #include "Animation/Strovan/HumanMath.h"
 #include "Core/Math/Matrix4x4f.h"
 #include "Core/Math/SkinningKernels.h"
@@ -201,4 +204,52 @@ build::ClipDesc HumanoidWalkClip(float stride, float height, build::ClipEncoding
         if (muscleCurves[m].GetKeys()[0].value != 0.0f || muscleCurves[m].GetKeys()[2].value != 0.0f)
             desc.curves.push_back({"", MuscleCurveName(m), muscleCurves[m]});
     return desc;
+}
+
+Animator* AddWalkAnimator(const HumanoidBody& body, const Humanoid& humanoid, bool ikPass, float stride)
+{
+    auto* avatar = CreateObject<Avatar>();
+    avatar->ResetDefaults();
+    HumanoidBlob blob = MakeHumanoidBlob();
+    avatar->SetConstant(std::move(blob.constant), blob.names);
+
+    auto* clip = CreateObject<AnimationClip>();
+    clip->ResetDefaults();
+    clip->SetName("Walk");
+    clip->SetAnimationType(AnimationClip::kHumanType);
+    clip->SetWrapMode(2);
+    clip->SetSampleRate(30.0f);
+    const auto animator = static_cast<std::int32_t>(ClassID::Animator);
+    for (const build::ClipCurveDesc& curve : HumanoidWalkClip(stride, 0.0f, build::ClipEncoding::Streamed).curves)
+        if (curve.attribute != "RootT.y")
+            clip->SetCurve("", animator, {}, curve.attribute, &curve.curve);
+    // The body's height is that of the avatar's rest pose.
+    AnimationCurve height;
+    height.AddKey({0.0f, humanoid.human->m_RootX.t.y, 0.0f, 0.0f});
+    height.AddKey({1.0f, humanoid.human->m_RootX.t.y, 0.0f, 0.0f});
+    clip->SetCurve("", animator, {}, "RootT.y", &height);
+
+    build::ControllerDesc desc;
+    build::StateDesc walk;
+    build::BlendNodeDesc leaf;
+    leaf.clip = 0;
+    walk.motions.push_back({leaf});
+    build::StateMachineDesc machine;
+    machine.states.push_back(walk);
+    desc.stateMachines.push_back(machine);
+    build::LayerDesc layer;
+    layer.ikPass = ikPass;
+    desc.layers.push_back(layer);
+    auto* controller = CreateObject<AnimatorController>();
+    controller->ResetDefaults();
+    if (avatar->GetConstant() == nullptr || !clip->BuildMuscleClip(false) ||
+        !controller->Build(desc, {PPtr<AnimationClip>(clip)}))
+        return nullptr;
+
+    auto& player = *static_cast<Animator*>(AddComponent(*body.root, ClassID::Animator));
+    player.SetCullingMode(0);
+    player.SetAvatar(PPtr<Avatar>(avatar));
+    player.SetController(PPtr<AnimatorController>(controller));
+    player.OnLoaded(LoadMode::CreatedFromCode);
+    return &player;
 }

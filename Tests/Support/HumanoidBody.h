@@ -2,6 +2,7 @@
 // and a skinned mesh of boxes (pelvis, torso, neck, head, upper and lower limbs, hands, feet) each on one bone.
 #pragma once
 
+#include "Animation/Animator/Animator.h"
 #include "Animation/Animator/HumanClipBuilder.h"
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Graphics/Meshes/Mesh.h"
@@ -30,3 +31,8 @@ void HumanoidWalkMuscles(float phase, float* muscles);
 // A looping one-second walk clip of human curves: the body root moves `stride` along +z at `height`, the muscles
 // follow HumanoidWalkMuscles.
 strovan::build::ClipDesc HumanoidWalkClip(float stride, float height, strovan::build::ClipEncoding encoding);
+
+// An avatar of the humanoid, a looping walk clip of `stride` a second at the rest pose's height and a one-state
+// controller playing it (its layer asks for the IK message when `ikPass`), and an Animator on the body's root that
+// plays them whether or not it is seen. Null when any of them could not be made.
+Animator* AddWalkAnimator(const HumanoidBody& body, const strovan::Humanoid& humanoid, bool ikPass, float stride);

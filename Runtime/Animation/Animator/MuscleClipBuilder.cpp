@@ -61,7 +61,11 @@ bool AnimationClip::BuildMuscleClip(bool dense)
     // A human clip's named curves carry its body, goals and muscles.
     const bool human = IsHumanClip();
     if (human)
+    {
         strovan::AssignHumanCurveSlots(desc);
+        // A humanoid's body keeps its animated height above the character's root.
+        desc.keepOriginalPositionY = true;
+    }
     auto build = [&](strovan::memory::Allocator& allocator) {
         strovan::ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
         if (constant != nullptr && human)
