@@ -6,6 +6,7 @@
 #include "Animation/Animator/Animator.h"
 #include "Animation/Animator/AnimatorRegistry.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -338,5 +339,30 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
         auto* refused = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
         ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
         EXPECT_EQ(refused->GetMuscleClip(), nullptr);
+    }
+}
+
+TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
+{
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    std::vector<Animator*> animators;
+    std::vector<GameObject*> rigs;
+    for (int index = 0; index < 8; ++index)
+    {
+        rigs.push_back(&MakeRig("Rig"));
+        animators.push_back(&MakeAnimator(*rigs.back(), avatar, controller));
+        animators.back()->SetBool(Crc32("Go"), true);
+        animators.back()->SetFloat(Crc32("Speed"), 0.5f);
+    }
+    CreateJobScheduler();
+    for (int frame = 0; frame < 3; ++frame)
+        AnimatorPasses::UpdateAnimators(animators.data(), animators.size(), 0.25f, true, true);
+    DestroyJobScheduler();
+    // The transition starts and ends in the first two frames; Move is then at 0.75, half Walk and half Run.
+    for (GameObject* rig : rigs)
+    {
+        EXPECT_NEAR(Child(*rig, 0).GetLocalPosition().x, 0.5f * 0.75f + 0.5f * 2.25f, 1e-4f);
+        EXPECT_NEAR(Child(*rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
     }
 }

@@ -9,6 +9,7 @@
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/Axes.h"
 #include "Animation/Strovan/HumanMath.h"
+#include "Core/Threads/JobScheduler.h"
 #include "Objects/ClassID.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
@@ -236,4 +237,33 @@ TEST_F(HumanoidAnimator, AStripOfTheWalkLooksLikeABody)
         for (int y = 0; y < kStripHeight; y += 2)
             lit += ReadPixel(x, y)[0] > 60 ? 1 : 0;
     EXPECT_GT(lit, 1000);
+}
+
+TEST_F(HumanoidAnimator, WalkersEvaluatedOnWorkersMatchOneEvaluatedAlone)
+{
+    Animator& alone = MakeWalker(true);
+    const HumanoidBody aloneBody = body;
+    std::vector<Animator*> crowd;
+    std::vector<HumanoidBody> bodies;
+    for (int index = 0; index < 4; ++index)
+    {
+        crowd.push_back(&MakeWalker(true));
+        bodies.push_back(body);
+    }
+    Step(alone, 12);
+    CreateJobScheduler();
+    for (int frame = 0; frame < 12; ++frame)
+        AnimatorPasses::UpdateAnimators(crowd.data(), crowd.size(), kFrame, true, true);
+    DestroyJobScheduler();
+    for (const HumanoidBody& walker : bodies)
+    {
+        for (const int bone : {kHips, kLeftFoot, kRightHand, kHead})
+        {
+            const Vector3f expected = aloneBody.transforms[HumanoidNodeOf(humanoid, bone)]->GetPosition();
+            const Vector3f actual = walker.transforms[HumanoidNodeOf(humanoid, bone)]->GetPosition();
+            EXPECT_NEAR(actual.x, expected.x, 1e-4f) << bone;
+            EXPECT_NEAR(actual.y, expected.y, 1e-4f) << bone;
+            EXPECT_NEAR(actual.z, expected.z, 1e-4f) << bone;
+        }
+    }
 }

@@ -278,7 +278,7 @@ void Animator::SetVisible(bool visible)
 {
     const bool wasVisible = m_Visible;
     m_Visible = visible;
-    if (wasVisible || !visible || !IsPlayingFlagSet() || m_AvatarMemory == nullptr || !IsReady())
+    if (wasVisible || !visible || !IsPlayingFlagSet() || m_AvatarMemory == nullptr || GetControllerMemory() == nullptr)
         return;
     const bool firstEval = m_AvatarMemory->m_FirstEval;
     m_AvatarMemory->m_FirstEval = true;
