@@ -366,3 +366,20 @@ TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
         EXPECT_NEAR(Child(*rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
     }
 }
+
+TEST_F(AnimatorTest, AnAnimatorNoRendererShowsStillAdvancesButWritesNoPose)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    animator.SetBool(Crc32("Go"), true);
+    Step(animator, 0.25f);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_EQ(Child(rig, 1).GetLocalPosition().y, 0.0f);
+    // Evaluated whatever is seen, it writes the pose of the state the machine has reached.
+    animator.SetCullingMode(0);
+    Step(animator, 0.25f);
+    EXPECT_EQ(animator.GetCurrentStateIndex(0), 1);
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
+}
