@@ -1,6 +1,7 @@
 #include "Player/PlayerLoop.h"
 
 #include "Animation/AnimationManager.h"
+#include "Animation/Animator/AnimatorRegistry.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -163,9 +164,11 @@ void RunFixedSteps()
             physics->OnFirstFixedStep();
         first = false;
         GetFixedBehaviourManager().Update();
+        AnimatorPasses::UpdateFixedPass1();
         UpdateAnimations();
         if (physics != nullptr)
             physics->OnFixedStep();
+        AnimatorPasses::UpdateFixedPass2();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
     if (GameManager* physics = GetPhysicsGameManager(); physics != nullptr && IsPlayingFlagSet())
@@ -322,7 +325,11 @@ void PlayerLoop()
     SendMouseEvents();
     RunUpdates();
     RunNetworkUpdates();
+    if (IsPlayingFlagSet())
+        AnimatorPasses::UpdatePass1();
     UpdateAnimations();
+    if (IsPlayingFlagSet())
+        AnimatorPasses::UpdatePass2();
     ParticleSystem::BeginUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();

@@ -21,6 +21,11 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern MonoBehaviour AddScriptBeside(Component sibling, Type script);
 
+    // A humanoid played by an Animator that walks it forwards (+z) at 1.4 a second, with the script on its root.
+    // `ikPass` makes the Animator ask its scripts for IK.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern MonoBehaviour AddWalkingHumanoid(string gameObjectName, Type script, bool ikPass);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetActive(Component component, bool active);
 
