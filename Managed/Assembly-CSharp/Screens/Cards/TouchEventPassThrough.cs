@@ -6,6 +6,8 @@ public class TouchEventPassThrough : MonoBehaviour
 {
     [System.NonSerialized] public UIDraggableItem ownBehaviour;
     public bool useParent;
+    // The release handed to the item's own handling reaches this component too; it is not passed on twice.
+    bool handingBack;
 
     void Awake()
     {
@@ -36,12 +38,16 @@ public class TouchEventPassThrough : MonoBehaviour
 
     void OnWidgetPress(bool isPressed)
     {
+        if (handingBack)
+            return;
         DebugLog.Log("pass-through press " + isPressed);
         Forward(UIKitLiterals.kPressMessage, isPressed);
         if (!isPressed && ownBehaviour != null && !ownBehaviour.enabled)
         {
             ownBehaviour.enabled = true;
+            handingBack = true;
             ownBehaviour.SendMessage(UIKitLiterals.kPressMessage, false, SendMessageOptions.DontRequireReceiver);
+            handingBack = false;
         }
     }
 
