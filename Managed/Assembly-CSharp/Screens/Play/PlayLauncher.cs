@@ -70,7 +70,7 @@ public class PlayLauncher : MonoBehaviour
 
     // A carrier left over from an earlier play (one that went back through the error dialog) would be found in place
     // of the new one, so it goes first.
-    static PlaySettings MakeCarrier()
+    public static PlaySettings MakeCarrier()
     {
         GameObject old = GameObject.Find(PlaySettings.ObjectName);
         if (old != null)
@@ -92,7 +92,7 @@ public class PlayLauncher : MonoBehaviour
         return Resources.Load(NotePrefabFolder + name) as GameObject;
     }
 
-    static void FillPrefabs(PlaySettings s)
+    public static void FillPrefabs(PlaySettings s)
     {
         GameObject[] p = new GameObject[PrefabNames.Length];
         for (int i = 0; i < p.Length; ++i)
