@@ -42,7 +42,8 @@ public class NoticeDetailScreen : ScreenController
         if (detail == null)
             return;
         if (bodyLabel != null)
-            bodyLabel.text = OverlayTexts.ForLabel(detail.text ?? string.Empty);
+            bodyLabel.text = (detail.text ?? string.Empty).Replace(UIKitLiterals.kLanguageLineBreakEscape,
+                                                                  UIKitLiterals.kLineBreakText);
         if (detail.presentId != 0 && attachmentFetched == 0)
         {
             attachmentFetched = 1;
