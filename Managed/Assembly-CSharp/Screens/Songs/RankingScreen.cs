@@ -51,7 +51,14 @@ public class RankingScreen : ScreenController
             return;
         PopupWindow own = GetComponent<PopupWindow>();
         if (own != null)
+        {
+            // Loaded on its own over the records: it covers the screen like a shown panel and goes when closed.
             own.SetCameraClearFlags(CameraClearFlags.SolidColor);
+            own.destroyOnClose = true;
+        }
+        SlideTween slide = GetComponent<SlideTween>();
+        if (slide != null)
+            slide.SlideIn(0f);
         PopupWindow recordWindow = records.GetComponent<PopupWindow>();
         if (recordWindow != null)
             recordWindow.CloseNow();
