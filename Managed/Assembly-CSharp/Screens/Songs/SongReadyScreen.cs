@@ -31,15 +31,20 @@ public partial class SongReadyScreen : ScreenController
     [System.NonSerialized] public int difficulty = 1;
     [System.NonSerialized] public int speed = ServerConfig.DefaultCount;
     [System.NonSerialized] public bool shown;
+    [System.NonSerialized] bool showingSaved;
 
     void Start()
     {
         difficulty = SaveData.GetPlayDifficulty();
         speed = SaveData.GetNoteSpeed();
+        // The tabs announce the step they are put on; that is not the player's choice, so it changes nothing: a
+        // saved speed of no tab stays as it is.
+        showingSaved = true;
         if (difficultyTabs != null)
             difficultyTabs.SetIndex(difficulty);
         if (speedTabs != null)
             speedTabs.SetIndex(GameUtil.SpeedToTab(speed));
+        showingSaved = false;
         Load();
     }
 
@@ -153,6 +158,8 @@ public partial class SongReadyScreen : ScreenController
     // The difficulty tabs' index message.
     public void SetDifficulty(int value)
     {
+        if (showingSaved)
+            return;
         difficulty = value;
         SaveData.SetPlayDifficulty(value);
     }
@@ -160,6 +167,8 @@ public partial class SongReadyScreen : ScreenController
     // The speed tabs' index message.
     public void SetSpeedTab(int index)
     {
+        if (showingSaved)
+            return;
         speed = GameUtil.TabToSpeed(index);
         SaveData.SetNoteSpeed(speed);
     }
