@@ -21,5 +21,12 @@ public sealed class NotificationServices
         [MethodImpl(MethodImplOptions.InternalCall)]
         get;
     }
+
+    // Why the last registration failed, or null while it has not: a device without a push service fails at once.
+    public static extern string registrationError
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
 }
 }

@@ -3,6 +3,7 @@
 #include "Bindings/Platform/LocalNotificationField.h"
 #include "Platform/Notifications/ReceivedNotifications.h"
 #include "Platform/Notifications/RemoteRegistration.h"
+#include "Scripting/ScriptingStrings.h"
 
 #include <cstring>
 
@@ -38,6 +39,13 @@ MonoArray* NotificationServices_get_deviceToken()
     return array;
 }
 
+// Null while the last registration has not failed.
+MonoString* NotificationServices_get_registrationError()
+{
+    const std::string& error = GetRegistrationError();
+    return error.empty() ? nullptr : ScriptingStringNew(error);
+}
+
 const InternalCallTable kNotificationServicesCalls(
     "VeltoEngine.NotificationServices",
     {
@@ -45,5 +53,6 @@ const InternalCallTable kNotificationServicesCalls(
         INTERNAL_CALL("ClearRemoteNotifications", NotificationServices_ClearRemoteNotifications),
         INTERNAL_CALL("RegisterForRemoteNotificationTypes", NotificationServices_RegisterForRemoteNotificationTypes),
         INTERNAL_CALL("get_deviceToken", NotificationServices_get_deviceToken),
+        INTERNAL_CALL("get_registrationError", NotificationServices_get_registrationError),
     });
 } // namespace

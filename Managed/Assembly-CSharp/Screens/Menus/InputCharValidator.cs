@@ -3,23 +3,22 @@ using VeltoEngine;
 
 public enum ValidationMode
 {
-    None = 0,
-    Integer = 1,
-    Decimal = 2,
-    Alphanumeric = 3,
-    LowerAlphanumeric = 4,
-    PersonName = 5,
-    Pattern = 6,
+    None,
+    Integer,
+    Decimal,
+    Alphanumeric,
+    LowerAlphanumeric,
+    PersonName,
+    Pattern,
 }
 
-// Filters the characters typed into the text field beside it: each is kept, converted or refused by the mode, and the
-// validator tells whether the text has reached its set length.
+// Filters every character typed into the text input of its object: accepted, converted or refused (0) by its mode.
+// It also says whether the text has reached `maxLength`, which the account screen reads to enable its buttons.
 public class InputCharValidator : MonoBehaviour
 {
-    const char kRefused = '\0';
-    const string kDecimalMark = ".";
-    const string kApostrophe = "'";
-    static readonly Regex kPattern = new Regex("[A-Za-z0-9_.@-]");
+    public const string DecimalMark = ".";
+    public const string Apostrophe = "'";
+    static readonly Regex PatternExpression = new Regex("[A-Za-z0-9_.@-]");
 
     public int maxLength;
     public bool reachedLimit;
@@ -27,61 +26,60 @@ public class InputCharValidator : MonoBehaviour
 
     void Start()
     {
-        UITextInput field = GetComponent<UITextInput>();
-        if (field != null)
-            field.validator = Validate;
+        var input = GetComponent<UITextInput>();
+        if (input != null)
+            input.validator = Validate;
     }
 
     public char Validate(string text, char ch)
     {
-        text = text ?? string.Empty;
         char result = ValidateChar(text, ch);
-        reachedLimit = text.Length + (result != kRefused ? 1 : 0) >= maxLength;
+        reachedLimit = text.Length + (result != 0 ? 1 : 0) >= maxLength;
         return result;
     }
 
-    char ValidateChar(string text, char ch)
+    public char ValidateChar(string text, char ch)
     {
         if (mode == ValidationMode.None || !enabled)
             return ch;
         switch (mode)
         {
         case ValidationMode.Integer:
-            return IsDigit(ch) || (ch == '-' && text.Length == 0) ? ch : kRefused;
+            return IsDigit(ch) || (ch == '-' && text.Length == 0) ? ch : (char)0;
         case ValidationMode.Decimal:
             if (IsDigit(ch) || (ch == '-' && text.Length == 0))
                 return ch;
-            return ch == '.' && !text.Contains(kDecimalMark) ? ch : kRefused;
+            return ch == '.' && !text.Contains(DecimalMark) ? ch : (char)0;
         case ValidationMode.Alphanumeric:
-            return IsUpper(ch) || IsLower(ch) || IsDigit(ch) ? ch : kRefused;
+            return IsLower(ch) || IsUpper(ch) || IsDigit(ch) ? ch : (char)0;
         case ValidationMode.LowerAlphanumeric:
             if (IsUpper(ch))
-                return char.ToLowerInvariant(ch);
-            return IsLower(ch) || IsDigit(ch) ? ch : kRefused;
+                return (char)(ch - 'A' + 'a');
+            return IsLower(ch) || IsDigit(ch) ? ch : (char)0;
         case ValidationMode.PersonName:
             return NameChar(text, ch);
         case ValidationMode.Pattern:
-            return kPattern.IsMatch(ch.ToString()) ? ch : kRefused;
+            return PatternExpression.IsMatch(ch.ToString()) ? ch : (char)0;
         default:
-            return kRefused;
+            return (char)0;
         }
     }
 
-    // Names get a capital after each space, small letters elsewhere, single spaces and at most one apostrophe, never
-    // after a space or an apostrophe.
+    // Capitals after a space, small letters elsewhere, single spaces and at most one apostrophe, never after a space
+    // or an apostrophe.
     static char NameChar(string text, char ch)
     {
-        char prev = text.Length > 0 ? text[text.Length - 1] : ' ';
-        bool afterBreak = prev == ' ' || prev == '\'';
+        char previous = text.Length > 0 ? text[text.Length - 1] : ' ';
+        bool afterBreak = previous == ' ' || previous == '\'';
         if (IsLower(ch))
-            return prev == ' ' ? char.ToUpperInvariant(ch) : ch;
+            return previous == ' ' ? (char)(ch - 'a' + 'A') : ch;
         if (IsUpper(ch))
-            return afterBreak ? ch : char.ToLowerInvariant(ch);
+            return afterBreak ? ch : (char)(ch - 'A' + 'a');
         if (ch == '\'')
-            return !afterBreak && !text.Contains(kApostrophe) ? ch : kRefused;
+            return !afterBreak && !text.Contains(Apostrophe) ? ch : (char)0;
         if (ch == ' ')
-            return !afterBreak ? ch : kRefused;
-        return kRefused;
+            return afterBreak ? (char)0 : ch;
+        return (char)0;
     }
 
     static bool IsDigit(char ch)
@@ -89,13 +87,13 @@ public class InputCharValidator : MonoBehaviour
         return ch >= '0' && ch <= '9';
     }
 
-    static bool IsUpper(char ch)
-    {
-        return ch >= 'A' && ch <= 'Z';
-    }
-
     static bool IsLower(char ch)
     {
         return ch >= 'a' && ch <= 'z';
+    }
+
+    static bool IsUpper(char ch)
+    {
+        return ch >= 'A' && ch <= 'Z';
     }
 }

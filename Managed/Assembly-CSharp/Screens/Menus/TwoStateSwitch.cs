@@ -1,7 +1,7 @@
 using VeltoEngine;
 
-// The enabled and disabled looks of a button: one of two objects is shown, a linked behaviour follows the state, and
-// the button's press effects act on the look that is shown.
+// The enabled and disabled looks of a button: one of two objects shows, and a linked behaviour (usually the
+// button's own trigger) is on only while enabled. The pointer tint of the object then acts on the visible look.
 public class TwoStateSwitch : MonoBehaviour
 {
     public Component onObject;
@@ -22,8 +22,13 @@ public class TwoStateSwitch : MonoBehaviour
             onObject.gameObject.SetActive(on);
         if (offObject != null)
             offObject.gameObject.SetActive(!on);
-        UIPointerTint button = GetComponent<UIPointerTint>();
-        if (button != null && onObject != null && offObject != null)
-            button.tintTarget = on ? onObject.gameObject : offObject.gameObject;
+        var tint = GetComponent<UIPointerTint>();
+        if (tint != null && onObject != null && offObject != null)
+            tint.tintTarget = on ? onObject.gameObject : offObject.gameObject;
+    }
+
+    public bool IsOn
+    {
+        get { return linkedBehaviour != null ? linkedBehaviour.enabled : onObject != null && onObject.gameObject.activeSelf; }
     }
 }

@@ -4,8 +4,8 @@ using VeltoEngine;
 // show, and keeps the busy overlay up until the title music plays, the picture step has ended, the version answer
 // has come and the device token has arrived or failed. Its start button then picks the next scene from the saved
 // player state: a new installation plays first, a player goes to the once-a-day screen once a day, else home.
-// This platform has no push service, so no notification manager reports a token: the token condition counts as
-// failed from the start.
+// On a device without a push service the notification manager reports the failed registration at once; a scene
+// without a notification manager counts the token as failed from the start.
 public class StartupScreen : ScreenController
 {
     public const string PlaySceneName = "Play";
@@ -13,24 +13,46 @@ public class StartupScreen : ScreenController
     public const string UpdateKey = "startup.update";
     const string TokenLine = "Device token: ";
     const string TokenFailedLine = "No device token: ";
-    const string NoPushServiceText = "no push service";
+    const string NoManagerText = "no notification manager";
 
+    [System.NonSerialized] public NotificationManager notifications;
     public UITextureWidget titlePicture;
     [System.NonSerialized] public bool tokenFailed;
     [System.NonSerialized] public bool musicHeard;
     [System.NonSerialized] public bool pictureDone;
     [System.NonSerialized] public bool versionChecked;
 
+    // The tracking account's identifiers handed to the conversion tracker at each start.
+    public const string TrackingAccount = "morik-app";
+    public const string TrackingLabel = "launch";
+    public const string TrackingValue = "1";
+
     void Start()
     {
+        ReportStart();
         Begin();
+    }
+
+    public void ReportStart()
+    {
+        ConversionTracker.Report(TrackingAccount, TrackingLabel, TrackingValue, string.Empty);
     }
 
     public void Begin()
     {
         BusyOverlay.Show(true);
-        DebugLog.Log(TokenFailedLine + NoPushServiceText);
-        tokenFailed = true;
+        notifications = NotificationManager.Instance;
+        if (notifications != null)
+        {
+            notifications.target = gameObject;
+            notifications.ClearNotifications();
+            notifications.StartRegistration();
+        }
+        else
+        {
+            DebugLog.Log(TokenFailedLine + NoManagerText);
+            tokenFailed = true;
+        }
         APIClient.Instance.Request30(OnVersionReply, true);
         APIClient.Instance.Request28(OnPictureVersion, true);
     }
@@ -69,6 +91,8 @@ public class StartupScreen : ScreenController
 
     void Update()
     {
+        if (notifications != null && notifications.IsWaiting())
+            notifications.PollToken();
         if (!musicHeard && GameSoundManager.Instance.IsMusicPlaying())
             musicHeard = true;
         if (IsReady())
@@ -77,7 +101,8 @@ public class StartupScreen : ScreenController
 
     public bool IsReady()
     {
-        return tokenFailed && musicHeard && pictureDone && versionChecked;
+        bool tokenDone = tokenFailed || (notifications != null && notifications.HasToken());
+        return tokenDone && musicHeard && pictureDone && versionChecked;
     }
 
     // A new token is saved and waits to be registered with the server; the same one again changes nothing.

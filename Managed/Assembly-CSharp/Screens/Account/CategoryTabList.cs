@@ -1,6 +1,6 @@
 using VeltoEngine;
 
-// Makes the entries of a row of categories from a prefab, on its grid.
+// A grid of category tabs made from one prefab, scrolling with `scrollTarget`.
 public class CategoryTabList : MonoBehaviour
 {
     public GameObject tabPrefab;
@@ -8,19 +8,16 @@ public class CategoryTabList : MonoBehaviour
 
     public GameObject AddTab(string value, string text, GameObject target)
     {
-        UIGridLayout grid = GetComponent<UIGridLayout>();
-        Transform parent = grid != null ? grid.transform : transform;
         var tab = (GameObject)Instantiate(tabPrefab);
-        tab.transform.parent = parent;
-        tab.transform.localPosition = Vector3.zero;
+        tab.transform.parent = transform;
+        var category = tab.GetComponent<CategoryTab>();
+        if (category != null)
+            category.Setup(value, text, target);
         tab.transform.localScale = Vector3.one;
-        tab.SetActive(true);
-        CategoryTab entry = tab.GetComponent<CategoryTab>();
-        if (entry != null)
-            entry.Setup(value, text, target);
-        UIScrollRelay relay = tab.GetComponent<UIScrollRelay>();
+        var relay = tab.GetComponent<UIScrollRelay>();
         if (relay != null)
             relay.targetScroller = scrollTarget;
+        var grid = GetComponent<UIGridLayout>();
         if (grid != null)
             grid.Reposition();
         return tab;

@@ -1,6 +1,7 @@
 using VeltoEngine;
 
-// One entry of a row of categories: selected, it lights up and tells its target, with itself as the argument.
+// One tab of a row of categories: a label and a highlight. Selecting it tells its target, with the tab's object as
+// argument; `value` is the category's key.
 public class CategoryTab : MonoBehaviour
 {
     public const string SelectedMessage = "OnCategorySelected";
@@ -17,12 +18,12 @@ public class CategoryTab : MonoBehaviour
         Deselect();
     }
 
-    public void Setup(string tabValue, string text, GameObject tabTarget)
+    public void Setup(string categoryValue, string text, GameObject notified)
     {
         if (label != null)
             label.text = text;
-        value = tabValue;
-        target = tabTarget;
+        value = categoryValue;
+        target = notified;
     }
 
     public void Select()
@@ -33,6 +34,12 @@ public class CategoryTab : MonoBehaviour
             label.color = selectedColour;
         if (target != null)
             target.SendMessage(SelectedMessage, gameObject, SendMessageOptions.DontRequireReceiver);
+    }
+
+    // The button's click.
+    public void OnWidgetClick()
+    {
+        Select();
     }
 
     public void Deselect()

@@ -1,0 +1,50 @@
+using VeltoEngine;
+
+// Gives the back key its meaning on a screen or a panel. On a screen it goes back to the newest scene of the saved
+// history that is not the one loaded (home when there is none); on a panel it opens the popup named in the scene data
+// again and removes the panel's scene objects.
+public class BackKeyHandler : MonoBehaviour
+{
+    public string returnPopupName;
+    public bool closesPanel;
+
+    void Update()
+    {
+        if (BackKey.WasPressed())
+            OnBack();
+    }
+
+    public void OnBack()
+    {
+        if (!enabled)
+            return;
+        if (closesPanel)
+        {
+            ReturnToPopup();
+            return;
+        }
+        Application.LoadLevel(PreviousScene(Application.loadedLevelName));
+    }
+
+    // Pops the history down to the first scene that differs from the loaded one; the loaded scene's own entry goes
+    // first.
+    public static string PreviousScene(string loadedScene)
+    {
+        SaveData.PopSceneHistory();
+        string previous = SaveData.PopSceneHistory();
+        while (previous != null && previous == loadedScene)
+            previous = SaveData.PopSceneHistory();
+        return string.IsNullOrEmpty(previous) ? ServerConfig.MainSceneName : previous;
+    }
+
+    public void ReturnToPopup()
+    {
+        GameObject target = GameObject.Find(returnPopupName);
+        if (target == null)
+            return;
+        PopupWindow popup = target.GetComponent<PopupWindow>();
+        if (popup != null)
+            popup.OpenNow();
+        UIKitTools.Destroy(UIKitTools.GetTopmostObject(gameObject));
+    }
+}

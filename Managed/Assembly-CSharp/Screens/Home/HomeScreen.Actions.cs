@@ -1,0 +1,120 @@
+using System.Globalization;
+using VeltoEngine;
+
+// The home screen's buttons: play and recovery follow the remaining plays every frame; the back key asks whether to
+// quit; the rest open the other screens and panels.
+public partial class HomeScreen
+{
+    public const string SongSelectScene = "SongSelect";
+    public const string EnhanceScene = "Enhance";
+    public const string NoticesScene = "Notices";
+    public const string AccountScene = "Account";
+    public const string MenuPanelName = "MenuPanel";
+    public const string ShopPanelName = "ShopPanel";
+    public const string ShopTabMessage = "SelectTab";
+    public const int ShopRecoveryTab = 5;
+
+    void Update()
+    {
+        if (profile != null && itemCountLabel != null && !string.IsNullOrEmpty(itemCountLabel.text))
+        {
+            if (recoverButton != null)
+                SetIfChanged(recoverButton, CanRecover());
+            if (playButton != null)
+                SetIfChanged(playButton, RemainingPlays() > 0);
+        }
+        if (BackKey.WasPressed())
+            GameFlowManager.Ask(LanguageTable.Localize(QuitQuestionKey), DialogKind.Question, gameObject);
+    }
+
+    static void SetIfChanged(TwoStateSwitch button, bool on)
+    {
+        if (button.IsOn != on)
+            button.Set(on);
+    }
+
+    public int RemainingPlays()
+    {
+        StaminaInfo stamina = ServerTime.Instance.Stamina;
+        if (stamina != null)
+            return stamina.stamina;
+        return profile != null ? profile.stamina : 0;
+    }
+
+    public bool CanRecover()
+    {
+        int count;
+        if (itemCountLabel == null || !int.TryParse(itemCountLabel.text, NumberStyles.Integer, CultureInfo.InvariantCulture, out count))
+            return false;
+        return count > 0 && RemainingPlays() == 0;
+    }
+
+    public void UseRecoveryItem()
+    {
+        if (!CanRecover())
+            return;
+        if (recoverButton != null && recoverButton.IsOn)
+            APIClient.Instance.Request16(new[] { (PlayItem.Type)1 }, OnItemUsed, true);
+        else
+            ScreenBase.ShowMessage(LanguageTable.Localize(NoRecoveryKey));
+    }
+
+    public void OnItemUsed(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        APIClient.Instance.Request05(OnProfile, false, true);
+    }
+
+    public void OpenShop()
+    {
+        PanelRegistry registry = PanelRegistry.Instance;
+        GameObject shop = registry != null ? registry.Show(ShopPanelName) : null;
+        if (shop != null)
+            shop.BroadcastMessage(ShopTabMessage, ShopRecoveryTab, SendMessageOptions.DontRequireReceiver);
+    }
+
+    public void OpenMenu()
+    {
+        PanelRegistry registry = PanelRegistry.Instance;
+        if (registry != null)
+            registry.Show(MenuPanelName);
+    }
+
+    // The quit question's first answer.
+    public void OnDialogAnswer1()
+    {
+        OnQuitConfirmed();
+    }
+
+    public void OnQuitConfirmed()
+    {
+        var quitter = (AppQuitter)FindObjectOfType(typeof(AppQuitter));
+        if (quitter != null)
+            quitter.Quit(gameObject);
+    }
+
+    public void OpenSongSelect()
+    {
+        if (playButton == null || playButton.IsOn)
+            Application.LoadLevel(SongSelectScene);
+    }
+
+    public void OpenEnhance()
+    {
+        Application.LoadLevel(EnhanceScene);
+    }
+
+    public void OpenNotices()
+    {
+        Application.LoadLevel(NoticesScene);
+    }
+
+    public void OpenAccount()
+    {
+        Application.LoadLevel(AccountScene);
+    }
+}

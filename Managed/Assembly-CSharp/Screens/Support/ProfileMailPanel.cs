@@ -1,0 +1,36 @@
+using VeltoEngine;
+
+// Shows the player's name and account id, and prepares a mail holding both for the player to keep or send.
+public class ProfileMailPanel : MonoBehaviour
+{
+    public const string SubjectKey = "profileMail.subject";
+    public const string BodyKey = "profileMail.body";
+
+    public UITextWidget nameLabel;
+    public UITextWidget secondLabel;
+    [System.NonSerialized] public UserInfo profile;
+
+    void Start()
+    {
+        profile = DatabaseAccessor.LoadUserInfo();
+        if (profile == null)
+            return;
+        if (nameLabel != null)
+            nameLabel.text = profile.name ?? string.Empty;
+        if (secondLabel != null)
+            secondLabel.text = profile.accountId ?? string.Empty;
+    }
+
+    public void SendMail()
+    {
+        MailLink.Open(string.Empty, LanguageTable.Localize(SubjectKey), MailBody(profile));
+    }
+
+    // With no profile saved the mail says so in place of the name and id.
+    public static string MailBody(UserInfo profile)
+    {
+        string name = profile != null ? profile.name : null;
+        string id = profile != null ? profile.accountId : null;
+        return string.Format(LanguageTable.Localize(BodyKey), name ?? string.Empty, id ?? string.Empty);
+    }
+}
