@@ -85,12 +85,12 @@ public class AlbumAndShopTests
     {
         for (int frame = 0; frame < 20; ++frame)
             yield return null;
-        for (int frame = 0; frame < 300 && BusyOverlay.IsShown(); ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => !BusyOverlay.IsShown()))
+            yield return frame;
         Assert.IsFalse(BusyOverlay.IsShown(), "the build ended");
     }
 
-    [PlayTest(MaxFrames = 1200)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator TheAlbumGroupsEveryDefinitionAndATabPressReplacesARunningBuild()
     {
         Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
@@ -120,12 +120,12 @@ public class AlbumAndShopTests
         CollectionAssert.AreEqual(new[] { "N", "R", "SR", "UR" }, Titles(album));
     }
 
-    [PlayTest(MaxFrames = 1200)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator OnlyAnObtainedCardOpensItsDetail()
     {
         CardAlbumScreen album = MakeAlbum();
-        for (int frame = 0; frame < 300 && album.GetComponentsInChildren<ValueHolder>().Length < 5; ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => album.GetComponentsInChildren<ValueHolder>().Length == 5))
+            yield return frame;
         ValueHolder[] icons = album.GetComponentsInChildren<ValueHolder>();
         album.SendMessage("OnIconTapped", icons.First(icon => icon.Value == 202).gameObject);
         Assert.IsNull(dialog.cardInfo, "not obtained");
@@ -171,7 +171,7 @@ public class AlbumAndShopTests
         return label.GetComponent<UIAlphaTween>().enabled;
     }
 
-    [PlayTest(MaxFrames = 1200)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator TheShopShowsTheCountsAndATabWithNoItemsAtOnce()
     {
         Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
@@ -181,8 +181,8 @@ public class AlbumAndShopTests
         Assert.AreEqual(ShopPanel.CardBoxKind, shop.currentKind);
         shop.SendMessage(ScreenTexts.SlideBegunMessage, false);
         Assert.IsTrue(BusyOverlay.IsShown());
-        for (int frame = 0; frame < 300 && shop.shopItems == null; ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => shop.shopItems != null))
+            yield return frame;
         Assert.IsNotNull(shop.shopItems);
         Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/shop?") &&
                                                                target.EndsWith("category=5&category=1&category=2&category=3")));

@@ -74,9 +74,8 @@ public class EnhanceScreenTests
 
     IEnumerable UntilBuilt(int cells)
     {
-        for (int frame = 0; frame < 300 && (screen.cardGrid.transform.childCount != cells || screen.sortKey == null ||
-                                            !screen.built); ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => screen.cardGrid.transform.childCount == cells && screen.built))
+            yield return frame;
         for (int i = 0; i < 10; ++i)
             yield return null;
         Assert.AreEqual(cells, screen.cardGrid.transform.childCount);
@@ -98,7 +97,7 @@ public class EnhanceScreenTests
     }
 
     // Five owned cards in a box of eight: eight cells, three of them empty and untappable. Group filter: no empty cells.
-    [PlayTest(MaxFrames = 800)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator TheGridShowsTheOwnedCardsAndTheEmptyPlacesOfTheBox()
     {
         foreach (object frame in UntilBuilt(8))
@@ -118,7 +117,7 @@ public class EnhanceScreenTests
         Object.DestroyImmediate(tab.gameObject);
     }
 
-    [PlayTest(MaxFrames = 800)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
     {
         foreach (object frame in UntilBuilt(8))
@@ -152,7 +151,7 @@ public class EnhanceScreenTests
         Assert.IsTrue(screen.baseSlot.Holds(1));
     }
 
-    [PlayTest(MaxFrames = 1200)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator EnhancingShowsTheResultInAPopupAndRebuildsOnClose()
     {
         foreach (object frame in UntilBuilt(8))
@@ -165,8 +164,8 @@ public class EnhanceScreenTests
         Choose(3);
         Choose(5);
         screen.Enhance();
-        for (int frame = 0; frame < 200 && !screen.resultPopup.gameObject.activeSelf; ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => screen.resultPopup.gameObject.activeSelf))
+            yield return frame;
         Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/enhance?") &&
                                                                target.Contains("base=1&material=3&material=5")));
         EnhanceResultEffect result = screen.resultPopup.GetComponentInChildren<EnhanceResultEffect>();
@@ -185,15 +184,15 @@ public class EnhanceScreenTests
         Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
         yield return null;
         Assert.AreEqual(0, screen.resultPopup.GetComponentsInChildren<EnhanceResultEffect>(true).Length, "the effect went with it");
-        for (int frame = 0; frame < 200 && CardServerData.Requests("api/profile") == profiles; ++frame)
-            yield return null;
+        foreach (object frame in ServerWait.Until(() => CardServerData.Requests("api/profile") > profiles))
+            yield return frame;
         Assert.AreEqual(profiles + 1, CardServerData.Requests("api/profile"), "the profile is read again");
         foreach (object frame in UntilBuilt(8))
             yield return frame;
     }
 
     // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
-    [PlayTest(MaxFrames = 800)]
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
     public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()
     {
         foreach (object frame in UntilBuilt(8))
