@@ -13,6 +13,10 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string ResultObjectName = PlayResult.ObjectName;
     public const string FaderObjectName = ScreenFader.ObjectName;
     public const string ResultSceneName = "Result";
+    // A new player has no account yet: the first song, chosen by no menu, ends in the account screen.
+    public const string AccountSceneName = "Account";
+    // The song that the empty song key names: the one a new installation plays first.
+    public const string NewPlayerSong = "tutorial";
     public const string SongSelectSceneName = "SongSelect";
     public const string MusicPlayerPath = "Play/MusicPlayer";
     public const string ResultCarrierPath = PlayResult.ResourcePath;
@@ -23,6 +27,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const int PlayFrameRate = 60;
 
     [NonSerialized] public string songId;
+    // Set when play began with no carrier and no player: the first song of a new installation.
+    [NonSerialized] public bool newPlayerStart;
     [NonSerialized] public Glimmer.EffectComponent modeEffectA;
     [NonSerialized] public Glimmer.EffectComponent modeEffectB;
     public GameObject barLinePrefab;
@@ -345,12 +351,17 @@ public partial class SimpleMainUpdate : MonoBehaviour
             partPools.Add(prefab.name, new Queue<GameObject>());
     }
 
-    // Copies the menus' choices from the carrier; without a carrier every value keeps its default.
+    // Copies the menus' choices from the carrier; without a carrier every value keeps its default, and the timing
+    // offset is the one the player last left play with (the game's default at first).
     public bool ApplyPlaySettings()
     {
         PlaySettings settings = PlaySettings.Find();
         if (settings == null)
+        {
+            timingOffset = PlaySettings.SavedTimingOffset();
+            newPlayerStart = !SaveData.HasPlayerId();
             return true;
+        }
         songId = settings.songId;
         difficulty = settings.difficulty;
         speed = settings.speed;
@@ -394,7 +405,13 @@ public partial class SimpleMainUpdate : MonoBehaviour
         if (musicClipOverride != null)
             songLength = musicPlayer.PlayClip(musicClipOverride, false);
         else
-            songLength = musicPlayer.PlayPath(MusicPrefix + songId, false);
+            songLength = musicPlayer.PlayPath(MusicPrefix + SongKey(), false);
+    }
+
+    // The resource name of the song: the new player's song for the empty key.
+    public string SongKey()
+    {
+        return string.IsNullOrEmpty(songId) ? NewPlayerSong : songId;
     }
 
     public bool CreateMusicPlayer()

@@ -41,7 +41,7 @@ public partial class SimpleMainUpdate
         else
         {
             int level = difficulty >= 0 && difficulty < ChartSuffixes.Length ? difficulty : 0;
-            string path = ChartPrefix + songId + ChartSuffixes[level];
+            string path = ChartPrefix + SongKey() + ChartSuffixes[level];
             DebugLog.Log("chart " + path);
             TextAsset asset = Resources.Load(path) as TextAsset;
             if (asset == null)

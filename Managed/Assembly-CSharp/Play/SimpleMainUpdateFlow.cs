@@ -179,10 +179,17 @@ public partial class SimpleMainUpdate
         return countdownObject == null ? null : countdownObject.GetComponentInChildren<UITextWidget>();
     }
 
-    // The end of a song: the result carrier for the result scene, and the fade to it.
+    // The end of a song: the result carrier for the result scene, and the fade to it. The first song of a new
+    // installation has no player to send a score for: it ends in the account screen.
     void ProduceResults()
     {
         ReleasePlayObjects();
+        if (newPlayerStart)
+        {
+            StartFader(AccountSceneName);
+            SaveTimingOffset();
+            return;
+        }
         GameObject old = GameObject.Find(ResultObjectName);
         if (old != null)
             Destroy(old);

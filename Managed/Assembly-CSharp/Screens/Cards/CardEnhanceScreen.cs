@@ -158,11 +158,20 @@ public partial class CardEnhanceScreen : ScreenController
         if (sortList == null)
             return;
         sortList.Clear();
-        sortList.AddTab(UserInfo.AllAttributes, LanguageTable.Localize(CardTexts.AllCardsLabelKey), gameObject);
+        AddSortEntry(UserInfo.AllAttributes, LanguageTable.Localize(CardTexts.AllCardsLabelKey));
         if (cardList == null)
             return;
         foreach (IGrouping<string, CardList.CardInfo> group in cardList.GetGroupsByAttribute())
-            sortList.AddTab(group.Key, group.Key, gameObject);
+            AddSortEntry(group.Key, group.Key);
+    }
+
+    // An entry's presses and drags move the strip.
+    void AddSortEntry(string value, string text)
+    {
+        GameObject entry = sortList.AddTab(value, text, gameObject);
+        StepSliderForwarder forwarder = entry.GetComponent<StepSliderForwarder>();
+        if (forwarder != null)
+            forwarder.target = sortSlider;
     }
 
     void ResetDownloads()

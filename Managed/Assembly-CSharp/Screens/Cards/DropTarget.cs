@@ -1,6 +1,6 @@
 using VeltoEngine;
 
-// Where a dragged card may be let go: it hands the dragged item on to a screen.
+// Where a dragged card may be let go: it hands the dragged item on to a screen, while it is enabled.
 public class DropTarget : MonoBehaviour
 {
     public GameObject target;
@@ -8,7 +8,7 @@ public class DropTarget : MonoBehaviour
 
     void OnCardDropped(GameObject droppedObject)
     {
-        if (target == null || droppedObject == null)
+        if (!enabled || target == null || droppedObject == null)
             return;
         DragIconController controller = droppedObject.GetComponent<DragIconController>();
         if (controller == null || controller.dragged == null)

@@ -12,7 +12,8 @@ public enum ValidationMode
     Pattern,
 }
 
-// Filters every character typed into the text input of its object: accepted, converted or refused (0) by its mode.
+// Filters every character typed into the text input of its object (or of its parent, where it sits on the input's
+// child of the account screen's fixed name): accepted, converted or refused (0) by its mode.
 // It also says whether the text has reached `maxLength`, which the account screen reads to enable its buttons.
 public class InputCharValidator : MonoBehaviour
 {
@@ -27,6 +28,8 @@ public class InputCharValidator : MonoBehaviour
     void Start()
     {
         var input = GetComponent<UITextInput>();
+        if (input == null && transform.parent != null)
+            input = transform.parent.GetComponent<UITextInput>();
         if (input != null)
             input.validator = Validate;
     }
