@@ -3,8 +3,6 @@ using VeltoEngine;
 // The result screen's buttons: the card reward, recovery, play again and the ways out.
 public partial class ResultScreen
 {
-    public const string RewardEffectPath = "Cards/RevealEffect";
-
     void Update()
     {
         if (profile != null && expGauge != null && expGauge.soundDone)
@@ -71,12 +69,11 @@ public partial class ResultScreen
             return;
         }
         int cardId = result.owner is int ? (int)result.owner : 0;
-        var prefab = Resources.Load(RewardEffectPath) as GameObject;
-        GameObject effect = prefab == null ? null : Instantiate(prefab) as GameObject;
+        GameObject effect = rewardEffectPrefab == null ? null : Instantiate(rewardEffectPrefab) as GameObject;
         CardRevealEffect presenter = effect == null ? null : effect.GetComponent<CardRevealEffect>();
         if (presenter == null)
         {
-            DebugLog.LogError("no reward effect at " + RewardEffectPath);
+            DebugLog.LogError("The result screen has no reward effect.");
             if (effect != null)
                 Destroy(effect);
             BusyOverlay.Hide(false);
@@ -85,7 +82,8 @@ public partial class ResultScreen
         }
         int[] rarity = cardList.GetRarityIndexesForCard(cardId);
         presenter.Setup(gameObject, new[] { picture }, rarity);
-        resultEffect = effect.GetComponent<Animation>();
+        Animation[] animations = effect.GetComponentsInChildren<Animation>(true);
+        resultEffect = animations.Length > 0 ? animations[0] : null;
         if (resultPopup != null)
         {
             effect.transform.parent = resultPopup.transform;
@@ -114,6 +112,11 @@ public partial class ResultScreen
     }
 
     // The reveal's close button.
+    void OnRevealClosed()
+    {
+        ClosePopup();
+    }
+
     public void ClosePopup()
     {
         if (resultPopup != null)

@@ -34,6 +34,7 @@ public partial class ResultScreen : ScreenController
     public PanelRegistry panelRegistry;
     public ScreenFader fader;
     public PopupPanel resultPopup;
+    public GameObject rewardEffectPrefab;
     [System.NonSerialized] public PlayResult playResult;
     [System.NonSerialized] public string[] rankLetters = { "S", "A", "B", "C", "D", "E", "F" };
     [System.NonSerialized] public float[] rankThresholds = { 1.0f, 0.95f, 0.95f, 0.85f, 0.85f, 0.7f, 0.7f, 0.5f, 0.5f, 0.3f };
