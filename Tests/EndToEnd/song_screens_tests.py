@@ -84,10 +84,11 @@ class SongScreensTests(unittest.TestCase):
             return json.loads(reply.read())
 
     def install(self, home):
-        """A registered player who has seen today's once-a-day screen: the title leads home."""
+        """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
         player = self.api("api/register?name=Ann")["playerId"]
         today = datetime.datetime.now()
-        values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday)}
+        values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday),
+                  "lastNoticeId": "1"}
         os.makedirs(os.path.join(home, "Documents"))
         with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
             file.write("saveKey=%s\n" % SAVE_KEY)
@@ -126,7 +127,7 @@ class SongScreensTests(unittest.TestCase):
         pictures = []
         # The title's start answers once the version is known and the title music is heard.
         lines = [f"display 640 {height}", "wait 600"]
-        tap(lines, s.at(0, -340), 200)                      # the title's start: home
+        tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
         pictures.append(self.shot(lines, shots, "home"))
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
         pictures.append(self.shot(lines, shots, "song-select"))
@@ -145,7 +146,7 @@ class SongScreensTests(unittest.TestCase):
         pictures.append(self.shot(lines, shots, "play"))
         lines.append("wait 1200")                           # nobody plays: the life runs out and the result comes
         pictures.append(self.shot(lines, shots, "result"))
-        tap(lines, s.at(-150, -430, -60), 200)              # home
+        tap(lines, s.at(-150, -430, -60), 600)              # home, which loads the player anew after a play
         tap(lines, s.at(190, -305, -40), 200)               # home's notices
         pictures.append(self.shot(lines, shots, "notices"))
         tap(lines, s.at(0, 290 - 152, 0) if not s.tall else s.at(0, 290 - 152, 75), 200)   # the second notice
