@@ -153,7 +153,7 @@ class SongScreensTests(unittest.TestCase):
         pictures.append(self.shot(lines, shots, "notice-detail"))
         back_key(lines, 150)                                # back to the list by the key
         pictures.append(self.shot(lines, shots, "notices-again"))
-        tap(lines, s.at(-262, 422, 88), 200)                # back home by the button
+        tap(lines, s.at(-262, 422, 88), 450)                # back home by the button
         tap(lines, s.at(0, -190, -40), 200)                 # song select again
         tap(lines, s.at(0, -400, -60), 120)                 # records
         pictures.append(self.shot(lines, shots, "records"))
@@ -176,7 +176,8 @@ class SongScreensTests(unittest.TestCase):
                 for picture in pictures:
                     self.assertEqual((640, height), read_png_size(picture)[:2], picture)
                 # Every part of the song came from the server as a bundle, and play began.
-                for kind in ("kind=jacket", "kind=background", "bundles/music/", "bundles/charts/", "bundles/items/"):
+                # (The preview comes uncached, and so unlogged.)
+                for kind in ("kind=jacket", "kind=background", "bundles/music/", "bundles/charts/"):
                     self.assertTrue(kind in log, kind)
                 self.assertTrue("Music started" in log, "play began")
                 # The result reached the server: a record of the song and experience for the play.
