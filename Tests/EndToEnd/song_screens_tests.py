@@ -157,7 +157,7 @@ class SongScreensTests(unittest.TestCase):
         tap(lines, s.at(0, -190, -40), 200)                 # song select again
         tap(lines, s.at(0, -400, -60), 120)                 # records
         pictures.append(self.shot(lines, shots, "records"))
-        tap(lines, s.at(0, 290, 0) if not s.tall else s.at(0, 290, 66), 200)   # the first record: its ranking
+        tap(lines, (320, 327 if s.tall else 286), 200)     # the first record row: its ranking
         pictures.append(self.shot(lines, shots, "records-ranking"))
         tap(lines, s.at(-262, 422, 88), 40)                 # the ranking's close button
         pictures.append(self.shot(lines, shots, "song-select-again"))
