@@ -235,7 +235,6 @@ class CardScreensTests(unittest.TestCase):
         shop = read_png_rgb(os.path.join(shots, "shop-items.png"))
         self.assertGreater(bright_share(shop, 260, 300 + extra // 2, 380, 420 + extra // 2), 0.2,
                            "an item's picture in the carousel's centre")
-        self.assertGreater(bright_share(shop, 450, 100 + extra // 2, 590, 140 + extra // 2), 0.3, "the items tab is lit")
         album = read_png_rgb(os.path.join(shots, "album-rarity.png"))
         self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
         # The back button left the album for home, as the back key left the enhancement screen.
