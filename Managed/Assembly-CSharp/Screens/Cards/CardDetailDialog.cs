@@ -14,6 +14,8 @@ public class CardDetailDialog : ScreenController
     public TwoStateSwitch modeSwitch;
     public UITextureWidget cardTexture;
     public GameObject loadingMark;
+    // What only an owned card has: its numbers and the choose and evolve buttons; a definition shows without them.
+    public GameObject ownedDetails;
     [System.NonSerialized] public CardEnhanceScreen ownerScreen;
     [System.NonSerialized] public UserInfo.MyCard card;
     [System.NonSerialized] public Texture2D cardIcon;
@@ -35,6 +37,8 @@ public class CardDetailDialog : ScreenController
         song = shownSong;
         showDefinitionOnly = false;
         ShowName();
+        if (ownedDetails != null)
+            ownedDetails.SetActive(true);
         if (cardTexture != null)
             cardTexture.enabled = false;
         if (loadingMark != null)
@@ -57,6 +61,8 @@ public class CardDetailDialog : ScreenController
             GameUtil.SetLocalX(cardTexture.transform, 0f);
         showDefinitionOnly = true;
         ShowName();
+        if (ownedDetails != null)
+            ownedDetails.SetActive(false);
         if (cardTexture != null)
             cardTexture.enabled = false;
         if (loadingMark != null)

@@ -159,6 +159,7 @@ public partial class CardEnhanceScreen
         var effect = (GameObject)Instantiate(resultEffectPrefab);
         if (resultPopup != null)
             effect.transform.parent = resultPopup.transform;
+        effect.transform.localPosition = Vector3.zero;
         effect.transform.localScale = Vector3.one;
         GameUtil.SetLocalX(effect.transform, kResultX);
         EnhanceResultEffect result = effect.GetComponent<EnhanceResultEffect>();

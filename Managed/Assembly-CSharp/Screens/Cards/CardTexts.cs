@@ -19,5 +19,6 @@ public static class CardTexts
     public const string ChooseMaterialsHintKey = "Cards.HintChooseMaterials";
     public const string ChooseMaterialsHint2Key = "Cards.HintChooseMaterials2";
     public const string LevelUpKey = "Cards.LevelUp";
-    public const string PricePrefixKey = "Shop.PricePrefix";
+    // Written before a shop item's price.
+    public const string PricePrefix = "PRICE ";
 }

@@ -235,7 +235,7 @@ public class ShopPanel : ScreenController
         if (item == null)
             return;
         SetText(descriptionLabel, (item.text ?? string.Empty).Replace(UIKitLiterals.kLanguageLineBreakEscape, UIKitLiterals.kLineBreakText));
-        SetText(priceLabel, LanguageTable.Localize(CardTexts.PricePrefixKey) + item.price);
+        SetText(priceLabel, CardTexts.PricePrefix + item.price);
         HighlightFor(item);
     }
 

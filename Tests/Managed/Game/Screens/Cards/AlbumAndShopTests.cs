@@ -208,7 +208,7 @@ public class AlbumAndShopTests
         shop.carousel.CentreIndex = 1;
         shop.SendMessage(ImageCarousel.StepMessage, shop.carousel);
         Assert.AreEqual("Charge.", shop.descriptionLabel.text);
-        Assert.AreEqual(LanguageTable.Localize(CardTexts.PricePrefixKey) + "80", shop.priceLabel.text);
+        Assert.AreEqual(CardTexts.PricePrefix + "80", shop.priceLabel.text);
         CollectionAssert.AreEqual(new[] { false, true, false }, shop.itemCountLabels.Select(Blinking).ToArray());
         Assert.IsFalse(Blinking(shop.cardCountLabel));
 
