@@ -1,7 +1,10 @@
 using System.Collections;
+using System.Diagnostics;
+using System.IO;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
+using VeltoEngine.Tests;
 
 namespace Game.Tests.Screens
 {
@@ -29,6 +32,9 @@ public class ResultScreenTests
     [TearDown]
     public void TearDown()
     {
+        Server.GameData.Forget(AssetDownloader.Instance);
+        Caching.CleanCache();
+        WebServer.UseCache("Shared");
         if (screen != null)
             Object.DestroyImmediate(screen.gameObject);
         if (carrier != null)
@@ -57,6 +63,39 @@ public class ResultScreenTests
         var label = new GameObject(name).AddComponent<UITextWidget>();
         label.transform.parent = owner.transform;
         return label;
+    }
+
+    GameObject MakeScreen()
+    {
+        var holder = new GameObject("Result");
+        holder.SetActive(false);
+        holder.AddComponent<ExpGauge>().levelLabel = Label(holder, "Level");
+        screen = holder.AddComponent<ResultScreen>();
+        screen.rewardButton = Button("Reward");
+        screen.playAgainButton = Button("PlayAgain");
+        screen.homeButton = Button("Home");
+        screen.menuButton = Button("Menu");
+        screen.totalLabel = Label(holder, "Total");
+        screen.rankLabel = Label(holder, "Rank");
+        screen.songNameLabel = Label(holder, "Song");
+        screen.bonusLabelA = Label(holder, "A");
+        screen.bonusLabelB = Label(holder, "B");
+        screen.bonusLabelC = Label(holder, "C");
+        screen.bonusLabelD = Label(holder, "D");
+        return holder;
+    }
+
+    void ServeAPlay(string cards)
+    {
+        DatabaseAccessor.SaveUserInfo(CachedProfile);
+        Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":500,\"bestScore\":900,\"experience\":50," +
+                                           "\"level\":4,\"bonus1\":1,\"bonus2\":2,\"bonus3\":3,\"bonus4\":4}");
+        Server.GameData.Serve("api/profile", CachedProfile);
+        Server.GameData.Serve("api/songs", "[{\"songId\":2,\"name\":\"Paper Lantern Parade\"}]");
+        Server.GameData.Serve("api/cards", cards);
+        result.score = 500;
+        result.grade0Count = 40;
+        result.comboUnits = 50;
     }
 
     // The table of rank letters: a failed play takes the last letter whatever its ratio, a ratio below every pair
@@ -89,30 +128,8 @@ public class ResultScreenTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator APlayWithoutExperienceStillOffersTheReward()
     {
-        DatabaseAccessor.SaveUserInfo(CachedProfile);
-        Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":500,\"bestScore\":900,\"experience\":50," +
-                                           "\"level\":4,\"bonus1\":1,\"bonus2\":2,\"bonus3\":3,\"bonus4\":4}");
-        Server.GameData.Serve("api/profile", CachedProfile);
-        Server.GameData.Serve("api/songs", "[{\"songId\":2,\"name\":\"Paper Lantern Parade\"}]");
-        Server.GameData.Serve("api/cards", "[]");
-        result.score = 500;
-        result.grade0Count = 40;
-        result.comboUnits = 50;
-        var holder = new GameObject("Result");
-        holder.SetActive(false);
-        holder.AddComponent<ExpGauge>().levelLabel = Label(holder, "Level");
-        screen = holder.AddComponent<ResultScreen>();
-        screen.rewardButton = Button("Reward");
-        screen.playAgainButton = Button("PlayAgain");
-        screen.homeButton = Button("Home");
-        screen.menuButton = Button("Menu");
-        screen.totalLabel = Label(holder, "Total");
-        screen.rankLabel = Label(holder, "Rank");
-        screen.songNameLabel = Label(holder, "Song");
-        screen.bonusLabelA = Label(holder, "A");
-        screen.bonusLabelB = Label(holder, "B");
-        screen.bonusLabelC = Label(holder, "C");
-        screen.bonusLabelD = Label(holder, "D");
+        ServeAPlay("[]");
+        GameObject holder = MakeScreen();
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found before");
         holder.SetActive(true);
         yield return null;
@@ -134,6 +151,55 @@ public class ResultScreenTests
         Assert.AreEqual("B", screen.rankLabel.text);
         Assert.AreEqual("Paper Lantern Parade", screen.songNameLabel.text);
         Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text);
+    }
+
+    // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
+    // with that picture and the card's rarity; the popup may be closed once the reveal's animation has stopped.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheRewardDrawRevealsTheCardInThePopup()
+    {
+        WebServer.UseCache("ResultTests" + Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        ServeAPlay("[{\"rarity\":\"SR\",\"cardId\":321,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/reward", "{\"cardId\":321,\"uid\":77}");
+        string query = "player=P1&id=321&platform=2&kind=picture";
+        WebServer.Serve("/bundles/" + AssetDownloader.KindPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.KindPath, query),
+                        File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
+                                                                    "Bundles"), "Jacket.bundle")),
+                        "application/octet-stream", 1, 0);
+        GameObject holder = MakeScreen();
+        var reveal = new GameObject("Reveal");
+        reveal.AddComponent<CardRevealEffect>();
+        reveal.SetActive(false);
+        screen.rewardEffectPrefab = reveal;
+        screen.resultPopup = new GameObject("Popup").AddComponent<PopupPanel>();
+        holder.SetActive(true);
+        // The buttons take their off looks when they start.
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 2 && !screen.rewardButton.IsOn; ++frame)
+            yield return null;
+        screen.DrawReward();
+        screen.DrawReward();
+        Assert.IsTrue(screen.rewardTaken);
+        Assert.IsFalse(screen.rewardButton.IsOn, "one draw");
+        CardRevealEffect shown = null;
+        for (int frame = 0; frame < NetworkFrames / 2 && shown == null; ++frame)
+        {
+            yield return null;
+            shown = screen.resultPopup.GetComponentInChildren<CardRevealEffect>();
+        }
+        Assert.IsNotNull(shown, "the reveal in the popup");
+        Assert.IsTrue(shown.gameObject.activeSelf);
+        Assert.IsTrue(screen.resultPopup.gameObject.activeSelf);
+        Assert.IsTrue(screen.resultPopup.Closable, "no animation to wait for");
+        Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/reward")).Length);
+        screen.ClosePopup();
+        Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
+        Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "play again in place of the reward");
+        Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Object.DestroyImmediate(reveal);
+        Object.DestroyImmediate(screen.resultPopup.gameObject);
     }
 }
 }
