@@ -115,7 +115,11 @@ std::shared_ptr<const SoundData> AudioClip::CreatePlayback()
         return m_StreamFormat.channels > 0 ? MakeStreamPlayback(MakeProducer()) : nullptr;
     case Kind::DownloadStream:
         if (m_FirstPlayback != nullptr)
+        {
+            if (GetStreamFormat().channels == 0)
+                m_HandedPlayback = m_FirstPlayback;
             return std::exchange(m_FirstPlayback, nullptr);
+        }
         return GetStreamFormat().channels > 0 ? MakeStreamPlayback(MakeProducer()) : nullptr;
     case Kind::Download:
         UpdateDownload();
@@ -127,9 +131,14 @@ std::shared_ptr<const SoundData> AudioClip::CreatePlayback()
 
 const SoundFormat& AudioClip::GetStreamFormat()
 {
-    if (m_Kind == Kind::DownloadStream && m_StreamFormat.channels == 0 && m_FirstPlayback != nullptr &&
-        m_FirstPlayback->stream->IsReady())
-        m_StreamFormat = m_FirstPlayback->stream->GetFormat();
+    if (m_Kind != Kind::DownloadStream || m_StreamFormat.channels != 0)
+        return m_StreamFormat;
+    const std::shared_ptr<const SoundData>& first = m_FirstPlayback != nullptr ? m_FirstPlayback : m_HandedPlayback;
+    if (first != nullptr && first->stream->IsReady())
+    {
+        m_StreamFormat = first->stream->GetFormat();
+        m_HandedPlayback = nullptr;
+    }
     return m_StreamFormat;
 }
 

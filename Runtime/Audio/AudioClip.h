@@ -115,6 +115,9 @@ private:
     std::shared_ptr<SoundDownload> m_Download;
     // A download's first stream, made when the clip is, so that it is read before the first play.
     std::shared_ptr<const SoundData> m_FirstPlayback;
+    // The first playback once a source took it before its stream had read the format: the clip learns the format
+    // from it, so that later playbacks can start.
+    std::shared_ptr<const SoundData> m_HandedPlayback;
     ProducerFactory m_MakeScriptProducer;
     bool m_IsDownloadDecoded = false;
 };

@@ -177,7 +177,7 @@ class EveryEndpoint(ServerTest):
         self.assertEqual([song["songId"] for song in songs], [1, 2, 3, 4])
         self.assertEqual(call("song", id=3, platform=PLATFORM)["songId"], 3)
         ranking = call("ranking", song=1, kind="hard", start=0, count=10)
-        self.assertEqual([(r["name"], r["rank"]) for r in ranking], [("Rin", 1)])
+        self.assertEqual([(r["name"], r["rank"]) for r in ranking], [("Kite", 1), ("Juniper", 2), ("Rin", 3)])
         self.assertEqual(len(call("levels", platform=PLATFORM)), 99)
         definitions = call("cards", player=player, platform=PLATFORM)
         self.assertEqual({d["cardId"] for d in definitions if d["obtained"]} >= {101, 102, 201, 202, 301, 302}, True)
@@ -259,7 +259,7 @@ class RulesOfPlay(ServerTest):
         self.assertEqual(self.server.refused("score", player="", song=1, rank="Q", difficulty="easy", speed=1,
                                              score=1000, boost=0), 400, "a guest's arguments are checked alike")
         db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
-        self.assertEqual(db.execute("SELECT COUNT(*) FROM players").fetchone()[0], 0)
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE account NOT LIKE 'rival-%'").fetchone()[0], 0)
         db.close()
         self.assertEqual(self.server.refused("profile", player="", view="m"), 401, "other requests need a player")
 
@@ -290,12 +290,24 @@ class RulesOfPlay(ServerTest):
         self.assertEqual(self.play(player, boost=1)["bonus4"], 50000)
 
     def test_ranking_around_a_score(self):
-        for name, score in [("A", 900), ("B", 850), ("C", 800), ("D", 700)]:
+        for name, score in [("A", 990000), ("B", 985000), ("C", 980000), ("D", 970000)]:
             self.play(self.register(name), score=score, rank="D", difficulty="easy")
-        around = self.server.ok("ranking", song=1, kind="easy", start=-1, count=3, score=850)
+        around = self.server.ok("ranking", song=1, kind="easy", start=-1, count=3, score=985000)
         self.assertEqual([(r["name"], r["rank"], r["score"]) for r in around],
-                         [("A", 1, 900), ("B", 2, 850), ("C", 3, 800)])
-        self.assertEqual(self.server.ok("ranking", song=1, kind="normal", start=0, count=10), [])
+                         [("A", 1, 990000), ("B", 2, 985000), ("C", 3, 980000)])
+        # Nobody, not even a rival, has played the last song on hard.
+        self.assertEqual(self.server.ok("ranking", song=4, kind="hard", start=0, count=10), [])
+
+    def test_the_rivals_rank_with_their_leaders_once_across_restarts(self):
+        expected = [("Juniper", 1, 874300, 221), ("Moss", 2, 702100, 311), ("Kite", 3, 640500, 121),
+                    ("Lumen", 4, 598800, 211), ("Pip", 5, 455000, 102)]
+        for _ in range(2):
+            ranking = self.server.ok("ranking", song=1, kind="easy", start=0, count=10)
+            self.assertEqual([(r["name"], r["rank"], r["score"], r["leaderCardId"]) for r in ranking], expected)
+            self.server.stop()
+            self.server.start()
+        # A rival's account cannot be taken over.
+        self.server.refused("takeover", account="rival-1", password="AAAAAAAA")
 
     def test_a_present_and_an_invitation_count_once(self):
         player, friend = self.register(), self.register("Sora")
@@ -478,13 +490,13 @@ class Durability(ServerTest):
         # Read with SQLite itself, not through the server: the file must be whole and every transaction whole.
         db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
         self.assertEqual(db.execute("PRAGMA integrity_check").fetchone()[0], "ok")
-        registered = db.execute("SELECT COUNT(*) FROM players").fetchone()[0]
+        registered = db.execute("SELECT COUNT(*) FROM players WHERE account NOT LIKE 'rival-%'").fetchone()[0]
         self.assertGreater(registered, 4, "the writers got some work done before the kill")
-        self.assertEqual(db.execute("SELECT COUNT(*) FROM players p WHERE "
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM players p WHERE p.account NOT LIKE 'rival-%' AND ("
                                     "(SELECT COUNT(*) FROM songs s WHERE s.player = p.row) != 3 OR "
                                     "(SELECT COUNT(*) FROM items i WHERE i.player = p.row) != 3 OR "
                                     "(SELECT COUNT(*) FROM cards c WHERE c.player = p.row) < 5 OR "
-                                    "p.leader = 0").fetchone()[0], 0, "a registration is all there or not at all")
+                                    "p.leader = 0)").fetchone()[0], 0, "a registration is all there or not at all")
         self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE started < 0 OR stamina < 0 OR stamina > 5"
                                     " OR clears > plays").fetchone()[0], 0)
         db.close()

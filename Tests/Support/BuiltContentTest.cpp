@@ -45,8 +45,9 @@ namespace
 {
 // The scripted part of the content, its levels and its resources, needs the script runtime, which these tests do
 // without; the widgets' and the effects' parts also need the game's shaders. The test song is played only by scripts.
-constexpr std::array<std::string_view, 6> kScriptedFolders = {
-    "Scripted", "Resources/Scripted", "Resources/Widgets", "Resources/Effects", "Resources/Play", "Resources/Songs"};
+constexpr std::array<std::string_view, 7> kScriptedFolders = {
+    "Scripted",       "Resources/Scripted", "Resources/Widgets", "Resources/Effects",
+    "Resources/Play", "Resources/Songs",    "Resources/Menus"};
 constexpr std::array<std::string_view, 5> kScriptedLevels = {", Scripted/Rehearsal", ", Scripted/Showcase",
                                                              ", Examples/Examples", ", Scripted/ScreenPanel",
                                                              ", Scripted/LoosePanel"};

@@ -109,6 +109,17 @@ ShopItem ReadShopItem(const json& entry)
     return item;
 }
 
+Rival ReadRival(const json& entry)
+{
+    Rival rival;
+    rival.id = entry.at("id").get<int>();
+    rival.name = entry.at("name").get<std::string>();
+    rival.leaderCard = entry.at("leaderCard").get<int>();
+    for (const auto& [song, values] : entry.at("scores").items())
+        rival.scores[std::stoi(song)] = values.get<std::array<std::int64_t, 4>>();
+    return rival;
+}
+
 Notice ReadNotice(const json& entry)
 {
     Notice notice;
@@ -231,6 +242,7 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder)
     catalogue.m_Notices = ReadList<Notice>(folder / "notices.json", ReadNotice);
     catalogue.m_Tips =
         ReadList<std::string>(folder / "tips.json", [](const json& entry) { return entry.get<std::string>(); });
+    catalogue.m_Rivals = ReadList<Rival>(folder / "rivals.json", ReadRival);
     catalogue.Check();
     return catalogue;
 }
@@ -241,6 +253,17 @@ void Catalogue::Check() const
     CheckUnique(m_Cards, "Card");
     CheckUnique(m_ShopItems, "Shop item");
     CheckUnique(m_Notices, "Notice");
+    CheckUnique(m_Rivals, "Rival");
+    for (const Rival& rival : m_Rivals)
+    {
+        if (FindCard(rival.leaderCard) == nullptr)
+            throw std::runtime_error("Rival " + std::to_string(rival.id) + " leads with an unknown card");
+        for (const auto& [songId, values] : rival.scores)
+        {
+            if (FindSong(songId) == nullptr)
+                throw std::runtime_error("Rival " + std::to_string(rival.id) + " has a score of an unknown song");
+        }
+    }
     for (const CardDefinition& card : m_Cards)
     {
         if (!m_Rules.rarities.contains(card.rarity))

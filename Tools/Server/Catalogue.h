@@ -3,6 +3,7 @@
 // What every player sees alike: songs, card definitions, shop items, notices, loading tips and the rules of play,
 // read once from the JSON files of a content folder. A file that is missing, is not JSON or lacks a member stops the
 // start with the file's name. Read-only after loading, so any thread may read it.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -73,6 +74,15 @@ struct Notice
     bool HasPresent() const { return !present.cards.empty() || !present.items.empty(); }
 };
 
+// A rival of the rankings: a player the server keeps with a leader card and best scores of its own.
+struct Rival
+{
+    int id = 0;
+    std::string name;
+    int leaderCard = 0;
+    std::map<int, std::array<std::int64_t, 4>> scores; // by song: best of all, then best on each difficulty
+};
+
 struct RarityRules
 {
     int maxLevel = 20;
@@ -131,7 +141,7 @@ struct Rules
 class Catalogue final
 {
 public:
-    // Reads game.json, songs.json, cards.json, shop.json, notices.json and tips.json of the folder.
+    // Reads game.json, songs.json, cards.json, shop.json, notices.json, tips.json and rivals.json of the folder.
     static Catalogue Load(const std::filesystem::path& folder);
 
     const Rules& GetRules() const { return m_Rules; }
@@ -140,6 +150,7 @@ public:
     const std::vector<ShopItem>& GetShopItems() const { return m_ShopItems; }
     const std::vector<Notice>& GetNotices() const { return m_Notices; }
     const std::vector<std::string>& GetTips() const { return m_Tips; }
+    const std::vector<Rival>& GetRivals() const { return m_Rivals; }
 
     const Song* FindSong(int id) const;
     const CardDefinition* FindCard(int id) const;
@@ -160,4 +171,5 @@ private:
     std::vector<ShopItem> m_ShopItems;
     std::vector<Notice> m_Notices;
     std::vector<std::string> m_Tips;
+    std::vector<Rival> m_Rivals;
 };

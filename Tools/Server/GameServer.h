@@ -35,6 +35,9 @@ class GameServer final
 public:
     GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders folders);
 
+    // Gives every rival of the catalogue that the store does not have yet its player, leader card and scores.
+    void SeedRivals();
+
     // Adds every route to the server. `baseAddress` is what the game is told to use, ending with a slash.
     void Install(httplib::Server& server, std::string baseAddress);
 

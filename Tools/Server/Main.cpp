@@ -90,6 +90,7 @@ int Run(int argc, char** argv)
     const std::string address = "http://" + std::string(kHost) + ":" + std::to_string(bound) + "/";
 
     GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});
+    game.SeedRivals();
     game.Install(server, address);
 
     std::thread stopper([&server, stopSignals] {

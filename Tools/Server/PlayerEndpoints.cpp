@@ -59,6 +59,37 @@ std::int64_t Share(std::int64_t score, int percent)
 }
 } // namespace
 
+void GameServer::SeedRivals()
+{
+    const Rules& rules = m_Catalogue.GetRules();
+    const std::lock_guard lock(m_Lock);
+    for (const Rival& rival : m_Catalogue.GetRivals())
+    {
+        // A rival's account is known by a text no player's account can have; its key and password are random, so
+        // nobody can play as it or take it over.
+        const std::string accountId = "rival-" + std::to_string(rival.id);
+        if (m_Store.FindByAccount(accountId))
+            continue;
+        Transaction transaction(m_Store.GetDatabase());
+        Player player;
+        do
+            player.key = Random::HexText(kPlayerKeyBytes);
+        while (m_Store.IsKeyTaken(player.key));
+        player.accountId = accountId;
+        player.password = Random::Text(kPasswordLength, kPasswordLetters);
+        player.name = rival.name;
+        player.stamina = GameRules::Full(rules);
+        player.cardCapacity = rules.newPlayerCapacity;
+        player.changedAt = UnixNow();
+        player.row = m_Store.Create(player);
+        player.leaderUid = m_Store.AddCard(player.row, rival.leaderCard);
+        for (const auto& [songId, values] : rival.scores)
+            m_Store.SaveSong(player.row, SongRecord{songId, values});
+        m_Store.Save(player, player.changedAt);
+        transaction.Commit();
+    }
+}
+
 Json GameServer::Register(const Arguments& arguments)
 {
     const Rules& rules = m_Catalogue.GetRules();

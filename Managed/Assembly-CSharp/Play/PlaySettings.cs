@@ -36,6 +36,8 @@ public class PlaySettings : MonoBehaviour
     public float timingOffset;
     public bool useItemA;
     public bool useItemB;
+    // The scene play ends in; empty: the result screen of the menus.
+    [System.NonSerialized] public string resultSceneName = string.Empty;
 
     public PlaySettings()
     {

@@ -214,7 +214,9 @@ public partial class SimpleMainUpdate
         {
             DebugLog.LogError("no result carrier at " + ResultCarrierPath);
         }
-        StartFader(ResultSceneName);
+        PlaySettings settings = PlaySettings.Find();
+        StartFader(settings != null && !string.IsNullOrEmpty(settings.resultSceneName) ? settings.resultSceneName
+                                                                                        : ResultSceneName);
         SaveTimingOffset();
     }
 

@@ -19,4 +19,9 @@ public static class NewCardRegistry
     {
         uids.Remove(uid);
     }
+
+    public static void Clear()
+    {
+        uids.Clear();
+    }
 }

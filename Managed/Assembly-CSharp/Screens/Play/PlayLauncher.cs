@@ -6,6 +6,7 @@ public class PlayLauncher : MonoBehaviour
 {
     public const string SettingsPrefabPath = "Play/PlaySettings";
     public const string BackSceneName = "Title";
+    public const string ResultSceneName = "LauncherResult";
     public const string NotePrefabFolder = "Play/Notes/";
     public const float LauncherOffset = 0.2f;
     const string kSavedOffsetLogText = "Saved timing offset found";
@@ -43,6 +44,7 @@ public class PlayLauncher : MonoBehaviour
     {
         PlaySettings settings = MakeCarrier();
         settings.songId = songIds[songIndex];
+        settings.resultSceneName = ResultSceneName;
         settings.difficulty = difficulty;
         settings.speed = speed;
         if (PlayerPrefs.HasKey(PlaySettings.OffsetKey))
@@ -68,7 +70,7 @@ public class PlayLauncher : MonoBehaviour
 
     // A carrier left over from an earlier play (one that went back through the error dialog) would be found in place
     // of the new one, so it goes first.
-    static PlaySettings MakeCarrier()
+    public static PlaySettings MakeCarrier()
     {
         GameObject old = GameObject.Find(PlaySettings.ObjectName);
         if (old != null)
@@ -90,7 +92,7 @@ public class PlayLauncher : MonoBehaviour
         return Resources.Load(NotePrefabFolder + name) as GameObject;
     }
 
-    static void FillPrefabs(PlaySettings s)
+    public static void FillPrefabs(PlaySettings s)
     {
         GameObject[] p = new GameObject[PrefabNames.Length];
         for (int i = 0; i < p.Length; ++i)

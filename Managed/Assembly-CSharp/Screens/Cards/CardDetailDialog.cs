@@ -1,0 +1,147 @@
+using VeltoEngine;
+
+// The card detail popup: the card's picture, level, experience, bonus and song. Opened from the enhancement screen
+// it can choose the card there, as base or material; opened from the album it shows only a definition's picture.
+public class CardDetailDialog : ScreenController
+{
+    public UITextWidget bonusLabel;
+    public UITextWidget levelLabel;
+    public UITextWidget percentLabel;
+    public UIValueSlider expSlider;
+    public UITextWidget songLabel;
+    public UITextWidget nameLabel;
+    public OneOfSwitcher chooseButton;
+    public TwoStateSwitch modeSwitch;
+    public UITextureWidget cardTexture;
+    public GameObject loadingMark;
+    // What only an owned card has: its numbers and the choose and evolve buttons; a definition shows without them.
+    public GameObject ownedDetails;
+    [System.NonSerialized] public CardEnhanceScreen ownerScreen;
+    [System.NonSerialized] public UserInfo.MyCard card;
+    [System.NonSerialized] public Texture2D cardIcon;
+    [System.NonSerialized] public CardList.CardInfo cardInfo;
+    [System.NonSerialized] public MusicList.MusicInfo song;
+    [System.NonSerialized] public bool showDefinitionOnly;
+
+    // The two forms of the choose button.
+    const int kChooseAsBase = 0;
+    const int kChooseAsMaterial = 1;
+
+    public void Show(CardEnhanceScreen owner, UserInfo.MyCard shownCard, Texture2D icon, CardList.CardInfo info,
+                     MusicList.MusicInfo shownSong)
+    {
+        ownerScreen = owner;
+        card = shownCard;
+        cardIcon = icon;
+        cardInfo = info;
+        song = shownSong;
+        showDefinitionOnly = false;
+        ShowName();
+        if (ownedDetails != null)
+            ownedDetails.SetActive(true);
+        if (cardTexture != null)
+            cardTexture.enabled = false;
+        if (loadingMark != null)
+            loadingMark.SetActive(true);
+        if (card != null)
+            AssetDownloader.Instance.LoadWithDefaultsA(OnPictureLoaded, card.cardId,
+                                                       cardInfo != null ? cardInfo.pictureVersion : 0, null);
+        Refresh();
+    }
+
+    public void ShowWithoutOwner(UserInfo.MyCard shownCard, CardList.CardInfo info, MusicList.MusicInfo shownSong)
+    {
+        Show(null, shownCard, null, info, shownSong);
+    }
+
+    public void ShowCardDefinition(CardList.CardInfo info)
+    {
+        cardInfo = info;
+        if (cardTexture != null)
+            GameUtil.SetLocalX(cardTexture.transform, 0f);
+        showDefinitionOnly = true;
+        ShowName();
+        if (ownedDetails != null)
+            ownedDetails.SetActive(false);
+        if (cardTexture != null)
+            cardTexture.enabled = false;
+        if (loadingMark != null)
+            loadingMark.SetActive(false);
+        if (cardInfo != null)
+            AssetDownloader.Instance.LoadWithDefaultsA(OnPictureLoaded, cardInfo.cardId, cardInfo.pictureVersion, null);
+        Refresh();
+    }
+
+    void ShowName()
+    {
+        if (nameLabel != null)
+            nameLabel.text = cardInfo != null ? cardInfo.name : string.Empty;
+    }
+
+    public void OnPictureLoaded(GameAssetBundleLoader.Result result)
+    {
+        var picture = result.asset as Texture2D;
+        if (loadingMark != null)
+            loadingMark.SetActive(false);
+        if (picture == null || cardTexture == null)
+            return;
+        cardTexture.texture = picture;
+        cardTexture.enabled = true;
+    }
+
+    public void Refresh()
+    {
+        if (showDefinitionOnly || card == null)
+            return;
+        float progress = card.Progress;
+        SetText(bonusLabel, card.GetBonusPercent().ToString());
+        SetText(levelLabel, card.level.ToString());
+        SetText(percentLabel, Mathf.RoundToInt(progress * 100f).ToString());
+        if (expSlider != null)
+            expSlider.value = progress;
+        SetText(songLabel, song != null ? song.name : string.Empty);
+        bool offersChoice = ownerScreen != null && ownerScreen.IsMaterialPanelOut();
+        if (chooseButton != null)
+        {
+            chooseButton.gameObject.SetActive(offersChoice);
+            if (offersChoice)
+                chooseButton.Show(ownerScreen.HasBaseCard() ? kChooseAsMaterial : kChooseAsBase);
+        }
+        if (modeSwitch != null)
+            modeSwitch.Set(offersChoice);
+    }
+
+    static void SetText(UITextWidget label, string text)
+    {
+        if (label != null)
+            label.text = text;
+    }
+
+    public void SendCardAction()
+    {
+        if (card == null)
+            return;
+        APIClient.Instance.Request15(card.uid, OnCardActionReply, true);
+    }
+
+    void OnCardActionReply(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        GameFlowManager.ShowText(LanguageTable.Localize(CardTexts.CardActionDoneKey), string.Empty);
+        if (ownerScreen != null)
+            ownerScreen.RefreshProfile();
+    }
+
+    public void Choose()
+    {
+        if (ownerScreen != null)
+            ownerScreen.OnCardChosen(card, cardIcon);
+        PopupCloseButton closer = GetComponentInChildren<PopupCloseButton>();
+        if (closer != null)
+            closer.Close();
+    }
+}

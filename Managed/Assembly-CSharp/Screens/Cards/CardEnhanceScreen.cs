@@ -1,0 +1,271 @@
+using System.Collections;
+using System.Linq;
+using VeltoEngine;
+
+// The enhancement screen: the owned cards as a grid, narrowed to one group by a strip of sort entries; a base card
+// and a row of materials of its group chosen from the card detail popup or by dragging; the enhance button sends
+// the request and its reply plays as a result effect in a popup, after which the screen reloads and rebuilds.
+public partial class CardEnhanceScreen : ScreenController
+{
+    const string kFillRoutine = "FillGrid";
+
+    public CardGrid cardGrid;
+    public DragIconController dragController;
+    public MaterialSlots materialSlots;
+    public BaseCardSlot baseSlot;
+    public UITextWidget ownedCountLabel;
+    public UITextWidget capacityLabel;
+    public VerticalStretcher layoutStretcher;
+    public UITextWidget firstHintLabel;
+    public UITextWidget secondHintLabel;
+    public TwoStateSwitch enhanceButton;
+    public UIAlphaTween panelFade;
+    public GameObject resultEffectPrefab;
+    public PopupPanel resultPopup;
+    public StepSlider sortSlider;
+    public CategoryTabList sortList;
+    // The hint of this screen; shown again when the material panel opens.
+    public GameObject sceneHint;
+    public ImageDownloadQueue downloadQueue;
+    // The camera that scrolls the grid; it answers the toolkit's press, with which the screen stops its motion.
+    public Component dragCamera;
+    [System.NonSerialized] public UserInfo profile;
+    [System.NonSerialized] public CardList cardList;
+    [System.NonSerialized] public MusicList musicList;
+    [System.NonSerialized] public Animation resultAnimation;
+    [System.NonSerialized] public string sortKey = UserInfo.AllAttributes;
+    [System.NonSerialized] public SlideTween materialPanel;
+    [System.NonSerialized] public Vector3 cameraRestPosition;
+    [System.NonSerialized] public bool built;
+
+    void Awake()
+    {
+        materialPanel = GetComponent<SlideTween>();
+    }
+
+    // The drop target of the material area takes cards only while the panel is out.
+    Behaviour PanelDependent
+    {
+        get { return GetComponentInChildren<DropTarget>(); }
+    }
+
+    void SetPanelDependentEnabled(bool on)
+    {
+        Behaviour dependent = PanelDependent;
+        if (dependent != null)
+            dependent.enabled = on;
+    }
+
+    void Start()
+    {
+        SetPanelDependentEnabled(false);
+        APIClient.Instance.Request23(OnCardListReply, false, true);
+        if (layoutStretcher != null)
+            layoutStretcher.Apply(true);
+        BusyOverlay.Show(true);
+        if (dragCamera != null)
+            cameraRestPosition = dragCamera.transform.localPosition;
+    }
+
+    // Cards received before the screen opened lose their badges once the player has seen them here.
+    void OnDisable()
+    {
+        ClearNewCards();
+    }
+
+    public void ClearNewCards()
+    {
+        NewCardRegistry.Clear();
+    }
+
+    void OnCardListReply(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        cardList = (CardList)reply;
+        APIClient.Instance.Request05(OnProfileReply, true, true);
+    }
+
+    void OnProfileReply(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        profile = (UserInfo)reply;
+        APIClient.Instance.Request19(OnMusicListReply, false, true);
+    }
+
+    void OnMusicListReply(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        musicList = (MusicList)reply;
+        BeginBuild();
+    }
+
+    public void RefreshProfile()
+    {
+        APIClient.Instance.Request05(OnProfileRefreshed, false, false);
+    }
+
+    void OnProfileRefreshed(MorikAPIResponse reply)
+    {
+        if (!reply.Success)
+        {
+            GameFlowManager.ShowApiError(reply);
+            return;
+        }
+        profile = (UserInfo)reply;
+        BeginBuild();
+    }
+
+    void BeginBuild()
+    {
+        if (PanelRegistry.Instance != null)
+            PanelRegistry.Instance.StartLoading();
+        StartCoroutine(BuildScreen(sortKey));
+    }
+
+    IEnumerator BuildScreen(string key)
+    {
+        SetText(ownedCountLabel, profile.CardCount.ToString());
+        SetText(capacityLabel, profile.cardCapacity.ToString());
+        UpdateEnhanceButton();
+        if (!built)
+        {
+            BuildSortEntries();
+            yield return null;
+            if (sortSlider != null)
+                sortSlider.NotifyCentre();
+            built = true;
+        }
+        ResetSelection();
+        StopCoroutine(kFillRoutine);
+        ResetDownloads();
+        StartCoroutine(kFillRoutine, key);
+    }
+
+    void BuildSortEntries()
+    {
+        if (sortList == null)
+            return;
+        sortList.Clear();
+        AddSortEntry(UserInfo.AllAttributes, LanguageTable.Localize(CardTexts.AllCardsLabelKey));
+        if (cardList == null)
+            return;
+        foreach (IGrouping<string, CardList.CardInfo> group in cardList.GetGroupsByAttribute())
+            AddSortEntry(group.Key, group.Key);
+    }
+
+    // An entry's presses and drags move the strip.
+    void AddSortEntry(string value, string text)
+    {
+        GameObject entry = sortList.AddTab(value, text, gameObject);
+        StepSliderForwarder forwarder = entry.GetComponent<StepSliderForwarder>();
+        if (forwarder != null)
+            forwarder.target = sortSlider;
+    }
+
+    void ResetDownloads()
+    {
+        if (downloadQueue != null)
+            downloadQueue.Clear();
+    }
+
+    // The entry of the sort strip now in the centre.
+    void OnCategorySelected(GameObject entryObject)
+    {
+        if (!built || entryObject == null)
+            return;
+        CategoryTab entry = entryObject.GetComponent<CategoryTab>();
+        if (entry == null)
+            return;
+        StopCoroutine(kFillRoutine);
+        ResetDownloads();
+        StartCoroutine(kFillRoutine, entry.value);
+    }
+
+    IEnumerator FillGrid(string key)
+    {
+        if (cardGrid != null)
+            cardGrid.Clear();
+        UserInfo.MyCard[] cards = profile != null ? profile.GetCardsByAttribute(cardList, key) : null;
+        if (cards != null && cardGrid != null)
+        {
+            foreach (UserInfo.MyCard card in cards)
+            {
+                if (card == null)
+                    continue;
+                GameObject item = cardGrid.AddCard(card);
+                PrepareItem(item);
+                CardList.CardInfo info = cardList != null ? cardList.FindCard(card.cardId) : null;
+                if (downloadQueue != null)
+                    downloadQueue.LoadFirstKind(OnCardIconLoaded, card.cardId, info != null ? info.iconVersion : 0,
+                                                item);
+                yield return null;
+            }
+        }
+        if (key == UserInfo.AllAttributes && profile != null && cardGrid != null)
+        {
+            for (int i = profile.CardCount; i < profile.cardCapacity; ++i)
+                PrepareItem(cardGrid.AddCard(null));
+        }
+        sortKey = key;
+        ScrollBack();
+        BusyOverlay.Hide(true);
+    }
+
+    void PrepareItem(GameObject item)
+    {
+        HoldToDragTrigger trigger = item.GetComponent<HoldToDragTrigger>();
+        if (trigger != null)
+            trigger.dragController = dragController;
+        UIMessageTrigger tap = item.GetComponent<UIMessageTrigger>();
+        if (tap != null && cardGrid.clickTarget != null)
+            tap.messageTarget = cardGrid.clickTarget;
+    }
+
+    void ScrollBack()
+    {
+        if (dragCamera == null)
+            return;
+        dragCamera.SendMessage(UIKitLiterals.kPressMessage, true, SendMessageOptions.DontRequireReceiver);
+        dragCamera.transform.localPosition = cameraRestPosition;
+    }
+
+    void OnCardIconLoaded(GameAssetBundleLoader.Result result)
+    {
+        var target = result.owner as GameObject;
+        var texture = result.asset as Texture2D;
+        if (texture == null || target == null)
+            return;
+        UITextureWidget widget = target.GetComponentInChildren<UITextureWidget>();
+        if (widget != null)
+            widget.texture = texture;
+    }
+
+    static void SetText(UITextWidget label, string text)
+    {
+        if (label != null)
+            label.text = text;
+    }
+
+    public void GoBack()
+    {
+        Application.LoadLevelAsync(CardTexts.HomeScene);
+    }
+
+    void Update()
+    {
+        if (resultAnimation != null && !resultAnimation.isPlaying && resultPopup != null)
+            resultPopup.closable = true;
+    }
+}

@@ -1,0 +1,174 @@
+using VeltoEngine;
+
+// The result screen's buttons: the card reward, recovery, play again and the ways out.
+public partial class ResultScreen
+{
+    void Update()
+    {
+        if (profile != null && expGauge != null && expGauge.soundDone)
+        {
+            if (item1CountLabel != null && !string.IsNullOrEmpty(item1CountLabel.text) && recoverButton != null)
+                SetIfChanged(recoverButton, profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0);
+            if (playAgainButton != null)
+                SetIfChanged(playAgainButton, RemainingPlays() > 0);
+        }
+        if (resultEffect != null && !resultEffect.isPlaying && resultPopup != null)
+            resultPopup.Closable = true;
+    }
+
+    static void SetIfChanged(TwoStateSwitch button, bool on)
+    {
+        if (button.IsOn != on)
+            button.Set(on);
+    }
+
+    int RemainingPlays()
+    {
+        StaminaInfo stamina = ServerTime.Instance.Stamina;
+        if (stamina != null)
+            return stamina.stamina;
+        return profile != null ? profile.stamina : 0;
+    }
+
+    public void DrawReward()
+    {
+        if (RewardBarred)
+            return;
+        APIClient.Instance.Request10(songId, OnRewardReply, true);
+        rewardTaken = true;
+        SetButton(rewardButton, false);
+        BusyOverlay.Show(false);
+    }
+
+    void OnRewardReply(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+        {
+            BusyOverlay.Hide(false);
+            return;
+        }
+        var reward = (Request10Reply)reply;
+        CardList.CardInfo card = cardList == null ? null : cardList.FindCard(reward.cardId);
+        if (card == null)
+        {
+            BusyOverlay.Hide(false);
+            DebugLog.LogError("no definition of the rewarded card " + reward.cardId);
+            Show();
+            return;
+        }
+        AssetDownloader.Instance.LoadWithDefaultsA(OnRewardPicture, card.cardId, card.pictureVersion, card.cardId);
+    }
+
+    void OnRewardPicture(GameAssetBundleLoader.Result result)
+    {
+        var picture = result.asset as Texture2D;
+        if (picture == null)
+        {
+            BusyOverlay.Hide(false);
+            GameFlowManager.ShowDownloadError(result);
+            return;
+        }
+        int cardId = result.owner is int ? (int)result.owner : 0;
+        GameObject effect = rewardEffectPrefab == null ? null : Instantiate(rewardEffectPrefab) as GameObject;
+        CardRevealEffect presenter = effect == null ? null : effect.GetComponent<CardRevealEffect>();
+        if (presenter == null)
+        {
+            DebugLog.LogError("The result screen has no reward effect.");
+            if (effect != null)
+                Destroy(effect);
+            BusyOverlay.Hide(false);
+            Show();
+            return;
+        }
+        int[] rarity = cardList.GetRarityIndexesForCard(cardId);
+        presenter.Setup(gameObject, new[] { picture }, rarity);
+        Animation[] animations = effect.GetComponentsInChildren<Animation>(true);
+        resultEffect = animations.Length > 0 ? animations[0] : null;
+        if (resultPopup != null)
+        {
+            effect.transform.parent = resultPopup.transform;
+            effect.transform.localPosition = Vector3.zero;
+            effect.transform.localScale = Vector3.one;
+            resultPopup.destroyOnClose = effect;
+            resultPopup.Open(resultEffect == null);
+        }
+        presenter.Show();
+        BusyOverlay.Hide(false);
+    }
+
+    public void UseRecoveryItem()
+    {
+        if (profile != null && profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0)
+            APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
+        else
+            ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
+    }
+
+    void OnItemUsed(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        APIClient.Instance.Request05(OnProfile, false, true);
+    }
+
+    // The reveal's close button.
+    void OnRevealClosed()
+    {
+        ClosePopup();
+    }
+
+    public void ClosePopup()
+    {
+        if (resultPopup != null)
+            resultPopup.Close(true);
+        Show();
+    }
+
+    public void PlayAgain()
+    {
+        if (playResult == null || RemainingPlays() <= 0)
+        {
+            ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoPlaysLeftKey));
+            return;
+        }
+        var keeper = FindObjectOfType(typeof(KeepAliveBehaviour)) as KeepAliveBehaviour;
+        if (keeper != null)
+            Destroy(keeper.gameObject);
+        Application.LoadLevel(SongTexts.SongReadySceneName);
+    }
+
+    public void LeaveToTitleFade()
+    {
+        Leave(TitleSceneName);
+    }
+
+    public void LeaveToMenuFade()
+    {
+        Leave(ServerConfig.MainSceneName);
+    }
+
+    void Leave(string scene)
+    {
+        if (playResult != null)
+            Destroy(playResult.gameObject);
+        PlaySettings settings = PlaySettings.Find();
+        if (settings != null)
+            Destroy(settings.gameObject);
+        playResult = null;
+        if (fader != null)
+        {
+            fader.nextScene = scene;
+            fader.StartFade();
+        }
+        else
+        {
+            Application.LoadLevel(scene);
+        }
+    }
+
+    public void OpenMenu()
+    {
+        if (panelRegistry != null)
+            panelRegistry.Show(SongTexts.MenuPanelName);
+    }
+}

@@ -1,0 +1,325 @@
+using System.Globalization;
+using VeltoEngine;
+
+// After a song: the rank letter from the achievement ratio, the score sent to the server, the breakdown and the
+// server's bonuses, a new best marked, the experience gauge from the old level to the new, and then one card reward
+// draw, play again or leave.
+public partial class ResultScreen : ScreenController
+{
+    public const string TitleSceneName = "Title";
+    const int kRecoveryItem = 1;
+    const string kRankLogText = "rank from the table";
+    const string kLowestRankLogText = "rank below the table";
+
+    public UITextWidget totalLabel;
+    public UITextWidget[] countLabels;
+    public UITextWidget rankLabel;
+    public UITextWidget scoreLabel;
+    public UITextWidget bonusLabelA;
+    public UITextWidget bonusLabelB;
+    public UITextWidget bonusLabelC;
+    public UITextWidget bonusLabelD;
+    public UITextWidget songNameLabel;
+    public UITextWidget currencyLabel;
+    public UITextWidget item1CountLabel;
+    public GameObject clearMark;
+    public GameObject failMark;
+    public GameObject newRecordMark;
+    public TwoStateSwitch recoverButton;
+    public TwoStateSwitch rewardButton;
+    public TwoStateSwitch playAgainButton;
+    public TwoStateSwitch homeButton;
+    public TwoStateSwitch menuButton;
+    public AudioClip resultClip;
+    public PanelRegistry panelRegistry;
+    public ScreenFader fader;
+    public PopupPanel resultPopup;
+    public GameObject rewardEffectPrefab;
+    [System.NonSerialized] public PlayResult playResult;
+    [System.NonSerialized] public string[] rankLetters = { "S", "A", "B", "C", "D", "E", "F" };
+    [System.NonSerialized] public float[] rankThresholds = { 1.0f, 0.95f, 0.95f, 0.85f, 0.85f, 0.7f, 0.7f, 0.5f, 0.5f, 0.3f };
+    [System.NonSerialized] public UserInfo profile;
+    [System.NonSerialized] public MusicList songList;
+    [System.NonSerialized] public CardList cardList;
+    [System.NonSerialized] public ExpGauge expGauge;
+    [System.NonSerialized] public Animation resultEffect;
+    [System.NonSerialized] public int rankIndex;
+    [System.NonSerialized] public int songId;
+    [System.NonSerialized] public int score;
+    [System.NonSerialized] public int bonusA;
+    [System.NonSerialized] public int bonusB;
+    [System.NonSerialized] public int bonusC;
+    [System.NonSerialized] public int bonusD;
+    [System.NonSerialized] public int total;
+    [System.NonSerialized] public int oldLevel;
+    [System.NonSerialized] public float oldRatio;
+    [System.NonSerialized] public bool newRecord;
+    [System.NonSerialized] public bool newRecordShown;
+    [System.NonSerialized] public bool rewardTaken;
+    AudioSource clipSource;
+
+    void Start()
+    {
+        SetShown(clearMark, false);
+        SetShown(failMark, false);
+        clipSource = GetComponent<AudioSource>();
+        if (clipSource == null)
+            clipSource = gameObject.AddComponent<AudioSource>();
+        clipSource.playOnAwake = false;
+        clipSource.loop = false;
+        expGauge = GetComponent<ExpGauge>();
+        BusyOverlay.Show(false);
+        GameObject carrier = GameObject.Find(PlayResult.ObjectName);
+        playResult = carrier == null ? null : carrier.GetComponent<PlayResult>();
+        songId = SaveData.GetSelectedMusicId();
+        SubmitScore();
+    }
+
+    static void SetShown(GameObject target, bool shown)
+    {
+        if (target != null)
+            target.SetActive(shown);
+    }
+
+    bool Failed
+    {
+        get { return playResult == null || playResult.failed; }
+    }
+
+    void SubmitScore()
+    {
+        if (playResult == null)
+        {
+            // Nothing to submit: the screen still shows what it knows and lets the player leave.
+            BusyOverlay.Hide(false);
+            SetButton(homeButton, true);
+            SetButton(menuButton, true);
+            SetRewardButtons(false);
+            return;
+        }
+        score = playResult.score;
+        PlaySettings settings = PlaySettings.Find();
+        bool boost = settings != null && settings.useItemB;
+        APIClient.Instance.Request09(songId, RankLetter(), GameUtil.DifficultyName(SaveData.GetPlayDifficulty()),
+                                     GameUtil.SpeedFactor(SaveData.GetNoteSpeed()), score, boost, OnScoreReply, true);
+    }
+
+    // The letter of the play's share of best judgements; a failed play gets the last letter.
+    public string RankLetter()
+    {
+        float units = playResult == null ? 0f : playResult.comboUnits;
+        float ratio = units > 0f ? playResult.grade0Count / units : 0f;
+        DebugLog.Log(units);
+        DebugLog.Log(ratio);
+        if (Failed)
+        {
+            rankIndex = rankLetters.Length - 1;
+            return rankLetters[rankIndex];
+        }
+        for (int i = 0; i < rankThresholds.Length; i += 2)
+        {
+            if (rankThresholds[i] >= ratio && ratio >= rankThresholds[i + 1])
+            {
+                DebugLog.Log(kRankLogText);
+                rankIndex = i / 2;
+                break;
+            }
+            if (i + 2 >= rankThresholds.Length)
+            {
+                DebugLog.Log(kLowestRankLogText);
+                rankIndex = (i + 2) / 2;
+                break;
+            }
+        }
+        return rankLetters[rankIndex];
+    }
+
+    void OnScoreReply(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        var scored = (Request09Reply)reply;
+        bonusA = scored.bonus4;
+        bonusB = scored.bonus3;
+        bonusC = scored.bonus2;
+        bonusD = scored.bonus1;
+        total = score + bonusA + bonusB + bonusC + bonusD;
+        UserInfo before = DatabaseAccessor.LoadUserInfo();
+        if (before != null)
+        {
+            oldLevel = before.level;
+            oldRatio = before.Progress;
+            newRecord = before.GetSongValue(songId, 0) < scored.bestScore;
+        }
+        APIClient.Instance.Request05(OnProfile, false, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        profile = (UserInfo)reply;
+        if (songList == null)
+            APIClient.Instance.Request19(OnSongList, true, true);
+        else
+            Show();
+    }
+
+    void OnSongList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        songList = (MusicList)reply;
+        APIClient.Instance.Request23(OnCardList, true, true);
+    }
+
+    void OnCardList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        cardList = (CardList)reply;
+        Show();
+        if (panelRegistry != null)
+            panelRegistry.StartLoading();
+    }
+
+    bool RewardBarred
+    {
+        get { return Failed || rewardTaken || (profile != null && profile.IsCardBoxFull()); }
+    }
+
+    public void Show()
+    {
+        SetText(songNameLabel, songList == null ? string.Empty : songList.GetMusicName(songId));
+        if (profile != null)
+        {
+            SetText(currencyLabel, Decimal(profile.currency));
+            SetText(item1CountLabel, Decimal(profile.FindById(kRecoveryItem)));
+        }
+        if (expGauge != null && expGauge.soundDone)
+        {
+            SetButton(homeButton, RewardBarred);
+            SetRewardButtons(false);
+        }
+        else
+        {
+            SetButton(homeButton, false);
+            SetRewardButtons(true);
+        }
+        FillLabels();
+        if (newRecord && !newRecordShown)
+        {
+            newRecordShown = true;
+            BusyOverlay.Hide(false);
+            ShowMessage(LanguageTable.Localize(SongTexts.NewRecordKey), true);
+        }
+        else
+        {
+            StartGauge();
+        }
+        BusyOverlay.Hide(false);
+    }
+
+    // The new-record message's answer.
+    void OnDialogAnswer1()
+    {
+        StartGauge();
+    }
+
+    void StartGauge()
+    {
+        if (expGauge == null)
+        {
+            OnGaugeDone();
+            return;
+        }
+        if (!expGauge.soundDone && profile != null)
+            expGauge.Play(oldLevel, profile.level, oldRatio, profile.Progress, OnGaugeDone);
+    }
+
+    void OnGaugeDone()
+    {
+        if (profile != null && profile.level > oldLevel)
+            ShowMessage(string.Format(CultureInfo.InvariantCulture, LanguageTable.Localize(SongTexts.LevelUpKey),
+                                      oldLevel, profile.level), false);
+        SetButton(homeButton, RewardBarred);
+        SetRewardButtons(false);
+        SetButton(menuButton, true);
+    }
+
+    public void FillLabels()
+    {
+        if (playResult != null)
+        {
+            SetText(scoreLabel, Decimal(playResult.score));
+            int[] counts = { playResult.grade0Count, playResult.grade1Count, playResult.grade2Count, playResult.maxCombo };
+            for (int i = 0; countLabels != null && i < countLabels.Length && i < counts.Length; ++i)
+                SetText(countLabels[i], Decimal(counts[i]));
+            SetText(rankLabel, rankLetters[rankIndex]);
+        }
+        SetText(bonusLabelA, Decimal(bonusA));
+        SetText(bonusLabelB, Decimal(bonusB));
+        SetText(bonusLabelC, Decimal(bonusD));
+        SetText(bonusLabelD, Decimal(bonusC));
+        SetText(totalLabel, Decimal(total));
+        SetShown(failMark, Failed);
+        SetShown(clearMark, !Failed);
+        SetShown(newRecordMark, newRecord);
+    }
+
+    public void SetRewardButtons(bool disableBoth)
+    {
+        if (RewardBarred)
+        {
+            SetShown(ButtonObject(rewardButton), false);
+            SetShown(ButtonObject(playAgainButton), true);
+            SetButton(playAgainButton, true);
+        }
+        else
+        {
+            SetShown(ButtonObject(rewardButton), true);
+            SetShown(ButtonObject(playAgainButton), false);
+            SetButton(rewardButton, true);
+        }
+        if (disableBoth)
+        {
+            SetButton(rewardButton, false);
+            SetButton(playAgainButton, false);
+        }
+    }
+
+    static GameObject ButtonObject(TwoStateSwitch button)
+    {
+        return button == null ? null : button.gameObject;
+    }
+
+    static void SetButton(TwoStateSwitch button, bool on)
+    {
+        if (button != null)
+            button.Set(on);
+    }
+
+    static void SetText(UITextWidget label, string text)
+    {
+        if (label != null)
+            label.text = text;
+    }
+
+    static string Decimal(int value)
+    {
+        return value.ToString(CultureInfo.InvariantCulture);
+    }
+
+    public void ShowMessage(string text, bool withReply)
+    {
+        if (resultClip != null && clipSource != null)
+        {
+            clipSource.clip = resultClip;
+            clipSource.Play();
+        }
+        if (withReply)
+            GameFlowManager.Confirm(text, gameObject);
+        else
+            ScreenBase.ShowMessage(text);
+    }
+}

@@ -1,0 +1,267 @@
+using System.Collections;
+using System.Globalization;
+using VeltoEngine;
+
+// The ranking panel of one song and one kind: the top ten, and the eleven entries around the player when the player
+// has a value for the song, each with the entrant's leader card; the player's own lines are highlighted.
+public class RankingScreen : ScreenController
+{
+    public const string EntryPrefabPath = "Menus/RankingEntry";
+    public const string RecordPanelName = "RecordPanel";
+    public const string ExtraPrefix = "Lv ";
+    public const string RatePrefix = "Rate ";
+    const int kTopCount = 10;
+    const int kAroundOffset = -5;
+    const int kAroundCount = 11;
+    const int kAnyRank = -1;
+    const string kBuild = "Build";
+
+    public UIGridLayout topGrid;
+    public UIGridLayout aroundGrid;
+    public DragCamera topPanel;
+    public DragCamera aroundPanel;
+    public UITextWidget titleLabel;
+    public GameObject songMark;
+    [System.NonSerialized] public string songTitle = string.Empty;
+    [System.NonSerialized] public RankingList topList;
+    [System.NonSerialized] public RankingList aroundList;
+    [System.NonSerialized] public CardList cardList;
+    [System.NonSerialized] public UserInfo profile;
+    [System.NonSerialized] public Vector3 topPanelHome;
+    [System.NonSerialized] public Vector3 aroundPanelHome;
+    [System.NonSerialized] public int songId;
+    public int rankingKind = 1;
+    [System.NonSerialized] public bool loaded;
+
+    void Start()
+    {
+        if (topPanel != null)
+            topPanelHome = topPanel.transform.localPosition;
+        if (aroundPanel != null)
+            aroundPanelHome = aroundPanel.transform.localPosition;
+        TakeSongFromRecordPanel();
+        APIClient.Instance.Request23(OnCardList, true, true);
+    }
+
+    // Opened from the song record list, the ranking covers it and shows the song chosen there.
+    void TakeSongFromRecordPanel()
+    {
+        GameObject records = GameObject.Find(RecordPanelName);
+        if (records == null)
+            return;
+        PopupWindow own = GetComponent<PopupWindow>();
+        if (own != null)
+        {
+            // Loaded on its own over the records: it covers the screen like a shown panel and goes when closed.
+            own.SetCameraClearFlags(CameraClearFlags.SolidColor);
+            own.destroyOnClose = true;
+        }
+        SlideTween slide = GetComponent<SlideTween>();
+        if (slide != null)
+            slide.SlideIn(0f);
+        PopupWindow recordWindow = records.GetComponent<PopupWindow>();
+        if (recordWindow != null)
+            recordWindow.CloseNow();
+        SongRecordScreen[] recordScreens = records.GetComponentsInChildren<SongRecordScreen>(true);
+        if (recordScreens.Length > 0)
+            SetSong(recordScreens[0].selectedSongId, recordScreens[0].selectedTitle);
+    }
+
+    void OnCardList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        cardList = (CardList)reply;
+        APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        profile = (UserInfo)reply;
+        loaded = true;
+        if (songId > 0)
+            Refresh();
+    }
+
+    public void SetSong(int id, string title)
+    {
+        songId = id;
+        songTitle = title ?? string.Empty;
+        if (songMark != null)
+            songMark.SetActive(false);
+    }
+
+    // The panel has slid in: the song set by the screen underneath is shown.
+    void OnSlideFinished(bool slidingOut)
+    {
+        if (!slidingOut && loaded && songId > 0)
+            Refresh();
+    }
+
+    public void ShowKind1()
+    {
+        ShowKind(1);
+    }
+
+    public void ShowKind2()
+    {
+        ShowKind(2);
+    }
+
+    public void ShowKind3()
+    {
+        ShowKind(3);
+    }
+
+    void ShowKind(int kind)
+    {
+        if (rankingKind == kind)
+            return;
+        rankingKind = kind;
+        Refresh();
+    }
+
+    public void Refresh()
+    {
+        StopCoroutine(kBuild);
+        DestroyEntries(topGrid);
+        DestroyEntries(aroundGrid);
+        topList = null;
+        aroundList = null;
+        BusyOverlay.Show(false);
+        APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, OnTopList, true);
+    }
+
+    static void DestroyEntries(UIGridLayout grid)
+    {
+        if (grid == null)
+            return;
+        foreach (Transform child in grid.transform)
+            Destroy(child.gameObject);
+        grid.transform.DetachChildren();
+    }
+
+    void OnTopList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        topList = (RankingList)reply;
+        UserInfo cached = DatabaseAccessor.LoadUserInfo();
+        int value = cached == null ? 0 : cached.GetSongValue(songId, rankingKind);
+        if (cached != null && cached.HasSongRecord(songId) && value > 0)
+            APIClient.Instance.Request21(songId, rankingKind, kAroundOffset, kAroundCount, kAnyRank, value,
+                                         OnAroundList, true);
+        else
+            StartCoroutine(kBuild);
+    }
+
+    void OnAroundList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        aroundList = (RankingList)reply;
+        aroundList.InsertOwnScore(DatabaseAccessor.LoadUserInfo(), songId, rankingKind);
+        StartCoroutine(kBuild);
+    }
+
+    IEnumerator Build()
+    {
+        if (titleLabel != null)
+            titleLabel.text = songTitle;
+        ResetPanel(topPanel, topPanelHome);
+        ResetPanel(aroundPanel, aroundPanelHome);
+        yield return null;
+        var prefab = Resources.Load(EntryPrefabPath) as GameObject;
+        if (prefab != null)
+        {
+            AddEntries(prefab, topList, topGrid, topPanel, null);
+            UserInfo cached = DatabaseAccessor.LoadUserInfo();
+            AddEntries(prefab, aroundList, aroundGrid, aroundPanel, cached == null ? null : cached.name);
+        }
+        else
+        {
+            DebugLog.LogError("no ranking entry at " + EntryPrefabPath);
+        }
+        SetPanelShown(topPanel, true);
+        SetPanelShown(aroundPanel, true);
+        BusyOverlay.Hide(false);
+    }
+
+    static void ResetPanel(DragCamera panel, Vector3 home)
+    {
+        if (panel == null)
+            return;
+        panel.OnWidgetPress(true);
+        panel.pressed = false;
+        panel.transform.localPosition = home;
+        SetPanelShown(panel, false);
+    }
+
+    static void SetPanelShown(DragCamera panel, bool shown)
+    {
+        if (panel != null)
+            panel.gameObject.SetActive(shown);
+    }
+
+    void AddEntries(GameObject prefab, RankingList list, UIGridLayout grid, DragCamera panel, string ownName)
+    {
+        if (list == null || list.items == null || grid == null)
+            return;
+        foreach (RankEntry entry in list.items)
+        {
+            if (entry == null)
+                continue;
+            var clone = (GameObject)Instantiate(prefab);
+            clone.transform.parent = grid.transform;
+            clone.transform.localPosition = Vector3.zero;
+            clone.transform.localScale = Vector3.one;
+            UIGameScrollRelay relay = clone.GetComponent<UIGameScrollRelay>();
+            if (relay != null)
+                relay.targetScroller = panel;
+            RankingEntry line = clone.GetComponent<RankingEntry>();
+            if (line == null)
+                continue;
+            if (ownName != null && entry.name == ownName)
+                line.Highlight();
+            Fill(line, entry);
+        }
+        grid.Reposition();
+    }
+
+    void Fill(RankingEntry line, RankEntry entry)
+    {
+        SetText(line.rankLabel, entry.rank.ToString(CultureInfo.InvariantCulture));
+        SetText(line.valueLabel, entry.score.ToString(CultureInfo.InvariantCulture));
+        if (line.nameLabel != null)
+        {
+            line.nameLabel.text = entry.name ?? string.Empty;
+            GameUtil.ShrinkToFit(line.nameLabel);
+        }
+        SetText(line.extraLabelA, ExtraPrefix + entry.leaderLevel.ToString(CultureInfo.InvariantCulture));
+        SetText(line.extraLabelB, RatePrefix + entry.rate.ToString(CultureInfo.InvariantCulture));
+        if (entry.leaderCardId == 0 || cardList == null)
+            return;
+        CardList.CardInfo card = cardList.FindCard(entry.leaderCardId);
+        if (card != null)
+            AssetDownloader.Instance.LoadWithDefaultsA(OnEntryPicture, card.cardId, card.pictureVersion, line.gameObject);
+    }
+
+    static void SetText(UITextWidget label, string text)
+    {
+        if (label != null)
+            label.text = text;
+    }
+
+    void OnEntryPicture(GameAssetBundleLoader.Result result)
+    {
+        var texture = result.asset as Texture;
+        var owner = result.owner as GameObject;
+        if (texture == null || owner == null)
+            return;
+        RankingEntry line = owner.GetComponent<RankingEntry>();
+        if (line != null && line.picture != null)
+            line.picture.texture = texture;
+    }
+}

@@ -1,0 +1,13 @@
+// The menu screens' one rule for a failed server reply: the game flow manager shows it, and the screen's chain of
+// requests stops there.
+public static class ReplyCheck
+{
+    public static bool Failed(MorikAPIResponse reply)
+    {
+        if (reply != null && reply.Success)
+            return false;
+        if (reply != null)
+            GameFlowManager.ShowApiError(reply);
+        return true;
+    }
+}

@@ -1,0 +1,216 @@
+using System.Globalization;
+using VeltoEngine;
+
+// Between song select and play: the chosen song, the player's level and items, the difficulty, the note speed and
+// up to two play items. Its start downloads the song's pictures, sound and chart one after another, keeps the
+// loading look up for at least the minimum time, and carries everything into the play scene.
+public partial class SongReadyScreen : ScreenController
+{
+    const int kRecoveryItem = 1;
+    const int kScoreBoostItem = 3;
+    const int kFullChargeItem = 2;
+
+    public UITextWidget item3CountLabel;
+    public UITextWidget item2CountLabel;
+    public UITextWidget songNameLabel;
+    public UITextWidget currencyLabel;
+    public UITextWidget item1CountLabel;
+    public UIValueSlider expSlider;
+    public UIToggleControl item3Toggle;
+    public UIToggleControl item2Toggle;
+    public SteppedSliderLabel difficultyTabs;
+    public SteppedSliderLabel speedTabs;
+    public PanelRegistry panelRegistry;
+    public TwoStateSwitch recoverButton;
+    public TwoStateSwitch playButton;
+    [System.NonSerialized] public UserInfo profile;
+    [System.NonSerialized] public MusicList songList;
+    [System.NonSerialized] public MusicList.MusicInfo song;
+    [System.NonSerialized] public Request31Reply loadingTips;
+    [System.NonSerialized] public int songId;
+    [System.NonSerialized] public int difficulty = 1;
+    [System.NonSerialized] public int speed = ServerConfig.DefaultCount;
+    [System.NonSerialized] public bool shown;
+    [System.NonSerialized] bool showingSaved;
+
+    void Start()
+    {
+        difficulty = SaveData.GetPlayDifficulty();
+        speed = SaveData.GetNoteSpeed();
+        // The tabs announce the step they are put on; that is not the player's choice, so it changes nothing: a
+        // saved speed of no tab stays as it is.
+        showingSaved = true;
+        if (difficultyTabs != null)
+            difficultyTabs.SetIndex(difficulty);
+        if (speedTabs != null)
+            speedTabs.SetIndex(GameUtil.SpeedToTab(speed));
+        showingSaved = false;
+        Load();
+    }
+
+    public void Load()
+    {
+        BusyOverlay.Show(false);
+        APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        profile = (UserInfo)reply;
+        if (songList == null)
+            APIClient.Instance.Request19(OnSongList, false, true);
+        else
+            ShowSong();
+    }
+
+    void OnSongList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        songList = (MusicList)reply;
+        APIClient.Instance.Request31(OnTips, false, true);
+    }
+
+    void OnTips(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        loadingTips = (Request31Reply)reply;
+        ShowSong();
+    }
+
+    public void ShowSong()
+    {
+        songId = SaveData.GetSelectedMusicId();
+        song = songList == null ? null : songList.FindMusic(songId);
+        if (panelRegistry != null)
+            panelRegistry.StartLoading();
+        SetText(songNameLabel, songList == null ? string.Empty : songList.GetMusicName(songId));
+        SetText(currencyLabel, Decimal(profile.currency));
+        int recoveries = profile.FindById(kRecoveryItem);
+        int boosts = profile.FindById(kScoreBoostItem);
+        int charges = profile.FindById(kFullChargeItem);
+        SetText(item1CountLabel, Decimal(recoveries));
+        SetText(item3CountLabel, Decimal(boosts));
+        SetText(item2CountLabel, Decimal(charges));
+        OfferItem(item3Toggle, boosts);
+        OfferItem(item2Toggle, charges);
+        if (expSlider != null)
+            expSlider.value = profile.Progress;
+        shown = true;
+        BusyOverlay.Hide(false);
+    }
+
+    static void OfferItem(UIToggleControl toggle, int count)
+    {
+        if (toggle == null)
+            return;
+        if (count == 0 && toggle.isOn)
+            toggle.RequestState(false);
+        toggle.enabled = count > 0;
+        Collider touch = toggle.GetComponent<Collider>();
+        if (touch != null)
+            touch.enabled = count > 0;
+    }
+
+    static string Decimal(int value)
+    {
+        return value.ToString(CultureInfo.InvariantCulture);
+    }
+
+    static void SetText(UITextWidget label, string text)
+    {
+        if (label != null)
+            label.text = text;
+    }
+
+    void Update()
+    {
+        if (profile == null || item1CountLabel == null || string.IsNullOrEmpty(item1CountLabel.text))
+            return;
+        if (recoverButton != null)
+            SetIfChanged(recoverButton, CanRecover());
+        if (playButton != null)
+            SetIfChanged(playButton, RemainingPlays() > 0);
+    }
+
+    static void SetIfChanged(TwoStateSwitch button, bool on)
+    {
+        if (button.IsOn != on)
+            button.Set(on);
+    }
+
+    public int RemainingPlays()
+    {
+        StaminaInfo stamina = ServerTime.Instance.Stamina;
+        if (stamina != null)
+            return stamina.stamina;
+        return profile != null ? profile.stamina : 0;
+    }
+
+    public bool CanRecover()
+    {
+        return profile != null && profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0;
+    }
+
+    // The difficulty tabs' index message.
+    public void SetDifficulty(int value)
+    {
+        if (showingSaved)
+            return;
+        difficulty = value;
+        SaveData.SetPlayDifficulty(value);
+    }
+
+    // The speed tabs' index message.
+    public void SetSpeedTab(int index)
+    {
+        if (showingSaved)
+            return;
+        speed = GameUtil.TabToSpeed(index);
+        SaveData.SetNoteSpeed(speed);
+    }
+
+    public void OpenRanking()
+    {
+        if (panelRegistry == null)
+            return;
+        GameObject panel = panelRegistry.Show(SongTexts.RankingPanelName);
+        RankingScreen ranking = panel == null ? null : panel.GetComponent<RankingScreen>();
+        if (ranking != null)
+            ranking.SetSong(songId, song == null ? string.Empty : song.name);
+    }
+
+    public void OpenShopPanel()
+    {
+        if (panelRegistry != null)
+            panelRegistry.Show(SongTexts.ShopPanelName);
+    }
+
+    public void UseRecoveryItem()
+    {
+        if (CanRecover() && recoverButton != null && recoverButton.IsOn)
+            APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
+        else
+            ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
+    }
+
+    void OnItemUsed(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        APIClient.Instance.Request05(OnProfile, false, true);
+    }
+
+    public void StartPressed()
+    {
+        if (!shown || song == null)
+            return;
+        if (profile.IsCardBoxFull())
+            GameFlowManager.Confirm(LanguageTable.Localize(SongTexts.CardBoxFullKey), gameObject);
+        else
+            BeginDownload();
+    }
+}

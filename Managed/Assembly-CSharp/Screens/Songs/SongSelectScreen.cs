@@ -1,0 +1,243 @@
+using System.Globalization;
+using VeltoEngine;
+
+// Every song of the catalogue on a wrapping row of jackets, in one of three orders. The song in the centre shows its
+// title and either the player's best score (owned) or its price; its preview can be heard, and an owned song goes on
+// to the song-ready screen.
+public class SongSelectScreen : ScreenController
+{
+    const int kSongItemKind = 4;
+
+    public ImageCarousel songScroll;
+    public UITextWidget titleLabel;
+    public UITextWidget recordLabel;
+    public UITextWidget priceLabel;
+    public UITextWidget sortLabel;
+    public GameObject pricePanel;
+    public GameObject recordPanel;
+    [System.NonSerialized] public string[] sortTexts = SongTexts.SortTexts;
+    public TwoStateSwitch startButton;
+    public PanelRegistry panelRegistry;
+    [System.NonSerialized] public UserInfo profile;
+    [System.NonSerialized] public MusicList songList;
+    [System.NonSerialized] public SongRecord ownedRecord;
+    [System.NonSerialized] public ShopItemList shopItems;
+    [System.NonSerialized] public int sortMode = SongSorting.ByNumber;
+    [System.NonSerialized] public int jacketsArrived;
+
+    void Start()
+    {
+        BusyOverlay.Show(false);
+        APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        profile = (UserInfo)reply;
+        APIClient.Instance.Request19(OnSongList, false, true);
+    }
+
+    void OnSongList(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        songList = (MusicList)reply;
+        APIClient.Instance.Request25(new[] { kSongItemKind }, OnShopItems, false, true);
+    }
+
+    void OnShopItems(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        shopItems = (ShopItemList)reply;
+        if (panelRegistry != null)
+            panelRegistry.StartLoading();
+        SetSortMode(sortMode, true);
+    }
+
+    int SongCount
+    {
+        get { return songList == null || songList.items == null ? 0 : songList.items.Length; }
+    }
+
+    public void SetSortMode(int mode, bool resetScroll)
+    {
+        if (resetScroll && songScroll != null)
+            songScroll.ResetPosition();
+        SongSorting.Sort(songList, mode);
+        if (sortLabel != null)
+            sortLabel.text = sortTexts[SongSorting.ByNumber - mode];
+        if (songScroll != null && songScroll.HasAllTextures() && mode == sortMode)
+            BusyOverlay.Hide(false);
+        else
+            RebuildList();
+        sortMode = mode;
+        ShowSelectedSong();
+    }
+
+    // The cycle of the sort button: by record, by title, by number, by record...
+    public void NextSortMode()
+    {
+        SetSortMode((sortMode + 1) % 3, true);
+    }
+
+    public void RebuildList()
+    {
+        if (songScroll == null)
+            return;
+        songScroll.Clear();
+        songScroll.Setup(SongCount);
+        jacketsArrived = 0;
+        if (SongCount == 0)
+        {
+            // An empty catalogue: nothing will arrive, so nothing is waited for.
+            BusyOverlay.Hide(false);
+            return;
+        }
+        for (int i = 0; i < SongCount; ++i)
+        {
+            MusicList.MusicInfo song = songList.items[i];
+            if (song != null)
+                AssetDownloader.Instance.LoadWithDefaultsB(OnJacket, song.songId, song.jacketVersion, i);
+        }
+    }
+
+    void OnJacket(GameAssetBundleLoader.Result result)
+    {
+        int index = result.owner is int ? (int)result.owner : -1;
+        var texture = result.asset as Texture;
+        if (texture == null || index < 0)
+        {
+            // The dialog offers a retry for a stalled download and shows any other failure.
+            GameFlowManager.ShowDownloadError(result);
+            return;
+        }
+        songScroll.SetTexture(index, texture, false);
+        if (!songScroll.HasAllTextures())
+            return;
+        songScroll.Refresh();
+        ScrollToFirst();
+        BusyOverlay.Hide(false);
+    }
+
+    public MusicList.MusicInfo GetSelectedSong()
+    {
+        if (SongCount == 0 || songScroll == null)
+            return null;
+        int index = songScroll.CentreIndex;
+        return index >= 0 && index < SongCount ? songList.items[index] : null;
+    }
+
+    // The carousel's step message.
+    void OnCarouselStep(ImageCarousel carousel)
+    {
+        ShowSelectedSong();
+    }
+
+    public void ShowSelectedSong()
+    {
+        MusicList.MusicInfo song = GetSelectedSong();
+        if (song == null)
+        {
+            SetShown(recordPanel, false);
+            SetShown(pricePanel, false);
+            if (startButton != null)
+                startButton.Set(false);
+            return;
+        }
+        ShopItemList.ShopItemInfo item = shopItems == null ? null : shopItems.FindItem(song.songId);
+        ownedRecord = profile == null ? null : profile.FindSongRecord(song.songId);
+        if (titleLabel != null)
+            titleLabel.text = song.name ?? string.Empty;
+        bool owned = ownedRecord != null;
+        if (owned)
+        {
+            if (recordLabel != null)
+                recordLabel.text = ownedRecord.value0.ToString(SongTexts.NumberFormat, CultureInfo.InvariantCulture);
+        }
+        else if (priceLabel != null)
+        {
+            priceLabel.text = item == null ? SongTexts.NoShopItemText
+                                           : SongTexts.PricePrefix +
+                                                 item.price.ToString(SongTexts.NumberFormat, CultureInfo.InvariantCulture);
+        }
+        SetShown(recordLabel == null ? null : recordLabel.gameObject, owned);
+        SetShown(priceLabel == null ? null : priceLabel.gameObject, !owned);
+        SetShown(recordPanel, owned);
+        SetShown(pricePanel, !owned);
+        if (startButton != null)
+            startButton.Set(owned || (item != null && item.price == 0));
+    }
+
+    static void SetShown(GameObject target, bool shown)
+    {
+        if (target != null)
+            target.SetActive(shown);
+    }
+
+    public void PlayPreview()
+    {
+        MusicList.MusicInfo song = GetSelectedSong();
+        if (song == null)
+            return;
+        BusyOverlay.Show(false);
+        AssetDownloader.Instance.LoadItemBundle(song.songId, song.previewVersion, OnPreview);
+    }
+
+    void OnPreview(GameAssetBundleLoader.Result result)
+    {
+        BusyOverlay.Hide(false);
+        var clip = result.asset as AudioClip;
+        if (clip == null)
+        {
+            GameFlowManager.ShowDownloadError(result);
+            return;
+        }
+        GameSoundManager sound = GameSoundManager.Instance;
+        if (sound != null)
+            sound.PlayMusic(clip);
+    }
+
+    public void StartSong()
+    {
+        MusicList.MusicInfo song = GetSelectedSong();
+        if (song == null || profile == null || !profile.HasSongRecord(song.songId))
+            return;
+        SaveData.SetSelectedMusicId(song.songId);
+        Application.LoadLevel(SongTexts.SongReadySceneName);
+    }
+
+    public void OpenMenu()
+    {
+        if (panelRegistry != null)
+            panelRegistry.Show(SongTexts.MenuPanelName);
+    }
+
+    public void OpenRecords()
+    {
+        if (panelRegistry != null)
+            panelRegistry.Show(SongTexts.RecordPanelName);
+    }
+
+    public void ScrollToFirst()
+    {
+        if (songScroll == null)
+            return;
+        songScroll.ResetPosition();
+        ShowSelectedSong();
+    }
+
+    public void StepForward()
+    {
+        if (songScroll != null)
+            songScroll.StepForward();
+    }
+
+    public void StepBack()
+    {
+        if (songScroll != null)
+            songScroll.StepBack();
+    }
+}

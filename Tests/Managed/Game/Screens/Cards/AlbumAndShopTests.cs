@@ -1,0 +1,227 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Screens
+{
+// The card album's sections and the shop panel's tabs, against the test web server.
+public class AlbumAndShopTests
+{
+    readonly List<Object> made = new List<Object>();
+    PanelRegistry registry;
+    CardDetailDialog dialog;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        CardServerData.ServeAll();
+        registry = Keep(new GameObject("Registry")).AddComponent<PanelRegistry>();
+        registry.panelNames = new[] { CardTexts.DetailPanelName };
+        dialog = Keep(new GameObject(CardTexts.DetailPanelName)).AddComponent<CardDetailDialog>();
+        registry.panels.Add(dialog.gameObject);
+        registry.loadBegun = true;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (Object each in made)
+        {
+            if (each != null)
+                Object.DestroyImmediate(each);
+        }
+        made.Clear();
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        PanelRegistry.ClearInstance();
+        Server.GameData.Close();
+    }
+
+    GameObject Keep(GameObject made_)
+    {
+        made.Add(made_);
+        return made_;
+    }
+
+    CardAlbumScreen MakeAlbum()
+    {
+        GameObject icon = Keep(new GameObject("IconPrefab"));
+        icon.AddComponent<ValueHolder>();
+        CardFixtures.Child<UITextureWidget>(icon, "Picture");
+        icon.SetActive(false);
+        GameObject row = Keep(new GameObject("RowPrefab"));
+        CardFixtures.Child<UITextWidget>(row, "Title");
+        CardFixtures.Child<UIGridLayout>(row, "Icons");
+        row.AddComponent<CardGridBuilder>().itemPrefab = icon;
+        row.SetActive(false);
+
+        GameObject root = Keep(new GameObject("Album"));
+        root.SetActive(false);
+        var list = CardFixtures.Child<TextListBuilder>(root, "List");
+        list.gameObject.AddComponent<UIGridLayout>();
+        list.rowPrefab = row;
+        list.clickTarget = root;
+        CardFixtures.Child<UITextWidget>(list.gameObject, "PlacedAtDesignTime");
+        var album = root.AddComponent<CardAlbumScreen>();
+        album.downloadQueue = CardFixtures.Child<ImageDownloadQueue>(root, "Downloads");
+        root.SetActive(true);
+        return album;
+    }
+
+    static string[] Titles(CardAlbumScreen album)
+    {
+        var titles = new List<string>();
+        foreach (Transform row in album.GetComponentInChildren<TextListBuilder>().transform)
+            titles.Add(row.GetComponentInChildren<UITextWidget>().text);
+        return titles.ToArray();
+    }
+
+    IEnumerable UntilIdle()
+    {
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        foreach (object frame in ServerWait.Until(() => !BusyOverlay.IsShown()))
+            yield return frame;
+        Assert.IsFalse(BusyOverlay.IsShown(), "the build ended");
+    }
+
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator TheAlbumGroupsEveryDefinitionAndATabPressReplacesARunningBuild()
+    {
+        Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+        CardAlbumScreen album = MakeAlbum();
+        yield return null;
+        Assert.AreEqual(0, Titles(album).Length, "rows placed at design time vanish");
+        foreach (object frame in UntilIdle())
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "flame", "wave" }, Titles(album));
+        CollectionAssert.AreEqual(new[] { 101, 102, 103, 201, 202 },
+                                  album.GetComponentsInChildren<ValueHolder>().Select(icon => icon.Value).ToArray());
+        Assert.AreEqual(new Vector3(0f, 0f, -5f), album.GetComponentsInChildren<ValueHolder>()[0].transform.localPosition);
+
+        album.ShowGroupTab();
+        yield return null;
+        yield return null;
+        yield return null;
+        album.ShowSongTab();
+        foreach (object frame in UntilIdle())
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "First Light", "Harbour", "" }, Titles(album),
+                                  "the song tab alone; a song the list lacks has no title");
+
+        album.ShowCategoryTab();
+        foreach (object frame in UntilIdle())
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "N", "R", "SR", "UR" }, Titles(album));
+    }
+
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator OnlyAnObtainedCardOpensItsDetail()
+    {
+        CardAlbumScreen album = MakeAlbum();
+        foreach (object frame in ServerWait.Until(() => album.GetComponentsInChildren<ValueHolder>().Length == 5))
+            yield return frame;
+        ValueHolder[] icons = album.GetComponentsInChildren<ValueHolder>();
+        album.SendMessage("OnIconTapped", icons.First(icon => icon.Value == 202).gameObject);
+        Assert.IsNull(dialog.cardInfo, "not obtained");
+        album.SendMessage("OnIconTapped", icons.First(icon => icon.Value == 201).gameObject);
+        Assert.IsNotNull(dialog.cardInfo);
+        Assert.AreEqual(201, dialog.cardInfo.cardId);
+        Assert.IsTrue(dialog.showDefinitionOnly);
+    }
+
+    ShopPanel MakeShop(out UIToggleControl[] tabs)
+    {
+        GameObject root = Keep(new GameObject("ShopPanel"));
+        root.SetActive(false);
+        var shop = root.AddComponent<ShopPanel>();
+        shop.itemCountLabels = new[] { CardFixtures.Child<UITextWidget>(root, "Boosts"),
+                                       CardFixtures.Child<UITextWidget>(root, "Charges"),
+                                       CardFixtures.Child<UITextWidget>(root, "Drinks") };
+        foreach (UITextWidget label in shop.itemCountLabels)
+            label.gameObject.AddComponent<UIAlphaTween>().enabled = false;
+        shop.cardCountLabel = CardFixtures.Child<UITextWidget>(root, "Cards");
+        shop.cardCountLabel.gameObject.AddComponent<UIAlphaTween>().enabled = false;
+        shop.capacityLabel = CardFixtures.Child<UITextWidget>(root, "Capacity");
+        shop.capacityLabel.gameObject.AddComponent<UIAlphaTween>().enabled = false;
+        shop.priceLabel = CardFixtures.Child<UITextWidget>(root, "Price");
+        shop.descriptionLabel = CardFixtures.Child<UITextWidget>(root, "Text");
+        shop.carousel = CardFixtures.Child<ImageCarousel>(root, "Carousel");
+        shop.carousel.slots = new ImageCarouselSlot[7];
+        for (int i = 0; i < 7; ++i)
+        {
+            shop.carousel.slots[i] = CardFixtures.Child<ImageCarouselSlot>(shop.carousel.gameObject, "Slot" + i);
+            shop.carousel.slots[i].picture = CardFixtures.Child<UITextureWidget>(shop.carousel.slots[i].gameObject, "P");
+        }
+        tabs = new UIToggleControl[3];
+        for (int i = 0; i < 3; ++i)
+            tabs[i] = CardFixtures.Child<UIToggleControl>(root, "Tab" + i);
+        shop.tabToggles = tabs;
+        root.SetActive(true);
+        return shop;
+    }
+
+    static bool Blinking(UITextWidget label)
+    {
+        return label.GetComponent<UIAlphaTween>().enabled;
+    }
+
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator TheShopShowsTheCountsAndATabWithNoItemsAtOnce()
+    {
+        Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+        UIToggleControl[] tabs;
+        ShopPanel shop = MakeShop(out tabs);
+        shop.SelectTab(ShopPanel.CardBoxKind);
+        Assert.AreEqual(ShopPanel.CardBoxKind, shop.currentKind);
+        shop.SendMessage(ScreenTexts.SlideBegunMessage, false);
+        Assert.IsTrue(BusyOverlay.IsShown());
+        foreach (object frame in ServerWait.Until(() => shop.shopItems != null))
+            yield return frame;
+        Assert.IsNotNull(shop.shopItems);
+        Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/shop?") &&
+                                                               target.EndsWith("category=5&category=1&category=2&category=3")));
+        CollectionAssert.AreEqual(new[] { "9", "7", "4" }, shop.itemCountLabels.Select(label => label.text).ToArray());
+        Assert.AreEqual("5", shop.cardCountLabel.text);
+        Assert.AreEqual("8", shop.capacityLabel.text);
+        Assert.AreEqual(0, shop.carousel.slots.Count(slot => slot.gameObject.activeSelf), "no card box for sale");
+        Assert.IsFalse(BusyOverlay.IsShown(), "an empty tab releases the overlay at once");
+        Assert.IsNull(shop.GetSelectedItem());
+
+        shop.SendMessage(ScreenTexts.SlideBegunMessage, true);
+        Assert.IsFalse(BusyOverlay.IsShown(), "sliding out loads nothing");
+    }
+
+    // A counter item of id 2 makes the second count label blink and no other; a pack makes the card count blink.
+    [Test]
+    public void TheChosenItemShowsItsTextPriceAndTheCountItChanges()
+    {
+        UIToggleControl[] tabs;
+        ShopPanel shop = MakeShop(out tabs);
+        shop.shopItems = ShopItemList.ParseText(CardServerData.Shop);
+        shop.shopItems.Filter(ShopPanel.ItemKind);
+        shop.carousel.CentreIndex = 1;
+        shop.SendMessage(ImageCarousel.StepMessage, shop.carousel);
+        Assert.AreEqual("Charge.", shop.descriptionLabel.text);
+        Assert.AreEqual(CardTexts.PricePrefix + "80", shop.priceLabel.text);
+        CollectionAssert.AreEqual(new[] { false, true, false }, shop.itemCountLabels.Select(Blinking).ToArray());
+        Assert.IsFalse(Blinking(shop.cardCountLabel));
+
+        shop.shopItems.Filter(ShopPanel.FirstTabKind);
+        shop.carousel.CentreIndex = 1;
+        shop.SendMessage(ImageCarousel.StepMessage, shop.carousel);
+        Assert.AreEqual("Three cards,\nat least rare.", shop.descriptionLabel.text);
+        Assert.IsTrue(Blinking(shop.cardCountLabel));
+        Assert.IsFalse(shop.itemCountLabels.Any(Blinking));
+        Assert.AreEqual(1f, shop.itemCountLabels[1].color.a, "a label put out shows whole");
+
+        shop.carousel.CentreIndex = 5;
+        Assert.IsNull(shop.GetSelectedItem(), "past the tab's items");
+    }
+}
+}

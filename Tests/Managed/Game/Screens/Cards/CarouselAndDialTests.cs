@@ -1,0 +1,177 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Screens
+{
+// Hears the dial's and the carousel's step messages.
+public class StepRecorder : MonoBehaviour
+{
+    public List<float> angles = new List<float>();
+    public int carouselSteps;
+
+    void OnDialStep(float angle)
+    {
+        angles.Add(angle);
+    }
+
+    void OnCarouselStep(ImageCarousel carousel)
+    {
+        ++carouselSteps;
+    }
+}
+
+// The image carousel's wrapping row of slots and the rotary dial's steps.
+public class CarouselAndDialTests
+{
+    readonly List<Object> made = new List<Object>();
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (Object each in made)
+        {
+            if (each != null)
+                Object.DestroyImmediate(each);
+        }
+        made.Clear();
+    }
+
+    ImageCarousel MakeCarousel(int slotCount, int textureCount)
+    {
+        var root = new GameObject("Carousel");
+        made.Add(root);
+        var carousel = root.AddComponent<ImageCarousel>();
+        carousel.slots = new ImageCarouselSlot[slotCount];
+        for (int i = 0; i < slotCount; ++i)
+        {
+            var slot = new GameObject("Slot" + i).AddComponent<ImageCarouselSlot>();
+            slot.transform.parent = root.transform;
+            slot.picture = new GameObject("Picture").AddComponent<UITextureWidget>();
+            slot.picture.transform.parent = slot.transform;
+            slot.backdrop = new GameObject("Backdrop").AddComponent<UITextureWidget>();
+            slot.backdrop.transform.parent = slot.transform;
+            carousel.slots[i] = slot;
+        }
+        for (int i = 0; i < textureCount; ++i)
+        {
+            var texture = new Texture2D(2, 2);
+            texture.name = "T" + i;
+            made.Add(texture);
+            carousel.AddTexture(texture);
+        }
+        return carousel;
+    }
+
+    static string Shown(ImageCarousel carousel, int slot)
+    {
+        Texture texture = carousel.slots[slot].picture.texture;
+        return texture != null ? texture.name : "-";
+    }
+
+    [Test]
+    public void TheCarouselWrapsAroundItsCentreSlot()
+    {
+        ImageCarousel carousel = MakeCarousel(7, 10);
+        StepRecorder recorder = carousel.gameObject.AddComponent<StepRecorder>();
+        carousel.target = carousel.gameObject;
+        carousel.ResetPosition();
+        Assert.AreEqual("T0", Shown(carousel, 3));
+        Assert.AreEqual("T9", Shown(carousel, 2));
+        Assert.AreEqual("T7", Shown(carousel, 0));
+        Assert.AreEqual("T3", Shown(carousel, 6));
+        Assert.AreEqual(0, carousel.CentreIndex);
+        carousel.Step(1);
+        Assert.AreEqual("T1", Shown(carousel, 3));
+        Assert.AreEqual(1, carousel.CentreIndex);
+        carousel.Step(-1);
+        carousel.Step(-1);
+        Assert.AreEqual(9, carousel.CentreIndex);
+        Assert.AreEqual(3, recorder.carouselSteps);
+    }
+
+    [Test]
+    public void TheChosenPictureIsHighlightedAndTheOthersAreNot()
+    {
+        ImageCarousel carousel = MakeCarousel(7, 3);
+        carousel.slots[3].altColours = true;
+        carousel.ResetPosition();
+        Assert.AreEqual(Color.white, carousel.slots[3].picture.color, "not chosen");
+        Assert.AreEqual(Color.black, carousel.slots[3].backdrop.color);
+        carousel.Select(0);
+        Assert.AreEqual(new Color(0.2f, 0.2f, 0.2f, 1f), carousel.slots[3].picture.color);
+        Assert.AreEqual(new Color(0.25f, 0.25f, 0.25f, 1f), carousel.slots[4].picture.color, "the plain colours");
+    }
+
+    [Test]
+    public void SetupShowsTheSlotsNearestTheCentreAndWaitsForEveryPicture()
+    {
+        ImageCarousel carousel = MakeCarousel(7, 0);
+        CollectionAssert.AreEqual(new[] { 3, 4, 2, 5, 1, 6, 0 }, carousel.SlotOrder());
+        carousel.Setup(3);
+        var active = new List<int>();
+        for (int i = 0; i < 7; ++i)
+        {
+            if (carousel.slots[i].gameObject.activeSelf)
+                active.Add(i);
+        }
+        CollectionAssert.AreEqual(new[] { 2, 3, 4 }, active);
+        Assert.IsFalse(carousel.HasAllTextures());
+        var picture = new Texture2D(2, 2);
+        made.Add(picture);
+        for (int i = 0; i < 3; ++i)
+            carousel.SetTexture(i, picture, false);
+        carousel.SetTexture(7, picture, false);
+        Assert.IsTrue(carousel.HasAllTextures());
+        carousel.Clear();
+        Assert.IsFalse(carousel.HasAllTextures(), "an empty list");
+    }
+
+    RotaryDial MakeDial(out StepRecorder recorder)
+    {
+        var knob = new GameObject("Dial");
+        made.Add(knob);
+        recorder = knob.AddComponent<StepRecorder>();
+        var dial = knob.AddComponent<RotaryDial>();
+        dial.target = knob;
+        return dial;
+    }
+
+    // Turning one way: the first drag is cut to half a step, the rest turns 0.3 degrees a pixel; a step is told with
+    // its angle and the overshoot carries on.
+    [Test]
+    public void TheDialReportsWholeStepsAndCarriesTheRest()
+    {
+        StepRecorder recorder;
+        RotaryDial dial = MakeDial(out recorder);
+        dial.OnDrag(new Vector2(100f, 0f));
+        Assert.AreEqual(3.75f, dial.accumulated, 1e-4f);
+        Assert.AreEqual(3.75f, dial.transform.localEulerAngles.z, 1e-3f);
+        Assert.IsEmpty(recorder.angles);
+        dial.lastPointer = Vector2.zero;
+        dial.OnDrag(new Vector2(0f, 80f));
+        Assert.AreEqual(1, recorder.angles.Count);
+        Assert.AreEqual(-27.75f, recorder.angles[0], 1e-3f);
+        Assert.AreEqual(2.75f, dial.accumulated, 1e-3f);
+        Assert.AreEqual(28f, dial.restAngle);
+    }
+
+    [Test]
+    public void LettingGoSnapsToTheNearestStepAndToldOnlyWhenFarEnough()
+    {
+        StepRecorder recorder;
+        RotaryDial dial = MakeDial(out recorder);
+        dial.transform.localEulerAngles = new Vector3(0f, 0f, 37f);
+        dial.SnapToStep();
+        Assert.AreEqual(25f, dial.transform.localEulerAngles.z, 1e-3f);
+        CollectionAssert.AreEqual(new[] { 12f }, recorder.angles, "37 degrees from the last notice at 0");
+        Assert.AreEqual(0f, dial.accumulated);
+        Assert.IsTrue(dial.firstDrag);
+
+        dial.transform.localEulerAngles = new Vector3(0f, 0f, 30f);
+        dial.SnapToStep();
+        Assert.AreEqual(25f, dial.transform.localEulerAngles.z, 1e-3f);
+        Assert.AreEqual(1, recorder.angles.Count, "5 degrees from the last notice at 25");
+    }
+}
+}

@@ -1,0 +1,227 @@
+using System.Collections;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Screens
+{
+// The enhancement screen, made in code as its scene makes it, against the test web server: the grid of owned cards,
+// choosing a base and materials, the enhance request and its result popup.
+public class EnhanceScreenTests
+{
+    const string kEnhanceReply = "{\"uid\":1,\"cardId\":101,\"levelBefore\":3,\"level\":4,\"experience\":150," +
+                                 "\"levelExperience\":100,\"nextLevelExperience\":300,\"rate\":1.12,\"progress\":0.25}";
+
+    GameObject prefab;
+    GameObject effectPrefab;
+    CardEnhanceScreen screen;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        CardServerData.ServeAll();
+        Server.GameData.Serve("api/enhance", kEnhanceReply);
+        prefab = CardFixtures.ItemPrefab();
+        effectPrefab = new GameObject("ResultEffect");
+        EnhanceResultEffect result = effectPrefab.AddComponent<EnhanceResultEffect>();
+        result.effectRoot = effectPrefab;
+        effectPrefab.AddComponent<Animation>();
+        effectPrefab.SetActive(false);
+
+        var root = new GameObject("Enhance");
+        root.AddComponent<SlideTween>();
+        root.SetActive(false);
+        screen = root.AddComponent<CardEnhanceScreen>();
+        screen.cardGrid = CardFixtures.Child<CardGrid>(root, "Grid");
+        screen.cardGrid.gameObject.AddComponent<UIGridLayout>().perLine = 4;
+        screen.cardGrid.itemPrefab = prefab;
+        screen.cardGrid.clickTarget = root;
+        screen.materialSlots = CardFixtures.Child<MaterialSlots>(root, "Materials");
+        screen.materialSlots.slots = new[] {
+            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot0"),
+            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot1"),
+        };
+        foreach (CardSlot slot in screen.materialSlots.slots)
+            slot.gameObject.AddComponent<UITextureWidget>();
+        screen.baseSlot = CardFixtures.Child<BaseCardSlot>(root, "Base");
+        screen.baseSlot.levelLabel = CardFixtures.Child<UITextWidget>(root, "BaseLevel");
+        screen.baseSlot.picture = CardFixtures.Child<UITextureWidget>(root, "BasePicture");
+        screen.ownedCountLabel = CardFixtures.Child<UITextWidget>(root, "Owned");
+        screen.capacityLabel = CardFixtures.Child<UITextWidget>(root, "Capacity");
+        screen.firstHintLabel = CardFixtures.Child<UITextWidget>(root, "Hint1");
+        screen.secondHintLabel = CardFixtures.Child<UITextWidget>(root, "Hint2");
+        screen.enhanceButton = CardFixtures.Child<TwoStateSwitch>(root, "EnhanceButton");
+        screen.enhanceButton.onObject = CardFixtures.Child<UITextWidget>(screen.enhanceButton.gameObject, "On");
+        screen.enhanceButton.offObject = CardFixtures.Child<UITextWidget>(screen.enhanceButton.gameObject, "Off");
+        screen.resultEffectPrefab = effectPrefab;
+        screen.resultPopup = CardFixtures.Child<PopupPanel>(root, "ResultPopup");
+        screen.resultPopup.gameObject.SetActive(false);
+        screen.downloadQueue = CardFixtures.Child<ImageDownloadQueue>(root, "Downloads");
+        root.SetActive(true);
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(screen.gameObject);
+        Object.DestroyImmediate(prefab);
+        Object.DestroyImmediate(effectPrefab);
+        Server.GameData.Close();
+    }
+
+    IEnumerable UntilBuilt(int cells)
+    {
+        foreach (object frame in ServerWait.Until(() => screen.cardGrid.transform.childCount == cells && screen.built))
+            yield return frame;
+        for (int i = 0; i < 10; ++i)
+            yield return null;
+        Assert.AreEqual(cells, screen.cardGrid.transform.childCount);
+    }
+
+    GameObject ItemOf(int uid)
+    {
+        foreach (CardItem item in screen.cardGrid.GetComponentsInChildren<CardItem>(true))
+        {
+            if (item.card != null && item.card.uid == uid)
+                return item.gameObject;
+        }
+        return null;
+    }
+
+    void Choose(int uid)
+    {
+        screen.OnCardChosen(ItemOf(uid).GetComponent<CardItem>().card, null);
+    }
+
+    // Five owned cards in a box of eight: eight cells, three of them empty and untappable. Group filter: no empty cells.
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator TheGridShowsTheOwnedCardsAndTheEmptyPlacesOfTheBox()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        Assert.AreEqual("5", screen.ownedCountLabel.text);
+        Assert.AreEqual("8", screen.capacityLabel.text);
+        Assert.AreEqual(3, screen.cardGrid.GetComponentsInChildren<Collider>(true).Count(box => !box.enabled));
+        Assert.AreSame(screen.gameObject, ItemOf(1).GetComponent<UIMessageTrigger>().messageTarget);
+
+        var tab = new GameObject("WaveTab").AddComponent<CategoryTab>();
+        tab.value = "wave";
+        screen.SendMessage(CategoryTab.SelectedMessage, tab.gameObject);
+        foreach (object frame in UntilBuilt(1))
+            yield return frame;
+        Assert.AreEqual("wave", screen.sortKey);
+        Assert.IsNotNull(ItemOf(4));
+        Object.DestroyImmediate(tab.gameObject);
+    }
+
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        Assert.AreEqual(LanguageTable.Localize(CardTexts.ChooseBaseHintKey), screen.firstHintLabel.text);
+        Choose(1);
+        Assert.IsTrue(screen.baseSlot.Holds(1), "the leader may be the base");
+        Assert.IsTrue(CardFixtures.Marked(ItemOf(1)));
+        Assert.AreEqual("3", screen.baseSlot.levelLabel.text);
+        Assert.AreEqual(LanguageTable.Localize(CardTexts.ChooseMaterialsHintKey), screen.firstHintLabel.text);
+        Assert.IsFalse(screen.CanEnhance());
+
+        Choose(4);
+        Assert.IsFalse(screen.materialSlots.HasAny(), "another group");
+        Choose(1);
+        Assert.IsFalse(screen.materialSlots.HasAny(), "the base itself");
+        Choose(2);
+        Choose(2);
+        Assert.AreEqual(1, screen.materialSlots.materials.Count, "once only");
+        Assert.IsTrue(screen.materialSlots.slots[0].gameObject.activeSelf);
+        Assert.IsTrue(screen.enhanceButton.onObject.gameObject.activeSelf);
+        Choose(3);
+        Choose(5);
+        CollectionAssert.AreEqual(new[] { 2, 3 }, screen.materialSlots.GetMaterialIds(), "the row holds two");
+        Assert.IsFalse(CardFixtures.Marked(ItemOf(5)));
+
+        screen.ClearMaterials();
+        Assert.IsFalse(screen.materialSlots.HasAny());
+        Assert.IsFalse(screen.materialSlots.slots[0].gameObject.activeSelf);
+        Assert.IsTrue(screen.enhanceButton.offObject.gameObject.activeSelf);
+        Assert.IsTrue(screen.baseSlot.Holds(1));
+    }
+
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator EnhancingShowsTheResultInAPopupAndRebuildsOnClose()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        screen.Enhance();
+        yield return null;
+        Assert.AreEqual(0, CardServerData.Requests("api/enhance"), "nothing to enhance: nothing sent");
+
+        Choose(1);
+        Choose(3);
+        Choose(5);
+        screen.Enhance();
+        foreach (object frame in ServerWait.Until(() => screen.resultPopup.gameObject.activeSelf))
+            yield return frame;
+        Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/enhance?") &&
+                                                               target.Contains("base=1&material=3&material=5")));
+        EnhanceResultEffect result = screen.resultPopup.GetComponentInChildren<EnhanceResultEffect>();
+        Assert.IsNotNull(result, "the effect sits in the popup");
+        Assert.AreEqual(-10f, result.transform.localPosition.x);
+        Assert.AreEqual(4, result.targetLevel);
+        Assert.AreEqual(3, result.level);
+        Assert.AreEqual(0.25f, result.targetProgress, 1e-5f);
+        Assert.IsTrue(screen.baseSlot.IsEmpty(), "the selection starts again");
+        Assert.IsFalse(CardFixtures.Marked(ItemOf(1)));
+        yield return null;
+        Assert.IsTrue(screen.resultPopup.closable, "the effect's animation is not playing");
+
+        int profiles = CardServerData.Requests("api/profile");
+        screen.CloseResult();
+        Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
+        yield return null;
+        Assert.AreEqual(0, screen.resultPopup.GetComponentsInChildren<EnhanceResultEffect>(true).Length, "the effect went with it");
+        foreach (object frame in ServerWait.Until(() => CardServerData.Requests("api/profile") > profiles))
+            yield return frame;
+        Assert.AreEqual(profiles + 1, CardServerData.Requests("api/profile"), "the profile is read again");
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+    }
+
+    // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
+    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        var dialog = CardFixtures.Child<CardDetailDialog>(screen.gameObject, "Detail");
+        dialog.bonusLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Bonus");
+        dialog.levelLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Level");
+        dialog.percentLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Percent");
+        dialog.songLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Song");
+        dialog.cardTexture = CardFixtures.Child<UITextureWidget>(dialog.gameObject, "Picture");
+        dialog.modeSwitch = CardFixtures.Child<TwoStateSwitch>(dialog.gameObject, "Mode");
+        dialog.modeSwitch.onObject = CardFixtures.Child<UITextWidget>(dialog.modeSwitch.gameObject, "Choosing");
+        dialog.modeSwitch.offObject = CardFixtures.Child<UITextWidget>(dialog.modeSwitch.gameObject, "Viewing");
+        CardItem item = ItemOf(2).GetComponent<CardItem>();
+
+        dialog.Show(screen, item.card, null, screen.cardList.FindCard(102), screen.musicList.FindMusic(1));
+        Assert.AreEqual("5", dialog.bonusLabel.text);
+        Assert.AreEqual("1", dialog.levelLabel.text);
+        Assert.AreEqual("50", dialog.percentLabel.text);
+        Assert.AreEqual("First Light", dialog.songLabel.text);
+        Assert.IsFalse(dialog.cardTexture.enabled, "until the picture arrives");
+        Assert.IsTrue(dialog.modeSwitch.offObject.gameObject.activeSelf, "the material panel is closed");
+
+        dialog.Choose();
+        Assert.IsTrue(screen.baseSlot.Holds(2));
+
+        dialog.ShowCardDefinition(screen.cardList.FindCard(201));
+        Assert.IsTrue(dialog.showDefinitionOnly);
+        Assert.AreEqual("1", dialog.levelLabel.text, "a definition leaves the numbers as they were");
+    }
+}
+}

@@ -1,0 +1,82 @@
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Screens
+{
+// Typing into a checked text field, character by character.
+public class InputCharValidatorTests
+{
+    InputCharValidator validator;
+
+    [SetUp]
+    public void SetUp()
+    {
+        validator = new GameObject("Validator").AddComponent<InputCharValidator>();
+        validator.maxLength = 8;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(validator.gameObject);
+    }
+
+    // Types the characters one by one as a field does, keeping what is returned; a refused character is left out.
+    string Type(ValidationMode mode, string typed)
+    {
+        validator.mode = mode;
+        string text = "";
+        foreach (char ch in typed)
+        {
+            char kept = validator.Validate(text, ch);
+            if (kept != '\0')
+                text += kept;
+        }
+        return text;
+    }
+
+    [TestCase(ValidationMode.None, "a-B .'", "a-B .'")]
+    [TestCase(ValidationMode.Integer, "-5-2a.", "-52")]
+    [TestCase(ValidationMode.Decimal, "3.1.4-", "3.14")]
+    [TestCase(ValidationMode.Alphanumeric, "aZ9 _-", "aZ9")]
+    [TestCase(ValidationMode.LowerAlphanumeric, "AbC9!", "abc9")]
+    [TestCase(ValidationMode.PersonName, "john o'neil", "John O'neil")]
+    [TestCase(ValidationMode.PersonName, "ann  o''b ' x", "Ann O'b X")]
+    [TestCase(ValidationMode.PersonName, "MARY", "Mary")]
+    [TestCase(ValidationMode.Pattern, "a b@c!", "ab@c")]
+    [TestCase((ValidationMode)9, "abc", "")]
+    public void EachModeKeepsConvertsOrRefuses(ValidationMode mode, string typed, string result)
+    {
+        Assert.AreEqual(result, Type(mode, typed));
+    }
+
+    [Test]
+    public void ADisabledValidatorAcceptsEverything()
+    {
+        validator.enabled = false;
+        Assert.AreEqual("a!?", Type(ValidationMode.Integer, "a!?"));
+    }
+
+    [Test]
+    public void TheLimitIsReachedByAnAcceptedCharacterOnly()
+    {
+        validator.mode = ValidationMode.Integer;
+        validator.Validate("1234567", 'x');
+        Assert.IsFalse(validator.reachedLimit, "refused");
+        validator.Validate("1234567", '8');
+        Assert.IsTrue(validator.reachedLimit);
+        validator.Validate("123", '4');
+        Assert.IsFalse(validator.reachedLimit);
+    }
+
+    [Test]
+    public void TheValidatorFiltersTheFieldBesideIt()
+    {
+        var field = validator.gameObject.AddComponent<UITextInput>();
+        validator.SendMessage("Start", null);
+        Assert.IsNotNull(field.validator);
+        validator.mode = ValidationMode.LowerAlphanumeric;
+        Assert.AreEqual('q', field.validator("", 'Q'));
+    }
+}
+}

@@ -1,0 +1,143 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// A strip of four category entries, 100 units apart, under a camera that the step slider moves; the entry under the
+// camera is found by a ray, as on the enhancement screen's sort strip.
+public class StepSliderTests
+{
+    const float kStep = 100f;
+
+    GameObject strip;
+    StepSlider slider;
+    LampSelector pages;
+    CategoryTab[] entries;
+
+    [SetUp]
+    public void SetUp()
+    {
+        strip = new GameObject("Strip");
+        entries = new CategoryTab[4];
+        string[] names = { "all", "flame", "wave", "leaf" };
+        for (int i = 0; i < entries.Length; ++i)
+        {
+            var entry = new GameObject("Entry" + i);
+            entry.transform.parent = strip.transform;
+            entry.transform.position = new Vector3(i * kStep, 0f, 5f);
+            entry.AddComponent<BoxCollider>().size = new Vector3(50f, 50f, 1f);
+            entries[i] = entry.AddComponent<CategoryTab>();
+            entries[i].label = new GameObject("Label").AddComponent<UITextWidget>();
+            entries[i].label.transform.parent = entry.transform;
+            entries[i].label.text = names[i];
+            entries[i].highlight = new GameObject("Highlight").AddComponent<UITextWidget>();
+            entries[i].highlight.transform.parent = entry.transform;
+        }
+        slider = new GameObject("StripCamera").AddComponent<StepSlider>();
+        slider.itemsRoot = strip.transform;
+        slider.stepWidth = kStep;
+        slider.flickThreshold = 100f;
+        slider.followFinger = true;
+        pages = new GameObject("Pages").AddComponent<LampSelector>();
+        pages.lamps = new IndicatorLamp[0];
+        slider.pageIndicator = pages;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(strip);
+        Object.DestroyImmediate(slider.gameObject);
+        Object.DestroyImmediate(pages.gameObject);
+    }
+
+    static bool Selected(CategoryTab entry)
+    {
+        return entry.highlight.gameObject.activeSelf;
+    }
+
+    IEnumerable UntilStill()
+    {
+        for (int frame = 0; frame < 120 && slider.moveDirection != Vector3.zero; ++frame)
+            yield return null;
+        Assert.AreEqual(Vector3.zero, slider.moveDirection, "the step ended");
+    }
+
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator StepsMoveTheCameraAndSelectTheCentredEntry()
+    {
+        yield return null;
+        slider.NotifyCentre();
+        Assert.IsTrue(Selected(entries[0]));
+        Assert.IsFalse(Selected(entries[1]));
+
+        Assert.IsFalse(slider.StepLeft(1), "nothing to the left: it springs back");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(0f, slider.transform.localPosition.x);
+
+        slider.SelectByText("wave");
+        Assert.IsFalse(Selected(entries[0]), "nothing is selected while moving");
+        Assert.AreEqual(1, slider.index, "the indicator moves by one whatever the steps");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(2 * kStep, slider.transform.localPosition.x, "two steps in one animation");
+        Assert.IsTrue(Selected(entries[2]));
+        Assert.IsFalse(Selected(entries[0]));
+
+        slider.stepRightRequested = true;
+        yield return null;
+        Assert.IsFalse(slider.StepRight(1), "a step is refused while one runs");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(3 * kStep, slider.transform.localPosition.x);
+        Assert.IsFalse(slider.StepRight(1), "the right end");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(3 * kStep, slider.transform.localPosition.x);
+        Assert.IsTrue(Selected(entries[3]));
+    }
+
+    // Drags of -60 and -60: the second passes the threshold and steps right at a speed set by the drag's pace.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator AFastDragFlicksOneStepAndRestartsTheCount()
+    {
+        yield return null;
+        slider.dragTime = 0.24f;
+        slider.OnDrag(new Vector2(-60f, 0f));
+        Assert.AreEqual(-24f, slider.dragOffset.x, 1e-4f, "followed the finger, damped at the left end");
+        Assert.AreEqual(24f, slider.transform.localPosition.x, 1e-4f);
+        float dragTime = slider.dragTime + Time.deltaTime;
+        slider.OnDrag(new Vector2(-60f, 0f));
+        Assert.AreEqual(Mathf.Max(1f - 120f / dragTime / 1000f, 0.1f), slider.speedFactor, 1e-4f);
+        Assert.AreEqual(0f, slider.dragAccumulated);
+        Assert.AreEqual(0f, slider.dragTime);
+        Assert.AreEqual(Vector3.right, slider.moveDirection);
+        Assert.AreEqual(kStep, slider.moveTarget.x, 1e-3f, "the finger's offset is part of the step");
+        slider.OnPress(false);
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(kStep, slider.transform.localPosition.x);
+        Assert.AreEqual(1f, slider.speedFactor);
+        Assert.IsTrue(Selected(entries[1]));
+    }
+
+    // A slow drag at the left end is damped and springs back when let go.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator ASlowDragPastTheEndIsDampedAndSpringsBack()
+    {
+        yield return null;
+        slider.OnDrag(new Vector2(-50f, 0f));
+        Assert.AreEqual(20f, slider.transform.localPosition.x, 1e-4f, "damped by 0.4 at the end");
+        slider.flickOnRelease = true;
+        slider.OnPress(false);
+        Assert.AreEqual(0.4f, slider.speedFactor);
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(0f, slider.transform.localPosition.x, 1e-4f);
+        Assert.IsFalse(slider.dragging);
+    }
+}
+}

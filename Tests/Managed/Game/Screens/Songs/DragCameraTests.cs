@@ -1,0 +1,201 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using Game.Tests.Widgets;
+
+namespace Game.Tests.Screens
+{
+// A list camera over content far wider than its view, moved by the widget messages its items hand on, frame by frame
+// of the test clock. The paged camera's page is 540 wide and starts at x 0.
+public class DragCameraTests
+{
+    const int kRestFrames = 400;
+
+    EventStage scene;
+    GameObject content;
+    GameObject eye;
+    LampSelector lamps;
+
+    [SetUp]
+    public void SetUp()
+    {
+        scene = EventStage.Open();
+        content = new GameObject("Content");
+        WidgetStage.AddQuad("Wide", scene.material, new Vector2(2000f, 0f), new Vector2(10000f, 4000f), Color.white, 0,
+                            content.transform);
+        lamps = new GameObject("Lamps").AddComponent<LampSelector>();
+        lamps.lamps = new IndicatorLamp[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            var lamp = new GameObject("Lamp" + i);
+            lamp.transform.parent = lamps.transform;
+            lamps.lamps[i] = new IndicatorLamp { lampObject = lamp };
+        }
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(eye);
+        Object.DestroyImmediate(content);
+        Object.DestroyImmediate(lamps.gameObject);
+        scene.Close();
+    }
+
+    T MakeCamera<T>() where T : DragCamera
+    {
+        eye = new GameObject("ListEye");
+        eye.SetActive(false);
+        Camera view = eye.AddComponent<Camera>();
+        view.orthographic = true;
+        view.orthographicSize = 480f;
+        var camera = eye.AddComponent<T>();
+        camera.rootForBounds = content.transform;
+        eye.SetActive(true);
+        return camera;
+    }
+
+    static IEnumerable Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            yield return null;
+    }
+
+    static void Drag(DragCamera camera, params float[] deltas)
+    {
+        camera.OnWidgetPress(true);
+        // The first drag of a press only takes up the toolkit's drag threshold.
+        camera.OnWidgetDrag(new Vector2(-Mathf.Sign(deltas[0]) * 40f, 0f));
+        foreach (float delta in deltas)
+            camera.OnWidgetDrag(new Vector2(delta, 0f));
+    }
+
+    int LitLamp()
+    {
+        for (int i = 0; i < lamps.lamps.Length; ++i)
+        {
+            if (lamps.lamps[i].IsOn)
+                return i;
+        }
+        return -1;
+    }
+
+    // Released past a fourth of a page the camera goes on to the next page; short of it, it comes back; just past it,
+    // the flick's reach ends short of the next page; dragging back from page 3 past its threshold rests on page 2.
+    [PlayTest(MaxFrames = 3000)]
+    public IEnumerator PagedReleasesComeToRestOnPages()
+    {
+        var camera = MakeCamera<PagedDragCamera>();
+        camera.pageIndicator = lamps;
+        yield return null;
+        var cases = new[] {
+            new { from = 0f, drags = new[] { -150f, -150f }, rest = 540f, lamp = 1 },
+            new { from = 0f, drags = new[] { -100f }, rest = 0f, lamp = 0 },
+            new { from = 0f, drags = new[] { -140f }, rest = 498f, lamp = 0 },
+            new { from = 1080f, drags = new[] { 140f, 140f }, rest = 540f, lamp = 1 },
+        };
+        foreach (var each in cases)
+        {
+            camera.transform.localPosition = new Vector3(each.from, 0f, 0f);
+            camera.momentum = Vector2.zero;
+            camera.currentPage = Mathf.RoundToInt(each.from / 540f) + 1;
+            camera.dragDirection = PageDirection.None;
+            lamps.Select(Mathf.RoundToInt(each.from / 540f));
+            foreach (object frame in Frames(2))
+                yield return frame;
+            Drag(camera, each.drags);
+            yield return null;
+            if (each.from > 0f)
+                Assert.AreEqual(1, LitLamp(), "dragging back from page 3 shows page 2 at once");
+            camera.OnWidgetPress(false);
+            foreach (object frame in Frames(kRestFrames))
+                yield return frame;
+            Assert.AreEqual(each.rest, camera.transform.localPosition.x, 3f, "from " + each.from);
+            Assert.AreEqual(each.lamp, LitLamp(), "from " + each.from);
+        }
+    }
+
+    // The first drag of a press is swallowed; the next moves the camera against the finger by the drag scale; with no
+    // wheel factor the wheel does nothing.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator DragsMoveTheCameraAgainstTheFinger()
+    {
+        var camera = MakeCamera<DragCamera>();
+        camera.dragScale = new Vector2(1f, 0f);
+        yield return null;
+        camera.OnWidgetPress(true);
+        camera.OnWidgetDrag(new Vector2(-10f, 0f));
+        Assert.AreEqual(0f, camera.transform.localPosition.x);
+        camera.OnWidgetDrag(new Vector2(-10f, 5f));
+        Assert.AreEqual(10f, camera.transform.localPosition.x, 1e-4f);
+        Assert.AreEqual(0f, camera.transform.localPosition.y);
+        camera.OnWidgetPress(false);
+        camera.momentum = Vector2.zero;
+        camera.OnWidgetScroll(3f);
+        foreach (object frame in Frames(20))
+            yield return frame;
+        Assert.AreEqual(10f, camera.transform.localPosition.x, 1e-4f, "no wheel");
+    }
+
+    // Dragged beyond the content's edge, the camera springs back on release so that the content fills the view again.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ACameraDraggedOffTheContentSpringsBack()
+    {
+        Object.DestroyImmediate(content.transform.GetChild(0).gameObject);
+        WidgetStage.AddQuad("Narrow", scene.material, Vector2.zero, new Vector2(800f, 4000f), Color.white, 0,
+                            content.transform);
+        var camera = MakeCamera<DragCamera>();
+        yield return null;
+        Vector3 start = camera.transform.position;
+        Drag(camera, -300f);
+        Assert.AreEqual(start.x + 300f, camera.transform.position.x, 1f);
+        camera.OnWidgetPress(false);
+        foreach (object frame in Frames(300))
+            yield return frame;
+        Assert.AreEqual(0f, camera.CalculateConstrainOffset().magnitude, 1f, "back inside");
+        Assert.Less(camera.transform.position.x, start.x + 100f);
+    }
+
+    // Without a root for its bounds the camera says where it is and stops.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ACameraWithoutContentStops()
+    {
+        Play.CaptureLog();
+        eye = new GameObject("Rootless", typeof(Camera));
+        var camera = eye.AddComponent<DragCamera>();
+        yield return null;
+        Assert.IsFalse(camera.enabled);
+        StringAssert.Contains("Rootless", string.Join("\n", Play.LoggedMessages()));
+    }
+
+    // A list item's relay hands the toolkit's messages to the camera above it, and an old configuration that names
+    // the camera's panel gets the camera from that panel's object.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ItemRelaysReachTheCamera()
+    {
+        var camera = MakeCamera<DragCamera>();
+        var item = new GameObject("Item");
+        item.transform.parent = eye.transform;
+        var relay = item.AddComponent<UIGameScrollRelay>();
+        var legacy = new GameObject("Legacy");
+        legacy.SetActive(false);
+        var converted = legacy.AddComponent<UIGameScrollRelay>();
+        var oldPanel = new GameObject("OldPanel").AddComponent<UIPanelClip>();
+        converted.legacyPanelLink = oldPanel;
+        legacy.SetActive(true);
+        yield return null;
+        Assert.AreSame(camera, relay.targetScroller);
+        item.SendMessage("OnWidgetPress", true);
+        item.SendMessage("OnWidgetDrag", new Vector2(-5f, 0f));
+        item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
+        Assert.IsTrue(camera.pressed);
+        Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
+        Assert.IsNotNull(converted.targetScroller);
+        Assert.AreSame(oldPanel.gameObject, converted.targetScroller.gameObject);
+        Assert.IsNull(converted.legacyPanelLink);
+        Object.DestroyImmediate(legacy);
+        Object.DestroyImmediate(oldPanel.gameObject);
+    }
+}
+}

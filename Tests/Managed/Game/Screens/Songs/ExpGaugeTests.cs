@@ -1,0 +1,87 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// The experience gauge after a song, with a short level-up sound, frame by frame.
+public class ExpGaugeTests
+{
+    GameObject holder;
+    ExpGauge gauge;
+    UITextWidget level;
+    int calls;
+
+    [SetUp]
+    public void SetUp()
+    {
+        holder = new GameObject("Gauge");
+        gauge = holder.AddComponent<ExpGauge>();
+        level = new GameObject("Level").AddComponent<UITextWidget>();
+        gauge.levelLabel = level;
+        gauge.levelUpClip = AudioClip.Create("LevelUp", 441, 1, 44100, false, false);
+        calls = 0;
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(holder);
+        Object.DestroyImmediate(level.gameObject);
+    }
+
+    IEnumerable UntilDone()
+    {
+        for (int frame = 0; frame < 1500 && calls == 0; ++frame)
+            yield return null;
+    }
+
+    // Each play calls back exactly once when it is done: at once when nothing was gained (the buttons of the result
+    // screen wait for it), else after the last level-up sound; a wrap of the bar plays the sound once more.
+    [PlayTest(MaxFrames = 4000)]
+    public IEnumerator EveryPlayEndsInOneCallback()
+    {
+        yield return null;
+        var cases = new[] {
+            new { from = 5, to = 5, fromRatio = 0.5f, toRatio = 0.3f, sounds = 0, text = "5" },
+            new { from = 5, to = 5, fromRatio = 0.5f, toRatio = 0.5f, sounds = 0, text = "5" },
+            new { from = 3, to = 3, fromRatio = 0.2f, toRatio = 0.4f, sounds = 1, text = "3" },
+            new { from = 3, to = 5, fromRatio = 0.5f, toRatio = 0.2f, sounds = 3, text = "5" },
+        };
+        foreach (var each in cases)
+        {
+            calls = 0;
+            gauge.soundsPlayed = 0;
+            gauge.soundDone = false;
+            gauge.Play(each.from, each.to, each.fromRatio, each.toRatio, () => calls += 1);
+            foreach (object frame in UntilDone())
+                yield return frame;
+            for (int i = 0; i < 5; ++i)
+                yield return null;
+            string name = each.from + "->" + each.to;
+            Assert.AreEqual(1, calls, name);
+            Assert.IsTrue(gauge.soundDone, name);
+            Assert.IsTrue(gauge.finished, name);
+            Assert.AreEqual(each.sounds, gauge.soundsPlayed, name);
+            Assert.AreEqual(each.text, level.text, name);
+        }
+    }
+
+    // A full bar at the start shows empty, and the bar ends at the new ratio.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AFullBarStartsEmpty()
+    {
+        var bar = new GameObject("Bar").AddComponent<UIValueSlider>();
+        gauge.slider = bar;
+        yield return null;
+        gauge.Play(2, 3, 1.0f, 0.1f, () => calls += 1);
+        Assert.AreEqual(0f, bar.value);
+        foreach (object frame in UntilDone())
+            yield return frame;
+        Assert.AreEqual(0.1f, bar.value, 1e-4f);
+        Assert.AreEqual("3", level.text);
+        Object.DestroyImmediate(bar.gameObject);
+    }
+}
+}

@@ -1,0 +1,127 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Screens
+{
+// The ranking panel of song 3 against the test web server, with the player's cached profile as the screen reads it.
+public class RankingScreenTests
+{
+    const int NetworkFrames = 20000;
+    const string Cards = "api/cards";
+    const string Profile = "api/profile";
+    // The test server answers by path, so both lists get this one.
+    const string Ranking = "[{\"name\":\"Kit\",\"rank\":1,\"score\":9000},{\"name\":\"Ann\",\"rank\":2,\"score\":750}," +
+                           "{\"name\":\"Bo\",\"rank\":3,\"score\":700}]";
+
+    RankingScreen screen;
+    UIGridLayout top;
+    UIGridLayout around;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        Server.GameData.Serve(Cards, "[]");
+        top = new GameObject("Top").AddComponent<UIGridLayout>();
+        around = new GameObject("Around").AddComponent<UIGridLayout>();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(screen.gameObject);
+        Object.DestroyImmediate(top.gameObject);
+        Object.DestroyImmediate(around.gameObject);
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Close();
+    }
+
+    static string ProfileWith(string songs)
+    {
+        return "{\"name\":\"Ann\",\"level\":3,\"songs\":" + songs + "}";
+    }
+
+    void Open(string profile)
+    {
+        Server.GameData.Serve(Profile, profile);
+        screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
+        screen.topGrid = top;
+        screen.aroundGrid = around;
+        screen.SetSong(3, "Copper Sparrow");
+    }
+
+    IEnumerable UntilBuilt()
+    {
+        for (int frame = 0; frame < NetworkFrames && Lines(top).Count == 0; ++frame)
+            yield return null;
+        for (int frame = 0; frame < 10; ++frame)
+            yield return null;
+    }
+
+    static List<RankingEntry> Lines(UIGridLayout grid)
+    {
+        return grid.GetComponentsInChildren<RankingEntry>().ToList();
+    }
+
+    static string[] Requests(string prefix)
+    {
+        return WebServer.RequestTargets().Where(target => target.StartsWith("/" + prefix)).ToArray();
+    }
+
+    // With a value for the song on this kind, the entries around it come too, and both of the player's lines in them
+    // are highlighted; pressing the kind shown changes nothing.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator APlayerWithAValueGetsTheEntriesAroundItHighlighted()
+    {
+        Server.GameData.Serve("api/ranking", Ranking);
+        Open(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
+        DatabaseAccessor.SaveUserInfo(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
+        foreach (object frame in UntilBuilt())
+            yield return frame;
+        Assert.AreEqual("Copper Sparrow", screen.songTitle);
+        Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
+        Assert.AreEqual("9000", Lines(top)[0].valueLabel.text);
+        Assert.AreEqual(1, Requests("api/ranking?song=3&kind=easy&start=-5&count=11&score=800").Length);
+        List<RankingEntry> near = Lines(around);
+        Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, near.Select(line => line.nameLabel.text).ToArray());
+        Assert.AreEqual("800", near[1].valueLabel.text, "the player's own best in its place");
+        Assert.AreEqual(new Color(1f, 0.8f, 0.3f, 1f), near[1].nameLabel.color, "the player's line");
+        Assert.AreEqual(Color.white, near[0].nameLabel.color);
+        Assert.AreEqual(Color.white, Lines(top)[1].nameLabel.color, "the top list is not highlighted");
+        int asked = Requests("api/ranking").Length;
+        screen.ShowKind1();
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.AreEqual(asked, Requests("api/ranking").Length, "the kind already shown");
+    }
+
+    // Without a record of the song, or with a value of 0 on the kind, only the top list is asked for.
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
+    public IEnumerator APlayerWithoutAValueGetsOnlyTheTopList()
+    {
+        Server.GameData.Serve("api/ranking", Ranking);
+        foreach (string songs in new[] { "[]", "[{\"songId\":3,\"value2\":0,\"value1\":700}]" })
+        {
+            DatabaseAccessor.SaveUserInfo(ProfileWith(songs));
+            if (screen != null)
+                Object.DestroyImmediate(screen.gameObject);
+            Open(ProfileWith(songs));
+            screen.rankingKind = 2;
+            foreach (object frame in UntilBuilt())
+                yield return frame;
+            Assert.AreEqual(3, Lines(top).Count, songs);
+            Assert.AreEqual(0, Lines(around).Count, songs);
+            Assert.AreEqual(0, Requests("api/ranking?song=3&kind=normal&start=-5").Length, songs);
+            while (top.transform.childCount > 0)
+                Object.DestroyImmediate(top.transform.GetChild(0).gameObject);
+        }
+    }
+}
+}

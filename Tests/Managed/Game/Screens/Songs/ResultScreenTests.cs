@@ -1,0 +1,205 @@
+using System.Collections;
+using System.Diagnostics;
+using System.IO;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Screens
+{
+// The result screen of a play of song 2 against the test web server.
+public class ResultScreenTests
+{
+    const int NetworkFrames = 20000;
+    const string CachedProfile = "{\"name\":\"Ann\",\"level\":4,\"experience\":50,\"levelExperience\":40," +
+                                 "\"nextLevelExperience\":60,\"cardCapacity\":30,\"songs\":[{\"songId\":2,\"value0\":900}]}";
+
+    GameObject carrier;
+    PlayResult result;
+    ResultScreen screen;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        SaveData.SetSelectedMusicId(2);
+        carrier = new GameObject(PlayResult.ObjectName);
+        result = carrier.AddComponent<PlayResult>();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Server.GameData.Forget(AssetDownloader.Instance);
+        Caching.CleanCache();
+        WebServer.UseCache("Shared");
+        if (screen != null)
+            Object.DestroyImmediate(screen.gameObject);
+        if (carrier != null)
+            Object.DestroyImmediate(carrier);
+        foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+            Object.DestroyImmediate(each.gameObject);
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Close();
+    }
+
+    static TwoStateSwitch Button(string name)
+    {
+        var button = new GameObject(name).AddComponent<TwoStateSwitch>();
+        var on = new GameObject(name + "On");
+        var off = new GameObject(name + "Off");
+        on.transform.parent = button.transform;
+        off.transform.parent = button.transform;
+        button.onObject = on.transform;
+        button.offObject = off.transform;
+        return button;
+    }
+
+    static UITextWidget Label(GameObject owner, string name)
+    {
+        var label = new GameObject(name).AddComponent<UITextWidget>();
+        label.transform.parent = owner.transform;
+        return label;
+    }
+
+    GameObject MakeScreen()
+    {
+        var holder = new GameObject("Result");
+        holder.SetActive(false);
+        holder.AddComponent<ExpGauge>().levelLabel = Label(holder, "Level");
+        screen = holder.AddComponent<ResultScreen>();
+        screen.rewardButton = Button("Reward");
+        screen.playAgainButton = Button("PlayAgain");
+        screen.homeButton = Button("Home");
+        screen.menuButton = Button("Menu");
+        screen.totalLabel = Label(holder, "Total");
+        screen.rankLabel = Label(holder, "Rank");
+        screen.songNameLabel = Label(holder, "Song");
+        screen.bonusLabelA = Label(holder, "A");
+        screen.bonusLabelB = Label(holder, "B");
+        screen.bonusLabelC = Label(holder, "C");
+        screen.bonusLabelD = Label(holder, "D");
+        return holder;
+    }
+
+    void ServeAPlay(string cards)
+    {
+        DatabaseAccessor.SaveUserInfo(CachedProfile);
+        Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":500,\"bestScore\":900,\"experience\":50," +
+                                           "\"level\":4,\"bonus1\":1,\"bonus2\":2,\"bonus3\":3,\"bonus4\":4}");
+        Server.GameData.Serve("api/profile", CachedProfile);
+        Server.GameData.Serve("api/songs", "[{\"songId\":2,\"name\":\"Paper Lantern Parade\"}]");
+        Server.GameData.Serve("api/cards", cards);
+        result.score = 500;
+        result.grade0Count = 40;
+        result.comboUnits = 50;
+    }
+
+    // The table of rank letters: a failed play takes the last letter whatever its ratio, a ratio below every pair
+    // the one before it.
+    [Test]
+    public void TheRankLetterFollowsTheShareOfBestJudgements()
+    {
+        var cases = new[] {
+            new { best = 100, units = 100, failed = false, letter = "S" },
+            new { best = 95, units = 100, failed = false, letter = "S" },
+            new { best = 90, units = 100, failed = false, letter = "A" },
+            new { best = 60, units = 100, failed = false, letter = "C" },
+            new { best = 10, units = 100, failed = false, letter = "E" },
+            new { best = 0, units = 0, failed = false, letter = "E" },
+            new { best = 100, units = 100, failed = true, letter = "F" },
+        };
+        screen = new GameObject("Result").AddComponent<ResultScreen>();
+        screen.playResult = result;
+        foreach (var each in cases)
+        {
+            result.grade0Count = each.best;
+            result.comboUnits = each.units;
+            result.failed = each.failed;
+            Assert.AreEqual(each.letter, screen.RankLetter(), each.best + "/" + each.units + " " + each.failed);
+        }
+    }
+
+    // A play that gains no experience (same level, no more of the bar) still ends the gauge: the reward and the menu
+    // button come on. The score and the server's bonuses reach their labels in the screen's order.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APlayWithoutExperienceStillOffersTheReward()
+    {
+        ServeAPlay("[]");
+        GameObject holder = MakeScreen();
+        Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found before");
+        holder.SetActive(true);
+        yield return null;
+        Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found after a frame");
+        Assert.AreSame(result, screen.playResult, "found at start");
+        for (int frame = 0; frame < NetworkFrames - 100 && !screen.menuButton.IsOn; ++frame)
+            yield return null;
+        Assert.IsNotNull(screen.playResult, "the carrier");
+        Assert.IsFalse(screen.rewardTaken);
+        Assert.IsTrue(screen.menuButton.IsOn, "the gauge called back");
+        Assert.IsTrue(screen.rewardButton.IsOn);
+        Assert.IsTrue(screen.rewardButton.gameObject.activeSelf);
+        Assert.IsFalse(screen.playAgainButton.gameObject.activeSelf);
+        Assert.IsFalse(screen.newRecord, "900 was the best already");
+        Assert.AreEqual("510", screen.totalLabel.text);
+        Assert.AreEqual(new[] { "4", "3", "1", "2" },
+                        new[] { screen.bonusLabelA.text, screen.bonusLabelB.text, screen.bonusLabelC.text,
+                                screen.bonusLabelD.text });
+        Assert.AreEqual("B", screen.rankLabel.text);
+        Assert.AreEqual("Paper Lantern Parade", screen.songNameLabel.text);
+        Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text);
+    }
+
+    // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
+    // with that picture and the card's rarity; the popup may be closed once the reveal's animation has stopped.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheRewardDrawRevealsTheCardInThePopup()
+    {
+        WebServer.UseCache("ResultTests" + Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        ServeAPlay("[{\"rarity\":\"SR\",\"cardId\":321,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/reward", "{\"cardId\":321,\"uid\":77}");
+        string query = "player=P1&id=321&platform=2&kind=picture";
+        WebServer.Serve("/bundles/" + AssetDownloader.KindPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.KindPath, query),
+                        File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
+                                                                    "Bundles"), "Jacket.bundle")),
+                        "application/octet-stream", 1, 0);
+        GameObject holder = MakeScreen();
+        var reveal = new GameObject("Reveal");
+        reveal.AddComponent<CardRevealEffect>();
+        reveal.SetActive(false);
+        screen.rewardEffectPrefab = reveal;
+        screen.resultPopup = new GameObject("Popup").AddComponent<PopupPanel>();
+        holder.SetActive(true);
+        // The buttons take their off looks when they start.
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 2 && !screen.rewardButton.IsOn; ++frame)
+            yield return null;
+        screen.DrawReward();
+        screen.DrawReward();
+        Assert.IsTrue(screen.rewardTaken);
+        Assert.IsFalse(screen.rewardButton.IsOn, "one draw");
+        CardRevealEffect shown = null;
+        for (int frame = 0; frame < NetworkFrames / 2 && shown == null; ++frame)
+        {
+            yield return null;
+            shown = screen.resultPopup.GetComponentInChildren<CardRevealEffect>();
+        }
+        Assert.IsNotNull(shown, "the reveal in the popup");
+        Assert.IsTrue(shown.gameObject.activeSelf);
+        Assert.IsTrue(screen.resultPopup.gameObject.activeSelf);
+        Assert.IsTrue(screen.resultPopup.Closable, "no animation to wait for");
+        Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/reward")).Length);
+        screen.ClosePopup();
+        Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
+        Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "play again in place of the reward");
+        Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Object.DestroyImmediate(reveal);
+        Object.DestroyImmediate(screen.resultPopup.gameObject);
+    }
+}
+}

@@ -1,0 +1,99 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// A label with no font prints one unit per unit of scale, so its scale is its printed width here.
+public class ScrollingLabelTests
+{
+    GameObject holder;
+    UITextWidget label;
+    ScrollingLabel scrolling;
+    static readonly Vector3 kRest = new Vector3(20f, 5f, 0f);
+
+    [SetUp]
+    public void SetUp()
+    {
+        holder = new GameObject("Title");
+        holder.transform.localPosition = kRest;
+        label = holder.AddComponent<UITextWidget>();
+        scrolling = holder.AddComponent<ScrollingLabel>();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(holder);
+    }
+
+    static IEnumerable Seconds(float seconds)
+    {
+        int frames = Mathf.RoundToInt(seconds / Play.frameSeconds);
+        for (int i = 0; i < frames; ++i)
+            yield return null;
+    }
+
+    float X
+    {
+        get { return holder.transform.localPosition.x; }
+    }
+
+    // Exactly the box's width stays put.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ATextThatFitsStaysPut()
+    {
+        holder.transform.localScale = new Vector3(456f, 30f, 1f);
+        label.text = "fits";
+        foreach (object frame in Seconds(3f))
+            yield return frame;
+        Assert.AreEqual(kRest, holder.transform.localPosition);
+        Assert.AreEqual(456f, scrolling.textWidth);
+    }
+
+    // 600 wide: a pause of 1.5 s, out to the left by 610 over 10 s, back in from the right over 3 s, and rest.
+    [PlayTest(MaxFrames = 2000)]
+    public IEnumerator AWideTextGoesOutLeftAndComesBackFromTheRight()
+    {
+        holder.transform.localScale = new Vector3(600f, 30f, 1f);
+        label.text = "a title far too long for its box";
+        foreach (object frame in Seconds(1.4f))
+            yield return frame;
+        Assert.AreEqual(kRest.x, X, "still waiting");
+        foreach (object frame in Seconds(5.1f))
+            yield return frame;
+        Assert.AreEqual(kRest.x - 305f, X, 15f, "half way out");
+        foreach (object frame in Seconds(5.2f))
+            yield return frame;
+        Assert.IsTrue(scrolling.returning);
+        Assert.Greater(X, kRest.x, "coming in from the right");
+        foreach (object frame in Seconds(3.5f))
+            yield return frame;
+        Assert.AreEqual(kRest.x, X, 1e-3f);
+        foreach (object frame in Seconds(2f))
+            yield return frame;
+        Assert.AreEqual(kRest.x, X, 1e-3f, "one cycle a text");
+    }
+
+    // A new text in the middle of a slide puts the label back at rest and measures the new text.
+    [PlayTest(MaxFrames = 800)]
+    public IEnumerator ANewTextStopsTheSlide()
+    {
+        holder.transform.localScale = new Vector3(600f, 30f, 1f);
+        label.text = "a title far too long for its box";
+        foreach (object frame in Seconds(4f))
+            yield return frame;
+        Assert.Less(X, kRest.x);
+        holder.transform.localScale = new Vector3(300f, 30f, 1f);
+        label.text = "short";
+        yield return null;
+        yield return null;
+        Assert.AreEqual(kRest, holder.transform.localPosition);
+        Assert.AreEqual(300f, scrolling.textWidth);
+        foreach (object frame in Seconds(3f))
+            yield return frame;
+        Assert.AreEqual(kRest, holder.transform.localPosition);
+    }
+}
+}

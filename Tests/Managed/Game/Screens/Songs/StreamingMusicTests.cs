@@ -1,0 +1,140 @@
+using System.Collections;
+using System.IO;
+using System.Text;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+
+namespace Game.Tests.Screens
+{
+// Music streamed from the test web server into the player's audio source.
+public class StreamingMusicTests
+{
+    const int NetworkFrames = 200000;
+    const int kRate = 22050;
+    GameObject holder;
+    StreamingMusicPlayer player;
+    string root;
+
+    [SetUp]
+    public void SetUp()
+    {
+        root = WebServer.Start();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (holder != null)
+            Object.DestroyImmediate(holder);
+        WebServer.Stop();
+    }
+
+    static byte[] MakeWav(int frames, short level)
+    {
+        var stream = new MemoryStream();
+        var writer = new BinaryWriter(stream);
+        writer.Write(Encoding.ASCII.GetBytes("RIFF"));
+        writer.Write(36 + frames * 2);
+        writer.Write(Encoding.ASCII.GetBytes("WAVEfmt "));
+        writer.Write(16);
+        writer.Write((short)1);
+        writer.Write((short)1);
+        writer.Write(kRate);
+        writer.Write(kRate * 2);
+        writer.Write((short)2);
+        writer.Write((short)16);
+        writer.Write(Encoding.ASCII.GetBytes("data"));
+        writer.Write(frames * 2);
+        for (int frame = 0; frame < frames; frame++)
+            writer.Write(level);
+        return stream.ToArray();
+    }
+
+    void StartPlayer(string path, bool loop)
+    {
+        holder = new GameObject("Stream");
+        holder.SetActive(false);
+        holder.AddComponent<AudioSource>();
+        player = holder.AddComponent<StreamingMusicPlayer>();
+        player.url = root + path;
+        player.audioType = (int)AudioType.Unknown;
+        player.loop = loop;
+        holder.SetActive(true);
+    }
+
+    IEnumerable UntilDownloaded()
+    {
+        for (int frame = 0; frame < NetworkFrames && !player.downloaded; ++frame)
+            yield return null;
+        Assert.IsTrue(player.downloaded);
+        // The stream learns its format from its first bytes, read by the mixer.
+        for (int frame = 0; frame < NetworkFrames && !player.source.clip.isReadyToPlay; ++frame)
+            yield return null;
+        Assert.IsTrue(player.source.clip.isReadyToPlay);
+    }
+
+    // Playback waits for some seconds of frames while the file arrives slowly, and always begins by the end.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ASlowDownloadStartsPlayingLateOrAtItsEnd()
+    {
+        WebServer.Serve("/slow.wav", MakeWav(kRate * 4, 4096), "audio/wav", 40, 40);
+        StartPlayer("/slow.wav", false);
+        float start = Time.time;
+        float startedAt = -1f;
+        for (int frame = 0; frame < NetworkFrames && !player.downloaded; ++frame)
+        {
+            yield return null;
+            if (startedAt < 0f && player.source.isPlaying)
+                startedAt = Time.time;
+        }
+        Assert.IsTrue(player.downloaded);
+        Assert.IsTrue(player.source.isPlaying);
+        if (startedAt >= 0f && !player.downloaded)
+            Assert.Greater(startedAt - start, 4.0f);
+    }
+
+    // After the download a looping player starts again when the source stops; one that does not loop stays stopped.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator OnlyALoopingPlayerRestartsAStoppedSource()
+    {
+        WebServer.Serve("/tune.wav", MakeWav(kRate * 4, 4096), "audio/wav", 1, 0);
+        foreach (bool loop in new[] { true, false })
+        {
+            StartPlayer("/tune.wav", loop);
+            foreach (object frame in UntilDownloaded())
+                yield return frame;
+            player.source.Stop();
+            yield return null;
+            yield return null;
+            Assert.AreEqual(loop, player.source.isPlaying, "loop " + loop);
+            Object.DestroyImmediate(holder);
+        }
+    }
+
+    // Exact silence on both channels for more than 3 s of frames counts as stopped: the music starts again, and the
+    // silent time starts again from 0.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator SilenceForMoreThanThreeSecondsRestarts()
+    {
+        WebServer.Serve("/quiet.wav", MakeWav(kRate * 20, 0), "audio/wav", 1, 0);
+        StartPlayer("/quiet.wav", true);
+        foreach (object frame in UntilDownloaded())
+            yield return frame;
+        // The first restart may come at any time of the wait above; the next one comes 3 s of silence after it.
+        float last = player.source.time;
+        var restarts = new System.Collections.Generic.List<float>();
+        for (int frame = 0; frame < 3000 && restarts.Count < 2; ++frame)
+        {
+            yield return null;
+            if (player.source.time < last)
+                restarts.Add(Time.time);
+            last = player.source.time;
+        }
+        Assert.AreEqual(2, restarts.Count);
+        Assert.Greater(restarts[1] - restarts[0], 2.9f);
+        Assert.Less(restarts[1] - restarts[0], 3.5f);
+    }
+}
+}
