@@ -108,8 +108,9 @@ std::optional<MovieFrame> MovieReader::ReadFrame()
         av_packet_unref(state.packet);
     }
     AVFrame& frame = *state.frame;
-    state.scaler = sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                        frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    state.scaler =
+        sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                             frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (state.scaler == nullptr)
     {
         av_frame_unref(&frame);

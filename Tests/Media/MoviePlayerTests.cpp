@@ -113,9 +113,10 @@ TEST(MovieOrientationTest, ConvertsInterfaceOrientations)
         ScreenOrientation orientation;
         int flag;
     };
-    for (const Case& test : {Case{1, ScreenOrientation::Portrait, 1}, Case{2, ScreenOrientation::PortraitUpsideDown, 2},
-                             Case{3, ScreenOrientation::LandscapeRight, 4}, Case{4, ScreenOrientation::LandscapeLeft, 8},
-                             Case{0, ScreenOrientation::Portrait, 1}, Case{9, ScreenOrientation::Portrait, 1}})
+    for (const Case& test :
+         {Case{1, ScreenOrientation::Portrait, 1}, Case{2, ScreenOrientation::PortraitUpsideDown, 2},
+          Case{3, ScreenOrientation::LandscapeRight, 4}, Case{4, ScreenOrientation::LandscapeLeft, 8},
+          Case{0, ScreenOrientation::Portrait, 1}, Case{9, ScreenOrientation::Portrait, 1}})
     {
         int flag = 0;
         EXPECT_EQ(VeltoVideoViewController::ConvertOrientation(test.interfaceOrientation, flag), test.orientation);

@@ -95,8 +95,8 @@ unsigned UploadVideoSample(VideoSampling& sampling, const PixelBuffer& sample, i
     {
         ReleaseCacheTexture(sampling.cvTextureCacheTexture);
         FlushTextureCache(sampling.cvTextureCache);
-        sampling.cvTextureCacheTexture =
-            CreateTextureFromImage(sampling.cvTextureCache, &sample, width, height, GL_BGRA_EXT, GL_RGBA, GL_UNSIGNED_BYTE);
+        sampling.cvTextureCacheTexture = CreateTextureFromImage(sampling.cvTextureCache, &sample, width, height,
+                                                                GL_BGRA_EXT, GL_RGBA, GL_UNSIGNED_BYTE);
         texture = GetCVTextureName(sampling.cvTextureCacheTexture);
         if (texture == 0)
             return 0;
