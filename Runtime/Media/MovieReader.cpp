@@ -1,5 +1,7 @@
 #include "Media/MovieReader.h"
 
+#include <mutex>
+
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -41,7 +43,8 @@ std::string Describe(int code)
 MovieReader::MovieReader()
 {
     // The reader reports its own failures; the decoder's diagnostics would only repeat them on standard error.
-    av_log_set_level(AV_LOG_FATAL);
+    static std::once_flag isLogQuiet;
+    std::call_once(isLogQuiet, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
 MovieReader::~MovieReader() = default;
@@ -66,6 +69,9 @@ bool MovieReader::Open(const std::string& path, std::string* error)
     if (state.stream < 0 || decoder == nullptr)
         return fail("The file has no video track that can be decoded.");
     state.codec = avcodec_alloc_context3(decoder);
+    // Frames are small and read one at a time: the decoder works on the reader's own thread.
+    if (state.codec != nullptr)
+        state.codec->thread_count = 1;
     if (state.codec == nullptr ||
         avcodec_parameters_to_context(state.codec, state.format->streams[state.stream]->codecpar) < 0 ||
         (code = avcodec_open2(state.codec, decoder, nullptr)) < 0)
