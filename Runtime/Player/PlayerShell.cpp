@@ -7,6 +7,8 @@
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
 #include "Input/TextKeyboard.h"
+#include "Media/CaptureSession.h"
+#include "Media/MoviePlayerContext.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Platform/Displays/DisplayManager.h"
@@ -69,6 +71,21 @@ ScreenOrientation GetCurrentOrientation()
     return s_CurrentOrientation;
 }
 
+namespace
+{
+// A full-screen movie pauses the player as the system does, and lays the interface out as it turns.
+class ShellMovieHost final : public MovieHost
+{
+public:
+    void SetEnginePaused(bool isPaused) override
+    {
+        SetPlayerPause(isPaused ? PlayerPause::BySystem : PlayerPause::Running);
+    }
+    void SetCurrentOrientation(ScreenOrientation orientation) override { SetForcedOrientation(orientation); }
+};
+ShellMovieHost s_MovieHost;
+} // namespace
+
 int PlayerShell::Run(const std::string& bundlePath)
 {
     PrintShellLine("-> applicationDidFinishLaunching()");
@@ -82,6 +99,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     SetRealtimeClock(&m_Device->GetClock());
     SetNotificationService(&m_Device->GetServices().notifications);
     SetSocialService(&m_Device->GetServices().social);
+    SetMovieHost(&s_MovieHost);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
         if (s_Device != nullptr)
@@ -176,6 +194,12 @@ bool PlayerShell::Tick()
     RunFrame();
     if (m_HasQuit)
         return true;
+    // The run loop's turn: a movie begun in the frame comes up now, and camera frames for the main queue arrive.
+    MoviePlayerContext::RunLoopTurn();
+    CaptureSession::DeliverMainQueueFrames();
+    m_Device->BindFramebuffer();
+    if (MoviePlayerContext::TickPresentedMovie())
+        PresentMainDisplay();
     DisplayManager::Instance()->PresentAllButMain();
     m_Device->BindFramebuffer();
     UpdateFrameInterval();
@@ -289,6 +313,9 @@ void PlayerShell::ClearFrame()
 
 void PlayerShell::OnTouch(const TouchEvent& touch)
 {
+    // A movie that a touch cancels takes the touch that ends it.
+    if (touch.phase == TouchPhase::Ended && MoviePlayerContext::TouchEndedInWindow())
+        return;
     // A web view over the game keeps the fingers that went down on it.
     if (WebViewRegistry::OfferTouch(touch))
         return;
@@ -361,6 +388,7 @@ void PlayerShell::OnFocus(bool hasFocus)
     if (!hasFocus)
     {
         PrintShellLine("-> applicationWillResignActive()");
+        StopCurrentMovie();
         SetPlayerPause(PlayerPause::BySystem);
         SavePlayerPreferences();
         m_IsInactive = true;

@@ -1,0 +1,179 @@
+#include "Media/MovieReader.h"
+
+#include <mutex>
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+struct MovieReader::State
+{
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    bool isDraining = false;
+
+    ~State()
+    {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+namespace
+{
+std::string Describe(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof(text));
+    return text;
+}
+} // namespace
+
+MovieReader::MovieReader()
+{
+    // The reader reports its own failures; the decoder's diagnostics would only repeat them on standard error.
+    static std::once_flag isLogQuiet;
+    std::call_once(isLogQuiet, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+MovieReader::~MovieReader() = default;
+
+bool MovieReader::Open(const std::string& path, std::string* error)
+{
+    m_State = std::make_unique<State>();
+    State& state = *m_State;
+    auto fail = [&](const std::string& reason) {
+        if (error != nullptr)
+            *error = reason;
+        m_State.reset();
+        return false;
+    };
+    int code = avformat_open_input(&state.format, path.c_str(), nullptr, nullptr);
+    if (code < 0)
+        return fail("The file could not be opened: " + Describe(code));
+    if ((code = avformat_find_stream_info(state.format, nullptr)) < 0)
+        return fail("The file's streams could not be read: " + Describe(code));
+    const AVCodec* decoder = nullptr;
+    state.stream = av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (state.stream < 0 || decoder == nullptr)
+        return fail("The file has no video track that can be decoded.");
+    state.codec = avcodec_alloc_context3(decoder);
+    // Frames are small and read one at a time: the decoder works on the reader's own thread.
+    if (state.codec != nullptr)
+        state.codec->thread_count = 1;
+    if (state.codec == nullptr ||
+        avcodec_parameters_to_context(state.codec, state.format->streams[state.stream]->codecpar) < 0 ||
+        (code = avcodec_open2(state.codec, decoder, nullptr)) < 0)
+        return fail("The video track's decoder could not start.");
+    if (state.codec->width <= 0 || state.codec->height <= 0)
+        return fail("The video track has no size.");
+    state.packet = av_packet_alloc();
+    state.frame = av_frame_alloc();
+    if (state.packet == nullptr || state.frame == nullptr)
+        return fail("Out of memory.");
+    return true;
+}
+
+bool MovieReader::IsOpen() const
+{
+    return m_State != nullptr;
+}
+
+std::optional<MovieFrame> MovieReader::ReadFrame()
+{
+    if (!m_State)
+        return std::nullopt;
+    State& state = *m_State;
+    for (;;)
+    {
+        const int received = avcodec_receive_frame(state.codec, state.frame);
+        if (received == 0)
+            break;
+        if (received != AVERROR(EAGAIN) || state.isDraining)
+            return std::nullopt;
+        const int read = av_read_frame(state.format, state.packet);
+        if (read < 0)
+        {
+            state.isDraining = true;
+            avcodec_send_packet(state.codec, nullptr);
+            continue;
+        }
+        if (state.packet->stream_index == state.stream)
+            avcodec_send_packet(state.codec, state.packet);
+        av_packet_unref(state.packet);
+    }
+    AVFrame& frame = *state.frame;
+    state.scaler =
+        sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                             frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (state.scaler == nullptr)
+    {
+        av_frame_unref(&frame);
+        return std::nullopt;
+    }
+    auto pixels = std::make_shared<PixelBuffer>();
+    pixels->width = frame.width;
+    pixels->height = frame.height;
+    pixels->bytesPerRow = frame.width * 4;
+    pixels->bytes.resize(static_cast<std::size_t>(pixels->bytesPerRow) * static_cast<std::size_t>(frame.height));
+    std::uint8_t* planes[4] = {pixels->bytes.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {pixels->bytesPerRow, 0, 0, 0};
+    sws_scale(state.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    const AVStream* stream = state.format->streams[state.stream];
+    const std::int64_t stamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    MovieFrame result;
+    result.time = stamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(stamp - start) * av_q2d(stream->time_base);
+    result.pixels = std::move(pixels);
+    av_frame_unref(&frame);
+    return result;
+}
+
+int MovieReader::GetWidth() const
+{
+    return m_State ? m_State->codec->width : 0;
+}
+
+int MovieReader::GetHeight() const
+{
+    return m_State ? m_State->codec->height : 0;
+}
+
+double MovieReader::GetDuration() const
+{
+    if (!m_State)
+        return 0;
+    const AVStream* stream = m_State->format->streams[m_State->stream];
+    if (stream->duration != AV_NOPTS_VALUE)
+        return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    if (m_State->format->duration != AV_NOPTS_VALUE)
+        return static_cast<double>(m_State->format->duration) / AV_TIME_BASE;
+    return 0;
+}
+
+bool IsFileAddress(const std::string& address)
+{
+    if (address.rfind("file:", 0) == 0)
+        return true;
+    return address.find("://") == std::string::npos && !address.empty();
+}
+
+std::string PathOfFileAddress(const std::string& address)
+{
+    if (address.rfind("file://", 0) == 0)
+        return address.substr(7);
+    if (address.rfind("file:", 0) == 0)
+        return address.substr(5);
+    return address;
+}

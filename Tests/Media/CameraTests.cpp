@@ -1,0 +1,176 @@
+#include "Media/MyAVController.h"
+
+#include "Graphics/Device/GraphicsCaps.h"
+#include "Tests/Media/TestMovies.h"
+#include "Tests/Support/GraphicsTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <pthread.h>
+
+namespace
+{
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(CameraPresetTest, TakesTheNearestWidthTheSessionAccepts)
+{
+    struct Case
+    {
+        int width;
+        std::vector<CapturePreset> accepted;
+        CapturePreset expected;
+    };
+    const Case cases[] = {
+        {500, {}, CapturePreset::Medium},
+        {900, {}, CapturePreset::Size640x480},
+        {1000, {}, CapturePreset::Size1280x720},
+        {100, {}, CapturePreset::Low},
+        {500, {CapturePreset::Low, CapturePreset::Size640x480}, CapturePreset::Size640x480},
+        {500, {CapturePreset::Size1280x720}, CapturePreset::Size1280x720},
+    };
+    for (const Case& test : cases)
+    {
+        CaptureSession session({"camera", "", CaptureDevice::kBack, test.accepted});
+        CapturePreset chosen{};
+        ASSERT_TRUE(MyAVController::ChoosePreset(session, test.width, chosen));
+        EXPECT_EQ(chosen, test.expected) << test.width;
+    }
+}
+
+class CameraTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        // Each row of the camera's picture has its own colour, so the order of the rows shows in the copy.
+        std::vector<std::uint8_t> picture;
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kCameraWidth; ++x)
+                picture.insert(picture.end(), {static_cast<std::uint8_t>(y * 40), 0, 200});
+        m_Movie = MakeMovie(m_Folder, "camera", kCameraWidth, kRows, 10, {picture, picture});
+        SetCaptureDevices({{"back", m_Movie, CaptureDevice::kBack, {}}, {"front", m_Movie, CaptureDevice::kFront, {}}});
+    }
+    void TearDown() override
+    {
+        SetCaptureDevices({});
+        GraphicsTest::TearDown();
+    }
+
+    static constexpr int kCameraWidth = 640;
+    static constexpr int kRows = 4;
+    TemporaryFolder m_Folder;
+    std::string m_Movie;
+};
+
+TEST_F(CameraTest, FramesArriveOnTheCameraQueueAndAreCopiedBottomRowFirst)
+{
+    std::atomic<bool> isOnOwnThread{false};
+    std::string threadName;
+    {
+        CaptureSession session(GetCaptureDevices()[0]);
+        const auto mainThread = std::this_thread::get_id();
+        std::atomic<int> frames{0};
+        session.SetOutput(
+            [&](const std::shared_ptr<PixelBuffer>& frame) {
+                if (frames++ == 0)
+                {
+                    char name[16] = {};
+                    pthread_getname_np(pthread_self(), name, sizeof(name));
+                    threadName = name;
+                    isOnOwnThread = std::this_thread::get_id() != mainThread;
+                    EXPECT_GE(frame->bytesPerRow, frame->width * 4);
+                }
+            },
+            30, "cameraQueue");
+        session.StartRunning();
+        ASSERT_TRUE(WaitFor([&] { return frames.load() >= 3; })) << "the movie loops";
+        session.StopRunning();
+    }
+    EXPECT_TRUE(isOnOwnThread);
+    EXPECT_EQ(threadName, "cameraQueue");
+
+    // Without sides that are not powers of two, a 640-pixel frame is laid out for 641: rows 2,564 bytes apart.
+    GetGraphicsCaps().npot = kNPOTNone;
+    constexpr std::size_t kStride = 641 * 4;
+    constexpr std::size_t kGuard = 64;
+    std::vector<std::uint8_t> buffer(kStride * kRows + kGuard, 0xEE);
+    MyAVController controller;
+    controller.InitCapture(1, 640, 480, 30, 1);
+    EXPECT_TRUE(controller.IsFrontFacing());
+    EXPECT_EQ(controller.GetCaptureSession()->GetSessionPreset(), CapturePreset::Size640x480);
+    EXPECT_TRUE(controller.NeedInitTexture());
+    controller.InitTexture(buffer.data(), kStride * kRows);
+    EXPECT_FALSE(controller.NeedInitTexture());
+    controller.Start();
+    ASSERT_TRUE(WaitFor([&] { return controller.IsUpdated(); }));
+    controller.Stop();
+    EXPECT_EQ(controller.GetWidth(), kCameraWidth);
+    EXPECT_EQ(controller.GetHeight(), kRows);
+    for (int row = 0; row < kRows; ++row)
+    {
+        const std::uint8_t* pixel = buffer.data() + static_cast<std::size_t>(row) * kStride;
+        // BGRA: the red of the picture's row counted from the bottom.
+        EXPECT_EQ(pixel[2], (kRows - 1 - row) * 40) << row;
+        EXPECT_EQ(pixel[0], 200) << row;
+        EXPECT_EQ(pixel[639 * 4 + 0], 200) << row;
+        EXPECT_EQ(pixel[640 * 4], 0xEE) << "the layout's extra pixel is left alone";
+    }
+    for (std::size_t i = kStride * kRows; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], 0xEE) << "nothing is written past the stated size";
+}
+
+TEST_F(CameraTest, ATooSmallBufferTakesOnlyTheRowsThatFitAndTheMainQueueWaitsForTheMainThread)
+{
+    GetGraphicsCaps().npot = kNPOTFull;
+    constexpr std::size_t kStride = 640 * 4;
+    std::vector<std::uint8_t> buffer(kStride * 2 + 100, 0xEE);
+    MyAVController controller;
+    controller.InitCapture(0, 192, 144, 30, 0);
+    EXPECT_FALSE(controller.IsFrontFacing());
+    EXPECT_EQ(controller.GetCaptureSession()->GetSessionPreset(), CapturePreset::Low);
+    controller.InitTexture(buffer.data(), kStride * 2 + 100);
+    controller.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(controller.IsUpdated()) << "frames for the main queue wait for the main thread";
+    ASSERT_TRUE(WaitFor([&] {
+        CaptureSession::DeliverMainQueueFrames();
+        return controller.IsUpdated();
+    }));
+    controller.Stop();
+    EXPECT_EQ(buffer[2], (kRows - 1) * 40);
+    EXPECT_EQ(buffer[kStride + 2], (kRows - 2) * 40);
+    for (std::size_t i = kStride * 2; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], 0xEE) << "a row that does not fit whole is not copied";
+}
+
+TEST_F(CameraTest, ACameraOutsideTheListMakesNoSessionAndTexturesNeedTheCache)
+{
+    MyAVController controller;
+    controller.InitCapture(2, 640, 480, 30, 1);
+    EXPECT_EQ(controller.GetCaptureSession(), nullptr);
+    controller.InitCapture(-1, 640, 480, 30, 1);
+    EXPECT_EQ(controller.GetCaptureSession(), nullptr);
+    // This device has no video texture cache: asking for textures leaves the controller waiting for a buffer.
+    controller.InitTexture(nullptr, 0);
+    EXPECT_TRUE(controller.NeedInitTexture());
+    controller.UpdateTexture(Device().CreateTextureID());
+    controller.Start();
+    controller.Stop();
+}
+} // namespace

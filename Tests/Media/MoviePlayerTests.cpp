@@ -1,0 +1,126 @@
+#include "Media/MoviePlayerContext.h"
+
+#include "Platform/Displays/SurfaceBlitter.h"
+#include "Tests/Media/TestMovies.h"
+#include "Tests/Support/GraphicsTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class RecordingHost final : public MovieHost
+{
+public:
+    void SetEnginePaused(bool isPaused) override { pauses.push_back(isPaused); }
+    void SetCurrentOrientation(ScreenOrientation orientation) override { this->orientation = orientation; }
+    std::vector<bool> pauses;
+    ScreenOrientation orientation = ScreenOrientation::Unknown;
+};
+
+class MoviePlayerTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        m_Movie = MakeColorMovie(m_Folder, "colors", 16, 16, 4);
+        SetMovieHost(&m_Host);
+        MoviePlayerContext::SetTimeSource([this] { return m_Now; });
+    }
+    void TearDown() override
+    {
+        StopCurrentMovie();
+        MoviePlayerContext::RunLoopTurn();
+        MoviePlayerContext::SetTimeSource({});
+        SetMovieHost(nullptr);
+        SurfaceBlitter::Release();
+        GraphicsTest::TearDown();
+    }
+
+    void Play(const std::string& address, bool cancelOnTouch)
+    {
+        MoviePlayerContext::InitAndPlay(address, {0, 0, 0, 1}, 0, 1, cancelOnTouch);
+    }
+
+    TemporaryFolder m_Folder;
+    std::string m_Movie;
+    RecordingHost m_Host;
+    double m_Now = 50;
+};
+
+TEST_F(MoviePlayerTest, PlaysFullScreenWithTheEnginePausedUntilTheEnd)
+{
+    Play(m_Movie, false);
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(m_Host.pauses, std::vector<bool>{true});
+    EXPECT_FALSE(MoviePlayerContext::TickPresentedMovie()) << "the movie comes up at the next turn of the run loop";
+
+    MoviePlayerContext::RunLoopTurn();
+    m_Now += 0.6;
+    ASSERT_TRUE(MoviePlayerContext::TickPresentedMovie());
+    SavePng("movie-full-screen");
+    EXPECT_TRUE(IsNearColor(ReadPixel(1, 1), {255, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(kWidth - 2, kHeight - 2), {255, 255, 0, 255}));
+    EXPECT_EQ(m_Host.pauses, std::vector<bool>{true});
+
+    m_Now += 2;
+    MoviePlayerContext::TickPresentedMovie();
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext(), nullptr);
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(MoviePlayerContext::TickPresentedMovie());
+}
+
+TEST_F(MoviePlayerTest, AMovieThatCannotBeOpenedLetsTheGameRunOn)
+{
+    testing::internal::CaptureStdout();
+    Play(m_Folder.Path("missing.mkv"), true);
+    MoviePlayerContext::RunLoopTurn();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext(), nullptr);
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MoviePlayerTest, ATouchOrResigningActiveEndsTheMovie)
+{
+    EXPECT_FALSE(MoviePlayerContext::TouchEndedInWindow());
+    StopCurrentMovie();
+    EXPECT_TRUE(m_Host.pauses.empty()) << "stopping with no movie does nothing";
+
+    Play(m_Movie, true);
+    MoviePlayerContext::RunLoopTurn();
+    ASSERT_NE(MoviePlayerContext::CurrentPlayingContext()->GetAuxView(), nullptr);
+    EXPECT_TRUE(MoviePlayerContext::TouchEndedInWindow());
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, false}));
+
+    Play(m_Movie, false);
+    MoviePlayerContext::RunLoopTurn();
+    EXPECT_FALSE(MoviePlayerContext::TouchEndedInWindow()) << "without the cancel view touches go to the movie";
+    StopCurrentMovie();
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(MovieOrientationTest, ConvertsInterfaceOrientations)
+{
+    struct Case
+    {
+        int interfaceOrientation;
+        ScreenOrientation orientation;
+        int flag;
+    };
+    for (const Case& test :
+         {Case{1, ScreenOrientation::Portrait, 1}, Case{2, ScreenOrientation::PortraitUpsideDown, 2},
+          Case{3, ScreenOrientation::LandscapeRight, 4}, Case{4, ScreenOrientation::LandscapeLeft, 8},
+          Case{0, ScreenOrientation::Portrait, 1}, Case{9, ScreenOrientation::Portrait, 1}})
+    {
+        int flag = 0;
+        EXPECT_EQ(VeltoVideoViewController::ConvertOrientation(test.interfaceOrientation, flag), test.orientation);
+        EXPECT_EQ(flag, test.flag) << test.interfaceOrientation;
+    }
+}
+} // namespace
