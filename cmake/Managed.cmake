@@ -114,10 +114,13 @@ function(velto_link_ahead_of_time_code target)
         if(NOT TARGET AheadOfTime_${name})
             add_custom_command(
                 OUTPUT ${object}
-                COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/AheadOfTime
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/AheadOfTime/${name}.temp
                 COMMAND ${CMAKE_COMMAND} -E env MONO_PATH=${VELTO_MANAGED_FOLDER}
-                        ${MONO_EXECUTABLE} --debug -O=-float32 --aot=full,static,outfile=${object}
+                        ${MONO_EXECUTABLE} --debug -O=-float32
+                        --aot=full,static,outfile=${object},temp-path=${PROJECT_BINARY_DIR}/AheadOfTime/${name}.temp
                         ${VELTO_MANAGED_FOLDER}/${name}.dll > ${PROJECT_BINARY_DIR}/AheadOfTime/${name}.log
+                # The compiler leaves its assembly text behind, over 100 MB for the class library.
+                COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/AheadOfTime/${name}.temp
                 DEPENDS ${VELTO_MANAGED_FOLDER}/${name}.dll
                 COMMENT "Compiling ${name}.dll ahead of time")
             add_custom_target(AheadOfTime_${name} DEPENDS ${object})

@@ -8,6 +8,7 @@
 #include "Objects/ObjectRegistry.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/ScriptingMethod.h"
+#include "Scripting/UserAuthorizationManager.h"
 
 #include <algorithm>
 
@@ -118,7 +119,9 @@ void GUIManager::DoGUIEvent(InputEvent& source, bool isQueuedEvent)
     GUIState& state = GetGUIState();
     state.SetEvent(source);
     InputEvent& event = state.GetEvent();
-    if (m_Behaviours.empty())
+    // While the user is asked for a permission, its dialog alone hears the events.
+    const MonoBehaviour* dialog = GetUserAuthorizationManager().Update();
+    if (m_Behaviours.empty() && dialog == nullptr)
     {
         m_LastMouseUsed = false;
         return;
@@ -131,7 +134,8 @@ void GUIManager::DoGUIEvent(InputEvent& source, bool isQueuedEvent)
     static_assert((kTab | 16) == kBackTab);
 
     // Scripts without the layout system see the real event first, in registration order, until one uses it.
-    const std::vector<InstanceID> registered = m_Behaviours;
+    const std::vector<InstanceID> registered =
+        dialog != nullptr ? std::vector<InstanceID>{dialog->GetInstanceID()} : m_Behaviours;
     std::vector<InstanceID> layoutScripts;
     layoutScripts.reserve(registered.size());
     bool used = false;

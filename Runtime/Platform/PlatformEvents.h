@@ -130,6 +130,8 @@ public:
     virtual void OnBackground(bool) {}
     // The system is short of memory.
     virtual void OnMemoryWarning() {}
+    // A replay asks for a level by its name, as a script's LoadLevel does: a way into any screen for tests.
+    virtual void OnLevelRequested(std::string_view) {}
     // The window was closed or the replay asked for the end.
     virtual void OnQuitRequested() = 0;
 };

@@ -9,6 +9,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Text/Font.h"
+#include "Web/WebClasses.h"
 
 void RegisterEngineClasses()
 {
@@ -21,4 +22,5 @@ void RegisterEngineClasses()
     RegisterGuiClasses();
     RegisterPhysicsClasses();
     RegisterParticleClasses();
+    RegisterWebClasses();
 }

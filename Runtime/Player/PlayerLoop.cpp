@@ -29,6 +29,7 @@
 #include "Text/TextMeshGenerator.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
+#include "WebView/WebViewRegistry.h"
 
 #include <cmath>
 
@@ -199,6 +200,16 @@ void RunUpdates()
     GetBehaviourManager().Update();
 }
 
+// The network managers' step after the scripts' Update: what came in over the network since the last frame.
+void RunNetworkUpdates()
+{
+    for (const ManagerSlot slot : {ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
+    {
+        if (GameManager* manager = GetGameManagerFromContext(slot))
+            manager->OnAfterUpdate();
+    }
+}
+
 void RunLateUpdates()
 {
     GetLateBehaviourManager().Update();
@@ -238,7 +249,18 @@ void Render()
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
     GetRenderManager().RenderFrame();
     if (GetGfxDevice().IsValidState())
+    {
         RepaintGUI();
+        WebViewRegistry::DrawViews();
+    }
+}
+
+// Web views take what their pages loaded and follow what their scripts asked for; their reports go to scripts in the
+// plug-in message pass of this frame.
+void UpdateWebViews()
+{
+    if (const TimeManager* time = GetTimeManager())
+        WebViewRegistry::UpdateViews(time->GetRealtime());
 }
 
 // Lets go of the sounds that the mixer can no longer read.
@@ -286,6 +308,7 @@ void PlayerLoop()
         pool->UpdateTempBuffers();
     UpdateTime();
     UpdateWebRequests();
+    UpdateWebViews();
     IntegrateLoadedObjects();
     TrimTextMeshes();
     ProcessInput();
@@ -296,6 +319,7 @@ void PlayerLoop()
     ProcessGUIEvents();
     SendMouseEvents();
     RunUpdates();
+    RunNetworkUpdates();
     UpdateAnimations();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();

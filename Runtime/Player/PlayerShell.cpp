@@ -3,23 +3,28 @@
 #include "Audio/AudioManager.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
+#include "Core/Log/Log.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/Application/ApplicationRequests.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/Displays/SplashScreen.h"
+#include "Platform/ExternalAddress.h"
 #include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
 #include "Player/DisplayCameras.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/LevelLoading.h"
 #include "Player/MouseFromTouches.h"
 #include "Player/NotificationReception.h"
 #include "Player/PlayerStartup.h"
 #include "Player/ScreenshotCapture.h"
 #include "Player/VeltoView.h"
 #include "Scripting/ScriptingDisplays.h"
+#include "WebView/WebViewRegistry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,9 +195,29 @@ void PlayerShell::RunFrame()
         m_HasQuit = true;
         return;
     }
+    OpenRequestedAddress();
     // The device presents at the end of the frame it drew.
     if (isRunning)
         PresentMainDisplay();
+}
+
+void PlayerShell::OnLevelRequested(std::string_view name)
+{
+    LoadLevelAsync(name, BuildSettings::kNoLevel, LevelLoadMode::Replace, false);
+}
+
+// An address that scripts asked to open goes to the system; a replay, with nobody to see a browser, only logs it.
+void PlayerShell::OpenRequestedAddress()
+{
+    const std::optional<std::string> address = GetApplicationRequests().TakeURLToOpen();
+    if (!address)
+        return;
+    if (m_Device->IsReplay())
+        LogInfo(
+            (IsExternallyOpenable(*address) ? "The system would open " : "Only web and mail addresses are opened: ") +
+            *address);
+    else
+        OpenURLExternally(*address);
 }
 
 void PlayerShell::UpdateFrameInterval()
@@ -264,6 +289,9 @@ void PlayerShell::ClearFrame()
 
 void PlayerShell::OnTouch(const TouchEvent& touch)
 {
+    // A web view over the game keeps the fingers that went down on it.
+    if (WebViewRegistry::OfferTouch(touch))
+        return;
     const bool isEnd = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled;
     if (touch.phase == TouchPhase::Began)
         m_HeldFingers.push_back(touch.finger);
@@ -315,6 +343,8 @@ void PlayerShell::OnMouse(const MouseEvent& mouse)
         input->SetKeyState(kFirstMouseButton + mouse.button, mouse.kind == MouseEventKind::ButtonDown);
         break;
     case MouseEventKind::Wheel:
+        if (WebViewRegistry::OfferWheel(mouse.x, mouse.y, mouse.wheel))
+            break;
         delta.wheel += mouse.wheel;
         input->SetMouseDelta(delta);
         break;

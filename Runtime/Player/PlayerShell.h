@@ -34,6 +34,7 @@ public:
     void OnScreenDisconnected(std::uintptr_t handle) override;
     void OnBackground(bool isInBackground) override;
     void OnMemoryWarning() override;
+    void OnLevelRequested(std::string_view name) override;
 
 private:
     // The engine's part of one display tick.
@@ -50,6 +51,7 @@ private:
     void ApplyOrientation(ScreenOrientation orientation);
     void SyncOrientation(ScreenOrientation orientation);
     void UpdateFrameInterval();
+    void OpenRequestedAddress();
 
     std::unique_ptr<PlatformDevice> m_Device;
     std::vector<std::uint64_t> m_HeldFingers;

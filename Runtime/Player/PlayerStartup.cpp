@@ -23,6 +23,7 @@
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
@@ -38,6 +39,7 @@
 #include "Player/GfxDeviceSetup.h"
 #include "Player/GlobalManagers.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/HardwareStatistics.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
@@ -56,6 +58,8 @@ constexpr std::string_view kBuiltinExtraPath = "Resources/velto_builtin_extra";
 
 PlayerPause s_Pause = PlayerPause::Running;
 std::optional<PathNamePersistentManager> s_PersistentManager;
+// The hardware report of this start, held until cleanup.
+WWW* s_StatisticsRequest = nullptr;
 
 [[noreturn]] void FailStartup(const char* line)
 {
@@ -190,6 +194,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    SendHardwareStatistics(s_StatisticsRequest);
     return true;
 }
 
@@ -273,6 +278,12 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         s_Pause = PlayerPause::Running;
         return false;
     }
+    for (const ManagerSlot slot : {ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
+    {
+        if (GameManager* manager = GetGameManagerFromContext(slot))
+            manager->OnQuitRequested();
+    }
+    ReleaseHardwareStatisticsRequest(s_StatisticsRequest);
     DestroyPreloadManager();
     SavePlayerPreferences();
     if (cleanupEngine)

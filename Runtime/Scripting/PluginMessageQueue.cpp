@@ -7,6 +7,7 @@
 #include "Scripting/ScriptingMessages.h"
 
 #include <string>
+#include <utility>
 
 void PluginMessageQueue::Queue(PluginMessage message)
 {
@@ -44,6 +45,12 @@ std::size_t PluginMessageQueue::GetCount()
 {
     const ScopedLock lock(m_Mutex);
     return m_Messages.size();
+}
+
+std::vector<PluginMessage> PluginMessageQueue::TakeAll()
+{
+    const ScopedLock lock(m_Mutex);
+    return std::exchange(m_Messages, {});
 }
 
 PluginMessageQueue& GetPluginMessageQueue()

@@ -23,8 +23,9 @@ public:
     // not found or has no receiver is reported on the console and dropped.
     void Deliver();
 
-    // How many wait, for tests.
+    // How many wait, and the waiting ones taken out undelivered; for tests.
     std::size_t GetCount();
+    std::vector<PluginMessage> TakeAll();
 
 private:
     Mutex m_Mutex;

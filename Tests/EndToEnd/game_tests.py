@@ -152,7 +152,9 @@ class ReplayTests(unittest.TestCase):
         dialog, back = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "back.png")
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
-            file.write(f"display 640 960\nwait 30\ntouch began 1 320 860\nwait 1\ntouch ended 1 320 860\nwait 300\n"
+            # The game opens on its title screen; the launcher is reached by its name.
+            file.write(f"display 640 960\nwait 5\nlevel Launcher\nwait 30\ntouch began 1 320 860\nwait 1\n"
+                       f"touch ended 1 320 860\nwait 300\n"
                        f"screenshot {dialog}\ntouch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 120\n"
                        f"screenshot {back}\nquit\n")
         env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
@@ -160,7 +162,7 @@ class ReplayTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
-        self.assertEqual(2, log.count("UnloadTime"), "the launcher, then play, then the launcher again")
+        self.assertEqual(3, log.count("UnloadTime"), "the title, the launcher, then play, then the launcher again")
 
         def orange_on_the_play_button(shot):
             _, _, rows = read_png_rgb(shot)

@@ -9,14 +9,10 @@ Nobody touches: no hit sound is mixed in, and the song ends once the life runs o
 crossing is where the note head's track through the screenshots meets the judge line drawn in them; screenshot j
 shows the frame drawn at the j-th frame's time after the capture began, which is sample j x frame length of the mix.
 """
-import array
 import math
 import os
-import struct
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 
@@ -25,45 +21,12 @@ del sys.argv[1:4]
 # The shared PNG reader; the other test file reads its own arguments, which are taken off by now.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
+from play_harness import onset, read_float_wav, run_game  # noqa: E402
 DISPLAY = (240, 360)
 PLAY_BUTTON = (120, 322)
 SHOTS = 620
 # The first notes of the tutorial's hard chart: tap notes on the intro's beats, where the hi-hat and the kick play.
 TAP_NOTES = 8
-
-
-def read_float_wav(path):
-    """(rate, the channels' mean for each frame) of a 32-bit float WAV file."""
-    with open(path, "rb") as file:
-        data = file.read()
-    assert data[:4] == b"RIFF" and data[8:12] == b"WAVE"
-    at, rate, channels, samples = 12, None, None, None
-    while at < len(data):
-        kind, length = struct.unpack("<4sI", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"fmt ":
-            tag, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
-            assert (tag, bits) == (3, 32), "not 32-bit float"
-        elif kind == b"data":
-            samples = array.array("f")
-            samples.frombytes(body)
-        at += 8 + length + (length & 1)
-    return rate, [sum(samples[i:i + channels]) / channels for i in range(0, len(samples), channels)]
-
-
-def onset(mix, rate, around, reach=0.06):
-    """The time of the first sharp rise of the mix within `reach` seconds of `around`: the energy of its first
-    difference (which keeps the hits' attacks and drops the held tones) in 1 ms steps, crossing a fifth of the way
-    from the quiet before to the peak."""
-    first, last = int((around - reach) * rate), int((around + reach) * rate)
-    difference = [mix[i] - mix[i - 1] for i in range(first + 1, last)]
-    step = rate // 1000
-    energy = [sum(v * v for v in difference[i:i + step]) for i in range(0, len(difference) - step, step)]
-    quiet, peak = sum(energy[:30]) / 30, max(energy)
-    rise = next((i for i, value in enumerate(energy) if value > quiet + 0.2 * (peak - quiet)), None)
-    if rise is None:
-        return None
-    return (first + 1) / rate + rise * step / rate
 
 
 def is_head(colour):
@@ -131,42 +94,17 @@ def interpolated(frame_start, index):
 class PlaySyncTests(unittest.TestCase):
     def test_tap_notes_cross_the_judge_line_when_their_drum_hits_sound(self):
         with tempfile.TemporaryDirectory() as folder:
-            home = os.path.join(folder, "home")
-            os.makedirs(os.path.join(home, "Preferences"))
-            with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
-                file.write("velto preferences 1\nf timingOffset -0.2\n")
-            port_file = os.path.join(folder, "port")
-            server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                       os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                       os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                       port_file, "--data", os.path.join(folder, "server")],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                for _ in range(100):
-                    if os.path.exists(port_file) and os.path.getsize(port_file):
-                        break
-                    time.sleep(0.05)
-                with open(port_file) as file:
-                    port = file.read().strip()
-                mix = os.path.join(folder, "mix.wav")
-                shot = os.path.join(folder, "shot{:03d}.png")
-                replay = os.path.join(folder, "run.replay")
-                x, y = PLAY_BUTTON
-                with open(replay, "w") as file:
-                    # Launched with the song and level it offers first: the tutorial, hard.
-                    file.write(f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 20\ntouch began 1 {x} {y}\nwait 1\n"
-                               f"touch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
-                    for index in range(SHOTS):
-                        file.write(f"screenshot {shot.format(index)}\nwait 1\n")
-                    file.write("quit\n")
-                env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="",
-                           MORIK_SERVER_URL=f"http://127.0.0.1:{port}/")
-                result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=120, cwd="/")
-            finally:
-                server.terminate()
-                server.wait()
-            log = result.stdout + result.stderr
-            self.assertEqual(result.returncode, 0, log[-3000:])
+            mix = os.path.join(folder, "mix.wav")
+            shot = os.path.join(folder, "shot{:03d}.png")
+            x, y = PLAY_BUTTON
+            # Launched with the song and level it offers first: the tutorial, hard.
+            # The game opens on its title screen; the launcher is reached by its name.
+            replay = (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel Launcher\nwait 20\n"
+                      f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nsound {mix}\nwait 1\n")
+            for index in range(SHOTS):
+                replay += f"screenshot {shot.format(index)}\nwait 1\n"
+            returncode, log, _ = run_game(GAME, SERVER, CONTENT, replay + "quit\n", folder, timeout=120)
+            self.assertEqual(returncode, 0, log[-3000:])
             self.assertIn("Music started", log)
             rate, samples = read_float_wav(mix)
             # The capture began one frame before the first screenshot's frame and ran to the end. The launcher's

@@ -3,11 +3,13 @@
 
     service_tests.py PATH_TO_SCRIPTED_GAME
 """
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
@@ -20,12 +22,13 @@ class ScriptedReplay(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.folder)
 
-    def replay(self, text, prefixes=("probe token",)):
+    def replay(self, text, prefixes=("probe token",), arguments=(), **settings):
         path = os.path.join(self.folder, "run.replay")
         with open(path, "w") as file:
             file.write(text)
-        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="")
-        result = subprocess.run([SCRIPTED_GAME], env=env, capture_output=True, text=True, timeout=60, cwd="/")
+        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="", **settings)
+        result = subprocess.run([SCRIPTED_GAME, *arguments], env=env, capture_output=True, text=True, timeout=60,
+                                cwd="/")
         log = result.stdout + result.stderr
         self.assertEqual(result.returncode, 0, log)
         return [line for line in log.splitlines() if line.startswith(prefixes)]
@@ -79,6 +82,62 @@ class ApplicationTests(ScriptedReplay):
         self.assertEqual(log, ["-> applicationDidFinishLaunching()", "-> applicationWillResignActive()",
                                "probe paused True runInBackground=False", "probe paused False runInBackground=True",
                                "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"])
+
+
+class StatisticsServer(http.server.BaseHTTPRequestHandler):
+    """Keeps every request it is sent; answers each with an empty 200."""
+    received = []
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        StatisticsServer.received.append((self.path, self.headers.get("Content-Type"), body.decode()))
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_GET(self):
+        StatisticsServer.received.append((self.path, None, ""))
+        self.send_response(404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def log_message(self, *arguments):
+        pass
+
+
+@unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+class StatisticsTests(ScriptedReplay):
+    def setUp(self):
+        super().setUp()
+        StatisticsServer.received = []
+        self.server = http.server.HTTPServer(("127.0.0.1", 0), StatisticsServer)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.host = f"127.0.0.1:{self.server.server_address[1]}"
+
+    def tearDown(self):
+        self.server.shutdown()
+        self.server.server_close()
+        super().tearDown()
+
+    def test_the_hardware_report_goes_once_to_the_configured_host_and_nowhere_without_one(self):
+        self.replay("wait 3\nquit\n")
+        self.replay("wait 3\nquit\n", arguments=["-batchmode"], VELTO_STATISTICS_HOST=self.host)
+        self.assertEqual(StatisticsServer.received, [], "no host, then a batch run: nothing sent, nothing remembered")
+        for _ in range(2):
+            self.replay("wait 3\nquit\n", VELTO_STATISTICS_HOST=self.host)
+        self.assertEqual(len(StatisticsServer.received), 1, StatisticsServer.received)
+        path, kind, body = StatisticsServer.received[0]
+        self.assertEqual((path, kind), ("/HWStats.cgi", "application/x-www-form-urlencoded"))
+        fields = [pair.split("=", 1) for pair in body.split("&")]
+        self.assertEqual([key for key, _ in fields],
+                         ["os", "cpu", "gfxname", "gfxvendor", "gfxversion", "gfxdriver", "cpucount", "ram", "vram",
+                          "screen", "platform", "flags", "hash", "appId", "uuid", "model", "velto", "build"])
+        values = dict(fields)
+        self.assertRegex(values["screen"], r"^[0-9]+\+x\+[0-9]+$")
+        self.assertRegex(values["hash"], r"^[0-9a-f]{32}$")
+        self.assertEqual((values["platform"], values["velto"]), ("8", "4.2.0f4"))
+        self.assertGreater(int(values["cpucount"]), 0)
+        self.assertNotIn(" ", body)
 
 
 if __name__ == "__main__":

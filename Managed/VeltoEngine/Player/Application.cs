@@ -341,7 +341,7 @@ public static class Application
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
 
-    static void ReplyToUserAuthorizationRequest(bool reply)
+    internal static void ReplyToUserAuthorizationRequest(bool reply)
     {
         ReplyToUserAuthorizationRequest(reply, false);
     }
@@ -349,7 +349,7 @@ public static class Application
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern int GetUserAuthorizationRequestMode_Internal();
 
-    static UserAuthorization userAuthorizationRequestMode
+    internal static UserAuthorization userAuthorizationRequestMode
     {
         get { return (UserAuthorization)GetUserAuthorizationRequestMode_Internal(); }
     }

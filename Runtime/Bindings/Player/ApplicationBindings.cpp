@@ -1,6 +1,5 @@
 // The internal calls of VeltoEngine.Application.
 #include "Assets/Files/SerializedFileMetadata.h"
-#include "Assets/Loading/CompletedOperation.h"
 #include "Assets/Loading/LevelLoader.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Bindings/InternalCallTable.h"
@@ -21,6 +20,7 @@
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Scripting/ThreadAttachment.h"
+#include "Scripting/UserAuthorizationManager.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -316,21 +316,22 @@ int Application_get_internetReachability()
 
 MonoObject* Application_RequestUserAuthorization(int mode)
 {
-    GetApplicationRequests().RequestUserAuthorization(mode);
-    return NewManagedOperation(CompletedOperation::Create());
+    return NewManagedOperation(GetUserAuthorizationManager().RequestUserAuthorization(static_cast<std::uint32_t>(mode)));
 }
 
 bool Application_HasUserAuthorization(int mode)
 {
-    return GetApplicationRequests().HasUserAuthorization(mode);
+    return GetUserAuthorizationManager().HasUserAuthorization(static_cast<std::uint32_t>(mode));
 }
 
-// Nothing is ever pending, so there is nothing to answer.
-void Application_ReplyToUserAuthorizationRequest(bool /*reply*/, bool /*remember*/) {}
+void Application_ReplyToUserAuthorizationRequest(bool reply, bool remember)
+{
+    GetUserAuthorizationManager().ReplyToUserAuthorizationRequest(reply, remember);
+}
 
 int Application_GetUserAuthorizationRequestMode_Internal()
 {
-    return GetApplicationRequests().GetPendingAuthorizationRequest();
+    return static_cast<int>(GetUserAuthorizationManager().GetUserAuthorizationRequestMode());
 }
 
 const InternalCallTable kApplicationCalls(

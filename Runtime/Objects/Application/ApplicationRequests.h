@@ -36,18 +36,11 @@ public:
     void RequestOpenURL(std::string url) { m_URLToOpen = std::move(url); }
     std::optional<std::string> TakeURLToOpen();
 
-    // What the user allowed, as bits of the managed enum VeltoEngine.UserAuthorization. This player has nothing to
-    // ask the user, so a request is granted as it is made and none stays pending.
-    void RequestUserAuthorization(int mode) { m_Authorized |= mode; }
-    bool HasUserAuthorization(int mode) const { return mode != 0 && (m_Authorized & mode) == mode; }
-    int GetPendingAuthorizationRequest() const { return 0; }
-
 private:
     int m_TargetFrameRate = -1;
     RunInBackgroundHandler m_RunInBackgroundHandler = nullptr;
     std::optional<ScreenshotRequest> m_Screenshot;
     std::optional<std::string> m_URLToOpen;
-    int m_Authorized = 0;
 };
 
 ApplicationRequests& GetApplicationRequests();

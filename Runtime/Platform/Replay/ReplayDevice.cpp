@@ -238,6 +238,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(Screenshot{line.words[1]});
         }
+        else if (verb == "level" && count == 2)
+        {
+            m_Commands.emplace_back(LevelRequest{line.words[1]});
+        }
         else if (verb == "orientation" && count == 2)
         {
             const auto orientation = kOrientations.find(line.words[1]);
@@ -428,6 +432,10 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
+    }
+    else if (const auto* level = std::get_if<LevelRequest>(&command))
+    {
+        sink.OnLevelRequested(level->name);
     }
     else if (const auto* orientation = std::get_if<DeviceOrientation>(&command))
     {

@@ -80,6 +80,11 @@ private:
     struct Quit
     {
     };
+    // A level loaded by its name, as a script's LoadLevel loads it.
+    struct LevelRequest
+    {
+        std::string name;
+    };
     // Writes what is mixed from now on to a WAV file.
     struct RecordSound
     {
@@ -99,8 +104,9 @@ private:
     {
         std::uintptr_t handle = 0;
     };
-    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot,
-                                 Quit, GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound>;
+    using Command =
+        std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
+                     GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound, LevelRequest>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);

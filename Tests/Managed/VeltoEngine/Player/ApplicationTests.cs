@@ -222,5 +222,82 @@ public class DebugTests
     {
         Assert.IsTrue(Debug.isDebugBuild);
     }
+
+}
+
+// Asking the user for what scripts may use.
+public class UserAuthorizationTests
+{
+    static IEnumerator Tap(float x, float y)
+    {
+        Device.Touch(0, TouchPhase.Began, x, y);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, x, y);
+        yield return null;
+        yield return null;
+    }
+
+    static MonoBehaviour FindDialog()
+    {
+        foreach (MonoBehaviour behaviour in Object.FindObjectsOfType(typeof(MonoBehaviour)))
+        {
+            if (behaviour.GetType().Name == "UserAuthorizationDialog")
+                return behaviour;
+        }
+        return null;
+    }
+
+    // The dialog's buttons, in the middle of a 420 x 180 window in the middle of the screen.
+    static Vector2 DialogButton(bool allow)
+    {
+        float left = (Screen.width - 420f) / 2, top = (Screen.height - 180f) / 2;
+        return new Vector2(left + (allow ? 16 : 32 + 186) + 93, top + 180 - 60 + 22);
+    }
+
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ARequestForWhatIsNotAllowedAsksTheUserWhoAllowsOrDenies()
+    {
+        Play.CaptureLog();
+        Assert.IsTrue(Application.HasUserAuthorization(UserAuthorization.WebCam | UserAuthorization.Microphone));
+        Assert.IsTrue(Application.RequestUserAuthorization(UserAuthorization.WebCam).isDone, "allowed from the start");
+        yield return null;
+        Assert.IsNull(FindDialog());
+
+        UserAuthorization other = (UserAuthorization)4;
+        AsyncOperation asked = Application.RequestUserAuthorization(other);
+        Assert.IsFalse(asked.isDone);
+        Assert.IsTrue(Application.RequestUserAuthorization((UserAuthorization)8).isDone, "refused while one is open");
+        Assert.IsTrue(Array.Exists(Play.LoggedMessages(), m => m == "A RequestUserAuthorization is already pending."));
+        bool resumed = false;
+        MonoBehaviour waiter = GuiScript.Add(() => { });
+        waiter.StartCoroutine(WaitFor(asked, () => resumed = true));
+        yield return null;
+        yield return null;
+        Assert.IsNotNull(FindDialog(), "the dialog shows while the request is open");
+
+        Vector2 allow = DialogButton(true);
+        yield return waiter.StartCoroutine(Tap(allow.x, allow.y));
+        Assert.IsTrue(asked.isDone);
+        Assert.IsTrue(resumed, "the coroutine that waited went on");
+        Assert.IsTrue(Application.HasUserAuthorization(other));
+        yield return null;
+        Assert.IsNull(FindDialog(), "gone once answered");
+
+        UserAuthorization third = (UserAuthorization)8;
+        AsyncOperation denied = Application.RequestUserAuthorization(third);
+        yield return null;
+        yield return null;
+        Vector2 deny = DialogButton(false);
+        yield return waiter.StartCoroutine(Tap(deny.x, deny.y));
+        Assert.IsTrue(denied.isDone);
+        Assert.IsFalse(Application.HasUserAuthorization(third));
+        Assert.IsTrue(Application.HasUserAuthorization(other | UserAuthorization.WebCam), "what was allowed stays");
+    }
+
+    static IEnumerator WaitFor(AsyncOperation operation, Action done)
+    {
+        yield return operation;
+        done();
+    }
 }
 }

@@ -1,0 +1,90 @@
+// One laid-out page: the document made from HTML text, laid out to a width, drawn into a canvas at a scroll offset,
+// and asked what link lies under a point. It resolves the page's links against its own address. Pictures and linked
+// style sheets are not fetched: a picture takes no room, and only styles written in the page apply. The fonts live
+// as long as the page. Main thread only.
+#pragma once
+
+#include "WebView/PageCanvas.h"
+#include "WebView/PageFonts.h"
+
+#include <litehtml/litehtml.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class HtmlPage final : public litehtml::document_container
+{
+public:
+    // `address` is where the text came from, the base of its relative links.
+    HtmlPage(std::string_view html, std::string address);
+    ~HtmlPage();
+    HtmlPage(const HtmlPage&) = delete;
+    HtmlPage& operator=(const HtmlPage&) = delete;
+
+    const std::string& GetAddress() const { return m_Address; }
+    const std::string& GetTitle() const { return m_Title; }
+
+    // Lays the page out for a viewport; the height of the whole page comes back.
+    int Layout(int width, int height);
+    int GetContentHeight() const;
+    int GetContentWidth() const;
+
+    // Draws what lies at the scroll offset, over what the canvas holds.
+    void Draw(PageCanvas& canvas, int scrollX, int scrollY);
+
+    // The address of the link at a point of the viewport, resolved; empty when none is there.
+    std::string FindLinkAt(int x, int y, int scrollX, int scrollY);
+
+    // An address relative to this page made whole.
+    std::string Resolve(std::string_view reference) const;
+
+    // litehtml's container interface.
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* metrics) override;
+    void delete_font(litehtml::uint_ptr font) override;
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
+    void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                   litehtml::web_color color, const litehtml::position& pos) override;
+    int pt_to_px(int pt) const override;
+    int get_default_font_size() const override;
+    const litehtml::tchar_t* get_default_font_name() const override;
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool redrawOnReady) override;
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& size) override;
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& background) override;
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& drawPos,
+                      bool root) override;
+    void set_caption(const litehtml::tchar_t* caption) override;
+    void set_base_url(const litehtml::tchar_t* baseUrl) override;
+    void link(const std::shared_ptr<litehtml::document>& document, const litehtml::element::ptr& element) override;
+    void on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr& element) override;
+    void set_cursor(const litehtml::tchar_t* cursor) override;
+    void transform_text(litehtml::tstring& text, litehtml::text_transform transform) override;
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseUrl) override;
+    void set_clip(const litehtml::position& position, const litehtml::border_radiuses& radius, bool validX,
+                  bool validY) override;
+    void del_clip() override;
+    void get_client_rect(litehtml::position& client) const override;
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tagName,
+                                                      const litehtml::string_map& attributes,
+                                                      const std::shared_ptr<litehtml::document>& document) override;
+    void get_media_features(litehtml::media_features& media) const override;
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+
+private:
+    static PageCanvas& Canvas(litehtml::uint_ptr hdc) { return *reinterpret_cast<PageCanvas*>(hdc); }
+
+    std::string m_Address;
+    std::string m_BaseAddress;
+    std::string m_Title;
+    std::string m_ClickedLink;
+    int m_ViewportWidth = 0;
+    int m_ViewportHeight = 0;
+    std::vector<PageRect> m_Clips;
+    PageCanvas* m_Canvas = nullptr;
+    PageFontSet m_Fonts;
+    litehtml::context m_Context;
+    litehtml::document::ptr m_Document;
+};

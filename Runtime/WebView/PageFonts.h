@@ -1,0 +1,72 @@
+// The fonts a page asks for, over the device's fonts: a family list from the page's style (generic names are read as
+// the device's sans-serif, serif and monospaced families), a pixel size, boldness, slant and the lines drawn with the
+// text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice. The set owns every font
+// it made until it is destroyed; dynamic fonts must be started. Main thread only.
+#pragma once
+
+#include "WebView/PageCanvas.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FontFaces;
+struct RenderedGlyph;
+
+struct PageFontMetrics
+{
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
+    int xHeight = 0;
+};
+
+class PageFont
+{
+public:
+    PageFont(FontFaces& faces, int size, int style, bool underline, bool lineThrough);
+    ~PageFont();
+
+    const PageFontMetrics& GetMetrics() const { return m_Metrics; }
+    int MeasureText(std::string_view utf8);
+    // Text whose top line box starts at `top`; the baseline lies `ascent` below it.
+    void DrawText(PageCanvas& canvas, std::string_view utf8, int x, int top, PageColor color);
+
+private:
+    const RenderedGlyph* FindGlyph(char32_t ch);
+
+    FontFaces& m_Faces;
+    int m_Size;
+    int m_Style;
+    bool m_Underline;
+    bool m_LineThrough;
+    PageFontMetrics m_Metrics;
+    std::map<char32_t, std::unique_ptr<RenderedGlyph>> m_Glyphs;
+};
+
+class PageFontSet
+{
+public:
+    PageFontSet();
+    ~PageFontSet();
+    PageFontSet(const PageFontSet&) = delete;
+    PageFontSet& operator=(const PageFontSet&) = delete;
+
+    // `families` as a style writes them, separated by commas, quoted or not. Never null.
+    PageFont* Create(std::string_view families, int size, bool bold, bool italic, bool underline, bool lineThrough);
+    void Delete(PageFont* font);
+
+    // What a page uses when it names no family.
+    static constexpr const char* kDefaultFamily = "sans-serif";
+
+private:
+    FontFaces& GetFaces(const std::vector<std::string>& names);
+
+    std::map<std::vector<std::string>, std::unique_ptr<FontFaces>> m_Faces;
+    std::vector<std::unique_ptr<PageFont>> m_Fonts;
+};
+
+// The code points of UTF-8 text; an ill-formed byte counts as one replacement character.
+std::u32string DecodeUtf8(std::string_view text);

@@ -1,0 +1,91 @@
+using System.Collections;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// The web page screen's margins from its placeholder's screen rectangle, the tall-screen stretch, and a derived
+// screen that hears the failure in place of the base's log line.
+public class WebPageScreenTests
+{
+    readonly List<GameObject> made = new List<GameObject>();
+
+    [TearDown]
+    public void TearDown()
+    {
+        foreach (GameObject each in made)
+            if (each != null)
+                Object.DestroyImmediate(each);
+        made.Clear();
+        foreach (WebViewObject each in Object.FindObjectsOfType(typeof(WebViewObject)))
+            Object.DestroyImmediate(each.gameObject);
+    }
+
+    T Make<T>(string name) where T : Component
+    {
+        var holder = new GameObject(name);
+        made.Add(holder);
+        return holder.AddComponent<T>();
+    }
+
+    [Test]
+    public void MarginsComeFromTheCentreAndScaleOfThePlaceholder()
+    {
+        var screen = Make<WebPageScreen>("Page");
+        screen.ComputeMargins(320f, 568f, 600f, 800f, 1f, 640, 1136);
+        Assert.AreEqual(new[] { 168, 168, 20, 20 },
+                        new[] { screen.marginTop, screen.marginBottom, screen.marginLeft, screen.marginRight });
+        // Half the pixels for each unit of the layout: the rectangle halves round its centre.
+        screen.ComputeMargins(320f, 480f, 600f, 800f, 2f, 640, 960);
+        Assert.AreEqual(new[] { 280, 280, 170, 170 },
+                        new[] { screen.marginTop, screen.marginBottom, screen.marginLeft, screen.marginRight });
+    }
+
+    [Test]
+    public void ATallScreenLengthensThePlaceholderDownwardsKeepingItsTop()
+    {
+        var fitter = Make<ScreenFitter>("Fitter");
+        var screen = Make<WebPageScreen>("Page");
+        screen.fitter = fitter;
+        screen.transform.localPosition = new Vector3(0f, -56f, 0f);
+        screen.transform.localScale = new Vector3(600f, 784f, 1f);
+        screen.StretchForTallScreen();
+        Assert.AreEqual(784f + 176f, screen.transform.localScale.y);
+        Assert.AreEqual(-56f - 88f, screen.transform.localPosition.y);
+        Assert.AreEqual(600f, screen.transform.localScale.x);
+    }
+
+    [Test]
+    public void SetVisibleBeforeTheViewExistsDoesNothing()
+    {
+        var screen = Make<WebViewScreen>("Base");
+        screen.SetVisible(true);
+        Assert.IsNull(screen.webView);
+    }
+
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ADerivedScreenHearsTheFailureAndTheMessageCallbackIsShared()
+    {
+        var screen = Make<FailingPageScreen>("Failing");
+        screen.url = "file:///nonexistent/velto/page.html";
+        screen.CreateView();
+        Assert.IsNotNull(screen.webView);
+        Assert.AreEqual(WebViewScreen.ViewObjectName, screen.webView.gameObject.name);
+        screen.Open(false);
+        for (int frame = 0; frame < 200 && screen.failures.Count == 0; ++frame)
+            yield return null;
+        Assert.AreEqual(1, screen.failures.Count);
+        StringAssert.StartsWith("-1|network|", screen.failures[0]);
+    }
+
+    [Test]
+    public void AnAddressWithoutASchemeIsAPageOfTheServer()
+    {
+        Assert.AreEqual(ServerConfig.BaseURL + "pages/help.html", WebViewScreen.ResolveAddress("pages/help.html"));
+        Assert.AreEqual("http://127.0.0.1:1/a.html", WebViewScreen.ResolveAddress("http://127.0.0.1:1/a.html"));
+        Assert.AreEqual("velto:close", WebViewScreen.ResolveAddress("velto:close"));
+    }
+}
+}

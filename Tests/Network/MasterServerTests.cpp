@@ -1,0 +1,535 @@
+// The master-server client against a master server on loopback that is written apart from it, in Python: a host
+// registers, is listed, updates and leaves; a client queries; redirects, messages and packets from elsewhere.
+#include "Objects/Component.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ObjectTest.h"
+#include "Tests/Support/SourceFolder.h"
+#include "Web/Network/MasterServerInterface.h"
+#include "Web/Network/NetworkManagerServices.h"
+#include "Web/Network/PacketStream.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+extern char** environ;
+
+namespace
+{
+constexpr std::uint32_t kLoopback = 0x7F000001;
+
+// The Python master server, spoken to through its standard input and heard through its standard output.
+class LoopbackMasterServer
+{
+public:
+    LoopbackMasterServer()
+    {
+        const std::string portFile = "/tmp/velto-master-port-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(s_Count++);
+        std::filesystem::remove(portFile);
+        int input[2];
+        int output[2];
+        EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        const std::string script = (GetSourceFolder() / "Tests/Network/master_server.py").string();
+        char* arguments[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                             const_cast<char*>(portFile.c_str()), nullptr};
+        EXPECT_EQ(posix_spawn(&m_Process, arguments[0], &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        m_Input = input[1];
+        m_Output = output[0];
+        for (int i = 0; i < 200 && m_Port == 0; ++i)
+        {
+            std::ifstream file(portFile);
+            int port = 0;
+            if (file >> port)
+                m_Port = static_cast<std::uint16_t>(port);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::filesystem::remove(portFile);
+    }
+
+    ~LoopbackMasterServer()
+    {
+        Command("quit");
+        close(m_Input);
+        close(m_Output);
+        int status = 0;
+        waitpid(m_Process, &status, 0);
+    }
+
+    NetworkAddress GetAddress() const { return {kLoopback, m_Port}; }
+
+    void Command(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        EXPECT_EQ(write(m_Input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    // The lines it printed so far, without waiting.
+    const std::vector<std::string>& Lines()
+    {
+        for (;;)
+        {
+            pollfd ready{m_Output, POLLIN, 0};
+            if (poll(&ready, 1, 0) <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t count = read(m_Output, buffer, sizeof(buffer));
+            if (count <= 0)
+                break;
+            m_Pending.append(buffer, static_cast<std::size_t>(count));
+            for (std::size_t end; (end = m_Pending.find('\n')) != std::string::npos;)
+            {
+                m_Lines.push_back(m_Pending.substr(0, end));
+                m_Pending.erase(0, end + 1);
+            }
+        }
+        return m_Lines;
+    }
+
+    int Count(const std::string& start)
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+            count += line.rfind(start, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+private:
+    static inline int s_Count = 0;
+    pid_t m_Process = 0;
+    int m_Input = -1;
+    int m_Output = -1;
+    std::uint16_t m_Port = 0;
+    std::string m_Pending;
+    std::vector<std::string> m_Lines;
+};
+
+// A game host's network manager: a peer that serves on a port of its own and hands on what the master server sends.
+class LoopbackHost final : public NetworkManagerServices
+{
+public:
+    LoopbackHost()
+    {
+        EXPECT_TRUE(peer.Startup(8, 0, 10, 0));
+        peer.SetMaximumIncomingConnections(4);
+    }
+
+    int GetDebugLevel() const override { return 2; }
+    bool IsServer() const override { return isServer; }
+    NetworkPeer* GetPeer() override { return &peer; }
+    int GetConnectionCount() const override { return connections; }
+    int GetMaxConnections() const override { return 4; }
+    bool GetUseNat() const override { return false; }
+    int GetServerPort() const override { return peer.GetLocalPort(); }
+    void SetMasterServerAddress(const NetworkAddress& address) override { oldMasterServer = address; }
+    bool ChangeFacilitatorAddress(const NetworkAddress& address) override
+    {
+        facilitator = address;
+        return true;
+    }
+
+    void Pump(MasterServerInterface& masterServer)
+    {
+        while (std::optional<NetworkPacket> packet = peer.Receive())
+        {
+            if (packet->sender == masterServer.GetMasterServerAddress())
+                masterServer.HandlePacket(*packet);
+        }
+    }
+
+    NetworkPeer peer;
+    bool isServer = true;
+    int connections = 1;
+    NetworkAddress oldMasterServer;
+    NetworkAddress facilitator;
+};
+
+// Hears the master-server messages sent to every active game object.
+class MasterServerListener final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MasterServerListener, Component, ClassID{214}, false)
+
+public:
+    explicit MasterServerListener(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        for (const MessageDefinition* message : {&Messages::kOnMasterServerEvent,
+                                                 &Messages::kOnFailedToConnectToMasterServer,
+                                                 &Messages::kOnDisconnectedFromMasterServer})
+            GetMessageHandler().RegisterReceiver(kClassID, *message,
+                                                 [](Object&, MessageID id, const MessageArgument& argument) {
+                                                     s_Heard.push_back(std::string(GetMessageHandler().MessageIDToName(id)) + " " +
+                                                                       std::to_string(argument.AsInt()));
+                                                 });
+    }
+
+    static inline std::vector<std::string> s_Heard;
+};
+
+class MasterServerTest : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterObjectClass<MasterServerInterface>();
+        RegisterObjectClass<MasterServerListener>({.initialize = MasterServerListener::InitializeClass});
+    }
+
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        MasterServerListener::s_Heard.clear();
+        GameObject& listener = CreateGameObjectWithTransform("Listener");
+        AddComponent(listener, MasterServerListener::kClassID);
+        listener.Activate();
+        client = CreateObject<MasterServerInterface>();
+        client->SetMasterServerAddress(server.GetAddress());
+    }
+
+    void TearDown() override
+    {
+        SetNetworkManagerServices(nullptr);
+        ObjectTest::TearDown();
+    }
+
+    // Frames of 10 ms until `done` or two seconds have passed.
+    bool RunUntil(const std::function<bool()>& done, LoopbackHost* host = nullptr)
+    {
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            if (host != nullptr)
+                host->Pump(*client);
+            client->OnAfterUpdate();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void Register(LoopbackHost& host, const std::string& comment)
+    {
+        SetNetworkManagerServices(&host);
+        client->RegisterHost("Morik test", "Lounge", comment);
+    }
+
+    LoopbackMasterServer server;
+    MasterServerInterface* client = nullptr;
+};
+
+TEST_F(MasterServerTest, AHostRegistersIsListedAndLeaves)
+{
+    LoopbackHost host;
+    LogCapture log;
+    Register(host, "open to all");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    EXPECT_TRUE(log.Contains("Sent host registration to master server, registering a non-NAT assisted game as\n "
+                             "\"Lounge\", 2, 5, not password protected, \"open to all\""));
+    EXPECT_TRUE(log.Contains("Received identifier 1 from master server"));
+    EXPECT_THAT(MasterServerListener::s_Heard, ElementsAre("OnMasterServerEvent 3"));
+    EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'open to all'"), 1);
+
+    // A second client, with no host of its own, asks for the list.
+    SetNetworkManagerServices(nullptr);
+    MasterServerInterface* other = CreateObject<MasterServerInterface>();
+    other->SetMasterServerAddress(server.GetAddress());
+    other->QueryHostList("Morik test");
+    const auto listed = [&] {
+        other->OnAfterUpdate();
+        return !other->GetHostList().empty();
+    };
+    ASSERT_TRUE(RunUntil(listed));
+    const HostData& listedHost = other->GetHostList().front();
+    EXPECT_EQ(listedHost.gameType, "Morik test");
+    EXPECT_EQ(listedHost.gameName, "Lounge");
+    EXPECT_EQ(listedHost.connectedPlayers, 2);
+    EXPECT_EQ(listedHost.playerLimit, 5);
+    EXPECT_EQ(listedHost.port, host.peer.GetLocalPort());
+    EXPECT_EQ(listedHost.comment, "open to all");
+    EXPECT_EQ(listedHost.guid, "127.0.0.1:" + std::to_string(host.peer.GetLocalPort()));
+    EXPECT_FALSE(listedHost.passwordProtected);
+    EXPECT_EQ(listedHost.ip, GetInternalIPv4Addresses(10));
+    EXPECT_THAT(MasterServerListener::s_Heard, ElementsAre("OnMasterServerEvent 3", "OnMasterServerEvent 4"));
+
+    // The host leaves: the master server forgets it.
+    host.peer.Shutdown(50);
+    ASSERT_TRUE(RunUntil([&] { return server.Count("goodbye") == 1; }));
+    other->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] {
+        other->OnAfterUpdate();
+        return server.Count("query") == 2 && MasterServerListener::s_Heard.size() == 3;
+    }));
+    EXPECT_TRUE(other->GetHostList().empty());
+}
+
+TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
+{
+    LoopbackHost host;
+    Register(host, "first");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    // A second registration within two seconds does nothing.
+    client->RegisterHost("Morik test", "Lounge", "second");
+    client->SendHostUpdate();
+    RunUntil([] { return false; }, &host);
+    EXPECT_EQ(server.Count("update"), 1) << testing::PrintToString(server.Lines());
+    host.connections = 3;
+    client->SendHostUpdate();
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
+    EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'first'"), 2) << "the same row, updated";
+}
+
+TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
+{
+    LoopbackHost host;
+    Register(host, "");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    SetNetworkManagerServices(nullptr);
+    MasterServerInterface* other = CreateObject<MasterServerInterface>();
+    other->SetMasterServerAddress(server.GetAddress());
+    other->QueryHostList("Morik test");
+    other->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] {
+        other->OnAfterUpdate();
+        return other->GetHostList().size() == 1;
+    }));
+    RunUntil([&] {
+        other->OnAfterUpdate();
+        return false;
+    });
+    EXPECT_EQ(server.Count("query"), 1);
+}
+
+TEST_F(MasterServerTest, AnAddressCellOfTwentyBytesGivesAHostWithoutAddresses)
+{
+    server.Command("row Odd 20");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("done row") == 1; }));
+    LogCapture log;
+    client->QueryHostList("Odd");
+    ASSERT_TRUE(RunUntil([&] { return !client->GetHostList().empty(); }));
+    EXPECT_TRUE(client->GetHostList().front().ip.empty());
+    EXPECT_EQ(client->GetHostList().front().gameName, "odd");
+    EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 20.000000"));
+}
+
+TEST_F(MasterServerTest, MessagesRedirectsAndPacketsFromElsewhere)
+{
+    LoopbackHost host;
+    Register(host, "");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    LogCapture log;
+    // An identifier from another socket, a message whose length runs past its end, then a real message.
+    server.Command("identifier 99");
+    server.Command("message-length 5000");
+    server.Command("message Welcome back");
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Message from master server: Welcome back"); }, &host));
+    EXPECT_EQ(client->GetHostIdentifier(), 1);
+    EXPECT_EQ(log.Messages().size(), 1u) << testing::PrintToString(log.Messages());
+
+    // Redirected to a second master server, the host registers there.
+    LoopbackMasterServer second;
+    const NetworkAddress first = server.GetAddress();
+    server.Command("redirect 127.0.0.1 " + std::to_string(second.GetAddress().port));
+    ASSERT_TRUE(RunUntil([&] { return second.Count("update") == 1; }, &host));
+    EXPECT_EQ(client->GetMasterServerAddress(), second.GetAddress());
+    EXPECT_EQ(host.oldMasterServer, first);
+    EXPECT_EQ(host.facilitator, (NetworkAddress{kLoopback, 50005}));
+    EXPECT_TRUE(log.Contains("Redirecting master server host updates to 127.0.0.1:" +
+                             std::to_string(second.GetAddress().port)));
+}
+
+TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
+{
+    LogCapture log;
+    client->RegisterHost("", "Lounge", "");
+    client->RegisterHost("Morik test", "", "");
+    client->RegisterHost("Morik test", "Lounge", "");
+    client->QueryHostList("");
+    EXPECT_THAT(log.Errors(), ElementsAre("Empty game type given during host registration, aborting",
+                                          "Empty game name given during host registration, aborting",
+                                          "It's not possible to register a host until it is running.",
+                                          "Empty game type given in QueryHostList(), aborting query."));
+    EXPECT_THAT(MasterServerListener::s_Heard,
+                ElementsAre("OnMasterServerEvent 0", "OnMasterServerEvent 1", "OnMasterServerEvent 2"));
+
+    // With no address and no host name set, nothing is sent anywhere.
+    log.Clear();
+    client->SetMasterServerAddress({0, MasterServerInterface::kDefaultPort});
+    client->QueryHostList("Morik test");
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(HasSubstr("Cannot resolve master server address"),
+                            "Internal error while attempting to connect to master server."));
+    EXPECT_EQ(MasterServerListener::s_Heard.back(), "OnFailedToConnectToMasterServer -3");
+    EXPECT_EQ(server.Count("connect"), 0);
+
+    // The player's shutdown resets the client.
+    client->SetUpdateRate(3);
+    client->OnQuitRequested();
+    EXPECT_EQ(client->GetUpdateRate(), 10);
+    EXPECT_FALSE(client->GetPeer().IsActive());
+}
+
+TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
+{
+    NetworkPeer listener;
+    ASSERT_TRUE(listener.Startup(2, 0, 5, 0));
+    listener.SetMaximumIncomingConnections(2);
+    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(kLoopback);
+    to.sin_port = htons(listener.GetLocalPort());
+    const auto send = [&](const std::string& bytes) {
+        sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    };
+    // Data and goodbyes from a peer with no connection, a foreign protocol, a header alone, a datagram too long.
+    send(std::string("VN\x09\x4e" "data", 8));
+    send(std::string("VN\x06", 3));
+    send("GET / HTTP/1.0\r\n\r\n");
+    send("VN");
+    send("VN\x09" + std::string(NetworkPeer::kLargestPacket + 10, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(listener.Receive().has_value());
+    EXPECT_EQ(listener.GetConnectionCount(), 0);
+    close(sender);
+
+    // A peer that connects is heard.
+    NetworkPeer talker;
+    ASSERT_TRUE(talker.Startup(1, 0, 5, 0));
+    const NetworkAddress address{kLoopback, listener.GetLocalPort()};
+    ASSERT_TRUE(talker.Connect(address, "", 12, 50));
+    for (int i = 0; i < 100 && !talker.IsConnected(address); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::optional<NetworkPacket> accepted = talker.Receive();
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->data, std::vector<std::uint8_t>{PacketID::kConnectionAccepted});
+    const std::vector<std::uint8_t> hello = {PacketID::kFirstUserPacket, 1, 2, 3};
+    ASSERT_TRUE(talker.Send(hello, address));
+    std::optional<NetworkPacket> heard;
+    for (int i = 0; i < 100 && !heard; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        heard = listener.Receive();
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->data, hello);
+    EXPECT_FALSE(talker.Connect(address, "", 12, 50)) << "one connection is all it may have";
+}
+
+TEST(NetworkPeerTest, AnUnansweredConnectionFailsAfterItsAttempts)
+{
+    NetworkPeer talker;
+    ASSERT_TRUE(talker.Startup(1, 0, 5, 0));
+    // A port where nobody answers.
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(kLoopback);
+    socklen_t length = sizeof(local);
+    ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    const NetworkAddress address{kLoopback, ntohs(local.sin_port)};
+    ASSERT_TRUE(talker.Connect(address, "", 3, 20));
+    std::optional<NetworkPacket> packet;
+    for (int i = 0; i < 100 && !packet; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        packet = talker.Receive();
+    ASSERT_TRUE(packet.has_value());
+    EXPECT_EQ(packet->data, std::vector<std::uint8_t>{PacketID::kConnectionAttemptFailed});
+    EXPECT_FALSE(talker.Connect({0, 23466}, "", 3, 20)) << "nowhere to send to";
+    close(silent);
+}
+
+TEST(NetworkPeerTest, AConnectionThatFallsSilentIsLost)
+{
+    // A listener that accepts and then answers nothing, not even the pings.
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(kLoopback);
+    socklen_t length = sizeof(local);
+    ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    NetworkPeer talker;
+    ASSERT_TRUE(talker.Startup(1, 0, 5, 0));
+    talker.SetTimeout(std::chrono::milliseconds(200));
+    const NetworkAddress address{kLoopback, ntohs(local.sin_port)};
+    ASSERT_TRUE(talker.Connect(address, "", 5, 20));
+    char request[64];
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof(from);
+    ASSERT_GE(recvfrom(silent, request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&from), &fromLength), 3);
+    sendto(silent, "VN\x02", 3, 0, reinterpret_cast<const sockaddr*>(&from), fromLength);
+    std::vector<std::vector<std::uint8_t>> packets;
+    for (int i = 0; i < 100 && packets.size() < 2; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+    {
+        if (std::optional<NetworkPacket> packet = talker.Receive())
+            packets.push_back(packet->data);
+    }
+    EXPECT_THAT(packets, ElementsAre(std::vector<std::uint8_t>{PacketID::kConnectionAccepted},
+                                     std::vector<std::uint8_t>{PacketID::kConnectionLost}));
+    EXPECT_FALSE(talker.IsConnected(address));
+    close(silent);
+}
+} // namespace
+
+namespace
+{
+TEST(MasterServerAddressSlotsTest, SlotsAreReadUpToTheFirstEmptyOrUnendedOne)
+{
+    const auto slots = [](std::initializer_list<std::string> texts) {
+        std::vector<std::uint8_t> cell;
+        for (const std::string& text : texts)
+        {
+            cell.insert(cell.end(), text.begin(), text.end());
+            cell.resize(cell.size() + 16 - text.size(), 0);
+        }
+        return cell;
+    };
+    struct Case
+    {
+        std::vector<std::uint8_t> cell;
+        std::vector<std::string> addresses;
+        bool malformed;
+    };
+    const std::vector<Case> cases = {
+        {slots({"10.0.0.1", "192.168.100.200"}), {"10.0.0.1", "192.168.100.200"}, false},
+        {slots({"10.0.0.1", "", "10.0.0.3"}), {"10.0.0.1"}, false},
+        {std::vector<std::uint8_t>(16, '7'), {}, false},
+        {std::vector<std::uint8_t>(20, '1'), {}, true},
+        {{}, {}, false},
+    };
+    for (const Case& test : cases)
+    {
+        bool malformed = false;
+        EXPECT_EQ(MasterServerInterface::ReadAddressSlots(test.cell, malformed), test.addresses);
+        EXPECT_EQ(malformed, test.malformed);
+    }
+}
+} // namespace
