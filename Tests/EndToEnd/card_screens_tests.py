@@ -114,8 +114,8 @@ def replay_text(height, folder):
     return "\n".join(lines + ["quit", ""])
 
 
-def read_png_rgb(path):
-    """The rows of a 24-bit RGB PNG file as lists of (r, g, b)."""
+def read_png_rgb(path, last_row=None):
+    """The rows of a 24-bit RGB PNG file as lists of (r, g, b), down to `last_row` when given."""
     with open(path, "rb") as file:
         data = file.read()
     at, width, height, packed = 8, 0, 0, b""
@@ -128,7 +128,7 @@ def read_png_rgb(path):
             packed += body
         at += 12 + length
     raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
-    for y in range(height):
+    for y in range(height if last_row is None else min(height, last_row + 1)):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
             left = line[i - 3] if i >= 3 else 0
@@ -224,23 +224,23 @@ class CardScreensTests(unittest.TestCase):
         self.assertFalse(any(card["cardId"] == 102 for card in profile["cards"]))
 
         extra = height - 960
-        enhance = read_png_rgb(os.path.join(shots, "enhance.png"))
+        enhance = read_png_rgb(os.path.join(shots, "enhance.png"), 420)
         self.assertGreater(bright_share(enhance, 60, 290, 160, 420), 0.2, "the first card's picture in the grid")
-        detail = read_png_rgb(os.path.join(shots, "detail.png"))
+        detail = read_png_rgb(os.path.join(shots, "detail.png"), 500 + extra // 2)
         self.assertGreater(bright_share(detail, 200, 140 + extra // 2, 440, 500 + extra // 2), 0.3,
                            "the card's picture in its detail")
-        result = read_png_rgb(os.path.join(shots, "result.png"))
+        result = read_png_rgb(os.path.join(shots, "result.png"), 400 + extra // 2)
         self.assertGreater(bright_share(result, 250, 200 + extra // 2, 390, 400 + extra // 2), 0.3,
                            "the enhanced card in the result")
-        shop = read_png_rgb(os.path.join(shots, "shop-items.png"))
+        shop = read_png_rgb(os.path.join(shots, "shop-items.png"), 420 + extra // 2)
         self.assertGreater(bright_share(shop, 260, 300 + extra // 2, 380, 420 + extra // 2), 0.2,
                            "an item's picture in the carousel's centre")
-        album = read_png_rgb(os.path.join(shots, "album-rarity.png"))
+        album = read_png_rgb(os.path.join(shots, "album-rarity.png"), 400)
         self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
         # The back button left the album for home, as the back key left the enhancement screen.
         for name in ("home", "back"):
-            shown = read_png_rgb(os.path.join(shots, f"{name}.png"))
-            self.assertEqual(shown[20][20], read_png_rgb(os.path.join(shots, "home.png"))[20][20], name)
+            shown = read_png_rgb(os.path.join(shots, f"{name}.png"), 20)
+            self.assertEqual(shown[20][20], read_png_rgb(os.path.join(shots, "home.png"), 20)[20][20], name)
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

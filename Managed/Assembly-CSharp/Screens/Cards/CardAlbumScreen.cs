@@ -184,9 +184,4 @@ public class CardAlbumScreen : ScreenController
         dialog.ShowCardDefinition(definition);
         PanelRegistry.Instance.Show(CardTexts.DetailPanelName);
     }
-
-    public void GoBack()
-    {
-        Application.LoadLevelAsync(CardTexts.HomeScene);
-    }
 }
