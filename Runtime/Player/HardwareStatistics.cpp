@@ -141,8 +141,8 @@ void SendHardwareStatistics(WWW*& slot)
     SetPreferenceBool(kGuardKey, true);
     const std::string body = FormatHardwareStatistics(GatherHardwareStatistics());
     slot = WWW::Create("http://" + host + "/HWStats.cgi", reinterpret_cast<const std::uint8_t*>(body.data()),
-                       static_cast<int>(body.size()), {{"Content-Type", "application/x-www-form-urlencoded"}},
-                       false, 0, 0);
+                       static_cast<int>(body.size()), {{"Content-Type", "application/x-www-form-urlencoded"}}, false, 0,
+                       0);
 }
 
 void ReleaseHardwareStatisticsRequest(WWW*& slot)

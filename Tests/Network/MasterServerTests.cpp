@@ -45,8 +45,8 @@ class LoopbackMasterServer
 public:
     LoopbackMasterServer()
     {
-        const std::string portFile = "/tmp/velto-master-port-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(s_Count++);
+        const std::string portFile =
+            "/tmp/velto-master-port-" + std::to_string(getpid()) + "-" + std::to_string(s_Count++);
         std::filesystem::remove(portFile);
         int input[2];
         int output[2];
@@ -184,14 +184,14 @@ public:
 
     static void InitializeClass()
     {
-        for (const MessageDefinition* message : {&Messages::kOnMasterServerEvent,
-                                                 &Messages::kOnFailedToConnectToMasterServer,
-                                                 &Messages::kOnDisconnectedFromMasterServer})
-            GetMessageHandler().RegisterReceiver(kClassID, *message,
-                                                 [](Object&, MessageID id, const MessageArgument& argument) {
-                                                     s_Heard.push_back(std::string(GetMessageHandler().MessageIDToName(id)) + " " +
-                                                                       std::to_string(argument.AsInt()));
-                                                 });
+        for (const MessageDefinition* message :
+             {&Messages::kOnMasterServerEvent, &Messages::kOnFailedToConnectToMasterServer,
+              &Messages::kOnDisconnectedFromMasterServer})
+            GetMessageHandler().RegisterReceiver(
+                kClassID, *message, [](Object&, MessageID id, const MessageArgument& argument) {
+                    s_Heard.push_back(std::string(GetMessageHandler().MessageIDToName(id)) + " " +
+                                      std::to_string(argument.AsInt()));
+                });
     }
 
     static inline std::vector<std::string> s_Heard;
@@ -386,9 +386,8 @@ TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
     log.Clear();
     client->SetMasterServerAddress({0, MasterServerInterface::kDefaultPort});
     client->QueryHostList("Morik test");
-    EXPECT_THAT(log.Errors(),
-                ElementsAre(HasSubstr("Cannot resolve master server address"),
-                            "Internal error while attempting to connect to master server."));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Cannot resolve master server address"),
+                                          "Internal error while attempting to connect to master server."));
     EXPECT_EQ(MasterServerListener::s_Heard.back(), "OnFailedToConnectToMasterServer -3");
     EXPECT_EQ(server.Count("connect"), 0);
 
@@ -413,7 +412,9 @@ TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
         sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
     };
     // Data and goodbyes from a peer with no connection, a foreign protocol, a header alone, a datagram too long.
-    send(std::string("VN\x09\x4e" "data", 8));
+    send(std::string("VN\x09\x4e"
+                     "data",
+                     8));
     send(std::string("VN\x06", 3));
     send("GET / HTTP/1.0\r\n\r\n");
     send("VN");

@@ -316,7 +316,8 @@ int Application_get_internetReachability()
 
 MonoObject* Application_RequestUserAuthorization(int mode)
 {
-    return NewManagedOperation(GetUserAuthorizationManager().RequestUserAuthorization(static_cast<std::uint32_t>(mode)));
+    return NewManagedOperation(
+        GetUserAuthorizationManager().RequestUserAuthorization(static_cast<std::uint32_t>(mode)));
 }
 
 bool Application_HasUserAuthorization(int mode)

@@ -252,7 +252,8 @@ bool MasterServerInterface::BuildRow()
         LogError("Could not retrieve internal IP address. Host registration failed.");
     std::vector<std::uint8_t> slots(addresses.size() * kAddressSlot, 0);
     for (std::size_t i = 0; i < addresses.size(); ++i)
-        std::memcpy(slots.data() + i * kAddressSlot, addresses[i].data(), std::min(addresses[i].size(), kAddressSlot - 1));
+        std::memcpy(slots.data() + i * kAddressSlot, addresses[i].data(),
+                    std::min(addresses[i].size(), kAddressSlot - 1));
 
     const std::array<TableCell, 8> values = {
         TableCell::FromNumber(host->GetUseNat() ? 1 : 0),
@@ -289,17 +290,19 @@ void MasterServerInterface::SendRow(bool registration)
     {
         NetworkManagerServices* host = GetNetworkManagerServices();
         if (DebugLevel() > 1 && host != nullptr)
-            LogInfo(Format("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
-                           "%d, %s, \"%s\"",
-                           host->GetUseNat() ? "" : "non-", m_GameName.c_str(), CellInt(m_RowCells[2].value),
-                           CellInt(m_RowCells[3].value),
-                           host->GetPeer()->HasIncomingPassword() ? "password protected" : "not password protected",
-                           m_Comment.c_str()));
+            LogInfo(
+                Format("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
+                       "%d, %s, \"%s\"",
+                       host->GetUseNat() ? "" : "non-", m_GameName.c_str(), CellInt(m_RowCells[2].value),
+                       CellInt(m_RowCells[3].value),
+                       host->GetPeer()->HasIncomingPassword() ? "password protected" : "not password protected",
+                       m_Comment.c_str()));
     }
     else if (DebugLevel() > 0)
     {
-        LogInfo(m_HostIdentifier == -1 ? std::string("Sent new host update to master server")
-                                       : Format("Sent host update to master server with identifier %d", m_HostIdentifier));
+        LogInfo(m_HostIdentifier == -1
+                    ? std::string("Sent new host update to master server")
+                    : Format("Sent host update to master server with identifier %d", m_HostIdentifier));
     }
     m_Registered = true;
 }
@@ -435,8 +438,7 @@ void MasterServerInterface::HandlePacket(const NetworkPacket& packet)
     }
 }
 
-std::vector<std::string> MasterServerInterface::ReadAddressSlots(const std::vector<std::uint8_t>& cell,
-                                                                 bool& malformed)
+std::vector<std::string> MasterServerInterface::ReadAddressSlots(const std::vector<std::uint8_t>& cell, bool& malformed)
 {
     std::vector<std::string> addresses;
     malformed = cell.size() % kAddressSlot != 0;

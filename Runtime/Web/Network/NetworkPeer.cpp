@@ -135,8 +135,8 @@ void NetworkPeer::CloseConnection(const NetworkAddress& address, bool sayGoodbye
 int NetworkPeer::GetConnectionCount() const
 {
     std::lock_guard lock(m_Lock);
-    return static_cast<int>(
-        std::count_if(m_Connections.begin(), m_Connections.end(), [](const auto& entry) { return entry.second.established; }));
+    return static_cast<int>(std::count_if(m_Connections.begin(), m_Connections.end(),
+                                          [](const auto& entry) { return entry.second.established; }));
 }
 
 void NetworkPeer::SetIncomingPassword(const std::string& password)
@@ -298,9 +298,9 @@ void NetworkPeer::HandleDatagram(const NetworkAddress& from, std::span<const std
         {
             m_Connections.erase(found);
             const std::uint8_t id = kind == kAlreadyConnected ? PacketID::kAlreadyConnected
-                                    : kind == kBanned        ? PacketID::kBanned
-                                    : kind == kFull          ? PacketID::kNoFreeIncomingConnections
-                                                             : PacketID::kConnectionAttemptFailed;
+                                    : kind == kBanned         ? PacketID::kBanned
+                                    : kind == kFull           ? PacketID::kNoFreeIncomingConnections
+                                                              : PacketID::kConnectionAttemptFailed;
             Deliver(from, {id});
         }
         break;
