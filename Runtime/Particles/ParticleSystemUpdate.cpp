@@ -183,7 +183,9 @@ void ParticleSystem::EndUpdateAll()
     {
         ParticleSystem& system = *ParticleActiveList::At(i);
         ParticleRunState& state = *system.m_State;
-        if (system.GetParticleCount() == 0 && state.isRunning && state.emissionOff)
+        // Particles a parent put into the side buffer wait for the next step: such a system has not ended.
+        if (system.GetParticleCount() == 0 && system.m_SideParticles.GetCount() == 0 && state.isRunning &&
+            state.emissionOff)
         {
             state.isRunning = false;
             ParticleActiveList::Remove(system);

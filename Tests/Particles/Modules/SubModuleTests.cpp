@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -104,5 +105,37 @@ TEST_F(SubModuleTest, BirthSubEmittersAreFedFromTheirStartDelayForTheirDuration)
     ASSERT_EQ(state.pendingSubEmissions.size(), 2u);
     EXPECT_EQ(state.pendingSubEmissions[0].count, 1u);
     EXPECT_EQ(state.pendingSubEmissions[0].kind, kSubEmitterBirth);
+}
+TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStepsThem)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    // Twenty particles a second that live 0.1 s; each leaves the sub system's burst of three when it dies.
+    parent.GetShapeModule().enabled = false;
+    parent.GetInitialModule().startLifetime.scalar = 0.1f;
+    parent.GetEmissionModule().rate.scalar = 20.0f;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&sub);
+    sub.GetShapeModule().enabled = false;
+    sub.GetInitialModule().startLifetime.scalar = 5.0f;
+    EmissionModule& burst = sub.GetEmissionModule();
+    burst.burstCount = 1;
+    burst.burstTimes[0] = 0.0f;
+    burst.burstCounts[0] = 3;
+
+    // Stepped on the main thread, as when a system is prewarmed or replayed: the sub system's particles wait in its
+    // side buffer for its next step.
+    parent.Simulate(0.5f, false);
+    ASSERT_EQ(sub.GetParticleCount(), 0u);
+    ASSERT_TRUE(sub.GetRunState().isRunning);
+
+    // The end of a frame without steps (a paused game, or a system played after the frame's steps began).
+    ParticleSystem::EndUpdateAll();
+    const auto listed = ParticleSystem::GetActiveList();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), &sub), listed.end());
+    EXPECT_TRUE(sub.GetRunState().isRunning);
+    sub.StepNow(0.02f, true, false);
+    EXPECT_GE(sub.GetParticleCount(), 3u);
+    EXPECT_EQ(sub.GetParticleCount() % 3, 0u);
 }
 } // namespace
