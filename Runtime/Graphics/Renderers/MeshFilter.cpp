@@ -17,7 +17,23 @@ MeshRenderer* ExactMeshRenderer(const GameObject* gameObject)
     auto* renderer = gameObject->QueryComponent<MeshRenderer>();
     return renderer != nullptr && renderer->GetClassID() == MeshRenderer::kClassID ? renderer : nullptr;
 }
+
+MeshFilter::EmitterMeshHandOver s_EmitterMeshHandOver = nullptr;
 } // namespace
+
+void MeshFilter::SetEmitterMeshHandOver(EmitterMeshHandOver handOver)
+{
+    s_EmitterMeshHandOver = handOver;
+}
+
+void MeshFilter::HandMeshToEmitter() const
+{
+    const GameObject* gameObject = GetGameObject();
+    if (s_EmitterMeshHandOver == nullptr || gameObject == nullptr)
+        return;
+    if (Component* emitter = gameObject->QueryComponent(ClassID::LegacyMeshEmitter))
+        s_EmitterMeshHandOver(*emitter, m_Mesh);
+}
 
 void MeshFilter::InitializeClass()
 {
@@ -43,6 +59,7 @@ void MeshFilter::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
     AssignMeshToRenderer();
+    HandMeshToEmitter();
 }
 
 void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
@@ -50,6 +67,7 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
     m_Mesh = mesh;
     if (MeshRenderer* renderer = ExactMeshRenderer(GetGameObject()))
         renderer->SetSharedMesh(m_Mesh);
+    HandMeshToEmitter();
 }
 
 void MeshFilter::SetSharedMeshObject(Mesh* mesh)

@@ -1,5 +1,5 @@
 // The component that names the mesh a game object shows. It hands the mesh to the mesh renderer of its game
-// object, also to one added after it. Main thread only.
+// object, also to one added after it, and to the older particle path's mesh emitter on it. Main thread only.
 #pragma once
 
 #include "Objects/Component.h"
@@ -28,6 +28,14 @@ public:
     Mesh* GetInstantiatedMesh();
     void AssignMeshToRenderer();
 
+    // The older particle path's mesh emitter lives in a layer above this one; when its class is registered it
+    // names the call that gives it the filter's mesh. Null (the default) hands nothing over.
+    using EmitterMeshHandOver = void (*)(Component& emitter, PPtr<Mesh> mesh);
+    static void SetEmitterMeshHandOver(EmitterMeshHandOver handOver);
+
 private:
+    // Gives the mesh to a mesh emitter on the game object, if there is one.
+    void HandMeshToEmitter() const;
+
     PPtr<Mesh> m_Mesh;
 };

@@ -196,3 +196,50 @@ TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRe
     EXPECT_NEAR(Particles().motion[0].y, 1.0f, 1e-5f);
 }
 } // namespace
+
+namespace
+{
+// A system that simulates in its own space, moved to (0, 0, 1) and turned so that its x axis is the world's z.
+TEST_F(CollisionModuleTest, InLocalSpaceRaysAndCachedPlanesGoThroughTheWorldAndHitsAreLoggedThere)
+{
+    BoxCollider& wall = MakeBox("Wall", {0, 0, 2}, {4, 4, 0.2f});
+    m_Settings.moveWithTransform = true;
+    m_State.localToWorld.SetTR({0, 0, 1}, AxisAngleToQuaternion(Vector3f::kYAxis, -kPi / 2.0f));
+    Matrix4x4f::InvertGeneral3D(m_State.localToWorld, m_State.worldToLocal);
+    CollisionModule module;
+    module.type = CollisionModule::kWorld;
+    module.collisionMessages = true;
+    // World (0, 0, 2) moving along world +z: it crossed the wall's face at z = 1.9 during the step.
+    AddTestParticle(Particles(), {.place = {1, 0, 0}, .motion = {2, 0, 0}});
+    Collide(module, 0.1f);
+    EXPECT_NEAR(Particles().motion[0].x, -2.0f, 1e-4f);
+    EXPECT_NEAR(Particles().place[0].x, 0.8f, 1e-4f);
+    EXPECT_NEAR(Particles().place[0].z, 0.0f, 1e-4f);
+    ASSERT_EQ(Particles().hitLog.GetCurrent().size(), 1u);
+    const ParticleHitRecord& hit = Particles().hitLog.GetCurrent()[0];
+    EXPECT_EQ(hit.colliderInstanceID, wall.GetInstanceID());
+    EXPECT_NEAR(hit.position.z, 1.9f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(hit.velocity.z, 2.0f, 1e-5f);
+
+    // With a cache, a ray in one step leaves the plane under the world cell of its start; a particle starting in
+    // that cell the next step, with no rays left, bounces off the cached plane.
+    CollisionModule cached;
+    cached.type = CollisionModule::kWorld;
+    cached.quality = 1;
+    cached.voxelSize = 0.5f;
+    Particles().Resize(0);
+    AddTestParticle(Particles(), {.place = {0.2f, 0, 0}, .motion = {2, 0, 0}});
+    m_State.stepRaycastBudget = 1;
+    Collide(cached, 0.1f);
+    EXPECT_EQ(cached.GetPlaneCache().GetCount(), 1u);
+    EXPECT_NEAR(Particles().motion[0].x, 2.0f, 1e-5f);
+    // From world z 1.2, in the first ray's cell, through the face to 2.2.
+    Particles().place[0] = {1.2f, 0, 0};
+    Particles().motion[0] = {10, 0, 0};
+    m_State.stepRaycastBudget = 0;
+    Collide(cached, 0.1f);
+    EXPECT_NEAR(Particles().motion[0].x, -10.0f, 1e-4f);
+    EXPECT_NEAR(Particles().place[0].x, 0.6f, 1e-4f);
+}
+} // namespace

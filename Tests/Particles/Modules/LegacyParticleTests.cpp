@@ -1,5 +1,8 @@
 // The older particle path, run from code: its classes are not registered with the engine, so these tests register
 // them for themselves.
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Renderers/MeshFilter.h"
+#include "Graphics/GraphicsClasses.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/Modules/Legacy/LegacyMeshEmitter.h"
 #include "Particles/Modules/Legacy/ParticleAnimator.h"
@@ -39,8 +42,9 @@ protected:
     void RegisterTestClasses() override
     {
         PhysicsTest::RegisterTestClasses();
+        RegisterGraphicsClasses();
         RegisterObjectClass<ParticleEmitter>();
-        RegisterObjectClass<LegacyMeshEmitter>();
+        RegisterObjectClass<LegacyMeshEmitter>({.initialize = LegacyMeshEmitter::InitializeClass});
         RegisterObjectClass<ParticleAnimator>();
         RegisterObjectClass<WorldParticleCollider>();
         RegisterObjectClass<ParticleCollisionRecorder>({.initialize = ParticleCollisionRecorder::InitializeClass});
@@ -177,5 +181,20 @@ TEST_F(LegacyParticleTest, StoredRatesThatAreHugeOrNotNumbersStayWithinTheRoom)
         AddComponent(CreateGameObjectWithTransform("Mesh"), ClassID::LegacyMeshEmitter));
     mesh.SetMesh(PPtr<Mesh>(InstanceID{42}));
     EXPECT_EQ(mesh.GetMesh().GetInstanceID(), 42);
+}
+TEST_F(LegacyParticleTest, AMeshFilterHandsItsMeshToTheMeshEmitterBesideIt)
+{
+    GameObject& holder = CreateGameObjectWithTransform("Mesh emitter");
+    auto& emitter = *static_cast<LegacyMeshEmitter*>(AddComponent(holder, ClassID::LegacyMeshEmitter));
+    auto& filter = *static_cast<MeshFilter*>(AddComponent(holder, ClassID::MeshFilter));
+    Mesh* mesh = CreateObject<Mesh>();
+    filter.SetSharedMeshObject(mesh);
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>(mesh));
+    filter.SetSharedMesh(PPtr<Mesh>());
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>());
+    // A filter without a mesh emitter beside it hands nothing to the emitter of another game object.
+    auto& other = *static_cast<MeshFilter*>(AddComponent(*m_Object, ClassID::MeshFilter));
+    other.SetSharedMeshObject(mesh);
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>());
 }
 } // namespace

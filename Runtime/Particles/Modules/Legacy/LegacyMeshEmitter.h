@@ -13,6 +13,9 @@ class LegacyMeshEmitter final : public ParticleEmitter
 public:
     explicit LegacyMeshEmitter(MemoryLabel label) : Super(label) {}
 
+    // Lets mesh filters hand this emitter their mesh; part of registering the class.
+    static void InitializeClass();
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
