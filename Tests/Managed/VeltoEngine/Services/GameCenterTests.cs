@@ -32,7 +32,7 @@ public class GameCenterTests
     public IEnumerator WithoutAPlayerSigningInFailsAndReportsAreRefusedAtOnce()
     {
         Social.UseDevice(null, null);
-        GameCenterPlatform.Authenticate(Note("sign-in"));
+        GameCenterPlatform.Authenticate(null, Note("sign-in"));
         GameCenterPlatform.ReportScore(100, "easy", Note("score"));
         CollectionAssert.AreEqual(new[] { "score:False" }, m_Answers, "refused before asking the service");
         Social.DeliverAnswers();
@@ -49,14 +49,14 @@ public class GameCenterTests
     public IEnumerator ASignedInPlayersAnswersArriveOneAFrameInOrder()
     {
         Social.UseDevice("Ada", "G:7");
-        GameCenterPlatform.Authenticate(Note("sign-in"));
+        GameCenterPlatform.Authenticate(null, Note("sign-in"));
         Social.DeliverAnswers();
         while (Social.queuedAnswerCount > 0)
             yield return null;
         Assert.IsTrue(GameCenterPlatform.authenticated);
         Assert.AreEqual("Ada", Social.userName);
 
-        GameCenterPlatform.Authenticate(Note("again"));
+        GameCenterPlatform.Authenticate(null, Note("again"));
         CollectionAssert.AreEqual(new[] { "sign-in:True", "again:True" }, m_Answers, "a signed-in player at once");
         m_Answers.Clear();
         // Requests of different kinds keep their own callbacks.
@@ -80,7 +80,7 @@ public class GameCenterTests
     public IEnumerator ALowerProgressIsRefusedAndAFailedReportMayBeTriedAgain()
     {
         Social.UseDevice("Ada", "G:7");
-        GameCenterPlatform.Authenticate(null);
+        GameCenterPlatform.Authenticate(null, null);
         Social.DeliverAnswers();
         while (Social.queuedAnswerCount > 0)
             yield return null;
