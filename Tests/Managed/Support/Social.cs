@@ -52,14 +52,12 @@ public static class Social
         get;
     }
 
-    // Hands over the service's answers, and the engine's one a frame, until nothing waits.
-    public static System.Collections.IEnumerator Settle()
+    // Hands over the service's answers; true while answers still wait, in the service or for the engine's one a
+    // frame. A test settles with: while (Social.Deliver()) yield return null;
+    public static bool Deliver()
     {
-        while (hasPendingAnswers || queuedAnswerCount > 0)
-        {
-            DeliverAnswers();
-            yield return null;
-        }
+        DeliverAnswers();
+        return hasPendingAnswers || queuedAnswerCount > 0;
     }
 }
 }
