@@ -63,8 +63,9 @@ const AccountSocialService::StoredPlayer* AccountSocialService::FindPlayer(std::
 {
     if (m_Account && m_Account->player.playerID == playerID)
         return &*m_Account;
-    const auto found = std::find_if(m_Players.begin(), m_Players.end(),
-                                    [playerID](const StoredPlayer& stored) { return stored.player.playerID == playerID; });
+    const auto found = std::find_if(m_Players.begin(), m_Players.end(), [playerID](const StoredPlayer& stored) {
+        return stored.player.playerID == playerID;
+    });
     return found != m_Players.end() ? &*found : nullptr;
 }
 

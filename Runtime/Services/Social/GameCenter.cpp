@@ -10,6 +10,7 @@
 #include "Scripting/ThreadAttachment.h"
 #include "Services/Social/GameCenterInternal.h"
 
+#include <atomic>
 #include <deque>
 #include <optional>
 
@@ -30,6 +31,8 @@ struct QueuedResult
 // Created before main, as the queue may be filled from any thread.
 Mutex s_QueueMutex;
 std::deque<QueuedResult> s_Queue;
+// The scripts' domain, as the main thread last saw it, for other threads to attach to.
+std::atomic<MonoDomain*> s_Domain = nullptr;
 // The local player's photo, held by GC handle while a player is signed in.
 std::uint32_t s_LocalPlayerImage = 0;
 
@@ -64,8 +67,12 @@ void InvokeOnAnyThread(ScriptingInvocation& invocation)
         invocation.InvokeChecked();
         return;
     }
-    const ScopedThreadAttach attach(mono_domain_get());
-    invocation.InvokeChecked();
+    MonoDomain* domain = s_Domain.load();
+    if (domain == nullptr)
+        return;
+    const ScopedThreadAttach attach(domain);
+    if (CheckThreadIsAttached())
+        invocation.InvokeChecked();
 }
 
 void CallPlatform(const char* method, int argument)
@@ -204,6 +211,7 @@ void GameCenterShowSpecificLeaderboardUI(std::string_view category, int timeScop
 
 void DeliverGameCenterResults()
 {
+    s_Domain = mono_domain_get();
     ReleaseDisposedLeaderboards();
     // Held while the answer runs, so that a producer waits for it.
     const ScopedLock lock(s_QueueMutex);

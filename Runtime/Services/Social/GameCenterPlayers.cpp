@@ -50,7 +50,8 @@ void ProcessPlayers(PlayerList list, const std::vector<SocialPlayer>& players)
     {
         SetProfile(list, players[index], index);
         GetSocialService().LoadPhoto(players[index].playerID, [list, index, count, finishedPhotos](SocialImage photo) {
-            ScriptingInvocation call = PlatformInvocation(list == PlayerList::Friends ? "SetFriendImage" : "SetUserImage");
+            ScriptingInvocation call =
+                PlatformInvocation(list == PlayerList::Friends ? "SetFriendImage" : "SetUserImage");
             call.arguments.AddObject(ConvertPhoto(photo));
             call.arguments.AddInt(index);
             InvokeOnAnyThread(call);

@@ -128,17 +128,52 @@ TEST(AccountSocialServiceTests, LeaderboardsRankEachPlayersBestScoreInTheQuerysS
         std::uint32_t maxRange;
     };
     const std::vector<Case> cases = {
-        {"all time", 1, 10, SocialScoreQuery::kEveryone, SocialScoreQuery::kAllTime, {},
-         {"G:3#1", "G:2#2", "G:1#3"}, 3, 3},
-        {"a week keeps the older best of a week", 1, 10, SocialScoreQuery::kEveryone, SocialScoreQuery::kWeek, {},
-         {"G:2#1", "G:3#2", "G:1#3"}, 3, 3},
+        {"all time",
+         1,
+         10,
+         SocialScoreQuery::kEveryone,
+         SocialScoreQuery::kAllTime,
+         {},
+         {"G:3#1", "G:2#2", "G:1#3"},
+         3,
+         3},
+        {"a week keeps the older best of a week",
+         1,
+         10,
+         SocialScoreQuery::kEveryone,
+         SocialScoreQuery::kWeek,
+         {},
+         {"G:2#1", "G:3#2", "G:1#3"},
+         3,
+         3},
         {"today", 1, 10, SocialScoreQuery::kEveryone, SocialScoreQuery::kToday, {}, {"G:3#1", "G:1#2", "G:2#3"}, 2, 3},
-        {"friends and the player", 1, 10, SocialScoreQuery::kFriendsOnly, SocialScoreQuery::kAllTime, {},
-         {"G:2#1", "G:1#2"}, 2, 2},
-        {"a range past the first rank", 2, 1, SocialScoreQuery::kEveryone, SocialScoreQuery::kAllTime, {},
-         {"G:2#2"}, 3, 3},
-        {"named players only", 1, 10, SocialScoreQuery::kEveryone, SocialScoreQuery::kAllTime, {"G:1", "G:3"},
-         {"G:3#1", "G:1#2"}, 2, 2},
+        {"friends and the player",
+         1,
+         10,
+         SocialScoreQuery::kFriendsOnly,
+         SocialScoreQuery::kAllTime,
+         {},
+         {"G:2#1", "G:1#2"},
+         2,
+         2},
+        {"a range past the first rank",
+         2,
+         1,
+         SocialScoreQuery::kEveryone,
+         SocialScoreQuery::kAllTime,
+         {},
+         {"G:2#2"},
+         3,
+         3},
+        {"named players only",
+         1,
+         10,
+         SocialScoreQuery::kEveryone,
+         SocialScoreQuery::kAllTime,
+         {"G:1", "G:3"},
+         {"G:3#1", "G:1#2"},
+         2,
+         2},
     };
     for (const Case& entry : cases)
     {
@@ -162,9 +197,15 @@ TEST(AccountSocialServiceTests, LeaderboardsRankEachPlayersBestScoreInTheQuerysS
 TEST(AccountSocialServiceTests, AReplaySignsAPlayerInAndFailsRequests)
 {
     ReplayDevice device;
-    ASSERT_EQ(device.Parse("gamecenter fail Try again later\ngamecenter player Ada G:42 underage\n", "run"), "");
+    ASSERT_EQ(device.Parse("gamecenter fail Try again later\ngamecenter player Ada G:42 underage\n"
+                           "gamecenter friend Bo G:2\ngamecenter other Cy G:3\ngamecenter score G:2 hard 900\n"
+                           "gamecenter achievement combo 10 Full combo\n",
+                           "run"),
+              "");
     for (const char* line :
-         {"gamecenter player Ada", "gamecenter player Ada G:1 adult", "gamecenter fail", "gamecenter"})
+         {"gamecenter player Ada", "gamecenter player Ada G:1 adult", "gamecenter fail", "gamecenter",
+          "gamecenter friend Bo", "gamecenter score G:2 hard", "gamecenter score G:2 hard x",
+          "gamecenter achievement combo ten Full combo", "gamecenter achievement combo 10"})
     {
         ReplayDevice wrong;
         EXPECT_THAT(wrong.Parse(line, "run"), HasSubstr("run line 1: ")) << line;
@@ -191,5 +232,26 @@ TEST(AccountSocialServiceTests, AReplaySignsAPlayerInAndFailsRequests)
     ASSERT_NE(service.GetLocalPlayer(), nullptr);
     EXPECT_EQ(service.GetLocalPlayer()->playerID, "G:42");
     EXPECT_TRUE(service.GetLocalPlayer()->isUnderage);
+
+    std::vector<std::string> seen;
+    service.LoadFriends([&seen](const std::string&, std::vector<std::string> friends) {
+        seen.insert(seen.end(), friends.begin(), friends.end());
+    });
+    service.LoadPlayers({"G:3"}, [&seen](const std::string&, std::vector<SocialPlayer> players) {
+        for (const SocialPlayer& player : players)
+            seen.push_back(player.alias);
+    });
+    service.LoadAchievementDescriptions([&seen](const std::string&, std::vector<SocialAchievementDescription> list) {
+        for (const SocialAchievementDescription& description : list)
+            seen.push_back(description.title + "/" + std::to_string(description.maximumPoints));
+    });
+    SocialScoreQuery query;
+    query.category = "hard";
+    service.LoadScores(query, [&seen](const std::string&, SocialLeaderboard leaderboard) {
+        for (const SocialScore& score : leaderboard.scores)
+            seen.push_back(score.playerID + "=" + score.formattedValue);
+    });
+    device.PumpEvents(sink);
+    EXPECT_THAT(seen, ElementsAre("G:2", "Cy", "Full combo/10", "G:2=900"));
 }
 } // namespace

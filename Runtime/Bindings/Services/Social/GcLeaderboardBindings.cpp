@@ -34,8 +34,8 @@ std::vector<std::string> ToStrings(MonoArray* array)
 void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* category, int from, int count, int userScope,
                                        int timeScope)
 {
-    SetHandle(self, GameCenterLeaderboardLoadScores(self, ScriptingStringToStdString(category), from, count,
-                                                    userScope, timeScope));
+    SetHandle(self, GameCenterLeaderboardLoadScores(self, ScriptingStringToStdString(category), from, count, userScope,
+                                                    timeScope));
 }
 
 void GcLeaderboard_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* category, int timeScope,
@@ -56,12 +56,12 @@ void GcLeaderboard_Dispose(MonoObject* self)
     SetHandle(self, 0);
 }
 
-const InternalCallTable kGcLeaderboardCalls(
-    "VeltoEngine.SocialPlatforms.GameCenter.GcLeaderboard",
-    {
-        INTERNAL_CALL("Internal_LoadScores", GcLeaderboard_Internal_LoadScores),
-        INTERNAL_CALL("Internal_LoadScoresWithUsers", GcLeaderboard_Internal_LoadScoresWithUsers),
-        INTERNAL_CALL("Loading", GcLeaderboard_Loading),
-        INTERNAL_CALL("Dispose", GcLeaderboard_Dispose),
-    });
+const InternalCallTable kGcLeaderboardCalls("VeltoEngine.SocialPlatforms.GameCenter.GcLeaderboard",
+                                            {
+                                                INTERNAL_CALL("Internal_LoadScores", GcLeaderboard_Internal_LoadScores),
+                                                INTERNAL_CALL("Internal_LoadScoresWithUsers",
+                                                              GcLeaderboard_Internal_LoadScoresWithUsers),
+                                                INTERNAL_CALL("Loading", GcLeaderboard_Loading),
+                                                INTERNAL_CALL("Dispose", GcLeaderboard_Dispose),
+                                            });
 } // namespace
