@@ -16,10 +16,11 @@ enum class PlayerList
     Friends = 1,
 };
 
-void TriggerCallback(PlayerList list)
+// A friends list that could not be loaded answers false, so that it is not taken for a player without friends.
+void TriggerCallback(PlayerList list, bool succeeded = true)
 {
     if (list == PlayerList::Friends)
-        QueueResult("TriggerFriendsCallbackWrapper", 1);
+        QueueResult("TriggerFriendsCallbackWrapper", succeeded ? 1 : 0);
     else
         QueueResult("TriggerUsersCallbackWrapper", kNoArgument);
 }
@@ -74,7 +75,7 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, PlayerList list)
         if (!error.empty() || players.empty())
         {
             PrintConsole("Error while loading user list\n");
-            TriggerCallback(list);
+            TriggerCallback(list, error.empty());
             return;
         }
         ProcessPlayers(list, players);
@@ -90,7 +91,13 @@ void GameCenterLoadFriends()
         CallPlatform("FriendsCallbackWrapper", 0);
         return;
     }
-    GetSocialService().LoadFriends([](const std::string& /*error*/, std::vector<std::string> playerIDs) {
+    GetSocialService().LoadFriends([](const std::string& error, std::vector<std::string> playerIDs) {
+        if (!error.empty())
+        {
+            PrintConsole("Error while loading user list\n");
+            TriggerCallback(PlayerList::Friends, false);
+            return;
+        }
         LoadPlayers(playerIDs, PlayerList::Friends);
     });
 }

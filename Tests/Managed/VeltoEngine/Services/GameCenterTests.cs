@@ -163,9 +163,42 @@ public class GameCenterTests
 
         bool answered = false;
         GameCenterPlatform.LoadUsers(new string[0], list => answered = list == users);
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.LoadFriends(null, Note("failed friends"));
         while (Social.Deliver())
             yield return null;
         Assert.IsTrue(answered, "no identifiers answer with the users as they were");
+        Assert.AreEqual("failed friends:False", m_Answers[1], "a failed load is not an empty list");
+        Assert.AreEqual(2, GameCenterPlatform.localUser.friends.Length);
+    }
+
+    [Test]
+    public void AProfileOrDescriptionOutsideItsListIsLeftOut()
+    {
+        System.Reflection.BindingFlags hidden =
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static;
+        System.Type platform = typeof(GameCenterPlatform);
+        platform.GetMethod("ClearAchievementDescriptions", hidden).Invoke(null, new object[] { 1 });
+        GcAchievementDescriptionData description = new GcAchievementDescriptionData();
+        description.m_Identifier = "combo";
+        foreach (int index in new[] { -1, 1, 0 })
+            platform.GetMethod("SetAchievementDescription", hidden).Invoke(null, new object[] { description, index });
+        platform.GetMethod("SetAchievementDescriptionImage", hidden).Invoke(null, new object[] { null, 5 });
+        AchievementDescription[] loaded = null;
+        Social.UseDevice("Ada", "G:7");
+        platform.GetMethod("ClearUsers", hidden).Invoke(null, new object[] { 1 });
+        GcUserProfileData profile = new GcUserProfileData();
+        profile.m_UserName = "Bo";
+        platform.GetMethod("SetUser", hidden).Invoke(null, new object[] { profile, 3 });
+        platform.GetMethod("SetUserImage", hidden).Invoke(null, new object[] { null, 0 });
+        GameCenterPlatform.LoadAchievementDescriptions(list => loaded = list);
+        Assert.AreEqual(0, loaded.Length, "not signed in: answered at once");
+        System.Reflection.FieldInfo cache = platform.GetField("s_adCache", hidden);
+        AchievementDescription[] kept = (AchievementDescription[])cache.GetValue(null);
+        Assert.AreEqual(1, kept.Length);
+        Assert.AreEqual("combo", kept[0].id);
+        UserProfile[] users = (UserProfile[])platform.GetField("s_users", hidden).GetValue(null);
+        Assert.IsNull(users[0], "a profile outside the list is not stored, and an image for none is dropped");
     }
 
     [PlayTest(MaxFrames = 40)]
