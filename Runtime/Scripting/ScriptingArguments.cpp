@@ -56,6 +56,11 @@ void ScriptingArguments::AddArray(MonoArray* array)
     AddReference(array, Kind::Array);
 }
 
+void ScriptingArguments::AddRecord(MonoObject* boxed)
+{
+    AddReference(boxed != nullptr ? mono_object_unbox(boxed) : nullptr, Kind::Record);
+}
+
 void ScriptingArguments::AddReference(void* reference, Kind kind)
 {
     if (!Reserve())

@@ -21,6 +21,7 @@ public:
         String = 3,
         Object = 4,
         Array = 6,
+        Record = 7,
     };
 
     ScriptingArguments() = default;
@@ -35,6 +36,8 @@ public:
     void AddString(std::string_view text);
     void AddObject(MonoObject* object);
     void AddArray(MonoArray* array);
+    // A value-type parameter, passed from its box, which the caller keeps alive for the call.
+    void AddRecord(MonoObject* boxed);
 
     int GetCount() const { return m_Count; }
     Kind GetKind(int index) const { return m_Kinds[index]; }

@@ -1,9 +1,12 @@
-// The native side of the test assembly's Social: a game service of the test's own, with or without a player, whose
-// answers the test hands over when it likes, as a device does between frames.
+// The native side of the test assembly's Social: a game service of the test's own, with or without a player, with
+// other players, achievements and scores in its store, whose answers the test hands over when it likes, as a device
+// does between frames.
 #include "Bindings/InternalCallTable.h"
 #include "Platform/Social/AccountSocialService.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Services/Social/GameCenter.h"
+
+#include <mono/metadata/object.h>
 
 #include <memory>
 
@@ -11,15 +14,59 @@ namespace
 {
 std::unique_ptr<AccountSocialService> s_Service;
 
+std::vector<std::uint8_t> ToBytes(MonoArray* bytes)
+{
+    if (bytes == nullptr)
+        return {};
+    const auto* data = reinterpret_cast<const std::uint8_t*>(mono_array_addr_with_size(bytes, 1, 0));
+    return std::vector<std::uint8_t>(data, data + mono_array_length(bytes));
+}
+
+SocialPlayer PlayerOf(MonoString* alias, MonoString* playerID)
+{
+    return {.alias = ScriptingStringToStdString(alias),
+            .playerID = ScriptingStringToStdString(playerID),
+            .isUnderage = false};
+}
+
 void Social_UseDevice(MonoString* alias, MonoString* playerID)
 {
     ResetGameCenterState();
     s_Service = std::make_unique<AccountSocialService>();
     if (alias != nullptr)
-        s_Service->SetAccount({.alias = ScriptingStringToStdString(alias),
-                               .playerID = ScriptingStringToStdString(playerID),
-                               .isUnderage = false});
+        s_Service->SetAccount(PlayerOf(alias, playerID));
     SetSocialService(s_Service.get());
+}
+
+void Social_AddPlayer(MonoString* alias, MonoString* playerID, bool isFriend, MonoArray* photo)
+{
+    if (s_Service != nullptr)
+        s_Service->AddPlayer(PlayerOf(alias, playerID), isFriend, ToBytes(photo));
+}
+
+void Social_AddAchievement(MonoString* identifier, MonoString* title, int points, bool hidden, MonoArray* image)
+{
+    if (s_Service == nullptr)
+        return;
+    SocialAchievementDescription description;
+    description.identifier = ScriptingStringToStdString(identifier);
+    description.title = ScriptingStringToStdString(title);
+    description.achievedDescription = description.title + " done";
+    description.unachievedDescription = description.title + " to do";
+    description.isHidden = hidden;
+    description.maximumPoints = points;
+    s_Service->AddAchievementDescription(std::move(description), ToBytes(image));
+}
+
+void Social_AddScore(MonoString* playerID, MonoString* category, std::int64_t value)
+{
+    if (s_Service == nullptr)
+        return;
+    SocialScore score;
+    score.playerID = ScriptingStringToStdString(playerID);
+    score.category = ScriptingStringToStdString(category);
+    score.value = value;
+    s_Service->AddScore(std::move(score));
 }
 
 void Social_FailNext(MonoString* reason)
@@ -44,8 +91,9 @@ int Social_get_reportedScoreCount()
     if (s_Service == nullptr)
         return 0;
     int count = 0;
-    for (const auto& [category, scores] : s_Service->GetScores())
-        count += static_cast<int>(scores.size());
+    const std::string localID = GameCenterUserID();
+    for (const SocialScore& score : s_Service->GetScores())
+        count += score.playerID == localID ? 1 : 0;
     return count;
 }
 
@@ -54,13 +102,22 @@ int Social_get_queuedAnswerCount()
     return static_cast<int>(GetQueuedGameCenterResultCount());
 }
 
+bool Social_get_hasPendingAnswers()
+{
+    return s_Service != nullptr && s_Service->HasPendingAnswers();
+}
+
 const InternalCallTable kSocialCalls("VeltoEngine.Testing.Social",
                                      {
                                          INTERNAL_CALL("UseDevice", Social_UseDevice),
+                                         INTERNAL_CALL("AddPlayer", Social_AddPlayer),
+                                         INTERNAL_CALL("AddAchievement", Social_AddAchievement),
+                                         INTERNAL_CALL("AddScore", Social_AddScore),
                                          INTERNAL_CALL("FailNext", Social_FailNext),
                                          INTERNAL_CALL("DeliverAnswers", Social_DeliverAnswers),
                                          INTERNAL_CALL("get_userName", Social_get_userName),
                                          INTERNAL_CALL("get_reportedScoreCount", Social_get_reportedScoreCount),
                                          INTERNAL_CALL("get_queuedAnswerCount", Social_get_queuedAnswerCount),
+                                         INTERNAL_CALL("get_hasPendingAnswers", Social_get_hasPendingAnswers),
                                      });
 } // namespace

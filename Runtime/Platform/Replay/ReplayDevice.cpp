@@ -227,12 +227,44 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         else if (verb == "gamecenter" && count >= 4 && count <= 5 && line.words[1] == "player" &&
                  (count == 4 || line.words[4] == "underage"))
         {
-            m_Commands.emplace_back(GameService{
-                SocialPlayer{.alias = line.words[2], .playerID = line.words[3], .isUnderage = count == 5}, {}});
+            GameService service;
+            service.player = SocialPlayer{.alias = line.words[2], .playerID = line.words[3], .isUnderage = count == 5};
+            m_Commands.emplace_back(std::move(service));
+        }
+        else if (verb == "gamecenter" && count == 4 && (line.words[1] == "friend" || line.words[1] == "other"))
+        {
+            GameService service;
+            service.player = SocialPlayer{.alias = line.words[2], .playerID = line.words[3], .isUnderage = false};
+            service.role = line.words[1] == "friend" ? GameService::Role::Friend : GameService::Role::Other;
+            m_Commands.emplace_back(std::move(service));
+        }
+        else if (verb == "gamecenter" && count >= 2 && line.words[1] == "score")
+        {
+            SocialScore score;
+            if (count != 5 || !ParseNumber(line.words[4], score.value))
+                return fail("a score is: gamecenter score PLAYER-ID CATEGORY VALUE");
+            score.playerID = line.words[2];
+            score.category = line.words[3];
+            GameService service;
+            service.score = std::move(score);
+            m_Commands.emplace_back(std::move(service));
+        }
+        else if (verb == "gamecenter" && count >= 2 && line.words[1] == "achievement")
+        {
+            SocialAchievementDescription achievement;
+            if (count < 5 || !ParseNumber(line.words[3], achievement.maximumPoints))
+                return fail("an achievement is: gamecenter achievement ID POINTS TITLE");
+            achievement.identifier = line.words[2];
+            achievement.title = line.RestAfter(4);
+            GameService service;
+            service.achievement = std::move(achievement);
+            m_Commands.emplace_back(std::move(service));
         }
         else if (verb == "gamecenter" && count >= 3 && line.words[1] == "fail")
         {
-            m_Commands.emplace_back(GameService{std::nullopt, line.RestAfter(2)});
+            GameService service;
+            service.failure = line.RestAfter(2);
+            m_Commands.emplace_back(std::move(service));
         }
         else if (verb == "screenshot" && count == 2)
         {
@@ -456,8 +488,14 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {
-        if (gameService->player)
+        if (gameService->player && gameService->role == GameService::Role::Account)
             m_Services.social.SetAccount(*gameService->player);
+        else if (gameService->player)
+            m_Services.social.AddPlayer(*gameService->player, gameService->role == GameService::Role::Friend);
+        else if (gameService->score)
+            m_Services.social.AddScore(*gameService->score);
+        else if (gameService->achievement)
+            m_Services.social.AddAchievementDescription(*gameService->achievement);
         else
             m_Services.social.FailNextRequest(gameService->failure);
     }

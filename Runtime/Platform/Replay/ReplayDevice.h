@@ -90,10 +90,21 @@ private:
     {
         std::string path;
     };
-    // A player of the game service, or a reason for its next request to fail.
+    // What the game service's store gains: the device's player, a friend or another player, a score, an
+    // achievement of the game; or else a reason for its next request to fail.
     struct GameService
     {
+        enum class Role
+        {
+            Account,
+            Friend,
+            Other,
+        };
+
         std::optional<SocialPlayer> player;
+        Role role = Role::Account;
+        std::optional<SocialScore> score;
+        std::optional<SocialAchievementDescription> achievement;
         std::string failure;
     };
     struct DeviceOrientation

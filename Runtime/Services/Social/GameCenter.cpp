@@ -2,19 +2,25 @@
 
 #include "Core/Log/Console.h"
 #include "Core/Threads/Mutex.h"
-#include "Platform/Social/SocialService.h"
+#include "Core/Threads/Thread.h"
+#include "Graphics/Textures/ImageLoading.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Scripting/ScriptingInvocation.h"
+#include "Scripting/ScriptingWrapper.h"
+#include "Scripting/ThreadAttachment.h"
+#include "Services/Social/GameCenterInternal.h"
 
+#include <atomic>
 #include <deque>
-#include <map>
+#include <optional>
+
+using namespace GameCenterDetail;
 
 namespace
 {
 constexpr const char* kPlatformNamespace = "VeltoEngine.SocialPlatforms.GameCenter";
 constexpr const char* kPlatformClass = "GameCenterPlatform";
-// An answer that calls its method without an argument.
-constexpr int kNoArgument = -1000;
-constexpr double kCompleted = 100.0;
+constexpr int kPlaceholderSide = 76;
 
 struct QueuedResult
 {
@@ -22,18 +28,59 @@ struct QueuedResult
     int argument;
 };
 
+// Created before main, as the queue may be filled from any thread.
 Mutex s_QueueMutex;
 std::deque<QueuedResult> s_Queue;
-// The percentage of each achievement as this run last reported it.
-std::map<std::string, double, std::less<>> s_Reported;
-bool s_ShowsBanner = false;
+// The scripts' domain, as the main thread last saw it, for other threads to attach to.
+std::atomic<MonoDomain*> s_Domain = nullptr;
+// The local player's photo, held by GC handle while a player is signed in.
+std::uint32_t s_LocalPlayerImage = 0;
+
+// A texture as the engine makes one from code: reset to defaults, then woken as created from code.
+Texture2D* NewTexture()
+{
+    auto* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
+    texture->ResetDefaults();
+    texture->OnLoaded(LoadMode::CreatedFromCode);
+    return texture;
+}
+
+void StoreLocalPlayerImage(MonoObject* image)
+{
+    if (s_LocalPlayerImage != 0)
+        ScriptingGCHandleFree(s_LocalPlayerImage);
+    s_LocalPlayerImage = image != nullptr ? ScriptingGCHandleNew(image) : 0;
+}
+} // namespace
+
+namespace GameCenterDetail
+{
+ScriptingInvocation PlatformInvocation(const char* method)
+{
+    return ScriptingInvocation(kPlatformNamespace, kPlatformClass, method);
+}
+
+void InvokeOnAnyThread(ScriptingInvocation& invocation)
+{
+    if (Thread::IsMainThread())
+    {
+        invocation.InvokeChecked();
+        return;
+    }
+    MonoDomain* domain = s_Domain.load();
+    if (domain == nullptr)
+        return;
+    const ScopedThreadAttach attach(domain);
+    if (CheckThreadIsAttached())
+        invocation.InvokeChecked();
+}
 
 void CallPlatform(const char* method, int argument)
 {
-    ScriptingInvocation invocation(kPlatformNamespace, kPlatformClass, method);
+    ScriptingInvocation invocation = PlatformInvocation(method);
     if (argument != kNoArgument)
         invocation.arguments.AddInt(argument);
-    invocation.InvokeChecked();
+    InvokeOnAnyThread(invocation);
 }
 
 void QueueResult(const char* method, int argument)
@@ -46,7 +93,34 @@ int Succeeded(const std::string& error)
 {
     return error.empty() ? 1 : 0;
 }
-} // namespace
+
+MonoObject* NewPlaceholderImage()
+{
+    Texture2D* texture = NewTexture();
+    texture->InitTexture(kPlaceholderSide, kPlaceholderSide, kTexFormatARGB32, 0);
+    return ObjectToScriptingWrapper(texture);
+}
+
+MonoObject* NewImage(const std::vector<std::uint8_t>& png)
+{
+    Texture2D* texture = NewTexture();
+    LoadImageIntoTexture(*texture, png.data(), png.size(), false, false);
+    return ObjectToScriptingWrapper(texture);
+}
+
+MonoObject* ConvertPhoto(const SocialImage& photo)
+{
+    if (photo.error.empty())
+        return NewImage(photo.png);
+    PrintConsole("Failed to download image: %s\n", photo.error.c_str());
+    if (photo.hasNoPhoto)
+        PrintConsole("The user probably does not have a profile photo set up\n");
+    if (photo.png.empty())
+        return NewPlaceholderImage();
+    PrintConsole("Using cached image\n");
+    return NewImage(photo.png);
+}
+} // namespace GameCenterDetail
 
 void GameCenterAuthenticate()
 {
@@ -63,11 +137,18 @@ void GameCenterAuthenticate()
         return;
     }
     service.Authenticate([](const std::string& error) {
-        if (error.empty())
-            PrintConsole("User authenticated\n");
-        else
+        if (!error.empty())
+        {
             PrintConsole("Failed to authenticate local user %s\n", error.c_str());
-        QueueResult("AuthenticateCallbackWrapper", Succeeded(error));
+            QueueResult("AuthenticateCallbackWrapper", 0);
+            return;
+        }
+        PrintConsole("User authenticated\n");
+        SocialService& signedIn = GetSocialService();
+        signedIn.LoadPhoto(signedIn.GetLocalPlayer()->playerID, [](SocialImage photo) {
+            StoreLocalPlayerImage(ConvertPhoto(photo));
+            QueueResult("AuthenticateCallbackWrapper", 1);
+        });
     });
 }
 
@@ -95,49 +176,22 @@ std::string GameCenterUserID()
     return player != nullptr ? player->playerID : std::string();
 }
 
-void GameCenterReportProgress(std::string_view identifier, double percentComplete)
+MonoObject* GameCenterUserImage()
 {
-    const std::string name(identifier);
-    PrintConsole("Looking for %s, cache count is %d\n", name.c_str(), static_cast<int>(s_Reported.size()));
-    const auto reported = s_Reported.find(name);
-    const bool wasReported = reported != s_Reported.end();
-    const double before = wasReported ? reported->second : 0.0;
-    if (wasReported && (before >= kCompleted || percentComplete <= before))
+    if (GameCenterIsAuthenticated() && s_LocalPlayerImage != 0)
     {
-        PrintConsole("Already reported %s\n", name.c_str());
-        QueueResult("ProgressCallbackWrapper", 0);
-        return;
+        if (MonoObject* image = ScriptingGCHandleGetTarget(s_LocalPlayerImage))
+            return image;
     }
-    s_Reported[name] = percentComplete;
-    PrintConsole("Reporting achievement %s, with %f\n", name.c_str(), percentComplete);
-    GetSocialService().ReportAchievement(name, percentComplete, s_ShowsBanner,
-                                         [name, wasReported, before](const std::string& error) {
-                                             if (!error.empty())
-                                             {
-                                                 if (wasReported)
-                                                     s_Reported[name] = before;
-                                                 else
-                                                     s_Reported.erase(name);
-                                             }
-                                             QueueResult("ProgressCallbackWrapper", Succeeded(error));
-                                         });
+    MonoObject* placeholder = NewPlaceholderImage();
+    StoreLocalPlayerImage(placeholder);
+    return placeholder;
 }
 
 void GameCenterReportScore(std::int64_t score, std::string_view category)
 {
     GetSocialService().ReportScore(
         score, category, [](const std::string& error) { QueueResult("ScoreCallbackWrapper", Succeeded(error)); });
-}
-
-void GameCenterResetAllAchievements()
-{
-    GetSocialService().ResetAchievements(
-        [](const std::string& error) { QueueResult("TriggerResetAchievementCallback", Succeeded(error)); });
-}
-
-void GameCenterSetShowDefaultAchievementBanner(bool shown)
-{
-    s_ShowsBanner = shown;
 }
 
 void GameCenterShowAchievementsUI()
@@ -157,6 +211,8 @@ void GameCenterShowSpecificLeaderboardUI(std::string_view category, int timeScop
 
 void DeliverGameCenterResults()
 {
+    s_Domain = mono_domain_get();
+    ReleaseDisposedLeaderboards();
     // Held while the answer runs, so that a producer waits for it.
     const ScopedLock lock(s_QueueMutex);
     if (s_Queue.empty())
@@ -174,8 +230,11 @@ std::size_t GetQueuedGameCenterResultCount()
 
 void ResetGameCenterState()
 {
-    const ScopedLock lock(s_QueueMutex);
-    s_Queue.clear();
-    s_Reported.clear();
-    s_ShowsBanner = false;
+    {
+        const ScopedLock lock(s_QueueMutex);
+        s_Queue.clear();
+    }
+    ForgetAchievementCache();
+    ForgetLeaderboards();
+    StoreLocalPlayerImage(nullptr);
 }

@@ -2,13 +2,24 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine.Testing
 {
-// The device's game service in a test: a player or none, failures on request, and its answers handed over when the
-// test says, as the device's events are between frames.
+// The device's game service in a test: a player or none, other players, achievements and scores in its store,
+// failures on request, and its answers handed over when the test says, as the device's events are between frames.
 public static class Social
 {
     // Null for a device on which no player is signed in.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseDevice(string alias, string playerID);
+
+    // A photo is PNG bytes, or null for a player without one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddPlayer(string alias, string playerID, bool isFriend, byte[] photo);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddAchievement(string id, string title, int points, bool hidden, byte[] image);
+
+    // A score of any player, dated now.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddScore(string playerID, string category, long value);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void FailNext(string reason);
@@ -32,6 +43,21 @@ public static class Social
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         get;
+    }
+
+    // Whether the service still has requests to answer.
+    public static extern bool hasPendingAnswers
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
+    // Hands over the service's answers; true while answers still wait, in the service or for the engine's one a
+    // frame. A test settles with: while (Social.Deliver()) yield return null;
+    public static bool Deliver()
+    {
+        DeliverAnswers();
+        return hasPendingAnswers || queuedAnswerCount > 0;
     }
 }
 }

@@ -3,8 +3,49 @@
 #include "Scripting/ScriptingStrings.h"
 #include "Services/Social/GameCenter.h"
 
+#include <mono/metadata/object.h>
+
 namespace
 {
+std::vector<std::string> ToStrings(MonoArray* array)
+{
+    std::vector<std::string> strings;
+    const std::size_t count = array != nullptr ? mono_array_length(array) : 0;
+    for (std::size_t index = 0; index < count; ++index)
+        strings.push_back(ScriptingStringToStdString(mono_array_get(array, MonoString*, index)));
+    return strings;
+}
+
+MonoObject* GameCenterPlatform_Internal_UserImage()
+{
+    return GameCenterUserImage();
+}
+
+void GameCenterPlatform_Internal_LoadFriends()
+{
+    GameCenterLoadFriends();
+}
+
+void GameCenterPlatform_Internal_LoadUsers(MonoArray* userIDs)
+{
+    GameCenterLoadUsers(ToStrings(userIDs));
+}
+
+void GameCenterPlatform_Internal_LoadAchievementDescriptions()
+{
+    GameCenterLoadAchievementDescriptions();
+}
+
+void GameCenterPlatform_Internal_LoadAchievements()
+{
+    GameCenterLoadAchievements();
+}
+
+void GameCenterPlatform_Internal_LoadScores(MonoString* category)
+{
+    GameCenterLoadScores(ScriptingStringToStdString(category));
+}
+
 void GameCenterPlatform_Internal_Authenticate()
 {
     GameCenterAuthenticate();
@@ -73,6 +114,12 @@ const InternalCallTable kGameCenterPlatformCalls(
         INTERNAL_CALL("Internal_Underage", GameCenterPlatform_Internal_Underage),
         INTERNAL_CALL("Internal_UserName", GameCenterPlatform_Internal_UserName),
         INTERNAL_CALL("Internal_UserID", GameCenterPlatform_Internal_UserID),
+        INTERNAL_CALL("Internal_UserImage", GameCenterPlatform_Internal_UserImage),
+        INTERNAL_CALL("Internal_LoadFriends", GameCenterPlatform_Internal_LoadFriends),
+        INTERNAL_CALL("Internal_LoadUsers", GameCenterPlatform_Internal_LoadUsers),
+        INTERNAL_CALL("Internal_LoadAchievementDescriptions", GameCenterPlatform_Internal_LoadAchievementDescriptions),
+        INTERNAL_CALL("Internal_LoadAchievements", GameCenterPlatform_Internal_LoadAchievements),
+        INTERNAL_CALL("Internal_LoadScores", GameCenterPlatform_Internal_LoadScores),
         INTERNAL_CALL("Internal_ReportProgress", GameCenterPlatform_Internal_ReportProgress),
         INTERNAL_CALL("Internal_ReportScore", GameCenterPlatform_Internal_ReportScore),
         INTERNAL_CALL("Internal_ResetAllAchievements", GameCenterPlatform_Internal_ResetAllAchievements),

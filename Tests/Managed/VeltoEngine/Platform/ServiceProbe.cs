@@ -38,7 +38,7 @@ public class ServiceProbe : MonoBehaviour
         if (Input.GetKeyDown(KeyCode.B))
             m_ResumeOnPause = true;
         if (Input.GetKeyDown(KeyCode.G))
-            SocialPlatforms.GameCenter.GameCenterPlatform.Authenticate(
+            SocialPlatforms.GameCenter.GameCenterPlatform.Authenticate(null,
                 success => Console.WriteLine("probe signed in " + success));
         float realtime = Time.realtimeSinceStartup;
         if (m_ReportSteps)

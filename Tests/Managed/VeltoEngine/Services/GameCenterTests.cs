@@ -1,6 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
 using NUnit.Framework;
+using VeltoEngine.SocialPlatforms;
 using VeltoEngine.SocialPlatforms.GameCenter;
 using VeltoEngine.Testing;
 
@@ -28,82 +29,292 @@ public class GameCenterTests
         return success => m_Answers.Add(request + ":" + success);
     }
 
-    [PlayTest(MaxFrames = 4)]
-    public IEnumerator WithoutAPlayerSigningInFailsAndReportsAreRefusedAtOnce()
+    static byte[] Photo(int width, int height, Color color)
+    {
+        Texture2D texture = new Texture2D(width, height);
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+                texture.SetPixel(x, y, color);
+        }
+        texture.Apply();
+        return texture.EncodeToPNG();
+    }
+
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator WithoutAPlayerSigningInFailsAndRequestsAnswerAtOnce()
     {
         Social.UseDevice(null, null);
-        GameCenterPlatform.Authenticate(Note("sign-in"));
+        GameCenterPlatform.Authenticate(null, Note("sign-in"));
         GameCenterPlatform.ReportScore(100, "easy", Note("score"));
-        CollectionAssert.AreEqual(new[] { "score:False" }, m_Answers, "refused before asking the service");
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        GameCenterPlatform.LoadScores("easy", scores => m_Answers.Add("scores:" + scores.Length));
+        GameCenterPlatform.LoadAchievements(list => m_Answers.Add("achievements:" + list.Length));
+        GameCenterPlatform.LoadUsers(new[] { "G:2" }, users => m_Answers.Add("users:" + users.Length));
+        CollectionAssert.AreEqual(new[] { "score:False", "scores:0", "achievements:0", "users:0" }, m_Answers,
+                                  "refused before asking the service");
+        GameCenterPlatform.LoadFriends(null, Note("friends"));
+        Assert.AreEqual("friends:False", m_Answers[4], "friends answer at once without a player");
+        while (Social.Deliver())
             yield return null;
 
-        CollectionAssert.AreEqual(new[] { "score:False", "sign-in:False" }, m_Answers);
-        Assert.IsFalse(GameCenterPlatform.authenticated);
+        Assert.AreEqual("sign-in:False", m_Answers[5]);
+        Assert.IsFalse(GameCenterPlatform.localUser.authenticated);
+        Assert.AreEqual(76, GameCenterPlatform.localUser.image.width, "the placeholder stands in for a photo");
+        Assert.AreEqual(76, GameCenterPlatform.localUser.image.height);
         Assert.AreEqual("", Social.userName);
         Assert.AreEqual(0, Social.reportedScoreCount);
     }
 
-    [PlayTest(MaxFrames = 8)]
+    [PlayTest(MaxFrames = 12)]
     public IEnumerator ASignedInPlayersAnswersArriveOneAFrameInOrder()
     {
         Social.UseDevice("Ada", "G:7");
-        GameCenterPlatform.Authenticate(Note("sign-in"));
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        GameCenterPlatform.Authenticate(null, Note("sign-in"));
+        while (Social.Deliver())
             yield return null;
-        Assert.IsTrue(GameCenterPlatform.authenticated);
-        Assert.AreEqual("Ada", Social.userName);
+        Assert.IsTrue(GameCenterPlatform.localUser.authenticated);
+        Assert.AreEqual("Ada", GameCenterPlatform.localUser.userName);
+        Assert.AreEqual("G:7", GameCenterPlatform.localUser.id);
 
-        GameCenterPlatform.Authenticate(Note("again"));
+        GameCenterPlatform.Authenticate(null, Note("again"));
         CollectionAssert.AreEqual(new[] { "sign-in:True", "again:True" }, m_Answers, "a signed-in player at once");
         m_Answers.Clear();
         // Requests of different kinds keep their own callbacks.
         GameCenterPlatform.ReportScore(100, "easy", Note("score"));
-        GameCenterPlatform.ReportProgress("combo", 60, Note("progress"));
         GameCenterPlatform.ResetAllAchievements(Note("reset"));
+        GameCenterPlatform.ReportScore(200, "easy", Note("second score"));
         Social.DeliverAnswers();
         Assert.AreEqual(3, Social.queuedAnswerCount);
         yield return new WaitForEndOfFrame();
         yield return null;
         Assert.AreEqual(1, m_Answers.Count, "one answer a frame");
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        while (Social.Deliver())
             yield return null;
 
-        CollectionAssert.AreEqual(new[] { "score:True", "progress:True", "reset:True" }, m_Answers);
-        Assert.AreEqual(1, Social.reportedScoreCount);
+        // Only the latest callback of a kind is kept; it hears both answers.
+        CollectionAssert.AreEqual(new[] { "second score:True", "reset:True", "second score:True" }, m_Answers);
+        Assert.AreEqual(2, Social.reportedScoreCount);
     }
 
-    [PlayTest(MaxFrames = 12)]
-    public IEnumerator ALowerProgressIsRefusedAndAFailedReportMayBeTriedAgain()
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ALowerProgressIsRefusedAndFailedReportsAnswerAndMayBeTriedAgain()
     {
         Social.UseDevice("Ada", "G:7");
-        GameCenterPlatform.Authenticate(null);
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        GameCenterPlatform.Authenticate(null, null);
+        while (Social.Deliver())
             yield return null;
 
+        // The first report loads the cache; when that fails the report still answers.
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.ReportProgress("combo", 60, Note("no cache"));
+        while (Social.Deliver())
+            yield return null;
         GameCenterPlatform.ReportProgress("combo", 60, Note("sixty"));
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        while (Social.Deliver())
             yield return null;
         GameCenterPlatform.ReportProgress("combo", 50, Note("fifty"));
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        while (Social.Deliver())
             yield return null;
         Social.FailNext("The server is busy");
         GameCenterPlatform.ReportProgress("stars", 40, Note("failed"));
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        while (Social.Deliver())
             yield return null;
         GameCenterPlatform.ReportProgress("stars", 40, Note("retried"));
-        Social.DeliverAnswers();
-        while (Social.queuedAnswerCount > 0)
+        while (Social.Deliver())
             yield return null;
 
-        CollectionAssert.AreEqual(new[] { "sixty:True", "fifty:False", "failed:False", "retried:True" }, m_Answers);
+        CollectionAssert.AreEqual(
+            new[] { "no cache:False", "sixty:True", "fifty:False", "failed:False", "retried:True" }, m_Answers);
+    }
+
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator FriendsAndOtherPlayersArriveWithTheirPhotos()
+    {
+        Social.UseDevice("Ada", "G:7");
+        Social.AddPlayer("Bo", "G:2", true, Photo(4, 2, Color.red));
+        Social.AddPlayer("Cy", "G:3", false, null);
+        Social.AddPlayer("Di", "G:4", true, Photo(3, 3, Color.blue));
+        GameCenterPlatform.Authenticate(null, null);
+        while (Social.Deliver())
+            yield return null;
+
+        GameCenterPlatform.LoadFriends(null, Note("friends"));
+        UserProfile[] users = null;
+        GameCenterPlatform.LoadUsers(new[] { "G:3", "G:99", "G:2" }, list => users = list);
+        while (Social.Deliver())
+            yield return null;
+
+        CollectionAssert.AreEqual(new[] { "friends:True" }, m_Answers);
+        UserProfile[] friends = GameCenterPlatform.localUser.friends;
+        Assert.AreEqual(2, friends.Length);
+        Assert.AreEqual("Bo", friends[0].userName);
+        Assert.AreEqual("G:4", friends[1].id);
+        Assert.IsTrue(friends[0].isFriend);
+        Assert.AreEqual(UserState.Offline, friends[0].state);
+        Assert.AreEqual(4, friends[0].image.width, "each friend's own photo");
+        Assert.AreEqual(2, friends[0].image.height);
+        Assert.AreEqual(3, friends[1].image.width);
+
+        Assert.IsNotNull(users, "the users' callback ran");
+        Assert.AreEqual(2, users.Length, "an unknown player is left out");
+        Assert.AreEqual("Cy", users[0].userName);
+        Assert.AreEqual(76, users[0].image.width, "no photo: the placeholder");
+        Assert.AreEqual(4, users[1].image.width);
+
+        bool answered = false;
+        GameCenterPlatform.LoadUsers(new string[0], list => answered = list == users);
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.LoadFriends(null, Note("failed friends"));
+        while (Social.Deliver())
+            yield return null;
+        Assert.IsTrue(answered, "no identifiers answer with the users as they were");
+        Assert.AreEqual("failed friends:False", m_Answers[1], "a failed load is not an empty list");
+        Assert.AreEqual(2, GameCenterPlatform.localUser.friends.Length);
+    }
+
+    [Test]
+    public void AProfileOrDescriptionOutsideItsListIsLeftOut()
+    {
+        System.Reflection.BindingFlags hidden =
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static;
+        System.Type platform = typeof(GameCenterPlatform);
+        platform.GetMethod("ClearAchievementDescriptions", hidden).Invoke(null, new object[] { 1 });
+        GcAchievementDescriptionData description = new GcAchievementDescriptionData();
+        description.m_Identifier = "combo";
+        foreach (int index in new[] { -1, 1, 0 })
+            platform.GetMethod("SetAchievementDescription", hidden).Invoke(null, new object[] { description, index });
+        platform.GetMethod("SetAchievementDescriptionImage", hidden).Invoke(null, new object[] { null, 5 });
+        AchievementDescription[] loaded = null;
+        Social.UseDevice("Ada", "G:7");
+        platform.GetMethod("ClearUsers", hidden).Invoke(null, new object[] { 1 });
+        GcUserProfileData profile = new GcUserProfileData();
+        profile.m_UserName = "Bo";
+        platform.GetMethod("SetUser", hidden).Invoke(null, new object[] { profile, 3 });
+        platform.GetMethod("SetUserImage", hidden).Invoke(null, new object[] { null, 0 });
+        GameCenterPlatform.LoadAchievementDescriptions(list => loaded = list);
+        Assert.AreEqual(0, loaded.Length, "not signed in: answered at once");
+        System.Reflection.FieldInfo cache = platform.GetField("s_adCache", hidden);
+        AchievementDescription[] kept = (AchievementDescription[])cache.GetValue(null);
+        Assert.AreEqual(1, kept.Length);
+        Assert.AreEqual("combo", kept[0].id);
+        UserProfile[] users = (UserProfile[])platform.GetField("s_users", hidden).GetValue(null);
+        Assert.IsNull(users[0], "a profile outside the list is not stored, and an image for none is dropped");
+    }
+
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AchievementsAreDescribedReportedReloadedAndReset()
+    {
+        Social.UseDevice("Ada", "G:7");
+        Social.AddAchievement("combo", "Combo", 10, false, Photo(2, 2, Color.green));
+        Social.AddAchievement("secret", "Secret", 50, true, null);
+        GameCenterPlatform.Authenticate(null, null);
+        while (Social.Deliver())
+            yield return null;
+
+        AchievementDescription[] descriptions = null;
+        GameCenterPlatform.LoadAchievementDescriptions(list => descriptions = list);
+        GameCenterPlatform.ReportProgress("combo", 100, Note("combo"));
+        GameCenterPlatform.ReportProgress("stars", 30, Note("stars"));
+        while (Social.Deliver())
+            yield return null;
+        Achievement[] achievements = null;
+        GameCenterPlatform.LoadAchievements(list => achievements = list);
+        while (Social.Deliver())
+            yield return null;
+
+        Assert.AreEqual(2, descriptions.Length);
+        Assert.AreEqual("Combo", descriptions[0].title);
+        Assert.AreEqual("Combo done", descriptions[0].achievedDescription);
+        Assert.AreEqual(10, descriptions[0].points);
+        Assert.AreEqual(2, descriptions[0].image.width, "the image as the service has it");
+        Assert.IsTrue(descriptions[1].hidden);
+        Assert.IsNull(descriptions[1].image, "an achievement without an image keeps none");
+        CollectionAssert.AreEqual(new[] { "stars:True", "stars:True" }, m_Answers, "the latest callback hears both");
+        Assert.AreEqual(2, achievements.Length);
+        Assert.AreEqual("combo", achievements[0].id);
+        Assert.IsTrue(achievements[0].completed);
+        Assert.AreEqual(30.0, achievements[1].percentCompleted);
+        Assert.IsFalse(achievements[1].completed);
+        Assert.Less((System.DateTime.UtcNow - achievements[1].lastReportedDate).TotalMinutes, 5.0,
+                    "dated when reported");
+
+        GameCenterPlatform.ResetAllAchievements(Note("reset"));
+        GameCenterPlatform.ReportProgress("combo", 100, Note("cached"));
+        while (Social.Deliver())
+            yield return null;
+        GameCenterPlatform.LoadAchievements(list => achievements = list);
+        while (Social.Deliver())
+            yield return null;
+        CollectionAssert.AreEqual(new[] { "cached:False", "reset:True" }, m_Answers.GetRange(2, 2),
+                                  "refused from the cache at once, which stays as it was after a reset");
+        Assert.AreEqual(0, achievements.Length);
+    }
+
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator ScoresAreReportedAndReloadedByCategoryAndLeaderboard()
+    {
+        Social.UseDevice("Ada", "G:7");
+        Social.AddPlayer("Bo", "G:2", true, null);
+        Social.AddScore("G:2", "hard", 5000000000);
+        Social.AddScore("G:3", "hard", 20);
+        GameCenterPlatform.Authenticate(null, null);
+        while (Social.Deliver())
+            yield return null;
+
+        GameCenterPlatform.ReportScore(3000000000, "hard", Note("score"));
+        while (Social.Deliver())
+            yield return null;
+        Score[] best = null;
+        GameCenterPlatform.LoadScores("hard", list => best = list);
+        Leaderboard board = GameCenterPlatform.CreateLeaderboard();
+        board.id = "hard";
+        board.range = new Range(2, 5);
+        GameCenterPlatform.LoadScores(board, Note("board"));
+        Assert.IsTrue(board.loading);
+        while (Social.Deliver())
+            yield return null;
+
+        CollectionAssert.AreEqual(new[] { "score:True", "board:True" }, m_Answers);
+        Assert.IsFalse(board.loading);
+        Assert.AreEqual(1, best.Length, "the best score only");
+        Assert.AreEqual(5000000000, best[0].value);
+        Assert.AreEqual("G:2", best[0].userID);
+        Assert.AreEqual(1, best[0].rank);
+        Assert.AreEqual(2, board.scores.Length, "ranks 2 and 3 of three");
+        Assert.AreEqual(3000000000, board.scores[0].value);
+        Assert.AreEqual("3000000000", board.scores[0].formattedValue);
+        Assert.AreEqual(3, board.scores[1].rank);
+        Assert.AreEqual(3000000000, board.localUserScore.value);
+        Assert.AreEqual(2, board.localUserScore.rank);
+        Assert.AreEqual(3u, board.maxRange);
+        Assert.AreEqual("hard", board.title);
+
+        Leaderboard friends = GameCenterPlatform.CreateLeaderboard();
+        friends.id = "hard";
+        friends.SetUserFilter(new[] { "G:3", "G:7" });
+        GameCenterPlatform.LoadScores(friends, Note("filtered"));
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual(2, friends.scores.Length);
+        Assert.AreEqual("G:7", friends.scores[0].userID);
+        Assert.AreEqual(2u, friends.maxRange);
+    }
+
+    [Test]
+    public void ScoreRecordsJoinTheirHalvesAndDatesCountFrom1970()
+    {
+        GcScoreData data = new GcScoreData();
+        data.m_ValueLow = -1294967296;
+        data.m_ValueHigh = 0;
+        data.m_Date = 0;
+        Assert.AreEqual(3000000000, data.ToScore().value);
+        Assert.AreEqual(new System.DateTime(1970, 1, 1), data.ToScore().date);
+        data.m_ValueLow = 0;
+        data.m_ValueHigh = -1;
+        Assert.AreEqual(-4294967296, data.ToScore().value);
+        GcAchievementData achievement = new GcAchievementData();
+        achievement.m_LastReportedDate = 86400;
+        Assert.AreEqual(new System.DateTime(1970, 1, 2), achievement.ToAchievement().lastReportedDate);
     }
 }
 }
