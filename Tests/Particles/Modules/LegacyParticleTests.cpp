@@ -1,8 +1,8 @@
 // The older particle path, run from code: its classes are not registered with the engine, so these tests register
 // them for themselves.
+#include "Graphics/GraphicsClasses.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshFilter.h"
-#include "Graphics/GraphicsClasses.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/Modules/Legacy/LegacyMeshEmitter.h"
 #include "Particles/Modules/Legacy/ParticleAnimator.h"
