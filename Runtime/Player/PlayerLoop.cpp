@@ -6,6 +6,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Core/NavigationServices.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
@@ -195,6 +196,13 @@ void SendMouseEvents()
     invocation.Invoke();
 }
 
+// The navigation crowd moves its agents before the scripts' Update sees them.
+void UpdateNavigation()
+{
+    if (INavMeshManager* navigation = GetNavMeshManager(); navigation != nullptr && IsPlayingFlagSet())
+        navigation->Update();
+}
+
 void RunUpdates()
 {
     GetBehaviourManager().Update();
@@ -318,6 +326,7 @@ void PlayerLoop()
     RememberTextFieldInput();
     ProcessGUIEvents();
     SendMouseEvents();
+    UpdateNavigation();
     RunUpdates();
     RunNetworkUpdates();
     UpdateAnimations();
