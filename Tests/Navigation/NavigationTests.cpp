@@ -330,3 +330,32 @@ TEST_F(NavigationTest, AgentsOffTheMeshOrSentNowhereStayFinite)
     EXPECT_EQ(params->radius, 0.00001f);
     EXPECT_EQ(params->height, 0.00001f);
 }
+
+// Two agents walk at each other along one line: each steps aside, and the less important one steps further.
+TEST_F(NavigationTest, AgentsAvoidEachOtherAndTheLessImportantGivesWay)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& first = AddAgent({-6.0f, 0.0f, 0.0f}, [](NavMeshAgent& agent) { agent.SetAvoidancePriority(0); });
+    NavMeshAgent& second = AddAgent({6.0f, 0.0f, 0.0f}, [](NavMeshAgent& agent) { agent.SetAvoidancePriority(99); });
+    ASSERT_TRUE(first.SetDestination({6.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(second.SetDestination({-6.0f, 0.0f, 0.0f}));
+    float closest = 100.0f;
+    float firstAside = 0.0f;
+    float secondAside = 0.0f;
+    const bool arrived = FramesUntil(
+        400,
+        [&] {
+            return Distance2D(PositionOf(first), {6.0f, 0.0f, 0.0f}) < 0.2f &&
+                   Distance2D(PositionOf(second), {-6.0f, 0.0f, 0.0f}) < 0.2f;
+        },
+        [&] {
+            closest = std::min(closest, Distance2D(PositionOf(first), PositionOf(second)));
+            firstAside = std::max(firstAside, std::fabs(PositionOf(first).z));
+            secondAside = std::max(secondAside, std::fabs(PositionOf(second).z));
+        });
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(closest, 0.9f);
+    // Equal priorities step aside equally.
+    EXPECT_GT(secondAside, 1.5f * firstAside);
+}
