@@ -12,7 +12,7 @@
 
 void HeightMeshQuery::Set(std::span<const TerrainEntry> entries, const dtNavMeshQuery* query, float verticalOffset)
 {
-    m_Entries = entries;
+    m_Entries.assign(entries.begin(), entries.end());
     m_Query = query;
     m_VerticalOffset = verticalOffset;
 }

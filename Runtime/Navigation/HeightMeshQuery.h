@@ -1,5 +1,6 @@
-// Puts a position on the detailed surface of the navigation mesh, or on the height sources a baked mesh names. The
-// mesh is read through the crowd's navigation query, which outlives the query's use of it. Main thread only.
+// Puts a position on the detailed surface of the navigation mesh, or on the height sources a baked mesh names (it keeps
+// a copy of their list). The mesh is read through the crowd's navigation query, which outlives the query's use of it.
+// Main thread only.
 #pragma once
 
 #include "Core/NavigationServices.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // One height source of a baked mesh, named by instance ID.
 struct TerrainEntry
@@ -36,6 +38,6 @@ private:
     bool GetSourceHeight(const float* sample, float& height) const;
 
     const dtNavMeshQuery* m_Query = nullptr;
-    std::span<const TerrainEntry> m_Entries;
+    std::vector<TerrainEntry> m_Entries;
     float m_VerticalOffset = 0.0f;
 };
