@@ -3,6 +3,7 @@
 #include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
+#include "Animation/Animator/AnimatorAssets.h"
 #include "Objects/ObjectClass.h"
 #include "Objects/Transfer/TransferNameConversions.h"
 
@@ -12,6 +13,7 @@ void RegisterAnimationClasses()
     RegisterObjectClass<AnimationClip>();
     RegisterObjectClass<Animation>({.initialize = Animation::InitializeClass});
     RegisterObjectClass<AnimationManager>();
+    RegisterAnimatorClasses();
     TransferNameConversions& conversions = TransferNameConversions::Get();
     conversions.RegisterFieldRename("AnimationClip", "m_UseCompression", "m_Compressed");
     conversions.RegisterFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");

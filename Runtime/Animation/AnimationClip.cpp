@@ -1,5 +1,7 @@
 #include "Animation/AnimationClip.h"
 
+#include "Animation/StoredMuscleClip.h"
+
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Objects/Messages/EngineMessages.h"
@@ -163,7 +165,25 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_WrapMode, "m_WrapMode");
     transfer.Transfer(m_Bounds, "m_Bounds");
     transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+    TransferMuscleClip(transfer);
     transfer.Transfer(m_Events, "m_Events", kMetaHidden);
+}
+
+// The runtime record is stored field by field; a clip without one stores the defaults, and a stored record that fails
+// its checks is dropped, so that the Animator never samples it.
+template <class TransferFunction>
+void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
+{
+    StoredMuscleClip stored(TransferFunction::IsReading() ? nullptr : m_MuscleClip);
+    transfer.Transfer(stored, "m_MuscleClip");
+    if constexpr (TransferFunction::IsReading())
+    {
+        m_MuscleClip = nullptr;
+        m_ClipAllocator.Release();
+        std::uint32_t size = 0;
+        m_MuscleClip = stored.Build(m_ClipAllocator, size);
+        m_MuscleClipSize = m_MuscleClip != nullptr ? size : 0;
+    }
 }
 
 template <class TransferFunction>

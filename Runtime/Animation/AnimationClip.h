@@ -1,11 +1,14 @@
 // An animation: keyed curves for the local rotation, position and scale of the transforms below a root, float curves
 // for any other animatable value (component and script fields, material values), and a list of events sorted by
-// time. Animation states play it (Animation/AnimationState.h) and are told when it changes. The runtime clip record
-// of the animator and the human data are not held yet. Main thread only, except while the loading thread reads it.
+// time. Animation states play it (Animation/AnimationState.h) and are told when it changes. For the Animator it also
+// holds a runtime clip record, one relocatable block in the clip's own allocator, made from its curves by
+// BuildMuscleClip. Main thread only, except while the loading thread reads it.
 #pragma once
 
 #include "Animation/AnimationEvent.h"
+#include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Motion.h"
+#include "Animation/Strovan/ClipConstant.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Graphics/Meshes/CompressedAnimationCurve.h"
@@ -127,6 +130,12 @@ public:
     const AABB& GetBounds() const { return m_Bounds; }
     void SetBounds(const AABB& bounds) { m_Bounds = bounds; }
     std::uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    // The runtime record the Animator samples; null until built.
+    const strovan::ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClip; }
+    // Makes the runtime record from the clip's curves: transform curves by node path and channel, float curves of
+    // the Animator (path "", class Animator) as values that drive controller parameters. False when the curves give
+    // no valid record; the clip then keeps none.
+    bool BuildMuscleClip(bool dense);
 
     // The states that play the clip. They add and remove themselves.
     std::vector<AnimationState*>& GetStates() { return m_States; }
@@ -137,6 +146,8 @@ protected:
 private:
     template <class TransferFunction>
     void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
 
     std::vector<AnimationState*> m_States;
     float m_SampleRate = 60.0f;
@@ -149,6 +160,8 @@ private:
     std::vector<AnimationEvent> m_Events;
     std::int32_t m_AnimationType = kLegacyType;
     std::uint32_t m_MuscleClipSize = 0;
+    strovan::memory::ChainedAllocator m_ClipAllocator{4096};
+    strovan::ClipMuscleConstant* m_MuscleClip = nullptr;
     std::pair<float, float> m_CachedRange{kInfinity, -kInfinity};
     AABB m_Bounds{};
 };

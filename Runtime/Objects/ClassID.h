@@ -47,6 +47,8 @@ enum class ClassID : std::int32_t
     AudioClip = 83,
     RenderTexture = 84,
     Cubemap = 89,
+    Avatar = 90,
+    AnimatorController = 91,
     GUILayer = 92,
     ScriptMapper = 94,
     Animator = 95,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Core/Math/AnimationCurve.h"
+#include "Particles/SegmentedCubic.h"
 #include "Particles/TwoSegmentCubic.h"
 
 #include <cstdint>
@@ -14,6 +15,13 @@ enum MinMaxCurveState : std::int16_t
     kMinMaxCurve = 1,
     kMinMaxRandomBetweenCurves = 2,
     kMinMaxRandomBetweenConstants = 3,
+};
+
+// The lowest and highest value of something over 0..1.
+struct ParticleRange
+{
+    float lowest = 0.0f;
+    float highest = 0.0f;
 };
 
 class MinMaxCurve
@@ -39,6 +47,18 @@ public:
     float Evaluate(float t, float r) const;
     // Rebuilds both closed forms; true when both curves qualify.
     bool BuildTwoSegmentForms();
+    // Whether the curves in use fit the segmented form.
+    bool CanUseSegmentedForm() const;
+    // The segmented forms of the max and the min curve in use, times `scalar`; false when one does not fit.
+    bool BuildSegmentedForms(SegmentedCubic& maxForm, SegmentedCubic& minForm) const;
+
+    // The value's range over 0..1 (a curve without keys counts as 0).
+    ParticleRange GetRange() const;
+    // The ranges over 0..1 of the first and the second integral of the value.
+    ParticleRange GetIntegralRange() const;
+    ParticleRange GetDoubleIntegralRange() const;
+    const TwoSegmentCubic& GetMaxForm() const { return m_MaxForm; }
+    const TwoSegmentCubic& GetMinForm() const { return m_MinForm; }
 
     float scalar = 1.0f;
     std::int16_t minMaxState = kMinMaxConstant;

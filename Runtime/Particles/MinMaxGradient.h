@@ -4,6 +4,7 @@
 
 #include "Core/Math/ColorRGBA.h"
 #include "Core/Math/Gradient.h"
+#include "Core/Math/OptimizedGradient.h"
 
 #include <cstdint>
 
@@ -15,8 +16,11 @@ enum MinMaxGradientState : std::int16_t
     kGradientRandomBetweenGradients = 3,
 };
 
-struct MinMaxGradient
+class MinMaxGradient
 {
+public:
+    MinMaxGradient() { Prepare(); }
+
     static constexpr const char* GetTypeString() { return "MinMaxGradient"; }
 
     template <class TransferFunction>
@@ -28,6 +32,8 @@ struct MinMaxGradient
         transfer.Transfer(maxColor, "maxColor");
         transfer.Transfer(minMaxState, "minMaxState");
         transfer.Align();
+        if constexpr (TransferFunction::IsReading())
+            Prepare();
     }
 
     // The colour at age `t`, with the random byte `b` choosing within a random state.
@@ -46,6 +52,55 @@ struct MinMaxGradient
         }
     }
 
+    // Builds the fixed-point tables of both gradients that EvaluatePrepared reads. Main thread, after the gradients
+    // changed.
+    void Prepare()
+    {
+        m_PreparedMax.Init(maxGradient);
+        m_PreparedMin.Init(minGradient);
+    }
+
+    // As Evaluate, from the tables of Prepare; for inner loops.
+    ColorRGBA EvaluatePrepared(float t, std::uint8_t b) const
+    {
+        switch (minMaxState)
+        {
+        case kGradientGradient:
+            return EvaluateTable(m_PreparedMax, t);
+        case kGradientRandomBetweenColors:
+            return Blend(minColor, maxColor, b);
+        case kGradientRandomBetweenGradients:
+            return Blend(EvaluateTable(m_PreparedMin, t), EvaluateTable(m_PreparedMax, t), b);
+        default:
+            return maxColor;
+        }
+    }
+
+    // A prepared table at time `t` (0..1): the colours of the two entries around it, blended in fixed point.
+    static ColorRGBA EvaluateTable(const OptimizedGradient& table, float t)
+    {
+        if (table.count == 0)
+            return {255, 255, 255, 255};
+        const float clamped = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
+        const auto time = static_cast<std::uint32_t>(clamped * 65535.0f);
+        if (time <= table.times[0])
+            return table.colors[0];
+        std::uint32_t i = 1;
+        while (i < table.count && table.times[i] < time)
+            ++i;
+        if (i >= table.count)
+            return table.colors[table.count - 1];
+        // 0..256 across the span.
+        const std::uint32_t fraction = ((time - table.times[i - 1]) * table.inverseLengths[i]) >> 16;
+        const auto channel = [fraction](std::uint8_t from, std::uint8_t to) {
+            const int difference = static_cast<int>(to) - static_cast<int>(from);
+            return static_cast<std::uint8_t>(from + ((difference * static_cast<int>(fraction)) >> 8));
+        };
+        const ColorRGBA& a = table.colors[i - 1];
+        const ColorRGBA& c = table.colors[i];
+        return {channel(a.r, c.r), channel(a.g, c.g), channel(a.b, c.b), channel(a.a, c.a)};
+    }
+
     // Per channel low + floor(b * (high - low) / 256), in signed arithmetic.
     static ColorRGBA Blend(ColorRGBA low, ColorRGBA high, std::uint8_t b)
     {
@@ -61,4 +116,8 @@ struct MinMaxGradient
     ColorRGBA minColor{255, 255, 255, 255};
     ColorRGBA maxColor{255, 255, 255, 255};
     std::int16_t minMaxState = kGradientColor;
+
+private:
+    OptimizedGradient m_PreparedMax;
+    OptimizedGradient m_PreparedMin;
 };

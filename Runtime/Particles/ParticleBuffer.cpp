@@ -1,6 +1,7 @@
 #include "Particles/ParticleBuffer.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 template <class Visit>
@@ -102,4 +103,37 @@ void ParticleBuffer::AppendFrom(const ParticleBuffer& other, std::size_t at, boo
         for (int timer = 0; timer < std::min(m_BirthTimerCount, other.m_BirthTimerCount); ++timer)
             copy(birthTimers[timer], other.birthTimers[timer]);
     }
+}
+
+void ParticleBuffer::AttachToBlock(void* block, std::size_t count)
+{
+    auto* cursor = static_cast<std::uint8_t*>(block);
+    const auto attach = [&](auto& array) {
+        using Element = typename std::remove_reference_t<decltype(array)>::value_type;
+        auto* first = reinterpret_cast<Element*>(cursor);
+        array.assign_external(first, first + count);
+        cursor += sizeof(Element) * count;
+    };
+    attach(place);
+    attach(motion);
+    attach(extraMotion);
+    attach(angle);
+    if (m_HasSpin)
+        attach(spin);
+    attach(baseSize);
+    attach(baseColor);
+    attach(seed);
+    attach(remainingLife);
+    attach(totalLife);
+    if (m_HasSpinAxis)
+        attach(spinAxis);
+    for (int timer = 0; timer < m_BirthTimerCount; ++timer)
+        attach(birthTimers[timer]);
+}
+
+void ParticleBuffer::SetLogsHits(bool on)
+{
+    m_LogsHits = on;
+    if (!on)
+        hitLog.Clear();
 }

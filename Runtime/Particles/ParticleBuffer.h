@@ -6,6 +6,7 @@
 #include "Core/Containers/dynamic_array.h"
 #include "Core/Math/ColorRGBA.h"
 #include "Core/Math/Vector3f.h"
+#include "Particles/ParticleHitLog.h"
 
 #include <array>
 #include <cstddef>
@@ -41,6 +42,13 @@ public:
     // Copies all of `other`'s particles into slots `at`.. of this buffer, which the caller has sized. `spin` goes
     // along when this buffer keeps it, `spinAxis` only with `withAxis`, birth timers only with `withTimers`.
     void AppendFrom(const ParticleBuffer& other, std::size_t at, bool withAxis, bool withTimers);
+    // Makes every kept array a view of `count` elements inside `block`, which holds at least
+    // count * kMaxBytesPerParticle bytes, is 16-byte aligned and outlives the views. Used for one draw's combined copy.
+    void AttachToBlock(void* block, std::size_t count);
+
+    // Whether collisions are logged into `hitLog`; turning it off empties the log and frees its memory.
+    void SetLogsHits(bool on);
+    bool LogsHits() const { return m_LogsHits; }
 
     dynamic_array<Vector3f> place{MemoryLabel::DynamicArray};
     dynamic_array<Vector3f> motion{MemoryLabel::DynamicArray};
@@ -57,6 +65,7 @@ public:
     dynamic_array<float> totalLife{MemoryLabel::DynamicArray};
     std::array<dynamic_array<float>, kMaxBirthTimers> birthTimers{dynamic_array<float>(MemoryLabel::DynamicArray),
                                                                   dynamic_array<float>(MemoryLabel::DynamicArray)};
+    ParticleHitLog hitLog;
 
 private:
     template <class Visit>
@@ -65,6 +74,7 @@ private:
     int m_BirthTimerCount = 0;
     bool m_HasSpin = false;
     bool m_HasSpinAxis = false;
+    bool m_LogsHits = false;
 };
 
 // A particle's normalised age, the time of every curve it is evaluated on. A particle without a lifetime counts as

@@ -2,8 +2,11 @@
 
 #include "Graphics/Cameras/Camera.h"
 #include "Particles/ParticleBuffer.h"
+#include "Particles/ParticleRenderScratch.h"
+#include "Particles/SaturatingConvert.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -37,8 +40,26 @@ struct CornerDirections
     Vector3f second;
 };
 
+// The texture coordinates of the four corners in the frame of a sheet.
+using CornerUVs = std::array<std::array<float, 2>, 4>;
+
+constexpr CornerUVs kWholeTexture = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}}};
+
+CornerUVs FrameUVs(const ParticleDrawContext& context, std::uint32_t frame)
+{
+    const auto tilesX = static_cast<std::uint32_t>(context.tilesX);
+    const std::uint32_t row = frame / tilesX;
+    const std::uint32_t column = frame - row * tilesX;
+    const float left = static_cast<float>(column) * context.inverseTilesX;
+    const float right = static_cast<float>(column + 1) * context.inverseTilesX;
+    const float top = 1.0f - static_cast<float>(row) * context.inverseTilesY;
+    const float bottom = 1.0f - static_cast<float>(row + 1) * context.inverseTilesY;
+    return {{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+}
+
 void WriteCorners(ParticleQuadVertex* quad, const ParticleDrawContext& context, const Vector3f& center,
-                  const Vector3f& tail, const CornerDirections& directions, float half, bool stretched, ColorRGBA color)
+                  const Vector3f& tail, const CornerDirections& directions, float half, bool stretched, ColorRGBA color,
+                  const CornerUVs& uvs, const CornerUVs& nextUVs, float blend)
 {
     const CornerDirections offsets{directions.first * half, directions.second * half};
     const Vector3f firstNormal = context.inverseView.MultiplyVector3(directions.first * context.cornerNormalFactor);
@@ -65,15 +86,14 @@ void WriteCorners(ParticleQuadVertex* quad, const ParticleDrawContext& context, 
         quad[2].normal = context.facingNormal - firstNormal;
         quad[3].normal = context.facingNormal - secondNormal;
     }
-    static constexpr float kCornerUV[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-    for (int corner = 0; corner < 4; ++corner)
+    for (std::size_t corner = 0; corner < 4; ++corner)
     {
         quad[corner].color = color;
-        quad[corner].uv[0] = kCornerUV[corner][0];
-        quad[corner].uv[1] = kCornerUV[corner][1];
-        quad[corner].nextUV[0] = kCornerUV[corner][0];
-        quad[corner].nextUV[1] = kCornerUV[corner][1];
-        quad[corner].nextUV[2] = 0.0f;
+        quad[corner].uv[0] = uvs[corner][0];
+        quad[corner].uv[1] = uvs[corner][1];
+        quad[corner].nextUV[0] = nextUVs[corner][0];
+        quad[corner].nextUV[1] = nextUVs[corner][1];
+        quad[corner].nextUV[2] = blend;
         quad[corner].nextUV[3] = 0.0f;
     }
 }
@@ -123,13 +143,36 @@ ParticleDrawContext MakeParticleDrawContext(const Matrix4x4f& view, const Matrix
     return context;
 }
 
+void SetSheet(ParticleDrawContext& context, int tilesX, int tilesY, bool hasFrames)
+{
+    context.tilesX = std::max(tilesX, 1);
+    context.tilesY = std::max(tilesY, 1);
+    context.frameCount = static_cast<float>(context.tilesX) * static_cast<float>(context.tilesY);
+    context.inverseTilesX = 1.0f / static_cast<float>(context.tilesX);
+    context.inverseTilesY = 1.0f / static_cast<float>(context.tilesY);
+    context.hasFrames = hasFrames;
+}
+
 void WriteParticleQuads(std::span<ParticleQuadVertex> target, const ParticleDrawContext& context,
                         const ParticleDrawSettings& settings, const ParticleBuffer& particles,
-                        std::span<const ColorRGBA> colors, std::span<const float> sizes, std::size_t first,
-                        std::size_t end)
+                        const ParticleRenderScratch& scratch, std::size_t first, std::size_t end)
 {
+    const std::span<const ColorRGBA> colors(scratch.colors.data(), scratch.colors.size());
+    const std::span<const float> sizes(scratch.sizes.data(), scratch.sizes.size());
+    const bool frames = context.hasFrames && scratch.hasFrames;
     for (std::size_t i = first; i < end; ++i)
     {
+        CornerUVs uvs = kWholeTexture;
+        CornerUVs nextUVs = kWholeTexture;
+        float blend = 0.0f;
+        if (frames)
+        {
+            const float position = scratch.frames[i] * context.frameCount;
+            const std::uint32_t frame = SaturatingConvert<std::uint32_t>(position);
+            uvs = FrameUVs(context, frame);
+            nextUVs = FrameUVs(context, frame + 1);
+            blend = position - static_cast<float>(frame);
+        }
         ParticleQuadVertex* quad = &target[4 * (i - first)];
         const Vector3f center = context.modelView.MultiplyPoint3(particles.place[i]);
         const float renderSize = sizes[i];
@@ -155,20 +198,20 @@ void WriteParticleQuads(std::span<ParticleQuadVertex> target, const ParticleDraw
                 const float flatLength = std::sqrt(side.x * side.x + side.y * side.y);
                 side = flatLength > 0.0f ? side / flatLength : Vector3f::kZero;
             }
-            WriteCorners(quad, context, center, tail, {side, side}, half, true, colors[i]);
+            WriteCorners(quad, context, center, tail, {side, side}, half, true, colors[i], uvs, nextUVs, blend);
             break;
         }
         case kParticleFlatHorizontal:
         case kParticleUprightFacing: {
             const Vector3f along = context.right * c + context.up * s;
             const Vector3f across = context.up * c - context.right * s;
-            WriteCorners(quad, context, center, center, {along, across}, half, false, colors[i]);
+            WriteCorners(quad, context, center, center, {along, across}, half, false, colors[i], uvs, nextUVs, blend);
             break;
         }
         default: {
             const Vector3f along(s - c, s + c, 0.0f);
             const Vector3f across(s + c, c - s, 0.0f);
-            WriteCorners(quad, context, center, center, {along, across}, half, false, colors[i]);
+            WriteCorners(quad, context, center, center, {along, across}, half, false, colors[i], uvs, nextUVs, blend);
             break;
         }
         }

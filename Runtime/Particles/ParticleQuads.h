@@ -14,6 +14,7 @@
 
 class Camera;
 class ParticleBuffer;
+struct ParticleRenderScratch;
 
 struct ParticleQuadVertex
 {
@@ -42,14 +43,23 @@ struct ParticleDrawContext
     Vector3f up = Vector3f::kZero;
     float cornerNormalFactor = 0.0f;
     Vector3f facingNormal = Vector3f::kZero;
+    // The texture sheet of the root system.
+    int tilesX = 1;
+    int tilesY = 1;
+    float frameCount = 1.0f;
+    float inverseTilesX = 1.0f;
+    float inverseTilesY = 1.0f;
+    bool hasFrames = false;
 };
 
 // What one draw needs to know beside the particles.
 ParticleDrawContext MakeParticleDrawContext(const Matrix4x4f& view, const Matrix4x4f& particleSpace,
                                             const ParticleDrawSettings& settings, const Camera* camera);
 
-// Writes the quads of particles [first, end) into `target`, four vertices each, from their colours and sizes.
+// The sheet of `tilesX` by `tilesY` frames that the quads show; with frames, each particle's frame value picks one.
+void SetSheet(ParticleDrawContext& context, int tilesX, int tilesY, bool hasFrames);
+
+// Writes the quads of particles [first, end) into `target`, four vertices each, from their render data.
 void WriteParticleQuads(std::span<ParticleQuadVertex> target, const ParticleDrawContext& context,
                         const ParticleDrawSettings& settings, const ParticleBuffer& particles,
-                        std::span<const ColorRGBA> colors, std::span<const float> sizes, std::size_t first,
-                        std::size_t end);
+                        const ParticleRenderScratch& scratch, std::size_t first, std::size_t end);

@@ -7,47 +7,180 @@
 #include "Graphics/Device/VBO.h"
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Meshes/TriangleStrips.h"
 #include "Objects/GameObject.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
+#include "Particles/ParticleDraw.h"
+#include "Particles/ParticleHierarchy.h"
 #include "Particles/ParticleQuads.h"
+#include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 
 #include <algorithm>
 
 namespace
 {
-// The most particles of one dynamic buffer chunk: 21332 vertices.
-constexpr std::size_t kMaxParticlesPerChunk = 5333;
-
-constexpr std::uint32_t kQuadChannels = ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal) |
-                                        ChannelBit(kChannelColor) | ChannelBit(kChannelUV0) |
-                                        ChannelBit(kChannelTangent);
-
 ParticleSystem* FindSystem(const ParticleSystemRenderer& renderer)
 {
     const GameObject* gameObject = renderer.GetGameObject();
     return gameObject != nullptr ? gameObject->QueryComponent<ParticleSystem>() : nullptr;
 }
 
-// The view matrix, put back when the draw is done.
-class ViewMatrixScope
+// The triangle list of a mesh's only sub-mesh: copied, or made from a strip; empty for other kinds.
+void CopyTriangles(const Mesh& mesh, dynamic_array<std::uint16_t>& out)
 {
-public:
-    explicit ViewMatrixScope(GfxDevice& device) : m_Device(device), m_View(device.GetViewMatrix()) {}
-    ~ViewMatrixScope() { m_Device.SetViewMatrix(m_View); }
-    ViewMatrixScope(const ViewMatrixScope&) = delete;
-    ViewMatrixScope& operator=(const ViewMatrixScope&) = delete;
-
-private:
-    GfxDevice& m_Device;
-    Matrix4x4f m_View;
-};
+    out.clear();
+    const SubMesh& subMesh = mesh.GetSubMesh(0);
+    const std::uint16_t* indices = mesh.GetSubMeshIndices(0);
+    if (indices == nullptr || subMesh.indexCount == 0)
+        return;
+    if (subMesh.topology == kPrimitiveTriangles)
+    {
+        out.assign(indices, indices + subMesh.indexCount);
+        return;
+    }
+    if (subMesh.topology == kPrimitiveTriangleStripDeprecated)
+    {
+        const std::size_t triangles = CountTrianglesInStrip(indices, subMesh.indexCount);
+        if (out.resize_uninitialized(3 * triangles))
+            DestripifyIndices(indices, subMesh.indexCount, out.data());
+    }
+}
 } // namespace
 
-ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label) : Super(label, RendererType::ParticleSystem) {}
+void ParticleSystemRenderer::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    // Cached meshes are looked up again before the next draw: a changed mesh has new triangles, a deleted one none.
+    const auto markStale = [](Object& object, MessageID, const MessageArgument&) {
+        auto& renderer = static_cast<ParticleSystemRenderer&>(object);
+        renderer.m_MeshCacheStale = true;
+        for (Mesh*& mesh : renderer.m_CachedMeshes)
+            mesh = nullptr;
+        for (ListNode<Object>& node : renderer.m_MeshUserNodes)
+            node.RemoveFromList();
+    };
+    handler.RegisterReceiver(kClassID, Messages::kOnDidModifyMesh, markStale);
+    handler.RegisterReceiver(kClassID, Messages::kOnDidModifyMeshDelete, markStale);
+}
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label) : Super(label, RendererType::ParticleSystem)
+{
+    // Not in the scene until a particle system is found beside it.
+    SetVisible(false);
+}
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+void ParticleSystemRenderer::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    CacheMeshes();
+}
+
+void ParticleSystemRenderer::ResetDefaults()
+{
+    Super::ResetDefaults();
+    m_Settings = ParticleDrawSettings{};
+    for (PPtr<Mesh>& mesh : m_Meshes)
+        mesh = PPtr<Mesh>();
+    m_LocalBounds = AABB::kZero;
+}
+
+void ParticleSystemRenderer::CacheMeshes()
+{
+    m_MeshCacheStale = false;
+    int next = 0;
+    for (int slot = 0; slot < kMeshCount; ++slot)
+    {
+        m_CachedMeshes[slot] = nullptr;
+        m_MeshUserNodes[slot].RemoveFromList();
+    }
+    for (int slot = 0; slot < kMeshCount; ++slot)
+    {
+        Mesh* mesh = m_Meshes[slot].Get();
+        if (mesh == nullptr)
+            continue;
+        if (mesh->GetSubMeshCount() != 1)
+        {
+            m_MeshIndices[slot].clear_dealloc();
+            continue;
+        }
+        m_CachedMeshes[next] = mesh;
+        mesh->AddObjectUser(m_MeshUserNodes[next]);
+        CopyTriangles(*mesh, m_MeshIndices[next]);
+        ++next;
+    }
+}
+
+void ParticleSystemRenderer::RefreshMeshCache()
+{
+    if (m_MeshCacheStale)
+        CacheMeshes();
+}
+
+const Mesh* ParticleSystemRenderer::GetCachedMesh(int slot) const
+{
+    return slot >= 0 && slot < kMeshCount ? m_CachedMeshes[slot] : nullptr;
+}
+
+std::span<const std::uint16_t> ParticleSystemRenderer::GetCachedIndices(int slot) const
+{
+    if (slot < 0 || slot >= kMeshCount || m_CachedMeshes[slot] == nullptr)
+        return {};
+    return {m_MeshIndices[slot].data(), m_MeshIndices[slot].size()};
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    const Transform* transform = GetRenderingTransform();
+    Vector3f position;
+    Quaternionf rotation = Quaternionf::kIdentity;
+    if (transform != nullptr)
+        transform->GetPositionAndRotation(position, rotation);
+    m_WorldMatrix.SetTR(position, rotation);
+    m_TransformType = kNoScaleTransform;
+    m_InverseScale = 1.0f;
+    m_LocalAABB = m_LocalBounds;
+    TransformAABBByPositionRotation(m_LocalAABB, position, rotation, m_WorldAABB);
+}
+
+void ParticleSystemRenderer::UpdateSceneRegistration()
+{
+    if (FindSystem(*this) != nullptr)
+    {
+        SetVisible(true);
+        SetBoundsDirty();
+    }
+    else
+    {
+        SetInGlobalList(false);
+    }
+    Super::UpdateSceneRegistration();
+}
+
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = FindSystem(*this))
+        system->Uncull();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = FindSystem(*this))
+        system->OnBecameInvisible();
+}
+
+void ParticleSystemRenderer::RenderBatched(const RenderBatchEntry* entries, int count,
+                                           const VertexChannelBindings& channels)
+{
+    RenderParticleBatch(entries, count, channels);
+}
 
 template <class TransferFunction>
 void ParticleSystemRenderer::Transfer(TransferFunction& transfer)
@@ -90,46 +223,18 @@ void ParticleSystemRenderer::SetLocalBounds(const AABB& bounds)
 {
     m_LocalBounds = bounds;
     SetBoundsDirty();
+    SetTransformDirty();
+    SetInGlobalList(true);
 }
 
 void ParticleSystemRenderer::Render(int /*subsetIndex*/, const VertexChannelBindings& channels)
 {
+    ParticleSystem::SyncUpdateJobs();
     ParticleSystem* system = FindSystem(*this);
-    if (system == nullptr || system->GetParticleCount() == 0)
+    if (system == nullptr)
         return;
-    ParticleBuffer& particles = system->GetParticles();
-    const std::size_t count = particles.GetCount();
-
-    GfxDevice& device = GetGfxDevice();
-    const Transform* transform = system->GetGameObject()->GetTransform();
-    const Matrix4x4f particleSpace = system->GetSettings().moveWithTransform && transform != nullptr
-                                         ? transform->GetLocalToWorldMatrixNoScale()
-                                         : Matrix4x4f::kIdentity;
-    const ParticleDrawContext context = MakeParticleDrawContext(device.GetViewMatrix(), particleSpace, m_Settings,
-                                                                GetRenderManager().GetCurrentCamera());
-
-    dynamic_array<ColorRGBA> colors(MemoryLabel::DynamicArray);
-    dynamic_array<float> sizes(MemoryLabel::DynamicArray);
-    if (!colors.resize_uninitialized(count) || !sizes.resize_uninitialized(count))
-        return;
-    system->ComputeRenderData(colors, sizes, 0, count);
-
-    const ViewMatrixScope restoreView(device);
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    for (std::size_t first = 0; first < count;)
-    {
-        const std::size_t chunk = std::min(count - first, kMaxParticlesPerChunk);
-        const auto vertexCount = static_cast<std::uint32_t>(4 * chunk);
-        void* memory = nullptr;
-        if (!vbo.GetChunk(kQuadChannels, vertexCount, 0, kDrawQuads, &memory, nullptr))
-            return;
-        const std::span<ParticleQuadVertex> target(static_cast<ParticleQuadVertex*>(memory), 4 * chunk);
-        WriteParticleQuads(target, context, m_Settings, particles, colors, sizes, first, first + chunk);
-        vbo.ReleaseChunk(vertexCount, 0);
-        device.SetViewMatrix(Matrix4x4f::kIdentity);
-        device.SetWorldMatrixAndType(Matrix4x4f::kIdentity, kNoScaleTransform);
-        vbo.DrawChunk(channels);
-        device.SetViewMatrix(context.view);
-        first += chunk;
-    }
+    RefreshMeshCache();
+    const std::size_t total = CountHierarchyParticles(*system);
+    if (total != 0)
+        DrawParticleHierarchy(*system, *this, channels, nullptr, total);
 }

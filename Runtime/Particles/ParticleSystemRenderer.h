@@ -3,46 +3,19 @@
 // and builds the particles' quads in view space into the device's dynamic buffer. Main thread only.
 #pragma once
 
+#include "Core/Containers/List.h"
+#include "Core/Containers/dynamic_array.h"
 #include "Core/Math/AABB.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Objects/PPtr.h"
+#include "Particles/ParticleDrawSettings.h"
 
 #include <cstdint>
+#include <span>
 
 class Mesh;
 class ParticleSystem;
-
-enum ParticleDrawMode : std::int32_t
-{
-    kParticleCameraFacing = 0,
-    kParticleVelocityStretched = 1,
-    kParticleFlatHorizontal = 2,
-    kParticleUprightFacing = 3,
-    kParticleMeshInstances = 4,
-};
-
-enum ParticleDrawOrder : std::int32_t
-{
-    kParticleUnsorted = 0,
-    kParticleBackToFront = 1,
-    kParticleAgeAscending = 2,
-    kParticleAgeDescending = 3,
-};
-
-// The renderer's drawing settings, in stored order.
-struct ParticleDrawSettings
-{
-    std::int32_t renderMode = kParticleCameraFacing;
-    // The largest quad, as a share of the view's width.
-    float maxParticleSize = 0.5f;
-    float cameraVelocityScale = 0.0f;
-    float velocityScale = 0.0f;
-    float lengthScale = 2.0f;
-    float sortingFudge = 0.0f;
-    // 1 turns vertex normals to the viewer, 0 out along the quad's corners.
-    float normalDirection = 1.0f;
-    std::int32_t sortMode = kParticleUnsorted;
-};
+struct RenderBatchEntry;
 
 class ParticleSystemRenderer final : public Renderer
 {
@@ -54,13 +27,32 @@ public:
     explicit ParticleSystemRenderer(MemoryLabel label);
     ~ParticleSystemRenderer() override;
 
+    static void InitializeClass();
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    void OnLoaded(LoadMode mode) override;
     void CheckConsistency() override;
+    void ResetDefaults() override;
     void UpdateLocalAABB() override;
+    // The world box is the local one moved by the transform's position and rotation: particles are not scaled.
+    void UpdateTransformInfo() override;
+    void UpdateSceneRegistration() override;
+    void BecameVisible() override;
+    void BecameInvisible() override;
     void Render(int subsetIndex, const VertexChannelBindings& channels) override;
     float GetSortingFudge() const override { return m_Settings.sortingFudge; }
+
+    // Draws a run of particle renderers that share a pass, several to a draw.
+    static void RenderBatched(const RenderBatchEntry* entries, int count, const VertexChannelBindings& channels);
+
+    // The usable particle meshes, packed to the front, and their triangle lists. Re-made when a mesh changed or
+    // went away.
+    void CacheMeshes();
+    const Mesh* GetCachedMesh(int slot) const;
+    std::span<const std::uint16_t> GetCachedIndices(int slot) const;
+    void SetMesh(int slot, PPtr<Mesh> mesh) { m_Meshes[slot] = mesh; }
 
     const ParticleDrawSettings& GetDrawSettings() const { return m_Settings; }
     ParticleDrawSettings& GetDrawSettings() { return m_Settings; }
@@ -69,7 +61,17 @@ public:
     const AABB& GetLocalBounds() const { return m_LocalBounds; }
 
 private:
+    void RefreshMeshCache();
+
     ParticleDrawSettings m_Settings;
+    Mesh* m_CachedMeshes[kMeshCount] = {};
+    dynamic_array<std::uint16_t> m_MeshIndices[kMeshCount] = {
+        dynamic_array<std::uint16_t>(MemoryLabel::Particles), dynamic_array<std::uint16_t>(MemoryLabel::Particles),
+        dynamic_array<std::uint16_t>(MemoryLabel::Particles), dynamic_array<std::uint16_t>(MemoryLabel::Particles)};
+    // How the cached meshes tell this renderer that they changed or go away.
+    ListNode<Object> m_MeshUserNodes[kMeshCount] = {ListNode<Object>(this), ListNode<Object>(this),
+                                                    ListNode<Object>(this), ListNode<Object>(this)};
+    bool m_MeshCacheStale = false;
     PPtr<Mesh> m_Meshes[kMeshCount];
     AABB m_LocalBounds = AABB::kZero;
 };

@@ -21,6 +21,7 @@
 #include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
+#include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Player/GlobalManagers.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -141,6 +142,7 @@ void PlayerLoadLevel(const LevelLocation& level, LoadedObjectLists& objects)
     IntegrateLoadedLevel(level.levelPath, objects);
     PostLevelLoad();
     SendMessageToAllActiveGameObjects(Messages::kOnLevelWasLoaded, MessageArgument::FromInt(level.index));
+    ResetLegacyParticleRandoms();
     GetTimeManager()->OnLevelLoaded();
 }
 

@@ -1,6 +1,7 @@
 #include "Player/PlayerLoop.h"
 
 #include "Animation/AnimationManager.h"
+#include "Animation/Animator/AnimatorRegistry.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
@@ -21,6 +22,8 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleSystem.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
 #include "Scripting/PluginMessageQueue.h"
@@ -162,9 +165,11 @@ void RunFixedSteps()
             physics->OnFirstFixedStep();
         first = false;
         GetFixedBehaviourManager().Update();
+        AnimatorPasses::UpdateFixedPass1();
         UpdateAnimations();
         if (physics != nullptr)
             physics->OnFixedStep();
+        AnimatorPasses::UpdateFixedPass2();
         RunDelayedCalls(DelayedCallMode::AfterFixedStep);
     }
     if (GameManager* physics = GetPhysicsGameManager(); physics != nullptr && IsPlayingFlagSet())
@@ -329,11 +334,20 @@ void PlayerLoop()
     UpdateNavigation();
     RunUpdates();
     RunNetworkUpdates();
+    if (IsPlayingFlagSet())
+        AnimatorPasses::UpdatePass1();
     UpdateAnimations();
+    if (IsPlayingFlagSet())
+        AnimatorPasses::UpdatePass2();
+    ParticleSystem::BeginUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     UpdateAudio();
+    // The legacy emitters step on the main thread, then the frame's particle jobs are finished.
+    ParticleEmitter::UpdateAll();
+    ParticleSystem::EndUpdateAll();
+    ParticleSystem::SyncUpdateJobs();
     UpdateRenderers();
     UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();

@@ -150,8 +150,8 @@ class PlayRunTests(unittest.TestCase):
         return log, home
 
     def first_beat(self, easy=False):
-        """The capture frame at which the song's first beat is heard, from a run with nobody touching: the first
-        sound of the mix, after frames of the launcher (two refreshes each) and then of play (one each)."""
+        """The capture frame at which the song's first beat is heard, from a run with nobody touching, after frames of
+        the launcher (two refreshes each) and then of play (one each)."""
         if easy not in self.first_beats:
             with tempfile.TemporaryDirectory() as folder:
                 frames = 120
@@ -159,7 +159,17 @@ class PlayRunTests(unittest.TestCase):
                 rate, samples = read_float_wav(os.path.join(folder, "mix.wav"))
                 refreshes = round(len(samples) / rate * 60)
                 slow = refreshes - (frames + 1)
-                first = next(index for index, value in enumerate(samples) if abs(value) > 1e-4)
+                # The song's first sound: the first after a twentieth of a second of silence, since what the
+                # menus played may still sound as the capture begins.
+                first, silent = None, 0
+                for index, value in enumerate(samples):
+                    if abs(value) <= 1e-4:
+                        silent += 1
+                    elif silent >= rate // 20:
+                        first = index
+                        break
+                    else:
+                        silent = 0
                 self.first_beats[easy] = Fraction(first * 60, rate) - slow
         return self.first_beats[easy]
 

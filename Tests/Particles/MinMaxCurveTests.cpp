@@ -118,3 +118,57 @@ TEST(SegmentedCubicTest, IntegralsOfAConstantCrossEverySegment)
     }
     EXPECT_EQ(once.EvaluateIntegral(1.5f), 1.0f);
 }
+
+TEST(MinMaxCurveTest, RangesCoverTheValueAndItsIntegralsOverTheAge)
+{
+    // A constant still reads its curve: the default one gives the scalar itself.
+    MinMaxCurve constant;
+    constant.scalar = 3.0f;
+    EXPECT_EQ(constant.GetRange().lowest, 3.0f);
+    EXPECT_EQ(constant.GetRange().highest, 3.0f);
+    // The integral of a constant v over 0..1 runs from 0 to v, whichever its sign.
+    for (const float value : {2.0f, -2.0f})
+    {
+        MinMaxCurve stored;
+        stored.scalar = value;
+        const MinMaxCurve flat = Read(stored);
+        const ParticleRange integral = flat.GetIntegralRange();
+        EXPECT_NEAR(integral.lowest, std::min(0.0f, value), 1e-5f) << value;
+        EXPECT_NEAR(integral.highest, std::max(0.0f, value), 1e-5f) << value;
+        const ParticleRange twice = flat.GetDoubleIntegralRange();
+        EXPECT_NEAR(twice.lowest, std::min(0.0f, value / 2.0f), 1e-5f) << value;
+        EXPECT_NEAR(twice.highest, std::max(0.0f, value / 2.0f), 1e-5f) << value;
+    }
+
+    // A hump from 0 up to 1 at the middle and back: its top is found inside the segments, and its integral is
+    // largest at the end, where the smooth hump has covered half. Read, so that it uses its closed form; a four-key
+    // version goes through the segmented one.
+    MinMaxCurve hump;
+    hump.minMaxState = kMinMaxCurve;
+    hump.maxCurve = Curve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+    MinMaxCurve four = hump;
+    four.maxCurve = Curve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+    struct Case
+    {
+        MinMaxCurve curve;
+        bool optimized;
+        float area;
+    };
+    for (const Case& test : {Case{Read(hump), true, 0.5f}, Case{Read(four), false, 0.625f}})
+    {
+        EXPECT_EQ(test.curve.IsOptimized(), test.optimized);
+        EXPECT_NEAR(test.curve.GetRange().lowest, 0.0f, 1e-5f);
+        EXPECT_NEAR(test.curve.GetRange().highest, 1.0f, 1e-5f);
+        const ParticleRange integral = test.curve.GetIntegralRange();
+        EXPECT_NEAR(integral.lowest, 0.0f, 1e-5f);
+        EXPECT_NEAR(integral.highest, test.area, 1e-3f);
+    }
+    // Random between two curves takes both in; a negative scalar turns the range over.
+    MinMaxCurve between = hump;
+    between.minMaxState = kMinMaxRandomBetweenCurves;
+    between.minCurve = Curve({{0.0f, -1.0f}, {1.0f, -1.0f}});
+    between.scalar = -2.0f;
+    EXPECT_NEAR(between.GetRange().lowest, -2.0f, 1e-5f);
+    EXPECT_NEAR(between.GetRange().highest, 2.0f, 1e-5f);
+    EXPECT_TRUE(between.CanUseSegmentedForm());
+}

@@ -40,8 +40,8 @@ protected:
         GameObject& gameObject = CreateGameObjectWithTransform("Particles");
         gameObject.GetTransform()->SetPosition(position);
         m_System = static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
-        auto& renderer =
-            *static_cast<ParticleSystemRenderer*>(AddComponent(gameObject, ClassID::ParticleSystemRenderer));
+        // A new system brings its renderer.
+        auto& renderer = *gameObject.QueryComponent<ParticleSystemRenderer>();
         Material& material = MakeMaterial(MakeShader(kVertexColorShader));
         renderer.SetMaterialCount(1);
         renderer.SetMaterialAt(material.GetInstanceID(), 0);

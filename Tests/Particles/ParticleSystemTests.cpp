@@ -2,6 +2,19 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Particles/Modules/ClampVelocityModule.h"
+#include "Particles/Modules/CollisionModule.h"
+#include "Particles/Modules/ColorBySpeedModule.h"
+#include "Particles/Modules/ColorModule.h"
+#include "Particles/Modules/ExternalForcesModule.h"
+#include "Particles/Modules/ForceModule.h"
+#include "Particles/Modules/RotationBySpeedModule.h"
+#include "Particles/Modules/RotationModule.h"
+#include "Particles/Modules/SizeBySpeedModule.h"
+#include "Particles/Modules/SizeModule.h"
+#include "Particles/Modules/SubModule.h"
+#include "Particles/Modules/UVModule.h"
+#include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Support/ObjectTest.h"
@@ -16,6 +29,26 @@ class ParticleSystemTest : public ObjectTest
 {
 protected:
     void RegisterTestClasses() override { RegisterParticleClasses(); }
+
+    static void WriteModules(BinaryWriteTransfer& write, ParticleSystem& system)
+    {
+        write.Transfer(system.GetInitialModule(), "InitialModule");
+        write.Transfer(system.GetShapeModule(), "ShapeModule");
+        write.Transfer(system.GetEmissionModule(), "EmissionModule");
+        write.Transfer(system.GetSizeModule(), "SizeModule");
+        write.Transfer(system.GetRotationModule(), "RotationModule");
+        write.Transfer(system.GetColorModule(), "ColorModule");
+        write.Transfer(system.GetUVModule(), "UVModule");
+        write.Transfer(system.GetVelocityModule(), "VelocityModule");
+        write.Transfer(system.GetForceModule(), "ForceModule");
+        write.Transfer(system.GetExternalForcesModule(), "ExternalForcesModule");
+        write.Transfer(system.GetClampVelocityModule(), "ClampVelocityModule");
+        write.Transfer(system.GetSizeBySpeedModule(), "SizeBySpeedModule");
+        write.Transfer(system.GetRotationBySpeedModule(), "RotationBySpeedModule");
+        write.Transfer(system.GetColorBySpeedModule(), "ColorBySpeedModule");
+        write.Transfer(system.GetCollisionModule(), "CollisionModule");
+        write.Transfer(system.GetSubModule(), "SubModule");
+    }
 
     // Reads main settings laid out by hand as a file stores them.
     static ParticleMainSettings Load(ParticleMainSettings stored)
@@ -34,14 +67,16 @@ protected:
         write.Transfer(stored.playOnAwake, "playOnAwake");
         write.Transfer(stored.moveWithTransform, "moveWithTransform");
         write.Align();
+        // The modules follow as a new system has them.
+        auto* system = CreateObject<ParticleSystem>();
+        WriteModules(write, *system);
         write.FinishWriting();
 
-        auto* system = CreateObject<ParticleSystem>();
         MemoryCacheReader source({bytes.data(), bytes.size()});
         BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
         system->TransferRead(read);
         EXPECT_EQ(read.End(), bytes.size());
-        return system->GetSettings();
+        return system->GetMainSettings();
     }
 };
 

@@ -1,4 +1,5 @@
 // The native side of the test assembly's Play: scenes of script behaviours, the frame's clock and the log.
+#include "Animation/Memory/ChainedAllocator.h"
 #include "Assets/Resources/TextAsset.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Bindings/InternalCallTable.h"
@@ -9,10 +10,14 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/ObjectRegistry.h"
+#include "Particles/Modules/CollisionModule.h"
+#include "Particles/Modules/ShapeModule.h"
+#include "Particles/ParticleSystem.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/PlaySupport.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
+#include "Tests/Support/HumanoidBody.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <optional>
@@ -38,6 +43,33 @@ MonoObject* Play_AddScript(MonoString* name, MonoObject* type)
 MonoObject* Play_AddScriptBeside(MonoObject* sibling, MonoObject* type)
 {
     return ToMono(AddComponentByScriptingType(GameObjectOrRaise(sibling), ToScripting(type)));
+}
+
+void Play_AddParticleSpray(MonoObject* sibling, float speed)
+{
+    auto* system = static_cast<ParticleSystem*>(AddComponent(GameObjectOrRaise(sibling), ClassID::ParticleSystem));
+    system->GetShapeModule().enabled = false;
+    system->GetInitialModule().startSpeed.scalar = speed;
+    EmissionModule& emission = system->GetEmissionModule();
+    emission.rate.scalar = 0.0f;
+    emission.burstCount = 1;
+    emission.burstCounts[0] = 1;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.collisionMessages = true;
+    system->Play();
+}
+
+// A humanoid walking on the spot's +z at 1.4 a second, played by an Animator, with the script on its root.
+MonoObject* Play_AddWalkingHumanoid(MonoString* name, MonoObject* type, bool ikPass)
+{
+    strovan::memory::ChainedAllocator allocator(1 << 16);
+    const strovan::Humanoid humanoid = strovan::MakeHumanoid(allocator);
+    const HumanoidBody body = MakeHumanoidBody(humanoid, ScriptingStringToStdString(name).c_str(), kNoInstanceID);
+    if (AddWalkAnimator(body, humanoid, ikPass, 1.4f) == nullptr)
+        return nullptr;
+    return ToMono(AddComponentByScriptingType(*body.root, ToScripting(type)));
 }
 
 void Play_SetActive(MonoObject* component, bool active)
@@ -122,6 +154,8 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                    {
                                        INTERNAL_CALL("AddScript", Play_AddScript),
                                        INTERNAL_CALL("AddScriptBeside", Play_AddScriptBeside),
+                                       INTERNAL_CALL("AddParticleSpray", Play_AddParticleSpray),
+                                       INTERNAL_CALL("AddWalkingHumanoid", Play_AddWalkingHumanoid),
                                        INTERNAL_CALL("SetActive", Play_SetActive),
                                        INTERNAL_CALL("DestroyGameObject", Play_DestroyGameObject),
                                        INTERNAL_CALL("SendJointBreak", Play_SendJointBreak),

@@ -61,6 +61,14 @@ bool IsWrittenAsTruth(const TypeTree& field, const SourceNode& value)
     return text == "true" || text == "false";
 }
 
+// A colour of bytes, stored packed in one word, may be written as its four channels, red, green, blue and alpha, each
+// 0 to 255. (A colour of floats has four fields and is written as their values.)
+bool IsWrittenAsChannels(const TypeTree& field, const SourceNode& value)
+{
+    return field.GetType() == "ColorRGBA" && field.m_Children.size() == 1 && field.m_Children.front().m_ByteSize == 4 &&
+           value.IsPresent() && !value.IsMap() && !value.IsScalar();
+}
+
 // Walks a type tree and writes each field's stored form: from the YAML where it is given, else from the old bytes.
 // The elements of a new list have no old bytes, and start from the values that the tree was described with.
 class FieldMerger
@@ -127,12 +135,24 @@ private:
         // A container is a structure around its array, and a structure of one field may be written as that field.
         const bool isContainer = field.m_Children.size() == 1 && field.m_Children.front().m_IsArray &&
                                  field.m_Children.front().GetName() == "Array";
-        if (isContainer || (field.m_Children.size() == 1 && value.IsScalar()))
+        if (IsWrittenAsChannels(field, value))
+            MergeChannels(field, value);
+        else if (isContainer || (field.m_Children.size() == 1 && value.IsScalar()))
             Merge(field.m_Children.front(), value);
         else if (value.IsPresent() && !value.IsMap())
             MergeByPosition(field, value.GetItems(), value);
         else
             MergeByName(field, value);
+    }
+
+    void MergeChannels(const TypeTree& field, const SourceNode& value)
+    {
+        const std::vector<SourceNode> channels = value.GetItems();
+        if (channels.size() != 4)
+            value.Fail("a colour takes 4 channels, red, green, blue and alpha");
+        TakeOld(field.m_Children.front().m_ByteSize);
+        for (const SourceNode& channel : channels)
+            AppendNumber<std::uint8_t>(m_Out, channel);
     }
 
     void MergeByName(const TypeTree& field, const SourceNode& value)

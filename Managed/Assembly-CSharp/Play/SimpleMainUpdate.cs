@@ -17,6 +17,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string AccountSceneName = "Account";
     // The song that the empty song key names: the one a new installation plays first.
     public const string NewPlayerSong = "tutorial";
+    // The note speed of a song that no menu chose: the launcher's and the song-ready screen's middle choice.
+    public const float NewPlayerSpeed = 16f;
     public const string SongSelectSceneName = "SongSelect";
     public const string MusicPlayerPath = "Play/MusicPlayer";
     public const string ResultCarrierPath = PlayResult.ResourcePath;
@@ -351,14 +353,15 @@ public partial class SimpleMainUpdate : MonoBehaviour
             partPools.Add(prefab.name, new Queue<GameObject>());
     }
 
-    // Copies the menus' choices from the carrier; without a carrier every value keeps its default, and the timing
-    // offset is the one the player last left play with (the game's default at first).
+    // Copies the menus' choices from the carrier; without a carrier every value keeps its default, the speed is the
+    // middle one and the timing offset the one the player last left play with (the game's default at first).
     public bool ApplyPlaySettings()
     {
         PlaySettings settings = PlaySettings.Find();
         if (settings == null)
         {
             timingOffset = PlaySettings.SavedTimingOffset();
+            speed = NewPlayerSpeed;
             newPlayerStart = !SaveData.HasPlayerId();
             return true;
         }

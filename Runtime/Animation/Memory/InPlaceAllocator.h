@@ -23,10 +23,13 @@ public:
     void Deallocate(void*) override {}
 
     const void* GetCursor() const { return m_Cursor; }
+    // True once a request did not fit.
+    bool RanOut() const { return m_RanOut; }
 
 private:
     std::uint8_t* m_Cursor;
     std::uint8_t* m_Start;
     std::uint32_t m_Capacity;
+    bool m_RanOut = false;
 };
 } // namespace strovan::memory

@@ -1,22 +1,19 @@
 // The internal call of VeltoEngine.Animator: the hash that names an animator's states, tags and transitions.
+#include "Animation/Strovan/Crc32.h"
 #include "Bindings/InternalCallTable.h"
 #include "Scripting/ScriptingStrings.h"
-
-#include <zlib.h>
 
 #include <string>
 
 namespace
 {
-// The standard CRC-32 of the UTF-8 bytes.
+// The CRC-32 of the UTF-8 bytes: the same id the animator's runtime gives a value of that name.
 int Animator_StringToHash(MonoString* name)
 {
     if (name == nullptr)
         return 0;
     const std::string bytes = ScriptingStringToStdString(name);
-    const uLong crc =
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-    return static_cast<int>(static_cast<std::uint32_t>(crc));
+    return static_cast<int>(strovan::Crc32(bytes));
 }
 
 const InternalCallTable kAnimatorCalls("VeltoEngine.Animator", {INTERNAL_CALL("StringToHash", Animator_StringToHash)});

@@ -488,12 +488,12 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         const RenderEntry& head = entries[next++];
         if (!isLive(head))
             continue;
-        // Consecutive draws of one material by mesh renderers are handed over together, so that they can be
-        // batched; lights are those of the first renderer.
+        // Consecutive draws of one material by mesh renderers, or by particle renderers, are handed over together,
+        // so that they can be batched; lights are those of the first renderer.
         const InstanceID material = head.renderer->GetMaterialID(head.materialIndex);
         batch.Clear();
         batch.Add(*head.renderer, head.renderer->GetSubsetIndex(head.materialIndex));
-        while (next < entries.size() && RendererBatch::IsMeshRenderer(*head.renderer))
+        while (next < entries.size() && RendererBatch::IsBatchable(*head.renderer))
         {
             const RenderEntry& entry = entries[next];
             if (!isLive(entry))

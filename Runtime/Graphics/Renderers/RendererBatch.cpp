@@ -8,11 +8,34 @@ bool RendererBatch::IsMeshRenderer(const BaseRenderer& renderer)
     return renderer.GetRendererType() == RendererType::Mesh && dynamic_cast<const MeshRenderer*>(&renderer) != nullptr;
 }
 
+namespace
+{
+RendererBatch::ParticleBatchDrawer s_ParticleBatchDrawer = nullptr;
+
+bool IsParticleRenderer(const BaseRenderer& renderer)
+{
+    return renderer.GetRendererType() == RendererType::ParticleSystem;
+}
+} // namespace
+
+void RendererBatch::SetParticleBatchDrawer(ParticleBatchDrawer drawer)
+{
+    s_ParticleBatchDrawer = drawer;
+}
+
+bool RendererBatch::IsBatchable(const BaseRenderer& renderer)
+{
+    return IsMeshRenderer(renderer) || (IsParticleRenderer(renderer) && s_ParticleBatchDrawer != nullptr);
+}
+
 bool RendererBatch::Accepts(const BaseRenderer& renderer) const
 {
     if (m_Entries.empty())
         return true;
-    return IsMeshRenderer(renderer) && IsMeshRenderer(*m_Entries.front().renderer);
+    const BaseRenderer& first = *m_Entries.front().renderer;
+    if (IsMeshRenderer(renderer) && IsMeshRenderer(first))
+        return true;
+    return IsParticleRenderer(renderer) && IsParticleRenderer(first) && s_ParticleBatchDrawer != nullptr;
 }
 
 void RendererBatch::Add(BaseRenderer& renderer, int subsetIndex)
@@ -28,6 +51,11 @@ void RendererBatch::Flush(const VertexChannelBindings& channels) const
     {
         GetGfxDevice().SetInverseScale(m_Entries.front().renderer->GetInverseScale());
         MeshRenderer::RenderMultiple(m_Entries.data(), GetCount(), channels);
+        return;
+    }
+    if (m_Entries.size() >= 2 && IsParticleRenderer(*m_Entries.front().renderer) && s_ParticleBatchDrawer != nullptr)
+    {
+        s_ParticleBatchDrawer(m_Entries.data(), GetCount(), channels);
         return;
     }
     for (const RenderBatchEntry& entry : m_Entries)

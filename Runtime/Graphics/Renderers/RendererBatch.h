@@ -1,6 +1,7 @@
 // The draws of one material pass gathered by the render loops: consecutive renderers of one kind. A single entry
 // is drawn through its renderer after the world matrix is set; two or more mesh renderers go to the mesh
-// renderer's batching, which merges what it can. Main thread only.
+// renderer's batching, which merges what it can, and two or more particle renderers to the drawer that the particle
+// layer installs. Main thread only.
 #pragma once
 
 #include "Graphics/Renderers/MeshRenderer.h"
@@ -21,6 +22,13 @@ public:
     void Clear() { m_Entries.clear(); }
 
     static bool IsMeshRenderer(const BaseRenderer& renderer);
+    // Whether consecutive renderers like this one are gathered into one batch.
+    static bool IsBatchable(const BaseRenderer& renderer);
+
+    // Draws a run of particle renderers; installed by the layer that owns them.
+    using ParticleBatchDrawer = void (*)(const RenderBatchEntry* entries, int count,
+                                         const VertexChannelBindings& channels);
+    static void SetParticleBatchDrawer(ParticleBatchDrawer drawer);
 
 private:
     std::vector<RenderBatchEntry> m_Entries;

@@ -49,6 +49,9 @@ public:
     requires std::is_trivially_copyable_v<T>
     void WriteField(const T& value) { WriteAt(ClaimField(sizeof(T), alignof(T)), &value, sizeof(T)); }
 
+    // Pads the open block up to the next multiple of `align` of its own start: the end of an array element.
+    void AlignField(std::size_t align) { ClaimField(0, align); }
+
     // Writes the next field as a pointer to the block that is opened next, with that alignment.
     PendingTarget WriteOffsetPointer(bool hasTarget, std::size_t align);
 

@@ -21,6 +21,11 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern MonoBehaviour AddScriptBeside(Component sibling, Type script);
 
+    // A humanoid played by an Animator that walks it forwards (+z) at 1.4 a second, with the script on its root.
+    // `ikPass` makes the Animator ask its scripts for IK.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern MonoBehaviour AddWalkingHumanoid(string gameObjectName, Type script, bool ikPass);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetActive(Component component, bool active);
 
@@ -31,6 +36,11 @@ public static class Play
     // The engine's float message, OnJointBreak, to every component of the game object.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SendJointBreak(Component component, float force);
+
+    // A particle system beside `sibling` that emits one particle at once along the game object's z axis at `speed`
+    // units a second, and collides with the world's colliders, telling both sides.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddParticleSpray(Component sibling, float speed);
 
     public static extern int frame
     {

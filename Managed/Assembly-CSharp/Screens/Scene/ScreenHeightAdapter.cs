@@ -24,10 +24,11 @@ public class ScreenHeightAdapter : MonoBehaviour
         Apply();
     }
 
+    // The ratio is rounded to a float before it scales the height, so that 640 x 1136 gives 568, not 567.
     public static int HeightFor(int screenWidth, int screenHeight, int width, int height)
     {
-        float ratio = (float)(screenHeight * width) / (float)(screenWidth * height);
-        return ratio > 1f ? (int)(height * ratio) : height;
+        float ratio = (float)((float)(screenHeight * width) / (float)(screenWidth * height));
+        return ratio > 1f ? (int)(float)(height * ratio) : height;
     }
 
     public void Apply()

@@ -1,0 +1,295 @@
+// The animator runtime on its own: value names, blend tree weights, clip sampling against the curves it was made
+// from, pose sums, and constants with bad indices refused where they are made.
+#include "Animation/Animator/RuntimeBuilder.h"
+#include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Strovan/ClipSampling.h"
+#include "Animation/Strovan/Crc32.h"
+#include "Animation/Strovan/StateMachine.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace strovan;
+using namespace strovan::build;
+
+namespace
+{
+AnimationCurve Keys(std::initializer_list<Keyframe> keys)
+{
+    AnimationCurve curve;
+    for (const Keyframe& key : keys)
+        curve.AddKey(key);
+    return curve;
+}
+
+// A tree of one 1D node over `thresholds`, each child a leaf of clip i.
+std::vector<BlendNodeDesc> Blend1D(const std::vector<float>& thresholds, const char* parameter = "Speed")
+{
+    std::vector<BlendNodeDesc> nodes(1);
+    nodes[0].parameterX = parameter;
+    nodes[0].thresholds = thresholds;
+    for (std::size_t i = 0; i < thresholds.size(); ++i)
+    {
+        nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+        BlendNodeDesc leaf;
+        leaf.clip = static_cast<std::int32_t>(i);
+        nodes.push_back(leaf);
+    }
+    return nodes;
+}
+
+struct TreeRun
+{
+    memory::ChainedAllocator allocator{1 << 16};
+    const BlendTreeConstant* tree = nullptr;
+    BlendTreeValues* values = nullptr;
+    BlendTreeOutput* output = nullptr;
+    BlendTreeWorkspace* workspace = nullptr;
+
+    explicit TreeRun(const std::vector<BlendNodeDesc>& nodes)
+    {
+        ControllerDesc desc;
+        desc.parameters = {{.name = "Speed"}, {.name = "Turn"}};
+        StateDesc state;
+        state.motions = {nodes};
+        desc.stateMachines = {{.states = {state}}};
+        desc.layers = {LayerDesc{}};
+        const ControllerConstant* controller = BuildControllerConstant(allocator, desc);
+        EXPECT_NE(controller, nullptr);
+        tree = controller->m_StateMachineArray[0]->m_StateConstantArray[0]->m_BlendTreeConstantArray[0].Get();
+        values = NewBlendTreeValues(*tree, allocator);
+        output = NewBlendTreeOutput(8, allocator);
+        workspace = NewBlendTreeWorkspace(tree->m_NodeCount, allocator);
+    }
+
+    // The weight of each clip, 0 for clips not listed.
+    std::vector<float> Weights(float x, float y = 0.0f, std::size_t clips = 0)
+    {
+        const ValueArrayConstant& parameters = *tree->m_BlendEventArrayConstant;
+        for (std::uint32_t i = 0; i < parameters.m_Count; ++i)
+            values->m_Values->m_FloatValues[parameters.m_ValueArray[i].m_Index] = i == 0 ? x : y;
+        const std::uint32_t count = EvaluateBlendTree(*tree, *values, *output, *workspace);
+        std::vector<float> weights(std::max<std::size_t>(clips, tree->m_NodeCount - 1), 0.0f);
+        for (std::uint32_t i = 0; i < count; ++i)
+            weights[static_cast<std::size_t>(output->m_Leaves[i].m_ID)] = output->m_Leaves[i].m_Weight;
+        return weights;
+    }
+};
+} // namespace
+
+TEST(AnimatorRuntime, ValueNamesAreTheCommonCrcThatScriptsHashWith)
+{
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(Crc32(""), 0u);
+    for (const char* name : {"GravityWeight", "PositionX", "Speed", "Base Layer.Run"})
+    {
+        const std::string text = name;
+        const auto reference = static_cast<std::uint32_t>(
+            crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+        EXPECT_EQ(Crc32(text), reference) << name;
+    }
+    EXPECT_EQ(GetValueId(kGravityWeightName), Crc32("GravityWeight"));
+    EXPECT_EQ(GetValueId(kPositionXName), Crc32("PositionX"));
+    EXPECT_STREQ(GetValueNameTable()[101].name, "ScaleZ");
+}
+
+TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOnEqualThresholds)
+{
+    struct Case
+    {
+        std::vector<float> thresholds;
+        float x;
+        std::vector<float> weights;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 0.5f, {0.5f, 0.5f, 0.0f}},          {{0, 1, 2}, 5.0f, {0.0f, 0.0f, 1.0f}},
+        {{0, 1, 2}, -3.0f, {1.0f, 0.0f, 0.0f}},         {{0, 1, 1, 2}, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
+        {{0, 1, 1, 2}, 1.5f, {0.0f, 0.0f, 0.5f, 0.5f}}, {{1, 1}, 1.0f, {0.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        TreeRun run(Blend1D(c.thresholds));
+        const std::vector<float> weights = run.Weights(c.x);
+        for (std::size_t i = 0; i < c.weights.size(); ++i)
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-6f) << "x " << c.x << " child " << i;
+    }
+}
+
+TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
+{
+    auto tree = [](std::uint32_t type, std::vector<float2> positions) {
+        std::vector<BlendNodeDesc> nodes(1);
+        nodes[0].type = type;
+        nodes[0].parameterX = "Speed";
+        nodes[0].parameterY = "Turn";
+        nodes[0].positions = positions;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+            BlendNodeDesc leaf;
+            leaf.clip = static_cast<std::int32_t>(i);
+            nodes.push_back(leaf);
+        }
+        return nodes;
+    };
+    const std::vector<float2> ring = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    TreeRun simple(tree(kBlendSimpleDirectional2D, ring));
+    for (const float w : simple.Weights(0.0f, 0.0f))
+        EXPECT_NEAR(w, 0.25f, 1e-6f);
+    // Halfway between two neighbours on the ring, with no centre child, the rest of the weight is shared.
+    const std::vector<float> between = simple.Weights(0.5f, 0.5f);
+    EXPECT_NEAR(between[0] + between[1] + between[2] + between[3], 1.0f, 1e-5f);
+    EXPECT_NEAR(between[0], between[1], 1e-6f);
+
+    const std::vector<float2> grid = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    TreeRun planar(tree(kBlendFreeformCartesian2D, grid));
+    const std::vector<float> onChild = planar.Weights(1.0f, 0.0f);
+    EXPECT_NEAR(onChild[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(onChild[0] + onChild[2] + onChild[3], 0.0f, 1e-5f);
+
+    TreeRun directional(tree(kBlendFreeformDirectional2D, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
+    const std::vector<float> onDirection = directional.Weights(0.0f, 1.0f);
+    EXPECT_NEAR(onDirection[2], 1.0f, 1e-5f);
+    for (const float w : directional.Weights(0.3f, -0.7f))
+        EXPECT_TRUE(std::isfinite(w));
+}
+
+TEST(AnimatorRuntime, StreamedAndDenseClipsFollowTheirCurvesForwardsBackwardsAndAtTheStart)
+{
+    ClipDesc desc;
+    desc.curves.push_back(
+        {.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 0, 2}, {0.5f, 1, 0, 0}, {1, 0.25f, -1, -1}})});
+    desc.curves.push_back({.path = "", .attribute = "Speed", .curve = Keys({{0, 3, 0, 0}, {1, 5, 2, 2}})});
+    desc.sampleRate = 1000.0f;
+    for (const ClipEncoding encoding : {ClipEncoding::Streamed, ClipEncoding::Dense})
+    {
+        desc.encoding = encoding;
+        memory::ChainedAllocator allocator(1 << 16);
+        const ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
+        ASSERT_NE(constant, nullptr);
+        const Clip& clip = *constant->m_Clip;
+        ClipMemory* memory = NewClipMemory(clip, allocator);
+        ValueArray* values = CreateValueArray(clip.m_Binding.Get(), allocator);
+        const float tolerance = encoding == ClipEncoding::Streamed ? 1e-5f : 2e-3f;
+        for (const float t : {0.0f, 0.1f, 0.2f, 0.05f, 0.5f, 0.5f, 0.9f, 1.0f, 0.3f})
+        {
+            SampleClip(clip, t, *memory, *values);
+            EXPECT_NEAR(values->m_FloatValues[0], desc.curves[0].curve.Evaluate(t), tolerance) << t;
+            EXPECT_NEAR(values->m_FloatValues[1], desc.curves[1].curve.Evaluate(t), tolerance) << t;
+            EXPECT_NEAR(SampleClipCurve(clip, t, *memory, 0), desc.curves[0].curve.Evaluate(t), tolerance) << t;
+        }
+    }
+}
+
+TEST(AnimatorRuntime, DenseFramesInterpolateAndExtendLinearlyBeforeTheFirst)
+{
+    float samples[3] = {0.0f, 10.0f, 30.0f};
+    DenseClip dense;
+    dense.m_FrameCount = 3;
+    dense.m_CurveCount = 1;
+    dense.m_SampleRate = 10.0f;
+    dense.m_SampleArraySize = 3;
+    dense.m_SampleArray.Set(samples);
+    const struct
+    {
+        float time;
+        float a;
+        float b;
+        float fraction;
+    } cases[] = {{0.15f, 10, 30, 0.5f}, {5.0f, 30, 30, 0.0f}, {-0.05f, 0, 10, -0.5f}, {-0.2f, 0, 0, 0.0f}};
+    for (const auto& c : cases)
+    {
+        const DenseFrames frames = DenseFramePair(dense, c.time);
+        EXPECT_EQ(frames.a[0], c.a) << c.time;
+        EXPECT_EQ(frames.b[0], c.b) << c.time;
+        EXPECT_NEAR(frames.fraction, c.fraction, 1e-5f) << c.time;
+    }
+}
+
+TEST(AnimatorRuntime, WeightedPoseSumsKeepAnIdentityResidueAndAddOppositeSignRotations)
+{
+    memory::ChainedAllocator allocator(1 << 14);
+    Skeleton skeleton;
+    skeleton.m_Count = 1;
+    SkeletonPose* a = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* b = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* out = NewSkeletonPose(&skeleton, allocator);
+    const float s = std::sqrt(0.5f);
+    a->m_X[0].t = {4, 0, 0, 0};
+    a->m_X[0].q = {0, s, 0, s};
+    b->m_X[0].q = {0, -s, 0, -s};
+    SkeletonPose* poses[] = {a, b};
+    const float quarter[] = {0.25f};
+    PoseWeightedSum(*out, poses, quarter, 1);
+    EXPECT_NEAR(out->m_X[0].t.x, 1.0f, 1e-6f);
+    const float4 residue = Normalize4({0, 0.25f * s, 0, 0.25f * s + 0.75f});
+    EXPECT_NEAR(out->m_X[0].q.y, residue.y, 1e-6f);
+    const float halves[] = {0.5f, 0.5f};
+    PoseWeightedSum(*out, poses, halves, 2);
+    EXPECT_NEAR(std::fabs(out->m_X[0].q.y), s, 1e-5f);
+    PoseWeightedSum(*out, poses, halves, 0);
+    EXPECT_EQ(out->m_X[0].q.w, 1.0f);
+}
+
+TEST(AnimatorRuntime, ConstantsWithIndicesOutsideTheirArraysAreRefusedWhereTheyAreMade)
+{
+    memory::ChainedAllocator allocator(1 << 16);
+    AvatarDesc avatar;
+    avatar.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "A/B", .parent = 3}};
+    EXPECT_EQ(BuildAvatarConstant(allocator, avatar), nullptr);
+    avatar.nodes[2].parent = 1;
+    avatar.rootMotionNode = 7;
+    EXPECT_EQ(BuildAvatarConstant(allocator, avatar), nullptr);
+    avatar.rootMotionNode = -1;
+    EXPECT_NE(BuildAvatarConstant(allocator, avatar), nullptr);
+
+    auto controller = [] {
+        ControllerDesc desc;
+        desc.parameters = {{.name = "Go", .type = kBoolType}};
+        StateDesc idle;
+        idle.transitions = {{.destination = 1, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+        desc.stateMachines = {{.states = {idle, StateDesc{}}}};
+        desc.layers = {LayerDesc{}};
+        return desc;
+    };
+    EXPECT_NE(BuildControllerConstant(allocator, controller()), nullptr);
+    ControllerDesc badDestination = controller();
+    badDestination.stateMachines[0].states[0].transitions[0].destination = 2;
+    EXPECT_EQ(BuildControllerConstant(allocator, badDestination), nullptr);
+    ControllerDesc badMachine = controller();
+    badMachine.layers[0].stateMachine = 1;
+    EXPECT_EQ(BuildControllerConstant(allocator, badMachine), nullptr);
+    ControllerDesc badDefault = controller();
+    badDefault.stateMachines[0].defaultState = 9;
+    EXPECT_EQ(BuildControllerConstant(allocator, badDefault), nullptr);
+    ControllerDesc badChild = controller();
+    badChild.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
+    badChild.stateMachines[0].states[1].motions[0][0].children[1] = 9;
+    EXPECT_EQ(BuildControllerConstant(allocator, badChild), nullptr);
+
+    ClipDesc clipDesc;
+    clipDesc.curves.push_back({.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})});
+    ClipMuscleConstant* clip = BuildClipMuscleConstant(allocator, clipDesc);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(ValidateClipMuscleConstant(*clip));
+    // A key that names a curve the clip does not have, a key count past the end, a slot past the curves.
+    std::uint32_t* words = clip->m_Clip->m_StreamedClip.data.Get();
+    const std::uint32_t curve = words[2];
+    words[2] = 5;
+    EXPECT_FALSE(ValidateClipMuscleConstant(*clip));
+    words[2] = curve;
+    const std::uint32_t keys = words[1];
+    words[1] = 1000;
+    EXPECT_FALSE(ValidateClipMuscleConstant(*clip));
+    words[1] = keys;
+    clip->m_IndexArray[kMotionSlot] = 3;
+    EXPECT_FALSE(ValidateClipMuscleConstant(*clip));
+    clip->m_IndexArray[kMotionSlot] = -1;
+    // A stream whose first frame is not before the start time would be sampled from an empty cache.
+    clip->m_StartTime = -std::numeric_limits<float>::max();
+    EXPECT_FALSE(ValidateClipMuscleConstant(*clip));
+}

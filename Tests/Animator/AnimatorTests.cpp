@@ -1,0 +1,385 @@
+// Animators on real game objects: a generic rig under a layered controller with conditions, a transition and a
+// blend tree, posed frame by frame against poses worked out by hand; the memory blob moved under a running
+// Animator; the recorder played back; the registry's lists.
+#include "Animation/AnimationClasses.h"
+#include "Animation/AnimationClip.h"
+#include "Animation/Animator/Animator.h"
+#include "Animation/Animator/AnimatorRegistry.h"
+#include "Animation/Strovan/Crc32.h"
+#include "Core/Threads/JobScheduler.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transform.h"
+#include "Scripting/ScriptingClasses.h"
+#include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using namespace strovan;
+using namespace strovan::build;
+
+namespace
+{
+AnimationCurve Line(float t0, float v0, float t1, float v1)
+{
+    AnimationCurve curve;
+    const float slope = (v1 - v0) / (t1 - t0);
+    curve.AddKey({t0, v0, slope, slope});
+    curve.AddKey({t1, v1, slope, slope});
+    return curve;
+}
+
+class AnimatorTest : public GameManagersTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterScriptingClasses();
+        RegisterGraphicsClasses();
+        RegisterAnimationClasses();
+    }
+
+    // A root with children A and B below it.
+    GameObject& MakeRig(const char* name)
+    {
+        GameObject& root = CreateGameObjectWithTransform(name);
+        for (const char* child : {"A", "B"})
+        {
+            GameObject& node = CreateGameObjectWithTransform(child);
+            node.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>());
+        }
+        return root;
+    }
+
+    Transform& Child(GameObject& root, int index) { return *root.QueryComponent<Transform>()->GetChild(index); }
+
+    // A clip that moves `path`'s `axis` position from `from` to `to` over one second.
+    AnimationClip& MakeClip(const char* path, const char* attribute, float from, float to, bool dense = false)
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        const AnimationCurve curve = Line(0.0f, from, 1.0f, to);
+        clip->SetCurve(path, static_cast<int>(ClassID::Transform), {}, attribute, &curve);
+        EXPECT_TRUE(clip->BuildMuscleClip(dense));
+        return *clip;
+    }
+
+    Avatar& MakeAvatar()
+    {
+        auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+        AvatarDesc desc;
+        desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
+        EXPECT_TRUE(avatar->Build(desc));
+        return *avatar;
+    }
+
+    // Layer 0: Idle (clip Hold: B.y at 2) goes to Move when Go is set; Move blends Walk (A.x 0 to 1) and Run (A.x 0
+    // to 3) by Speed at thresholds 0 and 1, and returns to Idle when Speed falls below 0.1. Layer 1 overrides at
+    // half weight with Lift (B.y at 4).
+    AnimatorController& MakeController()
+    {
+        clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &MakeClip("A", "m_LocalPosition.x", 0, 1),
+                 &MakeClip("A", "m_LocalPosition.x", 0, 3, true), &MakeClip("B", "m_LocalPosition.y", 4, 4)};
+        ControllerDesc desc;
+        desc.parameters = {{.name = "Speed", .type = kFloatType}, {.name = "Go", .type = kBoolType}};
+        StateDesc idle;
+        idle.motions = {{BlendNodeDesc{.clip = 0}}};
+        idle.transitions = {{.destination = 1, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+        StateDesc move;
+        BlendNodeDesc blend{.parameterX = "Speed", .children = {1, 2}, .thresholds = {0.0f, 1.0f}};
+        move.motions = {{blend, BlendNodeDesc{.clip = 1}, BlendNodeDesc{.clip = 2}}};
+        move.transitions = {{.destination = 0,
+                             .duration = 0.5f,
+                             .conditions = {{.mode = kConditionLess, .parameter = "Speed", .threshold = 0.1f}}}};
+        StateDesc lift;
+        lift.motions = {{BlendNodeDesc{.clip = 3}}};
+        desc.stateMachines = {{.states = {idle, move}}, {.states = {lift}}};
+        desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+        auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        std::vector<PPtr<AnimationClip>> references;
+        for (AnimationClip* clip : clips)
+            references.emplace_back(clip);
+        EXPECT_TRUE(controller->Build(desc, references));
+        return *controller;
+    }
+
+    Animator& MakeAnimator(GameObject& rig, Avatar& avatar, AnimatorController& controller)
+    {
+        auto& animator = *static_cast<Animator*>(AddComponent(rig, ClassID::Animator));
+        animator.SetCullingMode(0);
+        animator.SetAvatar(&avatar);
+        animator.SetController(&controller);
+        animator.AddToManager();
+        EXPECT_TRUE(animator.IsReady());
+        return animator;
+    }
+
+    static void Step(Animator& animator, float deltaTime)
+    {
+        Animator* list[] = {&animator};
+        AnimatorPasses::UpdateAnimators(list, 1, deltaTime, true, true);
+    }
+
+    std::vector<AnimationClip*> clips;
+};
+} // namespace
+
+TEST_F(AnimatorTest, ALayeredControllerWithATransitionAndABlendTreeGivesHandWorkedPoses)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    Transform& a = Child(rig, 0);
+    Transform& b = Child(rig, 1);
+
+    // Idle: B held at 2, half overridden by the upper layer's 4; A is not animated.
+    Step(animator, 0.25f);
+    EXPECT_EQ(animator.GetCurrentStateIndex(0), 0);
+    EXPECT_NEAR(b.GetLocalPosition().y, 3.0f, 1e-4f);
+    EXPECT_EQ(a.GetLocalPosition().x, 0.0f);
+
+    // Go starts the instant transition: its first frame still shows Idle, the next one ends it.
+    ASSERT_TRUE(animator.SetBool(Crc32("Go"), true));
+    ASSERT_TRUE(animator.SetFloat(Crc32("Speed"), 0.5f));
+    Step(animator, 0.25f);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_NEAR(b.GetLocalPosition().y, 3.0f, 1e-4f);
+    Step(animator, 0.25f);
+    EXPECT_FALSE(animator.IsInTransition(0));
+    EXPECT_EQ(animator.GetCurrentStateIndex(0), 1);
+    // Move at normalised time 0.5, half Walk (0.5) and half Run (1.5); B falls back to its default 0 under 4.
+    EXPECT_NEAR(a.GetLocalPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.GetLocalPosition().y, 2.0f, 1e-4f);
+    Step(animator, 0.25f);
+    EXPECT_NEAR(a.GetLocalPosition().x, 0.5f * 0.75f + 0.5f * 2.25f, 1e-4f);
+    ASSERT_TRUE(animator.SetFloat(Crc32("Speed"), 1.0f));
+    Step(animator, 0.125f);
+    EXPECT_NEAR(a.GetLocalPosition().x, 3.0f * 0.875f, 1e-4f);
+
+    // Speed below 0.1 starts a transition of half Move's duration back to Idle: a quarter of it per 0.125 s.
+    ASSERT_TRUE(animator.SetFloat(Crc32("Speed"), 0.0f));
+    Step(animator, 0.125f);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    Step(animator, 0.125f);
+    // Move has reached its end (Walk at 1) and weighs 0.75 against Idle, which leaves A at its default.
+    EXPECT_NEAR(a.GetLocalPosition().x, 0.75f * 1.0f, 1e-4f);
+    EXPECT_NEAR(b.GetLocalPosition().y, 0.5f * (0.25f * 2.0f) + 0.5f * 4.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AMissingParameterFailsItsConditionsAndZeroTimeKeepsPosesFinite)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    EXPECT_FALSE(animator.SetBool(Crc32("Jump"), true));
+    EXPECT_FALSE(animator.SetFloat(Crc32("Go"), 1.0f));
+    for (const float deltaTime : {0.0f, 0.0f, 0.5f, 0.0f})
+        Step(animator, deltaTime);
+    EXPECT_EQ(animator.GetCurrentStateIndex(0), 0);
+    const SkeletonPose& pose = *animator.GetAvatarOutput()->m_SkeletonPose;
+    for (std::uint32_t i = 0; i < pose.m_Count; ++i)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            EXPECT_TRUE(std::isfinite(pose.m_X[i].t[lane]));
+            EXPECT_TRUE(std::isfinite(pose.m_X[i].q[lane]));
+        }
+    }
+}
+
+TEST_F(AnimatorTest, AMovedMemoryBlobGoesOnAsTheOriginalWould)
+{
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    GameObject& movedRig = MakeRig("Moved");
+    GameObject& stillRig = MakeRig("Still");
+    Animator& moved = MakeAnimator(movedRig, avatar, controller);
+    Animator& still = MakeAnimator(stillRig, avatar, controller);
+    for (Animator* animator : {&moved, &still})
+    {
+        animator->SetBool(Crc32("Go"), true);
+        animator->SetFloat(Crc32("Speed"), 0.25f);
+    }
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        // The old block is scrambled before it is given back, so a reference into it would show.
+        moved.RelocateMemoryBlob();
+        Step(moved, 0.1f);
+        Step(still, 0.1f);
+        EXPECT_EQ(moved.GetCurrentStateIndex(0), still.GetCurrentStateIndex(0)) << frame;
+        EXPECT_FLOAT_EQ(Child(movedRig, 0).GetLocalPosition().x, Child(stillRig, 0).GetLocalPosition().x) << frame;
+        EXPECT_FLOAT_EQ(Child(movedRig, 1).GetLocalPosition().y, Child(stillRig, 1).GetLocalPosition().y) << frame;
+    }
+    EXPECT_GT(Child(movedRig, 0).GetLocalPosition().x, 0.0f);
+}
+
+TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetBool(Crc32("Go"), true);
+    animator.SetFloat(Crc32("Speed"), 1.0f);
+    {
+        LogCapture log;
+        animator.SetRecorderMode(Animator::kRecorderRecord);
+        Step(animator, 0.125f);
+        EXPECT_THAT(log.Warnings(),
+                    testing::Contains(testing::HasSubstr("Could not record Animator. Frame allocation has failed.")));
+    }
+    animator.AllocateRecorderFrames(0);
+    std::vector<float> recorded;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        Step(animator, 0.125f);
+        recorded.push_back(Child(rig, 0).GetLocalPosition().x);
+    }
+    ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 6u);
+    EXPECT_EQ(animator.GetRecorder().GetFrames()[0].time, 0.0f);
+    EXPECT_EQ(animator.GetRecorder().CurrentTime(), 0.625f);
+
+    // Backwards at the recording's own pace lands on each recorded frame in turn.
+    animator.SetSpeed(-1.0f);
+    for (int frame = 4; frame >= 1; --frame)
+    {
+        Step(animator, 0.125f);
+        EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, recorded[static_cast<std::size_t>(frame)], 1e-5f) << frame;
+    }
+    // Between two frames the state of the earlier one is advanced by the rest of the time.
+    animator.SetSpeed(-0.5f);
+    Step(animator, 0.125f);
+    EXPECT_NEAR(animator.GetRecorderPlayTime(), 0.0625f, 1e-6f);
+    EXPECT_GT(Child(rig, 0).GetLocalPosition().x, recorded[0]);
+    EXPECT_LT(Child(rig, 0).GetLocalPosition().x, recorded[1]);
+}
+
+TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    AnimatorRecorder recorder(MemoryLabel::Animation);
+    recorder.AllocateFrames(3);
+    for (int frame = 0; frame < 5; ++frame)
+        recorder.Record(1.0f, *animator.GetAvatarMemory());
+    // Times 0 to 4; the ring keeps 2, 3 and 4, the oldest in the slot after the newest.
+    const auto& frames = recorder.GetFrames();
+    EXPECT_EQ(frames[static_cast<std::size_t>(recorder.GetFirst())].time, 2.0f);
+    EXPECT_EQ(frames[static_cast<std::size_t>(recorder.GetLast())].time, 4.0f);
+    EXPECT_EQ(recorder.Seek(-5.0f)->time, 2.0f);
+    EXPECT_EQ(recorder.Seek(3.5f)->time, 3.0f);
+    EXPECT_EQ(recorder.Seek(99.0f)->time, 4.0f);
+    EXPECT_EQ(recorder.CurrentTime(), 4.0f);
+}
+
+TEST_F(AnimatorTest, TheRegistryFillsAHoleWithItsLastAnimatorAndSeparatesFixedSteps)
+{
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    std::vector<Animator*> animators;
+    for (const char* name : {"One", "Two", "Three"})
+        animators.push_back(&MakeAnimator(MakeRig(name), avatar, controller));
+    AnimatorRegistry& registry = *GetAnimatorRegistry();
+    ASSERT_EQ(registry.update.size(), 3u);
+    animators[0]->RemoveFromManager();
+    EXPECT_EQ(registry.update[0], animators[2]);
+    EXPECT_EQ(animators[2]->m_UpdateIndex, 0);
+    EXPECT_EQ(animators[0]->m_UpdateIndex, -1);
+    animators[0]->SetAnimatePhysics(true);
+    animators[0]->AddToManager();
+    EXPECT_EQ(registry.fixedUpdate.size(), 1u);
+    EXPECT_EQ(animators[0]->m_FixedUpdateIndex, 0);
+    DestroyGameObjectHierarchy(*animators[1]->GetGameObject());
+    EXPECT_EQ(registry.update.size(), 1u);
+}
+
+TEST_F(AnimatorTest, AChangedControllerReleasesTheRuntimeAndTheAnimatorBindsAgain)
+{
+    GameObject& rig = MakeRig("Rig");
+    AnimatorController& controller = MakeController();
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), controller);
+    clips[1]->BuildMuscleClip(true);
+    EXPECT_EQ(animator.GetAvatarMemory(), nullptr);
+    EXPECT_TRUE(animator.IsReady());
+    Step(animator, 0.25f);
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
+{
+    for (const bool dense : {false, true})
+    {
+        AnimationClip& clip = MakeClip("A", "m_LocalPosition.x", 0, 3, dense);
+        dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+        ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+        auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        ASSERT_NE(read->GetMuscleClip(), nullptr);
+        const Clip& original = *clip.GetMuscleClip()->m_Clip;
+        const Clip& copy = *read->GetMuscleClip()->m_Clip;
+        EXPECT_EQ(ClipCurveCount(copy), ClipCurveCount(original));
+        EXPECT_EQ(copy.m_StreamedClip.dataSize, original.m_StreamedClip.dataSize);
+        EXPECT_EQ(copy.m_DenseClip.m_FrameCount, original.m_DenseClip.m_FrameCount);
+
+        // The curve index table is stored as its full count, 134, then one word per slot, all -1 here.
+        std::size_t table = 0;
+        for (std::size_t at = 0; at + 4 * 135 <= bytes.size() && table == 0; at += 4)
+        {
+            std::int32_t words[2];
+            std::memcpy(words, bytes.data() + at, sizeof words);
+            if (words[0] == kClipIndexSlots && words[1] == -1)
+                table = at;
+        }
+        ASSERT_NE(table, 0u);
+        // A slot naming a curve the clip lacks makes the read clip drop its record.
+        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+        const std::int32_t missing = 99;
+        std::memcpy(damaged.data() + table + 4, &missing, sizeof missing);
+        auto* refused = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
+        EXPECT_EQ(refused->GetMuscleClip(), nullptr);
+    }
+}
+
+TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
+{
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    std::vector<Animator*> animators;
+    std::vector<GameObject*> rigs;
+    for (int index = 0; index < 8; ++index)
+    {
+        rigs.push_back(&MakeRig("Rig"));
+        animators.push_back(&MakeAnimator(*rigs.back(), avatar, controller));
+        animators.back()->SetBool(Crc32("Go"), true);
+        animators.back()->SetFloat(Crc32("Speed"), 0.5f);
+    }
+    CreateJobScheduler();
+    for (int frame = 0; frame < 3; ++frame)
+        AnimatorPasses::UpdateAnimators(animators.data(), animators.size(), 0.25f, true, true);
+    DestroyJobScheduler();
+    // The transition starts and ends in the first two frames; Move is then at 0.75, half Walk and half Run.
+    for (GameObject* rig : rigs)
+    {
+        EXPECT_NEAR(Child(*rig, 0).GetLocalPosition().x, 0.5f * 0.75f + 0.5f * 2.25f, 1e-4f);
+        EXPECT_NEAR(Child(*rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
+    }
+}
+
+TEST_F(AnimatorTest, AnAnimatorNoRendererShowsStillAdvancesButWritesNoPose)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    animator.SetBool(Crc32("Go"), true);
+    Step(animator, 0.25f);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_EQ(Child(rig, 1).GetLocalPosition().y, 0.0f);
+    // Evaluated whatever is seen, it writes the pose of the state the machine has reached.
+    animator.SetCullingMode(0);
+    Step(animator, 0.25f);
+    EXPECT_EQ(animator.GetCurrentStateIndex(0), 1);
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
+}

@@ -1,0 +1,904 @@
+// The human half of the animation runtime: bone axes, human pose operations, the body root, limb IK, twist, foot
+// holding, retargeting and the IK pass, on small hand-made skeletons and on the humanoid the maker builds.
+#include "Animation/Animator/HumanoidMaker.h"
+#include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Memory/Construct.h"
+#include "Animation/Strovan/Axes.h"
+#include "Animation/Strovan/HumanClip.h"
+#include "Animation/Strovan/HumanIK.h"
+#include "Animation/Strovan/HumanMath.h"
+#include "Animation/Strovan/HumanPoseOps.h"
+#include "Animation/Strovan/HumanRetarget.h"
+#include "Animation/Strovan/HumanSteps.h"
+#include "Animation/Strovan/LimbIK.h"
+#include "Animation/Strovan/LimbTwist.h"
+#include "Tests/Support/HumanoidBody.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace strovan;
+
+namespace
+{
+constexpr float kHalfCircle = 3.14159265358979f;
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear4(float4 a, float4 b, float tolerance = kTolerance)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+    EXPECT_NEAR(a.w, b.w, tolerance);
+}
+// q and -q are one rotation.
+void ExpectSameRotation(float4 a, float4 b, float tolerance = kTolerance)
+{
+    ExpectNear4(Dot4(a, b) < 0.0f ? -a : a, b, tolerance);
+}
+bool IsFinite(float4 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+// A skeleton built by hand: a chain or tree of nodes with one axes record each, and a local and a global pose.
+struct Rig
+{
+    memory::ChainedAllocator allocator{1 << 16};
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* local = nullptr;
+    SkeletonPose* global = nullptr;
+    SkeletonPose* scratch = nullptr;
+    Axes* axes = nullptr;
+
+    Rig(const std::vector<int>& parents, const std::vector<float4>& offsets)
+    {
+        const auto count = static_cast<std::uint32_t>(parents.size());
+        skeleton = memory::Construct<Skeleton>(allocator);
+        auto* nodes = memory::ConstructArray<SkeletonNode>(allocator, count);
+        axes = memory::ConstructArray<Axes>(allocator, count, 16);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            nodes[i].m_ParentId = parents[i];
+            nodes[i].m_AxesId = static_cast<std::int32_t>(i);
+        }
+        skeleton->m_Count = count;
+        skeleton->m_Node.Set(nodes);
+        skeleton->m_AxesCount = count;
+        skeleton->m_AxesArray.Set(axes);
+        local = NewSkeletonPose(skeleton, allocator);
+        global = NewSkeletonPose(skeleton, allocator);
+        scratch = NewSkeletonPose(skeleton, allocator);
+        for (std::uint32_t i = 0; i < count; ++i)
+            local->m_X[i].t = offsets[i];
+        PoseLocalToGlobal(*skeleton, *local, *global);
+    }
+};
+
+Rig OneBone()
+{
+    return Rig({-1}, {float4(0, 0, 0, 0)});
+}
+
+float4 AboutX(float angle)
+{
+    return QuatAxisAngle(float4(1, 0, 0, 0), angle);
+}
+float4 AboutY(float angle)
+{
+    return QuatAxisAngle(float4(0, 1, 0, 0), angle);
+}
+float4 AboutZ(float angle)
+{
+    return QuatAxisAngle(float4(0, 0, 1, 0), angle);
+}
+float AngleOf(float4 q)
+{
+    return 2.0f * std::acos(std::fmin(1.0f, std::fabs(q.w)));
+}
+} // namespace
+
+TEST(BoneAxesTest, MusclesBecomeRotationsOfEachAxesType)
+{
+    Rig rig = OneBone();
+    Axes& axes = rig.axes[0];
+    const float4 values(0.3f, 0.4f, 0.5f, 0.0f);
+    const float4 swing = Normalize4(float4(0.0f, std::tan(0.2f), std::tan(0.25f), 1.0f));
+    struct Case
+    {
+        AxesType type;
+        float4 expected;
+    };
+    const Case cases[] = {
+        {AxesType::SwingTwist, QuatMul(swing, AboutX(0.3f))},
+        {AxesType::TwistSwing, QuatMul(AboutX(0.3f), swing)},
+        {AxesType::Euler, QuatMul(QuatMul(AboutZ(0.5f), AboutY(0.4f)), AboutX(0.3f))},
+    };
+    for (const Case& c : cases)
+    {
+        axes.m_Type = c.type;
+        MuscleToRotation(*rig.skeleton, *rig.local, values, 0);
+        ExpectSameRotation(rig.local->m_X[0].q, c.expected);
+    }
+    // Pre- and post-rotation frame the core.
+    axes.m_Type = AxesType::SwingTwist;
+    axes.m_PreQ = AboutZ(0.7f);
+    axes.m_PostQ = AboutY(-0.4f);
+    MuscleToRotation(*rig.skeleton, *rig.local, float4(0.3f, 0, 0, 0), 0);
+    ExpectSameRotation(rig.local->m_X[0].q, QuatMul(QuatMul(AboutZ(0.7f), AboutX(0.3f)), QuatConj(AboutY(-0.4f))));
+    EXPECT_FLOAT_EQ(rig.local->m_X[0].t.x, 0.0f);
+}
+
+TEST(BoneAxesTest, UnequalLimitsAndSignsRoundTrip)
+{
+    Rig rig = OneBone();
+    Axes& axes = rig.axes[0];
+    axes.m_LimitMin = float4(-2, -2, -2, 0);
+    axes.m_LimitMax = float4(3, 3, 3, 0);
+    struct Case
+    {
+        float value, sign, angle;
+    };
+    // The limit follows the side of the value; a sign of -1 turns the other way.
+    const Case cases[] = {{0.5f, 1, 1.5f}, {-0.5f, 1, -1.0f}, {0.5f, -1, -1.5f}, {-0.5f, -1, 1.0f}};
+    for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing})
+    {
+        axes.m_Type = type;
+        for (const Case& c : cases)
+        {
+            axes.m_Sgn = float4(c.sign, c.sign, c.sign, 1);
+            MuscleToRotation(*rig.skeleton, *rig.local, float4(c.value, 0, 0, 0), 0);
+            ExpectSameRotation(rig.local->m_X[0].q, AboutX(c.angle));
+            const float4 mixed(c.value, -0.3f * c.value, 0.7f * c.value, 0);
+            MuscleToRotation(*rig.skeleton, *rig.local, mixed, 0);
+            ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), mixed);
+        }
+    }
+}
+
+TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
+{
+    Rig rig = OneBone();
+    Axes& axes = rig.axes[0];
+    axes.m_Type = AxesType::Euler;
+    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(kHalfCircle / 2)), AboutX(0.3f));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, kHalfCircle / 2, 0, 0), 2e-3f);
+    axes.m_LimitMin = float4(-2, -2, -2, 0);
+    axes.m_LimitMax = float4(2, 2, 2, 0);
+    MuscleToRotation(*rig.skeleton, *rig.local, float4(0.4f, -0.2f, 0.6f, 0), 0);
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.2f, -0.1f, 0.3f, 0));
+}
+
+TEST(BoneAxesTest, ZeroLimitsGiveFiniteValues)
+{
+    Rig rig = OneBone();
+    Axes& axes = rig.axes[0];
+    axes.m_LimitMin = float4(0, 0, 0, 0);
+    axes.m_LimitMax = float4(0, 0, 0, 0);
+    for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing, AxesType::Euler})
+    {
+        axes.m_Type = type;
+        rig.local->m_X[0].q = Normalize4(float4(0.3f, -0.2f, 0.5f, 0.8f));
+        const float4 values = RotationToMuscle(*rig.skeleton, *rig.local, 0);
+        EXPECT_TRUE(IsFinite(values));
+        MuscleToRotation(*rig.skeleton, *rig.local, float4(0.7f, -0.4f, 1.0f, 0), 0);
+        EXPECT_TRUE(IsFinite(rig.local->m_X[0].q));
+    }
+    // A half turn about y has no twist part to speak of and still splits.
+    axes.m_Type = AxesType::SwingTwist;
+    rig.local->m_X[0].q = float4(0, 1, 0, 0);
+    EXPECT_TRUE(IsFinite(RotationToMuscle(*rig.skeleton, *rig.local, 0)));
+}
+
+TEST(BoneAxesTest, ReorientBoneTurnsOnlyTheBoneAxis)
+{
+    Rig rig = OneBone();
+    const float4 halfTurn = Normalize4(float4(1, 1, 0, 0));
+    ExpectSameRotation(ReorientBone(*rig.skeleton, halfTurn, kQuatIdentity, 0), AboutZ(kHalfCircle / 2));
+    const float4 q = Normalize4(float4(0.2f, 0.4f, -0.1f, 0.9f));
+    ExpectSameRotation(ReorientBone(*rig.skeleton, q, q, 0), q);
+    ExpectSameRotation(ReorientBone(*rig.skeleton, QuatMul(q, AboutX(0.8f)), q, 0), q);
+}
+
+TEST(HumanPoseTest, BlendsWithAnIdentityResidueAndSignedScales)
+{
+    HumanPose a;
+    HumanPose b;
+    a.m_RootX.q = AboutY(0.4f);
+    b.m_RootX.q = -AboutY(0.4f);
+    a.m_RootX.s.x = -0.5f;
+    b.m_RootX.s.x = 0.5f;
+    a.m_DoFArray[3] = 1.0f;
+    b.m_DoFArray[3] = 2.0f;
+    HumanPose* poses[] = {&a, &b};
+    const float weights[] = {0.3f, 0.5f};
+    HumanPose out;
+    HumanPoseBlend(out, poses, weights, 2);
+    // Opposite signs of one rotation add up; 0.2 of identity fills the weights.
+    ExpectSameRotation(out.m_RootX.q, Normalize4(AboutY(0.4f) * 0.8f + float4(0, 0, 0, 0.2f)));
+    EXPECT_NEAR(out.m_RootX.s.x, -(std::pow(0.5f, 0.3f) * std::pow(0.5f, 0.5f)), 1e-5f);
+    EXPECT_NEAR(out.m_DoFArray[3], 1.3f, 1e-5f);
+    HumanPoseBlend(out, poses, weights, 0);
+    ExpectNear4(out.m_RootX.q, kQuatIdentity);
+    EXPECT_EQ(out.m_DoFArray[3], 0.0f);
+}
+
+TEST(HumanPoseTest, OverrideAndAdditiveTouchOnlyTheMaskedParts)
+{
+    HumanPose pose;
+    HumanPose layer;
+    pose.m_RootX.s = float4(0.5f, 1, 1, 1);
+    layer.m_RootX.s = float4(-2.0f, 1, 1, 1);
+    layer.m_RootX.t = float4(4, 0, 0, 0);
+    layer.m_DoFArray[0] = 1.0f;
+    layer.m_LeftHandPose.m_DoFArray[5] = 0.5f;
+    layer.m_GoalArray[0].m_WeightT = 1.0f;
+    HumanPoseMask rootOnly;
+    rootOnly.word[0] = 1u << kMaskRoot;
+    HumanPoseOverride(pose, layer, 0.25f, rootOnly);
+    EXPECT_NEAR(pose.m_RootX.s.x, std::pow(0.5f, 0.75f) * std::pow(2.0f, 0.25f), 1e-5f);
+    EXPECT_FLOAT_EQ(pose.m_RootX.t.x, 1.0f);
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
+    HumanPoseMask leftHand;
+    leftHand.word[1] = 1u << (kMaskLeftHand - 32);
+    HumanPoseOverride(pose, layer, 1.5f, leftHand);
+    EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 0.5f);
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
+    EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.0f);
+    HumanPoseAdditive(pose, layer, 2.0f, HumanPoseMask::Full());
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[0], 2.0f);
+    EXPECT_FLOAT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 1.5f);
+}
+
+TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
+{
+    HumanPose pose;
+    pose.m_GoalArray[kLeftFootGoal].m_X.t = float4(-0.1f, 0.0f, 0.2f, 0);
+    pose.m_GoalArray[kLeftFootGoal].m_WeightT = 0.7f;
+    pose.m_GoalArray[kRightHandGoal].m_X.q = Normalize4(float4(0.1f, 0.2f, 0.3f, 0.9f));
+    pose.m_RootX.q = AboutY(0.3f);
+    pose.m_DoFArray[1] = 0.4f;
+    pose.m_DoFArray[20] = 0.6f;
+    pose.m_LeftHandPose.m_DoFArray[2] = 0.3f;
+    const HumanPose original = pose;
+    HumanPoseMirror(pose);
+    EXPECT_FLOAT_EQ(pose.m_GoalArray[kRightFootGoal].m_X.t.x, 0.1f);
+    EXPECT_FLOAT_EQ(pose.m_GoalArray[kLeftFootGoal].m_WeightT, 0.7f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[1], -0.4f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[28], 0.6f);
+    EXPECT_FLOAT_EQ(pose.m_RightHandPose.m_DoFArray[2], 0.3f);
+    ExpectSameRotation(pose.m_RootX.q, AboutY(-0.3f));
+    HumanPoseMirror(pose);
+    ExpectSameRotation(pose.m_GoalArray[kRightHandGoal].m_X.q, original.m_GoalArray[kRightHandGoal].m_X.q);
+    ExpectNear4(pose.m_GoalArray[kLeftFootGoal].m_X.t, original.m_GoalArray[kLeftFootGoal].m_X.t);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[20], 0.6f);
+}
+
+TEST(HumanPoseTest, MaskedCopyAndDifference)
+{
+    HumanPose source;
+    source.m_DoFArray[0] = 0.5f;
+    source.m_DoFArray[1] = 0.6f;
+    source.m_RootX.t = float4(1, 2, 3, 0);
+    source.m_RootX.s = float4(2, 2, 2, 1);
+    HumanPose destination;
+    destination.m_LookAtWeight = float4(1, 1, 1, 1);
+    HumanPoseMask first;
+    first.word[0] = 1u << (kMaskDoF + 0);
+    HumanPoseCopyMasked(destination, source, first);
+    EXPECT_EQ(destination.m_DoFArray[0], 0.5f);
+    EXPECT_EQ(destination.m_DoFArray[1], 0.0f);
+    EXPECT_EQ(destination.m_RootX.t.x, 0.0f);
+    EXPECT_EQ(destination.m_LookAtWeight.x, 1.0f);
+    HumanPose difference;
+    HumanPoseSub(difference, source, source);
+    ExpectNear4(difference.m_RootX.t, float4(0, 0, 0, 0));
+    ExpectNear4(difference.m_RootX.s, kUnitScale);
+    EXPECT_EQ(difference.m_DoFArray[1], 0.0f);
+    HumanPoseMask legs = HumanPoseMask::Full();
+    EXPECT_TRUE(HumanMaskHasBothLegs(legs));
+    legs.word[1] &= ~(1u << (34 - 32));
+    EXPECT_FALSE(HumanMaskHasBothLegs(legs));
+}
+
+TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
+{
+    memory::ChainedAllocator allocator(1 << 16);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    ASSERT_NE(humanoid.human, nullptr);
+    const Human& human = *humanoid.human;
+    SkeletonPose* global = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    PoseLocalToGlobal(*human.m_Skeleton, *human.m_SkeletonPose, *global);
+    ExpectSameRotation(BodyOrientation(human, *global), kQuatIdentity);
+    // The centre of mass lies between the hips and the chest, on the middle line.
+    const xform root = ComputeBodyRoot(human, *global);
+    EXPECT_NEAR(root.t.x, 0.0f, 1e-5f);
+    EXPECT_GT(root.t.y, global->m_X[human.Node(kHips)].t.y);
+    EXPECT_LT(root.t.y, global->m_X[human.Node(kChest)].t.y);
+
+    // Turning the whole body about +y turns the orientation with it.
+    SkeletonPose* turnedLocal = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    PoseCopy(*human.m_SkeletonPose, *turnedLocal);
+    turnedLocal->m_X[0].q = AboutY(kHalfCircle / 2);
+    PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
+    ExpectSameRotation(BodyOrientation(human, *global), float4(0, 0.707107f, 0, 0.707107f));
+
+    // Tilting the shoulders 45 degrees towards +x over the hips turns the body -45 degrees about z.
+    PoseCopy(*human.m_SkeletonPose, *turnedLocal);
+    PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
+    const float4 hips = (global->m_X[human.Node(kLeftUpperLeg)].t + global->m_X[human.Node(kRightUpperLeg)].t) * 0.5f;
+    const float4 arms = (global->m_X[human.Node(kLeftUpperArm)].t + global->m_X[human.Node(kRightUpperArm)].t) * 0.5f;
+    const float rise = arms.y - hips.y;
+    for (const int bone : {kLeftUpperArm, kRightUpperArm})
+        global->m_X[human.Node(bone)].t.x += rise;
+    ExpectSameRotation(BodyOrientation(human, *global), float4(0, 0, -0.382683f, 0.923880f));
+
+    // No mass at all still gives a finite root.
+    Human massless = human;
+    for (float& mass : massless.m_HumanBoneMass)
+        mass = 0.0f;
+    EXPECT_TRUE(IsFinite(ComputeBodyRoot(massless, *global).t));
+    // Every joint on one point: no direction to orient by, and still a unit rotation.
+    for (std::uint32_t node = 0; node < global->m_Count; ++node)
+        global->m_X[node] = xform{};
+    const xform collapsed = ComputeBodyRoot(human, *global);
+    EXPECT_TRUE(IsFinite(collapsed.q));
+    EXPECT_NEAR(Dot4(collapsed.q, collapsed.q), 1.0f, 1e-5f);
+}
+
+TEST(LimbIKTest, StretchEasesTowardsAGoalOutOfReach)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    const float distances[] = {1.9f, 2.0f, 2.1f, 3.0f, 1.5f};
+    const float factors[] = {1.00625f, 1.025f, 1.05625f, 1.1f, 1.0f};
+    for (int i = 0; i < 5; ++i)
+    {
+        rig.local->m_X[1].t = float4(1, 0, 0, 0);
+        rig.local->m_X[2].t = float4(1, 0, 0, 0);
+        StretchLimb(0, 1, 2, float4(distances[i], 0, 0, 0), 0.1f, *rig.local, *rig.global);
+        EXPECT_NEAR(rig.local->m_X[1].t.x, factors[i], 1e-5f) << distances[i];
+        EXPECT_NEAR(rig.local->m_X[2].t.x, factors[i], 1e-5f) << distances[i];
+    }
+}
+
+TEST(LimbIKTest, SolveReachesTheGoalAndWeightZeroKeepsTheLimb)
+{
+    // A bent arm: shoulder at the origin, elbow at x = 1, wrist a bit forward of it.
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    rig.axes[1].m_LimitMax = float4(1, 1, 2.5f, 0);
+    rig.axes[1].m_LimitMin = float4(-1, -1, -0.1f, 0);
+    MuscleToRotation(*rig.skeleton, *rig.local, float4(0, 0, 0.4f, 0), 1);
+    const xform entryTop = rig.local->m_X[0];
+    const xform entryMiddle = rig.local->m_X[1];
+    xform goal;
+    goal.t = float4(0.3f, 1.2f, 0.4f, 0);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    ExpectNear4(rig.global->m_X[2].t, goal.t, 1e-3f);
+
+    rig.local->m_X[0] = entryTop;
+    rig.local->m_X[1] = entryMiddle;
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 0.0f, *rig.local, *rig.global);
+    ExpectSameRotation(rig.local->m_X[0].q, entryTop.q);
+    ExpectSameRotation(rig.local->m_X[1].q, entryMiddle.q);
+
+    // A goal at full length straightens the limb; a straight limb or a goal on the shoulder stays finite.
+    goal.t = float4(0, 2, 0, 0);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    ExpectNear4(rig.global->m_X[2].t, goal.t, 2e-3f);
+    goal.t = float4(0, 0, 0, 0);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
+    EXPECT_TRUE(IsFinite(rig.local->m_X[0].q));
+    EXPECT_TRUE(IsFinite(rig.local->m_X[1].q));
+}
+
+TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    // Records refer to each other by offset, so the human lives beside its skeleton.
+    Human& human = *memory::Construct<Human>(rig.allocator, 16);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        human.m_HumanBoneIndex[bone] = -1;
+    human.m_Skeleton.Set(rig.skeleton);
+    human.m_HumanBoneIndex[kLeftLowerArm] = 1;
+    human.m_HumanBoneIndex[kLeftHand] = 2;
+    const float twist = kHalfCircle / 3;
+    for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing})
+    {
+        rig.axes[1].m_Type = type;
+        rig.local->m_X[1].q = AboutX(twist);
+        rig.local->m_X[2].q = kQuatIdentity;
+        DistributeTwist(human, *rig.local, *rig.scratch, kLeftLowerArm, kLeftHand, 0.25f);
+        ExpectSameRotation(rig.local->m_X[1].q, AboutX(twist * 0.25f));
+        ExpectSameRotation(rig.local->m_X[2].q, AboutX(twist * 0.75f));
+    }
+    // A pure swing has no twist to give.
+    rig.local->m_X[1].q = AboutZ(0.5f);
+    rig.local->m_X[2].q = AboutY(0.2f);
+    DistributeTwist(human, *rig.local, *rig.scratch, kLeftLowerArm, kLeftHand, 0.0f);
+    ExpectSameRotation(rig.local->m_X[1].q, AboutZ(0.5f));
+    ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
+}
+
+namespace
+{
+// A humanoid's avatar records, made as an Animator makes them, with one foot goal in the second pose.
+struct FootRig
+{
+    memory::ChainedAllocator allocator{1 << 18};
+    Humanoid humanoid = MakeHumanoid(allocator);
+    AvatarInput* input = NewAvatarInput(*humanoid.avatar, allocator);
+    AvatarOutput* output = NewAvatarOutput(*humanoid.avatar, allocator);
+    AvatarMemory* memory = NewAvatarMemory(*humanoid.avatar, allocator);
+    AvatarWorkspace* workspace = NewAvatarWorkspace(*humanoid.avatar, allocator);
+
+    FootRig()
+    {
+        memory->m_FirstEval = false;
+        input->m_StabilizeFeet = true;
+        input->m_DeltaTime = 0.1f;
+    }
+    xform& Goal() { return output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_X; }
+};
+} // namespace
+
+TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
+{
+    struct Case
+    {
+        float footSpeed, rootMove, expected;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f},  {0.5f, 0.0f, 0.05f},  {0.11f, 0.0f, 0.011f},
+                          {1.1f, 0.0f, 0.22f}, {0.0f, 0.05f, 0.05f}, {0.5f, 0.05f, 0.1f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.workspace->m_FootSpeeds[0] = c.footSpeed;
+        rig.workspace->m_AvatarX.t = float4(c.rootMove, 0, 0, 0);
+        rig.Goal().t = float4(0.25f, 0, 0, 0);
+        StepFoot(kLeftFootSide, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        EXPECT_NEAR(rig.Goal().t.x, c.expected, 1e-5f) << c.footSpeed << " " << c.rootMove;
+        EXPECT_NEAR(rig.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
+        EXPECT_EQ(rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_WeightT, 1.0f);
+    }
+}
+
+TEST(FootHoldTest, AHeldFootTurnsByItsRotationMeasureAndZeroTimeHoldsIt)
+{
+    struct Case
+    {
+        float speed, expected;
+    };
+    const Case cases[] = {{0.2f, 0.02f}, {0.17f, 0.0f}, {1.75f, 0.35f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.workspace->m_FootSpeeds[1] = c.speed;
+        rig.Goal().q = AboutY(0.5f);
+        StepFoot(kLeftFootSide, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        EXPECT_NEAR(AngleOf(rig.Goal().q), c.expected, 1e-4f) << c.speed;
+    }
+    // A turn about an oblique axis is limited by its measure, not its angle.
+    FootRig oblique;
+    oblique.workspace->m_FootSpeeds[1] = 1.0f;
+    oblique.Goal().q = QuatAxisAngle(float4(1, 2, 3, 0), 1.0f);
+    StepFoot(kLeftFootSide, *oblique.humanoid.avatar, *oblique.input, *oblique.memory, *oblique.workspace,
+             *oblique.output);
+    EXPECT_NEAR(AngleOf(oblique.Goal().q), 0.0999572f, 2e-5f);
+
+    // On the first evaluation, or with no time passing and a moving root, nothing breaks.
+    FootRig first;
+    first.memory->m_FirstEval = true;
+    first.Goal().t = float4(0.25f, 0, 0, 0);
+    StepFoot(kLeftFootSide, *first.humanoid.avatar, *first.input, *first.memory, *first.workspace, *first.output);
+    EXPECT_FLOAT_EQ(first.Goal().t.x, 0.25f);
+    FootRig still;
+    still.input->m_DeltaTime = 0.0f;
+    still.workspace->m_AvatarX.t = float4(1, 0, 0, 0);
+    still.workspace->m_AvatarX.q = AboutY(1.0f);
+    still.Goal().t = float4(0.25f, 0, 0, 0);
+    still.Goal().q = AboutY(0.5f);
+    StepFoot(kLeftFootSide, *still.humanoid.avatar, *still.input, *still.memory, *still.workspace, *still.output);
+    EXPECT_TRUE(IsFinite(still.Goal().t));
+    EXPECT_TRUE(IsFinite(still.Goal().q));
+    EXPECT_FLOAT_EQ(still.Goal().t.x, 0.0f);
+}
+
+TEST(RetargetTest, TheSkeletonsBodyRootLandsOnThePoseRoot)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    SkeletonPose* local = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    SkeletonPose* global = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    HumanPose pose;
+    pose.m_RootX.t = float4(0.5f, 1.1f, -0.3f, 0);
+    pose.m_RootX.q = AboutY(0.6f);
+    pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerLeg][2]] = 0.5f;
+    pose.m_DoFArray[kBoneMuscleIndex[kSpine][2]] = 0.3f;
+    pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(1, 2, 3, 0);
+    xform x;
+    x.t = float4(10, 0, 0, 0);
+    x.q = AboutY(kHalfCircle / 2);
+    HumanPose out;
+    HumanPoseToSkeleton(human, pose, nullptr, x, out, *local, *global);
+    ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(13, 2, -1, 0));
+    PoseLocalToGlobal(*human.m_Skeleton, *local, *global);
+    const xform body = ComputeBodyRoot(human, *global);
+    ExpectNear4(body.t, out.m_RootX.t, 1e-4f);
+    ExpectSameRotation(body.q, out.m_RootX.q, 1e-4f);
+    // The knee took its muscle: a bend of half its limit about the leg's side axis.
+    EXPECT_NEAR(AngleOf(local->m_X[human.Node(kLeftLowerLeg)].q), 0.5f * 2.4f, 1e-4f);
+
+    // Missing neck and shoulder hand their muscles on.
+    Human lacking = human;
+    lacking.m_HumanBoneIndex[kNeck] = -1;
+    lacking.m_HumanBoneIndex[kLeftShoulder] = -1;
+    HumanPose folded;
+    folded.m_DoFArray[6] = 0.2f;
+    folded.m_DoFArray[9] = 0.1f;
+    folded.m_DoFArray[34] = 1.0f;
+    FoldMissingBoneMuscles(lacking, folded);
+    EXPECT_FLOAT_EQ(folded.m_DoFArray[6], 0.0f);
+    EXPECT_NEAR(folded.m_DoFArray[9], 0.3f, 1e-6f);
+    EXPECT_NEAR(folded.m_DoFArray[36], 0.15f, 1e-6f);
+}
+
+TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+    HumanPose pose;
+    pose.m_RootX = human.m_RootX;
+    pose.m_DoFArray[kBoneMuscleIndex[kRightLowerArm][2]] = 0.3f;
+    pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerLeg][2]] = 0.2f;
+    HumanPose out;
+    HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
+    PoseLocalToGlobal(skeleton, *local, *global);
+
+    out.m_GoalArray[kRightHandGoal].m_X.t = float4(0.35f, 1.55f, 0.3f, 0);
+    out.m_GoalArray[kRightHandGoal].m_WeightT = 1.0f;
+    out.m_GoalArray[kLeftFootGoal].m_X.t = float4(-0.15f, 0.35f, 0.25f, 0);
+    out.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kHalfCircle / 3);
+    out.m_GoalArray[kLeftFootGoal].m_WeightT = 1.0f;
+    out.m_GoalArray[kLeftFootGoal].m_WeightR = 2.0f;
+    const float4 target(2.0f, 1.6f, 3.0f, 0);
+    out.m_LookAtPosition = target;
+    out.m_LookAtWeight = float4(0.3f, 0.0f, 1.0f, 0.0f);
+    const float4 spineBefore = local->m_X[human.Node(kSpine)].q;
+    HumanIKPass(human, out, *local, *global, *scratch);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    ExpectNear4(global->m_X[human.Node(kRightHand)].t, out.m_GoalArray[kRightHandGoal].m_X.t, 2e-3f);
+    ExpectNear4(global->m_X[human.Node(kLeftFoot)].t, out.m_GoalArray[kLeftFootGoal].m_X.t, 2e-3f);
+    // A weight above 1 acts as 1: the foot takes the goal's rotation, given in the foot's axes frame.
+    const float4 footPost = GetNodeAxes(skeleton, human.Node(kLeftFoot))->m_PostQ;
+    ExpectSameRotation(global->m_X[human.Node(kLeftFoot)].q, QuatMul(AboutZ(kHalfCircle / 3), QuatConj(footPost)),
+                       1e-3f);
+    // With the body weight 0 the spine stays; the head's look direction now points at the target.
+    ExpectSameRotation(local->m_X[human.Node(kSpine)].q, spineBefore);
+    const int head = human.Node(kHead);
+    const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    const float4 toTarget = Normalize3(target - global->m_X[head].t);
+    EXPECT_GT(Dot3(look, toTarget), 0.999f);
+}
+
+TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFrame)
+{
+    // Three dense curves over one second: body root x from 0 to 1 at height 0.9, and the left knee from 0 to 0.5.
+    memory::ChainedAllocator allocator(1 << 16);
+    constexpr std::uint32_t kCurves = 3;
+    auto* samples = memory::ConstructArray<float>(allocator, 2 * kCurves);
+    const float frames[2 * kCurves] = {0.0f, 0.9f, 0.0f, 1.0f, 0.9f, 0.5f};
+    for (std::uint32_t i = 0; i < 2 * kCurves; ++i)
+        samples[i] = frames[i];
+    auto* bindings = memory::ConstructArray<ValueConstant>(allocator, kCurves);
+    for (std::uint32_t i = 0; i < kCurves; ++i)
+    {
+        bindings[i].m_ID = 100 + i;
+        bindings[i].m_Type = kFloatType;
+        bindings[i].m_Index = i;
+    }
+    auto* binding = memory::Construct<ValueArrayConstant>(allocator);
+    binding->m_Count = kCurves;
+    binding->m_ValueArray.Set(bindings);
+    auto* clip = memory::Construct<Clip>(allocator);
+    clip->m_DenseClip.m_FrameCount = 2;
+    clip->m_DenseClip.m_CurveCount = kCurves;
+    clip->m_DenseClip.m_SampleRate = 1.0f;
+    clip->m_DenseClip.m_SampleArraySize = 2 * kCurves;
+    clip->m_DenseClip.m_SampleArray.Set(samples);
+    clip->m_Binding.Set(binding);
+    auto* constant = memory::Construct<ClipMuscleConstant>(allocator, 16);
+    constant->m_Clip.Set(clip);
+    constant->m_KeepOriginalPositionY = false;
+    constant->m_Level = 0.25f;
+    constant->m_IndexArray[kRootSlot + 0] = 0;
+    constant->m_IndexArray[kRootSlot + 1] = 1;
+    const int knee = kBoneMuscleIndex[kLeftLowerLeg][2];
+    constant->m_IndexArray[kBodyDoFSlot + knee] = 2;
+    ClipOutput* output = NewClipOutput(*constant, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(workspace, nullptr);
+
+    ClipInput input;
+    input.previousTime = 0.25f;
+    input.time = 0.5f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    EXPECT_FLOAT_EQ(output->normalizedTime, 0.5f);
+    // The frame stands on the body raised by the level, so the root sits the level below it, wherever the body is.
+    ExpectNear4(output->pose.m_RootX.t, float4(0, -0.25f, 0, 0));
+    EXPECT_NEAR(output->pose.m_DoFArray[knee], 0.25f, 1e-5f);
+    ExpectNear4(output->deltaX.t, float4(0.25f, 0, 0, 0));
+    ExpectSameRotation(output->deltaX.q, kQuatIdentity);
+
+    // The same times give no motion; mirroring sends the motion the other way.
+    input.previousTime = 0.5f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0, 0));
+    input.previousTime = 0.25f;
+    input.mirror = true;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(-0.25f, 0, 0, 0));
+    EXPECT_NEAR(output->pose.m_DoFArray[kBoneMuscleIndex[kRightLowerLeg][2]], 0.25f, 1e-5f);
+
+    // A target at the clip's end is the end body; a degenerate root rotation stays finite.
+    input.mirror = false;
+    input.targetKind = 1;
+    input.targetTime = 1.0f;
+    constant->m_DeltaPose.m_RootX.t = float4(1.0f, 0.9f, 0, 0);
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->targetX.t, float4(0.5f, -0.25f, 0, 0));
+    constant->m_IndexArray[kRootSlot + 3] = 0;
+    constant->m_IndexArray[kRootSlot + 6] = 2;
+    input.time = 0.0f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    EXPECT_TRUE(IsFinite(output->pose.m_RootX.q));
+    EXPECT_TRUE(IsFinite(output->deltaX.t));
+}
+
+TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
+{
+    // A leg of identity axes: hips, knee and ankle straight down.
+    Rig rig({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(0, 1, 0, 0), float4(0, -0.5f, 0, 0), float4(0, -0.5f, 0, 0)});
+    Human& human = *memory::Construct<Human>(rig.allocator, 16);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        human.m_HumanBoneIndex[bone] = -1;
+    human.m_Skeleton.Set(rig.skeleton);
+    human.m_HumanBoneIndex[kHips] = 0;
+    human.m_HumanBoneIndex[kLeftUpperLeg] = 1;
+    human.m_HumanBoneIndex[kLeftLowerLeg] = 2;
+    human.m_HumanBoneIndex[kLeftFoot] = 3;
+    HumanPose pose;
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutX(kHalfCircle / 3);
+    for (const float weight : {1.0f, 0.5f})
+    {
+        for (int node = 0; node < 4; ++node)
+            rig.local->m_X[node].q = kQuatIdentity;
+        PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+        pose.m_GoalArray[kLeftFootGoal].m_WeightR = weight;
+        // No position weight: the limb is left alone, the end rotation still applies.
+        HumanIKPass(human, pose, *rig.local, *rig.global, *rig.scratch);
+        ExpectSameRotation(rig.local->m_X[3].q, kQuatIdentity);
+        ExpectSameRotation(rig.local->m_X[2].q, AboutX(weight * kHalfCircle / 3), 1e-3f);
+        ExpectSameRotation(rig.local->m_X[1].q, kQuatIdentity);
+    }
+}
+
+TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
+{
+    FootRig rig;
+    auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+    controller->m_LayerCount = 1;
+    const AvatarConstant& avatar = *rig.humanoid.avatar;
+    const Human& human = *rig.humanoid.human;
+    rig.memory->m_AvatarX.t = float4(3, 0, -2, 0);
+    rig.memory->m_AvatarX.q = AboutY(0.5f);
+    HumanPose& pose = rig.output->m_HumanPose;
+    pose.m_RootX = human.m_RootX;
+    pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.4f;
+    HumanPoseCopy(rig.output->m_HumanPoseBase, pose);
+    PoseCopy(*avatar.m_DefaultPose, *rig.output->m_SkeletonPose);
+
+    EvaluateHumanPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    // The second pose now holds root and goals in world space; ask for the left hand in front of the chest.
+    HumanPose& second = rig.output->m_HumanPoseBase;
+    const float4 chest =
+        XformMul(rig.memory->m_AvatarX, xform{}).t + Rotate(rig.memory->m_AvatarX.q, float4(0, 1.2f, 0, 0));
+    const float4 goal = chest + Rotate(rig.memory->m_AvatarX.q, float4(-0.2f, 0.1f, 0.35f, 0));
+    second.m_GoalArray[kLeftHandGoal].m_X.t = goal;
+    second.m_GoalArray[kLeftHandGoal].m_WeightT = 1.0f;
+    EvaluateHumanIK(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    EXPECT_EQ(second.m_GoalArray[kLeftHandGoal].m_WeightT, 0.0f);
+    WriteHumanSkeletonPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+
+    // The avatar pose, with node 0 in world space, puts the hand on the goal.
+    SkeletonPose& out = *rig.output->m_SkeletonPose;
+    SkeletonPose* world = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), rig.allocator);
+    PoseLocalToGlobal(*avatar.m_AvatarSkeleton, out, *world);
+    ExpectNear4(world->m_X[HumanoidNodeOf(rig.humanoid, kLeftHand)].t, goal, 3e-3f);
+    ExpectNear4(out.m_X[0].t, rig.memory->m_AvatarX.t);
+    const std::uint32_t* masks = rig.workspace->m_NodeMasks;
+    EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kHips)] & kRotationBits, kRotationBits);
+    EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
+    for (std::uint32_t node = 0; node < out.m_Count; ++node)
+        EXPECT_TRUE(IsFinite(out.m_X[node].q) && IsFinite(out.m_X[node].t)) << node;
+}
+
+TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    Hand bones;
+    for (std::int32_t& node : bones.m_HandBoneIndex)
+        node = -1;
+    HandPose hand;
+    for (float& value : hand.m_DoFArray)
+        value = 0.5f;
+    rig.local->m_X[1].q = AboutY(0.1f);
+    HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+    ExpectSameRotation(rig.local->m_X[1].q, AboutY(0.1f));
+    // The index finger's first phalange takes a spread (y) and a bend (z); its second only a bend.
+    bones.m_HandBoneIndex[3] = 1;
+    bones.m_HandBoneIndex[4] = 2;
+    hand.m_DoFArray[4] = 0.25f;
+    hand.m_DoFArray[5] = -0.5f;
+    hand.m_DoFArray[6] = 1.0f;
+    HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+    ExpectSameRotation(rig.local->m_X[1].q, Normalize4(float4(0, std::tan(-0.25f), std::tan(0.125f), 1)));
+    ExpectSameRotation(rig.local->m_X[2].q, Normalize4(float4(0, 0, std::tan(0.5f), 1)));
+    ExpectSameRotation(rig.local->m_X[0].q, kQuatIdentity);
+
+    HandPose copy;
+    copy.m_GrabX.t = float4(1, 2, 3, 0);
+    copy.m_Grab = 0.75f;
+    HandPoseCopyDoF(hand, copy);
+    EXPECT_EQ(copy.m_DoFArray[6], 1.0f);
+    EXPECT_EQ(copy.m_GrabX.t.y, 2.0f);
+    EXPECT_EQ(copy.m_Grab, 0.75f);
+}
+
+TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    Human& human = *humanoid.human;
+    human.m_Scale = 2.0f;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const_cast<Axes*>(GetNodeAxes(skeleton, human.Node(kLeftFoot)))->m_Length = 0.05f;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    HumanPose pose;
+    pose.m_RootX.t = float4(0, 1, 0, 0);
+    pose.m_GoalArray[kLeftFootGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
+    pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutZ(kHalfCircle / 2);
+    pose.m_GoalArray[kLeftFootGoal].m_X.s = float4(2, 2, 2, 1);
+    pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(0.1f, 0.2f, 0.3f, 0);
+    HumanPose out;
+    HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
+    ExpectNear4(out.m_RootX.t, float4(0, 2, 0, 0));
+    ExpectNear4(local->m_X[0].t, float4(0, 2, 0, 0));
+    ExpectNear4(out.m_GoalArray[kLeftFootGoal].m_X.t, float4(0.2f, 0.4f - 0.1f, 0.6f, 0));
+    ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(0.2f, 0.4f, 0.6f, 0));
+}
+
+TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+    auto lookAt = [&](float4 weights) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+        pose.m_LookAtWeight = weights;
+        HumanIKPass(human, pose, *local, *global, *scratch);
+    };
+    lookAt(float4(0.4f, 1.0f, 0.0f, 0.0f));
+    EXPECT_GT(AngleOf(local->m_X[human.Node(kSpine)].q), 0.01f);
+    EXPECT_GT(AngleOf(local->m_X[human.Node(kChest)].q), 0.01f);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kNeck)].q), 0.0f);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kHead)].q), 0.0f);
+    lookAt(float4(0.1f, 0.0f, 1.0f, 0.0f));
+    const float4 small = local->m_X[human.Node(kHead)].q;
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kSpine)].q), 0.0f);
+    lookAt(float4(0.5f, 0.0f, 1.0f, 0.0f));
+    ExpectSameRotation(local->m_X[human.Node(kHead)].q, small, 1e-4f);
+    lookAt(float4(1.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_LT(AngleOf(local->m_X[human.Node(kHead)].q), AngleOf(small) - 0.01f);
+    lookAt(float4(0.0f, 1.0f, 1.0f, 1.0f));
+    for (std::uint32_t node = 0; node < local->m_Count; ++node)
+        ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
+    // A skeleton without a neck turns its head alone, and finds the target all the same.
+    Human& neckless = *memory::Construct<Human>(allocator, 16);
+    neckless = human;
+    neckless.m_HumanBoneIndex[kNeck] = -1;
+    PoseCopy(*human.m_SkeletonPose, *local);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    HumanPose pose;
+    pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+    pose.m_LookAtWeight = float4(0.4f, 0.0f, 1.0f, 0.0f);
+    HumanIKPass(neckless, pose, *local, *global, *scratch);
+    EXPECT_EQ(AngleOf(local->m_X[human.Node(kNeck)].q), 0.0f);
+    const int head = human.Node(kHead);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
+}
+
+TEST(HumanIKTest, TheEyesAloneLookAtTheTarget)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+    PoseCopy(*human.m_SkeletonPose, *local);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    HumanPose pose;
+    const float4 target(0.8f, 1.9f, 2.0f, 0);
+    pose.m_LookAtPosition = target;
+    pose.m_LookAtWeight = float4(0.2f, 0.0f, 0.0f, 1.0f);
+    HumanIKPass(human, pose, *local, *global, *scratch);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    for (std::uint32_t node = 0; node < local->m_Count; ++node)
+    {
+        const int bone =
+            static_cast<int>(node) == human.Node(kLeftEye) || static_cast<int>(node) == human.Node(kRightEye);
+        if (bone)
+        {
+            const float4 look =
+                Rotate(QuatMul(global->m_X[node].q, GetNodeAxes(skeleton, node)->m_PostQ), float4(-1, 0, 0, 0));
+            EXPECT_GT(Dot3(look, Normalize3(target - global->m_X[node].t)), 0.999f) << node;
+        }
+        else
+            ExpectSameRotation(local->m_X[node].q, human.m_SkeletonPose->m_X[node].q);
+    }
+}
+
+TEST(HumanClipTest, AWalkClipKeepsItsStartBodyAndItsChangeAndLoopsItsMuscles)
+{
+    memory::ChainedAllocator allocator(1 << 18);
+    ClipMuscleConstant* constant = BuildHumanClip(allocator, HumanoidWalkClip(1.4f, 0.95f, build::ClipEncoding::Dense));
+    ASSERT_NE(constant, nullptr);
+    ExpectNear4(constant->m_StartX.t, float4(0, 0.95f, 0, 0));
+    // The start composed with the change gives the end body, 1.4 further along z.
+    const xform& d = constant->m_DeltaPose.m_RootX;
+    ExpectNear4(constant->m_StartX.t + Rotate(constant->m_StartX.q, Rotate(QuatConj(d.q), d.t)),
+                float4(0, 0.95f, 1.4f, 0));
+    ClipOutput* output = NewClipOutput(*constant, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+    ClipInput input;
+    input.previousTime = 0.2f;
+    input.time = 0.45f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    float expected[kBodyDoFCount] = {};
+    HumanoidWalkMuscles(0.45f, expected);
+    const int hip = kBoneMuscleIndex[kLeftUpperLeg][2];
+    EXPECT_NEAR(output->pose.m_DoFArray[hip], expected[hip], 0.02f);
+    // A quarter second of a 1.4 per second walk, along z; the body stays at its own height above the frame.
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0.35f, 0), 1e-3f);
+    EXPECT_NEAR(output->pose.m_RootX.t.y, 0.95f, 1e-4f);
+    // Across the loop the root motion carries on forwards.
+    input.previousTime = 0.9f;
+    input.time = 1.1f;
+    EvaluateHumanClip(*constant, input, *output, *workspace);
+    ExpectNear4(output->deltaX.t, float4(0, 0, 0.28f, 0), 1e-3f);
+}

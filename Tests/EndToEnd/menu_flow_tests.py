@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Drives the built game's menus under replay against the local game server, from an empty user folder: the title,
+the first song, registration by typing a name, home; then every menu screen of the title's and home's flow, left by
+its button and by the back key.
+
+    menu_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
+
+Taps are given at 640 x 960; a screen's picture is compared with the same screen's earlier one, as the same data
+draws the same pixels.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+del sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import pixel, read_png_rgb  # noqa: E402
+
+# Where the buttons are at 640 x 960, from the top left.
+TITLE_START = (320, 820)
+ACCOUNT_NAME = (320, 230)
+ACCOUNT_REGISTER = (320, 414)
+NOTICE_BUTTON = (320, 600)
+HOME_MENU = (570, 58)
+HOME_ACCOUNT = (465, 885)
+MENU_SUPPORT = (455, 510)
+MENU_OPTIONS = (455, 620)
+MENU_HELP = (185, 620)
+MENU_CLOSE = (320, 720)
+SUPPORT_MY_PLAYER = (455, 525)
+PANEL_CLOSE = (455, 640)
+HEADER_BACK = (58, 58)
+DAILY_SKIP = (120, 710)
+DAILY_CONTINUE = (320, 820)
+# Home's load runs one request after another: time enough for all of them.
+LOAD = 240
+# Faults that scripts report in the log, whatever the build.
+FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
+
+
+def tap(point, settle=LOAD):
+    x, y = point
+    return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait {settle}\n"
+
+
+def back_key(settle=LOAD):
+    return f"key down escape\nwait 1\nkey up escape\nwait {settle}\n"
+
+
+def differing(first, second):
+    """The share of pixels that differ clearly between two screenshots of one size."""
+    width, height, rows_a = read_png_rgb(first)
+    _, _, rows_b = read_png_rgb(second)
+    changed = sum(1 for y in range(0, height, 4) for x in range(0, width, 4)
+                  if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
+    return changed / ((width // 4) * (height // 4))
+
+
+class MenuFlowTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.home = os.path.join(cls.folder, "home")
+        port_file = os.path.join(cls.folder, "port")
+        cls.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
+                                       os.path.join(CONTENT, "Server", "Pages"), "--bundles",
+                                       os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
+                                       port_file, "--data", os.path.join(cls.folder, "server")],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(port_file) and os.path.getsize(port_file):
+                break
+            time.sleep(0.05)
+        with open(port_file) as file:
+            cls.address = f"http://127.0.0.1:{file.read().strip()}/"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.terminate()
+        cls.server.wait()
+        shutil.rmtree(cls.folder)
+
+    def shot(self, name):
+        return os.path.join(self.folder, name + ".png")
+
+    def run_game(self, steps):
+        """One start of the game on the shared user folder; the push service fails at once, as on the desktop."""
+        path = os.path.join(self.folder, "run.replay")
+        with open(path, "w") as file:
+            file.write("display 640 960\nnotification error no push service\nwait 40\n" + steps + "quit\n")
+        env = dict(os.environ, VELTO_HOME=self.home, VELTO_REPLAY=path, DISPLAY="", MORIK_SERVER_URL=self.address)
+        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600, cwd="/")
+        log = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, log[-3000:])
+        for fault in FAULTS:
+            self.assertNotIn(fault, log)
+        return log
+
+    def test_1_a_new_player_goes_from_the_title_through_the_first_song_and_registration_to_home(self):
+        # Nobody plays the song: its life runs out after the first notes, and it ends in the account screen.
+        log = self.run_game(
+            f"screenshot {self.shot('title')}\n" + tap(TITLE_START, 2200) + f"screenshot {self.shot('account')}\n" +
+            tap(ACCOUNT_NAME, 2) + "text Mio\nwait 5\n" + tap(ACCOUNT_REGISTER, 90) +
+            f"screenshot {self.shot('registered')}\n" + tap(NOTICE_BUTTON) + tap(NOTICE_BUTTON, 30) +
+            f"screenshot {self.shot('home')}\n")
+        requests = [line for line in log.splitlines() if "/api/" in line]
+        self.assertTrue(any("api/stamina?player=&use=1" in line for line in requests), "the song starts as a guest")
+        self.assertTrue(any("api/register?name=Mio" in line for line in requests), requests)
+        self.assertTrue(any("api/profile?player=" in line and "player=&" not in line for line in requests))
+        self.assertNotIn("api/score", log, "a guest's song sends no score")
+        self.assertIn("Push registration failed", log)
+        _, _, rows = read_png_rgb(self.shot("home"))
+        amber = sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
+        self.assertGreater(amber, 300, "the top edge of home's play button")
+        self.assertGreater(differing(self.shot("title"), self.shot("account")), 0.2)
+        self.assertGreater(differing(self.shot("account"), self.shot("home")), 0.2)
+
+    def test_2_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
+        self.run_game(
+            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE) +
+            f"screenshot {self.shot('home_first')}\n" +
+            tap(HOME_MENU, 20) + f"screenshot {self.shot('menu')}\n" + tap(MENU_CLOSE, 20) +
+            f"screenshot {self.shot('menu_closed')}\n" +
+            tap(HOME_MENU, 20) + tap(MENU_SUPPORT, 60) + f"screenshot {self.shot('support')}\n" +
+            tap(SUPPORT_MY_PLAYER, 30) + f"screenshot {self.shot('profile_mail')}\n" + tap(PANEL_CLOSE, 20) +
+            f"screenshot {self.shot('support_again')}\n" + tap(HEADER_BACK) + f"screenshot {self.shot('home_2')}\n" +
+            tap(HOME_MENU, 20) + tap(MENU_OPTIONS, 60) + f"screenshot {self.shot('options')}\n" + back_key() +
+            f"screenshot {self.shot('home_3')}\n" +
+            tap(HOME_MENU, 20) + tap(MENU_HELP, 60) + f"screenshot {self.shot('help')}\n" + tap(HEADER_BACK) +
+            f"screenshot {self.shot('home_4')}\n" +
+            tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_again')}\n" + back_key() +
+            f"screenshot {self.shot('home_5')}\n")
+        for name in ("menu_closed", "home_2", "home_3", "home_4", "home_5"):
+            self.assertLess(differing(self.shot("home_first"), self.shot(name)), 0.01, name)
+        self.assertLess(differing(self.shot("support"), self.shot("support_again")), 0.01, "the panel closed")
+        for name in ("daily", "menu", "support", "profile_mail", "options", "help", "account_again"):
+            self.assertGreater(differing(self.shot("home_first"), self.shot(name)), 0.1, name)
+
+    def test_3_the_once_a_day_screen_can_be_skipped_for_the_rest_of_the_day(self):
+        self.run_game(tap(TITLE_START, 60) + tap(DAILY_SKIP, 10) + tap(DAILY_CONTINUE) +
+                      f"screenshot {self.shot('home_after_daily')}\n")
+        self.run_game(tap(TITLE_START) + f"screenshot {self.shot('home_direct')}\n")
+        self.assertLess(differing(self.shot("home_after_daily"), self.shot("home_direct")), 0.01,
+                        "the start button goes straight home")
+
+
+if __name__ == "__main__":
+    unittest.main()

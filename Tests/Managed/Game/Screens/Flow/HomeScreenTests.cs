@@ -1,0 +1,179 @@
+using System.Collections;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Tests;
+using VeltoEngine.Testing;
+using Game.Tests.Overlays;
+
+namespace Game.Tests.Screens
+{
+// The home screen's load chain against the test web server, and its play and recovery buttons.
+public class HomeScreenTests
+{
+    const int NetworkFrames = 20000;
+    const string Profile =
+        "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[{\"uid\":7,\"cardId\":10," +
+        "\"level\":3}],\"songs\":[],\"items\":[{\"id\":1,\"count\":2},{\"id\":3,\"count\":4}],\"experience\":150," +
+        "\"level\":4,\"stamina\":STAMINA,\"cardCapacity\":20,\"leaderUid\":LEADER,\"currency\":500,\"rate\":1200," +
+        "\"levelExperience\":100,\"nextLevelExperience\":200,\"nextStaminaTime\":4000000000}";
+    GameFlowManager dialog;
+    HomeScreen home;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("0123456789abcdef0123456789abcdef");
+        TextTableLoader.Instance.IsLoaded = true;
+        dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        Server.GameData.Serve("api/headline", "{\"messageId\":5,\"title\":\"News\",\"message\":\"Hello again\"}");
+        Server.GameData.Serve("api/notices", "[{\"noticeId\":9,\"read\":0}]");
+        Server.GameData.Serve("api/device", "{}");
+        Server.GameData.Serve("api/cards", "[{\"rarity\":\"R\",\"cardId\":10,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/card", "{\"name\":\"Lark\",\"rarity\":\"R\",\"cardId\":10}");
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (home != null)
+            DestroyHome();
+        Object.DestroyImmediate(dialog.gameObject);
+        Server.GameData.Forget(TextTableLoader.Instance);
+        Server.GameData.Close();
+    }
+
+    static UITextWidget Label(string name, Transform parent)
+    {
+        var label = new GameObject(name).AddComponent<UITextWidget>();
+        label.transform.parent = parent;
+        return label;
+    }
+
+    static TwoStateSwitch Button(string name, Transform parent)
+    {
+        var button = new GameObject(name).AddComponent<TwoStateSwitch>();
+        button.transform.parent = parent;
+        button.linkedBehaviour = button.gameObject.AddComponent<UIMessageTrigger>();
+        return button;
+    }
+
+    void MakeHome(int stamina, int leader)
+    {
+        Server.GameData.Serve("api/profile", Profile.Replace("STAMINA", stamina.ToString())
+                                                    .Replace("LEADER", leader.ToString()));
+        home = new GameObject("Home").AddComponent<HomeScreen>();
+        Transform parent = home.transform;
+        home.nameLabel = Label("Name", parent);
+        home.levelLabel = Label("Level", parent);
+        home.currencyLabel = Label("Coins", parent);
+        home.itemLabels = new[] { Label("Boost", parent), Label("Charge", parent), Label("Drinks", parent) };
+        home.leaderLevelLabel = Label("LeaderLevel", parent);
+        home.leaderCardPanel = new GameObject("Leader");
+        home.leaderCardPanel.transform.parent = parent;
+        home.playButton = Button("Play", parent);
+        home.recoverButton = Button("Recover", parent);
+        home.noticeButton = Button("Notices", parent);
+    }
+
+    void DestroyHome()
+    {
+        Object.DestroyImmediate(home.gameObject);
+    }
+
+    bool Shown()
+    {
+        return home.profile != null && !string.IsNullOrEmpty(home.itemLabels[2].text);
+    }
+
+    string[] Paths()
+    {
+        return WebServer.RequestTargets().Select(target => target.Split('?')[0]).ToArray();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AProfileWithoutALeaderSkipsTheCardsAndTheHeadlineAndTokenGoOnce()
+    {
+        SaveData.SetDeviceToken("0AFF");
+        SaveData.SetDeviceTokenRegistered(false);
+        MakeHome(3, 0);
+        while (!Shown())
+            yield return null;
+        yield return null;
+        Assert.AreEqual(new[] { "/api/profile", "/api/device", "/api/headline", "/api/notices" }, Paths());
+        Assert.IsFalse(home.leaderCardPanel.activeSelf);
+        Assert.AreEqual("Ann", home.nameLabel.text);
+        Assert.AreEqual("4", home.levelLabel.text);
+        Assert.AreEqual("500", home.currencyLabel.text);
+        Assert.AreEqual(new[] { "4", "0", "2" }, home.itemLabels.Select(label => label.text).ToArray(),
+                        "item kinds 3, 2 and 1");
+        StringAssert.Contains("Hello\u00A0again", dialog.messageLabel.text, "the headline, its spaces kept together");
+        Assert.IsTrue(home.noticeButton.IsOn, "an unread notice");
+        Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
+        Assert.IsTrue(home.playButton.IsOn);
+        Assert.IsFalse(home.recoverButton.IsOn, "plays are left");
+
+        DestroyHome();
+        dialog.messageLabel.text = "";
+        int before = WebServer.RequestTargets().Length;
+        MakeHome(3, 7);
+        while (!Shown())
+            yield return null;
+        yield return null;
+        Assert.AreEqual(new[] { "/api/profile", "/api/cards", "/api/card", "/api/headline", "/api/notices" },
+                        Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
+                        "the token was registered and the headline seen");
+        StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
+        Assert.IsTrue(home.leaderCardPanel.activeSelf);
+        Assert.AreEqual("3", home.leaderLevelLabel.text);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator WithNoPlaysLeftADrinkRecoversAndPlayIsOff()
+    {
+        SaveData.SetLastNoticeId(5);
+        MakeHome(0, 0);
+        while (!Shown())
+            yield return null;
+        yield return null;
+        Assert.IsFalse(home.playButton.IsOn);
+        Assert.IsTrue(home.recoverButton.IsOn);
+        Assert.IsTrue(home.CanRecover());
+
+        Server.GameData.Serve("api/items/use", "{}");
+        Server.GameData.Serve("api/profile", Profile.Replace("STAMINA", "5").Replace("LEADER", "0"));
+        int before = WebServer.RequestTargets().Length;
+        home.UseRecoveryItem();
+        while (!home.playButton.IsOn)
+            yield return null;
+        Assert.IsFalse(home.recoverButton.IsOn);
+        StringAssert.Contains("item=1", WebServer.RequestTargets()[before]);
+    }
+
+    // Back from a song a loading tip shows; fast replies still keep it up for the minimum loading time.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator BackFromASongTheTipStaysForTheMinimumTime()
+    {
+        SaveData.SetLastNoticeId(5);
+        Server.GameData.Serve("api/tips", "[{\"text\":\"Tap in time.\"}]");
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        var keepAlive = new GameObject("Kept").AddComponent<KeepAliveBehaviour>();
+        yield return null;
+        MakeHome(3, 0);
+        float start = Time.time;
+        while (string.IsNullOrEmpty(busy.textLabel.text))
+            yield return null;
+        StringAssert.Contains("Tap", busy.textLabel.text);
+        Assert.IsTrue(BusyOverlay.IsTextShown());
+        while (BusyOverlay.IsShown())
+            yield return null;
+        Assert.GreaterOrEqual(Time.time - start, ServerConfig.WaitTimeLimit - 0.05f, "the tip stayed up");
+        Assert.IsTrue(keepAlive == null, "the song's kept object is gone");
+        Assert.AreEqual("Ann", home.nameLabel.text);
+        Object.DestroyImmediate(busy.gameObject);
+    }
+}
+}

@@ -1,0 +1,158 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// The back key's walk through the saved history, and the small behaviours that scenes put on their objects.
+public class SceneBehaviourTests
+{
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Server.GameData.Close();
+    }
+
+    static string BackFrom(string loaded, params string[] history)
+    {
+        SaveData.ClearSceneHistory();
+        foreach (string scene in history)
+            SaveData.PushSceneHistory(scene);
+        return BackKeyHandler.PreviousScene(loaded);
+    }
+
+    [Test]
+    public void TheBackKeyReturnsToTheFirstOtherSceneOfTheHistory()
+    {
+        Assert.AreEqual("Home", BackFrom("List", "Title", "Home", "List", "List"));
+        Assert.AreEqual("Title", BackFrom("Home", "Title", "Home", "Home"));
+        Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List", "List"), "only the loaded scene");
+        Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List"), "no history");
+        Assert.AreEqual("Title", BackFrom("Options", "Title", "Options"));
+        Assert.AreEqual("", SaveData.PopSceneHistory(), "the walk took the history up to the scene it returns to");
+    }
+
+    [Test]
+    public void OnlyAPhoneWithABackKeyAndThisPlatformHearIt()
+    {
+        Assert.IsTrue(BackKey.IsAvailable(RuntimePlatform.HandheldPlayer));
+        Assert.IsTrue(BackKey.IsAvailable((RuntimePlatform)BackKey.AndroidPlatform));
+        Assert.IsFalse(BackKey.IsAvailable((RuntimePlatform)2));
+    }
+
+    [Test]
+    public void TheWidgetRootGrowsWithTheScreensHeight()
+    {
+        var cases = new[] { new[] { 640, 960, 480 }, new[] { 640, 1136, 568 }, new[] { 768, 1024, 426 }, new[] { 960, 640, 240 } };
+        foreach (int[] each in cases)
+            Assert.AreEqual(each[2], ScreenHeightAdapter.HeightFor(each[0], each[1], 320, 240), each[0] + " x " + each[1]);
+
+        var holder = new GameObject("Root");
+        var root = holder.AddComponent<UIScreenRoot>();
+        root.legacyFollow = true;
+        var adapter = holder.AddComponent<ScreenHeightAdapter>();
+        adapter.Apply();
+        Assert.IsFalse(root.legacyFollow);
+        Assert.AreEqual(ScreenHeightAdapter.HeightFor(Screen.width, Screen.height, 320, 240), root.fixedHeight);
+        Assert.AreEqual(1, root.minHeight);
+        Assert.AreEqual(int.MaxValue, root.maxHeight);
+        Object.DestroyImmediate(holder);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AHintShowsUntilThePlayerStopsItForItsScene()
+    {
+        var first = new GameObject("Hint").AddComponent<SceneHint>();
+        first.sceneNameSetting = "Enhance";
+        yield return null;
+        Assert.IsTrue(first.gameObject.activeSelf, "a scene never seen shows its hint");
+        first.StopHint();
+        yield return null;
+        Assert.IsTrue(first == null, "closed");
+        Assert.IsFalse(SaveData.GetSceneHintFlag("Enhance"));
+
+        var again = new GameObject("Hint").AddComponent<SceneHint>();
+        again.sceneNameSetting = "Enhance";
+        yield return null;
+        yield return null;
+        Assert.IsTrue(again == null, "switched off for that scene");
+
+        var later = new GameObject("Hint").AddComponent<SceneHint>();
+        later.sceneNameSetting = "Album";
+        later.showAtStart = false;
+        yield return null;
+        Assert.IsFalse(later.gameObject.activeSelf, "waits to be shown");
+        later.Show();
+        Assert.IsTrue(later.gameObject.activeSelf);
+        Object.DestroyImmediate(later.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheEffectTesterStaysWithinItsPrefabsAndTellsWhichOneItShows()
+    {
+        var tester = new GameObject("Tester").AddComponent<TouchEffectTester>();
+        var label = new GameObject("Label").AddComponent<UITextWidget>();
+        tester.label = label;
+        yield return null;
+        tester.Toggle();
+        Assert.IsFalse(tester.active, "nothing to try");
+        tester.prefabs = new[] { new GameObject("Spark"), new GameObject("Ring") };
+        tester.Toggle();
+        Assert.IsTrue(tester.active);
+        Assert.AreEqual("Spark 1/2 ", label.text);
+        tester.Previous();
+        Assert.AreEqual(0, tester.index);
+        tester.Next();
+        tester.Next();
+        Assert.AreEqual(1, tester.index);
+        Assert.AreEqual("Ring 2/2 ", label.text);
+        foreach (GameObject each in tester.prefabs)
+            Object.DestroyImmediate(each);
+        Object.DestroyImmediate(tester.gameObject);
+        Object.DestroyImmediate(label.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AFrameRateLabelWithoutItsLabelStops()
+    {
+        var fps = new GameObject("Fps").AddComponent<FpsLabel>();
+        yield return null;
+        Assert.IsFalse(fps.enabled);
+        Object.DestroyImmediate(fps.gameObject);
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APlayContextButtonChoosesItsSceneAsItStarts()
+    {
+        var playing = new GameObject("Playing");
+        var resting = new GameObject("Resting");
+        var button = new GameObject("Done").AddComponent<PlayContextButton>();
+        button.whenPlaying = playing;
+        button.whenNotPlaying = resting;
+        yield return null;
+        Assert.AreEqual(ServerConfig.MainSceneName, button.targetScene);
+        Assert.IsTrue(resting.activeSelf);
+        Assert.IsFalse(playing.activeSelf);
+        var carrier = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
+        yield return null;
+        Assert.AreEqual(ServerConfig.MainSceneName, button.targetScene, "a carrier made later changes nothing");
+
+        var later = new GameObject("Done").AddComponent<PlayContextButton>();
+        later.whenPlaying = playing;
+        later.whenNotPlaying = resting;
+        yield return null;
+        Assert.AreEqual(PlayContextButton.PlayingScene, later.targetScene);
+        Assert.IsTrue(playing.activeSelf);
+        Assert.IsFalse(resting.activeSelf);
+        foreach (GameObject each in new[] { playing, resting, button.gameObject, later.gameObject, carrier.gameObject })
+            Object.DestroyImmediate(each);
+    }
+}
+}

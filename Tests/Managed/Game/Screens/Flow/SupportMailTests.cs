@@ -1,0 +1,97 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+
+namespace Game.Tests.Screens
+{
+// The mails of the support screen and the profile mail panel, and the volume slider of the options.
+public class SupportMailTests
+{
+    const string Profile =
+        "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[],\"songs\":[]," +
+        "\"items\":[],\"experience\":0,\"level\":1,\"stamina\":5,\"leaderUid\":0}";
+    LanguageTable table;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        table = new GameObject("Texts").AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Languages/English") };
+        table.currentLanguage = "English";
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        Object.DestroyImmediate(table.gameObject);
+        Server.GameData.Close();
+    }
+
+    [Test]
+    public void TheMailsCarryTheirDetailsButNeverThePassword()
+    {
+        Assert.AreEqual("", SupportScreenBodyPlayer(), "no profile saved yet: an empty player");
+        DatabaseAccessor.SaveUserInfo(Profile);
+        UserInfo profile = DatabaseAccessor.LoadUserInfo();
+        Assert.IsNotNull(profile);
+
+        string support = SupportScreen.SupportMailBody();
+        StringAssert.Contains("Player: Ann", support);
+        StringAssert.Contains("Version: " + ServerConfig.VersionNumber, support);
+        StringAssert.Contains(SystemInfo.deviceModel + SupportScreen.DeviceEnd, support);
+        StringAssert.DoesNotContain("ABCD2345", support);
+
+        string own = ProfileMailPanel.MailBody(profile);
+        StringAssert.Contains("Ann", own);
+        StringAssert.Contains("0123456789", own);
+        StringAssert.DoesNotContain("ABCD2345", own);
+        StringAssert.DoesNotContain("ABCD2345", LanguageTable.Localize(SupportScreen.PasswordMailBodyKey));
+        StringAssert.DoesNotContain("{0}", LanguageTable.Localize(SupportScreen.PasswordMailBodyKey));
+    }
+
+    static string SupportScreenBodyPlayer()
+    {
+        string body = SupportScreen.SupportMailBody();
+        int at = body.IndexOf("Player: ") + "Player: ".Length;
+        return body.Substring(at, body.IndexOf('\n', at) - at);
+    }
+
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheVolumeSliderKeepsTheSavedVolumeAndSavesOnlyThePlayersMoves()
+    {
+        var holder = new GameObject("Volume");
+        holder.SetActive(false);
+        var slider = holder.AddComponent<UIValueSlider>();
+        slider.rawValue = 0.6f;
+        slider.messageTarget = holder;
+        slider.messageName = "OnValueChanged";
+        holder.AddComponent<VolumeSlider>();
+        holder.SetActive(true);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(-1f, SaveData.GetMusicVolume(), "opening the screen saves nothing");
+        Assert.AreEqual(0.6f, slider.value, 1e-6, "no saved volume: the scene's");
+        slider.value = 0.25f;
+        Assert.AreEqual(0.25f, SaveData.GetMusicVolume(), 1e-6);
+        Object.DestroyImmediate(holder);
+
+        var again = new GameObject("Volume");
+        again.SetActive(false);
+        var second = again.AddComponent<UIValueSlider>();
+        second.rawValue = 0.6f;
+        second.messageTarget = again;
+        second.messageName = "OnValueChanged";
+        again.AddComponent<VolumeSlider>();
+        again.SetActive(true);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0.25f, second.value, 1e-6, "the saved volume");
+        Assert.AreEqual(0.25f, SaveData.GetMusicVolume(), 1e-6);
+        Object.DestroyImmediate(again);
+        foreach (GameSoundManager each in Object.FindObjectsOfType(typeof(GameSoundManager)))
+            Object.DestroyImmediate(each.gameObject);
+    }
+}
+}

@@ -1,0 +1,75 @@
+// Modules read from scene files, seen in what is drawn.
+#include "Particles/ParticleSystem.h"
+
+#include "Tests/Particles/Scenes/ParticleSceneTest.h"
+#include <cmath>
+#include <vector>
+
+using testing::IsEmpty;
+
+namespace
+{
+using ModuleScenes = ParticleSceneTest;
+
+const ParticleSceneTest::Rgba kBlack{0, 0, 0};
+
+TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
+{
+    LoadScene("ModuleLooks");
+    StepFrames(3, 0.02);
+    for (const char* name : {"Tinted", "Sized", "SecondCell", "BottomRow"})
+        EXPECT_EQ(ComponentOf<ParticleSystem>(name).GetParticleCount(), 1u) << name;
+    RenderFrame();
+    Save("ModuleLooks");
+
+    // White times orange: 255 * 129 >> 8 = 128 in green.
+    EXPECT_THAT(ColorAtPoint(-2.0f, 2.0f), IsNear(ParticleSceneTest::Rgba{255, 128, 0}, 1));
+    // Three times half a unit: 1.5 across around (2, 2).
+    EXPECT_THAT(ColorAtPoint(2.6f, 2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAtPoint(2.9f, 2.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAtPoint(2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
+{
+    LoadScene("ModuleMotion");
+    StepFrames(1, 0.02);
+    const ParticleBuffer& shell = ComponentOf<ParticleSystem>("Shell").GetParticles();
+    ASSERT_EQ(shell.GetCount(), 20u);
+    const auto place = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().place[0]; };
+    const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
+    const Vector3f carriedBefore = place("Carried");
+    const Vector3f pulledBefore = motion("Pulled");
+    const float angleBefore = ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0];
+    std::vector<float> shellBefore;
+    for (std::size_t i = 0; i < shell.GetCount(); ++i)
+        shellBefore.push_back(Magnitude(shell.place[i]));
+
+    StepFrames(5, 0.02);
+    for (std::size_t i = 0; i < shell.GetCount(); ++i)
+    {
+        EXPECT_GE(shellBefore[i], 2.0f - 1e-4f);
+        EXPECT_NEAR(Magnitude(shell.place[i]), shellBefore[i] + 0.1f, 1e-4f);
+    }
+    EXPECT_NEAR(place("Carried").y - carriedBefore.y, 0.3f, 1e-4f);
+    EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
+    EXPECT_NEAR(ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0] - angleBefore, 0.2f, 1e-4f);
+    // Mesh vertices from the stored mesh reference: every particle on a corner of the square, gone along -z.
+    const ParticleBuffer& corners = ComponentOf<ParticleSystem>("Corners").GetParticles();
+    ASSERT_EQ(corners.GetCount(), 10u);
+    for (std::size_t i = 0; i < corners.GetCount(); ++i)
+    {
+        EXPECT_NEAR(std::fabs(corners.place[i].x), 1.0f, 1e-5f);
+        EXPECT_NEAR(std::fabs(corners.place[i].y), 1.0f, 1e-5f);
+        EXPECT_LT(corners.place[i].z, 0.0f);
+        EXPECT_NEAR(corners.motion[i].z, -1.0f, 1e-5f);
+    }
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace

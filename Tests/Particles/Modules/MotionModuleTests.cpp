@@ -1,0 +1,306 @@
+// The modules that move and turn particles in every step: rotation, velocity, force, external forces and the
+// velocity limit.
+#include "Core/Math/Quaternionf.h"
+#include "Particles/Modules/ClampVelocityModule.h"
+#include "Particles/Modules/ForceModule.h"
+#include "Particles/Modules/RotationBySpeedModule.h"
+#include "Particles/Modules/RotationModule.h"
+#include "Particles/Modules/VelocityModule.h"
+#include "Particles/ParticleMainSettings.h"
+#include "Particles/ParticleRunState.h"
+#include "Tests/Particles/Modules/ModuleTestParticles.h"
+#include "Tests/Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace
+{
+// A run state whose transform is turned a quarter about z: local x points along world y.
+ParticleRunState QuarterTurnState()
+{
+    ParticleRunState state;
+    const Quaternionf turn = AxisAngleToQuaternion(Vector3f::kZAxis, std::numbers::pi_v<float> / 2.0f);
+    state.localToWorld.SetTR(Vector3f::kZero, turn);
+    state.worldToLocal.SetTRInverse(Vector3f::kZero, turn);
+    return state;
+}
+
+MinMaxCurve Constants(float low, float high)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxRandomBetweenConstants;
+    const Keyframe lowKey[] = {{0.0f, low}};
+    const Keyframe highKey[] = {{0.0f, high}};
+    curve.minCurve.SetKeys(lowKey);
+    curve.maxCurve.SetKeys(highKey);
+    return ReadBack(curve);
+}
+
+MinMaxCurve Straight(float from, float to)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurve;
+    curve.maxCurve = StraightCurve(from, to);
+    return ReadBack(curve);
+}
+
+void ExpectNear(const Vector3f& actual, const Vector3f& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
+{
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.motion = {0, 2, 0}, .age = 0.25f, .life = 2.0f});
+    RotationModule rotation;
+    rotation.curve.scalar = 2.0f;
+    rotation.AddSpin(particles, 0, 1);
+    particles.EnableSpin();
+    rotation.AddSpin(particles, 0, 1);
+    EXPECT_EQ(particles.spin[0], 2.0f);
+
+    // Speed 2 in a range of 0 to 4 reads the curve halfway; faster than the range, at its end.
+    RotationBySpeedModule bySpeed;
+    bySpeed.curve = Straight(0.0f, 10.0f);
+    bySpeed.range = {0.0f, 4.0f};
+    particles.spin[0] = 0.0f;
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    EXPECT_FLOAT_EQ(particles.spin[0], 5.0f);
+    particles.motion[0] = {0, 9, 0};
+    particles.spin[0] = 0.0f;
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    EXPECT_FLOAT_EQ(particles.spin[0], 10.0f);
+    for (const auto& [stored, read] : {std::pair{Vector2f(3, 3), Vector2f(3, 3.001f)}, {{3, 1}, {3, 3.001f}}})
+    {
+        bySpeed.range = stored;
+        bySpeed.Validate();
+        EXPECT_EQ(bySpeed.range, read);
+    }
+
+    // Half a second lived at the default curve of 1: the angle gains 2 * 0.25.
+    RotationModule replayed;
+    particles.angle[0] = 0.0f;
+    replayed.AddIntegratedRotation(particles);
+    EXPECT_FLOAT_EQ(particles.angle[0], 0.5f);
+}
+
+TEST(ForceModuleTest, ForcesAccelerateInTheirSpace)
+{
+    ParticleMainSettings settings;
+    ParticleRunState state = QuarterTurnState();
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.seed = 7});
+
+    ForceModule force;
+    force.x.scalar = 0.0f;
+    force.y.scalar = -9.8f;
+    force.z.scalar = 0.0f;
+    force.AddForces(settings, state, particles, 0, 1, 0.1f);
+    EXPECT_EQ(particles.motion[0], Vector3f(0.0f, -9.8f * 0.1f, 0.0f));
+
+    // A world force on a system that moves with its transform: world +y is local +x here.
+    force.inWorldSpace = true;
+    force.y.scalar = 1.0f;
+    particles.motion[0] = Vector3f::kZero;
+    force.AddForces(settings, state, particles, 0, 1, 1.0f);
+    ExpectNear(particles.motion[0], {1, 0, 0});
+    // A local force on a system in world space goes along the transform's up axis, world -x here.
+    settings.moveWithTransform = false;
+    force.inWorldSpace = false;
+    particles.motion[0] = Vector3f::kZero;
+    force.AddForces(settings, state, particles, 0, 1, 1.0f);
+    ExpectNear(particles.motion[0], {-1, 0, 0});
+}
+
+TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
+{
+    ParticleMainSettings settings;
+    ParticleRunState state;
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.seed = 1234});
+    ForceModule force;
+    force.x = Constants(0.0f, 1.0f);
+    force.y = Constants(0.0f, 1.0f);
+    force.z = Constants(0.0f, 1.0f);
+    const auto step = [&] {
+        particles.motion[0] = Vector3f::kZero;
+        force.AddForces(settings, state, particles, 0, 1, 1.0f);
+        return particles.motion[0];
+    };
+    const Vector3f fixed = step();
+    EXPECT_EQ(step(), fixed);
+    // The particle's three values of its force salt.
+    ParticleRandom own(1234u + ForceModule::kForceSalt);
+    EXPECT_FLOAT_EQ(fixed.x, own.NextFloat());
+    EXPECT_FLOAT_EQ(fixed.y, own.NextFloat());
+
+    force.randomizePerFrame = true;
+    const Vector3f first = step();
+    EXPECT_NE(step(), first);
+
+    // Mixed states, all in closed form: every axis takes its largest form, without randomness.
+    force.randomizePerFrame = false;
+    force.x = Constants(2.0f, 2.0f);
+    force.x.minMaxState = kMinMaxConstant;
+    force.x.scalar = 5.0f;
+    force.x.BuildTwoSegmentForms();
+    force.y = Straight(0.0f, 4.0f);
+    particles.remainingLife[0] = 0.5f;
+    const Vector3f mixed = step();
+    EXPECT_FLOAT_EQ(mixed.x, 10.0f);
+    EXPECT_FLOAT_EQ(mixed.y, 2.0f);
+}
+
+TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
+{
+    ParticleMainSettings settings;
+    ParticleRunState state;
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f});
+    ForceModule force;
+    force.x.scalar = 2.0f;
+    force.y.scalar = -4.0f;
+    force.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+        *curve = ReadBack(*curve);
+    force.AddIntegratedForces(settings, state, particles);
+    // Half a second lived: velocity 0.5 a, travel 0.125 a.
+    ExpectNear(particles.motion[0], {1.0f, -2.0f, 0.0f});
+    ExpectNear(particles.place[0], {0.25f, -0.5f, 0.0f});
+}
+
+TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
+{
+    ParticleMainSettings settings;
+    settings.moveWithTransform = false;
+    const ParticleRunState state = QuarterTurnState();
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.motion = {0, 0, 1}, .seed = 3});
+    VelocityModule velocity;
+    velocity.x.scalar = 0.0f;
+    velocity.z.scalar = 0.0f;
+    velocity.AddVelocity(settings, state, particles, 0, 1);
+    // The transform's up axis, in the world.
+    ExpectNear(particles.extraMotion[0], {-1, 0, 0});
+    EXPECT_EQ(particles.motion[0], Vector3f(0, 0, 1));
+    velocity.inWorldSpace = true;
+    particles.extraMotion[0] = Vector3f::kZero;
+    velocity.AddVelocity(settings, state, particles, 0, 1);
+    EXPECT_EQ(particles.extraMotion[0], Vector3f(0, 1, 0));
+
+    // A random axis next to a curve, all in closed form: the random one takes its largest form only.
+    velocity.x = Constants(1.0f, 3.0f);
+    velocity.x.minMaxState = kMinMaxRandomBetweenCurves;
+    velocity.x.BuildTwoSegmentForms();
+    velocity.y = Straight(0.0f, 2.0f);
+    velocity.z = ReadBack(velocity.z);
+    particles.extraMotion[0] = Vector3f::kZero;
+    particles.remainingLife[0] = 0.5f;
+    velocity.AddVelocity(settings, state, particles, 0, 1);
+    EXPECT_FLOAT_EQ(particles.extraMotion[0].x, 3.0f);
+    EXPECT_FLOAT_EQ(particles.extraMotion[0].y, 1.0f);
+}
+
+TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
+{
+    ParticleMainSettings settings;
+    ParticleRunState state;
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f});
+    VelocityModule velocity;
+    velocity.x.scalar = 0.0f;
+    velocity.y.scalar = 2.0f;
+    velocity.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
+        *curve = ReadBack(*curve);
+    velocity.AddIntegratedVelocity(settings, state, particles);
+    // Half a second at 2 units a second, and the velocity itself for the step.
+    ExpectNear(particles.place[0], {0, 1, 0});
+    ExpectNear(particles.extraMotion[0], {0, 2, 0});
+
+    // Over a life of 3 s the velocity reaches 6 units up; an acceleration of 2 along x reaches a * t^2 / 2 = 9.
+    Vector3f low;
+    Vector3f high;
+    velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 6, 0});
+    ForceModule force;
+    force.x.scalar = 2.0f;
+    force.y.scalar = 0.0f;
+    force.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+        *curve = ReadBack(*curve);
+    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {9, 0, 0});
+}
+
+TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
+{
+    const ParticleMainSettings settings;
+    const ParticleRunState state;
+    struct Case
+    {
+        bool separateAxis;
+        float dampen;
+        Vector3f motion;
+        Vector3f extraMotion;
+        Vector3f expected;
+    };
+    // Limits of 2 for the speed and 1 for each axis.
+    const Case cases[] = {
+        {false, 1.0f, {5, 0, 0}, {0, 0, 0}, {2, 0, 0}},
+        {false, 1.0f, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}},
+        {false, 0.5f, {0, 0, 6}, {0, 0, 0}, {0, 0, 4}},
+        {false, 0.0f, {0, 0, 6}, {0, 0, 0}, {0, 0, 6}},
+        {false, 1.0f, {3, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+        {false, 1.0f, {1e-6f, 0, 0}, {-2e-6f, 0, 0}, {2e-6f, 0, 0}},
+        {true, 1.0f, {3, -2, 0.5f}, {0, 0, 0}, {1, -1, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        ClampVelocityModule clamp;
+        clamp.magnitude.scalar = 2.0f;
+        clamp.separateAxis = c.separateAxis;
+        clamp.dampen = c.dampen;
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.motion = c.motion, .extraMotion = c.extraMotion});
+        clamp.ClampVelocities(settings, state, particles, 0, 1);
+        ExpectNear(particles.motion[0], c.expected);
+    }
+
+    ClampVelocityModule stored;
+    stored.dampen = 1.5f;
+    stored.magnitude.scalar = -3.0f;
+    stored.Validate();
+    EXPECT_EQ(stored.dampen, 1.0f);
+    EXPECT_EQ(stored.magnitude.scalar, 0.0f);
+    for (const float dampen : {-0.2f, std::nanf("")})
+    {
+        stored.dampen = dampen;
+        stored.Validate();
+        EXPECT_EQ(stored.dampen, 0.0f);
+    }
+}
+
+TEST(ClampVelocityModuleTest, AxisLimitsInAnotherSpaceApplyAlongThatSpacesAxes)
+{
+    ParticleMainSettings settings;
+    settings.moveWithTransform = false;
+    const ParticleRunState state = QuarterTurnState();
+    ClampVelocityModule clamp;
+    clamp.separateAxis = true;
+    clamp.x.scalar = 10.0f;
+    clamp.y.scalar = 1.0f;
+    // World velocity (3, 0, 0) is (0, -3, 0) in the transform's axes: its local y is limited to -1.
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.motion = {3, 0, 0}});
+    clamp.ClampVelocities(settings, state, particles, 0, 1);
+    ExpectNear(particles.motion[0], {1, 0, 0});
+}
+} // namespace

@@ -1,0 +1,204 @@
+// The modules that change what is drawn: colour and size over age and speed, and texture-sheet frames.
+#include "Particles/Modules/ColorBySpeedModule.h"
+#include "Particles/Modules/ColorModule.h"
+#include "Particles/Modules/SizeBySpeedModule.h"
+#include "Particles/Modules/SizeModule.h"
+#include "Particles/Modules/UVModule.h"
+#include "Tests/Particles/Modules/ModuleTestParticles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const ColorRGBA kWhite{255, 255, 255, 255};
+
+std::vector<ColorRGBA> Tinted(const ColorModule& module, const ParticleBuffer& particles)
+{
+    std::vector<ColorRGBA> colors(particles.GetCount(), kWhite);
+    module.MultiplyColors(particles, colors, 0, colors.size());
+    return colors;
+}
+
+std::vector<float> Frames(const UVModule& module, const ParticleBuffer& particles)
+{
+    std::vector<float> frames(particles.GetCount(), -1.0f);
+    module.ComputeSheetPositions(particles, frames, 0, frames.size());
+    return frames;
+}
+
+// The sheet cell that the drawing shows for a frame value: its whole part of the cell count.
+int CellOf(float frame, const UVModule& module)
+{
+    return static_cast<int>(frame * static_cast<float>(module.tilesX * module.tilesY));
+}
+
+Gradient FadingWhite()
+{
+    Gradient gradient;
+    const GradientAlphaKey keys[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    gradient.SetAlphaKeys(keys);
+    return gradient;
+}
+
+TEST(ColorModuleTest, ConstantsGradientsAndRandomBlendsTintTheDrawnColour)
+{
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.5f, .seed = 11});
+    AddTestParticle(particles, {.age = 1.2f, .seed = 12});
+
+    ColorModule module;
+    EXPECT_EQ(Tinted(module, particles)[0], kWhite);
+    module.gradient.maxColor = {0, 0, 0, 0};
+    EXPECT_EQ(Tinted(module, particles)[1], (ColorRGBA{0, 0, 0, 0}));
+
+    // Opaque white to transparent white: 255 * 128 >> 8 at mid-life, and the end past an age of 1.
+    module.gradient.minMaxState = kGradientGradient;
+    module.gradient.maxGradient = FadingWhite();
+    EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{255, 255, 255, 127}));
+    EXPECT_EQ(Tinted(module, particles)[1].a, 0);
+
+    // Between two colours by the particle's byte of its colour salt (worked out by a separate model: 228 of 256
+    // for seed 11), the same in every frame.
+    module.gradient.minMaxState = kGradientRandomBetweenColors;
+    module.gradient.minColor = {0, 100, 50, 255};
+    module.gradient.maxColor = {200, 0, 50, 255};
+    EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{178, 10, 50, 255}));
+    EXPECT_EQ(Tinted(module, particles)[1], (ColorRGBA{95, 52, 50, 255}));
+    particles.remainingLife[0] = 0.9f;
+    EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{178, 10, 50, 255}));
+}
+
+TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
+{
+    ColorBySpeedModule module;
+    module.gradient.minMaxState = kGradientGradient;
+    module.gradient.maxGradient = FadingWhite();
+    module.range = {0.0f, 10.0f};
+    ParticleBuffer particles;
+    AddTestParticle(particles, {});
+    AddTestParticle(particles, {.motion = {0, 3, 0}, .extraMotion = {0, 2, 0}});
+    AddTestParticle(particles, {.motion = {0, 0, 40}});
+    std::vector<ColorRGBA> colors(3, kWhite);
+    module.MultiplyColorsBySpeed(particles, colors, 0, 3);
+    EXPECT_EQ(colors[0].a, 255);
+    EXPECT_EQ(colors[1].a, 127);
+    EXPECT_EQ(colors[2].a, 0);
+
+    for (const auto& [stored, read] : {std::pair{Vector2f(5, 5), Vector2f(4.999f, 5)}, {{6, 5}, {4.999f, 5}}})
+    {
+        module.range = stored;
+        module.Validate();
+        EXPECT_EQ(module.range, read);
+    }
+}
+
+TEST(SizeModuleTest, SizesFollowTheCurveAndNeverGoNegative)
+{
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.5f});
+    AddTestParticle(particles, {.motion = {0, 0, 9}});
+    std::vector<float> sizes = {2.0f, 2.0f};
+
+    SizeModule size;
+    size.curve.scalar = -2.0f;
+    size.ScaleSizes(particles, sizes, 0, 2);
+    EXPECT_EQ(sizes[0], 0.0f);
+
+    size.curve.scalar = 1.0f;
+    size.curve.minMaxState = kMinMaxCurve;
+    size.curve.maxCurve = StraightCurve(1.0f, 3.0f);
+    size.curve.BuildTwoSegmentForms();
+    sizes = {2.0f, 2.0f};
+    size.ScaleSizes(particles, sizes, 0, 2);
+    EXPECT_FLOAT_EQ(sizes[0], 4.0f);
+    EXPECT_FLOAT_EQ(sizes[1], 2.0f);
+
+    // A range of no width is widened; at rest the curve's start, faster than the range its end.
+    SizeBySpeedModule bySpeed;
+    bySpeed.curve = size.curve;
+    bySpeed.range = {2.0f, 2.0f};
+    bySpeed.Validate();
+    EXPECT_EQ(bySpeed.range, Vector2f(1.999f, 2.0f));
+    sizes = {1.0f, 1.0f};
+    bySpeed.ScaleSizesBySpeed(particles, sizes, 0, 2);
+    EXPECT_FLOAT_EQ(sizes[0], 1.0f);
+    EXPECT_FLOAT_EQ(sizes[1], 3.0f);
+}
+
+TEST(UVModuleTest, StoredSettingsAreBroughtOntoTheSheet)
+{
+    UVModule module;
+    module.tilesX = 0;
+    module.tilesY = 3;
+    module.rowIndex = 7;
+    module.cycles = 0.5f;
+    module.animationType = 5;
+    module.frameOverTime.scalar = 2.0f;
+    module.Validate();
+    EXPECT_EQ(module.tilesX, 1);
+    EXPECT_EQ(module.rowIndex, 2);
+    EXPECT_EQ(module.cycles, 1.0f);
+    EXPECT_EQ(module.animationType, UVModule::kSingleRow);
+    EXPECT_EQ(module.frameOverTime.scalar, 1.0f);
+    for (const auto& [stored, read] : {std::pair{2.7f, 2.0f}, {std::nanf(""), 1.0f}, {-4.0f, 1.0f}})
+    {
+        module.cycles = stored;
+        module.Validate();
+        EXPECT_EQ(module.cycles, read);
+    }
+}
+
+TEST(UVModuleTest, FramesRunOverTheSheetOrAlongOneRow)
+{
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.0f});
+    AddTestParticle(particles, {.age = 0.5f});
+    AddTestParticle(particles, {.age = 1.0f});
+    UVModule module;
+    module.tilesX = 4;
+    module.tilesY = 2;
+    EXPECT_EQ(Frames(module, particles), std::vector<float>(3, 0.0f));
+
+    module.frameOverTime.minMaxState = kMinMaxCurve;
+    module.frameOverTime.maxCurve = StraightCurve(0.0f, 1.0f);
+    module.Validate();
+    module.frameOverTime.BuildTwoSegmentForms();
+    std::vector<float> frames = Frames(module, particles);
+    EXPECT_FLOAT_EQ(frames[1], 0.5f);
+    EXPECT_EQ(frames[2], 0.0f);
+
+    module.tilesY = 4;
+    module.animationType = UVModule::kSingleRow;
+    module.randomRow = false;
+    module.rowIndex = 2;
+    frames = Frames(module, particles);
+    EXPECT_FLOAT_EQ(frames[0], 0.5f);
+    EXPECT_FLOAT_EQ(frames[1], 0.625f);
+}
+
+TEST(UVModuleTest, EveryRowOfASheetShowsItsOwnCells)
+{
+    // Taking the row back out of its share rounded most rows of a 5 x 5 sheet one too low; a random value of
+    // exactly 1 (seed 148879 for the row's salt) pointed one row past the sheet.
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.0f, .seed = 148879});
+    for (const int size : {3, 5, 7, 10})
+    {
+        UVModule module;
+        module.tilesX = size;
+        module.tilesY = size;
+        module.animationType = UVModule::kSingleRow;
+        module.randomRow = false;
+        for (int row = 0; row < size; ++row)
+        {
+            module.rowIndex = row;
+            EXPECT_EQ(CellOf(Frames(module, particles)[0], module), row * size) << size << " rows, row " << row;
+        }
+        module.randomRow = true;
+        EXPECT_EQ(CellOf(Frames(module, particles)[0], module), (size - 1) * size);
+    }
+}
+} // namespace

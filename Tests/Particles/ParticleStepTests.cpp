@@ -1,0 +1,211 @@
+// One system's steps on their own: sub-steps, emission within them, the start delay, the cap, and the draw orders.
+#include "Graphics/GraphicsClasses.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Particles/ParticleClasses.h"
+#include "Particles/ParticleDraw.h"
+#include "Particles/ParticleDrawSettings.h"
+#include "Particles/ParticleQuads.h"
+#include "Particles/ParticleRenderScratch.h"
+#include "Particles/ParticleSystem.h"
+#include "Physics/PhysicsManager.h"
+#include "Tests/Support/ObjectTest.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+class ParticleStepTest : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterGraphicsClasses();
+        RegisterPhysicsClasses();
+        RegisterParticleClasses();
+    }
+
+    // A playing system without a game object, emitting `rate` a second, still particles living ten seconds.
+    ParticleSystem& MakeSystem(float rate)
+    {
+        ParticleSystem& system = *CreateObject<ParticleSystem>();
+        system.GetShapeModule().enabled = false;
+        system.GetInitialModule().startLifetime.scalar = 10.0f;
+        system.GetInitialModule().startSpeed.scalar = 0.0f;
+        system.GetEmissionModule().rate.scalar = rate;
+        system.GetEmissionModule().Validate();
+        system.GetRunState().isRunning = true;
+        system.GetRunState().isHalted = false;
+        return system;
+    }
+};
+
+TEST_F(ParticleStepTest, AFrameIsCutIntoEqualSubStepsAndTheRateCarriesBetweenThem)
+{
+    ParticleSystem& system = MakeSystem(10.0f);
+    // Four sub-steps of 0.025 s: a quarter of a particle each, so one particle, born at the end of the last.
+    system.Update(0.1f, false, false, 0);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    EXPECT_EQ(system.GetParticles().remainingLife[0], system.GetParticles().totalLife[0]);
+    EXPECT_FLOAT_EQ(system.GetRunState().cycleTime, 0.1f);
+    EXPECT_NEAR(system.GetRunState().emitCarry.fraction, 0.0f, 1e-6f);
+    system.Update(0.1f, false, false, 0);
+    EXPECT_EQ(system.GetParticleCount(), 2u);
+}
+
+TEST_F(ParticleStepTest, BurstsAreBornAtTheEndOfTheirStepAndTheCapHoldsThem)
+{
+    ParticleSystem& system = MakeSystem(0.0f);
+    EmissionModule& emission = system.GetEmissionModule();
+    emission.burstCount = 1;
+    emission.burstCounts[0] = 30;
+    system.Update(0.02f, false, false, 0);
+    ASSERT_EQ(system.GetParticleCount(), 30u);
+    for (std::size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(system.GetParticles().remainingLife[i], 10.0f);
+
+    ParticleSystem& capped = MakeSystem(1000.0f);
+    capped.GetInitialModule().maxNumParticles = 5;
+    capped.GetEmissionModule().burstCount = 1;
+    capped.Update(0.1f, false, false, 0);
+    EXPECT_EQ(capped.GetParticleCount(), 5u);
+    capped.Update(0.1f, false, false, 0);
+    EXPECT_EQ(capped.GetParticleCount(), 5u);
+}
+
+TEST_F(ParticleStepTest, TheStartDelayEatsFramesBeforeAnyStep)
+{
+    ParticleSystem& system = MakeSystem(100.0f);
+    system.GetRunState().delayLeft = 0.5f;
+    system.Update(0.2f, false, false, 0);
+    system.Update(0.2f, false, false, 0);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    EXPECT_EQ(system.GetRunState().cycleTime, 0.0f);
+    // 0.1 s is left to step, in sub-steps of 0.2 / 7 s; what does not fill one waits for the next frame.
+    system.Update(0.2f, false, false, 0);
+    const ParticleRunState& state = system.GetRunState();
+    EXPECT_NEAR(state.cycleTime, 3.0f * 0.2f / 7.0f, 1e-5f);
+    EXPECT_NEAR(state.cycleTime + state.pendingTime, 0.1f, 1e-5f);
+    EXPECT_EQ(system.GetParticleCount(), 8u);
+}
+
+TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
+{
+    ParticleSystem& system = MakeSystem(100.0f);
+    system.GetRunState().boundsMax = Vector3f(1.0f, 2.0f, 3.0f);
+    for (const float dt : {0.0f, 1e-6f, std::numeric_limits<float>::quiet_NaN(), -1.0f})
+    {
+        system.Update(dt, false, false, 0);
+        EXPECT_EQ(system.GetParticleCount(), 0u) << dt;
+        EXPECT_EQ(system.GetRunState().boundsMax, Vector3f(1.0f, 2.0f, 3.0f)) << dt;
+    }
+    // A frame of a day steps at most the most sub-steps one update takes, in longer steps.
+    system.Update(86400.0f, false, false, 0);
+    EXPECT_LE(system.GetParticleCount(), static_cast<std::size_t>(system.GetInitialModule().maxNumParticles));
+}
+
+TEST_F(ParticleStepTest, EmissionByDistanceStopsWhenEmissionIsOff)
+{
+    for (const bool off : {false, true})
+    {
+        ParticleSystem& system = MakeSystem(10.0f);
+        system.GetEmissionModule().type = EmissionModule::kOverDistance;
+        system.GetRunState().emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
+        system.GetRunState().emissionOff = off;
+        system.Update(0.1f, false, false, 0);
+        // Ten a unit over one unit travelled.
+        EXPECT_EQ(system.GetParticleCount(), off ? 0u : 10u) << off;
+    }
+}
+
+// Particles of the given ages, each with its index as its size, so that the order shows.
+void FillAges(ParticleBuffer& particles, std::initializer_list<float> ages)
+{
+    particles.Resize(ages.size());
+    std::size_t i = 0;
+    for (const float age : ages)
+    {
+        particles.place[i] = Vector3f(0.0f, 0.0f, static_cast<float>(i));
+        particles.totalLife[i] = 1.0f;
+        particles.remainingLife[i] = 1.0f - age;
+        particles.baseSize[i] = static_cast<float>(i);
+        ++i;
+    }
+}
+
+TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
+{
+    ParticleBuffer particles;
+    FillAges(particles, {0.5f, 0.1f, 0.3f});
+    SortParticles(Matrix4x4f::kIdentity, particles, kParticleAgeAscending, nullptr);
+    EXPECT_EQ(particles.baseSize[0], 1.0f);
+    EXPECT_EQ(particles.baseSize[1], 2.0f);
+    EXPECT_EQ(particles.baseSize[2], 0.0f);
+    SortParticles(Matrix4x4f::kIdentity, particles, kParticleAgeDescending, nullptr);
+    EXPECT_EQ(particles.baseSize[0], 0.0f);
+    EXPECT_EQ(particles.baseSize[2], 1.0f);
+
+    // Back to front: with view z along world z, the largest z is nearest and comes last. 300 particles.
+    ParticleBuffer many;
+    many.Resize(300);
+    ParticleRenderScratch scratch;
+    scratch.Allocate(300);
+    for (std::size_t i = 0; i < 300; ++i)
+    {
+        many.place[i] = Vector3f(0.0f, 0.0f, static_cast<float>((i * 37) % 300));
+        many.totalLife[i] = 1.0f;
+        many.remainingLife[i] = 1.0f;
+        scratch.sizes[i] = many.place[i].z;
+    }
+    SortParticles(Matrix4x4f::kIdentity, many, kParticleBackToFront, &scratch);
+    for (std::size_t i = 0; i < 300; ++i)
+    {
+        EXPECT_EQ(many.place[i].z, static_cast<float>(i));
+        EXPECT_EQ(scratch.sizes[i], many.place[i].z);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
+{
+    ParticleBuffer particles;
+    particles.Resize(1);
+    particles.place[0] = Vector3f::kZero;
+    particles.motion[0] = Vector3f::kZero;
+    particles.extraMotion[0] = Vector3f::kZero;
+    particles.angle[0] = 0.0f;
+    ParticleRenderScratch scratch;
+    scratch.Allocate(1);
+    scratch.sizes[0] = 1.0f;
+    scratch.colors[0] = {1, 2, 3, 4};
+    scratch.AllocateFrames(1);
+    scratch.frames[0] = 0.99f;
+    const ParticleDrawSettings settings;
+    ParticleDrawContext context =
+        MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+    // Four columns, two rows: 0.99 of eight frames is 7.92, frame 7 (row 1, column 3), then frame 8 (row 2, column 0).
+    SetSheet(context, 4, 2, true);
+    std::array<ParticleQuadVertex, 4> quad{};
+    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.75f);
+    EXPECT_FLOAT_EQ(quad[0].uv[1], 0.5f);
+    EXPECT_FLOAT_EQ(quad[2].uv[0], 1.0f);
+    EXPECT_FLOAT_EQ(quad[2].uv[1], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[0], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[1], 0.0f);
+    EXPECT_NEAR(quad[0].nextUV[2], 0.92f, 1e-5f);
+    EXPECT_EQ(quad[3].color, (ColorRGBA{1, 2, 3, 4}));
+
+    // Without frames every quad shows the whole texture.
+    SetSheet(context, 4, 2, false);
+    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.0f);
+    EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
+    EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
+}
+} // namespace

@@ -1,0 +1,106 @@
+// What a particle renderer draws beside its own system, and the meshes it copies, from scene files.
+#include "Graphics/Meshes/Mesh.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Particles/ParticleRandom.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
+#include "Tests/Particles/Scenes/ParticleSceneTest.h"
+
+#include <cmath>
+#include <vector>
+
+using testing::IsEmpty;
+
+namespace
+{
+using ParticleHierarchy = ParticleSceneTest;
+
+const ParticleSceneTest::Rgba kBlack{0, 0, 0};
+const ParticleSceneTest::Rgba kWhite{255, 255, 255};
+
+TEST_F(ParticleHierarchy, ARendererDrawsTheChildSystemsWithoutRenderersOfTheirOwn)
+{
+    LoadScene("Hierarchy");
+    StepFrames(2, 0.02);
+    const ParticleSystemRenderer& root = ComponentOf<ParticleSystemRenderer>("Root");
+    // The child's box, kept in the child's space, is moved into the root's: three units to the right.
+    const AABB bounds = root.GetLocalBounds();
+    EXPECT_NEAR(bounds.GetMin().x, -0.71f, 0.01f);
+    EXPECT_NEAR(bounds.GetMax().x, 3.71f, 0.01f);
+    EXPECT_NEAR(bounds.GetMax().y, 0.71f, 0.01f);
+
+    RenderFrame();
+    Save("Hierarchy");
+    EXPECT_THAT(ColorAtPoint(-2.0f, 0.0f), IsNear(Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(ColorAtPoint(1.0f, 0.0f), IsNear(Rgba{0, 255, 0}, 2));
+    EXPECT_THAT(ColorAtPoint(1.0f, 2.0f), IsNear(Rgba{0, 0, 255}, 2));
+    // Below a child without a particle system, and with no renderer of its own: never drawn.
+    EXPECT_EQ(ComponentOf<ParticleSystem>("Root/Plain/Hidden").GetParticleCount(), 1u);
+    EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+// Particles that no other particle comes near, with the mesh that each one shows.
+struct LoneParticle
+{
+    Vector3f place;
+    int mesh;
+};
+
+std::vector<LoneParticle> LoneParticles(const ParticleBuffer& particles, int meshCount)
+{
+    std::vector<LoneParticle> lone;
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        bool alone = true;
+        for (std::size_t j = 0; j < particles.GetCount() && alone; ++j)
+        {
+            const Vector3f d = particles.place[i] - particles.place[j];
+            alone = i == j || std::max(std::abs(d.x), std::abs(d.y)) > 0.6f;
+        }
+        if (!alone || std::abs(particles.place[i].x) > 3.5f || std::abs(particles.place[i].y) > 3.5f)
+            continue;
+        const float r = ParticleRandom(particles.seed[i] + 0xBC524E5Fu).NextFloat();
+        lone.push_back({particles.place[i], r <= 1.0f / static_cast<float>(meshCount) ? 0 : 1});
+    }
+    return lone;
+}
+
+TEST_F(ParticleHierarchy, EachMeshParticleShowsTheMeshItsSeedPicksUntilThatMeshGoes)
+{
+    LoadScene("MeshPick");
+    StepFrames(2, 0.02);
+    ParticleSystemRenderer& renderer = ComponentOf<ParticleSystemRenderer>("Meshes");
+    // The unset second reference leaves no gap: the triangle is cached second.
+    ASSERT_NE(renderer.GetCachedMesh(0), nullptr);
+    ASSERT_NE(renderer.GetCachedMesh(1), nullptr);
+    EXPECT_EQ(renderer.GetCachedMesh(2), nullptr);
+    EXPECT_EQ(renderer.GetCachedIndices(1).size(), 3u);
+    const std::vector<LoneParticle> lone = LoneParticles(ComponentOf<ParticleSystem>("Meshes").GetParticles(), 2);
+    int squares = 0;
+    int triangles = 0;
+    for (const LoneParticle& particle : lone)
+        (particle.mesh == 0 ? squares : triangles) += 1;
+    ASSERT_GT(squares, 0);
+    ASSERT_GT(triangles, 0);
+
+    RenderFrame();
+    Save("MeshPick");
+    // Half a unit across: the upper left corner is covered by a square, not by a triangle.
+    for (const LoneParticle& particle : lone)
+    {
+        EXPECT_THAT(ColorAtPoint(particle.place.x, particle.place.y - 0.1f), IsNear(kWhite, 2));
+        EXPECT_THAT(ColorAtPoint(particle.place.x - 0.15f, particle.place.y + 0.15f),
+                    IsNear(particle.mesh == 0 ? kWhite : kBlack, 2));
+    }
+
+    // The triangle goes: the renderer forgets it, and every particle shows the square.
+    DestroyObjectImmediate(const_cast<Mesh*>(renderer.GetCachedMesh(1)));
+    RenderFrame();
+    Save("MeshPickAfter");
+    EXPECT_EQ(renderer.GetCachedMesh(1), nullptr);
+    for (const LoneParticle& particle : lone)
+        EXPECT_THAT(ColorAtPoint(particle.place.x - 0.15f, particle.place.y + 0.15f), IsNear(kWhite, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
