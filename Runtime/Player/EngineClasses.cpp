@@ -5,6 +5,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Gui/GuiClasses.h"
 #include "Input/InputManager.h"
+#include "Navigation/NavMeshSettings.h"
 #include "Particles/ParticleClasses.h"
 #include "Physics/PhysicsManager.h"
 #include "Scripting/ScriptingClasses.h"
@@ -21,6 +22,7 @@ void RegisterEngineClasses()
     RegisterTextClasses();
     RegisterGuiClasses();
     RegisterPhysicsClasses();
+    RegisterNavigationClasses();
     RegisterParticleClasses();
     RegisterWebClasses();
 }

@@ -7,6 +7,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
+#include "Core/NavigationServices.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
@@ -200,6 +201,13 @@ void SendMouseEvents()
     invocation.Invoke();
 }
 
+// The navigation crowd moves its agents before the scripts' Update sees them.
+void UpdateNavigation()
+{
+    if (INavMeshManager* navigation = GetNavMeshManager(); navigation != nullptr && IsPlayingFlagSet())
+        navigation->Update();
+}
+
 void RunUpdates()
 {
     GetBehaviourManager().Update();
@@ -323,6 +331,7 @@ void PlayerLoop()
     RememberTextFieldInput();
     ProcessGUIEvents();
     SendMouseEvents();
+    UpdateNavigation();
     RunUpdates();
     RunNetworkUpdates();
     if (IsPlayingFlagSet())

@@ -17,6 +17,9 @@ protected:
     // Lets real time pass, then begins a frame.
     void BeginFrameAfter(double seconds);
 
+    // Lets real time pass without beginning a frame, for tests that run the player loop.
+    void AdvanceClock(double seconds) { m_Seconds += seconds; }
+
     // Runs the two frames that ignore the real clock. Game time is then 0.02.
     void RunOpeningFrames();
 

@@ -1,0 +1,361 @@
+#include "Tests/Navigation/NavigationTest.h"
+#include "Tests/Support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using testing::ElementsAre;
+
+namespace
+{
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+
+float Distance2D(Vector3f a, Vector3f b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool IsFinite(Vector3f point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+} // namespace
+
+TEST_F(NavigationTest, AnAgentWalksRoundABoxAndItsRemainingDistanceShrinks)
+{
+    AddGround();
+    AddBox({0.0f, 1.5f, 0.0f}, {2.0f, 3.0f, 6.0f});
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent = AddAgent({-5.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.IsInCrowd());
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    Frame();
+    const float first = agent.GetRemainingDistance();
+    // Round the box is longer than the straight 10.
+    EXPECT_GT(first, 11.0f);
+    EXPECT_LT(first, 16.0f);
+
+    float widest = 0.0f;
+    bool entered = false;
+    std::vector<float> remaining{first};
+    const bool arrived = FramesUntil(
+        300,
+        [&] {
+            return Distance2D(PositionOf(agent), {5.0f, 0.0f, 0.0f}) < 0.1f;
+        },
+        [&] {
+            const Vector3f at = PositionOf(agent);
+            widest = std::max(widest, std::fabs(at.z));
+            entered = entered || (std::fabs(at.x) < 1.0f && std::fabs(at.z) < 3.0f);
+            remaining.push_back(agent.GetRemainingDistance());
+        });
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(entered);
+    EXPECT_GT(widest, 3.0f);
+    // Measured once a second, the distance only falls.
+    for (std::size_t frame = 30; frame < remaining.size(); frame += 30)
+        EXPECT_LT(remaining[frame], remaining[frame - 30]) << "frame " << frame;
+    EXPECT_LT(remaining.back(), 0.2f);
+    // The transform stands where the crowd agent does.
+    EXPECT_LT(Distance2D(m_AgentTransforms.back()->GetPosition(), PositionOf(agent)), 1e-4f);
+}
+
+// Area 3 is a strip across the way; area 4 a detour round its end. Each agent keeps the costs it joined with.
+TEST_F(NavigationTest, AgentsHonourTheirAreaCostsAndMasks)
+{
+    AddBox({0.0f, -0.1f, 3.0f}, {16.0f, 0.2f, 10.0f});
+    AddBox({0.0f, -0.1f, -5.0f}, {16.0f, 0.2f, 6.0f}, 4);
+    AddBox({0.0f, -0.05f, 3.0f}, {2.0f, 0.2f, 10.0f}, 3);
+    ASSERT_TRUE(BuildAndLoad());
+
+    NavMeshAgent& plain = AddAgent({-6.0f, 0.0f, 7.0f});
+    m_Layers->SetLayerCost(3, 50.0f);
+    NavMeshAgent& detouring = AddAgent({-6.0f, 0.0f, 2.0f});
+    NavMeshAgent& forbidden =
+        AddAgent({-6.0f, 0.0f, 4.0f}, [](NavMeshAgent& agent) { agent.SetWalkableMask(~(1u << 4)); });
+    for (auto [agent, z] : {std::pair{&plain, 7.0f}, {&detouring, 2.0f}, {&forbidden, 4.0f}})
+    {
+        ASSERT_TRUE(agent->IsInCrowd());
+        ASSERT_TRUE(agent->SetDestination({6.0f, 0.0f, z}));
+    }
+    float plainLowest = 10.0f;
+    float detouringLowest = 10.0f;
+    float forbiddenLowest = 10.0f;
+    FramesUntil(
+        400,
+        [&] {
+            return Distance2D(PositionOf(detouring), {6.0f, 0.0f, 2.0f}) < 0.2f &&
+                   Distance2D(PositionOf(forbidden), {6.0f, 0.0f, 4.0f}) < 0.2f;
+        },
+        [&] {
+            plainLowest = std::min(plainLowest, PositionOf(plain).z);
+            detouringLowest = std::min(detouringLowest, PositionOf(detouring).z);
+            forbiddenLowest = std::min(forbiddenLowest, PositionOf(forbidden).z);
+        });
+    EXPECT_GT(plainLowest, 5.0f);
+    EXPECT_LT(detouringLowest, -2.0f);
+    EXPECT_GT(forbiddenLowest, -2.0f);
+    for (auto [agent, z] : {std::pair{&plain, 7.0f}, {&detouring, 2.0f}, {&forbidden, 4.0f}})
+        EXPECT_LT(Distance2D(PositionOf(*agent), {6.0f, 0.0f, z}), 0.2f);
+}
+
+TEST_F(NavigationTest, StoppingHaltsAnAgentOnItsPathAndResumingGoesOn)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent = AddAgent({-8.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.SetDestination({8.0f, 0.0f, 0.0f}));
+    FramesUntil(30, [] { return false; });
+    agent.Stop(false);
+    FramesUntil(30, [] { return false; });
+    const Vector3f halted = PositionOf(agent);
+    FramesUntil(30, [] { return false; });
+    EXPECT_LT(Distance2D(PositionOf(agent), halted), 1e-3f);
+    EXPECT_NE(agent.GetState() & NavMeshAgent::kStopped, 0);
+    EXPECT_GT(agent.GetRemainingDistance(), 5.0f);
+
+    agent.Resume();
+    EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {8.0f, 0.0f, 0.0f}) < 0.1f; }));
+}
+
+// The stopping distance counts while the path still has polygons to cross: here the goal lies on a small patch of
+// its own area, so the path has two until the last metre. On the goal's own polygon the agent walks to the end.
+TEST_F(NavigationTest, AnAgentHaltsWithinItsStoppingDistance)
+{
+    AddGround();
+    AddBox({7.5f, -0.05f, 0.0f}, {1.0f, 0.2f, 1.0f}, 4);
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent =
+        AddAgent({-8.0f, 0.0f, 0.0f}, [](NavMeshAgent& configured) { configured.SetStoppingDistance(3.0f); });
+    ASSERT_TRUE(agent.SetDestination({7.8f, 0.0f, 0.0f}));
+    FramesUntil(300, [] { return false; });
+    const float remaining = agent.GetRemainingDistance();
+    EXPECT_LT(remaining, 3.0f);
+    EXPECT_GT(remaining, 2.0f);
+    EXPECT_NE(agent.GetState() & NavMeshAgent::kWithinStoppingDistance, 0);
+    EXPECT_LT(Distance2D(agent.GetVelocity(), {}), 0.01f);
+}
+
+TEST_F(NavigationTest, TheCrowdGrowsAndKeepsItsAgentsWalking)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    std::vector<NavMeshAgent*> agents;
+    for (int index = 0; index < 6; ++index)
+    {
+        NavMeshAgent& agent = AddAgent({-8.0f, 0.0f, -7.5f + 3.0f * static_cast<float>(index)});
+        ASSERT_TRUE(agent.IsInCrowd());
+        ASSERT_TRUE(agent.SetDestination({8.0f, 0.0f, -7.5f + 3.0f * static_cast<float>(index)}));
+        agents.push_back(&agent);
+        Frame();
+    }
+    EXPECT_TRUE(FramesUntil(400, [&] {
+        return std::all_of(agents.begin(), agents.end(),
+                           [](const NavMeshAgent* agent) { return std::fabs(agent->GetPosition().x - 8.0f) < 0.2f; });
+    }));
+}
+
+TEST_F(NavigationTest, AHeightMeshPutsAgentsOnTheDetailedSurface)
+{
+    AddGround();
+    // A ramp rising 1 over 8.
+    m_Builder.AddTriangle({-4.0f, 0.01f, -2.0f}, {4.0f, 1.0f, -2.0f}, {4.0f, 1.0f, 2.0f}, 0);
+    m_Builder.AddTriangle({-4.0f, 0.01f, -2.0f}, {4.0f, 1.0f, 2.0f}, {-4.0f, 0.01f, 2.0f}, 0);
+    ASSERT_TRUE(BuildAndLoad({.heightMesh = true}));
+    const HeightMeshQuery* query = GetNavMeshManagerInstance()->GetHeightQuery();
+    ASSERT_NE(query, nullptr);
+    NavMeshAgent& agent = AddAgent({-6.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.SetDestination({3.0f, 1.0f, 0.0f}));
+    EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {3.0f, 0.0f, 0.0f}) < 0.1f; }));
+    // 7/8 up the ramp; the detail mesh is within a cell height of the real surface.
+    EXPECT_NEAR(PositionOf(agent).y, 0.01f + 0.99f * 7.0f / 8.0f, 0.1f);
+    float height = 0.0f;
+    const float beside[3] = {-6.0f, 5.0f, 0.0f};
+    EXPECT_EQ(query->GetHeight(0, beside, &height), HeightMeshQuery::kFailure);
+    EXPECT_EQ(height, 5.0f);
+}
+
+TEST_F(NavigationTest, AnAgentTurnsTheShortWayToItsHeading)
+{
+    // From 170 degrees toward 190 it passes 180, never back through 0.
+    const float turned =
+        TurnYawToward(170.0f * kDegrees, 190.0f * kDegrees - 2.0f * std::numbers::pi_v<float>, 15.0f * kDegrees);
+    EXPECT_NEAR(turned, 185.0f * kDegrees, 1e-4f);
+    EXPECT_NEAR(TurnYawToward(10.0f * kDegrees, -10.0f * kDegrees, 1.0f), -10.0f * kDegrees, 1e-5f);
+
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent = AddAgent({0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.SetDestination({8.0f, 0.0f, 0.0f}));
+    FramesUntil(90, [] { return false; });
+    // Walking along +x, it faces +x.
+    const Vector3f forward = RotateVector(m_AgentTransforms.back()->GetRotation(), {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(forward.x, 1.0f, 0.02f);
+}
+
+TEST_F(NavigationTest, TheLayersStartAsANewProjectsAndRefuseOtherIndices)
+{
+    EXPECT_EQ(m_Layers->GetLayer(0).name, "Default");
+    EXPECT_EQ(m_Layers->GetLayer(1).name, "Not Walkable");
+    EXPECT_EQ(m_Layers->GetLayer(2).name, "Jump");
+    EXPECT_EQ(m_Layers->GetLayerCost(2), 2.0f);
+    for (int index : {0, 1, 3, 31})
+        EXPECT_EQ(m_Layers->GetLayerCost(index), 1.0f);
+    EXPECT_EQ(m_Layers->GetLayer(5).name, "");
+    LogCapture log;
+    EXPECT_EQ(m_Layers->GetLayerCost(32), 0.0f);
+    EXPECT_EQ(m_Layers->GetLayerCost(-1), 0.0f);
+    EXPECT_THAT(log.Errors(), ElementsAre("Index out of bounds", "Index out of bounds"));
+}
+
+TEST_F(NavigationTest, BadGeometryMakesNoMesh)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        std::function<void(NavMeshBuilder&)> add;
+    };
+    const Case cases[] = {
+        {"nothing", [](NavMeshBuilder&) {}},
+        {"a line",
+         [](NavMeshBuilder& builder) {
+             builder.AddTriangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0);
+         }},
+        {"a point",
+         [](NavMeshBuilder& builder) {
+             builder.AddBox({0, 0, 0}, {0, 0, 0}, 0);
+         }},
+        {"a wall",
+         [](NavMeshBuilder& builder) {
+             builder.AddTriangle({0, 0, 0}, {0, 5, 0}, {5, 0, 0}, 0);
+         }},
+        {"not walkable",
+         [](NavMeshBuilder& builder) {
+             builder.AddBox({0, -0.1f, 0}, {20, 0.2f, 20}, 1);
+         }},
+        {"not a number",
+         [nan](NavMeshBuilder& builder) {
+             builder.AddBox({nan, 0, 0}, {20, 0.2f, 20}, 0);
+         }},
+        {"too big",
+         [](NavMeshBuilder& builder) {
+             builder.AddBox({0, 0, 0}, {1e7f, 0.2f, 1e7f}, 0);
+         }},
+    };
+    for (const Case& test : cases)
+    {
+        NavMeshBuilder builder;
+        test.add(builder);
+        EXPECT_FALSE(builder.Build({})) << test.what;
+    }
+    NavMeshBuilder ground;
+    ground.AddBox({0, -0.1f, 0}, {20, 0.2f, 20}, 0);
+    EXPECT_FALSE(ground.Build({.cellSize = 0.0f}));
+    EXPECT_FALSE(ground.Build({.agentHeight = nan}));
+    EXPECT_TRUE(ground.Build({}));
+}
+
+TEST_F(NavigationTest, BadMeshDataLoadsNothingAndAgentsSayWhy)
+{
+    NavMeshManager& manager = *GetNavMeshManagerInstance();
+    LogCapture log;
+    NavMeshData garbage;
+    garbage.meshData.assign(200, 0xab);
+    manager.LoadData(&garbage);
+    NavMeshData truncated;
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    truncated.meshData.assign(m_Data->meshData.begin(), m_Data->meshData.begin() + 120);
+    manager.LoadData(nullptr);
+    manager.LoadData(&truncated);
+    EXPECT_EQ(manager.GetNavMeshQuery(), nullptr);
+
+    NavMeshAgent& agent = AddAgent({0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(agent.IsInCrowd());
+    EXPECT_FALSE(agent.SetDestination({1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(agent.GetRemainingDistance(), std::numeric_limits<float>::infinity());
+    Frame();
+    EXPECT_TRUE(log.Contains("Failed to create agent because there is no valid NavMesh"));
+    EXPECT_THAT(
+        log.Errors(),
+        testing::IsSupersetOf(
+            {"The navigation mesh data could not be loaded",
+             "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.",
+             "\"GetRemainingDistance\" can only be called on an active agent that has been placed on a NavMesh."}));
+
+    // Loading the mesh again takes the registered agent into the crowd.
+    manager.LoadData(&*m_Data);
+    EXPECT_TRUE(agent.IsInCrowd());
+}
+
+TEST_F(NavigationTest, AgentsOffTheMeshOrSentNowhereStayFinite)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    LogCapture log;
+    NavMeshAgent& far = AddAgent({100.0f, 0.0f, 0.0f});
+    NavMeshAgent& lost = AddAgent({nan, 0.0f, 0.0f});
+    EXPECT_FALSE(far.IsInCrowd());
+    EXPECT_FALSE(lost.IsInCrowd());
+    EXPECT_THAT(log.Warnings(), ElementsAre("Failed to create agent because it is not close enough to the NavMesh",
+                                            "Failed to create agent because it is not close enough to the NavMesh"));
+
+    NavMeshAgent& agent = AddAgent({0.0f, 0.0f, 0.0f}, [](NavMeshAgent& configured) {
+        configured.SetSpeed(3.5f);
+        configured.SetStoppingDistance(-1.0f);
+    });
+    ASSERT_TRUE(agent.IsInCrowd());
+    for (const Vector3f target :
+         {Vector3f(nan, 0.0f, 0.0f), Vector3f(0.0f, infinity, 0.0f), Vector3f(100.0f, 0.0f, 100.0f)})
+        EXPECT_FALSE(agent.SetDestination(target));
+    FramesUntil(10, [] { return false; });
+    EXPECT_TRUE(IsFinite(PositionOf(agent)));
+    EXPECT_TRUE(IsFinite(m_AgentTransforms.back()->GetPosition()));
+    EXPECT_TRUE(std::isfinite(agent.GetRemainingDistance()));
+
+    // A zero scale still gives the crowd a radius and a height.
+    NavMeshAgent& flat = AddAgent({2.0f, 0.0f, 2.0f});
+    flat.RemoveAgent();
+    m_AgentTransforms.back()->SetLocalScale(Vector3f(0.0f, 0.0f, 0.0f));
+    flat.CreateAgent();
+    ASSERT_TRUE(flat.IsInCrowd());
+    const NavMeshAgentParams* params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(flat.GetCrowdIndex());
+    EXPECT_EQ(params->radius, 0.00001f);
+    EXPECT_EQ(params->height, 0.00001f);
+}
+
+// Two agents walk at each other along one line: each steps aside, and the less important one steps further.
+TEST_F(NavigationTest, AgentsAvoidEachOtherAndTheLessImportantGivesWay)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& first = AddAgent({-6.0f, 0.0f, 0.0f}, [](NavMeshAgent& agent) { agent.SetAvoidancePriority(0); });
+    NavMeshAgent& second = AddAgent({6.0f, 0.0f, 0.0f}, [](NavMeshAgent& agent) { agent.SetAvoidancePriority(99); });
+    ASSERT_TRUE(first.SetDestination({6.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(second.SetDestination({-6.0f, 0.0f, 0.0f}));
+    float closest = 100.0f;
+    float firstAside = 0.0f;
+    float secondAside = 0.0f;
+    const bool arrived = FramesUntil(
+        400,
+        [&] {
+            return Distance2D(PositionOf(first), {6.0f, 0.0f, 0.0f}) < 0.2f &&
+                   Distance2D(PositionOf(second), {-6.0f, 0.0f, 0.0f}) < 0.2f;
+        },
+        [&] {
+            closest = std::min(closest, Distance2D(PositionOf(first), PositionOf(second)));
+            firstAside = std::max(firstAside, std::fabs(PositionOf(first).z));
+            secondAside = std::max(secondAside, std::fabs(PositionOf(second).z));
+        });
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(closest, 0.9f);
+    // Equal priorities step aside equally.
+    EXPECT_GT(secondAside, 1.5f * firstAside);
+}
