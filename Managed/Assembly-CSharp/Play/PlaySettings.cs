@@ -38,6 +38,8 @@ public class PlaySettings : MonoBehaviour
     public bool useItemB;
     // The scene play ends in; empty: the result screen of the menus.
     [System.NonSerialized] public string resultSceneName = string.Empty;
+    // The scene play leaves for from its pause menu or after a failure; empty: the play scene's own.
+    [System.NonSerialized] public string exitSceneName = string.Empty;
 
     public PlaySettings()
     {

@@ -368,6 +368,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
         songId = settings.songId;
         difficulty = settings.difficulty;
         speed = settings.speed;
+        if (!string.IsNullOrEmpty(settings.exitSceneName))
+            mainScene = songSelectScene = settings.exitSceneName;
         DebugLog.Log("play speed " + speed.ToString(CultureInfo.InvariantCulture));
         timingOffset = settings.timingOffset;
         tapHeadPrefab = Chosen(settings.tapHeadPrefab, tapHeadPrefab);

@@ -6,6 +6,7 @@ public class PlayLauncher : MonoBehaviour
 {
     public const string SettingsPrefabPath = "Play/PlaySettings";
     public const string BackSceneName = "Title";
+    public const string LauncherSceneName = "Launcher";
     public const string ResultSceneName = "LauncherResult";
     public const string NotePrefabFolder = "Play/Notes/";
     public const float LauncherOffset = 0.2f;
@@ -45,6 +46,7 @@ public class PlayLauncher : MonoBehaviour
         PlaySettings settings = MakeCarrier();
         settings.songId = songIds[songIndex];
         settings.resultSceneName = ResultSceneName;
+        settings.exitSceneName = LauncherSceneName;
         settings.difficulty = difficulty;
         settings.speed = speed;
         if (PlayerPrefs.HasKey(PlaySettings.OffsetKey))
