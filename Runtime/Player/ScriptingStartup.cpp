@@ -2,6 +2,7 @@
 
 #include "Audio/AudioCustomFilter.h"
 #include "Bindings/InternalCallTable.h"
+#include "Bindings/Web/WWWBindings.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
@@ -91,5 +92,7 @@ void CleanupScripting()
     Coroutine::ReleaseUnfinalizedCoroutines();
     ReleaseUnfinalizedOperations();
     AsyncOperation::ReleaseHandedOverReferences();
+    ReleaseUnfinalizedWebRequests();
+    WWW::ReleaseHandedOverRequests();
     TextKeyboard::DestroyAll();
 }

@@ -1,7 +1,10 @@
 // The internal calls of VeltoEngine.WWW. The managed object owns one reference of its native request, in its field
 // `nativeRequest`, until it is disposed or finalized.
+#include "Bindings/Web/WWWBindings.h"
+
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
+#include "Core/Threads/Mutex.h"
 #include "Core/Threads/Thread.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
@@ -18,10 +21,30 @@
 #include <mono/metadata/object.h>
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
 constexpr const char* kDataRefusal = "WWWCached data can only be accessed using the assetBundle property!";
+
+// The requests that managed objects own, so that those of objects never finalized are released when the runtime stops.
+Mutex s_HeldLock;
+std::unordered_set<WWW*> s_Held;
+
+void Hold(MonoObject* self, WWW* request)
+{
+    {
+        const ScopedLock lock(s_HeldLock);
+        s_Held.insert(request);
+    }
+    SetNativePointerOfField(self, kWebRequestPointerField, request);
+}
+
+void LetGo(WWW* request)
+{
+    const ScopedLock lock(s_HeldLock);
+    s_Held.erase(request);
+}
 
 WWW* GetRequest(MonoObject* self)
 {
@@ -59,14 +82,12 @@ void WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* body, MonoArray* 
         bytes = reinterpret_cast<const std::uint8_t*>(mono_array_addr_with_size(body, 1, 0));
         length = static_cast<int>(mono_array_length(body));
     }
-    WWW* request = WWW::Create(ScriptingStringToStdString(url), bytes, length, ToHeaders(headers), false, 0, 0);
-    SetNativePointerOfField(self, kWebRequestPointerField, request);
+    Hold(self, WWW::Create(ScriptingStringToStdString(url), bytes, length, ToHeaders(headers), false, 0, 0));
 }
 
 void WWW_ctor(MonoObject* self, MonoString* url, int version, std::uint32_t crc)
 {
-    WWW* request = new WWWCached(ScriptingStringToStdString(url), version, crc);
-    SetNativePointerOfField(self, kWebRequestPointerField, request);
+    Hold(self, new WWWCached(ScriptingStringToStdString(url), version, crc));
 }
 
 // Disposing cancels; the finalizer, on the runtime's own thread, hands the reference to the main thread.
@@ -76,6 +97,7 @@ void WWW_DestroyWWW(MonoObject* self, bool cancel)
     if (request == nullptr)
         return;
     SetNativePointerOfField(self, kWebRequestPointerField, nullptr);
+    LetGo(request);
     if (!Thread::IsMainThread())
         return request->ReleaseOnMainThread();
     if (cancel)
@@ -193,3 +215,14 @@ const InternalCallTable kWWWCalls("VeltoEngine.WWW",
                                       INTERNAL_CALL("get_assetBundle", WWW_get_assetBundle),
                                   });
 } // namespace
+
+void ReleaseUnfinalizedWebRequests()
+{
+    std::unordered_set<WWW*> held;
+    {
+        const ScopedLock lock(s_HeldLock);
+        held.swap(s_Held);
+    }
+    for (WWW* request : held)
+        request->Release();
+}
