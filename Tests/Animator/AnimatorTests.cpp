@@ -6,6 +6,8 @@
 #include "Animation/Animator/Animator.h"
 #include "Animation/Animator/AnimatorRegistry.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Objects/GameObject.h"
@@ -271,6 +273,56 @@ TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
     EXPECT_EQ(recorder.Seek(3.5f)->time, 3.0f);
     EXPECT_EQ(recorder.Seek(99.0f)->time, 4.0f);
     EXPECT_EQ(recorder.CurrentTime(), 4.0f);
+}
+
+TEST_F(AnimatorTest, TheRecorderGivesBackEveryBlobItDropsAndTheRestWhenItGoes)
+{
+    GameObject& rig = MakeRig("Taped");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    GameObject& quietRig = MakeRig("Quiet");
+    MakeAnimator(quietRig, MakeAvatar(), MakeController());
+    const MemoryLabel label = animator.GetMemoryLabel();
+    const BaseAllocator& heap = *MemoryManager::AllocatorForLabel(label);
+    const auto used = [&heap] { return heap.GetAllocatedMemorySize(); };
+
+    const std::size_t before = used();
+    std::size_t blob = 0;
+    for (const std::int32_t capacity : {3, 0})
+    {
+        SCOPED_TRACE(capacity);
+        {
+            AnimatorRecorder recorder(label);
+            recorder.AllocateFrames(capacity);
+            const std::size_t empty = used();
+            recorder.Record(1.0f, *animator.GetAvatarMemory());
+            blob = used() - empty;
+            EXPECT_GT(blob, 0u);
+            for (int frame = 1; frame < 5; ++frame)
+                recorder.Record(1.0f, *animator.GetAvatarMemory());
+            if (capacity > 0)
+            {
+                // Two frames fell out of the ring; going back and recording again overwrites a held slot.
+                EXPECT_EQ(used(), empty + 3 * blob);
+                recorder.Seek(2.0f);
+                recorder.Record(1.0f, *animator.GetAvatarMemory());
+                EXPECT_EQ(used(), empty + 3 * blob);
+            }
+        }
+        EXPECT_EQ(used(), before);
+    }
+
+    // An Animator takes its recording with it: it frees four blobs more than a twin that recorded nothing.
+    animator.AllocateRecorderFrames(0);
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    for (int frame = 0; frame < 4; ++frame)
+        Step(animator, 0.125f);
+    ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 4u);
+    std::size_t last = used();
+    DestroyObjectImmediate(&quietRig);
+    const std::size_t quietFreed = last - used();
+    last = used();
+    DestroyObjectImmediate(&rig);
+    EXPECT_EQ(last - used(), quietFreed + 4 * blob);
 }
 
 TEST_F(AnimatorTest, TheRegistryFillsAHoleWithItsLastAnimatorAndSeparatesFixedSteps)

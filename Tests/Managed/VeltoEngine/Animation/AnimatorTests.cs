@@ -28,6 +28,30 @@ public class AnimatorMoveListener : AnimatorIKListener
     }
 }
 
+// On its third root motion, destroys its own Animator at once.
+public class AnimatorBreaker : MonoBehaviour
+{
+    public int moveCalls;
+
+    void OnAnimatorMove()
+    {
+        if (++moveCalls == 3)
+            Object.DestroyImmediate(GetComponent<Animator>());
+    }
+}
+
+// On its third IK request, destroys its whole game object at once.
+public class AnimatorLeaver : MonoBehaviour
+{
+    public int ikCalls;
+
+    void OnAnimatorIK(int layer)
+    {
+        if (++ikCalls == 3)
+            Play.DestroyGameObject(this);
+    }
+}
+
 public class AnimatorTests
 {
     [PlayTest(MaxFrames = 100)]
@@ -57,6 +81,27 @@ public class AnimatorTests
         Assert.GreaterOrEqual(walker.moveCalls, 20);
         Assert.AreEqual(0, walker.ikCalls);
         Assert.AreEqual(start, walker.transform.position);
+    }
+
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator AnimatorsDestroyedByTheirScriptsMidPassLeaveTheOthersWalking()
+    {
+        var breaker = (AnimatorBreaker)Play.AddWalkingHumanoid("Breaker", typeof(AnimatorBreaker), true);
+        var leaver = (AnimatorLeaver)Play.AddWalkingHumanoid("Leaver", typeof(AnimatorLeaver), true);
+        var walker = (AnimatorMoveListener)Play.AddWalkingHumanoid("Walker", typeof(AnimatorMoveListener), true);
+        for (int frame = 0; frame < 5; ++frame)
+            yield return null;
+        Assert.IsTrue(breaker.GetComponent<Animator>() == null);
+        Assert.AreEqual(3, breaker.moveCalls);
+        Assert.IsTrue(leaver == null);
+
+        int moves = walker.moveCalls;
+        int iks = walker.ikCalls;
+        for (int frame = 0; frame < 10; ++frame)
+            yield return null;
+        Assert.AreEqual(3, breaker.moveCalls);
+        Assert.GreaterOrEqual(walker.moveCalls, moves + 10);
+        Assert.AreEqual(iks + 10, walker.ikCalls);
     }
 }
 }
