@@ -102,41 +102,55 @@ DenseFrames DenseFramePair(const DenseClip& clip, float time)
             samples + static_cast<std::size_t>(f1) * clip.m_CurveCount, std::isfinite(fraction) ? fraction : 0.0f};
 }
 
-void SampleClip(const Clip& clip, float time, ClipMemory& memory, ValueArray& output)
+void EvaluateStreamedClip(const StreamedClip& clip, StreamedClipCache& cache, float time, float* values,
+                          std::uint32_t count)
 {
-    float* values = output.m_FloatValues.Get();
-    if (UsesStream(clip))
-    {
-        SeekStreamedClip(clip.m_StreamedClip, memory.m_Cache, time);
-        const std::uint32_t count =
-            std::min({clip.m_StreamedClip.curveCount, memory.m_Cache.m_CurveCount, output.m_FloatCount});
-        for (std::uint32_t k = 0; k < count; ++k)
-            values[k] = EvaluateKey(memory.m_Cache.m_Keys + k * kCacheFloatsPerCurve, time);
+    SeekStreamedClip(clip, cache, time);
+    count = std::min({clip.curveCount, cache.m_CurveCount, count});
+    for (std::uint32_t k = 0; k < count; ++k)
+        values[k] = EvaluateKey(cache.m_Keys + k * kCacheFloatsPerCurve, time);
+}
+
+float EvaluateStreamedCurve(const StreamedClip& clip, StreamedClipCache& cache, float time, std::uint32_t curve)
+{
+    SeekStreamedClip(clip, cache, time);
+    if (curve >= cache.m_CurveCount)
+        return 0.0f;
+    return EvaluateKey(cache.m_Keys + curve * kCacheFloatsPerCurve, time);
+}
+
+void EvaluateDenseClip(const DenseClip& clip, float time, float* values, std::uint32_t count)
+{
+    if (clip.m_CurveCount == 0 || clip.m_FrameCount <= 0)
         return;
-    }
-    const DenseClip& dense = clip.m_DenseClip;
-    if (dense.m_CurveCount == 0 || dense.m_FrameCount <= 0)
-        return;
-    const DenseFrames frames = DenseFramePair(dense, time);
-    const std::uint32_t count = std::min(dense.m_CurveCount, output.m_FloatCount);
+    const DenseFrames frames = DenseFramePair(clip, time);
+    count = std::min(clip.m_CurveCount, count);
     for (std::uint32_t k = 0; k < count; ++k)
         values[k] = frames.a[k] + (frames.b[k] - frames.a[k]) * frames.fraction;
+}
+
+float EvaluateDenseCurve(const DenseClip& clip, float time, std::uint32_t curve)
+{
+    if (curve >= clip.m_CurveCount || clip.m_FrameCount <= 0)
+        return 0.0f;
+    const DenseFrames frames = DenseFramePair(clip, time);
+    return frames.a[curve] + (frames.b[curve] - frames.a[curve]) * frames.fraction;
+}
+
+void SampleClip(const Clip& clip, float time, ClipMemory& memory, ValueArray& output)
+{
+    if (UsesStream(clip))
+        EvaluateStreamedClip(clip.m_StreamedClip, memory.m_Cache, time, output.m_FloatValues.Get(),
+                             output.m_FloatCount);
+    else
+        EvaluateDenseClip(clip.m_DenseClip, time, output.m_FloatValues.Get(), output.m_FloatCount);
 }
 
 float SampleClipCurve(const Clip& clip, float time, ClipMemory& memory, std::uint32_t curve)
 {
     if (UsesStream(clip))
-    {
-        SeekStreamedClip(clip.m_StreamedClip, memory.m_Cache, time);
-        if (curve >= memory.m_Cache.m_CurveCount)
-            return 0.0f;
-        return EvaluateKey(memory.m_Cache.m_Keys + curve * kCacheFloatsPerCurve, time);
-    }
-    const DenseClip& dense = clip.m_DenseClip;
-    if (curve >= dense.m_CurveCount || dense.m_FrameCount <= 0)
-        return 0.0f;
-    const DenseFrames frames = DenseFramePair(dense, time);
-    return frames.a[curve] + (frames.b[curve] - frames.a[curve]) * frames.fraction;
+        return EvaluateStreamedCurve(clip.m_StreamedClip, memory.m_Cache, time, curve);
+    return EvaluateDenseCurve(clip.m_DenseClip, time, curve);
 }
 
 bool ValidateStreamedClip(const StreamedClip& clip)

@@ -22,6 +22,13 @@ struct DenseFrames
 };
 DenseFrames DenseFramePair(const DenseClip& clip, float time);
 
+// One encoding's evaluation: all curves into values (at most count of them), or one curve (0 when it does not exist).
+void EvaluateStreamedClip(const StreamedClip& clip, StreamedClipCache& cache, float time, float* values,
+                          std::uint32_t count);
+float EvaluateStreamedCurve(const StreamedClip& clip, StreamedClipCache& cache, float time, std::uint32_t curve);
+void EvaluateDenseClip(const DenseClip& clip, float time, float* values, std::uint32_t count);
+float EvaluateDenseCurve(const DenseClip& clip, float time, std::uint32_t curve);
+
 // True when every frame of the stream lies inside its words and names a curve that exists.
 bool ValidateStreamedClip(const StreamedClip& clip);
 bool ValidateDenseClip(const DenseClip& clip);
