@@ -270,6 +270,17 @@ TEST(AnimatorRuntime, ConstantsWithIndicesOutsideTheirArraysAreRefusedWhereTheyA
     badChild.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
     badChild.stateMachines[0].states[1].motions[0][0].children[1] = 9;
     EXPECT_EQ(BuildControllerConstant(allocator, badChild), nullptr);
+    // More children than the tree has nodes (one child named again and again) would write past the child weights;
+    // a node of an unknown kind would blend by weights nobody computed.
+    ControllerDesc crowded = controller();
+    crowded.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
+    crowded.stateMachines[0].states[1].motions[0][0].children = {1, 1, 2, 2};
+    crowded.stateMachines[0].states[1].motions[0][0].thresholds = {0, 1, 2, 3};
+    EXPECT_EQ(BuildControllerConstant(allocator, crowded), nullptr);
+    ControllerDesc unknownKind = controller();
+    unknownKind.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
+    unknownKind.stateMachines[0].states[1].motions[0][0].type = 7;
+    EXPECT_EQ(BuildControllerConstant(allocator, unknownKind), nullptr);
 
     ClipDesc clipDesc;
     clipDesc.curves.push_back({.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})});
