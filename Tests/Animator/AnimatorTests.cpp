@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 using namespace strovan;
@@ -170,11 +171,10 @@ protected:
             avatar->m_Human.Set(humanoid.human);
             avatar->m_HumanSkeletonIndexCount = humanoid.avatar->m_HumanSkeletonIndexCount;
             avatar->m_HumanSkeletonIndexArray.Set(humanoid.avatar->m_HumanSkeletonIndexArray.Get());
-            return ValidateAvatarConstant(*avatar) ? avatar : nullptr;
+            return avatar;
         });
         auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
-        avatar->SetConstant(std::move(blob), names);
-        EXPECT_NE(avatar->GetConstant(), nullptr);
+        EXPECT_TRUE(avatar->SetConstant(std::move(blob), names));
         return *avatar;
     }
 
@@ -524,4 +524,24 @@ TEST_F(AnimatorTest, AGenericClipOnAHumanIsReportedOnlyWhenItAnimatesABoneOfTheH
     };
     EXPECT_EQ(reported("Carry"), 0);
     EXPECT_EQ(reported("Sway"), 1);
+}
+
+TEST_F(AnimatorTest, AHumanoidWhoseIndicesLeaveItsSkeletonsIsRefusedWhenItIsGiven)
+{
+    const std::function<void(AvatarConstant&)> damages[] = {
+        [](AvatarConstant&) {},
+        [](AvatarConstant& avatar) { avatar.m_Human->m_HumanBoneIndex[kLeftHand] = 999; },
+        [](AvatarConstant& avatar) { avatar.m_Human->m_HumanBoneIndex[kHead] = -2; },
+        [](AvatarConstant& avatar) { avatar.m_HumanSkeletonIndexArray[0] = -1; },
+        [](AvatarConstant& avatar) { avatar.m_Human->m_SkeletonPose->m_Count = 3; },
+        [](AvatarConstant& avatar) { avatar.m_AvatarSkeleton->m_Node[4].m_ParentId = 9; },
+    };
+    for (std::size_t k = 0; k < std::size(damages); ++k)
+    {
+        HumanoidBlob blob = MakeHumanoidBlob();
+        damages[k](*const_cast<AvatarConstant*>(blob.constant.Get<AvatarConstant>()));
+        auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+        EXPECT_EQ(avatar->SetConstant(std::move(blob.constant), blob.names), k == 0) << k;
+        EXPECT_EQ(avatar->GetConstant() != nullptr, k == 0) << k;
+    }
 }
