@@ -450,6 +450,13 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
                                                    {.destination = 1, .duration = 4.0f, .conditions = {go}}}}};
     desc.layers = {LayerDesc{}};
 
+    // A machine starts in its default state.
+    {
+        ControllerDesc other = desc;
+        other.stateMachines[0].defaultState = 2;
+        MachineRun run(other);
+        EXPECT_EQ(run.memory->m_CurrentStateIndex, 2u);
+    }
     // Exit time 0.8 across a wrap: from 1.7 to 2.1.
     {
         MachineRun run(desc);
