@@ -1,5 +1,6 @@
 // The animator runtime on its own: value names, blend tree weights, clip sampling against the curves it was made
-// from, pose sums, and constants with bad indices refused where they are made.
+// from, pose sums and layers, exit times and transition priority, and constants with bad indices refused where they
+// are made.
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/ClipSampling.h"
@@ -429,8 +430,8 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
     // A leaves for B at exit time 0.8 (of any cycle) and for C at 2.5; any-state transitions 0 and 1 go to C and B
     // on Go; B's transitions 0 and 1 go to A and C on Now, its transition 2 to A on Back.
     ControllerDesc desc;
-    desc.parameters = {{.name = "Go", .type = kBoolType}, {.name = "Back", .type = kBoolType},
-                       {.name = "Now", .type = kBoolType}};
+    desc.parameters = {
+        {.name = "Go", .type = kBoolType}, {.name = "Back", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
     const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
     const ConditionDesc back{.mode = kConditionIf, .parameter = "Back"};
     const ConditionDesc now{.mode = kConditionIf, .parameter = "Now"};

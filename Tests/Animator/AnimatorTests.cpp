@@ -1,6 +1,7 @@
 // Animators on real game objects: a generic rig under a layered controller with conditions, a transition and a
 // blend tree, posed frame by frame against poses worked out by hand; the memory blob moved under a running
-// Animator; the recorder played back; the registry's lists.
+// Animator; the recorder played back; the registry's lists; a humanoid's generic clips reported only for its human
+// bones, and human avatars with indices outside their skeletons refused.
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/Animator/Animator.h"
@@ -8,8 +9,8 @@
 #include "Animation/Animator/AnimatorRegistry.h"
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Memory/Construct.h"
-#include "Animation/Strovan/HumanPoseOps.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Animation/Strovan/HumanPoseOps.h"
 #include "Core/Memory/Allocators/BaseAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/JobScheduler.h"
