@@ -47,6 +47,30 @@ public class SceneBehaviourTests
         Assert.IsFalse(BackKey.IsAvailable((RuntimePlatform)2));
     }
 
+    // Holding the back key down for several frames counts as one press; pressing it again counts again.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AHeldBackKeyCountsOnce()
+    {
+        Device.SetKey((int)KeyCode.Escape, true);
+        yield return null;
+        Assert.IsTrue(BackKey.WasPressed());
+        int pressed = 0;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            yield return null;
+            Assert.IsTrue(Input.GetKey(KeyCode.Escape));
+            pressed += BackKey.WasPressed() ? 1 : 0;
+        }
+        Assert.AreEqual(0, pressed, "held, not pressed again");
+        Device.SetKey((int)KeyCode.Escape, false);
+        yield return null;
+        yield return null;
+        Assert.IsFalse(Input.GetKey(KeyCode.Escape));
+        Device.SetKey((int)KeyCode.Escape, true);
+        Assert.IsTrue(BackKey.WasPressed(), "pressed again, seen in the frame it goes down");
+        Device.SetKey((int)KeyCode.Escape, false);
+    }
+
     [Test]
     public void TheWidgetRootGrowsWithTheScreensHeight()
     {
