@@ -8,6 +8,7 @@
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
 #include "Core/NavigationServices.h"
+#include "Graphics/Procedural/SubstanceProcessing.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
@@ -314,6 +315,9 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    // The player makes no generation queue; a host that makes one has it stepped here.
+    if (SubstanceProcessing* procedural = GetSubstanceProcessing())
+        procedural->Update(false);
     UpdateCursorInside();
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();
