@@ -312,6 +312,11 @@ void ProceduralTexture::AttachMaterial(ProceduralMaterial& material)
         m_OwningMaterial = &material;
 }
 
+void ProceduralTexture::SetSubstanceMaterialReference(const ProceduralMaterial& material)
+{
+    m_SubstanceMaterial = PPtr<ProceduralMaterial>(&material);
+}
+
 void ProceduralTexture::DetachMaterial(const ProceduralMaterial& material)
 {
     if (m_OwningMaterial == &material)

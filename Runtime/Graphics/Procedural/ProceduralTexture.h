@@ -63,6 +63,7 @@ public:
 
     ProceduralMaterial* GetOwningMaterial() const { return m_OwningMaterial; }
     PPtr<ProceduralMaterial> GetMaterialReference() const { return m_SubstanceMaterial; }
+    void SetSubstanceMaterialReference(const ProceduralMaterial& material);
     std::uint64_t GetSubstanceTextureUID() const { return m_SubstanceTextureUID; }
     void SetSubstanceTextureUID(std::uint64_t uid) { m_SubstanceTextureUID = uid; }
     std::uint32_t GetLinkedOutputID() const { return static_cast<std::uint32_t>(m_SubstanceTextureUID); }
