@@ -72,11 +72,11 @@ bool DiscoverInputIdentifiers(ProceduralMaterial& material, SubstanceArchive& ar
     SubstanceLinkerHandle* linker = nullptr;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    bool linked = substanceLinkerContextInit(&context, kSubstanceLinkerVersion, kPlatformCode) == 0 &&
-                  substanceLinkerHandleInit(&linker, context) == 0 &&
-                  substanceLinkerHandlePushAssemblyMemory(linker, archive.GetPackageData(), archive.GetPackageSize()) ==
-                      0 &&
-                  substanceLinkerHandleLink(linker, &data, &size) == 0;
+    bool linked =
+        substanceLinkerContextInit(&context, kSubstanceLinkerVersion, kPlatformCode) == 0 &&
+        substanceLinkerHandleInit(&linker, context) == 0 &&
+        substanceLinkerHandlePushAssemblyMemory(linker, archive.GetPackageData(), archive.GetPackageSize()) == 0 &&
+        substanceLinkerHandleLink(linker, &data, &size) == 0;
     SubstanceHandle* renderer = nullptr;
     if (linked && substanceHandleInit(&renderer, renderContext, data, size, nullptr) == 0)
     {
@@ -115,8 +115,9 @@ bool PrepareMaterial(ProceduralMaterial& material, SubstanceLinkerHandle* linker
     for (SubstanceInput& input : inputs)
         input.linkedIdentifier = input.internalIdentifier;
     // A baked material may have lost its package; there is nothing to push then.
-    if (archive == nullptr || (!archive->IsPushed() && substanceLinkerHandlePushAssemblyMemory(
-                                                          linker, archive->GetPackageData(), archive->GetPackageSize()) != 0))
+    if (archive == nullptr ||
+        (!archive->IsPushed() &&
+         substanceLinkerHandlePushAssemblyMemory(linker, archive->GetPackageData(), archive->GetPackageSize()) != 0))
     {
         LogPackingError("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)", 276, &material);
         return false;
@@ -378,8 +379,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
         ProceduralMaterial* material = linked[i];
         for (const ProceduralTexture* texture : material->GetResolvedTextures())
         {
-            if (substanceLinkerHandleSelectOutputs(linker, Substance_Linker_Select_Select, texture->GetPreShuffleID()) !=
-                0)
+            if (substanceLinkerHandleSelectOutputs(linker, Substance_Linker_Select_Select,
+                                                   texture->GetPreShuffleID()) != 0)
             {
                 LogPackingError("Failed to pack substance (Substance_Linker_Select_Select)", 338, material);
                 material->AddFlags(ProceduralMaterial::kFlagBroken);

@@ -138,7 +138,8 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
             continue;
         if (m_ImageInputs.size() <= imageInput)
             m_ImageInputs.resize(imageInput + 1);
-        m_ImageInputs[imageInput].texture = ObjectCast<Texture2D>(Resolve(input.value.texture.GetInstanceID(), threaded));
+        m_ImageInputs[imageInput].texture =
+            ObjectCast<Texture2D>(Resolve(input.value.texture.GetInstanceID(), threaded));
         if (m_ImageInputs[imageInput].texture == nullptr)
             input.value.texture.SetInstanceID(kNoInstanceID);
         ++imageInput;

@@ -55,7 +55,8 @@ std::size_t CalculateLevelsSize(int width, int height, int format, int levels)
 
 ProceduralTexture* CreateProceduralTextureObject(LoadMode mode, MemoryLabel label)
 {
-    auto* texture = static_cast<ProceduralTexture*>(CreateObjectFromClassID(ClassID::ProceduralTexture, kNoInstanceID, label));
+    auto* texture =
+        static_cast<ProceduralTexture*>(CreateObjectFromClassID(ClassID::ProceduralTexture, kNoInstanceID, label));
     if (texture == nullptr)
         return nullptr;
     texture->ResetDefaults();
@@ -249,9 +250,9 @@ void ProceduralTexture::UploadGeneratedTexture(SubstanceTextureOutput& output)
     {
         // The device refuses a buffer shorter than the levels need.
         GetGfxDevice().UploadTexture2D(m_TexID, Fenwright::kTexDim2D, output.buffer,
-                                       std::min(levelsSize, output.bufferSize), width, height, m_DeviceFormat,
-                                       mipCount, uploadFlags, std::min(GetMasterTextureLimit(), mipCount - 1),
-                                       m_UsageMode, colorSpace);
+                                       std::min(levelsSize, output.bufferSize), width, height, m_DeviceFormat, mipCount,
+                                       uploadFlags, std::min(GetMasterTextureLimit(), mipCount - 1), m_UsageMode,
+                                       colorSpace);
     }
     m_StateFlags |= kStateOnDevice;
     m_UploadedWidth = width;

@@ -44,12 +44,12 @@ int SubstanceArchive::SaveLinkedData(const std::string& prototypeName, const std
 {
     if (HasLinkedData(prototypeName))
     {
-        LogMessage("Trying to save linked substance data to a package that already has it", 0, "", 58,
-                   LogMode::Warning, GetInstanceID());
+        LogMessage("Trying to save linked substance data to a package that already has it", 0, "", 58, LogMode::Warning,
+                   GetInstanceID());
         return 0;
     }
-    void* block = MemoryManager::AllocateAligned(size, kLinkedDataAlignment, MemoryLabel::Substance,
-                                                 AllocateOptions::MayFail);
+    void* block =
+        MemoryManager::AllocateAligned(size, kLinkedDataAlignment, MemoryLabel::Substance, AllocateOptions::MayFail);
     if (block == nullptr)
     {
         LogMessage("Could not allocate memory for a Substance package linked data", 0, "", 65, LogMode::Warning,

@@ -145,7 +145,8 @@ void SubstanceProcessing::RenderJob(SubstanceJob& job)
     {
         if (!sendAll && (input.flags & kToSend) == 0)
             continue;
-        if (SubstanceInput::CountComponents(input.internalType) == 0 || input.internalIndex == SubstanceInput::kNotFound)
+        if (SubstanceInput::CountComponents(input.internalType) == 0 ||
+            input.internalIndex == SubstanceInput::kNotFound)
             continue;
         substanceHandleSetInput(handle, input.internalIndex, input.value.scalar.data());
         input.flags &= ~SubstanceInput::kSendToGenerator;
@@ -166,7 +167,8 @@ void SubstanceProcessing::RenderJob(SubstanceJob& job)
         SubstanceRenderedOutput rendered;
         if (texture == nullptr || substanceHandleGetOutput(handle, texture->GetLinkedOutputID(), &rendered) != 0)
             continue;
-        auto* buffer = static_cast<std::uint8_t*>(MemoryManager::AllocateDefaultAligned(rendered.size, MemoryLabel::Substance));
+        auto* buffer =
+            static_cast<std::uint8_t*>(MemoryManager::AllocateDefaultAligned(rendered.size, MemoryLabel::Substance));
         if (buffer == nullptr)
             continue;
         std::memcpy(buffer, rendered.pixels, rendered.size);

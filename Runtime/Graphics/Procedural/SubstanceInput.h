@@ -115,10 +115,9 @@ struct Hash128
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        static constexpr const char* kNames[] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                                 "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                                 "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                                 "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        static constexpr const char* kNames[] = {
+            "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+            "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
         for (std::size_t i = 0; i < bytes.size(); ++i)
             transfer.Transfer(bytes[i], kNames[i]);
     }

@@ -95,7 +95,8 @@ int substanceContextInit(SubstanceContext** context);
 int substanceContextRelease(SubstanceContext* context);
 
 int substanceLinkerContextInit(SubstanceLinkerContext** context, unsigned version, unsigned platform);
-int substanceLinkerContextSetCallback(SubstanceLinkerContext* context, int kind, SubstanceLinkerCollisionCallback callback);
+int substanceLinkerContextSetCallback(SubstanceLinkerContext* context, int kind,
+                                      SubstanceLinkerCollisionCallback callback);
 int substanceLinkerContextRelease(SubstanceLinkerContext* context);
 
 int substanceLinkerHandleInit(SubstanceLinkerHandle** handle, SubstanceLinkerContext* context);

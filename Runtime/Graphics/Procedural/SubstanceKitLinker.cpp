@@ -76,7 +76,8 @@ int substanceLinkerContextInit(SubstanceLinkerContext** context, unsigned versio
     return 0;
 }
 
-int substanceLinkerContextSetCallback(SubstanceLinkerContext* context, int kind, SubstanceLinkerCollisionCallback callback)
+int substanceLinkerContextSetCallback(SubstanceLinkerContext* context, int kind,
+                                      SubstanceLinkerCollisionCallback callback)
 {
     if (context == nullptr || kind != kSubstanceLinkerCallbackIdentifierCollision)
         return kSubstanceErrorArgument;

@@ -92,31 +92,27 @@ Color EvaluatePattern(const Graph& graph, const Node& node, int x, int y, int wi
     const Color second = ValueOf(graph, node.inputs[1]);
     switch (node.pattern)
     {
-    case kPatternGradient:
-    {
+    case kPatternGradient: {
         const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
         Color color{};
         for (int c = 0; c < kChannels; ++c)
             color[c] = first[c] + (second[c] - first[c]) * t;
         return color;
     }
-    case kPatternChecker:
-    {
+    case kPatternChecker: {
         const int tiles = CountOf(graph, node.inputs[2]);
         const int cell = x * tiles / width + y * tiles / height;
         return cell % 2 == 0 ? first : second;
     }
-    case kPatternStripes:
-    {
+    case kPatternStripes: {
         const int count = CountOf(graph, node.inputs[2]);
         return (x * count * 2 / width) % 2 == 0 ? first : second;
     }
-    case kPatternNoise:
-    {
+    case kPatternNoise: {
         const auto seed = static_cast<std::uint32_t>(static_cast<std::int64_t>(first[0]));
         const int cells = CountOf(graph, node.inputs[1]);
-        const std::uint32_t h = Hash(static_cast<std::uint32_t>(x * cells / width),
-                                     static_cast<std::uint32_t>(y * cells / height), seed);
+        const std::uint32_t h =
+            Hash(static_cast<std::uint32_t>(x * cells / width), static_cast<std::uint32_t>(y * cells / height), seed);
         const float grey = static_cast<float>(h & 0xFFu) / 255.0f;
         return {grey, grey, grey, 1.0f};
     }

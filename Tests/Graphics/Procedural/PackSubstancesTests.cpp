@@ -175,7 +175,8 @@ TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeLeaveTheRendererUntilOneOfThemCh
 {
     SubstanceArchive& archive = MakeArchive();
     ProceduralTexture& texture = MakeTexture(21);
-    ProceduralMaterial& material = MakeUnqueued(archive, {&texture}, CheckerInputs(), ProceduralMaterial::kFlagFixedAtLink);
+    ProceduralMaterial& material =
+        MakeUnqueued(archive, {&texture}, CheckerInputs(), ProceduralMaterial::kFlagFixedAtLink);
     ProceduralTexture& otherTexture = MakeTexture(21);
     std::vector<SubstanceInput> inputs = CheckerInputs();
     inputs.push_back(MakeInput({"missing", 99, 0, 0, {}}));

@@ -141,8 +141,8 @@ TEST_F(ProceduralMaterialTest, MissingReferencesBreakTheMaterial)
     EXPECT_TRUE(MakeMaterial(nullptr, {&texture}).IsBroken());
     EXPECT_FALSE(MakeMaterial(nullptr, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked).IsBroken());
     ProceduralTexture& gone = MakeTexture(22);
-    ProceduralMaterial& missingTexture = MakeMaterial(&archive, {&texture, &gone}, CheckerInputs(), 0,
-                                                      ProceduralMaterial::kLoadingNothing, false);
+    ProceduralMaterial& missingTexture =
+        MakeMaterial(&archive, {&texture, &gone}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing, false);
     DestroySingleObject(&gone);
     missingTexture.ResolveReferences(false);
     EXPECT_TRUE(missingTexture.IsBroken());
@@ -199,8 +199,8 @@ TEST_F(ProceduralMaterialTest, TheStoredFormFollowsTheMaterialFieldsInItsOrder)
     const Bytes bytes = Write(*material);
     const Bytes expected = Join({
         materialPart,
-        Pack(std::int32_t{7}, std::int32_t{8}, std::int32_t{1}, std::int32_t{0}, std::int32_t{0},
-             std::uint32_t{0x1005}, std::int32_t{2}, std::int32_t{0}, std::int32_t{0}, std::int32_t{1}),
+        Pack(std::int32_t{7}, std::int32_t{8}, std::int32_t{1}, std::int32_t{0}, std::int32_t{0}, std::uint32_t{0x1005},
+             std::int32_t{2}, std::int32_t{0}, std::int32_t{0}, std::int32_t{1}),
         PackString("tiles"),
         PackString("Tiles"),
         PackString(""),

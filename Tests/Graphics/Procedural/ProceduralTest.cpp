@@ -15,14 +15,14 @@ constexpr std::array<std::uint8_t, 4> kWhite = {255, 255, 255, 255};
 constexpr auto kLongestPump = std::chrono::seconds(5);
 } // namespace
 
-SubstanceInput MakeInput(const InputSpec& spec)
+SubstanceInput MakeInput(const InputFields& fields)
 {
     SubstanceInput input;
-    input.name = spec.name;
-    input.internalIdentifier = spec.identifier;
-    input.internalType = spec.internalType;
-    input.internalIndex = spec.index;
-    input.value.scalar = spec.value;
+    input.name = fields.name;
+    input.internalIdentifier = fields.identifier;
+    input.internalType = fields.internalType;
+    input.internalIndex = fields.index;
+    input.value.scalar = fields.value;
     return input;
 }
 
@@ -115,9 +115,8 @@ bool ProceduralTest::PumpUntil(const std::function<bool()>& done)
 
 bool ProceduralTest::PumpUntilGenerated(const ProceduralTexture& texture)
 {
-    return PumpUntil([&] {
-        return Queue().IsIdle() && texture.GetUploadState() == ProceduralTexture::kUploadGenerated;
-    });
+    return PumpUntil(
+        [&] { return Queue().IsIdle() && texture.GetUploadState() == ProceduralTexture::kUploadGenerated; });
 }
 
 void ProceduralTest::DrawTextureID(TextureID texture)

@@ -29,7 +29,7 @@ inline constexpr const char* kCheckerPackage = "substance-package 1\n"
                                                "output 22 gradient 12 13\n"
                                                "output 23 solid 12\n";
 
-struct InputSpec
+struct InputFields
 {
     std::string name;
     std::uint32_t identifier;
@@ -40,7 +40,7 @@ struct InputSpec
 
 // The inputs of kCheckerPackage, at their indices in a renderer of that package alone.
 std::vector<SubstanceInput> CheckerInputs();
-SubstanceInput MakeInput(const InputSpec& spec);
+SubstanceInput MakeInput(const InputFields& fields);
 
 class ProceduralTest : public GraphicsTest
 {

@@ -67,10 +67,10 @@ protected:
     // their layout, usage mode and colour space.
     static Bytes StoredTexture(int format, const Bytes& baked, const TextureParameters& layout, int usageMode)
     {
-        Bytes bytes = Pack(std::int32_t{4}, 'W', 'o', 'o', 'd', std::int32_t{0}, std::int32_t{0},
-                           std::uint64_t{0x0000001500000015}, std::int32_t{2}, std::int32_t{0}, std::int32_t{format},
-                           std::int32_t{0}, std::int32_t{1}, 0.0f, std::int32_t{1},
-                           static_cast<std::int32_t>(baked.size()));
+        Bytes bytes =
+            Pack(std::int32_t{4}, 'W', 'o', 'o', 'd', std::int32_t{0}, std::int32_t{0},
+                 std::uint64_t{0x0000001500000015}, std::int32_t{2}, std::int32_t{0}, std::int32_t{format},
+                 std::int32_t{0}, std::int32_t{1}, 0.0f, std::int32_t{1}, static_cast<std::int32_t>(baked.size()));
         bytes.insert(bytes.end(), baked.begin(), baked.end());
         while (bytes.size() % 4 != 0)
             bytes.push_back(0);
@@ -181,12 +181,9 @@ TEST_F(ProceduralTextureTest, BakedPixelsThatDisagreeWithTheirLayoutAreDropped)
         TextureParameters layout;
     };
     const Case cases[] = {
-        {sixteen, {4, 4, 1, kTexFormatRGBA32}},
-        {sixteen, {2, 2, 1, 14}},
-        {sixteen, {-2, -2, 1, kTexFormatRGBA32}},
-        {sixteen, {2, 2, 0, kTexFormatRGBA32}},
-        {sixteen, {2, 2, 5, kTexFormatRGBA32}},
-        {Bytes(12, 0x80), {2, 2, 1, kTexFormatRGBA32}},
+        {sixteen, {4, 4, 1, kTexFormatRGBA32}},   {sixteen, {2, 2, 1, 14}},
+        {sixteen, {-2, -2, 1, kTexFormatRGBA32}}, {sixteen, {2, 2, 0, kTexFormatRGBA32}},
+        {sixteen, {2, 2, 5, kTexFormatRGBA32}},   {Bytes(12, 0x80), {2, 2, 1, kTexFormatRGBA32}},
     };
     for (const Case& test : cases)
     {
