@@ -1,5 +1,7 @@
 #include "Graphics/Procedural/SubstanceProcessing.h"
 
+#include "Assets/Files/LoadProgress.h"
+#include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Log.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Graphics/Procedural/ProceduralMaterial.h"
@@ -26,16 +28,20 @@ bool IsEmptyLocked(Mutex& mutex, const List& list)
 }
 } // namespace
 
-void SubstanceLoadProgress::Advance(int step)
-{
-    done = std::min(done + step, total);
-    value = total == 0 ? 1.0f : static_cast<float>(done) * scale / static_cast<float>(total);
-}
-
 SubstanceProcessing* GetSubstanceProcessing()
 {
     return s_Queue;
 }
+
+namespace
+{
+const ProceduralLoadHooks kLoadHooks = {
+    .isLoadStampFinished = [] { return s_Queue->IsLoadStampFinished(); },
+    .update = [](bool stopping) { s_Queue->Update(stopping); },
+    .beginLoadStamp = [] { s_Queue->IncrementLoadStamp(); },
+    .waitForLoadStamp = [](LoadProgress& progress) { s_Queue->WaitForLoadStamp(&progress); },
+};
+} // namespace
 
 SubstanceProcessing& CreateSubstanceProcessing()
 {
@@ -43,6 +49,7 @@ SubstanceProcessing& CreateSubstanceProcessing()
     {
         s_Queue = new SubstanceProcessing;
         s_Queue->StartGeneration();
+        SetProceduralLoadHooks(&kLoadHooks);
     }
     return *s_Queue;
 }
@@ -51,6 +58,7 @@ void DestroySubstanceProcessing()
 {
     if (s_Queue == nullptr)
         return;
+    SetProceduralLoadHooks(nullptr);
     s_Queue->StopGeneration();
     delete s_Queue;
     s_Queue = nullptr;
@@ -129,20 +137,21 @@ bool SubstanceProcessing::IsLoadStampFinished()
     return !std::ranges::any_of(m_ResultList, jobOfStamp);
 }
 
-void SubstanceProcessing::WaitForLoadStamp(SubstanceLoadProgress* progress)
+void SubstanceProcessing::WaitForLoadStamp(LoadProgress* progress)
 {
     m_WaitingForStamp = true;
     std::size_t waiting = CountWaiting();
     if (progress != nullptr)
-        progress->total += static_cast<int>(waiting);
+        progress->AddToTotal(waiting);
     while (!IsLoadStampFinished())
     {
         if (Thread::IsMainThread())
             Update(false);
         if (progress != nullptr)
         {
+            // Materials that joined the list meanwhile do not take progress back.
             const std::size_t now = CountWaiting();
-            progress->Advance(static_cast<int>(waiting) - static_cast<int>(now));
+            progress->Advance(waiting > now ? waiting - now : 0);
             waiting = now;
         }
         Thread::Sleep(kPollSeconds);

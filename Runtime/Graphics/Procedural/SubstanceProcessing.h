@@ -4,7 +4,8 @@
 // generation thread through a semaphore. Level loading groups the materials it makes under a load stamp.
 //
 // There is at most one queue (GetSubstanceProcessing), made by CreateSubstanceProcessing and destroyed, after its
-// thread has stopped, by DestroySubstanceProcessing. The player makes none. Each list has its own mutex. Lock order:
+// thread has stopped, by DestroySubstanceProcessing; while it exists, level loading steps and waits for it. The
+// player makes none. Each list has its own mutex. Lock order:
 // the procedural input mutex, then the input-change mutex before the rebuild mutex, the animated mutex before the
 // processing mutex before the waiting mutex; the current-job mutex is taken before the rebuild mutex.
 #pragma once
@@ -20,21 +21,10 @@
 #include <string>
 #include <vector>
 
+class LoadProgress;
 class ProceduralMaterial;
 class ProceduralTexture;
 struct SubstanceContext;
-
-// The progress of a load that waits for its materials: done grows by steps up to total, and the value is
-// done x scale / total (1 while total is 0).
-struct SubstanceLoadProgress
-{
-    int done = 0;
-    int total = 0;
-    float scale = 1.0f;
-    float value = 0.0f;
-
-    void Advance(int step);
-};
 
 struct SubstanceJob
 {
@@ -59,7 +49,7 @@ public:
     bool IsIdle();
     bool IsLoadStampFinished();
     // With a progress, it advances as waiting materials are linked.
-    void WaitForLoadStamp(SubstanceLoadProgress* progress = nullptr);
+    void WaitForLoadStamp(LoadProgress* progress = nullptr);
 
     void SetInputValue(ProceduralMaterial& material, const std::string& name, const SubstanceValue& value);
     void QueueRebuild(ProceduralMaterial& material);

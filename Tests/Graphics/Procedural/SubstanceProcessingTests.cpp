@@ -3,11 +3,19 @@
 // the thread stopped, so that the lists hold still.
 #include "Tests/Graphics/Procedural/ProceduralTest.h"
 
+#include "Assets/Files/LoadProgress.h"
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Loading/PreloadLevelOperation.h"
+#include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/Thread.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace
 {
@@ -205,13 +213,41 @@ TEST_F(SubstanceProcessingTest, WaitingForTheLoadStampCoversTheMaterialsMadeSinc
     EXPECT_FALSE(Queue().IsLoadStampFinished());
 
     Queue().StartGeneration();
-    SubstanceLoadProgress progress;
+    std::atomic<float> value = 0.0f;
+    LoadProgress progress(value, 0.5f, 2);
     Queue().WaitForLoadStamp(&progress);
     EXPECT_TRUE(Queue().IsLoadStampFinished());
     EXPECT_EQ(newer.GetUploadState(), ProceduralTexture::kUploadGenerated);
-    EXPECT_EQ(progress.total, 2);
-    EXPECT_EQ(progress.done, 2);
-    EXPECT_EQ(progress.value, 1.0f);
+    // Both waiting materials were linked: two of four steps.
+    EXPECT_EQ(value, 0.25f);
+}
+
+TEST_F(SubstanceProcessingTest, LevelLoadingStartsALoadStampAndThePreloadStepDrivesTheQueue)
+{
+    TemporaryFolder folder;
+    SetBaseFolder(folder.Path());
+    std::optional<PathNamePersistentManager> files;
+    files.emplace();
+    const int stamp = Queue().GetLoadStamp();
+    OperationRef<PreloadManagerOperation> operation = CreateLevelLoadOperation({}, LevelLoadMode::Add, false, nullptr);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_EQ(Queue().GetLoadStamp(), stamp + 1);
+    EXPECT_TRUE(operation->IsDone());
+
+    // A material of the new stamp holds the stamp open; the preload manager's step runs the queue until it is made.
+    ProceduralTexture& texture = MakeTexture(21);
+    MakeMaterial(&MakeArchive(), {&texture});
+    EXPECT_FALSE(Queue().IsLoadStampFinished());
+    const int posts = Queue().GetPostCount();
+    ASSERT_TRUE(PumpUntil([&] {
+        GetPreloadManager().StepMainThread();
+        return texture.GetUploadState() == ProceduralTexture::kUploadGenerated;
+    }));
+    EXPECT_GT(Queue().GetPostCount(), posts);
+    EXPECT_TRUE(Queue().IsLoadStampFinished());
+    DestroyPreloadManager();
+    files.reset();
+    SetBaseFolder("");
 }
 
 TEST_F(SubstanceProcessingTest, PriorityLevelsTwoAndThreeAreNormalAndOthersLowest)
