@@ -55,7 +55,7 @@ enum SubstanceLinkerIdentifierKind
 };
 using SubstanceLinkerCollisionCallback = void (*)(int kind, unsigned oldIdentifier, unsigned newIdentifier);
 
-// Pixel formats of outputs: bytes R, G, B, A; or 4-bit PVRTC, which this kit cannot encode.
+// Pixel formats of outputs: bytes R, G, B, A; or PVRTC at 4 bits a texel, made by averaging each block.
 enum SubstancePixelFormat
 {
     kSubstancePixelRGBA8 = 0,

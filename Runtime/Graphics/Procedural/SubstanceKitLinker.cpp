@@ -152,7 +152,7 @@ int substanceLinkerHandleCreateOutputComposite(SubstanceLinkerHandle* handle, un
 {
     if (handle == nullptr || identifier == nullptr || channels == nullptr)
         return kSubstanceErrorArgument;
-    if (format != kSubstancePixelRGBA8)
+    if (format != kSubstancePixelRGBA8 && format != kSubstancePixelPVRTC4)
         return kSubstanceErrorFormat;
     Node node;
     node.kind = kNodeComposite;

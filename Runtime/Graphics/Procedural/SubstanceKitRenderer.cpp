@@ -1,5 +1,6 @@
 #include "Graphics/Procedural/SubstanceKit.h"
 #include "Graphics/Procedural/SubstanceKitData.h"
+#include "Graphics/Procedural/SubstanceKitPVRTC.h"
 
 #include <pthread.h>
 
@@ -21,6 +22,7 @@ struct RenderedImage
     std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;
+    int format = kSubstancePixelRGBA8;
 };
 } // namespace
 
@@ -176,6 +178,26 @@ void AppendMipChain(RenderedImage& image)
     }
 }
 
+// Every level of the chain, largest first, re-encoded in place.
+void EncodePVRTC(RenderedImage& image)
+{
+    std::vector<std::uint8_t> encoded;
+    std::size_t offset = 0;
+    int width = image.width;
+    int height = image.height;
+    for (;;)
+    {
+        SubstanceKitPVRTC::AppendLevel(image.pixels.data() + offset, width, height, encoded);
+        offset += static_cast<std::size_t>(width * height * kChannels);
+        if (width == 1 && height == 1)
+            break;
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    image.pixels = std::move(encoded);
+    image.format = kSubstancePixelPVRTC4;
+}
+
 RenderedImage Render(const Graph& graph, const Node& node, int width, int height)
 {
     RenderedImage image;
@@ -193,6 +215,8 @@ RenderedImage Render(const Graph& graph, const Node& node, int width, int height
         }
     }
     AppendMipChain(image);
+    if (node.kind == kNodeComposite && node.format == kSubstancePixelPVRTC4)
+        EncodePVRTC(image);
     return image;
 }
 
@@ -303,7 +327,7 @@ int substanceHandleGetOutput(SubstanceHandle* handle, unsigned output, Substance
     rendered->size = found->second.pixels.size();
     rendered->width = found->second.width;
     rendered->height = found->second.height;
-    rendered->format = kSubstancePixelRGBA8;
+    rendered->format = found->second.format;
     rendered->mipCount = 0;
     return 0;
 }

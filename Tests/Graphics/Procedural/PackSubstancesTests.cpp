@@ -144,6 +144,21 @@ TEST_F(PackSubstancesTest, CompositeOutputsLayTheChannelsOutAsTheUsageModeAsks)
     }
 }
 
+TEST_F(PackSubstancesTest, ATextureOfFormatZeroIsGeneratedAsPVRTC)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(23, 0);
+    std::vector<SubstanceInput> inputs = CheckerInputs();
+    inputs[1].value.scalar = {0.2f, 0.4f, 0.6f, 1.0f};
+    ProceduralMaterial& material = MakeUnqueued(archive, {&texture}, inputs);
+    PackSubstances({&material});
+    Generate(material, texture);
+    EXPECT_EQ(texture.GetUploadedFormat(), kTexFormatPVRTC_RGBA4);
+    EXPECT_EQ(texture.CountMipmaps(), 4);
+    // Five bits a channel.
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {51, 102, 153, 255}, 5));
+}
+
 TEST_F(PackSubstancesTest, AnAlphaSourceLendsItsRedChannelAndTheInputsThatAlterIt)
 {
     SubstanceArchive& archive = MakeArchive();
@@ -258,9 +273,8 @@ TEST_F(PackSubstancesTest, MaterialsThatCannotBeLinkedAreBrokenWithTheirMessage)
     const Case cases[] = {
         {"not a package", 21, 1, false, "Failed to initialize substance linker"},
         {"not a package", 21, 1, true, "Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)"},
-        // An output that the package lacks, and a layout the generator cannot encode.
+        // An output that the package lacks.
         {kCheckerPackage, 99, 1, true, "Failed to pack substance (ShuffleOutputs)"},
-        {kCheckerPackage, 21, 0, true, "Failed to pack substance (ShuffleOutputs)"},
     };
     for (const Case& test : cases)
     {
