@@ -88,12 +88,12 @@ struct SubstanceInput
         transfer.Transfer(type, "type");
         transfer.Transfer(value, "value");
         transfer.Transfer(internalType, "internalType");
-        transfer.Transfer(internalIndex, "internalIndex");
-        transfer.Transfer(internalIdentifier, "internalIdentifier");
+        transfer.TransferWithTypeName(internalIndex, "internalIndex", "unsigned int");
+        transfer.TransferWithTypeName(internalIdentifier, "internalIdentifier", "unsigned int");
         transfer.Transfer(minimum, "minimum");
         transfer.Transfer(maximum, "maximum");
         transfer.Transfer(step, "step");
-        transfer.Transfer(flags, "flags");
+        transfer.TransferWithTypeName(flags, "flags", "unsigned int");
         transfer.Transfer(alteredTexturesUID, "alteredTexturesUID");
         transfer.Transfer(enumValues, "enumValues");
     }

@@ -5,6 +5,7 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Objects/Transfer/TypeTreeTransfer.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 
 #include <gmock/gmock.h>
@@ -227,6 +228,34 @@ TEST_F(ProceduralMaterialTest, TheStoredFormFollowsTheMaterialFieldsInItsOrder)
     EXPECT_EQ(read->GetInputs().front().enumValues.front().text, "one");
     EXPECT_EQ(read->GetLoadingBehavior(), 2);
     EXPECT_EQ(read->GetWidth(), 7);
+}
+
+TEST_F(ProceduralMaterialTest, TheTypeTreeNamesTheStoredFieldsInTheirOrder)
+{
+    auto* material = CreateObject<ProceduralMaterial>();
+    material->ResetDefaults();
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, material, sizeof(*material));
+    material->TransferTypeTree(describe);
+    const std::string outline = Outline(tree);
+    EXPECT_THAT(outline, testing::StartsWith("ProceduralMaterial Base"));
+    EXPECT_THAT(outline,
+                testing::HasSubstr(
+                    "int m_Width 4, int m_Height 4, vector m_Textures -1 {Array Array -1 {SInt32 size 4, "
+                    "PPtr<ProceduralTexture> data 8 {SInt32 m_FileID 4 #1, SInt32 m_PathID 4 #1}}}, "
+                    "unsigned int m_Flags 4, int m_LoadingBehavior 4, PPtr<SubstanceArchive> m_SubstancePackage"));
+    EXPECT_THAT(
+        outline,
+        testing::HasSubstr("int type 4, SubstanceValue value 24 {float scalar[0] 4, float scalar[1] 4, float scalar[2] "
+                           "4, float scalar[3] 4, PPtr<Texture2D> texture 8 {SInt32 m_FileID 4 #1, SInt32 m_PathID 4 "
+                           "#1}}, int internalType 4, unsigned int internalIndex 4, unsigned int internalIdentifier 4, "
+                           "float minimum 4, float maximum 4, float step 4, unsigned int flags 4, set "
+                           "alteredTexturesUID -1"));
+    EXPECT_THAT(outline, testing::HasSubstr("SubstanceEnumItem data -1 #8000 {int value 4, string text"));
+    EXPECT_THAT(outline, testing::HasSubstr("string m_PrototypeName -1 #8000 {Array Array -1 #4001 {SInt32 size 4 #1, "
+                                            "char data 1 #1}}, int m_AnimationUpdateRate 4, Hash128 m_Hash 16 {UInt8 "
+                                            "bytes[0] 1"));
+    EXPECT_THAT(outline, testing::EndsWith("UInt8 bytes[15] 1}}"));
 }
 
 TEST_F(ProceduralMaterialTest, AClonedMaterialSharesItsTexturesUntilItsFirstRebuild)

@@ -6,6 +6,7 @@
 #include "Core/Memory/MemoryManager.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Objects/Transfer/TypeTreeTransfer.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -203,6 +204,22 @@ TEST_F(ProceduralTextureTest, BakedPixelsThatDisagreeWithTheirLayoutAreDropped)
     ProceduralTexture& chain = Load(StoredTexture(1, Bytes(20, 0x80), {2, 2, 2, kTexFormatRGBA32}, 0));
     EXPECT_TRUE(log.IsEmpty());
     EXPECT_EQ(chain.CountMipmaps(), 2);
+}
+
+TEST_F(ProceduralTextureTest, TheTypeTreeNamesTheStoredFieldsInTheirOrder)
+{
+    ProceduralTexture& texture = MakeTexture(21);
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &texture, sizeof(texture));
+    texture.TransferTypeTree(describe);
+    EXPECT_THAT(Outline(tree),
+                testing::EndsWith(
+                    "PPtr<ProceduralMaterial> m_SubstanceMaterial 8 {SInt32 m_FileID 4 #1, SInt32 m_PathID 4 #1}, "
+                    "UInt64 m_SubstanceTextureUID 8, int Type 4, int AlphaSource 4, int Format 4, GLTextureSettings "
+                    "m_TextureSettings 16 {int m_FilterMode 4, int m_Aniso 4, float m_MipBias 4, int m_WrapMode 4}, "
+                    "vector m_BakedData -1 #4000 {Array Array -1 {SInt32 size 4, UInt8 data 1}}, TextureParameters "
+                    "m_BakedParameters 16 {int width 4, int height 4, int mipLevels 4, int textureFormat 4}, int "
+                    "m_LightmapFormat 4, int m_ColorSpace 4}"));
 }
 
 TEST_F(ProceduralTextureTest, AClonedTexturePointsItsMaterialsPropertiesAtItselfOnItsFirstUpload)
