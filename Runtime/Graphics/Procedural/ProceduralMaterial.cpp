@@ -110,6 +110,7 @@ SubstanceInput* ProceduralMaterial::FindInput(const std::string& name)
 
 void ProceduralMaterial::ForgetTexture(const ProceduralTexture* texture)
 {
+    const ScopedLock lock(GetProceduralInputMutex());
     std::ranges::replace(m_ResolvedTextures, texture, static_cast<ProceduralTexture*>(nullptr));
 }
 

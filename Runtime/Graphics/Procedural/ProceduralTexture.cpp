@@ -77,14 +77,14 @@ ProceduralTexture::~ProceduralTexture()
     m_OwningMaterial = material;
     if (material != nullptr)
     {
-        // The material keeps no pointer to a texture that is gone.
-        material->ForgetTexture(this);
         if (SubstanceProcessing* queue = GetSubstanceProcessing())
         {
             UnlockObjectRegistry();
             queue->RemoveTextureMaterial(*this);
             LockObjectRegistry();
         }
+        // Once no render of the material is under way, it lets go of the texture that is going.
+        material->ForgetTexture(this);
     }
     DeleteDeviceTexture();
 }

@@ -95,7 +95,8 @@ private:
     static void FreeJob(SubstanceJob* job);
 
     SubstanceContext* m_RenderContext = nullptr;
-    int m_LoadStamp = 0;
+    // Grown by the loading thread, read by any.
+    std::atomic<int> m_LoadStamp = 0;
     std::list<SubstanceJob*> m_InputChangeList;
     std::list<SubstanceJob*> m_RebuildList;
     std::list<SubstanceJob*> m_ResultList;
