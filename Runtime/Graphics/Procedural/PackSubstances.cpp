@@ -10,6 +10,7 @@
 #include "Graphics/Procedural/SubstanceProcessing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -136,7 +137,10 @@ bool PrepareMaterial(ProceduralMaterial& material, SubstanceLinkerHandle* linker
                 continue;
             int values[4];
             for (int i = 0; i < 4; ++i)
-                values[i] = static_cast<int>(std::clamp(input.value.scalar[i], -2147483520.0f, 2147483520.0f));
+            {
+                const float value = input.value.scalar[i];
+                values[i] = std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+            }
             if (substanceLinkerHandleSetConstantInput(linker, input.linkedIdentifier, values) != 0)
                 break;
         }

@@ -111,7 +111,8 @@ Color EvaluatePattern(const Graph& graph, const Node& node, int x, int y, int wi
         return (x * count * 2 / width) % 2 == 0 ? first : second;
     }
     case kPatternNoise: {
-        const auto seed = static_cast<std::uint32_t>(static_cast<std::int64_t>(first[0]));
+        const float seedValue = std::isfinite(first[0]) ? std::clamp(first[0], -1e9f, 1e9f) : 0.0f;
+        const auto seed = static_cast<std::uint32_t>(static_cast<std::int64_t>(seedValue));
         const int cells = CountOf(graph, node.inputs[1]);
         const std::uint32_t h =
             Hash(static_cast<std::uint32_t>(x * cells / width), static_cast<std::uint32_t>(y * cells / height), seed);
