@@ -37,10 +37,18 @@ private:
         int attachedWorkers = 0; // those that may take jobs without the lock; guarded by m_Lock
     };
 
+    struct SpinningLock
+    {
+        SemaphoreLock& lock;
+        void Lock();
+        void Unlock() { lock.Unlock(); }
+    };
+
     int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
     int FindUnattendedFreeGroup();
     bool CheckGroupIsOpen(int group) const;
     void WakeWorkers(int count);
+    bool IsAnyJobUntaken() const;
 
     static int WorkerMain(void* scheduler);
     void WorkUntilQuit();
@@ -49,6 +57,7 @@ private:
     std::vector<GroupSlot> m_Groups;
     std::vector<std::unique_ptr<Thread>> m_Workers;
     SemaphoreLock m_Lock;
+    SpinningLock m_SpinningLock{m_Lock};
     Semaphore m_Wake;
     std::atomic<int> m_SleepingWorkers = 0;
     std::atomic<int> m_ActiveGroup = 0; // a hint: where workers look first
