@@ -1,6 +1,8 @@
 // Runs short, independent jobs on a fixed pool of worker threads. One thread opens a group, submits its jobs and
 // waits for it exactly once; while it waits it runs the group's remaining jobs itself. A job's user data and result
-// slot must live until that wait returns, and only then may its results be read.
+// slot must live until that wait returns, and only then may its results be read. A worker that runs out of jobs, and
+// a waiter whose last jobs are still running elsewhere, watch for a moment before they sleep: jobs of a few
+// microseconds then cost no system calls.
 #pragma once
 
 #include "Core/Threads/JobGroup.h"
