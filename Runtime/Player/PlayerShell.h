@@ -26,7 +26,6 @@ public:
     void OnMouse(const MouseEvent& mouse) override;
     void OnText(std::string_view text) override;
     void OnFocus(bool hasFocus) override;
-    void OnSensor(const SensorEvent& sensor) override;
     void OnNotification(NotificationKind kind, std::string_view body) override;
     void OnQuitRequested() override;
     void OnDeviceOrientation(int orientation) override;
