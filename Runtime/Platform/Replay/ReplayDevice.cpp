@@ -478,9 +478,10 @@ void ReplayDevice::WaitForTick(int frameInterval)
 void ReplayDevice::PumpEvents(PlatformEventSink& sink)
 {
     m_Services.DeliverEvents(sink);
-    if (m_FramesToWait > 0)
-        --m_FramesToWait;
+    // A frame still waited for runs no commands.
     bool isWaiting = m_FramesToWait > 0;
+    if (isWaiting)
+        --m_FramesToWait;
     while (m_Next < m_Commands.size() && !isWaiting && !m_HasEnded)
         isWaiting = Run(m_Commands[m_Next++], sink);
     // The accelerometer's samples of the time that passed, with the readings the commands gave.
