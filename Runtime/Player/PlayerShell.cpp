@@ -191,12 +191,7 @@ bool PlayerShell::Tick()
     GetVeltoView().RecreateGLESSurfaceIfNeeded();
     m_Device->BindFramebuffer();
     TextKeyboard::ReleaseDestroyed();
-    if (GetPlayerPause() == PlayerPause::Running)
-    {
-        ReadDeviceMotion();
-        GetTouchTable().AdvanceFrame();
-        EmulateMouseFromTouches();
-    }
+    UpdateDeviceSensors();
     RunFrame();
     if (m_HasQuit)
         return true;
@@ -210,6 +205,15 @@ bool PlayerShell::Tick()
     m_Device->BindFramebuffer();
     UpdateFrameInterval();
     return false;
+}
+
+void PlayerShell::UpdateDeviceSensors()
+{
+    if (GetPlayerPause() != PlayerPause::Running)
+        return;
+    ReadDeviceMotion();
+    GetTouchTable().AdvanceFrame();
+    EmulateMouseFromTouches();
 }
 
 void PlayerShell::RunFrame()

@@ -38,6 +38,8 @@ public:
 private:
     // The engine's part of one display tick.
     bool Tick();
+    // While the player runs: the motion sensors are read and the touch table advances, which makes the mouse.
+    void UpdateDeviceSensors();
     // One frame of the player, presented by the device's present unless a surface rebuild suppresses it. Remembers a
     // quit that it carried out.
     void RunFrame();
