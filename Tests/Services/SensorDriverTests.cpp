@@ -64,6 +64,9 @@ protected:
     }
 
     QuietSink m_Sink;
+    // The devices outlive the managers that TearDown stops.
+    ReplayDevice m_Replay;
+    AbsentSensorDevice m_Absent;
 };
 
 constexpr const char* kReadings = R"(
@@ -82,7 +85,7 @@ wait 1
 
 TEST_F(SensorDriverTest, ReplayedMotionLocationAndHeadingReachTheRecordsInTheInterfacesAxes)
 {
-    ReplayDevice replay;
+    ReplayDevice& replay = m_Replay;
     ASSERT_EQ(replay.Parse(kReadings, "run"), "");
     SetContentOrientation(ScreenOrientation::LandscapeRight);
     SetGyroscopeEnabled(true);
@@ -118,7 +121,7 @@ TEST_F(SensorDriverTest, ReplayedMotionLocationAndHeadingReachTheRecordsInTheInt
 
 TEST_F(SensorDriverTest, TheGameLeavesTheGyroscopeOffAndTheAccelerometerFollowsTheSettings)
 {
-    ReplayDevice replay;
+    ReplayDevice& replay = m_Replay;
     ASSERT_EQ(replay.Parse(kReadings, "run"), "");
     const int made = GetCreatedMotionManagerCount();
     Start(replay, 0);
@@ -135,7 +138,7 @@ TEST_F(SensorDriverTest, TheGameLeavesTheGyroscopeOffAndTheAccelerometerFollowsT
 
 TEST_F(SensorDriverTest, WithoutSensorsNothingMovesAndTheLocationServiceFails)
 {
-    AbsentSensorDevice sensors;
+    AbsentSensorDevice& sensors = m_Absent;
     SetSensorDevice(&sensors);
     StartMotionUpdates(60);
     StartLocationServices();
@@ -152,7 +155,7 @@ TEST_F(SensorDriverTest, WithoutSensorsNothingMovesAndTheLocationServiceFails)
 
 TEST_F(SensorDriverTest, AReplayedFailureFailsTheServiceAndALaterFixRunsItAgain)
 {
-    ReplayDevice replay;
+    ReplayDevice& replay = m_Replay;
     ASSERT_EQ(replay.Parse("location fail\nwait 1\nlocation -33.5 151 0 5 5\nwait 1\n", "run"), "");
     Start(replay, 60);
     Tick(replay);
