@@ -62,18 +62,24 @@ public:
         return m_IsDeviceMotionRunning ? m_Sensors.m_DeviceMotion : std::nullopt;
     }
 
-    // Hands the queue a sample for every interval that ended by `seconds`.
+    // Hands the queue, in one operation, a sample for every interval that ended by `seconds`; false for none.
     bool SampleUntil(double seconds)
     {
         if (m_Queue == nullptr)
             return false;
+        std::vector<AccelerometerSample> samples;
         while (m_Start + static_cast<double>(m_SampleCount + 1) * m_Interval <= seconds + kTimeTolerance)
         {
             ++m_SampleCount;
-            const AccelerometerSample sample{m_Sensors.m_Acceleration,
-                                             m_Start + static_cast<double>(m_SampleCount) * m_Interval};
-            m_Queue->AddOperation([handler = m_Handler, sample] { handler(&sample); });
+            samples.push_back({m_Sensors.m_Acceleration, m_Start + static_cast<double>(m_SampleCount) * m_Interval});
         }
+        if (samples.empty())
+            return false;
+        // One turn of the queue for the samples of a tick, handled in their order.
+        m_Queue->AddOperation([handler = m_Handler, samples = std::move(samples)] {
+            for (const AccelerometerSample& sample : samples)
+                handler(&sample);
+        });
         return true;
     }
     void WaitForSamples()
