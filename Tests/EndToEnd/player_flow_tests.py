@@ -44,6 +44,7 @@ DIALOG_RETRY = (190, 600)
 RESULT_REWARD = (170, 824)
 RESULT_HOME = (170, 909)
 REVEAL_CLOSE = (320, 880)
+HEADER_BACK = (58, 58)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
@@ -211,11 +212,20 @@ class PlayerFlowTests(unittest.TestCase):
                            "home shows the experience gained")
 
         # A restart on the same user folder: the title leads home to the same player, with what the play gained.
-        log = self.run_game(home, "display 640 960\nwait 600\n" + "\n".join(tap(TITLE_START, 300)) +
-                            f"\nscreenshot {self.shot('home-restarted')}\nquit\n")
+        # Then song-ready, left by the back key for song select as it opens, and song select, left by its back button.
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 300) + [f"screenshot {self.shot('home-restarted')}"]
+        lines += tap(HOME_PLAY, 260) + [f"screenshot {self.shot('select')}"]
+        lines += tap(SELECT_LEFT_JACKET, 60) + tap(SELECT_PLAY, 150) + [f"screenshot {self.shot('ready')}"]
+        lines += ["key down escape", "wait 1", "key up escape", "wait 200", f"screenshot {self.shot('select-again')}"]
+        lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
         self.assertTrue("api/profile?player=%s&" % player in log, "the same player")
         self.assertFalse("api/register" in log or "api/stamina?player=&" in log, "no first song, no registration")
         self.assertLess(box_differing(self.shot("home-after"), self.shot("home-restarted"), PLAYER_BOX), 0.01)
+        whole = (0, 0, 640, 960)
+        self.assertGreater(box_differing(self.shot("select"), self.shot("ready"), whole), 0.1, "song-ready")
+        self.assertLess(box_differing(self.shot("select"), self.shot("select-again"), whole), 0.01, "back to songs")
+        self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-again"), whole), 0.01, "back home")
 
         # The account taken over into an empty user folder: its first song, then the account screen's take-over by
         # the account id and the password typed in. Home shows the same player, and the old identifier is refused.
