@@ -317,8 +317,10 @@ public partial class ResultScreen : ScreenController
             clipSource.clip = resultClip;
             clipSource.Play();
         }
+        // A message with one answer, which comes back here: a question with a second answer would leave the gauge
+        // and the buttons waiting for good when the player took it.
         if (withReply)
-            GameFlowManager.Confirm(text, gameObject);
+            GameFlowManager.Ask(text, DialogKind.Message, gameObject);
         else
             ScreenBase.ShowMessage(text);
     }
