@@ -32,6 +32,9 @@ public class RankingScreen : ScreenController
     [System.NonSerialized] public int songId;
     public int rankingKind = 1;
     [System.NonSerialized] public bool loaded;
+    // Counts the refreshes: a reply that answers an earlier one than the last is dropped, so two refreshes in a row
+    // (the panel sliding in while its first data arrives, or two kind buttons pressed quickly) build one list.
+    [System.NonSerialized] int refreshCount;
 
     void Start()
     {
@@ -125,13 +128,14 @@ public class RankingScreen : ScreenController
 
     public void Refresh()
     {
+        int refresh = ++refreshCount;
         StopCoroutine(kBuild);
         DestroyEntries(topGrid);
         DestroyEntries(aroundGrid);
         topList = null;
         aroundList = null;
         BusyOverlay.Show(false);
-        APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, OnTopList, true);
+        APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, reply => OnTopList(reply, refresh), true);
     }
 
     static void DestroyEntries(UIGridLayout grid)
@@ -143,23 +147,23 @@ public class RankingScreen : ScreenController
         grid.transform.DetachChildren();
     }
 
-    void OnTopList(MorikAPIResponse reply)
+    void OnTopList(MorikAPIResponse reply, int refresh)
     {
-        if (ReplyCheck.Failed(reply))
+        if (refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         topList = (RankingList)reply;
         UserInfo cached = DatabaseAccessor.LoadUserInfo();
         int value = cached == null ? 0 : cached.GetSongValue(songId, rankingKind);
         if (cached != null && cached.HasSongRecord(songId) && value > 0)
             APIClient.Instance.Request21(songId, rankingKind, kAroundOffset, kAroundCount, kAnyRank, value,
-                                         OnAroundList, true);
+                                         around => OnAroundList(around, refresh), true);
         else
             StartCoroutine(kBuild);
     }
 
-    void OnAroundList(MorikAPIResponse reply)
+    void OnAroundList(MorikAPIResponse reply, int refresh)
     {
-        if (ReplyCheck.Failed(reply))
+        if (refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         aroundList = (RankingList)reply;
         aroundList.InsertOwnScore(DatabaseAccessor.LoadUserInfo(), songId, rankingKind);
