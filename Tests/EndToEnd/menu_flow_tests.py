@@ -39,6 +39,9 @@ DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
+# Frames by which home has shown after a plain entry: the chain's replies, well short of the 5 s that a loading tip
+# (shown only on the way back from a song) keeps the screen busy.
+HOME_SHOWN = 100
 # Faults that scripts report in the log, whatever the build.
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
 
@@ -122,7 +125,8 @@ class MenuFlowTests(unittest.TestCase):
 
     def test_2_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
         self.run_game(
-            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE) +
+            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE, HOME_SHOWN) +
+            f"screenshot {self.shot('home_early')}\n" + f"wait {LOAD - HOME_SHOWN}\n" +
             f"screenshot {self.shot('home_first')}\n" +
             tap(HOME_MENU, 20) + f"screenshot {self.shot('menu')}\n" + tap(MENU_CLOSE, 20) +
             f"screenshot {self.shot('menu_closed')}\n" +
@@ -135,7 +139,7 @@ class MenuFlowTests(unittest.TestCase):
             f"screenshot {self.shot('home_4')}\n" +
             tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_again')}\n" + back_key() +
             f"screenshot {self.shot('home_5')}\n")
-        for name in ("menu_closed", "home_2", "home_3", "home_4", "home_5"):
+        for name in ("home_early", "menu_closed", "home_2", "home_3", "home_4", "home_5"):
             self.assertLess(differing(self.shot("home_first"), self.shot(name)), 0.01, name)
         self.assertLess(differing(self.shot("support"), self.shot("support_again")), 0.01, "the panel closed")
         for name in ("daily", "menu", "support", "profile_mail", "options", "help", "account_again"):

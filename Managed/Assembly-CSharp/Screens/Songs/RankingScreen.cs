@@ -22,6 +22,8 @@ public class RankingScreen : ScreenController
     public DragCamera aroundPanel;
     public UITextWidget titleLabel;
     public GameObject songMark;
+    // Shown in place of the entries around the player while there are none (no value on the song and kind yet).
+    public GameObject aroundHint;
     [System.NonSerialized] public string songTitle = string.Empty;
     [System.NonSerialized] public RankingList topList;
     [System.NonSerialized] public RankingList aroundList;
@@ -134,6 +136,7 @@ public class RankingScreen : ScreenController
         DestroyEntries(aroundGrid);
         topList = null;
         aroundList = null;
+        SetShown(aroundHint, false);
         BusyOverlay.Show(false);
         APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, reply => OnTopList(reply, refresh), true);
     }
@@ -190,6 +193,7 @@ public class RankingScreen : ScreenController
         }
         SetPanelShown(topPanel, true);
         SetPanelShown(aroundPanel, true);
+        SetShown(aroundHint, aroundGrid == null || aroundGrid.transform.childCount == 0);
         BusyOverlay.Hide(false);
     }
 
@@ -206,7 +210,13 @@ public class RankingScreen : ScreenController
     static void SetPanelShown(DragCamera panel, bool shown)
     {
         if (panel != null)
-            panel.gameObject.SetActive(shown);
+            SetShown(panel.gameObject, shown);
+    }
+
+    static void SetShown(GameObject target, bool shown)
+    {
+        if (target != null)
+            target.SetActive(shown);
     }
 
     void AddEntries(GameObject prefab, RankingList list, UIGridLayout grid, DragCamera panel, string ownName)
