@@ -153,6 +153,28 @@ public class ResultScreenTests
         Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text);
     }
 
+    // With no play-result object (a scene opened on its own) nothing is submitted, nothing is dereferenced, and the
+    // player can still leave; the reward stays barred.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator AResultWithoutItsCarrierSendsNothingAndLetsThePlayerLeave()
+    {
+        Object.DestroyImmediate(carrier);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.IsNull(screen.playResult);
+        Assert.AreEqual(0, WebServer.RequestTargets().Length, "no score without a play");
+        Assert.IsTrue(screen.homeButton.IsOn);
+        Assert.IsTrue(screen.menuButton.IsOn);
+        Assert.IsFalse(screen.rewardButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        // Neither touches the missing carrier: labels keep what they have, play again is refused.
+        screen.FillLabels();
+        screen.PlayAgain();
+        Assert.AreEqual("", screen.rankLabel.text);
+    }
+
     // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
     // with that picture and the card's rarity; the popup may be closed once the reveal's animation has stopped.
     [PlayTest(MaxFrames = NetworkFrames)]
