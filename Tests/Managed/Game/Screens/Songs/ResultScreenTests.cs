@@ -160,6 +160,10 @@ public class ResultScreenTests
     {
         Object.DestroyImmediate(carrier);
         GameObject holder = MakeScreen();
+        // As in the scene, the buttons start beside the screen and take their own first looks then.
+        foreach (TwoStateSwitch button in new[] { screen.rewardButton, screen.playAgainButton, screen.homeButton,
+                                                  screen.menuButton })
+            button.transform.parent = holder.transform;
         holder.SetActive(true);
         for (int frame = 0; frame < 30; ++frame)
             yield return null;
