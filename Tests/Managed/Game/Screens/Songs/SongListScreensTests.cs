@@ -157,5 +157,39 @@ public class SongListScreensTests
         Assert.IsTrue(items[1].unreadLook.activeSelf && !items[1].readLook.activeSelf);
         Assert.AreEqual("c", GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.BodyLabelName).text);
     }
+
+    // A notice's detail: without an attachment its text shows at once; with a card whose definition the card list
+    // lacks, the text still shows and the busy overlay goes, with no picture asked for.
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 200)]
+    public IEnumerator ANoticeShowsItsTextWhateverBecomesOfItsAttachment()
+    {
+        SaveData.SetSelectedEntryId(9);
+        Server.GameData.Serve("api/cards", "[{\"cardId\":5,\"pictureVersion\":1}]");
+        foreach (string detail in new[] { "{\"noticeId\":9,\"text\":\"Plain\"}",
+                                          "{\"noticeId\":9,\"text\":\"Gift\",\"cards\":[{\"uid\":3,\"cardId\":77}]}" })
+        {
+            Server.GameData.Serve("api/notice", detail);
+            if (holder != null)
+                Object.DestroyImmediate(holder);
+            int before = WebServer.RequestTargets().Length;
+            holder = new GameObject("NoticeDetail");
+            holder.SetActive(false);
+            var screen = holder.AddComponent<NoticeDetailScreen>();
+            screen.bodyLabel = Label(holder, "Body");
+            screen.bodyLabel.gameObject.SetActive(false);
+            screen.cardTexture = new GameObject("Card").AddComponent<UITextureWidget>();
+            screen.cardTexture.transform.parent = holder.transform;
+            screen.cardTexture.gameObject.SetActive(false);
+            holder.SetActive(true);
+            foreach (object frame in Until(() => screen.bodyLabel.gameObject.activeSelf, detail))
+                yield return frame;
+            yield return null;
+            Assert.IsFalse(BusyOverlay.IsShown(), detail);
+            Assert.IsFalse(screen.cardTexture.gameObject.activeSelf, detail);
+            string[] asked = WebServer.RequestTargets().Skip(before).Select(target => target.Split('?')[0]).ToArray();
+            Assert.IsFalse(asked.Any(path => path.StartsWith("/bundles")), detail);
+            StringAssert.StartsWith(detail.Contains("Gift") ? "Gift" : "Plain", screen.bodyLabel.text);
+        }
+    }
 }
 }
