@@ -103,9 +103,12 @@ public partial class ResultScreen : ScreenController
                                      GameUtil.SpeedFactor(SaveData.GetNoteSpeed()), score, boost, OnScoreReply, true);
     }
 
-    // After the first frame, once the buttons have taken their own first looks.
+    // After the first frame, once the buttons have taken their own first looks; the play-again button, hidden in
+    // the scene, takes its own a frame after it is first shown.
     IEnumerator OfferOnlyTheWaysOut()
     {
+        yield return null;
+        SetRewardButtons(false);
         yield return null;
         SetButton(homeButton, true);
         SetButton(menuButton, true);

@@ -164,6 +164,8 @@ public class ResultScreenTests
         foreach (TwoStateSwitch button in new[] { screen.rewardButton, screen.playAgainButton, screen.homeButton,
                                                   screen.menuButton })
             button.transform.parent = holder.transform;
+        screen.rewardButton.gameObject.SetActive(false);
+        screen.playAgainButton.gameObject.SetActive(false);
         holder.SetActive(true);
         for (int frame = 0; frame < 30; ++frame)
             yield return null;
@@ -173,6 +175,7 @@ public class ResultScreenTests
         Assert.IsTrue(screen.menuButton.IsOn);
         Assert.IsFalse(screen.rewardButton.gameObject.activeSelf);
         Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.playAgainButton.IsOn, "it answers that no play is left");
         // Neither touches the missing carrier: labels keep what they have, play again is refused.
         screen.FillLabels();
         screen.PlayAgain();
