@@ -39,8 +39,8 @@ DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
-# Frames by which home has shown after a plain entry: the chain's replies, well short of the 5 s that a loading tip
-# (shown only on the way back from a song) keeps the screen busy.
+# Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
+# that a loading tip, shown only on the way back from a song, keeps the screen busy.
 HOME_SHOWN = 100
 # Faults that scripts report in the log, whatever the build.
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
