@@ -40,6 +40,9 @@ DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
+# Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
+# that a loading tip, shown only on the way back from a song, keeps the screen busy.
+HOME_SHOWN = 100
 # Faults that scripts report in the log, whatever the build.
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
 
@@ -123,7 +126,8 @@ class MenuFlowTests(unittest.TestCase):
 
     def test_2_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
         self.run_game(
-            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE) +
+            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE, HOME_SHOWN) +
+            f"screenshot {self.shot('home_early')}\n" + f"wait {LOAD - HOME_SHOWN}\n" +
             f"screenshot {self.shot('home_first')}\n" +
             tap(HOME_MENU, 20) + f"screenshot {self.shot('menu')}\n" + tap(MENU_CLOSE, 20) +
             f"screenshot {self.shot('menu_closed')}\n" +
@@ -138,7 +142,7 @@ class MenuFlowTests(unittest.TestCase):
             f"screenshot {self.shot('home_4')}\n" +
             tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_again')}\n" + back_key() +
             f"screenshot {self.shot('home_5')}\n")
-        for name in ("menu_closed", "home_2", "home_3", "home_4", "home_5"):
+        for name in ("home_early", "menu_closed", "home_2", "home_3", "home_4", "home_5"):
             self.assertLess(differing(self.shot("home_first"), self.shot(name)), 0.01, name)
         self.assertLess(differing(self.shot("support"), self.shot("support_again")), 0.01, "the panel closed")
         self.assertLess(differing(self.shot("support"), self.shot("support_from_web")), 0.01, "back from the web page")

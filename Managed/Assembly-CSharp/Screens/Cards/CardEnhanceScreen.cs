@@ -75,7 +75,7 @@ public partial class CardEnhanceScreen : ScreenController
 
     public void ClearNewCards()
     {
-        NewCardRegistry.Clear();
+        NewCardRegistry.Instance.Clear();
     }
 
     void OnCardListReply(MorikAPIResponse reply)
