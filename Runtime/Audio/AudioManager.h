@@ -36,7 +36,6 @@ public:
     void OnLoaded(LoadMode mode) override;
 
     void Update();
-    void FixedUpdate() {}
     // Pauses (true) or resumes all sound output.
     void SetPause(bool paused);
     bool IsPaused() const { return m_Paused; }

@@ -277,6 +277,14 @@ void UpdateWebViews()
         WebViewRegistry::UpdateViews(time->GetRealtime());
 }
 
+// The managers' last step before the cameras draw, on a device that can draw.
+void PrepareManagersToRender()
+{
+    GameManager* physics = GetPhysicsGameManager();
+    if (physics != nullptr && IsPlayingFlagSet() && IsGfxDevice() && GetGfxDevice().IsValidState())
+        physics->OnBeforeRender();
+}
+
 // Lets go of the sounds that the mixer can no longer read.
 void UpdateAudio()
 {
@@ -337,19 +345,21 @@ void PlayerLoop()
     SendMouseEvents();
     UpdateNavigation();
     RunUpdates();
-    RunNetworkUpdates();
-    if (IsPlayingFlagSet())
-        AnimatorPasses::UpdatePass1();
-    UpdateAnimations();
-    if (IsPlayingFlagSet())
-        AnimatorPasses::UpdatePass2();
-    ParticleSystem::BeginUpdateAll();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
+    if (IsPlayingFlagSet())
+    {
+        AnimatorPasses::UpdatePass1();
+        UpdateAnimations();
+        AnimatorPasses::UpdatePass2();
+        RunNetworkUpdates();
+    }
+    ParticleSystem::BeginUpdateAll();
     RunLateUpdates();
     RunDelayedCalls(DelayedCallMode::AfterUpdate);
     UpdateAudio();
     // The legacy emitters step on the main thread, then the frame's particle jobs are finished.
     ParticleEmitter::UpdateAll();
+    PrepareManagersToRender();
     ParticleSystem::EndUpdateAll();
     ParticleSystem::SyncUpdateJobs();
     UpdateRenderers();

@@ -227,6 +227,9 @@ public partial class SimpleMainUpdate
             part.name = prefab.name;
             if (noteRoot != null)
                 part.transform.parent = noteRoot.transform;
+            TargetTilt tilt = part.GetComponent<TargetTilt>();
+            if (tilt != null)
+                tilt.target = noteCamera;
         }
         else
         {

@@ -251,4 +251,20 @@ public static class GameUtil
     {
         SetScaleY(target, target.localScale.y + value);
     }
+
+    // The height of the grid's rows, a partly filled last row included; children count active or not. A grid that
+    // never wraps holds one child a row.
+    public static float GridContentHeight(UIGridLayout grid)
+    {
+        int count = grid.transform.childCount;
+        if (count <= 0)
+            return 0f;
+        int perRow = grid.perLine > 0 ? grid.perLine : 1;
+        return (float)((count + perRow - 1) / perRow) * grid.cellStepY;
+    }
+
+    public static float GridWorldHeight(UIGridLayout grid)
+    {
+        return GridContentHeight(grid) * grid.transform.lossyScale.y;
+    }
 }

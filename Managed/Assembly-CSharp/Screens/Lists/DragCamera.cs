@@ -126,21 +126,13 @@ public class DragCamera : RealTimeBehaviour
             new Vector3((rect.xMin + rect.width) * Screen.width, (rect.yMin + rect.height) * Screen.height, 0f));
         if (contentGrid != null)
         {
-            float height = GridHeight(contentGrid);
+            float height = GameUtil.GridWorldHeight(contentGrid);
             if (topRight.y - bottomLeft.y < height)
                 bottomLeft.y = topRight.y - height;
         }
         Vector2 fit = UIKitMath.FitOffset(new Vector2(bounds.min.x, bounds.min.y), new Vector2(bounds.max.x, bounds.max.y),
                                           new Vector2(bottomLeft.x, bottomLeft.y), new Vector2(topRight.x, topRight.y));
         return new Vector3(fit.x, fit.y, 0f);
-    }
-
-    // Whole rows of the grid's children, in world units.
-    public static float GridHeight(UIGridLayout grid)
-    {
-        int perLine = Mathf.Max(1, grid.perLine);
-        int rows = (grid.transform.childCount + perLine - 1) / perLine;
-        return rows * grid.cellStepY * grid.transform.lossyScale.y;
     }
 
     // Moves the camera (at once, or by a spring on real time) so that the content is back in view. True when the

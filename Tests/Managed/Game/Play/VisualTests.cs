@@ -41,6 +41,23 @@ public class VisualTests
         return stage.controller.notes[note].parts[slot];
     }
 
+    // A new part that tilts toward a target is aimed at the notes' camera; one taken back from its pool keeps it.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator NewPartsTiltTowardTheNoteCamera()
+    {
+        stage.controller.arrowPrefab.AddComponent<TargetTilt>();
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        GameObject prefab = stage.controller.arrowPrefab;
+        Assert.IsTrue(stage.controller.ShowNotePart(0, NoteObjectType.Arrow, prefab, Vector3.zero, Quaternion.identity,
+            Vector3.one));
+        GameObject arrow = PartOf(0, NoteObjectType.Arrow);
+        Assert.AreNotSame(prefab, arrow);
+        Assert.AreSame(stage.camera, arrow.GetComponent<TargetTilt>().target);
+        Assert.IsNull(prefab.GetComponent<TargetTilt>().target, "the prefab itself is left alone");
+        yield return null;
+    }
+
     // With the lanes' top at y 9, the judge line at 1 and speed 8, a note shows one second ahead and leaves an
     // eighth of a second after: y(r) = 9 - 9 (t + 1 - r) / 1.125.
     [PlayTest(MaxFrames = 900)]

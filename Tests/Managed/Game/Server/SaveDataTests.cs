@@ -105,6 +105,32 @@ public class SaveDataTests
         Object.Destroy(listener);
     }
 
+    // Five children, one of them inactive, of a grid with rows 100 high; its parent halves it.
+    [Test]
+    public void GridHeightsCountEveryChildAndWholeRows()
+    {
+        var parent = new GameObject("Half");
+        var gridObject = new GameObject("Grid");
+        gridObject.transform.parent = parent.transform;
+        parent.transform.localScale = new Vector3(1, 0.5f, 1);
+        UIGridLayout grid = gridObject.AddComponent<UIGridLayout>();
+        grid.cellStepY = 100;
+        Assert.AreEqual(0f, GameUtil.GridContentHeight(grid), "no children");
+        for (int i = 0; i < 5; i++)
+        {
+            var cell = new GameObject("Cell" + i);
+            cell.transform.parent = gridObject.transform;
+            cell.SetActive(i != 3);
+        }
+
+        grid.perLine = 2;
+        Assert.AreEqual(300f, GameUtil.GridContentHeight(grid), "the last row is partly filled");
+        Assert.AreEqual(150f, GameUtil.GridWorldHeight(grid), 1e-4f);
+        grid.perLine = 0;
+        Assert.AreEqual(500f, GameUtil.GridContentHeight(grid), "one child a row");
+        Object.DestroyImmediate(parent);
+    }
+
     // The block font at a size of 8: letters advance 5, a space 3, and a last letter takes its width of 4, so "AB CD"
     // is 22 wide.
     [Test]

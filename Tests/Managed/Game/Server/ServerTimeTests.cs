@@ -35,6 +35,42 @@ public class ServerTimeTests
         return WebServer.RequestTargets().Length;
     }
 
+    // Five lamps show the keeper's stamina; none is lit at 0, and a count past the lamps changes nothing.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator StaminaLampsLightOneLampAPoint()
+    {
+        var row = new GameObject("Lamps");
+        row.SetActive(false);
+        StaminaLamps lamps = row.AddComponent<StaminaLamps>();
+        lamps.lamps = new IndicatorLamp[5];
+        for (int i = 0; i < 5; i++)
+        {
+            lamps.lamps[i] = new IndicatorLamp();
+            lamps.lamps[i].lampObject = new GameObject("Lamp" + i);
+            lamps.lamps[i].lampObject.transform.parent = row.transform;
+        }
+        row.SetActive(true);
+        ServerTime.Instance.Stamina = new StaminaInfo(3, Now() + 600);
+        yield return null;
+        Assert.AreEqual("11100", Lit(lamps));
+        Assert.AreEqual(2, lamps.Level);
+        ServerTime.Instance.Stamina = new StaminaInfo(9, Now() + 600);
+        yield return null;
+        Assert.AreEqual("11100", Lit(lamps), "more points than lamps");
+        ServerTime.Instance.Stamina = new StaminaInfo(0, Now() + 600);
+        yield return null;
+        Assert.AreEqual("00000", Lit(lamps));
+        Object.Destroy(row);
+    }
+
+    static string Lit(StaminaLamps lamps)
+    {
+        var lit = new StringBuilder();
+        foreach (IndicatorLamp lamp in lamps.lamps)
+            lit.Append(lamp.lampObject.activeSelf ? '1' : '0');
+        return lit.ToString();
+    }
+
     [PlayTest(MaxFrames = Frames)]
     public IEnumerator FullStaminaOrAFutureRecoveryAsksNothing()
     {
