@@ -33,7 +33,7 @@ from saved_files import (PLAIN_TEXTS, SAVE_KEY, decipher, install, read_cache_en
                          served_files)
 
 SEED = 18
-LANES = 4
+LANES = 5
 SAVED = "Saved value "
 CACHED = re.compile(r"^(\S+) cached to (\S+)$")
 # Lines that tell of a failure; request addresses and echoed replies name errors without being one.
@@ -43,7 +43,8 @@ HARMLESS = ("STATUS:", "Push registration failed", "No device token", "404 Not F
 NOT_LOG = re.compile(r"^(http://\S+|\{.*|\[.*)$")
 # The moments around which a kill falls: a value saved, a request sent, a download begun, a bundle cached or loaded
 # from the cache.
-ANCHORS = (SAVED, "/api/", "starting www download", " cached to ", "loading from cache", None)
+SURE_ANCHORS = (SAVED, "/api/", "starting www download")
+ANCHORS = SURE_ANCHORS + (" cached to ", "loading from cache", None)
 
 
 def tap(x, y, frames):
@@ -75,7 +76,10 @@ class CuttingProxy:
                 client, _ = self.listener.accept()
             except OSError:
                 return
-            limit = self.rng.randint(0, 40000) if self.cutting and self.rng.random() < 0.6 else None
+            # Within the headers, a small reply or a bundle.
+            limit = None
+            if self.cutting and self.rng.random() < 0.6:
+                limit = self.rng.randint(0, self.rng.choice((400, 4000, 300000)))
             threading.Thread(target=self.relay, args=(client, limit), daemon=True).start()
 
     def relay(self, client, limit):
@@ -175,15 +179,16 @@ class Lane:
         """One run of the flow in `mode` (None: to its end), killed at a random moment. Answers the log's lines."""
         anchor = self.rng.choice(ANCHORS)
         # How many of the anchor's lines pass before the kill is set, and how long after the last one it falls.
-        skip = self.rng.randint(0, 3)
-        delay = self.rng.uniform(0.0, 0.6) if anchor else self.rng.uniform(0.3, 8.0)
+        skip = self.rng.randint(0, 2) if anchor in (SAVED, "/api/") else 0
+        delay = self.rng.uniform(0.0, 0.6) if anchor else self.rng.uniform(0.3, 6.0)
         server_kill_after = self.rng.randint(1, 6)
         self.proxy.cutting = mode == "cut"
         game = self.start_game(through_proxy=mode == "cut")
         lines = []
         kill_at = None if mode is None or anchor else time.monotonic() + delay
-        # An anchor that does not come (everything cached already) leaves the kill to a moment of its own.
-        latest = time.monotonic() + self.rng.uniform(1.0, 12.0)
+        # Every run saves, requests and downloads early on; a bundle cached or loaded from the cache may not come (all
+        # is cached already, or nothing yet), which leaves the kill to a moment of its own.
+        latest = time.monotonic() + (60.0 if anchor in SURE_ANCHORS else self.rng.uniform(3.0, 12.0))
         # A reader thread, so that a kill falls on time even while the game prints nothing.
         reader_done = threading.Event()
 
@@ -264,7 +269,7 @@ class Lane:
         modes = ["game"] * 5 + ["server"] * 2 + ["cut"] * 3
         for number in range(kills):
             mode = self.rng.choice(modes)
-            if number % 6 == 5:
+            if number % 3 == 2:
                 # Downloads again: what the cache held was checked by the runs before.
                 shutil.rmtree(os.path.join(self.home, "Caches"), ignore_errors=True)
                 self.cached.clear()
@@ -320,7 +325,7 @@ class KillTests(unittest.TestCase):
               f" bundles, {time.monotonic() - started:.0f} s")
         self.assertEqual(sum(kills.values()), KILLS)
         # The moments reached what matters: kills fell after saves, requests and downloads, and cuts happened.
-        for anchor in (SAVED, "/api/", "starting www download"):
+        for anchor in SURE_ANCHORS:
             self.assertGreater(anchored[anchor], 0, anchor)
         self.assertGreater(sum(lane.proxy.cuts for lane in lanes), 0)
 

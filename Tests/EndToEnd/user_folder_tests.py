@@ -123,13 +123,12 @@ class UserFolderTests(unittest.TestCase):
         home = self.mount("full", "512k")
         player, _ = install(home, self.url, "Full")
         filler = os.path.join(home, "filler")
-        with open(filler, "wb") as file:
-            try:
+        try:
+            with open(filler, "wb", buffering=0) as file:
                 while True:
                     file.write(b"\0" * 4096)
-                    file.flush()
-            except OSError:
-                pass
+        except OSError:
+            pass
         before = {path: data for path, data in snapshot(home).items() if path != "filler"}
         log = self.run_game(home)
         self.assertIn(f"The user folder {home}/Preferences cannot be written (No space left on device)", log)
