@@ -51,8 +51,8 @@ std::string FindFolderWriteFault(const std::string& path)
     if (descriptor < 0)
         return std::strerror(errno);
     constexpr char kProbeText[] = "probe\n";
-    const bool isWritten = write(descriptor, kProbeText, sizeof(kProbeText) - 1) == sizeof(kProbeText) - 1 &&
-                           fsync(descriptor) == 0;
+    const bool isWritten =
+        write(descriptor, kProbeText, sizeof(kProbeText) - 1) == sizeof(kProbeText) - 1 && fsync(descriptor) == 0;
     const int writeError = errno;
     close(descriptor);
     unlink(probe.c_str());
