@@ -14,6 +14,7 @@
 #include "Core/Memory/Allocators/BaseAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/JobScheduler.h"
+#include "Core/Threads/ProcessorCount.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -458,7 +459,8 @@ TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
     Avatar& avatar = MakeAvatar();
     std::vector<Animator*> animators;
     std::vector<GameObject*> rigs;
-    for (int index = 0; index < 8; ++index)
+    // More Animators than the pass has jobs on any machine, so that each job steps several in a row.
+    for (int index = 0; index < 8 * GetProcessorCount() + 3; ++index)
     {
         rigs.push_back(&MakeRig("Rig"));
         animators.push_back(&MakeAnimator(*rigs.back(), avatar, controller));
