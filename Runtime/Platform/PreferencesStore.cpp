@@ -2,8 +2,10 @@
 
 #include "Core/Log/Log.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -241,12 +243,21 @@ bool PreferencesStore::Save()
     std::FILE* file = std::fopen(temporaryPath.c_str(), "wb");
     bool isWritten = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     isWritten = file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && isWritten;
-    if (file != nullptr)
-        isWritten = std::fclose(file) == 0 && isWritten;
-    if (!isWritten || std::rename(temporaryPath.c_str(), m_Path.c_str()) != 0)
+    int fault = isWritten ? 0 : errno;
+    if (file != nullptr && std::fclose(file) != 0 && isWritten)
+    {
+        isWritten = false;
+        fault = errno;
+    }
+    if (isWritten && std::rename(temporaryPath.c_str(), m_Path.c_str()) != 0)
+    {
+        isWritten = false;
+        fault = errno;
+    }
+    if (!isWritten)
     {
         std::remove(temporaryPath.c_str());
-        LogError("The preferences could not be written to " + m_Path);
+        LogError("The preferences could not be written to " + m_Path + ": " + std::strerror(fault));
         return false;
     }
     m_IsChanged = false;

@@ -1,6 +1,7 @@
 #include "Player/PlayerShell.h"
 
 #include "Audio/AudioManager.h"
+#include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
@@ -54,6 +55,18 @@ bool IsAutoRotating()
 {
     const ScreenManager* screen = GetScreenManager();
     return screen != nullptr && screen->GetRequestedOrientation() == ScreenOrientation::AutoRotation;
+}
+
+// A user folder that cannot be written loses whatever is saved in it: said once at start, with the system's reason.
+void ReportUnwritableUserFolders()
+{
+    for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
+    {
+        const std::string fault = FindFolderWriteFault(folder);
+        if (!fault.empty())
+            LogError("The user folder " + folder + " cannot be written (" + fault +
+                     "): nothing the game saves there will be kept");
+    }
 }
 } // namespace
 
@@ -118,6 +131,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     ShowSplash();
     GetVeltoView().SetFrameStep([this] { RunFrame(); });
 
+    ReportUnwritableUserFolders();
     OpenPlayerPreferences();
     PlayerStartup(bundlePath, m_Device->GetDisplaySize());
     // The scripts hear of every screen from now on.

@@ -93,7 +93,7 @@ TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)
     std::filesystem::create_directory(path + ".part");
     LogCapture log;
     EXPECT_FALSE(store.Save());
-    EXPECT_TRUE(log.Contains("could not be written"));
+    EXPECT_TRUE(log.Contains("could not be written to " + path + ": Is a directory"));
     EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n");
 }
 

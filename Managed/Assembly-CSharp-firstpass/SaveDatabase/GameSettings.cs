@@ -16,13 +16,21 @@ public static class GameSettings
     const int SaveKeyLength = 32;
     const string SaveKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+    const string UnsavedKeyPattern =
+        "The settings cannot be written to {0} ({1}): nothing the game saves in this run will be readable later";
+
     static string folder;
+    static string unsavedKey;
 
     // The folder of the settings file: the user's data folder unless set.
     public static string Folder
     {
         get { return folder ?? Application.persistentDataPath; }
-        set { folder = value; }
+        set
+        {
+            folder = value;
+            unsavedKey = null;
+        }
     }
 
     public static string FilePath
@@ -47,7 +55,9 @@ public static class GameSettings
         var text = new System.Text.StringBuilder();
         foreach (KeyValuePair<string, string> pair in settings)
             text.Append(pair.Key).Append('=').Append(pair.Value).Append('\n');
-        Directory.CreateDirectory(Path.GetDirectoryName(FilePath));
+        if (string.IsNullOrEmpty(Folder))
+            throw new IOException("no user folder can be made");
+        Directory.CreateDirectory(Folder);
         string temporary = FilePath + ".new";
         File.WriteAllText(temporary, text.ToString());
         if (File.Exists(FilePath))
@@ -56,7 +66,8 @@ public static class GameSettings
             File.Move(temporary, FilePath);
     }
 
-    // The key of the saved values; made and stored when there is none.
+    // The key of the saved values; made and stored when there is none. A key that cannot be stored (a full or
+    // read-only user folder) is logged as an error and serves this run alone.
     public static string SaveKey
     {
         get
@@ -64,8 +75,20 @@ public static class GameSettings
             string key = Get(SaveKeyName);
             if (!string.IsNullOrEmpty(key))
                 return key;
+            if (unsavedKey != null)
+                return unsavedKey;
             key = MakeSaveKey();
-            Set(SaveKeyName, key);
+            try
+            {
+                Set(SaveKeyName, key);
+            }
+            catch (Exception error)
+            {
+                if (!(error is IOException || error is UnauthorizedAccessException))
+                    throw;
+                Debug.LogError(string.Format(UnsavedKeyPattern, FilePath, error.Message));
+                unsavedKey = key;
+            }
             return key;
         }
     }
@@ -98,7 +121,7 @@ public static class GameSettings
     static Dictionary<string, string> Read()
     {
         var settings = new Dictionary<string, string>();
-        if (!File.Exists(FilePath))
+        if (string.IsNullOrEmpty(Folder) || !File.Exists(FilePath))
             return settings;
         foreach (string line in File.ReadAllLines(FilePath))
         {

@@ -7,19 +7,19 @@ public partial class SaveDatabaseStore
     public void SetPlainString(string key, string value)
     {
         PlayerPrefs.SetString(key, value);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetPlainInt(string key, int value)
     {
         PlayerPrefs.SetInt(key, value);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetPlainFloat(string key, float value)
     {
         PlayerPrefs.SetFloat(key, value);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetPlainBool(string key, bool value)
@@ -41,7 +41,7 @@ public partial class SaveDatabaseStore
     {
         PlayerPrefs.SetFloat(DerivedKey(XTag, key), value.x);
         PlayerPrefs.SetFloat(DerivedKey(YTag, key), value.y);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetPlainVector3(string key, Vector3 value)
@@ -49,7 +49,7 @@ public partial class SaveDatabaseStore
         PlayerPrefs.SetFloat(DerivedKey(XTag, key), value.x);
         PlayerPrefs.SetFloat(DerivedKey(YTag, key), value.y);
         PlayerPrefs.SetFloat(DerivedKey(ZTag, key), value.z);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetPlainVector4(string key, Vector4 value)
@@ -58,7 +58,7 @@ public partial class SaveDatabaseStore
         PlayerPrefs.SetFloat(DerivedKey(YTag, key), value.y);
         PlayerPrefs.SetFloat(DerivedKey(ZTag, key), value.z);
         PlayerPrefs.SetFloat(DerivedKey(WTag, key), value.w);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     // Width and height under their own keys, the PNG's Base64 text under the key itself.
@@ -67,7 +67,7 @@ public partial class SaveDatabaseStore
         PlayerPrefs.SetInt(DerivedKey(WidthTag, key), texture.width);
         PlayerPrefs.SetInt(DerivedKey(HeightTag, key), texture.height);
         PlayerPrefs.SetString(key, Convert.ToBase64String(texture.EncodeToPNG()));
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public string GetPlainString(string key)

@@ -16,6 +16,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     const string WTag = "_vw";
     const string WidthTag = "_tw";
     const string HeightTag = "_th";
+    public const string SavedLine = "Saved value ";
 
     SaveDatabaseCipher cipher;
 
@@ -45,7 +46,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     public void SetString(string key, string value)
     {
         PutEnciphered(key, value);
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetInt(string key, int value)
@@ -77,7 +78,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     {
         PutEnciphered(DerivedKey(XTag, key), FloatText(value.x));
         PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetVector3(string key, Vector3 value)
@@ -85,7 +86,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
         PutEnciphered(DerivedKey(XTag, key), FloatText(value.x));
         PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
         PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z));
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public void SetVector4(string key, Vector4 value)
@@ -94,7 +95,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
         PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
         PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z));
         PutEnciphered(DerivedKey(WTag, key), FloatText(value.w));
-        PlayerPrefs.Save();
+        Flush(key);
     }
 
     public string GetString(string key)
@@ -176,6 +177,14 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
         catch (Exception)
         {
         }
+    }
+
+    // Writes the preferences to storage; a debug build then logs the key, so that a test knows what was saved.
+    static void Flush(string key)
+    {
+        PlayerPrefs.Save();
+        if (Debug.isDebugBuild)
+            Debug.Log(SavedLine + key);
     }
 
     void PutEnciphered(string key, string text)

@@ -4,6 +4,12 @@
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
 namespace
 {
 std::string EnsureFolder(const std::string& path)
@@ -30,4 +36,25 @@ std::string GetPersistentDataPath()
 std::string GetTemporaryCachePath()
 {
     return EnsureFolder(GetCachesDirectory());
+}
+
+std::string FindFolderWriteFault(const std::string& path)
+{
+    if (path.empty())
+        return "no user folder is known";
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+        return error.message();
+    const std::string probe = AppendPathName(path, ".write-probe");
+    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    constexpr char kProbeText[] = "probe\n";
+    const bool isWritten =
+        write(descriptor, kProbeText, sizeof(kProbeText) - 1) == sizeof(kProbeText) - 1 && fsync(descriptor) == 0;
+    const int writeError = errno;
+    close(descriptor);
+    unlink(probe.c_str());
+    return isWritten ? std::string() : std::strerror(writeError);
 }

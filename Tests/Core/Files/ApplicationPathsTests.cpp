@@ -67,3 +67,14 @@ TEST_F(ApplicationPathsTest, AFolderThatCannotBeMadeIsEmpty)
     Set("VELTO_HOME", m_Folder.Write("file", ""));
     EXPECT_EQ(GetPersistentDataPath(), "");
 }
+
+TEST_F(ApplicationPathsTest, AFolderThatCannotBeWrittenSaysWhy)
+{
+    EXPECT_EQ(FindFolderWriteFault(m_Folder.Path("new/folder")), "");
+    EXPECT_TRUE(IsDirectoryCreated(m_Folder.Path("new/folder")));
+    EXPECT_FALSE(IsFileCreated(m_Folder.Path("new/folder/.write-probe")));
+
+    m_Folder.Write("file", "");
+    EXPECT_EQ(FindFolderWriteFault(m_Folder.Path("file/folder")), "Not a directory");
+    EXPECT_EQ(FindFolderWriteFault(""), "no user folder is known");
+}

@@ -72,6 +72,26 @@ public class SaveDatabaseStoreTests
         Assert.AreEqual(42, SaveDatabaseStore.Instance.GetInt("fromOpenssl", 0));
     }
 
+    // A settings folder that cannot be made (a file stands in its way, as a read-only or full user folder refuses
+    // it) is an error in the log, not an exception: the key made serves the rest of the run.
+    [Test]
+    public void AKeyThatCannotBeStoredIsLoggedAndServesTheRun()
+    {
+        string blocking = Path.Combine(GameData.Folder, "blocking");
+        File.WriteAllText(blocking, string.Empty);
+        GameSettings.Folder = Path.Combine(blocking, "settings");
+        VeltoEngine.Testing.Play.CaptureLog();
+        string key = GameSettings.SaveKey;
+        Assert.AreEqual(32, key.Length);
+        Assert.AreEqual(key, GameSettings.SaveKey);
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                    Has.Exactly(1).Contains("The settings cannot be written to " + GameSettings.FilePath));
+        SaveDatabaseStore.Instance.SetString("name", "Ann");
+        Assert.AreEqual("Ann", SaveDatabaseStore.Instance.GetString("name"));
+        Assert.IsFalse(File.Exists(Path.Combine(GameSettings.Folder, GameSettings.FileName)));
+        GameSettings.Folder = GameData.Folder;
+    }
+
     [Test]
     public void TheSameTextIsAlwaysStoredAlikeAndTheKeySurvivesARestart()
     {
