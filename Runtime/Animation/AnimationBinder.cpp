@@ -103,6 +103,16 @@ Material* AnimationBinder::GetAnimatedMaterial(Object& object, int index)
     return own;
 }
 
+void AnimationBinder::SetMaterialValue(Material& material, const BoundCurve& bound, float value)
+{
+    if (bound.type == BoundType::MaterialFloat)
+        material.SetFloat(bound.propertyID, value);
+    else if (bound.type == BoundType::MaterialColor)
+        material.SetColorIndexed(bound.propertyID, bound.component, value);
+    else if (bound.type == BoundType::MaterialScaleAndOffset)
+        material.SetTextureScaleAndOffsetIndexed(bound.propertyID, bound.component, value);
+}
+
 void AnimationBinder::Clear()
 {
     m_TypeTrees.clear();

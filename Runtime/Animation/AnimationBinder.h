@@ -45,6 +45,8 @@ public:
     // The renderer's material at `index`, made the renderer's own copy so that animating it changes no other
     // renderer; null when the renderer has no material there.
     static Material* GetAnimatedMaterial(Object& renderer, int index);
+    // Writes `value` into the material property that a material curve is bound to; other curves write nothing.
+    static void SetMaterialValue(Material& material, const BoundCurve& bound, float value);
 
     // Frees the cached type trees.
     void Clear();

@@ -336,12 +336,7 @@ void Animation::BlendStates(bool allStates)
                 renderer != nullptr ? AnimationBinder::GetAnimatedMaterial(*renderer, bm.materialIndex) : nullptr;
             if (material == nullptr)
                 break;
-            if (bound.type == BoundType::MaterialFloat)
-                material->SetFloat(bound.propertyID, value);
-            else if (bound.type == BoundType::MaterialColor)
-                material->SetColorIndexed(bound.propertyID, bound.component, value);
-            else if (bound.type == BoundType::MaterialScaleAndOffset)
-                material->SetTextureScaleAndOffsetIndexed(bound.propertyID, bound.component, value);
+            AnimationBinder::SetMaterialValue(*material, bound, value);
             break;
         }
         }

@@ -3,6 +3,7 @@
 #include "Animation/Animation.h"
 
 #include "Animation/AnimationManager.h"
+#include "Animation/RendererWalk.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Objects/GameObject.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -13,27 +14,10 @@
 void Animation::CollectRenderers()
 {
     ClearCachedRenderers();
-    GameObject* gameObject = GetGameObject();
-    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-    std::vector<Transform*> pending;
-    if (root != nullptr)
-        pending.push_back(root);
-    while (!pending.empty())
-    {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        if (GameObject* owner = transform->GetGameObject())
-        {
-            if (auto* renderer = owner->QueryComponent<Renderer>())
-            {
-                renderer->AddListener(OnRendererEvent, this);
-                m_CachedRenderers.emplace_back(renderer);
-            }
-        }
-        for (std::size_t i = transform->GetChildCount(); i-- > 0;)
-            if (Transform* child = transform->GetChild(i))
-                pending.push_back(child);
-    }
+    ForEachRendererBelow(GetGameObject(), [this](Renderer& renderer) {
+        renderer.AddListener(OnRendererEvent, this);
+        m_CachedRenderers.emplace_back(&renderer);
+    });
     RecomputeVisibility();
 }
 

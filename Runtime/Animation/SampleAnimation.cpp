@@ -54,12 +54,7 @@ void WriteFloat(const BoundCurve& bound, int materialIndex, float value)
     Material* material = AnimationBinder::GetAnimatedMaterial(*target, materialIndex);
     if (material == nullptr)
         return;
-    if (bound.type == BoundType::MaterialFloat)
-        material->SetFloat(bound.propertyID, value);
-    else if (bound.type == BoundType::MaterialColor)
-        material->SetColorIndexed(bound.propertyID, bound.component, value);
-    else if (bound.type == BoundType::MaterialScaleAndOffset)
-        material->SetTextureScaleAndOffsetIndexed(bound.propertyID, bound.component, value);
+    AnimationBinder::SetMaterialValue(*material, bound, value);
 }
 } // namespace
 

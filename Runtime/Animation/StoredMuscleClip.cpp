@@ -48,6 +48,36 @@ bool Store(memory::Allocator& allocator, const std::vector<Stored>& source, std:
     return array.Set(elements);
 }
 
+// The fields that the record and its stored form hold alike, copied either way.
+template <class To, class From>
+void CopyPlainFields(To& to, const From& from)
+{
+    to.m_StartX = from.m_StartX;
+    to.m_LeftFootStartX = from.m_LeftFootStartX;
+    to.m_RightFootStartX = from.m_RightFootStartX;
+    to.m_MotionStartX = from.m_MotionStartX;
+    to.m_MotionStopX = from.m_MotionStopX;
+    to.m_AverageSpeed = from.m_AverageSpeed;
+    to.m_StartTime = from.m_StartTime;
+    to.m_StopTime = from.m_StopTime;
+    to.m_OrientationOffsetY = from.m_OrientationOffsetY;
+    to.m_Level = from.m_Level;
+    to.m_CycleOffset = from.m_CycleOffset;
+    to.m_AverageAngularSpeed = from.m_AverageAngularSpeed;
+    std::copy_n(from.m_IndexArray, kClipIndexSlots, to.m_IndexArray);
+}
+
+// The clip's counts and timing, copied either way between the record and its stored form.
+template <class To, class From>
+void CopyClipCounts(To& to, const From& from)
+{
+    to.m_StreamedClip.curveCount = from.m_StreamedClip.curveCount;
+    to.m_DenseClip.m_FrameCount = from.m_DenseClip.m_FrameCount;
+    to.m_DenseClip.m_CurveCount = from.m_DenseClip.m_CurveCount;
+    to.m_DenseClip.m_SampleRate = from.m_DenseClip.m_SampleRate;
+    to.m_DenseClip.m_BeginTime = from.m_DenseClip.m_BeginTime;
+}
+
 ClipMuscleConstant* BuildRecord(memory::Allocator& allocator, const StoredMuscleClip& stored)
 {
     auto* record = memory::Construct<ClipMuscleConstant>(allocator, 16);
@@ -56,27 +86,11 @@ ClipMuscleConstant* BuildRecord(memory::Allocator& allocator, const StoredMuscle
     if (record == nullptr || clip == nullptr || binding == nullptr)
         return nullptr;
     record->m_DeltaPose = stored.m_DeltaPose.value;
-    record->m_StartX = stored.m_StartX;
-    record->m_LeftFootStartX = stored.m_LeftFootStartX;
-    record->m_RightFootStartX = stored.m_RightFootStartX;
-    record->m_MotionStartX = stored.m_MotionStartX;
-    record->m_MotionStopX = stored.m_MotionStopX;
-    record->m_AverageSpeed = stored.m_AverageSpeed;
-    record->m_StartTime = stored.m_StartTime;
-    record->m_StopTime = stored.m_StopTime;
-    record->m_OrientationOffsetY = stored.m_OrientationOffsetY;
-    record->m_Level = stored.m_Level;
-    record->m_CycleOffset = stored.m_CycleOffset;
-    record->m_AverageAngularSpeed = stored.m_AverageAngularSpeed;
-    std::copy_n(stored.m_IndexArray, kClipIndexSlots, record->m_IndexArray);
+    CopyPlainFields(*record, stored);
     for (int flag = 0; flag < 9; ++flag)
         *Flag(*record, flag) = stored.m_Flags[flag];
     const StoredClip& source = stored.m_Clip.data;
-    clip->m_StreamedClip.curveCount = source.m_StreamedClip.curveCount;
-    clip->m_DenseClip.m_FrameCount = source.m_DenseClip.m_FrameCount;
-    clip->m_DenseClip.m_CurveCount = source.m_DenseClip.m_CurveCount;
-    clip->m_DenseClip.m_SampleRate = source.m_DenseClip.m_SampleRate;
-    clip->m_DenseClip.m_BeginTime = source.m_DenseClip.m_BeginTime;
+    CopyClipCounts(*clip, source);
     auto same = [](auto value) { return value; };
     const bool stored_ =
         Store(allocator, source.m_StreamedClip.data, clip->m_StreamedClip.dataSize, clip->m_StreamedClip.data, same) &&
@@ -100,19 +114,7 @@ StoredMuscleClip::StoredMuscleClip(const ClipMuscleConstant* record) : StoredMus
     if (record == nullptr)
         return;
     m_DeltaPose.value = record->m_DeltaPose;
-    m_StartX = record->m_StartX;
-    m_LeftFootStartX = record->m_LeftFootStartX;
-    m_RightFootStartX = record->m_RightFootStartX;
-    m_MotionStartX = record->m_MotionStartX;
-    m_MotionStopX = record->m_MotionStopX;
-    m_AverageSpeed = record->m_AverageSpeed;
-    m_StartTime = record->m_StartTime;
-    m_StopTime = record->m_StopTime;
-    m_OrientationOffsetY = record->m_OrientationOffsetY;
-    m_Level = record->m_Level;
-    m_CycleOffset = record->m_CycleOffset;
-    m_AverageAngularSpeed = record->m_AverageAngularSpeed;
-    std::copy_n(record->m_IndexArray, kClipIndexSlots, m_IndexArray);
+    CopyPlainFields(*this, *record);
     ClipMuscleConstant& source = const_cast<ClipMuscleConstant&>(*record);
     for (int flag = 0; flag < 9; ++flag)
         m_Flags[flag] = *Flag(source, flag);
@@ -125,11 +127,7 @@ StoredMuscleClip::StoredMuscleClip(const ClipMuscleConstant* record) : StoredMus
         StoredClip& target = m_Clip.data;
         target.m_StreamedClip.data =
             Elements<std::uint32_t, std::uint32_t>(clip->m_StreamedClip.dataSize, clip->m_StreamedClip.data);
-        target.m_StreamedClip.curveCount = clip->m_StreamedClip.curveCount;
-        target.m_DenseClip.m_FrameCount = clip->m_DenseClip.m_FrameCount;
-        target.m_DenseClip.m_CurveCount = clip->m_DenseClip.m_CurveCount;
-        target.m_DenseClip.m_SampleRate = clip->m_DenseClip.m_SampleRate;
-        target.m_DenseClip.m_BeginTime = clip->m_DenseClip.m_BeginTime;
+        CopyClipCounts(target, *clip);
         target.m_DenseClip.m_SampleArray =
             Elements<float, float>(clip->m_DenseClip.m_SampleArraySize, clip->m_DenseClip.m_SampleArray);
         if (const ValueArrayConstant* binding = clip->m_Binding.Get())

@@ -111,11 +111,6 @@ void SetGUIClipRect(const Rectf& rect)
         GetGfxDevice().SetGUIClipTextureMatrix(CalcGUIClipTextureMatrix(rect));
 }
 
-const Rectf& GetGUIClipRect()
-{
-    return s_ClipRect;
-}
-
 namespace
 {
 bool IsClipEmpty()

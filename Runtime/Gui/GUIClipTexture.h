@@ -21,7 +21,6 @@ Material* GetGUITextMaterial();
 
 // In the local coordinates of the innermost clip, as the GUI vertices are given.
 void SetGUIClipRect(const Rectf& rect);
-const Rectf& GetGUIClipRect();
 // The matrix that maps a point of `rect` into the clip texture's interior; for an empty rect one that maps every
 // point onto the transparent ring.
 Matrix4x4f CalcGUIClipTextureMatrix(const Rectf& rect);

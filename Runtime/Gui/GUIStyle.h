@@ -152,6 +152,9 @@ private:
                        const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
     void DrawComposition(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last,
                          const GUIStyleState& styleState) const;
+    // Clips drawing to the visible rectangle, or with text clipping to the content area of `rect` shifted by the
+    // offsets, and gives that area; `visible` is where the clip goes back to afterwards.
+    Rectf ClipToText(const Rectf& visible, const Rectf& rect) const;
 };
 
 template <class TransferFunction>

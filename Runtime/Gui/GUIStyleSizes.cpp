@@ -206,12 +206,8 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& position, con
     DrawContent(state, rect, content, drawState);
 }
 
-void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last,
-                             const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+Rectf GUIStyle::ClipToText(const Rectf& visible, const Rectf& rect) const
 {
-    if (!state.enabled)
-        return;
-    const Rectf& visible = state.clipState.GetVisibleRect();
     SetGUIClipRect(visible);
     Rectf c = m_Padding.Remove(rect);
     if (m_TextClipping != 0)
@@ -221,6 +217,16 @@ void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIConten
         c.y += m_ContentOffset.y + m_ClipOffset.y;
         SetGUIClipRect(c);
     }
+    return c;
+}
+
+void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last,
+                             const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    if (!state.enabled)
+        return;
+    const Rectf& visible = state.clipState.GetVisibleRect();
+    const Rectf c = ClipToText(visible, rect);
     const float lineHeight = GetLineHeight();
     const auto cursorAt = [&](int index) {
         const Vector2f p = GetCursorPixelPosition(state, rect, content, index);
@@ -260,15 +266,7 @@ void GUIStyle::DrawComposition(GUIState& state, const Rectf& rect, const GUICont
     if (!state.enabled)
         return;
     const Rectf& visible = state.clipState.GetVisibleRect();
-    SetGUIClipRect(visible);
-    Rectf c = m_Padding.Remove(rect);
-    if (m_TextClipping != 0)
-    {
-        c.Intersect(visible);
-        c.x += m_ContentOffset.x + m_ClipOffset.x;
-        c.y += m_ContentOffset.y + m_ClipOffset.y;
-        SetGUIClipRect(c);
-    }
+    const Rectf c = ClipToText(visible, rect);
     const ColorRGBAf color = Multiply(Multiply(styleState.m_TextColor, state.color), state.contentColor);
     const float lineHeight = GetLineHeight();
     const float thickness = std::max(1.0f, lineHeight * 0.03f);

@@ -86,6 +86,22 @@ bool IsMouseEvent(InputEventType type)
 {
     return type == InputEventType::MouseUp || type == InputEventType::MouseMove || type == InputEventType::MouseDrag;
 }
+
+// Puts window `id` before (lower depth) or behind every other window and every depth from 0; the modal window stays.
+void MoveWindowToEnd(GUIState& state, std::int32_t id, bool front)
+{
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr || (windows->modalWindow && windows->modalWindow->id == id))
+        return;
+    GUIWindow* window = windows->FindWindow(id);
+    if (window == nullptr)
+        return;
+    std::int32_t end = 0;
+    for (const auto& entry : windows->windows)
+        end = front ? std::min(end, entry->depth) : std::max(end, entry->depth);
+    window->depth = front ? end - 1 : end + 1;
+    windows->layersChanged = true;
+}
 } // namespace
 
 GUIStyle* GetNativeStyle(MonoObject* managedStyle)
@@ -465,32 +481,12 @@ Rectf GetWindowRect(const GUIState& state, std::int32_t id)
 
 void BringWindowToFront(GUIState& state, std::int32_t id)
 {
-    GUIWindowState* windows = state.windowState;
-    if (windows == nullptr || (windows->modalWindow && windows->modalWindow->id == id))
-        return;
-    GUIWindow* window = windows->FindWindow(id);
-    if (window == nullptr)
-        return;
-    std::int32_t smallest = 0;
-    for (const auto& entry : windows->windows)
-        smallest = std::min(smallest, entry->depth);
-    window->depth = smallest - 1;
-    windows->layersChanged = true;
+    MoveWindowToEnd(state, id, true);
 }
 
 void BringWindowToBack(GUIState& state, std::int32_t id)
 {
-    GUIWindowState* windows = state.windowState;
-    if (windows == nullptr || (windows->modalWindow && windows->modalWindow->id == id))
-        return;
-    GUIWindow* window = windows->FindWindow(id);
-    if (window == nullptr)
-        return;
-    std::int32_t largest = 0;
-    for (const auto& entry : windows->windows)
-        largest = std::max(largest, entry->depth);
-    window->depth = largest + 1;
-    windows->layersChanged = true;
+    MoveWindowToEnd(state, id, false);
 }
 
 void FocusWindow(GUIState& state, std::int32_t id)

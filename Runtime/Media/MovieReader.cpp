@@ -85,11 +85,6 @@ bool MovieReader::Open(const std::string& path, std::string* error)
     return true;
 }
 
-bool MovieReader::IsOpen() const
-{
-    return m_State != nullptr;
-}
-
 std::optional<MovieFrame> MovieReader::ReadFrame()
 {
     if (!m_State)

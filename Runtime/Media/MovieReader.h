@@ -26,7 +26,6 @@ public:
 
     // False, with the reason in `error`, when the file cannot be opened or has no video track that decodes.
     bool Open(const std::string& path, std::string* error = nullptr);
-    bool IsOpen() const;
     // The next frame, or none at the end of the track or on a decoding error.
     std::optional<MovieFrame> ReadFrame();
 

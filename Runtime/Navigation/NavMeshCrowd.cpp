@@ -264,11 +264,6 @@ void NavMeshCrowd::SetHalted(int index, bool halted)
     m_Crowd->updateAgentParameters(index, &params);
 }
 
-bool NavMeshCrowd::IsHalted(int index) const
-{
-    return GetAgent(index) != nullptr && m_Agents[static_cast<std::size_t>(index)].halted;
-}
-
 float NavMeshCrowd::GetRemainingDistance(int index) const
 {
     const dtCrowdAgent* agent = GetAgent(index);

@@ -83,7 +83,6 @@ public:
     bool AdjustMoveTarget(int index, dtPolyRef polygon, const float* position);
     // A halted agent slows to a stand and keeps its path and target.
     void SetHalted(int index, bool halted);
-    bool IsHalted(int index) const;
 
     // Along the corridor's straight path to the target. 0 with no target, +infinity while the path is awaited.
     float GetRemainingDistance(int index) const;

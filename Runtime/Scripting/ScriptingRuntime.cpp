@@ -86,11 +86,6 @@ bool IsRunningAheadOfTime()
     return !GetAheadOfTimeModules().empty();
 }
 
-const std::vector<std::string>& GetMonoAssemblyFolders()
-{
-    return s_AssemblyFolders;
-}
-
 void CleanupMonoRuntime()
 {
     if (s_RootDomain == nullptr)

@@ -18,6 +18,4 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
 bool IsMonoRuntimeRunning();
 bool IsRunningAheadOfTime();
 
-const std::vector<std::string>& GetMonoAssemblyFolders();
-
 void CleanupMonoRuntime();

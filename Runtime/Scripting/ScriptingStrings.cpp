@@ -53,8 +53,3 @@ std::string ScriptingStringToStdString(MonoString* string)
     mono_free(utf8);
     return text;
 }
-
-int GetScriptingStringLength(MonoString* string)
-{
-    return string != nullptr ? mono_string_length(string) : 0;
-}

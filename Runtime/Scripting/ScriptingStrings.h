@@ -13,5 +13,3 @@ MonoString* ScriptingStringFromUtf16(std::u16string_view utf16);
 
 // Null gives "".
 std::string ScriptingStringToStdString(MonoString* string);
-// In UTF-16 units; 0 for null.
-int GetScriptingStringLength(MonoString* string);

@@ -56,11 +56,6 @@ int HtmlPage::GetContentHeight() const
     return m_Document ? m_Document->height() : 0;
 }
 
-int HtmlPage::GetContentWidth() const
-{
-    return m_Document ? m_Document->width() : 0;
-}
-
 void HtmlPage::Draw(PageCanvas& canvas, int scrollX, int scrollY)
 {
     if (!m_Document)

@@ -29,7 +29,6 @@ public:
     // Lays the page out for a viewport; the height of the whole page comes back.
     int Layout(int width, int height);
     int GetContentHeight() const;
-    int GetContentWidth() const;
 
     // Draws what lies at the scroll offset, over what the canvas holds.
     void Draw(PageCanvas& canvas, int scrollX, int scrollY);

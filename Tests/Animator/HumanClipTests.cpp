@@ -3,6 +3,7 @@
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/Construct.h"
 #include "Animation/Strovan/HumanClip.h"
+#include "Tests/Animator/TwoFrameClip.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +24,7 @@ struct FeetClip
 
     FeetClip()
     {
-        constexpr std::uint32_t kCurves = 3;
-        samples = memory::ConstructArray<float>(allocator, 2 * kCurves);
-        auto* bindings = memory::ConstructArray<ValueConstant>(allocator, kCurves);
-        for (std::uint32_t i = 0; i < kCurves; ++i)
-        {
-            bindings[i].m_ID = 100 + i;
-            bindings[i].m_Type = kFloatType;
-            bindings[i].m_Index = i;
-        }
-        auto* binding = memory::Construct<ValueArrayConstant>(allocator);
-        binding->m_Count = kCurves;
-        binding->m_ValueArray.Set(bindings);
-        auto* clip = memory::Construct<Clip>(allocator);
-        clip->m_DenseClip.m_FrameCount = 2;
-        clip->m_DenseClip.m_CurveCount = kCurves;
-        clip->m_DenseClip.m_SampleRate = 1.0f;
-        clip->m_DenseClip.m_SampleArraySize = 2 * kCurves;
-        clip->m_DenseClip.m_SampleArray.Set(samples);
-        clip->m_Binding.Set(binding);
+        Clip* clip = NewTwoFrameClip(allocator, 3, samples);
         constant = memory::Construct<ClipMuscleConstant>(allocator, 16);
         constant->m_Clip.Set(clip);
         constant->m_KeepOriginalPositionY = false;

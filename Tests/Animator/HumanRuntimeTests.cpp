@@ -12,6 +12,7 @@
 #include "Animation/Strovan/HumanSteps.h"
 #include "Animation/Strovan/LimbIK.h"
 #include "Animation/Strovan/LimbTwist.h"
+#include "Tests/Animator/TwoFrameClip.h"
 #include "Tests/Support/HumanoidBody.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,18 @@ float AngleOf(float4 q)
 {
     return 2.0f * std::acos(std::fmin(1.0f, std::fabs(q.w)));
 }
+// The humanoid the maker builds, with three skeleton poses: local, global and the IK pass's scratch.
+class HumanIKTest : public ::testing::Test
+{
+protected:
+    memory::ChainedAllocator allocator{1 << 18};
+    Humanoid humanoid = MakeHumanoid(allocator);
+    const Human& human = *humanoid.human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
+};
 } // namespace
 
 TEST(BoneAxesTest, MusclesBecomeRotationsOfEachAxesType)
@@ -550,15 +563,8 @@ TEST(RetargetTest, TheSkeletonsBodyRootLandsOnThePoseRoot)
     EXPECT_NEAR(folded.m_DoFArray[36], 0.15f, 1e-6f);
 }
 
-TEST(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
+TEST_F(HumanIKTest, HandsAndFeetReachTheirGoalsAndTheHeadLooksAtTheTarget)
 {
-    memory::ChainedAllocator allocator(1 << 18);
-    Humanoid humanoid = MakeHumanoid(allocator);
-    const Human& human = *humanoid.human;
-    const Skeleton& skeleton = *human.m_Skeleton;
-    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
     HumanPose pose;
     pose.m_RootX = human.m_RootX;
     pose.m_DoFArray[kBoneMuscleIndex[kRightLowerArm][2]] = 0.3f;
@@ -598,27 +604,11 @@ TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFra
     // Three dense curves over one second: body root x from 0 to 1 at height 0.9, and the left knee from 0 to 0.5.
     memory::ChainedAllocator allocator(1 << 16);
     constexpr std::uint32_t kCurves = 3;
-    auto* samples = memory::ConstructArray<float>(allocator, 2 * kCurves);
+    float* samples = nullptr;
+    Clip* clip = NewTwoFrameClip(allocator, kCurves, samples);
     const float frames[2 * kCurves] = {0.0f, 0.9f, 0.0f, 1.0f, 0.9f, 0.5f};
     for (std::uint32_t i = 0; i < 2 * kCurves; ++i)
         samples[i] = frames[i];
-    auto* bindings = memory::ConstructArray<ValueConstant>(allocator, kCurves);
-    for (std::uint32_t i = 0; i < kCurves; ++i)
-    {
-        bindings[i].m_ID = 100 + i;
-        bindings[i].m_Type = kFloatType;
-        bindings[i].m_Index = i;
-    }
-    auto* binding = memory::Construct<ValueArrayConstant>(allocator);
-    binding->m_Count = kCurves;
-    binding->m_ValueArray.Set(bindings);
-    auto* clip = memory::Construct<Clip>(allocator);
-    clip->m_DenseClip.m_FrameCount = 2;
-    clip->m_DenseClip.m_CurveCount = kCurves;
-    clip->m_DenseClip.m_SampleRate = 1.0f;
-    clip->m_DenseClip.m_SampleArraySize = 2 * kCurves;
-    clip->m_DenseClip.m_SampleArray.Set(samples);
-    clip->m_Binding.Set(binding);
     auto* constant = memory::Construct<ClipMuscleConstant>(allocator, 16);
     constant->m_Clip.Set(clip);
     constant->m_KeepOriginalPositionY = false;
@@ -668,18 +658,18 @@ TEST(HumanClipTest, ABodyWalkingAlongXGivesItsRootMotionAndMusclesInItsMotionFra
     EXPECT_TRUE(IsFinite(output->deltaX.t));
 }
 
-TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
+TEST_F(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
 {
     // A leg of identity axes: hips, knee and ankle straight down.
     Rig rig({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(0, 1, 0, 0), float4(0, -0.5f, 0, 0), float4(0, -0.5f, 0, 0)});
-    Human& human = *memory::Construct<Human>(rig.allocator, 16);
+    Human& leg = *memory::Construct<Human>(rig.allocator, 16);
     for (int bone = 0; bone < kHumanBoneCount; ++bone)
-        human.m_HumanBoneIndex[bone] = -1;
-    human.m_Skeleton.Set(rig.skeleton);
-    human.m_HumanBoneIndex[kHips] = 0;
-    human.m_HumanBoneIndex[kLeftUpperLeg] = 1;
-    human.m_HumanBoneIndex[kLeftLowerLeg] = 2;
-    human.m_HumanBoneIndex[kLeftFoot] = 3;
+        leg.m_HumanBoneIndex[bone] = -1;
+    leg.m_Skeleton.Set(rig.skeleton);
+    leg.m_HumanBoneIndex[kHips] = 0;
+    leg.m_HumanBoneIndex[kLeftUpperLeg] = 1;
+    leg.m_HumanBoneIndex[kLeftLowerLeg] = 2;
+    leg.m_HumanBoneIndex[kLeftFoot] = 3;
     HumanPose pose;
     pose.m_GoalArray[kLeftFootGoal].m_X.q = AboutX(kHalfCircle / 3);
     for (const float weight : {1.0f, 0.5f})
@@ -689,7 +679,7 @@ TEST(HumanIKTest, AnEndBonesTwistMovesIntoTheMiddleBone)
         PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
         pose.m_GoalArray[kLeftFootGoal].m_WeightR = weight;
         // No position weight: the limb is left alone, the end rotation still applies.
-        HumanIKPass(human, pose, *rig.local, *rig.global, *rig.scratch);
+        HumanIKPass(leg, pose, *rig.local, *rig.global, *rig.scratch);
         ExpectSameRotation(rig.local->m_X[3].q, kQuatIdentity);
         ExpectSameRotation(rig.local->m_X[2].q, AboutX(weight * kHalfCircle / 3), 1e-3f);
         ExpectSameRotation(rig.local->m_X[1].q, kQuatIdentity);
@@ -792,15 +782,8 @@ TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
     ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(0.2f, 0.4f, 0.6f, 0));
 }
 
-TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
+TEST_F(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
 {
-    memory::ChainedAllocator allocator(1 << 18);
-    Humanoid humanoid = MakeHumanoid(allocator);
-    const Human& human = *humanoid.human;
-    const Skeleton& skeleton = *human.m_Skeleton;
-    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
     auto lookAt = [&](float4 weights) {
         PoseCopy(*human.m_SkeletonPose, *local);
         PoseLocalToGlobal(skeleton, *local, *global);
@@ -841,15 +824,8 @@ TEST(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
 }
 
-TEST(HumanIKTest, TheEyesAloneLookAtTheTarget)
+TEST_F(HumanIKTest, TheEyesAloneLookAtTheTarget)
 {
-    memory::ChainedAllocator allocator(1 << 18);
-    Humanoid humanoid = MakeHumanoid(allocator);
-    const Human& human = *humanoid.human;
-    const Skeleton& skeleton = *human.m_Skeleton;
-    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
-    SkeletonPose* scratch = NewSkeletonPose(&skeleton, allocator);
     PoseCopy(*human.m_SkeletonPose, *local);
     PoseLocalToGlobal(skeleton, *local, *global);
     HumanPose pose;

@@ -93,9 +93,4 @@ public class PendingRequest
     {
         get { return showIndicator; }
     }
-
-    public void SetShowIndicator()
-    {
-        showIndicator = true;
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "Animation/Animator/AnimatorMemoryBlob.h"
 #include "Animation/Animator/AnimatorRegistry.h"
+#include "Animation/RendererWalk.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Graphics/Renderers/Renderer.h"
@@ -317,26 +318,10 @@ void Animator::UpdateCulling()
         SetVisible(true);
         return;
     }
-    GameObject* gameObject = GetGameObject();
-    std::vector<Transform*> pending;
-    if (Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr)
-        pending.push_back(root);
-    while (!pending.empty())
-    {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        if (GameObject* owner = transform->GetGameObject())
-        {
-            if (auto* renderer = owner->QueryComponent<Renderer>())
-            {
-                renderer->AddListener(OnRendererEvent, this);
-                m_Renderers.push_back(renderer);
-            }
-        }
-        for (std::size_t i = transform->GetChildCount(); i-- > 0;)
-            if (Transform* child = transform->GetChild(i))
-                pending.push_back(child);
-    }
+    ForEachRendererBelow(GetGameObject(), [this](Renderer& renderer) {
+        renderer.AddListener(OnRendererEvent, this);
+        m_Renderers.push_back(&renderer);
+    });
     SetVisible(AnyRendererVisible());
 }
 

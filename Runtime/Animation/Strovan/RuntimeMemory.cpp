@@ -60,6 +60,35 @@ std::uint32_t LargestActiveLeaves(const ControllerConstant& controller)
     }
     return most;
 }
+// A table of one array of `Element` for each layer, as long as the layer's clip count, all zeroed.
+template <class Table, class Element>
+Table* NewLayerTable(const ControllerConstant& controller, Allocator& allocator)
+{
+    auto* table = Construct<Table>(allocator);
+    if (table == nullptr)
+        return nullptr;
+    table->m_LayerCount = controller.m_LayerCount;
+    table->m_Layers = ZeroedArray<Element*>(allocator, controller.m_LayerCount);
+    table->m_Counts = ZeroedArray<std::uint32_t>(allocator, controller.m_LayerCount);
+    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < controller.m_LayerCount; ++i)
+    {
+        table->m_Counts[i] = CountLayerClips(controller, i);
+        table->m_Layers[i] = ZeroedArray<Element>(allocator, table->m_Counts[i]);
+    }
+    return table;
+}
+
+template <class Table>
+void FreeLayerTable(Table* table, Allocator& allocator)
+{
+    if (table == nullptr)
+        return;
+    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < table->m_LayerCount; ++i)
+        DeallocateIfNotNull(table->m_Layers[i], allocator);
+    DeallocateIfNotNull(table->m_Layers, allocator);
+    DeallocateIfNotNull(table->m_Counts, allocator);
+    allocator.Deallocate(table);
+}
 } // namespace
 
 AvatarMemory* NewAvatarMemory(const AvatarConstant&, Allocator& allocator)
@@ -298,56 +327,22 @@ std::uint32_t CountLayerClips(const ControllerConstant& controller, std::uint32_
 
 ClipEntryTable* NewClipEntryTable(const ControllerConstant& controller, Allocator& allocator)
 {
-    auto* table = Construct<ClipEntryTable>(allocator);
-    if (table == nullptr)
-        return nullptr;
-    table->m_LayerCount = controller.m_LayerCount;
-    table->m_Layers = ZeroedArray<ClipEntry*>(allocator, controller.m_LayerCount);
-    table->m_Counts = ZeroedArray<std::uint32_t>(allocator, controller.m_LayerCount);
-    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < controller.m_LayerCount; ++i)
-    {
-        table->m_Counts[i] = CountLayerClips(controller, i);
-        table->m_Layers[i] = ZeroedArray<ClipEntry>(allocator, table->m_Counts[i]);
-    }
-    return table;
+    return NewLayerTable<ClipEntryTable, ClipEntry>(controller, allocator);
 }
 
 void FreeClipEntryTable(ClipEntryTable* table, Allocator& allocator)
 {
-    if (table == nullptr)
-        return;
-    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < table->m_LayerCount; ++i)
-        DeallocateIfNotNull(table->m_Layers[i], allocator);
-    DeallocateIfNotNull(table->m_Layers, allocator);
-    DeallocateIfNotNull(table->m_Counts, allocator);
-    allocator.Deallocate(table);
+    FreeLayerTable(table, allocator);
 }
 
 ClipWorkspaceTable* NewClipWorkspaceTable(const ControllerConstant& controller, Allocator& allocator)
 {
-    auto* table = Construct<ClipWorkspaceTable>(allocator);
-    if (table == nullptr)
-        return nullptr;
-    table->m_LayerCount = controller.m_LayerCount;
-    table->m_Layers = ZeroedArray<ClipWorkspace**>(allocator, controller.m_LayerCount);
-    table->m_Counts = ZeroedArray<std::uint32_t>(allocator, controller.m_LayerCount);
-    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < controller.m_LayerCount; ++i)
-    {
-        table->m_Counts[i] = CountLayerClips(controller, i);
-        table->m_Layers[i] = ZeroedArray<ClipWorkspace*>(allocator, table->m_Counts[i]);
-    }
-    return table;
+    return NewLayerTable<ClipWorkspaceTable, ClipWorkspace*>(controller, allocator);
 }
 
 void FreeClipWorkspaceTable(ClipWorkspaceTable* table, Allocator& allocator)
 {
-    if (table == nullptr)
-        return;
-    for (std::uint32_t i = 0; table->m_Layers != nullptr && i < table->m_LayerCount; ++i)
-        DeallocateIfNotNull(table->m_Layers[i], allocator);
-    DeallocateIfNotNull(table->m_Layers, allocator);
-    DeallocateIfNotNull(table->m_Counts, allocator);
-    allocator.Deallocate(table);
+    FreeLayerTable(table, allocator);
 }
 
 ClipOutput* NewClipOutput(const ClipMuscleConstant& constant, Allocator& allocator)

@@ -21,6 +21,23 @@ bool HasLayerBits(std::uint32_t flags)
 {
     return (flags & (kNodeInLayerMask | kNodeAnimatedByLayer)) == (kNodeInLayerMask | kNodeAnimatedByLayer);
 }
+
+// Calls `visit(node, parent)` for the chain from `stop` (or the root, if `stop` is not above it) down to `index`,
+// top first, so that each node's parent is done before it. Chains deeper than 256 keep their lowest 256 nodes.
+template <class Visit>
+void ForChainDownwards(const Skeleton& skeleton, std::int32_t index, std::int32_t stop, const Visit& visit)
+{
+    std::int32_t chain[256];
+    int depth = 0;
+    for (std::int32_t node = index; node >= 0 && depth < 256; node = Parent(skeleton, node))
+    {
+        chain[depth++] = node;
+        if (node == stop)
+            break;
+    }
+    for (int k = depth - 1; k >= 0; --k)
+        visit(chain[k], Parent(skeleton, chain[k]));
+}
 } // namespace
 
 SkeletonPose* NewSkeletonPose(const Skeleton* skeleton, Allocator& allocator)
@@ -129,41 +146,18 @@ void PoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Skel
 void PoseChainLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                             std::int32_t index, std::int32_t stop)
 {
-    // Walk up to the top of the chain, then compose downwards.
-    std::int32_t chain[256];
-    int depth = 0;
-    for (std::int32_t node = index; node >= 0 && depth < 256; node = Parent(skeleton, node))
-    {
-        chain[depth++] = node;
-        if (node == stop)
-            break;
-    }
-    for (int k = depth - 1; k >= 0; --k)
-    {
-        const std::int32_t node = chain[k];
-        const std::int32_t parent = Parent(skeleton, node);
+    ForChainDownwards(skeleton, index, stop, [&](std::int32_t node, std::int32_t parent) {
         global.m_X[node] = parent >= 0 ? XformMul(global.m_X[parent], local.m_X[node]) : local.m_X[node];
-    }
+    });
 }
 
 void PoseChainRotationLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                     std::int32_t index, std::int32_t stop)
 {
-    std::int32_t chain[256];
-    int depth = 0;
-    for (std::int32_t node = index; node >= 0 && depth < 256; node = Parent(skeleton, node))
-    {
-        chain[depth++] = node;
-        if (node == stop)
-            break;
-    }
-    for (int k = depth - 1; k >= 0; --k)
-    {
-        const std::int32_t node = chain[k];
-        const std::int32_t parent = Parent(skeleton, node);
+    ForChainDownwards(skeleton, index, stop, [&](std::int32_t node, std::int32_t parent) {
         global.m_X[node].q =
             parent >= 0 ? Normalize4(QuatMul(global.m_X[parent].q, local.m_X[node].q)) : local.m_X[node].q;
-    }
+    });
 }
 
 void PoseChainGlobalToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,

@@ -59,14 +59,11 @@ GLenum ColorRenderbufferFormat(int format)
         return HasGLExtension("GL_OES_rgb8_rgba8") ? 0x8058 /* RGBA8_OES */ : GL_RGBA4;
     }
 }
-} // namespace
 
-RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int,
-                                                         int dimension, int format, std::uint32_t createFlags)
+// A surface's description, before any storage is made for it.
+RenderSurface* NewSurface(TextureID texture, int width, int height, int samples, int dimension, int format,
+                          std::uint32_t createFlags, bool isColor)
 {
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (!caps.hasRenderToTexture || width <= 0 || height <= 0)
-        return nullptr;
     auto* surface = new RenderSurface;
     surface->textureID = texture;
     surface->width = width;
@@ -75,7 +72,18 @@ RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int 
     surface->dimension = dimension;
     surface->format = format;
     surface->flags = createFlags;
-    surface->isColor = true;
+    surface->isColor = isColor;
+    return surface;
+}
+} // namespace
+
+RenderSurface* GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int,
+                                                         int dimension, int format, std::uint32_t createFlags)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasRenderToTexture || width <= 0 || height <= 0)
+        return nullptr;
+    RenderSurface* surface = NewSurface(texture, width, height, samples, dimension, format, createFlags, true);
     // A depth format's colour surface holds nothing: the depth surface is what gets sampled.
     if (format == kRTDepth || format == kRTShadowMap)
         return surface;
@@ -125,15 +133,7 @@ RenderSurface* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int 
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture || width <= 0 || height <= 0)
         return nullptr;
-    auto* surface = new RenderSurface;
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(samples, 1);
-    surface->dimension = dimension;
-    surface->format = depthFormat;
-    surface->flags = createFlags;
-    surface->isColor = false;
+    RenderSurface* surface = NewSurface(texture, width, height, samples, dimension, depthFormat, createFlags, false);
     if (depthFormat == kDepthFormatNone)
         return surface;
     if (texture != 0 && caps.hasNativeDepthTexture)

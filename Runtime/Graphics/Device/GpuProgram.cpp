@@ -4,13 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr int kVectorBytes = 16;
-constexpr int kMatrixBytes = 68;
-constexpr int kTextureBytes = 80;
-} // namespace
-
 void GpuProgramParameters::Use(std::int32_t name)
 {
     if (name != Fenwright::FastPropertyName::kNotInitialised && !Fenwright::FastPropertyName::IsBuiltin(name))
@@ -39,12 +32,4 @@ void GpuProgramParameters::Sort()
 {
     std::stable_sort(m_Values.begin(), m_Values.end(),
                      [](const ValueParameter& a, const ValueParameter& b) { return a.name < b.name; });
-}
-
-int GpuProgramParameters::GetValuesSize() const
-{
-    int size = 0;
-    for (const auto& value : m_Values)
-        size += (value.isMatrix ? kMatrixBytes : kVectorBytes) * value.arraySize;
-    return size + kTextureBytes * static_cast<int>(m_Textures.size());
 }

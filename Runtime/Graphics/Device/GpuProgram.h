@@ -40,8 +40,6 @@ public:
     const std::vector<TextureParameter>& GetTextureParams() const { return m_Textures; }
     // Every ordinary property name the parameters read.
     const std::set<std::int32_t>& GetUsedProperties() const { return m_UsedProperties; }
-    // Bytes of values a state hash writes for this set: 16 per vector, 68 per matrix, 80 per texture.
-    int GetValuesSize() const;
 
 private:
     void Use(std::int32_t name);

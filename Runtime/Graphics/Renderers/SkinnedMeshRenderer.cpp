@@ -194,14 +194,6 @@ void SkinnedMeshRenderer::UpdateVisibleList(bool active)
     m_VisibleNode.RemoveFromList();
 }
 
-int SkinnedMeshRenderer::GetVisibleCount()
-{
-    int count = 0;
-    for (auto it = VisibleSkinnedMeshList().begin(); it != VisibleSkinnedMeshList().end(); ++it)
-        ++count;
-    return count;
-}
-
 void SkinnedMeshRenderer::UpdateSceneRegistration()
 {
     const GameObject* gameObject = GetGameObject();

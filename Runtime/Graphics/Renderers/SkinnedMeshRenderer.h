@@ -66,7 +66,6 @@ public:
     void SubmitSkin(SkinMeshInfo& info, bool lastGpu, std::uintptr_t marker);
     bool SkinImmediately(std::uint32_t channelMask);
     static void UpdateAllSkinnedMeshes(int mode, std::vector<SkinnedMeshRenderer*>* output = nullptr);
-    static int GetVisibleCount();
 
 private:
     void UpdateCachedMesh();

@@ -49,13 +49,6 @@ int GetShaderKeywordIndex(std::string_view name)
     return index;
 }
 
-std::string GetShaderKeywordName(int index)
-{
-    if (!g_Keywords || index < 0 || index >= static_cast<int>(g_Keywords->names.size()))
-        return "";
-    return g_Keywords->names[static_cast<std::size_t>(index)];
-}
-
 void CleanupShaderKeywords()
 {
     g_Keywords.reset();

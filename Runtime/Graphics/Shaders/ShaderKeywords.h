@@ -37,8 +37,6 @@ enum BuiltinShaderKeyword
 
 // The index of `name`, added to the table when new; kMaxShaderKeywords when the table is full.
 int GetShaderKeywordIndex(std::string_view name);
-// The name of a keyword index; "" for one that no name has.
-std::string GetShaderKeywordName(int index);
 // Creates the table with the built-in names; GetShaderKeywordIndex does it when no table exists.
 void InitShaderKeywords();
 // Destroys the table; a later look-up starts a fresh one with the built-in names only.

@@ -31,6 +31,37 @@ public static class OffscreenDevice
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern long GetMeshUploads();
 
+    // A camera ten units back from the origin looking along z, orthographic with `halfHeight` above and below its
+    // centre, clearing to `background` and drawing into `target`.
+    public static Camera NewEye(RenderTexture target, float halfHeight, Color background)
+    {
+        var eye = new GameObject("Eye", typeof(Camera));
+        eye.transform.position = new Vector3(0f, 0f, -10f);
+        Camera camera = eye.camera;
+        camera.orthographic = true;
+        camera.orthographicSize = halfHeight;
+        camera.clearFlags = CameraClearFlags.SolidColor;
+        SetBackgroundColor(camera, background);
+        SetTargetTexture(camera, target);
+        return camera;
+    }
+
+    // Of `shader` over a white texture of 2 by 2 pixels.
+    public static Material NewWhiteMaterial(string name, string shader)
+    {
+        var material = new Material(Shader.Find(shader));
+        material.name = name;
+        var white = new Texture2D(2, 2);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                white.SetPixel(x, y, Color.white);
+        }
+        white.Apply();
+        material.mainTexture = white;
+        return material;
+    }
+
     public static void SetBackgroundColor(Camera camera, Color color)
     {
         INTERNAL_CALL_SetBackgroundColor(camera, ref color);

@@ -3,46 +3,22 @@ using VeltoEngine;
 namespace Glimmer
 {
 // A full-screen effect around one screen point, given in pixels and passed to the shader as a share of the screen.
-public class PointFocusImageEffect : ImageEffectComponent
+public class PointFocusImageEffect : ShaderImageEffect
 {
-    public Material material;
-    public Shader shader;
     // Kept for the action; the shader does not read it.
     public float spareParameter = 1f;
     public float strength = 1f;
     public Vector3 centre = new Vector3(0.5f, 0.5f, 0f);
-
-    public void Init(Shader effectShader)
-    {
-        shader = effectShader;
-        MaterialFor(ref material, shader);
-    }
-
-    public Material GetDrawMaterial()
-    {
-        return MaterialFor(ref material, shader);
-    }
-
-    public bool CheckSupport()
-    {
-        return Supports(GetDrawMaterial());
-    }
 
     public static Vector4 ScreenShare(Vector3 pixel, float screenWidth, float screenHeight)
     {
         return new Vector4(pixel.x / screenWidth, pixel.y / screenHeight, 0f, 0f);
     }
 
-    void OnRenderImage(RenderTexture source, RenderTexture destination)
+    protected override void SetProperties(Material drawMaterial)
     {
-        if (material == null)
-        {
-            Graphics.Blit(source, destination);
-            return;
-        }
-        material.SetFloat(kStrengthProperty, strength);
-        material.SetVector(kCentreProperty, ScreenShare(centre, Screen.width, Screen.height));
-        Graphics.Blit(source, destination, material);
+        drawMaterial.SetFloat(kStrengthProperty, strength);
+        drawMaterial.SetVector(kCentreProperty, ScreenShare(centre, Screen.width, Screen.height));
     }
 }
 }

@@ -206,16 +206,6 @@ public partial class TrailStrip
         return pointsAdded;
     }
 
-    public Component GetViewer()
-    {
-        return viewer;
-    }
-
-    public void SetViewer(Component value)
-    {
-        viewer = value;
-    }
-
     float EffectScale()
     {
         if (owner == null || owner.layer == null || owner.layer.owner == null)

@@ -2,14 +2,12 @@ using VeltoEngine;
 
 // Tweens of a transform's position, rotation, scale, or its whole pose between two transforms.
 
-public class UIPositionTween : UITweener
+// A tween of one part of its own object's transform.
+public abstract class UITransformPartTween : UITweener
 {
-    public Vector3 tweenFrom = Vector3.zero;
-    public Vector3 tweenTo = Vector3.zero;
-
     Transform cachedTransform;
 
-    Transform target
+    protected Transform target
     {
         get
         {
@@ -18,6 +16,12 @@ public class UIPositionTween : UITweener
             return cachedTransform;
         }
     }
+}
+
+public class UIPositionTween : UITransformPartTween
+{
+    public Vector3 tweenFrom = Vector3.zero;
+    public Vector3 tweenTo = Vector3.zero;
 
     public Vector3 currentValue
     {
@@ -41,22 +45,10 @@ public class UIPositionTween : UITweener
 }
 
 // Blends rotations, so it turns the short way between its Euler angles.
-public class UIRotationTween : UITweener
+public class UIRotationTween : UITransformPartTween
 {
     public Vector3 tweenFrom = Vector3.zero;
     public Vector3 tweenTo = Vector3.zero;
-
-    Transform cachedTransform;
-
-    Transform target
-    {
-        get
-        {
-            if (cachedTransform == null)
-                cachedTransform = transform;
-            return cachedTransform;
-        }
-    }
 
     public Quaternion currentValue
     {
@@ -80,24 +72,13 @@ public class UIRotationTween : UITweener
 }
 
 // Scales; with relayoutTable it asks the table it belongs to for a new layout at every step.
-public class UIScaleTween : UITweener
+public class UIScaleTween : UITransformPartTween
 {
     public Vector3 tweenFrom = Vector3.one;
     public Vector3 tweenTo = Vector3.one;
     public bool relayoutTable;
 
-    Transform cachedTransform;
     UITableLayout ownerTable;
-
-    Transform target
-    {
-        get
-        {
-            if (cachedTransform == null)
-                cachedTransform = transform;
-            return cachedTransform;
-        }
-    }
 
     public Vector3 currentValue
     {

@@ -88,23 +88,9 @@ internal partial class GUILayoutGroup
             m_Margin.right = rightMargin;
         }
 
-        minWidth = Mathf.Max(minWidth, childMinWidth + leftPadding + rightPadding);
-        if (maxWidth == 0)
-        {
-            stretchWidth += stretchableCountX + (style.stretchWidth ? 1 : 0);
-            maxWidth = childMaxWidth + leftPadding + rightPadding;
-        }
-        else
-        {
-            stretchWidth = 0;
-        }
-        maxWidth = Mathf.Max(maxWidth, minWidth);
-        float fixedWidth = style.fixedWidth;
-        if (fixedWidth != 0)
-        {
-            maxWidth = minWidth = fixedWidth;
-            stretchWidth = 0;
-        }
+        EndAxis(ref minWidth, ref maxWidth, ref stretchWidth, childMinWidth + leftPadding + rightPadding,
+                childMaxWidth + leftPadding + rightPadding, stretchableCountX + (style.stretchWidth ? 1 : 0),
+                style.fixedWidth);
     }
 
     public override void CalcHeight()
@@ -190,22 +176,31 @@ internal partial class GUILayoutGroup
             m_Margin.bottom = bottomMargin;
         }
 
-        minHeight = Mathf.Max(minHeight, childMinHeight + topPadding + bottomPadding);
-        if (maxHeight == 0)
+        EndAxis(ref minHeight, ref maxHeight, ref stretchHeight, childMinHeight + topPadding + bottomPadding,
+                childMaxHeight + topPadding + bottomPadding, stretchableCountY + (style.stretchHeight ? 1 : 0),
+                style.fixedHeight);
+    }
+
+    // Ends one axis of the group's size from its children's with the paddings: the minimum grows to theirs, an unset
+    // maximum takes theirs and the children's stretch, a set one stops the stretch, and a fixed size overrides both.
+    static void EndAxis(ref float min, ref float max, ref int stretch, float childrenMin, float childrenMax,
+                        int stretchable, float fixedSize)
+    {
+        min = Mathf.Max(min, childrenMin);
+        if (max == 0)
         {
-            stretchHeight += stretchableCountY + (style.stretchHeight ? 1 : 0);
-            maxHeight = childMaxHeight + topPadding + bottomPadding;
+            stretch += stretchable;
+            max = childrenMax;
         }
         else
         {
-            stretchHeight = 0;
+            stretch = 0;
         }
-        maxHeight = Mathf.Max(maxHeight, minHeight);
-        float fixedHeight = style.fixedHeight;
-        if (fixedHeight != 0)
+        max = Mathf.Max(max, min);
+        if (fixedSize != 0)
         {
-            maxHeight = minHeight = fixedHeight;
-            stretchHeight = 0;
+            max = min = fixedSize;
+            stretch = 0;
         }
     }
 }

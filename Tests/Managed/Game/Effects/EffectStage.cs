@@ -20,14 +20,7 @@ public class EffectStage
         OffscreenDevice.Open(kSide, kSide);
         var stage = new EffectStage();
         stage.target = RenderTexture.GetTemporary(kSide, kSide, 16);
-        var eye = new GameObject("Eye", typeof(Camera));
-        eye.transform.position = new Vector3(0f, 0f, -10f);
-        stage.camera = eye.camera;
-        stage.camera.orthographic = true;
-        stage.camera.orthographicSize = kHalf;
-        stage.camera.clearFlags = CameraClearFlags.SolidColor;
-        OffscreenDevice.SetBackgroundColor(stage.camera, new Color(0f, 0f, 0f, 1f));
-        OffscreenDevice.SetTargetTexture(stage.camera, stage.target);
+        stage.camera = OffscreenDevice.NewEye(stage.target, kHalf, new Color(0f, 0f, 0f, 1f));
         return stage;
     }
 
@@ -40,17 +33,7 @@ public class EffectStage
     // Of the effects' alpha-blended shader over a white texture.
     public static Material NewMaterial(string name, string shader = "Effects/Alpha Blended")
     {
-        var material = new Material(Shader.Find(shader));
-        material.name = name;
-        var white = new Texture2D(2, 2);
-        for (int y = 0; y < 2; ++y)
-        {
-            for (int x = 0; x < 2; ++x)
-                white.SetPixel(x, y, Color.white);
-        }
-        white.Apply();
-        material.mainTexture = white;
-        return material;
+        return OffscreenDevice.NewWhiteMaterial(name, shader);
     }
 
     // An effect root with one child layer drawing with `material`; the caller sets the layer up and then calls

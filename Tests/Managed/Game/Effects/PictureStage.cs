@@ -17,14 +17,7 @@ public class PictureStage
         OffscreenDevice.Open(kSide, kSide);
         var stage = new PictureStage();
         stage.target = RenderTexture.GetTemporary(kSide, kSide, 16);
-        var eye = new GameObject("Eye", typeof(Camera));
-        eye.transform.position = new Vector3(0f, 0f, -10f);
-        stage.camera = eye.camera;
-        stage.camera.orthographic = true;
-        stage.camera.orthographicSize = 2f;
-        stage.camera.clearFlags = CameraClearFlags.SolidColor;
-        OffscreenDevice.SetBackgroundColor(stage.camera, background);
-        OffscreenDevice.SetTargetTexture(stage.camera, stage.target);
+        stage.camera = OffscreenDevice.NewEye(stage.target, 2f, background);
         return stage;
     }
 

@@ -103,21 +103,23 @@ public class ChartTests
     public void ABrokenChartKeepsTheNotesReadBeforeTheBadLine()
     {
         string two = Note(1, "Tap", 0, "1.0", "0", 0) + Note(2, "Tap", 1, "1.5", "0", 0);
+        // Three notes announced, two good ones read, then the line under test.
+        System.Func<string, string> afterTwo = line => string.Format(Header, 3, 0) + two + line;
         var cases = new[] {
             new { name = "more notes than announced", text = string.Format(Header, 2, 0) + two + Note(3, "Tap", 2, "2", "0", 0), notes = 2, error = true },
             new { name = "fewer notes than announced", text = string.Format(Header, 7, 0) + two, notes = 2, error = false },
             new { name = "a note before the count", text = "BODY\n" + two, notes = 0, error = true },
             new { name = "a negative count", text = string.Format(Header, -1, 0) + two, notes = 0, error = true },
             new { name = "a huge count", text = string.Format(Header, 2000000000, 0) + two, notes = 0, error = true },
-            new { name = "a lane that is no number", text = string.Format(Header, 3, 0) + two + Note(3, "Tap", 0, "2", "0", 0).Replace("lane 0", "lane x"), notes = 2, error = true },
-            new { name = "a comma for the decimal point", text = string.Format(Header, 3, 0) + two + Note(3, "Tap", 0, "2,5", "0", 0), notes = 2, error = true },
-            new { name = "an unknown kind", text = string.Format(Header, 3, 0) + two + Note(3, "Slide", 0, "2", "0", 0), notes = 2, error = true },
-            new { name = "a kind given by number", text = string.Format(Header, 3, 0) + two + Note(3, "4", 0, "2", "0", 0), notes = 2, error = true },
-            new { name = "two kinds at once", text = string.Format(Header, 3, 0) + two + Note(3, "Tap,Hold", 0, "2", "0", 0), notes = 2, error = true },
-            new { name = "a short note line", text = string.Format(Header, 3, 0) + two + "EVENT 3 id 3 kind Tap lane 0\n", notes = 2, error = true },
-            new { name = "a negative length", text = string.Format(Header, 3, 0) + two + Note(3, "Hold", 0, "2", "-1", 0), notes = 2, error = true },
+            new { name = "a lane that is no number", text = afterTwo(Note(3, "Tap", 0, "2", "0", 0).Replace("lane 0", "lane x")), notes = 2, error = true },
+            new { name = "a comma for the decimal point", text = afterTwo(Note(3, "Tap", 0, "2,5", "0", 0)), notes = 2, error = true },
+            new { name = "an unknown kind", text = afterTwo(Note(3, "Slide", 0, "2", "0", 0)), notes = 2, error = true },
+            new { name = "a kind given by number", text = afterTwo(Note(3, "4", 0, "2", "0", 0)), notes = 2, error = true },
+            new { name = "two kinds at once", text = afterTwo(Note(3, "Tap,Hold", 0, "2", "0", 0)), notes = 2, error = true },
+            new { name = "a short note line", text = afterTwo("EVENT 3 id 3 kind Tap lane 0\n"), notes = 2, error = true },
+            new { name = "a negative length", text = afterTwo(Note(3, "Hold", 0, "2", "-1", 0)), notes = 2, error = true },
             new { name = "a tempo of 0", text = string.Format(Header, 3, 1) + two + "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 0\n", notes = 2, error = true },
-            new { name = "a tempo before its count", text = string.Format(Header, 3, 0) + two + "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 90\n", notes = 2, error = true },
+            new { name = "a tempo before its count", text = afterTwo("EVENT 0 id 0 kind Tempo time 2 length 0 bpm 90\n"), notes = 2, error = true },
             new { name = "no value after a keyword", text = "HEADER\nNOTES\nEND\n", notes = 0, error = true },
             new { name = "a lane the screen does not have", text = string.Format(Header, 3, 0) + Note(1, "Tap", 3, "1", "0", 0) + two, notes = 2, error = false },
             new { name = "an empty body", text = string.Format(Header, 0, 0) + "END\n", notes = 0, error = false },

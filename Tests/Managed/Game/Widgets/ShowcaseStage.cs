@@ -25,14 +25,8 @@ public class ShowcaseStage
         stage.preferences = TestPreferences.Open();
         OffscreenDevice.Open(kSide, kSide);
         stage.target = RenderTexture.GetTemporary(kSide, kSide, 16);
-        var eye = new GameObject("Eye", typeof(Camera));
-        eye.transform.position = new Vector3(0f, 0f, -10f);
-        stage.camera = eye.camera;
-        stage.camera.orthographic = true;
-        stage.camera.orthographicSize = 1f;
-        stage.camera.clearFlags = CameraClearFlags.SolidColor;
-        OffscreenDevice.SetBackgroundColor(stage.camera, new Color(0.06f, 0.07f, 0.12f, 1f));
-        OffscreenDevice.SetTargetTexture(stage.camera, stage.target);
+        stage.camera = OffscreenDevice.NewEye(stage.target, 1f, new Color(0.06f, 0.07f, 0.12f, 1f));
+        GameObject eye = stage.camera.gameObject;
         stage.events = eye.AddComponent<UICamera>();
         stage.events.touchDragStartDistance = 4f;
         Application.LoadLevelAdditive("Showcase");

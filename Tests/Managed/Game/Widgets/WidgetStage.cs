@@ -22,14 +22,7 @@ public class WidgetStage
         OffscreenDevice.Open(kSide, kSide);
         var stage = new WidgetStage();
         stage.target = RenderTexture.GetTemporary(kSide, kSide, 16);
-        var eye = new GameObject("Eye", typeof(Camera));
-        eye.transform.position = new Vector3(0f, 0f, -10f);
-        stage.camera = eye.camera;
-        stage.camera.orthographic = true;
-        stage.camera.orthographicSize = 1f;
-        stage.camera.clearFlags = CameraClearFlags.SolidColor;
-        OffscreenDevice.SetBackgroundColor(stage.camera, new Color(0f, 0f, 0f, 1f));
-        OffscreenDevice.SetTargetTexture(stage.camera, stage.target);
+        stage.camera = OffscreenDevice.NewEye(stage.target, 1f, new Color(0f, 0f, 0f, 1f));
         var interfaceRoot = new GameObject("Interface");
         stage.root = interfaceRoot.AddComponent<UIScreenRoot>();
         stage.root.fixedHeight = kSide;
@@ -46,17 +39,7 @@ public class WidgetStage
     // Of the widgets' plain shader over a white texture, or over `shader`.
     public static Material NewMaterial(string name, string shader = "Widgets/Unlit Colored")
     {
-        var material = new Material(Shader.Find(shader));
-        material.name = name;
-        var white = new Texture2D(2, 2);
-        for (int y = 0; y < 2; ++y)
-        {
-            for (int x = 0; x < 2; ++x)
-                white.SetPixel(x, y, Color.white);
-        }
-        white.Apply();
-        material.mainTexture = white;
-        return material;
+        return OffscreenDevice.NewWhiteMaterial(name, shader);
     }
 
     // A quad of `size` units centred on `centre`, under the root or under `parent`.
