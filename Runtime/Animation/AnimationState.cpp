@@ -376,9 +376,13 @@ bool AnimationState::UpdateTime(double globalTime, Animation& component)
         const int eventCount = m_Clip != nullptr ? static_cast<int>(m_Clip->GetEvents().size()) : 0;
         switch (static_cast<AnimationWrapMode>(m_WrapMode))
         {
-        case AnimationWrapMode::Default:
-            walk(wrapped, forward);
+        case AnimationWrapMode::Default: {
+            // The wrapped time adds up in float and may fall a little short of the time, which decides the stop:
+            // walk to whichever is further, so an event at the end fires before the state stops there.
+            const auto time = static_cast<float>(m_Time);
+            walk(forward ? std::max(wrapped, time) : std::min(wrapped, time), forward);
             break;
+        }
         case AnimationWrapMode::Once:
         case AnimationWrapMode::ClampForever:
             wrapped = static_cast<float>(

@@ -705,3 +705,57 @@ TEST_F(AnimationTest, BoxCullingAnimatesWhileACameraSeesTheBoxOnItsLayer)
     EXPECT_FALSE(GetRendererScene().IsAnimationForCulling(*animation));
 }
 } // namespace
+
+TEST_F(AnimationTest, AnEventAtTheClipsEndFiresOnceWhenFramesStepByExactAmounts)
+{
+    // A stepped clock adds each frame's exact length to the global time, as a replay does. Played backwards, the end
+    // is the clip's start.
+    struct Run
+    {
+        AnimationWrapMode mode;
+        float speed;
+    };
+    const Run runs[] = {{AnimationWrapMode::Default, 1.0f},      {AnimationWrapMode::Once, 1.0f},
+                        {AnimationWrapMode::ClampForever, 1.0f}, {AnimationWrapMode::Loop, 1.0f},
+                        {AnimationWrapMode::Default, -1.0f},     {AnimationWrapMode::Once, -1.0f}};
+    int ends = 0;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) {
+        if (event.functionName == "End")
+            ++ends;
+    };
+    for (const float length : {0.9f, 0.5f, 1.0f})
+    {
+        for (const double step : {1.0 / 60.0, 1.0 / 30.0})
+        {
+            for (const Run& run : runs)
+            {
+                auto& clip = *static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+                clip.SetName("page");
+                clip.SetWrapMode(static_cast<int>(run.mode));
+                const AnimationCurve x = Line(0.0f, 0.0f, length, 1.0f);
+                clip.SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+                clip.AddEvent(Event(run.speed > 0.0f ? length : 0.0f, "End"));
+                animation->AddClip(clip);
+                double now = 0.0;
+                animation->Play("page", Animation::kStopSameLayer);
+                AnimationState* state = animation->GetState("page");
+                ASSERT_NE(state, nullptr);
+                ASSERT_EQ(state->GetRangeEnd(), length);
+                state->SetSpeed(run.speed);
+                state->SetTime(run.speed > 0.0f ? 0.0 : length);
+                ends = 0;
+                // Past the end for the clamped modes; short of a second pass for the loop.
+                const double until = now + length * 1.5;
+                while (now < until)
+                {
+                    now += step;
+                    animation->UpdateAnimation(now);
+                }
+                EXPECT_EQ(ends, 1) << "length " << length << ", step 1/" << std::lround(1.0 / step) << ", wrap mode "
+                                   << static_cast<int>(run.mode) << ", speed " << run.speed;
+                animation->StopAll();
+                animation->RemoveClip(clip);
+            }
+        }
+    }
+}
