@@ -15,11 +15,17 @@ function(velto_add_layer name)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# velto_add_tests(FOLDER LABEL): the tests of one folder as the program <FOLDER>Tests, under a CTest label.
+# velto_add_tests(FOLDER LABEL [EXCLUDE SUBFOLDER...]): the tests of one folder as the program <FOLDER>Tests (slashes
+# left out of the name), under a CTest label; the sub-folders named after EXCLUDE are left to programs of their own.
 function(velto_add_tests layer label)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
     velto_find_sources(sources ${layer})
-    add_executable(${layer}Tests ${sources})
-    target_link_libraries(${layer}Tests PRIVATE TestSupport)
-    gtest_discover_tests(${layer}Tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${label})
-    add_dependencies(NativeTests ${layer}Tests)
+    foreach(subfolder IN LISTS arg_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "/${layer}/${subfolder}/")
+    endforeach()
+    string(REPLACE "/" "" program ${layer}Tests)
+    add_executable(${program} ${sources})
+    target_link_libraries(${program} PRIVATE TestSupport)
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${label})
+    add_dependencies(NativeTests ${program})
 endfunction()

@@ -1,6 +1,7 @@
 #include "Input/TouchTable.h"
 
 #include "Core/Log/Log.h"
+#include "Input/SensorRecords.h"
 
 #include <algorithm>
 
@@ -16,6 +17,18 @@ TouchTable& GetTouchTable()
 {
     static TouchTable s_Table;
     return s_Table;
+}
+
+void ResetTouchTable()
+{
+    GetTouchTable().Reset();
+    ClearAccelerationEvents();
+}
+
+void ResetInputForShutdown()
+{
+    GetTouchTable().ResetSlots();
+    ClearAccelerationEvents();
 }
 
 bool TouchTable::IsEnd(std::int32_t phase)

@@ -6,6 +6,7 @@
 #include "Platform/PlatformEvents.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -46,6 +47,8 @@ public:
     bool GetTouch(int index, TouchRecord& record) const;
     // Touches that are down and neither ended nor cancelled.
     int GetLiveTouchCount() const;
+    // Goes up by one each frame; any thread may read it.
+    std::uint32_t GetFrameCounter() const { return m_Frame.load(std::memory_order_relaxed); }
 
 private:
     struct Slot
@@ -65,8 +68,13 @@ private:
     void CancelStaleTouches(std::span<const std::uint64_t> heldFingers);
 
     std::array<Slot, kSlotCount> m_Slots{};
-    std::uint32_t m_Frame = 1;
+    std::atomic<std::uint32_t> m_Frame = 1;
 };
 
 // The touch table of the player, which the shell fills and scripts read.
 TouchTable& GetTouchTable();
+
+// At engine start-up: the table starts over and the acceleration events go.
+void ResetTouchTable();
+// At player shutdown: no finger of this run is down for the next, and the acceleration events go.
+void ResetInputForShutdown();

@@ -90,6 +90,8 @@ enum class ClassID : std::int32_t
     LegacyMeshEmitter = 87,
     ParticleEmitter = 88,
     CapsuleCollider = 136,
+    SubstanceArchive = 184,
+    ProceduralMaterial = 185,
     ProceduralTexture = 186,
     NavMeshAgent = 195,
 };

@@ -1,4 +1,5 @@
-// What a device reports to the engine: touches, keys, typed text, focus, sensors, notifications and the wish to quit.
+// What a device reports to the engine: touches, keys, typed text, focus, notifications and the wish to quit. Its
+// sensors report through their own managers (Platform/Sensors).
 // A driver delivers them from PlatformDevice::PumpEvents, on the main thread, between frames.
 #pragma once
 
@@ -74,21 +75,6 @@ constexpr int Right = 1;
 constexpr int Middle = 2;
 } // namespace MouseButton
 
-enum class SensorKind
-{
-    // Gravity and movement in g, device axes.
-    Acceleration,
-};
-
-struct SensorEvent
-{
-    SensorKind kind = SensorKind::Acceleration;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    double timestamp = 0.0;
-};
-
 // A screen beside the device's own, as it connects: the handle that scripts see of it (never 0 or 1) and its size.
 struct ScreenEvent
 {
@@ -120,7 +106,6 @@ public:
     // UTF-8; a paste arrives as one text.
     virtual void OnText(std::string_view text) = 0;
     virtual void OnFocus(bool hasFocus) = 0;
-    virtual void OnSensor(const SensorEvent& sensor) = 0;
     virtual void OnNotification(NotificationKind kind, std::string_view body) = 0;
     // The device was turned: the orientation as the screen manager numbers it, 1 to 4.
     virtual void OnDeviceOrientation(int) {}

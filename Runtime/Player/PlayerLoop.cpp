@@ -11,6 +11,7 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Procedural/SubstanceProcessing.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
@@ -314,6 +315,9 @@ void PlayerLoop()
     }
     s_IsInLoop = true;
 
+    // The player makes no generation queue; a host that makes one has it stepped here.
+    if (SubstanceProcessing* procedural = GetSubstanceProcessing())
+        procedural->Update(false);
     UpdateCursorInside();
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();

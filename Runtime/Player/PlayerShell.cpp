@@ -6,6 +6,7 @@
 #include "Core/Log/Log.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
+#include "Input/SensorRecords.h"
 #include "Input/TextKeyboard.h"
 #include "Media/CaptureSession.h"
 #include "Media/MoviePlayerContext.h"
@@ -26,6 +27,8 @@
 #include "Player/ScreenshotCapture.h"
 #include "Player/VeltoView.h"
 #include "Scripting/ScriptingDisplays.h"
+#include "Services/Sensors/LocationServiceDelegate.h"
+#include "Services/Sensors/MotionManagerDriver.h"
 #include "WebView/WebViewRegistry.h"
 
 #include <algorithm>
@@ -40,7 +43,6 @@ constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
 constexpr int kNoActivityIndicator = -1;
 PlatformDevice* s_Device = nullptr;
 ScreenOrientation s_ForcedOrientation = ScreenOrientation::Unknown;
-ScreenOrientation s_CurrentOrientation = ScreenOrientation::Unknown;
 
 void PrintShellLine(const char* line)
 {
@@ -68,7 +70,7 @@ void SetForcedOrientation(ScreenOrientation orientation)
 
 ScreenOrientation GetCurrentOrientation()
 {
-    return s_CurrentOrientation;
+    return GetContentOrientation();
 }
 
 namespace
@@ -99,6 +101,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     SetRealtimeClock(&m_Device->GetClock());
     SetNotificationService(&m_Device->GetServices().notifications);
     SetSocialService(&m_Device->GetServices().social);
+    SetSensorDevice(&m_Device->GetServices().sensors);
     SetMovieHost(&s_MovieHost);
     s_Device = m_Device.get();
     TextKeyboard::SetShowCallback([](bool isShown) {
@@ -124,7 +127,6 @@ int PlayerShell::Run(const std::string& bundlePath)
     SyncOrientation(m_DeviceOrientation);
     if (AudioManager* audio = GetAudioManager())
         audio->StartOutput(m_Device->GetSoundOutput());
-    GetTouchTable().Reset();
     LoadFirstLevelAndStartStats();
     m_IsEngineStarted = true;
     SetEngineStarted(true);
@@ -148,6 +150,9 @@ int PlayerShell::Run(const std::string& bundlePath)
         audio->StopOutput();
     m_Device->GetSoundOutput().Stop();
     WaitForScreenshotWriter();
+    StopLocationServices();
+    StopMotionUpdates();
+    SetSensorDevice(nullptr);
     if (DisplayManager* displays = DisplayManager::Instance())
     {
         displays->SetDisplayListListener(nullptr);
@@ -186,11 +191,7 @@ bool PlayerShell::Tick()
     GetVeltoView().RecreateGLESSurfaceIfNeeded();
     m_Device->BindFramebuffer();
     TextKeyboard::ReleaseDestroyed();
-    if (GetPlayerPause() == PlayerPause::Running)
-    {
-        GetTouchTable().AdvanceFrame();
-        EmulateMouseFromTouches();
-    }
+    UpdateDeviceSensors();
     RunFrame();
     if (m_HasQuit)
         return true;
@@ -204,6 +205,15 @@ bool PlayerShell::Tick()
     m_Device->BindFramebuffer();
     UpdateFrameInterval();
     return false;
+}
+
+void PlayerShell::UpdateDeviceSensors()
+{
+    if (GetPlayerPause() != PlayerPause::Running)
+        return;
+    ReadDeviceMotion();
+    GetTouchTable().AdvanceFrame();
+    EmulateMouseFromTouches();
 }
 
 void PlayerShell::RunFrame()
@@ -287,13 +297,13 @@ void PlayerShell::ApplyOrientation(ScreenOrientation orientation)
     view.DidRotate();
     TextKeyboard::FinishReorientation();
     m_CurrentOrientation = StatusBarOrientationFor(orientation);
-    s_CurrentOrientation = m_CurrentOrientation;
+    SetContentOrientation(m_CurrentOrientation);
 }
 
 void PlayerShell::SyncOrientation(ScreenOrientation orientation)
 {
     m_CurrentOrientation = orientation;
-    s_CurrentOrientation = orientation;
+    SetContentOrientation(orientation);
     if (ScreenManager* screen = GetScreenManager())
         screen->SetScreenOrientation(orientation);
     ApplyOrientation(orientation);
@@ -404,8 +414,6 @@ void PlayerShell::OnFocus(bool hasFocus)
     m_IsInactive = false;
     SetApplicationInactive(false);
 }
-
-void PlayerShell::OnSensor(const SensorEvent&) {}
 
 void PlayerShell::OnNotification(NotificationKind kind, std::string_view body)
 {

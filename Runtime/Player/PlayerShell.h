@@ -26,7 +26,6 @@ public:
     void OnMouse(const MouseEvent& mouse) override;
     void OnText(std::string_view text) override;
     void OnFocus(bool hasFocus) override;
-    void OnSensor(const SensorEvent& sensor) override;
     void OnNotification(NotificationKind kind, std::string_view body) override;
     void OnQuitRequested() override;
     void OnDeviceOrientation(int orientation) override;
@@ -39,6 +38,8 @@ public:
 private:
     // The engine's part of one display tick.
     bool Tick();
+    // While the player runs: the motion sensors are read and the touch table advances, which makes the mouse.
+    void UpdateDeviceSensors();
     // One frame of the player, presented by the device's present unless a surface rebuild suppresses it. Remembers a
     // quit that it carried out.
     void RunFrame();

@@ -44,6 +44,8 @@
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Services/Sensors/LocationServiceDelegate.h"
+#include "Services/Sensors/MotionManagerDriver.h"
 #include "Text/Font.h"
 
 #include <cstdlib>
@@ -148,6 +150,15 @@ void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     InitGLESSurface();
+    StartMotionUpdates(GetAccelerometerFrequency());
+    StartLocationServices();
+    ResetTouchTable();
+}
+
+int GetAccelerometerFrequency()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->GetOptions().accelerometerFrequency : 0;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)
@@ -293,8 +304,7 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
         SavePlayerPreferences();
         CleanupScripting();
     }
-    // No finger of this run is down for the next.
-    GetTouchTable().ResetSlots();
+    ResetInputForShutdown();
     s_PersistentManager.reset();
     return true;
 }

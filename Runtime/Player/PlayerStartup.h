@@ -16,13 +16,15 @@ enum class PlayerPause
     BySystem = 2,
 };
 
-// Starts the script runtime, the engine without graphics, the screen for a display of `displaySize` and the engine's
-// graphics half, from the folder that holds the executable. Returns only on success; a failure prints its line and
-// ends the process with code 1.
+// Starts the script runtime, the engine without graphics, the screen for a display of `displaySize`, the engine's
+// graphics half and the motion and location sensors, from the folder that holds the executable. Returns only on
+// success; a failure prints its line and ends the process with code 1.
 void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize);
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath);
 bool PlayerInitEngineGraphics();
 void LoadFirstLevelAndStartStats();
+// The accelerometer's samples a second in the player settings; 0 before they are loaded.
+int GetAccelerometerFrequency();
 
 void SetPlayerPause(PlayerPause state);
 PlayerPause GetPlayerPause();

@@ -1,5 +1,6 @@
 // The animator runtime on its own: value names, blend tree weights, clip sampling against the curves it was made
-// from, pose sums, and constants with bad indices refused where they are made.
+// from, pose sums and layers, exit times and transition priority, and constants with bad indices refused where they
+// are made.
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/ClipSampling.h"
@@ -77,6 +78,48 @@ struct TreeRun
         for (std::uint32_t i = 0; i < count; ++i)
             weights[static_cast<std::size_t>(output->m_Leaves[i].m_ID)] = output->m_Leaves[i].m_Weight;
         return weights;
+    }
+};
+// One state machine of a controller evaluated on its own, frame by frame.
+struct MachineRun
+{
+    memory::ChainedAllocator allocator{1 << 16};
+    const ControllerConstant* controller = nullptr;
+    const StateMachineConstant* machine = nullptr;
+    StateMachineMemory* memory = nullptr;
+    StateMachineWorkspace* workspace = nullptr;
+    StateMachineOutput* output = nullptr;
+    ValueArray* values = nullptr;
+    float timing[1] = {1.0f};
+
+    explicit MachineRun(const ControllerDesc& desc)
+    {
+        controller = BuildControllerConstant(allocator, desc);
+        EXPECT_NE(controller, nullptr);
+        machine = controller->m_StateMachineArray[0].Get();
+        memory = NewStateMachineMemory(*machine, allocator);
+        workspace = NewStateMachineWorkspace(*machine, 4, allocator);
+        output = NewStateMachineOutput(*machine, 4, allocator);
+        values = CreateValueArray(controller->m_Values.Get(), allocator);
+        workspace->m_Values = controller->m_Values.Get();
+    }
+
+    void Step(float deltaTime)
+    {
+        StateMachineInput input;
+        input.m_DeltaTime = deltaTime;
+        input.m_Values = values;
+        input.m_MotionSetTimingWeights = timing;
+        EvaluateStateMachine(*machine, input, *output, *memory, *workspace);
+    }
+
+    StateMemory& State(std::uint32_t i) { return *memory->m_StateMemoryArray[i]; }
+
+    void Set(const char* name, bool value)
+    {
+        const std::int32_t found = FindValueIndex(controller->m_Values.Get(), Crc32(name));
+        ASSERT_GE(found, 0) << name;
+        values->m_BoolValues[controller->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Index] = value;
     }
 };
 } // namespace
@@ -270,6 +313,17 @@ TEST(AnimatorRuntime, ConstantsWithIndicesOutsideTheirArraysAreRefusedWhereTheyA
     badChild.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
     badChild.stateMachines[0].states[1].motions[0][0].children[1] = 9;
     EXPECT_EQ(BuildControllerConstant(allocator, badChild), nullptr);
+    // More children than the tree has nodes (one child named again and again) would write past the child weights;
+    // a node of an unknown kind would blend by weights nobody computed.
+    ControllerDesc crowded = controller();
+    crowded.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
+    crowded.stateMachines[0].states[1].motions[0][0].children = {1, 1, 2, 2};
+    crowded.stateMachines[0].states[1].motions[0][0].thresholds = {0, 1, 2, 3};
+    EXPECT_EQ(BuildControllerConstant(allocator, crowded), nullptr);
+    ControllerDesc unknownKind = controller();
+    unknownKind.stateMachines[0].states[1].motions = {Blend1D({0, 1})};
+    unknownKind.stateMachines[0].states[1].motions[0][0].type = 7;
+    EXPECT_EQ(BuildControllerConstant(allocator, unknownKind), nullptr);
 
     ClipDesc clipDesc;
     clipDesc.curves.push_back({.path = "A", .attribute = "PositionX", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})});
@@ -292,4 +346,170 @@ TEST(AnimatorRuntime, ConstantsWithIndicesOutsideTheirArraysAreRefusedWhereTheyA
     // A stream whose first frame is not before the start time would be sampled from an empty cache.
     clip->m_StartTime = -std::numeric_limits<float>::max();
     EXPECT_FALSE(ValidateClipMuscleConstant(*clip));
+}
+
+TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
+{
+    memory::ChainedAllocator allocator(1 << 14);
+    SkeletonNode nodes[3] = {{-1, -1}, {0, -1}, {1, -1}};
+    std::uint32_t ids[3] = {5, 7, 7};
+    Skeleton skeleton;
+    skeleton.m_Count = 3;
+    skeleton.m_Node.Set(nodes);
+    skeleton.m_ID.Set(ids);
+    EXPECT_EQ(FindSkeletonNode(skeleton, 7), 1);
+    EXPECT_EQ(FindSkeletonNode(skeleton, 9), -1);
+
+    SkeletonPose* a = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* b = NewSkeletonPose(&skeleton, allocator);
+    const std::uint32_t both = kNodeInLayerMask | kNodeAnimatedByLayer;
+    const std::uint32_t flags[3] = {both, kNodeInLayerMask, both};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        a->m_X[i].s = {2, 2, 2, 1};
+        b->m_X[i].t = {2, 0, 0, 0};
+        b->m_X[i].s = {8, -8, 8, 1};
+    }
+    PoseLayerOverride(*a, *b, 0.0f, flags);
+    EXPECT_EQ(a->m_X[0].s.x, 2.0f);
+    PoseLayerOverride(*a, *b, 0.5f, flags);
+    EXPECT_NEAR(a->m_X[0].t.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(a->m_X[0].s.x, 4.0f, 1e-5f);
+    // The running scale keeps its own sign; the node without both layer bits is left alone.
+    EXPECT_NEAR(a->m_X[0].s.y, 4.0f, 1e-5f);
+    EXPECT_EQ(a->m_X[1].s.x, 2.0f);
+    PoseLayerOverride(*a, *b, 1.0f, flags);
+    EXPECT_EQ(a->m_X[2].s.y, -8.0f);
+    EXPECT_EQ(a->m_X[2].t.x, 2.0f);
+
+    // Half an additive layer: half its translation, and a turn whose imaginary part is halved before normalising.
+    SkeletonPose* base = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* turn = NewSkeletonPose(&skeleton, allocator);
+    turn->m_X[0].t = {2, 0, 0, 0};
+    turn->m_X[0].q = {0, std::sin(0.5f), 0, std::cos(0.5f)};
+    PoseLayerAdditive(*base, *turn, 0.5f, flags);
+    EXPECT_NEAR(base->m_X[0].t.x, 1.0f, 1e-6f);
+    const float4 halved = Normalize4({0, 0.5f * std::sin(0.5f), 0, std::cos(0.5f)});
+    EXPECT_NEAR(base->m_X[0].q.y, halved.y, 1e-6f);
+    EXPECT_NEAR(base->m_X[0].q.w, halved.w, 1e-6f);
+
+    // A chain up to the root is rebuilt from the root down, whatever the global pose held before.
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        local->m_X[i].t = {1, 0, 0, 0};
+        local->m_X[i].q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+        global->m_X[i].t = {100, 100, 100, 0};
+    }
+    PoseChainLocalToGlobal(skeleton, *local, *global, 2, 0);
+    EXPECT_NEAR(global->m_X[2].t.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(global->m_X[2].t.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(global->m_X[1].t.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(global->m_X[1].t.y, 1.0f, 1e-5f);
+    // Back to local from the globals gives the locals again.
+    SkeletonPose* back = NewSkeletonPose(&skeleton, allocator);
+    PoseChainGlobalToLocal(skeleton, *global, *back, 2, 0);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(back->m_X[i].t.x, 1.0f, 1e-5f) << i;
+        EXPECT_NEAR(back->m_X[i].q.z, std::sqrt(0.5f), 1e-5f) << i;
+    }
+
+    // The rotation measure: the angle about a coordinate axis, more about others, the same for -d.
+    const float k = std::sin(0.25f) / std::sqrt(14.0f);
+    const float4 d{k, 2 * k, 3 * k, std::cos(0.25f)};
+    EXPECT_NEAR(RotationMeasure(d), 0.505261f, 1e-5f);
+    EXPECT_NEAR(RotationMeasure(-d), 0.505261f, 1e-5f);
+    EXPECT_NEAR(RotationMeasure({0, std::sin(0.3f), 0, std::cos(0.3f)}), 0.6f, 1e-5f);
+    EXPECT_NEAR(RotationMeasure({1, 0, 0, 0}), 3.14159265f, 1e-5f);
+}
+
+TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYieldsOnlyToHigherPriority)
+{
+    // A leaves for B at exit time 0.8 (of any cycle) and for C at 2.5; any-state transitions 0 and 1 go to C and B
+    // on Go; B's transitions 0 and 1 go to A and C on Now, its transition 2 to A on Back.
+    ControllerDesc desc;
+    desc.parameters = {
+        {.name = "Go", .type = kBoolType}, {.name = "Back", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
+    const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
+    const ConditionDesc back{.mode = kConditionIf, .parameter = "Back"};
+    const ConditionDesc now{.mode = kConditionIf, .parameter = "Now"};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}};
+    a.transitions = {
+        {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionExitTime, .exitTime = 0.8f}}},
+        {.destination = 2, .duration = 1.0f, .conditions = {{.mode = kConditionExitTime, .exitTime = 2.5f}}}};
+    StateDesc b = a;
+    b.transitions = {{.destination = 0, .duration = 1.0f, .conditions = {now}},
+                     {.destination = 2, .duration = 1.0f, .conditions = {now}},
+                     {.destination = 0, .duration = 8.0f, .conditions = {back}}};
+    StateDesc c = a;
+    c.transitions = {};
+    desc.stateMachines = {{.states = {a, b, c},
+                           .anyStateTransitions = {{.destination = 2, .duration = 4.0f, .conditions = {go}},
+                                                   {.destination = 1, .duration = 4.0f, .conditions = {go}}}}};
+    desc.layers = {LayerDesc{}};
+
+    // A machine starts in its default state.
+    {
+        ControllerDesc other = desc;
+        other.stateMachines[0].defaultState = 2;
+        MachineRun run(other);
+        EXPECT_EQ(run.memory->m_CurrentStateIndex, 2u);
+    }
+    // Exit time 0.8 across a wrap: from 1.7 to 2.1.
+    {
+        MachineRun run(desc);
+        run.State(0).m_PreviousTime = 1.7f;
+        run.Step(0.4f);
+        EXPECT_TRUE(run.memory->m_InTransition);
+        EXPECT_EQ(run.memory->m_TransitionId, 0u);
+        EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+        EXPECT_EQ(run.output->m_TransitionWeight, 0.0f);
+    }
+    // Exit time 2.5 fires on the frame that reaches it, not on the next one.
+    {
+        MachineRun run(desc);
+        run.State(0).m_PreviousTime = 2.375f;
+        run.Step(0.125f);
+        EXPECT_EQ(run.memory->m_TransitionId, 1u);
+        EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
+        MachineRun later(desc);
+        later.State(0).m_PreviousTime = 2.5f;
+        later.Step(0.125f);
+        EXPECT_FALSE(later.memory->m_InTransition);
+    }
+    // Two any-state transitions fire and the first wins; while it runs neither the other nor A's exit time takes
+    // over, and it advances by the frame over its duration.
+    {
+        MachineRun run(desc);
+        run.Set("Go", true);
+        run.Step(0.0f);
+        EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+        EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
+        run.State(0).m_PreviousTime = 0.7f;
+        run.Step(1.0f);
+        EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+        EXPECT_NEAR(run.memory->m_TransitionTime, 0.25f, 1e-6f);
+        EXPECT_NEAR(run.output->m_TransitionWeight, 0.25f, 1e-6f);
+    }
+    // While B's transition 2 runs, its transition 0 may take over, and then any-state transition 0; each one that
+    // takes over advances on its first frame.
+    {
+        MachineRun run(desc);
+        run.memory->m_CurrentStateIndex = 1;
+        run.Set("Back", true);
+        run.Step(0.0f);
+        EXPECT_EQ(run.memory->m_TransitionId, 2u);
+        run.Set("Now", true);
+        run.Step(0.5f);
+        EXPECT_EQ(run.memory->m_TransitionId, 0u);
+        EXPECT_TRUE(run.memory->m_InInterruptedTransition);
+        EXPECT_NEAR(run.memory->m_TransitionTime, 0.5f, 1e-6f);
+        run.Set("Go", true);
+        run.Step(0.25f);
+        EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+        EXPECT_NEAR(run.memory->m_TransitionTime, 0.25f / 4.0f, 1e-6f);
+    }
 }

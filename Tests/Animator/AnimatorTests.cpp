@@ -1,14 +1,20 @@
 // Animators on real game objects: a generic rig under a layered controller with conditions, a transition and a
 // blend tree, posed frame by frame against poses worked out by hand; the memory blob moved under a running
-// Animator; the recorder played back; the registry's lists.
+// Animator; the recorder played back; the registry's lists; a humanoid's generic clips reported only for its human
+// bones, and human avatars with indices outside their skeletons refused.
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/Animator/Animator.h"
+#include "Animation/Animator/AnimatorAssets.h"
 #include "Animation/Animator/AnimatorRegistry.h"
+#include "Animation/Animator/HumanoidMaker.h"
+#include "Animation/Memory/Construct.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Animation/Strovan/HumanPoseOps.h"
 #include "Core/Memory/Allocators/BaseAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/JobScheduler.h"
+#include "Core/Threads/ProcessorCount.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -21,7 +27,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 using namespace strovan;
 using namespace strovan::build;
@@ -119,6 +128,56 @@ protected:
         animator.AddToManager();
         EXPECT_TRUE(animator.IsReady());
         return animator;
+    }
+
+    // The humanoid of the maker with one avatar node more than its human skeleton: a prop in the right hand.
+    Avatar& MakeHumanoidWithProp(std::string& propPath, std::string& hipsPath)
+    {
+        std::map<std::uint32_t, std::string> names;
+        ConstantBlob blob = ConstantBlob::Make<AvatarConstant>([&](memory::Allocator& allocator) -> AvatarConstant* {
+            const Humanoid humanoid = MakeHumanoid(allocator);
+            if (humanoid.avatar == nullptr)
+                return nullptr;
+            const Skeleton& bones = *humanoid.avatar->m_AvatarSkeleton;
+            const std::uint32_t n = bones.m_Count;
+            auto* skeleton = memory::Construct<Skeleton>(allocator);
+            auto* nodes = memory::ConstructArray<SkeletonNode>(allocator, n + 1);
+            auto* ids = memory::ConstructArray<std::uint32_t>(allocator, n + 1);
+            auto* pose = memory::Construct<SkeletonPose>(allocator);
+            auto* transforms = memory::ConstructArray<xform>(allocator, n + 1, 16);
+            auto* avatar = memory::Construct<AvatarConstant>(allocator);
+            if (!skeleton || !nodes || !ids || !pose || !transforms || !avatar)
+                return nullptr;
+            for (std::uint32_t i = 0; i < n; ++i)
+            {
+                nodes[i] = bones.m_Node[i];
+                ids[i] = bones.m_ID[i];
+                transforms[i] = humanoid.avatar->m_DefaultPose->m_X[i];
+                names[ids[i]] = humanoid.nodes[i].name;
+            }
+            const std::int32_t hand = HumanoidNodeOf(humanoid, kRightHand);
+            propPath = humanoid.nodes[static_cast<std::size_t>(hand)].path + "/Prop";
+            hipsPath = humanoid.nodes[static_cast<std::size_t>(HumanoidNodeOf(humanoid, kHips))].path;
+            nodes[n] = {hand, -1};
+            ids[n] = PathId(propPath);
+            names[ids[n]] = "Prop";
+            skeleton->m_Count = n + 1;
+            skeleton->m_Node.Set(nodes);
+            skeleton->m_ID.Set(ids);
+            skeleton->m_AxesCount = bones.m_AxesCount;
+            skeleton->m_AxesArray.Set(bones.m_AxesArray.Get());
+            pose->m_Count = n + 1;
+            pose->m_X.Set(transforms);
+            avatar->m_AvatarSkeleton.Set(skeleton);
+            avatar->m_DefaultPose.Set(pose);
+            avatar->m_Human.Set(humanoid.human);
+            avatar->m_HumanSkeletonIndexCount = humanoid.avatar->m_HumanSkeletonIndexCount;
+            avatar->m_HumanSkeletonIndexArray.Set(humanoid.avatar->m_HumanSkeletonIndexArray.Get());
+            return avatar;
+        });
+        auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+        EXPECT_TRUE(avatar->SetConstant(std::move(blob), names));
+        return *avatar;
     }
 
     static void Step(Animator& animator, float deltaTime)
@@ -400,7 +459,8 @@ TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
     Avatar& avatar = MakeAvatar();
     std::vector<Animator*> animators;
     std::vector<GameObject*> rigs;
-    for (int index = 0; index < 8; ++index)
+    // More Animators than the pass has jobs on any machine, so that each job steps several in a row.
+    for (int index = 0; index < 8 * GetProcessorCount() + 3; ++index)
     {
         rigs.push_back(&MakeRig("Rig"));
         animators.push_back(&MakeAnimator(*rigs.back(), avatar, controller));
@@ -434,4 +494,57 @@ TEST_F(AnimatorTest, AnAnimatorNoRendererShowsStillAdvancesButWritesNoPose)
     Step(animator, 0.25f);
     EXPECT_EQ(animator.GetCurrentStateIndex(0), 1);
     EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AGenericClipOnAHumanIsReportedOnlyWhenItAnimatesABoneOfTheHumanSkeleton)
+{
+    std::string propPath;
+    std::string hipsPath;
+    Avatar& avatar = MakeHumanoidWithProp(propPath, hipsPath);
+    AnimationClip& carry = MakeClip(propPath.c_str(), "m_LocalPosition.x", 0, 1);
+    carry.SetName("Carry");
+    AnimationClip& sway = MakeClip(hipsPath.c_str(), "m_LocalPosition.x", 0, 1);
+    sway.SetName("Sway");
+    ControllerDesc desc;
+    StateDesc hold;
+    hold.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc rock;
+    rock.motions = {{BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {hold, rock}}};
+    desc.layers = {LayerDesc{}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(&carry), PPtr<AnimationClip>(&sway)}));
+
+    LogCapture log;
+    Animator& animator = MakeAnimator(CreateGameObjectWithTransform("Holder"), avatar, *controller);
+    ASSERT_TRUE(animator.HasHuman());
+    const std::vector<std::string> warnings = log.Warnings();
+    const auto reported = [&](const char* clip) {
+        return std::count_if(warnings.begin(), warnings.end(), [&](const std::string& text) {
+            return text.find("Human Animator [Holder], has a generic AnimationClip [" + std::string(clip) + "],") !=
+                   std::string::npos;
+        });
+    };
+    EXPECT_EQ(reported("Carry"), 0);
+    EXPECT_EQ(reported("Sway"), 1);
+}
+
+TEST_F(AnimatorTest, AHumanoidWhoseIndicesLeaveItsSkeletonsIsRefusedWhenItIsGiven)
+{
+    const std::function<void(AvatarConstant&)> damages[] = {
+        [](AvatarConstant&) {},
+        [](AvatarConstant& avatar) { avatar.m_Human->m_HumanBoneIndex[kLeftHand] = 999; },
+        [](AvatarConstant& avatar) { avatar.m_Human->m_HumanBoneIndex[kHead] = -2; },
+        [](AvatarConstant& avatar) { avatar.m_HumanSkeletonIndexArray[0] = -1; },
+        [](AvatarConstant& avatar) { avatar.m_Human->m_SkeletonPose->m_Count = 3; },
+        [](AvatarConstant& avatar) { avatar.m_AvatarSkeleton->m_Node[4].m_ParentId = 9; },
+    };
+    for (std::size_t k = 0; k < std::size(damages); ++k)
+    {
+        HumanoidBlob blob = MakeHumanoidBlob();
+        damages[k](*const_cast<AvatarConstant*>(blob.constant.Get<AvatarConstant>()));
+        auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+        EXPECT_EQ(avatar->SetConstant(std::move(blob.constant), blob.names), k == 0) << k;
+        EXPECT_EQ(avatar->GetConstant() != nullptr, k == 0) << k;
+    }
 }

@@ -45,12 +45,12 @@ shot enhance
 tap 320 B937          # the material panel comes out
 wait 60
 shot panel
-tap 110 T356          # the first card: its detail
+tap 110 B356          # the first card: its detail
 wait 120
 shot detail
 tap 320 C800          # set as base: the strip moves to its group
 wait 200
-tap 250 T356          # the second card of that group
+tap 250 B356          # the second card of that group
 wait 120
 tap 320 C800          # add as material
 wait 60
@@ -62,7 +62,7 @@ wait 200
 shot result
 tap 320 C900          # OK
 wait 200
-tap 550 T158          # card packs: the shop
+tap 550 C158          # card packs: the shop
 wait 300
 shot shop
 tap 520 C120          # its items tab
@@ -224,8 +224,10 @@ class CardScreensTests(unittest.TestCase):
         self.assertFalse(any(card["cardId"] == 102 for card in profile["cards"]))
 
         extra = height - 960
-        enhance = read_png_rgb(os.path.join(shots, "enhance.png"), 420)
-        self.assertGreater(bright_share(enhance, 60, 290, 160, 420), 0.2, "the first card's picture in the grid")
+        # On a tall screen the grid sits lower, next to the material panel, and the counts and strip half as low.
+        enhance = read_png_rgb(os.path.join(shots, "enhance.png"), 420 + extra)
+        self.assertGreater(bright_share(enhance, 60, 290 + extra, 160, 420 + extra), 0.2,
+                           "the first card's picture in the grid")
         detail = read_png_rgb(os.path.join(shots, "detail.png"), 500 + extra // 2)
         self.assertGreater(bright_share(detail, 200, 140 + extra // 2, 440, 500 + extra // 2), 0.3,
                            "the card's picture in its detail")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Drives the built game's menus under replay against the local game server, from an empty user folder: the title,
-the first song, registration by typing a name, home; then every menu screen of the title's and home's flow, left by
-its button and by the back key.
+the first song, registration by typing a name, home; then every menu screen of the title's and home's flow, and the
+web page of the support screen, left by its button and by the back key.
 
     menu_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
@@ -33,12 +33,16 @@ MENU_OPTIONS = (455, 620)
 MENU_HELP = (185, 620)
 MENU_CLOSE = (320, 720)
 SUPPORT_MY_PLAYER = (455, 525)
+SUPPORT_WEB_PAGE = (455, 780)
 PANEL_CLOSE = (455, 640)
 HEADER_BACK = (58, 58)
 DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
+# Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
+# that a loading tip, shown only on the way back from a song, keeps the screen busy.
+HOME_SHOWN = 100
 # Faults that scripts report in the log, whatever the build.
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
 
@@ -122,22 +126,27 @@ class MenuFlowTests(unittest.TestCase):
 
     def test_2_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
         self.run_game(
-            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE) +
+            tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE, HOME_SHOWN) +
+            f"screenshot {self.shot('home_early')}\n" + f"wait {LOAD - HOME_SHOWN}\n" +
             f"screenshot {self.shot('home_first')}\n" +
             tap(HOME_MENU, 20) + f"screenshot {self.shot('menu')}\n" + tap(MENU_CLOSE, 20) +
             f"screenshot {self.shot('menu_closed')}\n" +
             tap(HOME_MENU, 20) + tap(MENU_SUPPORT, 60) + f"screenshot {self.shot('support')}\n" +
             tap(SUPPORT_MY_PLAYER, 30) + f"screenshot {self.shot('profile_mail')}\n" + tap(PANEL_CLOSE, 20) +
-            f"screenshot {self.shot('support_again')}\n" + tap(HEADER_BACK) + f"screenshot {self.shot('home_2')}\n" +
+            f"screenshot {self.shot('support_again')}\n" + tap(SUPPORT_WEB_PAGE, 120) +
+            f"screenshot {self.shot('web_page')}\n" + back_key() + f"screenshot {self.shot('support_from_web')}\n" +
+            tap(HEADER_BACK) + f"screenshot {self.shot('home_2')}\n" +
             tap(HOME_MENU, 20) + tap(MENU_OPTIONS, 60) + f"screenshot {self.shot('options')}\n" + back_key() +
             f"screenshot {self.shot('home_3')}\n" +
             tap(HOME_MENU, 20) + tap(MENU_HELP, 60) + f"screenshot {self.shot('help')}\n" + tap(HEADER_BACK) +
             f"screenshot {self.shot('home_4')}\n" +
             tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_again')}\n" + back_key() +
             f"screenshot {self.shot('home_5')}\n")
-        for name in ("menu_closed", "home_2", "home_3", "home_4", "home_5"):
+        for name in ("home_early", "menu_closed", "home_2", "home_3", "home_4", "home_5"):
             self.assertLess(differing(self.shot("home_first"), self.shot(name)), 0.01, name)
         self.assertLess(differing(self.shot("support"), self.shot("support_again")), 0.01, "the panel closed")
+        self.assertLess(differing(self.shot("support"), self.shot("support_from_web")), 0.01, "back from the web page")
+        self.assertGreater(differing(self.shot("support"), self.shot("web_page")), 0.1, "the web page")
         for name in ("daily", "menu", "support", "profile_mail", "options", "help", "account_again"):
             self.assertGreater(differing(self.shot("home_first"), self.shot(name)), 0.1, name)
 

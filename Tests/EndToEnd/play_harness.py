@@ -5,6 +5,7 @@ import os
 import struct
 import subprocess
 import time
+from fractions import Fraction
 
 
 def run_game(game, server, content, replay, folder, offset=-0.2, timeout=180):
@@ -71,3 +72,127 @@ def onset(mix, rate, around, reach=0.06):
     if rise is None:
         return None
     return (first + 1) / rate + rise * step / rate
+
+
+# Frames of 60 a second to a beat of the tutorial, at 96 beats a minute.
+FRAMES_PER_BEAT = Fraction(75, 2)
+
+
+def first_sound_frame(path, frames):
+    """The frame of play, counted from the capture's start, at which the first sound after a twentieth of a second
+    of silence is heard in the capture at `path` of a run that went on for `frames` frames after it started; the
+    frames before play (of two refreshes each) are told apart from those of play (one each) by the capture's length.
+    What the menus played may still sound as the capture begins, hence the silence."""
+    rate, samples = read_float_wav(path)
+    refreshes = round(len(samples) / rate * 60)
+    slow = refreshes - (frames + 1)
+    first, silent = None, 0
+    for index, value in enumerate(samples):
+        if abs(value) <= 1e-4:
+            silent += 1
+        elif silent >= rate // 20:
+            first = index
+            break
+        else:
+            silent = 0
+    return Fraction(first * 60, rate) - slow
+
+
+def play_chart(touches, path, last_beat=None):
+    """Touches every note of the chart at `path` (up to `last_beat`) on its beat: taps tapped, holds held to 3 frames
+    before their end."""
+    notes = [note for note in chart_notes(path) if last_beat is None or note[0] <= last_beat]
+    for index, (beat, kind, lane, length) in enumerate(notes):
+        if kind == "tap":
+            touches.tap(beat, lane, 1 + index % 6)
+        else:
+            touches.hold(beat, lane, 1 + index % 6, round(length * FRAMES_PER_BEAT) - 3)
+    return notes
+
+
+class Touches:
+    """Touches and screenshots by frame of the capture; beat 0 is heard at `first_beat`. Lanes are the display x of
+    each lane's middle, touched at the height `finger_y`."""
+
+    def __init__(self, first_beat, lanes=(80, 240, 400), finger_y=600):
+        self.first_beat = first_beat
+        self.lanes = lanes
+        self.finger_y = finger_y
+        self.events = []
+
+    def frame(self, beat):
+        return round(self.first_beat + FRAMES_PER_BEAT * Fraction(beat))
+
+    def at(self, frame, text):
+        self.events.append((frame, len(self.events), text))
+
+    def touch(self, phase, frame, finger, x, y=None):
+        self.at(frame, f"touch {phase} {finger} {x} {self.finger_y if y is None else y}")
+
+    def press(self, frame, finger, point):
+        self.touch("began", frame, finger, *point)
+        self.touch("ended", frame + 1, finger, *point)
+
+    def tap(self, beat, lane, finger, early=0):
+        """Down `early` frames after the beat (before it when negative), lifted in the next frame."""
+        self.press(self.frame(beat) + early, finger, (self.lanes[lane], self.finger_y))
+
+    def flick(self, beat, lane, finger, dx):
+        frame, x = self.frame(beat), self.lanes[lane]
+        self.touch("began", frame - 2, finger, x)
+        self.touch("moved", frame, finger, x + dx)
+        self.touch("ended", frame + 1, finger, x + dx)
+
+    def hold(self, beat, lane, finger, frames):
+        frame = self.frame(beat)
+        self.touch("began", frame, finger, self.lanes[lane])
+        self.touch("ended", frame + frames, finger, self.lanes[lane])
+
+    def chain(self, beat, lanes, finger, frames):
+        """Held on the first lane, slid onto the next `frames` later and lifted two frames after that."""
+        frame = self.frame(beat)
+        self.touch("began", frame, finger, self.lanes[lanes[0]])
+        self.touch("moved", frame + frames, finger, self.lanes[lanes[1]])
+        self.touch("ended", frame + frames + 2, finger, self.lanes[lanes[1]])
+
+    def rub(self, beat, lane, finger, frames):
+        """Strokes of 20 pixels each way every 8 frames while held."""
+        frame, x = self.frame(beat), self.lanes[lane]
+        self.touch("began", frame, finger, x)
+        for stroke, after in enumerate(range(4, frames - 2, 8)):
+            self.touch("moved", frame + after, finger, x + (20 if stroke % 2 == 0 else -20))
+        self.touch("ended", frame + frames, finger, x)
+
+    def screenshot(self, frame, path):
+        self.at(frame, f"screenshot {path}")
+
+    def replay(self, start, last_frame):
+        text, now = start, 0
+        for frame, _, line in sorted(self.events):
+            if frame > now:
+                text += f"wait {frame - now}\n"
+                now = frame
+            text += line + "\n"
+        return text + f"wait {max(1, last_frame - now)}\nquit\n"
+
+
+def chart_notes(path):
+    """(beat, kind, lane, length) of a chart's notes in time order: its lines and the patterns it plays."""
+    notes, patterns, pattern = [], {}, None
+    with open(path) as file:
+        for line in file:
+            words = line.split("#")[0].split()
+            if not words or words[0] in ("score", "level"):
+                continue
+            if words[0] == "pattern":
+                pattern = patterns.setdefault(words[1], [])
+            elif words[0] == "end":
+                pattern = None
+            elif words[0] == "play":
+                for start in words[3:]:
+                    notes += [(Fraction(start) + beat, kind, lane, length)
+                              for beat, kind, lane, length in patterns[words[1]]]
+            else:
+                note = (Fraction(words[0]), words[1], int(words[2]), Fraction(words[3]) if len(words) > 3 else 0)
+                (pattern if pattern is not None else notes).append(note)
+    return sorted(notes, key=lambda note: note[0])

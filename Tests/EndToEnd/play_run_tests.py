@@ -20,12 +20,10 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
-from play_harness import read_float_wav, run_game  # noqa: E402
+from play_harness import Touches, first_sound_frame, play_chart, read_float_wav, run_game  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 DISPLAY = (480, 720)
-LANE_X = (80, 240, 400)
-FINGER_Y = 600
 PAUSE_BUTTON = (30, 90)
 RESUME_BUTTON = (240, 315)
 QUIT_BUTTON = (240, 405)
@@ -33,8 +31,6 @@ OFFSET_THUMB = (250, 545)
 BONUS_GAUGE = (367, 675)
 EASY_BUTTON = (90, 382)
 PLAY_BUTTON = (240, 644)
-# Frames of 60 a second to a beat of the tutorial, at 96 beats a minute.
-FRAMES_PER_BEAT = Fraction(75, 2)
 # The result screen's numbers at this display size: score, then the grade 0, 1 and 2 counts.
 RESULT_BOXES = {"score": (300, 310, 440, 350), "grade0": (300, 375, 440, 405), "grade1": (300, 420, 440, 450),
                 "grade2": (300, 465, 440, 495)}
@@ -54,91 +50,6 @@ def start_replay(folder, easy=False):
     return replay + f"{PLAY_BUTTON[1]}\nsound {os.path.join(folder, 'mix.wav')}\n"
 
 
-class Touches:
-    """Touches and screenshots by frame of the capture; beat 0 is heard at `first_beat`."""
-
-    def __init__(self, first_beat):
-        self.first_beat = first_beat
-        self.events = []
-
-    def frame(self, beat):
-        return round(self.first_beat + FRAMES_PER_BEAT * Fraction(beat))
-
-    def at(self, frame, text):
-        self.events.append((frame, len(self.events), text))
-
-    def touch(self, phase, frame, finger, x, y=FINGER_Y):
-        self.at(frame, f"touch {phase} {finger} {x} {y}")
-
-    def press(self, frame, finger, point):
-        self.touch("began", frame, finger, *point)
-        self.touch("ended", frame + 1, finger, *point)
-
-    def tap(self, beat, lane, finger, early=0):
-        """Down `early` frames after the beat (before it when negative), lifted in the next frame."""
-        self.press(self.frame(beat) + early, finger, (LANE_X[lane], FINGER_Y))
-
-    def flick(self, beat, lane, finger, dx):
-        frame, x = self.frame(beat), LANE_X[lane]
-        self.touch("began", frame - 2, finger, x)
-        self.touch("moved", frame, finger, x + dx)
-        self.touch("ended", frame + 1, finger, x + dx)
-
-    def hold(self, beat, lane, finger, frames):
-        frame = self.frame(beat)
-        self.touch("began", frame, finger, LANE_X[lane])
-        self.touch("ended", frame + frames, finger, LANE_X[lane])
-
-    def chain(self, beat, lanes, finger, frames):
-        """Held on the first lane, slid onto the next `frames` later and lifted two frames after that."""
-        frame = self.frame(beat)
-        self.touch("began", frame, finger, LANE_X[lanes[0]])
-        self.touch("moved", frame + frames, finger, LANE_X[lanes[1]])
-        self.touch("ended", frame + frames + 2, finger, LANE_X[lanes[1]])
-
-    def rub(self, beat, lane, finger, frames):
-        """Strokes of 20 pixels each way every 8 frames while held."""
-        frame, x = self.frame(beat), LANE_X[lane]
-        self.touch("began", frame, finger, x)
-        for stroke, after in enumerate(range(4, frames - 2, 8)):
-            self.touch("moved", frame + after, finger, x + (20 if stroke % 2 == 0 else -20))
-        self.touch("ended", frame + frames, finger, x)
-
-    def screenshot(self, frame, path):
-        self.at(frame, f"screenshot {path}")
-
-    def replay(self, start, last_frame):
-        text, now = start, 0
-        for frame, _, line in sorted(self.events):
-            if frame > now:
-                text += f"wait {frame - now}\n"
-                now = frame
-            text += line + "\n"
-        return text + f"wait {max(1, last_frame - now)}\nquit\n"
-
-
-def chart_notes(path):
-    """(beat, kind, lane, length) of a chart's notes in time order: its lines and the patterns it plays."""
-    notes, patterns, pattern = [], {}, None
-    with open(path) as file:
-        for line in file:
-            words = line.split("#")[0].split()
-            if not words or words[0] in ("score", "level"):
-                continue
-            if words[0] == "pattern":
-                pattern = patterns.setdefault(words[1], [])
-            elif words[0] == "end":
-                pattern = None
-            elif words[0] == "play":
-                for start in words[3:]:
-                    notes += [(Fraction(start) + beat, kind, lane, length)
-                              for beat, kind, lane, length in patterns[words[1]]]
-            else:
-                note = (Fraction(words[0]), words[1], int(words[2]), Fraction(words[3]) if len(words) > 3 else 0)
-                (pattern if pattern is not None else notes).append(note)
-    return sorted(notes, key=lambda note: note[0])
-
-
 class PlayRunTests(unittest.TestCase):
     first_beats = {}
 
@@ -156,21 +67,7 @@ class PlayRunTests(unittest.TestCase):
             with tempfile.TemporaryDirectory() as folder:
                 frames = 120
                 self.run_game(folder, Touches(0), frames, easy)
-                rate, samples = read_float_wav(os.path.join(folder, "mix.wav"))
-                refreshes = round(len(samples) / rate * 60)
-                slow = refreshes - (frames + 1)
-                # The song's first sound: the first after a twentieth of a second of silence, since what the
-                # menus played may still sound as the capture begins.
-                first, silent = None, 0
-                for index, value in enumerate(samples):
-                    if abs(value) <= 1e-4:
-                        silent += 1
-                    elif silent >= rate // 20:
-                        first = index
-                        break
-                    else:
-                        silent = 0
-                self.first_beats[easy] = Fraction(first * 60, rate) - slow
+                self.first_beats[easy] = first_sound_frame(os.path.join(folder, "mix.wav"), frames)
         return self.first_beats[easy]
 
     def read_result(self, path):
@@ -302,13 +199,7 @@ class PlayRunTests(unittest.TestCase):
         # for the mode.
         with tempfile.TemporaryDirectory() as folder:
             touches = Touches(self.first_beat(easy=True))
-            notes = [note for note in chart_notes(os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart"))
-                     if note[0] <= 120]
-            for index, (beat, kind, lane, length) in enumerate(notes):
-                if kind == "tap":
-                    touches.tap(beat, lane, 1 + index % 6)
-                else:
-                    touches.hold(beat, lane, 1 + index % 6, round(length * FRAMES_PER_BEAT) - 3)
+            play_chart(touches, os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart"), 120)
             touches.press(touches.frame(Fraction(197, 2)), 9, BONUS_GAUGE)
             shots = {}
             for name, frame in (("before98", touches.frame(98) - 3), ("after98", touches.frame(98) + 3),

@@ -18,7 +18,6 @@ public:
     void OnKey(int, bool) override {}
     void OnText(std::string_view) override {}
     void OnFocus(bool hasFocus) override { events.push_back(hasFocus ? "focus" : "no focus"); }
-    void OnSensor(const SensorEvent&) override {}
     void OnNotification(NotificationKind, std::string_view) override {}
     void OnQuitRequested() override { events.push_back("quit"); }
     void OnBackground(bool isInBackground) override { events.push_back(isInBackground ? "away" : "back"); }

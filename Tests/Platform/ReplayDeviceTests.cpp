@@ -18,7 +18,6 @@ public:
     void OnKey(int, bool) override {}
     void OnText(std::string_view) override {}
     void OnFocus(bool) override {}
-    void OnSensor(const SensorEvent&) override {}
     void OnNotification(NotificationKind, std::string_view) override {}
     void OnQuitRequested() override { events.push_back("quit"); }
     void OnDeviceOrientation(int orientation) override { events.push_back("turn " + std::to_string(orientation)); }

@@ -18,7 +18,6 @@ public:
     void OnKey(int, bool) override {}
     void OnText(std::string_view) override {}
     void OnFocus(bool) override {}
-    void OnSensor(const SensorEvent&) override {}
     void OnNotification(NotificationKind kind, std::string_view body) override { ReceiveNotification(kind, body); }
     void OnQuitRequested() override {}
 };

@@ -122,6 +122,11 @@ GameServer::GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders fo
 void GameServer::Route(httplib::Server& server, const char* path, Handler handler)
 {
     server.Get(path, [this, handler](const httplib::Request& request, httplib::Response& response) {
+        if (HoldIfStalled(request.path))
+        {
+            response.status = 503;
+            return SendJson(response, ErrorReply(500, "The server stopped."));
+        }
         Json reply;
         try
         {
@@ -140,6 +145,32 @@ void GameServer::Route(httplib::Server& server, const char* path, Handler handle
         }
         SendJson(response, reply);
     });
+}
+
+void GameServer::StallFirst(std::string path)
+{
+    const std::lock_guard lock(m_StallLock);
+    m_StallPath = std::move(path);
+}
+
+void GameServer::ReleaseStall()
+{
+    {
+        const std::lock_guard lock(m_StallLock);
+        m_StallDone = true;
+    }
+    m_StallReleased.notify_all();
+}
+
+bool GameServer::HoldIfStalled(const std::string& path)
+{
+    std::unique_lock lock(m_StallLock);
+    if (m_Stalling || m_StallPath.empty() || path != m_StallPath)
+        return false;
+    m_Stalling = true;
+    std::cout << "Holding the first request to " << path << std::endl;
+    m_StallReleased.wait(lock, [this] { return m_StallDone; });
+    return true;
 }
 
 void GameServer::Install(httplib::Server& server, std::string baseAddress)

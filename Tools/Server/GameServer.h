@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -41,9 +42,16 @@ public:
     // Adds every route to the server. `baseAddress` is what the game is told to use, ending with a slash.
     void Install(httplib::Server& server, std::string baseAddress);
 
+    // For tests of a stalled server: the first API request to `path` gets no answer until `ReleaseStall`, which
+    // the server calls as it stops; later requests to it are answered.
+    void StallFirst(std::string path);
+    void ReleaseStall();
+
 private:
     using Handler = std::function<Json(const Arguments&)>;
     void Route(httplib::Server& server, const char* path, Handler handler);
+    // Waits for `ReleaseStall` when this is the stalled request; true when it waited.
+    bool HoldIfStalled(const std::string& path);
     void ServeBundle(const httplib::Request& request, httplib::Response& response);
     void ServePage(const httplib::Request& request, httplib::Response& response);
 
@@ -96,6 +104,11 @@ private:
     ServerFolders m_Folders;
     std::string m_BaseAddress;
     std::mutex m_Lock;
+    std::mutex m_StallLock;
+    std::condition_variable m_StallReleased;
+    std::string m_StallPath;
+    bool m_Stalling = false;
+    bool m_StallDone = false;
 };
 
 // The current Unix time in seconds.

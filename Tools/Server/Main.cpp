@@ -3,6 +3,9 @@
 // standard output and in the port file when one is named.
 //
 //     GameServer --content DIR --pages DIR --bundles DIR [--data DIR] [--port N] [--port-file FILE]
+//
+// Tests of a stalled server add --stall-first PATH (such as /api/notices): the first request to that path is never
+// answered.
 #include "Tools/Server/GameServer.h"
 
 #include <httplib.h>
@@ -92,10 +95,13 @@ int Run(int argc, char** argv)
     GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});
     game.SeedRivals();
     game.Install(server, address);
+    if (options.contains("stall-first"))
+        game.StallFirst(options.at("stall-first"));
 
-    std::thread stopper([&server, stopSignals] {
+    std::thread stopper([&server, &game, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        game.ReleaseStall();
         server.stop();
     });
     if (options.contains("port-file"))

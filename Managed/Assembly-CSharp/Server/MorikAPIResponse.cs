@@ -214,7 +214,7 @@ public abstract class CardGrantResponse : MorikAPIResponse
     public void RegisterNewCard(int uid)
     {
         if (Success && uid != 0)
-            NewCardRegistry.Add(uid);
+            NewCardRegistry.Instance.Add(uid);
     }
 
     public void RegisterNewCards(CardRef[] records)

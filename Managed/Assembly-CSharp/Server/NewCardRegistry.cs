@@ -1,27 +1,48 @@
 using System.Collections.Generic;
+using System.Globalization;
+using VeltoEngine;
 
-// The owned cards that the player has not looked at yet, by uid, for this run.
-public static class NewCardRegistry
+// The cards obtained during this run that the player has not looked at yet, by uid. One object, kept across scene
+// loads, holds them; nothing is saved, so a new run of the game starts with none.
+public class NewCardRegistry : MonoBehaviour
 {
-    static readonly HashSet<int> uids = new HashSet<int>();
+    public const string ObjectName = "NewCardRegistry";
+    const string kAddedLogPrefix = "New card ";
 
-    public static void Add(int uid)
+    static NewCardRegistry instance;
+
+    [System.NonSerialized] public HashSet<int> newIds = new HashSet<int>();
+
+    public static NewCardRegistry Instance
     {
-        uids.Add(uid);
+        get
+        {
+            if (instance != null)
+                return instance;
+            instance = (NewCardRegistry)FindObjectOfType(typeof(NewCardRegistry));
+            if (instance == null)
+            {
+                var holder = new GameObject(ObjectName);
+                DontDestroyOnLoad(holder);
+                instance = holder.AddComponent<NewCardRegistry>();
+            }
+            return instance;
+        }
     }
 
-    public static bool Contains(int uid)
+    public void Add(int id)
     {
-        return uids.Contains(uid);
+        DebugLog.Log(kAddedLogPrefix + id.ToString(CultureInfo.InvariantCulture));
+        newIds.Add(id);
     }
 
-    public static void Remove(int uid)
+    public bool Contains(int id)
     {
-        uids.Remove(uid);
+        return newIds.Contains(id);
     }
 
-    public static void Clear()
+    public void Clear()
     {
-        uids.Clear();
+        newIds.Clear();
     }
 }

@@ -34,15 +34,18 @@ bool Avatar::Build(const strovan::build::AvatarDesc& desc)
         const std::size_t slash = node.path.rfind('/');
         names[strovan::build::PathId(node.path)] = slash == std::string::npos ? node.path : node.path.substr(slash + 1);
     }
-    SetConstant(std::move(blob), std::move(names));
-    return true;
+    return SetConstant(std::move(blob), std::move(names));
 }
 
-void Avatar::SetConstant(strovan::build::ConstantBlob blob, std::map<std::uint32_t, std::string> names)
+bool Avatar::SetConstant(strovan::build::ConstantBlob blob, std::map<std::uint32_t, std::string> names)
 {
+    const strovan::AvatarConstant* constant = blob.Get<strovan::AvatarConstant>();
+    if (constant == nullptr || !strovan::ValidateAvatarConstant(*constant))
+        return false;
     m_Constant = std::move(blob);
     m_Names = std::move(names);
     m_Users.SendMessageToUsers(Messages::kOnDidModifyAvatar);
+    return true;
 }
 
 const strovan::AvatarConstant* Avatar::GetConstant() const

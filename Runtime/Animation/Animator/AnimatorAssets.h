@@ -28,8 +28,9 @@ public:
 
     // False, keeping the avatar as it was, when the description gives no valid constant.
     bool Build(const strovan::build::AvatarDesc& desc);
-    // Takes a constant made elsewhere (a human avatar's maker), with the names of its node ids.
-    void SetConstant(strovan::build::ConstantBlob blob, std::map<std::uint32_t, std::string> names);
+    // Takes a constant made elsewhere (a human avatar's maker), with the names of its node ids. False, keeping the
+    // avatar as it was, when the constant's indices do not fit its skeletons.
+    bool SetConstant(strovan::build::ConstantBlob blob, std::map<std::uint32_t, std::string> names);
 
     // Null when the avatar holds no usable constant.
     const strovan::AvatarConstant* GetConstant() const;

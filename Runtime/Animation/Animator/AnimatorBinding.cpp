@@ -11,7 +11,9 @@
 #include "Objects/GameObject.h"
 #include "Objects/Transform.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace strovan;
 
@@ -183,6 +185,21 @@ void Animator::BindClips()
     const std::vector<PPtr<AnimationClip>>& references = controller->GetBoundClips();
     std::size_t next = 0;
     ControllerWorkspace& controllerWorkspace = *m_AvatarWorkspace->m_ControllerWorkspace;
+    // The avatar nodes that carry a bone of the human skeleton; a generic clip may animate the others freely.
+    const Skeleton& avatarSkeleton = *m_AvatarConstant->m_AvatarSkeleton;
+    std::vector<bool> humanNode;
+    if (hasHuman)
+    {
+        humanNode.assign(avatarSkeleton.m_Count, false);
+        const std::uint32_t count =
+            std::min(m_AvatarConstant->m_HumanSkeletonIndexCount, m_AvatarConstant->m_Human->m_Skeleton->m_Count);
+        for (std::uint32_t h = 0; h < count; ++h)
+        {
+            const std::int32_t node = m_AvatarConstant->m_HumanSkeletonIndexArray[h];
+            if (node >= 0 && static_cast<std::uint32_t>(node) < avatarSkeleton.m_Count)
+                humanNode[static_cast<std::size_t>(node)] = true;
+        }
+    }
     for (std::uint32_t i = 0; i < m_ControllerConstant->m_LayerCount && next < references.size(); ++i)
     {
         const LayerConstant& layer = GetLayer(*m_ControllerConstant, i);
@@ -209,18 +226,17 @@ void Animator::BindClips()
             const ValueArrayConstant* binding = data != nullptr ? data->m_Binding.Get() : nullptr;
             if (binding != nullptr && workspace->m_Memory != nullptr)
             {
-                const Skeleton& skeleton = *m_AvatarConstant->m_AvatarSkeleton;
                 for (std::uint32_t j = 0; j < workspace->m_Memory->m_BindingCount && j < binding->m_Count; ++j)
                 {
                     const ValueConstant& entry = binding->m_ValueArray[j];
                     const std::int32_t channel = ChannelOf(entry.m_TypeID);
                     if (channel < 0)
                         continue;
-                    const std::int32_t node = entry.m_ID == 0 ? 0 : FindSkeletonNode(skeleton, entry.m_ID);
+                    const std::int32_t node = entry.m_ID == 0 ? 0 : FindSkeletonNode(avatarSkeleton, entry.m_ID);
                     if (node < 0)
                         continue;
                     workspace->m_Memory->m_Bindings[j] = {node, channel};
-                    if (hasHuman && !clip->IsHumanClip())
+                    if (hasHuman && !clip->IsHumanClip() && humanNode[static_cast<std::size_t>(node)])
                         genericOnHuman = true;
                 }
                 for (std::uint32_t a = 0; a < constant->m_AdditionalCurveIndexCount; ++a)

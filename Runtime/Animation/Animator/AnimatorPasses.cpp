@@ -1,4 +1,4 @@
-// The Animator's frame passes: input on the main thread, evaluation as one job per Animator, root motion and
+// The Animator's frame passes: input on the main thread, evaluation as jobs over batches of Animators, root motion and
 // messages on the main thread between the job groups, then the poses written into the bound transforms.
 #include "Animation/Animator/Animator.h"
 #include "Animation/Animator/AnimatorRegistry.h"
@@ -37,30 +37,50 @@ Quaternionf ToQuaternion(const float4& q)
     return {q.x, q.y, q.z, q.w};
 }
 
-template <void (Animator::*Step)()>
-int RunStep(void* animator)
+// A run of consecutive Animators of a pass, stepped in list order by one job.
+struct AnimatorBatch
 {
-    (static_cast<Animator*>(animator)->*Step)();
+    Animator* const* first;
+    std::size_t count;
+};
+
+template <void (Animator::*Step)()>
+int RunBatch(void* batch)
+{
+    const auto& animators = *static_cast<const AnimatorBatch*>(batch);
+    for (std::size_t i = 0; i < animators.count; ++i)
+        (animators.first[i]->*Step)();
     return 0;
 }
 
-// One job per Animator, waited for before the next step.
+// A step takes a few microseconds per Animator, about what handing a job from one thread to another costs. So each
+// job steps a batch, a few batches per thread: enough that a thread held up elsewhere leaves its share to the others.
+constexpr std::size_t kBatchesPerThread = 4;
+
+// Each step over all the Animators, in batches, waited for before the next step. Without the scheduler's help the
+// calling thread steps them all.
 template <void (Animator::*Step)()>
 void RunJobGroup(const std::vector<Animator*>& animators)
 {
     JobScheduler* scheduler = GetJobScheduler();
+    const std::size_t threads = scheduler != nullptr ? static_cast<std::size_t>(scheduler->GetWorkerCount()) + 1 : 1;
+    const std::size_t batchCount = std::min(animators.size(), threads * kBatchesPerThread);
     const int group =
-        scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : JobScheduler::kNoGroup;
+        scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(batchCount)) : JobScheduler::kNoGroup;
     if (group == JobScheduler::kNoGroup)
     {
         for (Animator* animator : animators)
             (animator->*Step)();
         return;
     }
-    for (Animator* animator : animators)
+    std::vector<AnimatorBatch> batches(batchCount);
+    for (std::size_t b = 0, next = 0; b < batchCount; ++b)
     {
-        if (!scheduler->SubmitJob(group, RunStep<Step>, animator))
-            (animator->*Step)();
+        const std::size_t end = animators.size() * (b + 1) / batchCount;
+        batches[b] = {animators.data() + next, end - next};
+        next = end;
+        if (!scheduler->SubmitJob(group, RunBatch<Step>, &batches[b]))
+            RunBatch<Step>(&batches[b]);
     }
     scheduler->WaitForGroup(group);
 }

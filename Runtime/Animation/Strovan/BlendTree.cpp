@@ -441,7 +441,9 @@ bool ValidateBlendTree(const BlendTreeConstant& tree)
         const std::uint32_t n = node->m_ChildCount;
         if (n == 0)
             continue;
-        if (node->m_ChildIndices.IsNull())
+        // The workspace holds one child weight per node: a node cannot have more children than the tree has
+        // nodes after the root, and only the four known kinds give their children weights.
+        if (node->m_ChildIndices.IsNull() || n >= tree.m_NodeCount || node->m_BlendType > kBlendFreeformCartesian2D)
             return false;
         for (std::uint32_t k = 0; k < n; ++k)
         {
@@ -460,7 +462,7 @@ bool ValidateBlendTree(const BlendTreeConstant& tree)
                     return false;
             }
         }
-        else if (node->m_BlendType <= kBlendFreeformCartesian2D)
+        else
         {
             const Blend2dDataConstant* data = node->m_Blend2dData.Get();
             if (data == nullptr || data->m_ChildPositionCount != n || data->m_ChildPositionArray.IsNull())
@@ -468,12 +470,16 @@ bool ValidateBlendTree(const BlendTreeConstant& tree)
             if (node->m_BlendType != kBlendSimpleDirectional2D)
             {
                 const bool directional = node->m_BlendType == kBlendFreeformDirectional2D;
-                if ((directional && data->m_ChildMagnitudeCount != n) || data->m_ChildPairVectorCount != n * n ||
-                    data->m_ChildPairAvgMagInvCount != n * n || data->m_ChildNeighborListCount != n)
+                if ((directional && (data->m_ChildMagnitudeCount != n || data->m_ChildMagnitudeArray.IsNull())) ||
+                    data->m_ChildPairVectorCount != n * n || data->m_ChildPairVectorArray.IsNull() ||
+                    data->m_ChildPairAvgMagInvCount != n * n || data->m_ChildPairAvgMagInvArray.IsNull() ||
+                    data->m_ChildNeighborListCount != n || data->m_ChildNeighborListArray.IsNull())
                     return false;
                 for (std::uint32_t i = 0; i < n; ++i)
                 {
                     const MotionNeighborList& list = data->m_ChildNeighborListArray[i];
+                    if (list.m_Count != 0 && list.m_NeighborArray.IsNull())
+                        return false;
                     for (std::uint32_t k = 0; k < list.m_Count; ++k)
                     {
                         if (list.m_NeighborArray[k] >= n)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace strovan
 {
@@ -30,6 +31,32 @@ bool ValidatePose(const SkeletonPose* pose, std::uint32_t count)
 {
     return pose != nullptr && pose->m_Count >= count && (count == 0 || !pose->m_X.IsNull());
 }
+
+bool InsideOrNone(std::int32_t node, std::uint32_t count)
+{
+    return node >= -1 && node < static_cast<std::int32_t>(count);
+}
+
+// The human steps index the human skeleton's poses by bone and phalange without checks.
+bool ValidateHuman(const Human& human, std::uint32_t nodes)
+{
+    if (!ValidatePose(human.m_SkeletonPose.Get(), nodes))
+        return false;
+    for (const std::int32_t node : human.m_HumanBoneIndex)
+    {
+        if (!InsideOrNone(node, nodes))
+            return false;
+    }
+    for (const Hand* hand : {human.m_LeftHand.Get(), human.m_RightHand.Get()})
+    {
+        for (int bone = 0; hand != nullptr && bone < kHandBoneCount; ++bone)
+        {
+            if (!InsideOrNone(hand->m_HandBoneIndex[bone], nodes))
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool ValidateAvatarConstant(const AvatarConstant& avatar)
@@ -53,10 +80,12 @@ bool ValidateAvatarConstant(const AvatarConstant& avatar)
             return false;
         for (std::uint32_t i = 0; i < avatar.m_HumanSkeletonIndexCount; ++i)
         {
-            const std::int32_t node = avatar.m_HumanSkeletonIndexArray[i];
-            if (node < -1 || node >= static_cast<std::int32_t>(skeleton->m_Count))
+            if (!InsideOrNone(avatar.m_HumanSkeletonIndexArray[i], skeleton->m_Count))
                 return false;
         }
+        // The human root hangs under an avatar node: the skeleton pose is written through it.
+        if (humanNodes != 0 && (avatar.m_HumanSkeletonIndexArray[0] < 0 || !ValidateHuman(*human, humanNodes)))
+            return false;
     }
     return true;
 }

@@ -69,6 +69,9 @@ void PreloadLevelOperation::IntegrateThreadLoadedObjects()
 void PreloadLevelOperation::LoadOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
+    const ProceduralLoadHooks* procedural = GetProceduralLoadHooks();
+    if (procedural != nullptr)
+        procedural->beginLoadStamp();
     const std::vector<InstanceID> assets = ReadPreloadList();
     const std::vector<PathID> levelObjects = ChooseLevelObjects();
 
@@ -77,16 +80,22 @@ void PreloadLevelOperation::LoadOnLoadingThread()
     if (m_Level.levelPath.empty())
     {
         IntegrateThreadLoadedObjects();
+        if (procedural != nullptr)
+            procedural->waitForLoadStamp(progress);
         MarkDone();
         return;
     }
 
     manager.ReadFileOnThread(m_Level.sharedAssetsPath, std::nullopt, PersistentManager::ReadAs::Assets, progress);
     IntegrateThreadLoadedObjects();
-
-    const ScopedLock lock(manager);
-    manager.ReadFileOnThread(m_Level.levelPath, levelObjects, PersistentManager::ReadAs::Level, progress);
-    manager.TakeThreadLoadedObjects(m_LoadedObjects);
+    {
+        const ScopedLock lock(manager);
+        manager.ReadFileOnThread(m_Level.levelPath, levelObjects, PersistentManager::ReadAs::Level, progress);
+        manager.TakeThreadLoadedObjects(m_LoadedObjects);
+    }
+    // Outside the file lock: the main thread uploads the generated textures meanwhile.
+    if (procedural != nullptr)
+        procedural->waitForLoadStamp(progress);
     m_Progress = kProgressWhenRead;
 }
 

@@ -19,6 +19,7 @@ constexpr double kLockPollInterval = 0.004;
 constexpr double kStopPollInterval = 0.01;
 
 PreloadIntegrationHook g_IntegrationHook = nullptr;
+std::atomic<const ProceduralLoadHooks*> g_ProceduralHooks = nullptr;
 
 std::unique_ptr<PreloadManager> s_PreloadManager;
 
@@ -139,11 +140,28 @@ void SetPreloadIntegrationHook(PreloadIntegrationHook hook)
     g_IntegrationHook = hook;
 }
 
+void SetProceduralLoadHooks(const ProceduralLoadHooks* hooks)
+{
+    g_ProceduralHooks = hooks;
+}
+
+const ProceduralLoadHooks* GetProceduralLoadHooks()
+{
+    return g_ProceduralHooks;
+}
+
 void PreloadManager::StepMainThread(Activation activation)
 {
     StartThreadIfNeeded();
     if (g_IntegrationHook != nullptr)
         g_IntegrationHook();
+    if (const ProceduralLoadHooks* procedural = g_ProceduralHooks; procedural && !procedural->isLoadStampFinished())
+    {
+        std::unique_lock lock(m_QueueMutex);
+        const bool stopping = m_IsStopping;
+        lock.unlock();
+        procedural->update(stopping);
+    }
     GetPersistentManager().AwakeThreadLoadedObjects(GetIntegrationBudgetSeconds(GetLoadingPriority()));
 
     PreloadManagerOperation* waiting = m_Waiting;

@@ -8,6 +8,8 @@
 #include "Core/Threads/Semaphore.h"
 #include "Core/Threads/Thread.h"
 
+class LoadProgress;
+
 #include <condition_variable>
 #include <cstdint>
 #include <vector>
@@ -84,6 +86,20 @@ private:
 // the textures they queued, so that waking them finds them on the device. The player installs it; none by default.
 using PreloadIntegrationHook = void (*)();
 void SetPreloadIntegrationHook(PreloadIntegrationHook hook);
+
+// What loading asks of the procedural generation queue, which lives in a higher layer and installs these while it
+// exists; the player makes none. The first two are for the main thread's step, the others for the loading thread.
+struct ProceduralLoadHooks
+{
+    bool (*isLoadStampFinished)() = nullptr;
+    void (*update)(bool stopping) = nullptr;
+    // A level preload begins: the materials made from now on belong to it.
+    void (*beginLoadStamp)() = nullptr;
+    // Returns when they are all generated, advancing the progress as they are linked.
+    void (*waitForLoadStamp)(LoadProgress& progress) = nullptr;
+};
+void SetProceduralLoadHooks(const ProceduralLoadHooks* hooks);
+const ProceduralLoadHooks* GetProceduralLoadHooks();
 
 // Made on first use. The other two do nothing when there is none.
 PreloadManager& GetPreloadManager();

@@ -1,11 +1,16 @@
 #include "Core/Threads/JobGroup.h"
 
+#include "Core/Threads/SpinWait.h"
+
 #include <algorithm>
 
 namespace
 {
 constexpr std::size_t kCapacityStep = 256;
-}
+
+// The jobs that others took are usually a few microseconds from their end when the waiter runs out of jobs to take.
+constexpr std::chrono::microseconds kWatchBeforeSleep{200};
+} // namespace
 
 void JobInfo::Run() const
 {
@@ -63,6 +68,8 @@ void JobGroup::Finish()
     {
         while (const JobInfo* job = TakeJob())
             Execute(*job);
+        // Whoever finishes last signals the semaphore; once that happened, the wait below takes the signal at once.
+        SpinUntil([this] { return m_State == 0; }, kWatchBeforeSleep);
         m_Done.WaitForSignal();
     }
     m_State = kFree;

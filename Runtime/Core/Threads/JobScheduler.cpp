@@ -3,6 +3,7 @@
 #include "Core/Log/Log.h"
 #include "Core/Threads/Mutex.h"
 #include "Core/Threads/ProcessorCount.h"
+#include "Core/Threads/SpinWait.h"
 
 #include <algorithm>
 #include <thread>
@@ -11,6 +12,13 @@ namespace
 {
 constexpr int kMaxWorkerCount = 128;
 constexpr int kGroupCount = 4;
+
+// A worker that runs out of jobs stays awake this long, watching for the next group, before it goes to sleep: the
+// groups of one frame's pass follow each other closely, and a sleeping worker costs each submission a system call.
+constexpr std::chrono::microseconds kStayAwake{250};
+
+// The lock is held for a few loads and stores, so a contender spins for it a moment before it queues on its semaphore.
+constexpr std::chrono::microseconds kSpinForLock{20};
 
 // Owned, but never destroyed by exit(): that could run while the workers still need the memory manager.
 JobScheduler* s_Scheduler = nullptr;
@@ -39,7 +47,7 @@ JobScheduler::~JobScheduler()
 int JobScheduler::BeginGroup(int maxJobCount)
 {
     {
-        const ScopedLock lock(m_Lock);
+        const ScopedLock lock(m_SpinningLock);
         if (const int group = FindUnattendedFreeGroup(); group != kNoGroup)
             return m_Groups[group].jobs.Open(maxJobCount) ? group : kNoGroup;
     }
@@ -141,7 +149,7 @@ void JobScheduler::WorkUntilQuit()
         {
             m_Groups[currentGroup].jobs.Execute(*job);
         }
-        else
+        else if (!SpinUntil([this] { return m_Quit || IsAnyJobUntaken(); }, kStayAwake))
         {
             ++m_SleepingWorkers;
             m_Wake.WaitForSignal();
@@ -158,7 +166,7 @@ const JobInfo* JobScheduler::FetchJob(int& currentGroup)
             return job;
     }
 
-    const ScopedLock lock(m_Lock);
+    const ScopedLock lock(m_SpinningLock);
     if (currentGroup != kNoGroup)
         --m_Groups[currentGroup].attachedWorkers;
 
@@ -175,6 +183,23 @@ const JobInfo* JobScheduler::FetchJob(int& currentGroup)
     }
     currentGroup = kNoGroup;
     return nullptr;
+}
+
+void JobScheduler::SpinningLock::Lock()
+{
+    if (!SpinUntil([this] { return lock.TryLock(); }, kSpinForLock))
+        lock.Lock();
+}
+
+// Without the lock: a free group's counters may be changing, so the answer is only a hint.
+bool JobScheduler::IsAnyJobUntaken() const
+{
+    for (const GroupSlot& slot : m_Groups)
+    {
+        if (slot.jobs.CountUntakenJobs() > 0)
+            return true;
+    }
+    return false;
 }
 
 void CreateJobScheduler()

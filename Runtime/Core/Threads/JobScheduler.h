@@ -1,6 +1,8 @@
 // Runs short, independent jobs on a fixed pool of worker threads. One thread opens a group, submits its jobs and
 // waits for it exactly once; while it waits it runs the group's remaining jobs itself. A job's user data and result
-// slot must live until that wait returns, and only then may its results be read.
+// slot must live until that wait returns, and only then may its results be read. A worker that runs out of jobs, and
+// a waiter whose last jobs are still running elsewhere, watch for a moment before they sleep: jobs of a few
+// microseconds then cost no system calls.
 #pragma once
 
 #include "Core/Threads/JobGroup.h"
@@ -37,10 +39,18 @@ private:
         int attachedWorkers = 0; // those that may take jobs without the lock; guarded by m_Lock
     };
 
+    struct SpinningLock
+    {
+        SemaphoreLock& lock;
+        void Lock();
+        void Unlock() { lock.Unlock(); }
+    };
+
     int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
     int FindUnattendedFreeGroup();
     bool CheckGroupIsOpen(int group) const;
     void WakeWorkers(int count);
+    bool IsAnyJobUntaken() const;
 
     static int WorkerMain(void* scheduler);
     void WorkUntilQuit();
@@ -49,6 +59,7 @@ private:
     std::vector<GroupSlot> m_Groups;
     std::vector<std::unique_ptr<Thread>> m_Workers;
     SemaphoreLock m_Lock;
+    SpinningLock m_SpinningLock{m_Lock};
     Semaphore m_Wake;
     std::atomic<int> m_SleepingWorkers = 0;
     std::atomic<int> m_ActiveGroup = 0; // a hint: where workers look first

@@ -15,6 +15,13 @@ public:
             m_Turn.WaitForSignal();
     }
 
+    // Takes the lock only when nobody holds or wants it; never waits.
+    [[nodiscard]] bool TryLock()
+    {
+        int free = 0;
+        return m_Contenders.load(std::memory_order_relaxed) == 0 && m_Contenders.compare_exchange_strong(free, 1);
+    }
+
     void Unlock()
     {
         if (--m_Contenders != 0)

@@ -2,6 +2,7 @@
 
 #include "Core/ColorSpace.h"
 #include "Core/Log/Log.h"
+#include "Graphics/Procedural/ProceduralMaterial.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -462,7 +463,9 @@ Material* Material::GetInstantiatedMaterial(Material* material, InstanceID rende
                  "materials into the scene. You most likely want to use renderer.sharedMaterial instead.",
                  renderer);
     }
-    Material* copy = NewMaterial();
+    Material* copy = material->GetClassID() == ClassID::ProceduralMaterial
+                         ? static_cast<ProceduralMaterial*>(material)->Clone()
+                         : NewMaterial();
     if (!copy)
         return nullptr;
     copy->SetName(std::string(material->GetName()) + " (Instance)");

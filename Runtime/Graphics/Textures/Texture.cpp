@@ -3,6 +3,7 @@
 #include "Graphics/Device/GfxDevice.h"
 
 #include "Core/Log/Log.h"
+#include "Graphics/Procedural/ProceduralMaterial.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
@@ -223,7 +224,7 @@ void SetMasterTextureLimit(int limit, bool reloadTextures)
         texture->UnloadFromDevice(false);
         texture->UploadToDevice();
     }
-    // Procedural materials would reload here; this engine makes none.
+    ProceduralMaterial::ReloadAll(true, true);
 }
 
 int GetMasterTextureLimit()
@@ -240,6 +241,7 @@ void ReloadAllTextures(bool unload, bool upload, bool force)
         if (upload)
             texture->UploadToDevice();
     }
+    ProceduralMaterial::ReloadAll(unload, upload);
 }
 
 bool IsNPOTTextureSupported(bool needFullSupport)

@@ -7,6 +7,7 @@
 #include "Platform/Desktop/SdlSoundOutput.h"
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
+#include "Platform/Sensors/AbsentSensors.h"
 
 #include <cstdint>
 #include <set>
@@ -56,5 +57,6 @@ private:
     std::set<int> m_HeldKeys;
     std::set<int> m_HeldMouseButtons;
     // A desktop reaches no push service.
-    DeviceServices m_Services{NotificationCenter::PushService::Unavailable};
+    AbsentSensorDevice m_Sensors;
+    DeviceServices m_Services{NotificationCenter::PushService::Unavailable, m_Sensors};
 };

@@ -6,6 +6,7 @@
 #include "Platform/PngFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -44,6 +45,9 @@ const std::map<std::string, int, std::less<>> kOrientations = {
     {"landscape-right", 3},
     {"landscape-left", 4},
 };
+
+// What a failing location service says when the replay gives no reason.
+constexpr std::string_view kLocationUnknown = "the location is unknown";
 
 // The device's own screen is 1; connected screens take the numbers after it.
 constexpr std::uintptr_t kFirstConnectedScreen = 2;
@@ -209,13 +213,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(Focus{line.words[1] == "gained"});
         }
-        else if (verb == "sensor" && count == 5 && line.words[1] == "acceleration")
+        else if (verb == "sensor" || verb == "location" || verb == "heading")
         {
-            SensorEvent sensor;
-            if (!ParseNumber(line.words[2], sensor.x) || !ParseNumber(line.words[3], sensor.y) ||
-                !ParseNumber(line.words[4], sensor.z))
-                return fail("an acceleration is: sensor acceleration X Y Z");
-            m_Commands.emplace_back(sensor);
+            if (const std::string error = ParseSensorCommand(line.words, line.RestAfter(2)); !error.empty())
+                return fail(error);
         }
         else if (verb == "notification" && count >= 2)
         {
@@ -302,6 +303,115 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
     return {};
 }
 
+std::string ReplayDevice::ParseSensorCommand(const std::vector<std::string>& words, const std::string& rest)
+{
+    const std::size_t count = words.size();
+    const auto readNumbers = [&words](std::size_t first, double* values, std::size_t valueCount) {
+        for (std::size_t index = 0; index < valueCount; ++index)
+        {
+            if (!ParseNumber(words[first + index], values[index]) || !std::isfinite(values[index]))
+                return false;
+        }
+        return true;
+    };
+    if (words[0] == "sensor")
+    {
+        using Kind = SensorReading::Kind;
+        static const std::map<std::string, Kind, std::less<>> kinds = {
+            {"acceleration", Kind::Acceleration}, {"gyro", Kind::Gyro},
+            {"attitude", Kind::Attitude},         {"rotation-rate", Kind::RotationRate},
+            {"gravity", Kind::Gravity},           {"user-acceleration", Kind::UserAcceleration},
+        };
+        const auto kind = kinds.find(count >= 2 ? words[1] : std::string());
+        SensorReading reading;
+        if (kind != kinds.end())
+            reading.kind = kind->second;
+        const std::size_t wanted = reading.kind == Kind::Attitude ? 4 : 3;
+        if (kind == kinds.end() || count != 2 + wanted || !readNumbers(2, reading.values, wanted))
+            return "a sensor reading is: sensor acceleration|gyro|rotation-rate|gravity|user-acceleration X Y Z, or "
+                   "sensor attitude X Y Z W";
+        m_Commands.emplace_back(reading);
+        return {};
+    }
+    LocationReport report;
+    if (words[0] == "location" && count >= 2 && words[1] == "fail")
+    {
+        report.failure = rest.empty() ? std::string(kLocationUnknown) : rest;
+        m_Commands.emplace_back(std::move(report));
+        return {};
+    }
+    double values[5] = {};
+    if (words[0] == "location")
+    {
+        if (count != 6 || !readNumbers(1, values, 5) || std::abs(values[0]) > 90.0 || std::abs(values[1]) > 180.0 ||
+            values[3] < 0.0 || values[4] < 0.0)
+            return "a location is: location LATITUDE LONGITUDE ALTITUDE HORIZONTAL-ACCURACY VERTICAL-ACCURACY, "
+                   "latitude and longitude in degrees, the rest in metres; or location fail [REASON]";
+        report.fix = LocationFix{.latitude = values[0],
+                                 .longitude = values[1],
+                                 .altitude = values[2],
+                                 .horizontalAccuracy = values[3],
+                                 .verticalAccuracy = values[4]};
+        m_Commands.emplace_back(std::move(report));
+        return {};
+    }
+    if (count != 6 || !readNumbers(1, values, 5) || values[0] < 0.0 || values[0] >= 360.0 || values[1] < 0.0 ||
+        values[1] >= 360.0)
+        return "a heading is: heading MAGNETIC TRUE X Y Z, the headings in degrees from 0 to below 360";
+    report.heading = HeadingReading{
+        .magneticHeading = values[0], .trueHeading = values[1], .x = values[2], .y = values[3], .z = values[4]};
+    m_Commands.emplace_back(std::move(report));
+    return {};
+}
+
+void ReplayDevice::RunSensorCommand(const SensorReading& reading)
+{
+    const MotionVector vector{reading.values[0], reading.values[1], reading.values[2]};
+    switch (reading.kind)
+    {
+    case SensorReading::Kind::Acceleration:
+        m_Sensors.SetAcceleration(vector);
+        break;
+    case SensorReading::Kind::Gyro:
+        m_Sensors.SetGyroRotationRate(vector);
+        break;
+    case SensorReading::Kind::Attitude:
+        m_Sensors.EditDeviceMotion().attitude = {reading.values[0], reading.values[1], reading.values[2],
+                                                 reading.values[3]};
+        break;
+    case SensorReading::Kind::RotationRate:
+        m_Sensors.EditDeviceMotion().rotationRate = vector;
+        break;
+    case SensorReading::Kind::Gravity:
+        m_Sensors.EditDeviceMotion().gravity = vector;
+        break;
+    case SensorReading::Kind::UserAcceleration:
+        m_Sensors.EditDeviceMotion().userAcceleration = vector;
+        break;
+    }
+}
+
+// Fixes and headings are dated by the stepped clock, as seconds since 1970.
+void ReplayDevice::RunLocationCommand(const LocationReport& report)
+{
+    if (report.fix)
+    {
+        LocationFix fix = *report.fix;
+        fix.timestamp = m_Clock.GetSeconds();
+        m_Sensors.ReportLocation(fix);
+    }
+    else if (report.heading)
+    {
+        HeadingReading heading = *report.heading;
+        heading.timestamp = m_Clock.GetSeconds();
+        m_Sensors.ReportHeading(heading);
+    }
+    else
+    {
+        m_Sensors.FailLocation(report.failure);
+    }
+}
+
 std::string ReplayDevice::ParseScreenCommand(const std::vector<std::string>& words)
 {
     const std::size_t count = words.size();
@@ -368,14 +478,14 @@ void ReplayDevice::WaitForTick(int frameInterval)
 void ReplayDevice::PumpEvents(PlatformEventSink& sink)
 {
     m_Services.DeliverEvents(sink);
-    if (m_FramesToWait > 0)
-    {
+    // A frame still waited for runs no commands.
+    bool isWaiting = m_FramesToWait > 0;
+    if (isWaiting)
         --m_FramesToWait;
-        return;
-    }
-    bool isWaiting = false;
     while (m_Next < m_Commands.size() && !isWaiting && !m_HasEnded)
         isWaiting = Run(m_Commands[m_Next++], sink);
+    // The accelerometer's samples of the time that passed, with the readings the commands gave.
+    m_Sensors.AdvanceTo(m_Clock.GetSeconds());
     // The end of the file ends the run, as closing the window does.
     if (m_Next == m_Commands.size() && !isWaiting && !m_HasEnded)
     {
@@ -447,11 +557,13 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             ReleaseHeldInput(sink);
         sink.OnFocus(focus->hasFocus);
     }
-    else if (const auto* sensor = std::get_if<SensorEvent>(&command))
+    else if (const auto* reading = std::get_if<SensorReading>(&command))
     {
-        SensorEvent event = *sensor;
-        event.timestamp = m_Clock.GetSeconds();
-        sink.OnSensor(event);
+        RunSensorCommand(*reading);
+    }
+    else if (const auto* report = std::get_if<LocationReport>(&command))
+    {
+        RunLocationCommand(*report);
     }
     else if (const auto* notification = std::get_if<Notification>(&command))
     {

@@ -5,6 +5,7 @@
 
 #include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlatformDevice.h"
+#include "Platform/Replay/ReplaySensors.h"
 #include "Platform/Replay/SteppedSoundOutput.h"
 
 #include <cstdint>
@@ -107,6 +108,29 @@ private:
         std::optional<SocialAchievementDescription> achievement;
         std::string failure;
     };
+    // What a motion sensor reads from now on: three values, or four for the attitude.
+    struct SensorReading
+    {
+        enum class Kind
+        {
+            Acceleration,
+            Gyro,
+            Attitude,
+            RotationRate,
+            Gravity,
+            UserAcceleration,
+        };
+
+        Kind kind = Kind::Acceleration;
+        double values[4] = {};
+    };
+    // A fix or a heading that the location service finds, or its failure.
+    struct LocationReport
+    {
+        std::optional<LocationFix> fix;
+        std::optional<HeadingReading> heading;
+        std::string failure;
+    };
     struct DeviceOrientation
     {
         int orientation = 1;
@@ -115,12 +139,17 @@ private:
     {
         std::uintptr_t handle = 0;
     };
-    using Command =
-        std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                     GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound, LevelRequest>;
+    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorReading, LocationReport,
+                                 Notification, Screenshot, Quit, GameService, DeviceOrientation, ScreenEvent,
+                                 ScreenDisconnect, RecordSound, LevelRequest>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
+
+    // The sensor, location and heading commands; empty when the line is one, else what is wrong.
+    std::string ParseSensorCommand(const std::vector<std::string>& words, const std::string& rest);
+    void RunSensorCommand(const SensorReading& reading);
+    void RunLocationCommand(const LocationReport& report);
 
     // The command of a notification line: its kind and the rest of the line; `error` says what is wrong with it.
     static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);
@@ -145,5 +174,6 @@ private:
     int m_FramesToWait = 0;
     bool m_HasEnded = false;
     // The push service answers through the file's notification token and error commands.
-    DeviceServices m_Services{NotificationCenter::PushService::AnswersArriveAsEvents};
+    ReplaySensors m_Sensors;
+    DeviceServices m_Services{NotificationCenter::PushService::AnswersArriveAsEvents, m_Sensors};
 };

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <thread>
+#include <vector>
 
 using testing::ElementsAre;
 
@@ -130,4 +131,38 @@ TEST(SemaphoreLockTest, AdmitsOneThreadAtATime)
     threads.clear();
 
     EXPECT_EQ(total, kThreadCount * kRounds);
+}
+
+TEST(SemaphoreLockTest, TryLockTakesOnlyALockThatNobodyHoldsOrWants)
+{
+    SemaphoreLock lock;
+    ASSERT_TRUE(lock.TryLock());
+    EXPECT_FALSE(lock.TryLock());
+
+    std::jthread waiter([&] {
+        lock.Lock();
+        lock.Unlock();
+    });
+    lock.Unlock(); // hands the lock to the waiter if it is already queued
+    waiter.join();
+    ASSERT_TRUE(lock.TryLock());
+    lock.Unlock();
+
+    // Threads that try and threads that queue still get in one at a time.
+    constexpr int kRounds = 2000;
+    int total = 0;
+    const auto count = [&](bool trying) {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            if (!trying || !lock.TryLock())
+                lock.Lock();
+            ++total;
+            lock.Unlock();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (const bool trying : {true, false, true, false})
+        threads.emplace_back(count, trying);
+    threads.clear();
+    EXPECT_EQ(total, 4 * kRounds);
 }

@@ -22,7 +22,6 @@ public:
     void OnKey(int, bool) override {}
     void OnText(std::string_view) override {}
     void OnFocus(bool) override {}
-    void OnSensor(const SensorEvent&) override {}
     void OnNotification(NotificationKind kind, std::string_view body) override
     {
         events.push_back(std::to_string(static_cast<int>(kind)) + ":" + std::string(body));

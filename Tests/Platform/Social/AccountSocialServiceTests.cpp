@@ -217,7 +217,6 @@ TEST(AccountSocialServiceTests, AReplaySignsAPlayerInAndFailsRequests)
         void OnKey(int, bool) override {}
         void OnText(std::string_view) override {}
         void OnFocus(bool) override {}
-        void OnSensor(const SensorEvent&) override {}
         void OnNotification(NotificationKind, std::string_view) override {}
         void OnQuitRequested() override {}
     } sink;

@@ -4,7 +4,7 @@ using VeltoEngine;
 // argument; `value` is the category's key.
 public class CategoryTab : MonoBehaviour
 {
-    public const string SelectedMessage = "OnCategorySelected";
+    public const string SelectedMessage = "OnSortChosen";
 
     public UIWidget highlight;
     public UITextWidget label;

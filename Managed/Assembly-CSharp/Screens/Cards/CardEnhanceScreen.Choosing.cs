@@ -227,7 +227,7 @@ public partial class CardEnhanceScreen
                 panelFade.enabled = false;
             }
             if (sceneHint != null)
-                sceneHint.SetActive(true);
+                sceneHint.Show();
         }
         ScrollBack();
     }

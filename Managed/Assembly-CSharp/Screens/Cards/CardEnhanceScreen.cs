@@ -25,7 +25,7 @@ public partial class CardEnhanceScreen : ScreenController
     public StepSlider sortSlider;
     public CategoryTabList sortList;
     // The hint of this screen; shown again when the material panel opens.
-    public GameObject sceneHint;
+    public SceneHint sceneHint;
     public ImageDownloadQueue downloadQueue;
     // The camera that scrolls the grid; it answers the toolkit's press, with which the screen stops its motion.
     public Component dragCamera;
@@ -75,7 +75,7 @@ public partial class CardEnhanceScreen : ScreenController
 
     public void ClearNewCards()
     {
-        NewCardRegistry.Clear();
+        NewCardRegistry.Instance.Clear();
     }
 
     void OnCardListReply(MorikAPIResponse reply)
@@ -181,7 +181,7 @@ public partial class CardEnhanceScreen : ScreenController
     }
 
     // The entry of the sort strip now in the centre.
-    void OnCategorySelected(GameObject entryObject)
+    void OnSortChosen(GameObject entryObject)
     {
         if (!built || entryObject == null)
             return;

@@ -18,7 +18,7 @@ public class CardItem : MonoBehaviour
     {
         card = value;
         if (newBadge != null)
-            newBadge.gameObject.SetActive(value != null && NewCardRegistry.Contains(value.uid));
+            newBadge.gameObject.SetActive(value != null && NewCardRegistry.Instance.Contains(value.uid));
         SetMarked(false);
     }
 

@@ -27,4 +27,10 @@ public class TextureCache : MonoBehaviour
     {
         textures.Clear();
     }
+
+    // The pictures are let go with the cache.
+    void OnDestroy()
+    {
+        Clear();
+    }
 }

@@ -77,13 +77,13 @@ public class StepSlider : MonoBehaviour
         NotifyOthers(centre);
     }
 
-    void NotifyOthers(GameObject centre)
+    void NotifyOthers(GameObject centreObject)
     {
         if (itemsRoot == null)
             return;
         foreach (CategoryTab entry in itemsRoot.GetComponentsInChildren<CategoryTab>(true))
         {
-            if (entry.gameObject != centre)
+            if (entry.gameObject != centreObject)
                 entry.gameObject.SendMessage(otherMessage, SendMessageOptions.DontRequireReceiver);
         }
     }
@@ -205,23 +205,29 @@ public class StepSlider : MonoBehaviour
     {
         if (dragAccumulated < 0f && -dragAccumulated > flickThreshold)
         {
-            StartFlick();
+            RestartFlick();
             return StepRight(1);
         }
         if (dragAccumulated > 0f && dragAccumulated > flickThreshold)
         {
-            StartFlick();
+            RestartFlick();
             return StepLeft(1);
         }
         return false;
     }
 
-    void StartFlick()
+    void RestartFlick()
+    {
+        UpdateSpeedFactor();
+        dragAccumulated = 0f;
+        dragTime = 0f;
+    }
+
+    // A faster drag makes a quicker step: 500 pixels a second halves the step's time.
+    void UpdateSpeedFactor()
     {
         float speed = dragTime > 0f ? Mathf.Abs(dragAccumulated) / dragTime : float.MaxValue;
         speedFactor = Mathf.Max(1f - speed / 1000f, minSpeedFactor);
-        dragAccumulated = 0f;
-        dragTime = 0f;
     }
 
     public void OnPress(bool isPressed)

@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Globalization;
 using VeltoEngine;
 
@@ -92,9 +93,7 @@ public partial class ResultScreen : ScreenController
         {
             // Nothing to submit: the screen still shows what it knows and lets the player leave.
             BusyOverlay.Hide(false);
-            SetButton(homeButton, true);
-            SetButton(menuButton, true);
-            SetRewardButtons(false);
+            StartCoroutine(OfferOnlyTheWaysOut());
             return;
         }
         score = playResult.score;
@@ -102,6 +101,18 @@ public partial class ResultScreen : ScreenController
         bool boost = settings != null && settings.useItemB;
         APIClient.Instance.Request09(songId, RankLetter(), GameUtil.DifficultyName(SaveData.GetPlayDifficulty()),
                                      GameUtil.SpeedFactor(SaveData.GetNoteSpeed()), score, boost, OnScoreReply, true);
+    }
+
+    // After the first frame, once the buttons have taken their own first looks; the play-again button, hidden in
+    // the scene, takes its own a frame after it is first shown.
+    IEnumerator OfferOnlyTheWaysOut()
+    {
+        yield return null;
+        SetRewardButtons(false);
+        yield return null;
+        SetButton(homeButton, true);
+        SetButton(menuButton, true);
+        SetRewardButtons(false);
     }
 
     // The letter of the play's share of best judgements; a failed play gets the last letter.
@@ -317,8 +328,10 @@ public partial class ResultScreen : ScreenController
             clipSource.clip = resultClip;
             clipSource.Play();
         }
+        // A message with one answer, which comes back here: a question with a second answer would leave the gauge
+        // and the buttons waiting for good when the player took it.
         if (withReply)
-            GameFlowManager.Confirm(text, gameObject);
+            GameFlowManager.Ask(text, DialogKind.Message, gameObject);
         else
             ScreenBase.ShowMessage(text);
     }

@@ -22,6 +22,8 @@ public class RankingScreen : ScreenController
     public DragCamera aroundPanel;
     public UITextWidget titleLabel;
     public GameObject songMark;
+    // Shown in place of the entries around the player while there are none (no value on the song and kind yet).
+    public GameObject aroundHint;
     [System.NonSerialized] public string songTitle = string.Empty;
     [System.NonSerialized] public RankingList topList;
     [System.NonSerialized] public RankingList aroundList;
@@ -32,6 +34,9 @@ public class RankingScreen : ScreenController
     [System.NonSerialized] public int songId;
     public int rankingKind = 1;
     [System.NonSerialized] public bool loaded;
+    // Counts the refreshes: a reply that answers an earlier one than the last is dropped, so two refreshes in a row
+    // (the panel sliding in while its first data arrives, or two kind buttons pressed quickly) build one list.
+    [System.NonSerialized] int refreshCount;
 
     void Start()
     {
@@ -125,13 +130,15 @@ public class RankingScreen : ScreenController
 
     public void Refresh()
     {
+        int refresh = ++refreshCount;
         StopCoroutine(kBuild);
         DestroyEntries(topGrid);
         DestroyEntries(aroundGrid);
         topList = null;
         aroundList = null;
+        SetShown(aroundHint, false);
         BusyOverlay.Show(false);
-        APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, OnTopList, true);
+        APIClient.Instance.Request21(songId, rankingKind, 0, kTopCount, reply => OnTopList(reply, refresh), true);
     }
 
     static void DestroyEntries(UIGridLayout grid)
@@ -143,23 +150,23 @@ public class RankingScreen : ScreenController
         grid.transform.DetachChildren();
     }
 
-    void OnTopList(MorikAPIResponse reply)
+    void OnTopList(MorikAPIResponse reply, int refresh)
     {
-        if (ReplyCheck.Failed(reply))
+        if (refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         topList = (RankingList)reply;
         UserInfo cached = DatabaseAccessor.LoadUserInfo();
         int value = cached == null ? 0 : cached.GetSongValue(songId, rankingKind);
         if (cached != null && cached.HasSongRecord(songId) && value > 0)
             APIClient.Instance.Request21(songId, rankingKind, kAroundOffset, kAroundCount, kAnyRank, value,
-                                         OnAroundList, true);
+                                         around => OnAroundList(around, refresh), true);
         else
             StartCoroutine(kBuild);
     }
 
-    void OnAroundList(MorikAPIResponse reply)
+    void OnAroundList(MorikAPIResponse reply, int refresh)
     {
-        if (ReplyCheck.Failed(reply))
+        if (refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         aroundList = (RankingList)reply;
         aroundList.InsertOwnScore(DatabaseAccessor.LoadUserInfo(), songId, rankingKind);
@@ -186,6 +193,7 @@ public class RankingScreen : ScreenController
         }
         SetPanelShown(topPanel, true);
         SetPanelShown(aroundPanel, true);
+        SetShown(aroundHint, aroundGrid == null || aroundGrid.transform.childCount == 0);
         BusyOverlay.Hide(false);
     }
 
@@ -202,7 +210,13 @@ public class RankingScreen : ScreenController
     static void SetPanelShown(DragCamera panel, bool shown)
     {
         if (panel != null)
-            panel.gameObject.SetActive(shown);
+            SetShown(panel.gameObject, shown);
+    }
+
+    static void SetShown(GameObject target, bool shown)
+    {
+        if (target != null)
+            target.SetActive(shown);
     }
 
     void AddEntries(GameObject prefab, RankingList list, UIGridLayout grid, DragCamera panel, string ownName)

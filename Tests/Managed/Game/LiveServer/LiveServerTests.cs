@@ -223,7 +223,7 @@ public class LiveServerTests
         foreach (object frame in Call(cb => Api.Request10(song.songId, cb, false))) yield return frame;
         Request10Reply reward = Good<Request10Reply>();
         Assert.AreNotEqual(0, reward.uid);
-        Assert.IsTrue(NewCardRegistry.Contains(reward.uid));
+        Assert.IsTrue(NewCardRegistry.Instance.Contains(reward.uid));
         foreach (object frame in Call(cb => Api.Request10(song.songId, cb, false))) yield return frame;
         Refused(ApiErrorCode.BadRequest);
 

@@ -146,6 +146,43 @@ public class MenuUtilityTests
         Object.DestroyImmediate(fitter.gameObject);
     }
 
+    // A backdrop follows its grid's whole rows up to its limit, keeping its top edge, and works only on a change.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ABackdropStretchesToItsGridUpToItsLimit()
+    {
+        var grid = new GameObject("Grid").AddComponent<GridWithHeight>();
+        grid.perLine = 2;
+        grid.cellStepY = 100f;
+        for (int i = 0; i < 13; ++i)
+            new GameObject("Cell" + i).transform.parent = grid.transform;
+        var backdrop = new GameObject("Backdrop").AddComponent<GridHeightStretcher>();
+        backdrop.grid = grid;
+        backdrop.maxHeight = 400f;
+        backdrop.transform.localScale = new Vector3(3f, 300f, 1f);
+        backdrop.transform.localPosition = new Vector3(7f, 20f, 0f);
+        try
+        {
+            yield return null;
+            Assert.AreEqual(600f, backdrop.lastHeight, "six whole rows; the half row does not count");
+            Assert.AreEqual(new Vector3(3f, 400f, 1f), backdrop.transform.localScale);
+            Assert.AreEqual(new Vector3(7f, -30f, 0f), backdrop.transform.localPosition);
+            backdrop.transform.localScale = new Vector3(3f, 50f, 1f);
+            yield return null;
+            Assert.AreEqual(50f, backdrop.transform.localScale.y, "the same height again changes nothing");
+
+            for (int i = 0; i < 9; ++i)
+                Object.DestroyImmediate(grid.transform.GetChild(0).gameObject);
+            yield return null;
+            Assert.AreEqual(new Vector3(3f, 200f, 1f), backdrop.transform.localScale);
+            Assert.AreEqual(new Vector3(7f, -105f, 0f), backdrop.transform.localPosition);
+        }
+        finally
+        {
+            Object.DestroyImmediate(backdrop.gameObject);
+            Object.DestroyImmediate(grid.gameObject);
+        }
+    }
+
     // A tap on the button hides the message on top.
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheHideButtonHidesTheTopMessage()

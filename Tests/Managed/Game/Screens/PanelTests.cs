@@ -13,6 +13,7 @@ public class PanelTests
 {
     const string kPanel = "ScreenPanel";
     const float kHiddenY = -600f;
+    const int kLoadFrames = 20000;
 
     EventStage scene;
     GameObject screen;
@@ -45,7 +46,8 @@ public class PanelTests
         registry.panelNames = names;
         registry.StartLoading();
         registry.StartLoading();
-        for (int frame = 0; frame < 200 && registry.panels.Count < names.Length; ++frame)
+        // Each load is polled every 0.1 s; frames are not paced, so a loaded machine runs many of them meanwhile.
+        for (int frame = 0; frame < kLoadFrames && registry.panels.Count < names.Length; ++frame)
             yield return null;
         Assert.AreEqual(names.Length, registry.panels.Count, "every panel loaded");
     }
@@ -69,7 +71,7 @@ public class PanelTests
 
     // A scene that fails to load and one without a popup window keep their places, so the later panel is still found
     // by its name; one load runs however often loading is asked for. A loaded popup starts hidden and closed.
-    [PlayTest(MaxFrames = 400)]
+    [PlayTest(MaxFrames = kLoadFrames + 600)]
     public IEnumerator PanelsKeepTheirPlacesAndStartClosed()
     {
         Play.CaptureLog();
@@ -100,7 +102,7 @@ public class PanelTests
 
     // Shown by the registry, the popup slides in and then hides the screen and clears its camera; a tap on its close
     // button slides it out, bringing the screen back as the slide begins, and closes it at the end.
-    [PlayTest(MaxFrames = 600)]
+    [PlayTest(MaxFrames = kLoadFrames + 600)]
     public IEnumerator APopupOpensOverTheScreenAndATapClosesIt()
     {
         foreach (object frame in Load(kPanel))
@@ -129,7 +131,7 @@ public class PanelTests
     }
 
     // A popup that leaves the screen visible, opened at once, and destroyed when it has closed.
-    [PlayTest(MaxFrames = 600)]
+    [PlayTest(MaxFrames = kLoadFrames + 600)]
     public IEnumerator APopupCanLeaveTheScreenShownAndGoWhenClosed()
     {
         foreach (object frame in Load(kPanel))

@@ -112,7 +112,7 @@ public class SoundManagerTests
 
     // Without a player the server's choice is the default music at once; a song that must be downloaded already
     // falls back to it after the song list, and nothing is downloaded.
-    [PlayTest(MaxFrames = 600)]
+    [PlayTest(MaxFrames = 20600)]
     public IEnumerator ServerSongsFallBackToTheDefaultMusic()
     {
         foreach (object frame in Wake())
@@ -127,7 +127,8 @@ public class SoundManagerTests
         Server.GameData.Serve("api/music", "{\"songId\":7}");
         Server.GameData.Serve("api/songs", "[{\"name\":\"Fresh\",\"songId\":7,\"soundVersion\":3}]");
         manager.PlayServerSong();
-        for (int frame = 0; frame < 500 && !manager.IsMusicPlaying(); ++frame)
+        // Two replies come first; frames are not paced, so a loaded machine runs many of them meanwhile.
+        for (int frame = 0; frame < 20000 && !manager.IsMusicPlaying(); ++frame)
             yield return null;
         Assert.AreEqual(7, manager.songId);
         Assert.IsTrue(manager.cachedOnly);

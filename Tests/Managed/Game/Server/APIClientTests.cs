@@ -151,7 +151,7 @@ public class APIClientTests
         MorikAPIResponse[] r = calls.replies.ToArray();
         Assert.AreEqual(PlayerId, ((RegisterReply)r[0]).playerId);
         Assert.AreEqual("Welcome", ((Request02Reply)r[1]).message);
-        Assert.IsTrue(NewCardRegistry.Contains(41));
+        Assert.IsTrue(NewCardRegistry.Instance.Contains(41));
         var profile = (UserInfo)r[3];
         Assert.AreEqual("Ann", profile.name);
         Assert.AreEqual(11, profile.TryGetCard(7).level, "the first card of a uid is indexed");
@@ -161,9 +161,9 @@ public class APIClientTests
         Assert.AreEqual(4, ServerTime.Instance.Stamina.stamina, "the keeper took the confirmed stamina");
         Assert.AreEqual(4, DatabaseAccessor.LoadUserInfo().stamina, "and so did the cached profile");
         Assert.AreEqual(14, ((Request09Reply)r[7]).bonus1);
-        Assert.IsTrue(NewCardRegistry.Contains(42));
+        Assert.IsTrue(NewCardRegistry.Instance.Contains(42));
         Assert.AreEqual(0.25, ((Request14Reply)r[9]).progress);
-        Assert.IsTrue(NewCardRegistry.Contains(43) && NewCardRegistry.Contains(44));
+        Assert.IsTrue(NewCardRegistry.Instance.Contains(43) && NewCardRegistry.Instance.Contains(44));
         Assert.IsTrue(((Request17Reply)r[12]).HasUnread());
         Assert.AreEqual("Gift", ((Request18Reply)r[13]).title);
         Assert.AreEqual("Morning", ((MusicList)r[14]).GetMusicName(3));

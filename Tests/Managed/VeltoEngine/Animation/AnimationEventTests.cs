@@ -77,5 +77,26 @@ public class AnimationEventTests
         CollectionAssert.AreEqual(new[] { "cue quarter", "beat 3", "wave" }, WaveListener.heard);
         Assert.IsFalse(mover);
     }
+
+    // An event on the last moment of a clip that plays once is heard as the clip ends, as the clip ends.
+    [Test]
+    public IEnumerator AnEventAtTheEndOfTheClipIsHeard()
+    {
+        WaveListener.onWave = null;
+        WaveListener.heard.Clear();
+        var mover = new GameObject("Ender");
+        var animation = (Animation)mover.AddComponent(typeof(Animation));
+        mover.AddComponent(typeof(WaveListener));
+        var clip = Resources.Load("Motion/WaveToTheEnd") as AnimationClip;
+        Assert.IsNotNull(clip);
+        animation.AddClip(clip, "End");
+        Assert.IsTrue(animation.Play("End"));
+        float start = Time.time;
+        while (Time.time - start < 1.3f)
+            yield return null;
+
+        CollectionAssert.AreEqual(new[] { "cue start", "wave" }, WaveListener.heard);
+        Assert.IsFalse(animation.isPlaying);
+    }
 }
 }

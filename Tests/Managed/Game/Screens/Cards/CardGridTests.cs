@@ -16,7 +16,7 @@ public class CardGridTests
         grid = new GameObject("Grid").AddComponent<CardGrid>();
         grid.gameObject.AddComponent<UIGridLayout>().perLine = 4;
         grid.itemPrefab = prefab;
-        NewCardRegistry.Clear();
+        NewCardRegistry.Instance.Clear();
     }
 
     [TearDown]
@@ -24,7 +24,7 @@ public class CardGridTests
     {
         Object.DestroyImmediate(grid.gameObject);
         Object.DestroyImmediate(prefab);
-        NewCardRegistry.Clear();
+        NewCardRegistry.Instance.Clear();
     }
 
     [Test]
@@ -55,7 +55,7 @@ public class CardGridTests
     [Test]
     public void AnEmptyCellCannotBeTappedAndANewCardWearsItsBadge()
     {
-        NewCardRegistry.Add(7);
+        NewCardRegistry.Instance.Add(7);
         GameObject empty = grid.AddCard(null);
         GameObject fresh = grid.AddCard(CardFixtures.Card(7, 101, 1));
         GameObject old = grid.AddCard(CardFixtures.Card(8, 101, 1));
@@ -66,7 +66,7 @@ public class CardGridTests
         Assert.IsFalse(old.GetComponent<CardItem>().newBadge.gameObject.activeSelf);
         Assert.AreEqual(Vector3.one, fresh.transform.localScale);
 
-        NewCardRegistry.Add(8);
+        NewCardRegistry.Instance.Add(8);
         Assert.IsFalse(old.GetComponent<CardItem>().newBadge.gameObject.activeSelf, "until the card is set again");
         old.GetComponent<CardItem>().SetCard(old.GetComponent<CardItem>().card);
         Assert.IsTrue(old.GetComponent<CardItem>().newBadge.gameObject.activeSelf);

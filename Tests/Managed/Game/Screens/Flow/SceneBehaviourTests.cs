@@ -47,6 +47,81 @@ public class SceneBehaviourTests
         Assert.IsFalse(BackKey.IsAvailable((RuntimePlatform)2));
     }
 
+    // Holding the back key down for several frames counts as one press; pressing it again counts again.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AHeldBackKeyCountsOnce()
+    {
+        Device.SetKey((int)KeyCode.Escape, true);
+        yield return null;
+        Assert.IsTrue(BackKey.WasPressed());
+        int pressed = 0;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            yield return null;
+            Assert.IsTrue(Input.GetKey(KeyCode.Escape));
+            pressed += BackKey.WasPressed() ? 1 : 0;
+        }
+        Assert.AreEqual(0, pressed, "held, not pressed again");
+        Device.SetKey((int)KeyCode.Escape, false);
+        yield return null;
+        yield return null;
+        Assert.IsFalse(Input.GetKey(KeyCode.Escape));
+        Device.SetKey((int)KeyCode.Escape, true);
+        Assert.IsTrue(BackKey.WasPressed(), "pressed again, seen in the frame it goes down");
+        Device.SetKey((int)KeyCode.Escape, false);
+    }
+
+    // The object pitches toward its target whatever the target's sideways offset; facing the other way (a heading
+    // past 179 degrees) it keeps the look-at rotation, else the pitch is mirrored and the heading cleared.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ATiltPitchesTowardItsTarget()
+    {
+        var target = new GameObject("Target");
+        target.transform.position = new Vector3(5f, 3f, 4f);
+        var cases = new[] { new { heading = 0f, forward = new Vector3(0f, -0.6f, 0.8f) },
+                            new { heading = 200f, forward = new Vector3(0f, 0.6f, 0.8f) } };
+        try
+        {
+            foreach (var each in cases)
+            {
+                var tilt = new GameObject("Tilt").AddComponent<TargetTilt>();
+                tilt.transform.rotation = Quaternion.Euler(0f, each.heading, 0f);
+                tilt.target = target.transform;
+                yield return null;
+                Vector3 forward = tilt.transform.forward;
+                Object.DestroyImmediate(tilt.gameObject);
+                Assert.AreEqual(each.forward.x, forward.x, 1e-4f, "heading " + each.heading);
+                Assert.AreEqual(each.forward.y, forward.y, 1e-4f, "heading " + each.heading);
+                Assert.AreEqual(each.forward.z, forward.z, 1e-4f, "heading " + each.heading);
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(target);
+        }
+    }
+
+    // The counter makes its own label at the first interval and takes it away when it is disabled.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator TheFrameCounterOwnsItsLabel()
+    {
+        var counter = new GameObject("Counter").AddComponent<FpsCounter>();
+        counter.updateInterval = 0f;
+        try
+        {
+            while (counter.label == null)
+                yield return null;
+            GameObject label = counter.label.gameObject;
+            Assert.AreEqual("FPS counter", label.name);
+            counter.enabled = false;
+            Assert.IsTrue(label == null, "destroyed with the counter's disabling");
+        }
+        finally
+        {
+            Object.DestroyImmediate(counter.gameObject);
+        }
+    }
+
     [Test]
     public void TheWidgetRootGrowsWithTheScreensHeight()
     {

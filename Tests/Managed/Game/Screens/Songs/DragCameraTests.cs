@@ -169,6 +169,47 @@ public class DragCameraTests
         StringAssert.Contains("Rootless", string.Join("\n", Play.LoggedMessages()));
     }
 
+    // A paged camera's forwarder finds the camera above it, or through a component of the camera's object named in
+    // an old configuration, and hands on presses and drags only while it is enabled.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ForwardersHandTheirMessagesToThePagedCamera()
+    {
+        var camera = MakeCamera<PagedDragCamera>();
+        var item = new GameObject("Item");
+        item.transform.parent = eye.transform;
+        var forwarder = item.AddComponent<DragCameraForwarder>();
+        var legacy = new GameObject("Legacy");
+        legacy.SetActive(false);
+        var converted = legacy.AddComponent<DragCameraForwarder>();
+        converted.legacyTarget = eye.GetComponent<Camera>();
+        legacy.SetActive(true);
+        try
+        {
+            yield return null;
+            Assert.AreSame(camera, forwarder.target);
+            Assert.AreSame(camera, converted.target);
+            Assert.IsNull(converted.legacyTarget);
+            Assert.AreEqual(1, eye.GetComponents<PagedDragCamera>().Length, "the camera there is taken, not a new one");
+
+            forwarder.enabled = false;
+            item.SendMessage("OnWidgetPress", true);
+            Assert.IsFalse(camera.pressed, "a disabled forwarder ignores the press");
+            forwarder.enabled = true;
+            item.SendMessage("OnWidgetPress", true);
+            item.SendMessage("OnWidgetDrag", new Vector2(-5f, 0f));
+            item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
+            Assert.IsTrue(camera.pressed);
+            Assert.AreEqual(PageDirection.Forward, camera.dragDirection);
+            Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
+            converted.SendMessage("OnWidgetPress", false);
+            Assert.IsFalse(camera.pressed);
+        }
+        finally
+        {
+            Object.DestroyImmediate(legacy);
+        }
+    }
+
     // A list item's relay hands the toolkit's messages to the camera above it, and an old configuration that names
     // the camera's panel gets the camera from that panel's object.
     [PlayTest(MaxFrames = 20)]

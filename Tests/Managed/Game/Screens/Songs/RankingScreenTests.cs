@@ -102,6 +102,29 @@ public class RankingScreenTests
         Assert.AreEqual(asked, Requests("api/ranking").Length, "the kind already shown");
     }
 
+    // Two kinds pressed before the first answer arrives, as when the panel slides in while its data comes: only the
+    // last refresh builds, so every entrant shows once.
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
+    public IEnumerator RefreshesInARowBuildTheListOnce()
+    {
+        Server.GameData.Serve("api/ranking", Ranking);
+        DatabaseAccessor.SaveUserInfo(ProfileWith("[]"));
+        Open(ProfileWith("[]"));
+        foreach (object frame in UntilBuilt())
+            yield return frame;
+        int asked = Requests("api/ranking").Length;
+        screen.ShowKind2();
+        screen.ShowKind3();
+        for (int frame = 0; frame < NetworkFrames && Requests("api/ranking").Length < asked + 2; ++frame)
+            yield return null;
+        for (int frame = 0; frame < NetworkFrames && Lines(top).Count == 0; ++frame)
+            yield return null;
+        for (int frame = 0; frame < 60; ++frame)
+            yield return null;
+        Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
+        Assert.AreEqual(3, screen.rankingKind);
+    }
+
     // Without a record of the song, or with a value of 0 on the kind, only the top list is asked for.
     [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
     public IEnumerator APlayerWithoutAValueGetsOnlyTheTopList()

@@ -153,6 +153,60 @@ public class ResultScreenTests
         Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text);
     }
 
+    // A new best is announced first; the gauge, and with it the ways on, waits for the player's answer to it.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ANewBestIsAnnouncedBeforeTheGaugeRuns()
+    {
+        ServeAPlay("[]");
+        Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":950,\"bestScore\":950,\"level\":4}");
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        for (int frame = 0; frame < NetworkFrames - 200 && screen.cardList == null; ++frame)
+            yield return null;
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.newRecord && screen.newRecordShown);
+        Assert.IsTrue(screen.newRecordMark == null || screen.newRecordMark.activeSelf);
+        StringAssert.Contains(LanguageTable.Localize(SongTexts.NewRecordKey).Split(' ')[0], dialog.messageLabel.text);
+        Assert.IsFalse(screen.menuButton.IsOn, "the gauge waits for the answer");
+        dialog.OnAnswer1();
+        for (int frame = 0; frame < 200 && !screen.menuButton.IsOn; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.menuButton.IsOn, "the answer started the gauge, which called back");
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
+    // With no play-result object (a scene opened on its own) nothing is submitted, nothing is dereferenced, and the
+    // player can still leave; the reward stays barred.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator AResultWithoutItsCarrierSendsNothingAndLetsThePlayerLeave()
+    {
+        Object.DestroyImmediate(carrier);
+        GameObject holder = MakeScreen();
+        // As in the scene, the buttons start beside the screen and take their own first looks then.
+        foreach (TwoStateSwitch button in new[] { screen.rewardButton, screen.playAgainButton, screen.homeButton,
+                                                  screen.menuButton })
+            button.transform.parent = holder.transform;
+        screen.rewardButton.gameObject.SetActive(false);
+        screen.playAgainButton.gameObject.SetActive(false);
+        holder.SetActive(true);
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.IsNull(screen.playResult);
+        Assert.AreEqual(0, WebServer.RequestTargets().Length, "no score without a play");
+        Assert.IsTrue(screen.homeButton.IsOn);
+        Assert.IsTrue(screen.menuButton.IsOn);
+        Assert.IsFalse(screen.rewardButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.playAgainButton.IsOn, "it answers that no play is left");
+        // Neither touches the missing carrier: labels keep what they have, play again is refused.
+        screen.FillLabels();
+        screen.PlayAgain();
+        Assert.AreEqual("", screen.rankLabel.text);
+    }
+
     // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
     // with that picture and the card's rarity; the popup may be closed once the reveal's animation has stopped.
     [PlayTest(MaxFrames = NetworkFrames)]

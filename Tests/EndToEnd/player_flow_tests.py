@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""A player's life in the shipped game under replay, against the local game server, by touches and typing alone, at
+640 x 960: a song downloaded and cleared by touches on the beats heard in the game's own mix, its result, the
+experience gained and the card reward; the same player after a restart; the account taken over into a second, empty
+user folder; and a request the server holds unanswered, recovered by the dialog's retry.
+
+    player_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
+
+The first player is registered through the server's API and its identifier saved as the game saves it, so that the
+title leads home. PLAYER_FLOW_SHOTS=DIR keeps the screenshots there.
+"""
+import datetime
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+del sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import pixel, read_png_rgb  # noqa: E402
+from play_harness import Touches, first_sound_frame, play_chart  # noqa: E402
+from screen_text import read_text  # noqa: E402
+
+SAVE_KEY = "PlayerFlowTestKey0123456789abcde"
+CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
+# Display points at 640 x 960, from the top left.
+TITLE_START = (320, 820)
+HOME_PLAY = (320, 670)
+SELECT_LEFT_JACKET = (84, 310)
+SELECT_PLAY = (470, 770)
+READY_EASY = (75, 390)
+READY_START = (320, 870)
+LANES = (120, 320, 520)
+FINGER_Y = 800
+DIALOG_OK = (320, 600)
+DIALOG_RETRY = (190, 600)
+RESULT_REWARD = (170, 824)
+RESULT_HOME = (170, 909)
+REVEAL_CLOSE = (320, 880)
+HEADER_BACK = (58, 58)
+ACCOUNT_ID = (320, 610)
+ACCOUNT_PASSWORD = (320, 700)
+ACCOUNT_TAKE_OVER = (320, 795)
+# The result's score, and home's player box (name, level and experience bar).
+SCORE_BOX = (440, 272, 600, 308)
+PLAYER_BOX = (40, 150, 600, 310)
+EXP_BAR = (200, 705, 590, 718)
+REVEALED_CARD = (180, 250, 460, 650)
+ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference")
+# Lines that name an error without being one: request addresses and the server's answers echoed by the client.
+HARMLESS = ("http://", "STATUS:")
+
+
+def encipher(text):
+    """A saved value as the game stores it: UTF-16LE under AES-256-CBC keyed by the save key, in Base64."""
+    key = SAVE_KEY[:16].encode("utf-16-le")
+    return subprocess.run(["openssl", "enc", "-aes-256-cbc", "-base64", "-A", "-K", key.hex(), "-iv", key[:16].hex()],
+                          input=text.encode("utf-16-le"), stdout=subprocess.PIPE, check=True).stdout.decode("ascii")
+
+
+def tap(point, frames):
+    x, y = point
+    return [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}", f"wait {frames}"]
+
+
+def box_differing(first, second, box):
+    """The share of pixels inside the box that differ clearly between two screenshots."""
+    rows_a, rows_b = read_png_rgb(first)[2], read_png_rgb(second)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    changed = sum(1 for x, y in points
+                  if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
+    return changed / len(points)
+
+
+def share(path, box, test):
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for x, y in points if test(pixel(rows, x, y))) / len(points)
+
+
+class PlayerFlowTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="player-flow-")
+        self.shots = os.environ.get("PLAYER_FLOW_SHOTS", self.folder)
+        os.makedirs(self.shots, exist_ok=True)
+
+    def tearDown(self):
+        if getattr(self, "server", None) is not None:
+            self.server.terminate()
+            self.server.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start_server(self, *extra):
+        port_file = os.path.join(self.folder, "port")
+        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
+                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles",
+                                        os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
+                                        port_file, "--data", os.path.join(self.folder, "server"), *extra],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(port_file) and os.path.getsize(port_file):
+                break
+            time.sleep(0.05)
+        with open(port_file) as file:
+            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+
+    def api(self, path):
+        with urllib.request.urlopen(self.url + path) as reply:
+            return json.loads(reply.read())
+
+    def install(self, home):
+        """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
+        player = self.api("api/register?name=Ann")["playerId"]
+        today = datetime.datetime.now()
+        values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday),
+                  "lastNoticeId": "1"}
+        os.makedirs(os.path.join(home, "Documents"))
+        with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
+            file.write("saveKey=%s\n" % SAVE_KEY)
+        os.makedirs(os.path.join(home, "Preferences"))
+        with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
+            file.write("velto preferences 1\n")
+            for key, value in values.items():
+                file.write("s %s %s\n" % (key, encipher(value)))
+        return player
+
+    def shot(self, name):
+        return os.path.join(self.shots, name + ".png")
+
+    def run_game(self, home, text, allowed=()):
+        """One start of the game in the user folder `home`; nothing but the `allowed` lines may name an error."""
+        os.makedirs(home, exist_ok=True)
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write(text)
+        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url, DISPLAY="")
+        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=900, cwd="/")
+        log = run.stdout + run.stderr
+        self.runs = getattr(self, "runs", 0) + 1
+        with open(os.path.join(self.shots, "run%d.log" % self.runs), "w") as file:
+            file.write(log)
+        self.assertEqual(0, run.returncode, log[-3000:])
+        errors = [line for line in log.splitlines() if any(mark in line for mark in ERROR_MARKS)
+                  and not any(ok in line for ok in HARMLESS + tuple(allowed))]
+        self.assertEqual([], errors, "\n".join(errors[:20]))
+        return log
+
+    def to_song_start(self):
+        """From the title through home, song select (the first song) and song-ready (easy) to the start's tap."""
+        lines = ["display 640 960", "wait 600"]
+        lines += tap(TITLE_START, 200) + [f"screenshot {self.shot('home-before')}"]
+        lines += tap(HOME_PLAY, 200) + tap(SELECT_LEFT_JACKET, 20) + tap(SELECT_PLAY, 150) + tap(READY_EASY, 10)
+        x, y = READY_START
+        return "\n".join(lines + [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}"]) + "\n"
+
+    def test_a_cleared_song_its_reward_a_restart_and_a_take_over(self):
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+
+        # Nobody touches: the capture gives the frame of play at which the song's first beat is heard. Replays are
+        # deterministic, and the song-ready screen's minimum loading time keeps the downloads out of the count.
+        mix = os.path.join(self.folder, "mix.wav")
+        self.run_game(home, self.to_song_start() + f"sound {mix}\nwait 400\nquit\n")
+        touches = Touches(first_sound_frame(mix, 400), LANES, FINGER_Y)
+
+        # Every note on its beat. The result comes after the song's end; its new-best message, the gauge, the
+        # reward's reveal and its close button follow. Taps on the message's OK and the reveal's CLOSE repeat where
+        # nothing else lies, so that they land however long the requests before them take.
+        notes = play_chart(touches, CHART)
+        end = touches.frame(notes[-1][0] + 8)
+        for after in (300, 420, 540):
+            touches.press(end + after, 9, DIALOG_OK)
+        touches.screenshot(end + 660, self.shot("result"))
+        touches.press(end + 680, 9, RESULT_REWARD)
+        touches.screenshot(end + 900, self.shot("reveal"))
+        for after in (920, 1000):
+            touches.press(end + after, 9, REVEAL_CLOSE)
+        touches.screenshot(end + 1100, self.shot("result-after-reveal"))
+        touches.press(end + 1120, 9, RESULT_HOME)
+        touches.screenshot(end + 1700, self.shot("home-after"))
+        log = self.run_game(home, touches.replay(self.to_song_start(), end + 1710))
+
+        scored = re.search(r"api/score\?player=%s&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)" % player,
+                           log)
+        self.assertIsNotNone(scored, "the result sent the score")
+        self.assertIn(scored.group(1), "SABC", "a cleared play's rank")
+        profile = self.api("api/profile?player=%s&view=m" % player)
+        record = next(song for song in profile["songs"] if song["songId"] == 1)
+        self.assertGreaterEqual(record["value0"], int(scored.group(2)), "the best total")
+        self.assertEqual(scored.group(2), read_text(read_png_rgb(self.shot("result"))[2], SCORE_BOX),
+                         "the score on the result screen is the one sent")
+        self.assertEqual(20, profile["experience"], "an easy song cleared")
+        self.assertGreater(share(self.shot("result"), EXP_BAR, lambda p: p[1] > 180 and p[0] < 150), 0.1,
+                           "the experience bar filled")
+        self.assertTrue("api/reward?player=%s&song=1" % player in log, "the reward drawn")
+        self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
+        self.assertGreater(box_differing(self.shot("result"), self.shot("reveal"), REVEALED_CARD), 0.5,
+                           "the card's picture over the result")
+        self.assertLess(box_differing(self.shot("result"), self.shot("result-after-reveal"), REVEALED_CARD), 0.05,
+                        "the reveal closed")
+        self.assertGreater(box_differing(self.shot("home-before"), self.shot("home-after"), PLAYER_BOX), 0.005,
+                           "home shows the experience gained")
+
+        # A restart on the same user folder: the title leads home to the same player, with what the play gained.
+        # Then song-ready, left by the back key for song select as it opens, and song select, left by its back button.
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 300) + [f"screenshot {self.shot('home-restarted')}"]
+        lines += tap(HOME_PLAY, 260) + [f"screenshot {self.shot('select')}"]
+        lines += tap(SELECT_LEFT_JACKET, 60) + tap(SELECT_PLAY, 150) + [f"screenshot {self.shot('ready')}"]
+        lines += ["key down escape", "wait 1", "key up escape", "wait 200", f"screenshot {self.shot('select-again')}"]
+        lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        self.assertTrue("api/profile?player=%s&" % player in log, "the same player")
+        self.assertFalse("api/register" in log or "api/stamina?player=&" in log, "no first song, no registration")
+        self.assertLess(box_differing(self.shot("home-after"), self.shot("home-restarted"), PLAYER_BOX), 0.01)
+        whole = (0, 0, 640, 960)
+        self.assertGreater(box_differing(self.shot("select"), self.shot("ready"), whole), 0.1, "song-ready")
+        self.assertLess(box_differing(self.shot("select"), self.shot("select-again"), whole), 0.01, "back to songs")
+        self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-again"), whole), 0.01, "back home")
+
+        # The account taken over into an empty user folder: its first song, then the account screen's take-over by
+        # the account id and the password typed in. Home shows the same player, and the old identifier is refused.
+        second = os.path.join(self.folder, "second")
+        lines = ["display 640 960", "notification error no push service", "wait 40"] + tap(TITLE_START, 2200)
+        lines += [f"screenshot {self.shot('account')}"]
+        lines += tap(ACCOUNT_ID, 2) + [f"text {profile['accountId']}", "wait 5"]
+        lines += tap(ACCOUNT_PASSWORD, 2) + [f"text {profile['password']}", "wait 5"]
+        lines += tap(ACCOUNT_TAKE_OVER, 150) + [f"screenshot {self.shot('taken-over')}"]
+        lines += tap(DIALOG_OK, 300) + tap(DIALOG_OK, 60) + [f"screenshot {self.shot('home-second')}", "quit"]
+        log = self.run_game(second, "\n".join(lines) + "\n")
+        self.assertTrue("api/takeover?account=%s&password=***" % profile["accountId"] in log, "the take-over")
+        self.assertFalse(profile["password"] in log, "the password is never logged")
+        identifiers = set(re.findall(r"api/profile\?player=([0-9a-f]{32})&", log))
+        self.assertEqual(1, len(identifiers), identifiers)
+        taken = identifiers.pop()
+        self.assertNotEqual(player, taken)
+        again = self.api("api/profile?player=%s&view=m" % taken)
+        self.assertEqual(("Ann", profile["accountId"], 20, 6),
+                         (again["name"], again["accountId"], again["experience"], len(again["cards"])))
+        self.assertEqual(401, self.api("api/profile?player=%s&view=m" % player)["resultCode"])
+        self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-second"), PLAYER_BOX), 0.01,
+                        "the same player at home")
+
+    def test_a_request_the_server_holds_is_sent_again_by_the_dialogs_retry(self):
+        # The server never answers the first notice list: home's load chain waits for it until the reply's time
+        # limit, the dialog offers to retry, and the retry finds the server answering.
+        self.start_server("--stall-first", "/api/notices")
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('stalled')}"]
+        lines += tap(DIALOG_RETRY, 300) + [f"screenshot {self.shot('retried')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n", allowed=("The server did not answer in time",))
+        self.assertTrue("The server did not answer in time: %sapi/notices?player=%s" % (self.url, player) in log,
+                        "the time limit")
+        self.assertEqual(2, log.splitlines().count("%sapi/notices?player=%s" % (self.url, player)),
+                         "sent, then sent again")
+        self.assertTrue("The dialog's first answer" in log, "the retry")
+
+        def amber(path):
+            """How much of the top edge of home's play button shows."""
+            rows = read_png_rgb(path)[2]
+            return sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
+        self.assertLess(amber(self.shot("stalled")), 100, "the dialog's shade over home")
+        self.assertGreater(amber(self.shot("retried")), 300, "home, whole again")
+        self.assertGreater(box_differing(self.shot("stalled"), self.shot("retried"), (0, 0, 640, 960)), 0.2)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,310 @@
+// Procedural materials: how values are normalised and stored, when references break a material, the "$time"
+// input, the stored form against bytes laid out by hand, and clones that share their textures until they rebuild.
+#include "Tests/Graphics/Procedural/ProceduralTest.h"
+
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/Transfers.h"
+#include "Objects/Transfer/TypeTreeTransfer.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+namespace
+{
+using testing::ElementsAre;
+
+class ProceduralMaterialTest : public ProceduralTest
+{
+protected:
+    void SetUp() override
+    {
+        ProceduralTest::SetUp();
+        Queue().StopGeneration();
+    }
+
+    static Bytes Write(Object& object)
+    {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer write(sink, kNoTransferFlags);
+        object.TransferWrite(write);
+        write.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    }
+
+    static void Read(Object& object, const Bytes& bytes)
+    {
+        MemoryCacheReader source({bytes.data(), bytes.size()});
+        BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
+        object.TransferRead(read);
+        read.End();
+    }
+};
+
+// A stored string: its length, its bytes, then padding to 4.
+Bytes PackString(const std::string& text)
+{
+    Bytes bytes = Pack(static_cast<std::int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+    return bytes;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+TEST_F(ProceduralMaterialTest, ValuesAreNormalisedByTheKindOfTheirInput)
+{
+    struct Case
+    {
+        int type;
+        int internalType;
+        std::uint32_t flags;
+        float minimum;
+        float maximum;
+        std::array<float, 4> given;
+        std::array<float, 4> stored;
+    };
+    constexpr float kLow = std::numeric_limits<float>::lowest();
+    constexpr float kHigh = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        // An enumeration of {2, 5}.
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {3, 0, 0, 0}, {2, 0, 0, 0}},
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {5, 0, 0, 0}, {5, 0, 0, 0}},
+        // Integers round half up, truncating toward zero after adding a half.
+        {1, 4, 0, kLow, kHigh, {2.5f, 0, 0, 0}, {3, 0, 0, 0}},
+        {1, 4, 0, kLow, kHigh, {-0.7f, 0, 0, 0}, {0, 0, 0, 0}},
+        {1, 9, 0, kLow, kHigh, {1.4f, 1.6f, 7.0f, 9.0f}, {1, 2, 7, 0}},
+        // Clamped floats and integers; the bounds of a whole float range saturate.
+        {1, 0, SubstanceInput::kClamp, 0, 1, {1.5f, 0, 0, 0}, {1, 0, 0, 0}},
+        {1, 0, SubstanceInput::kClamp, 0, 1, {-2.0f, 0, 0, 0}, {0, 0, 0, 0}},
+        {1, 8, SubstanceInput::kClamp, 1, 3, {-4.0f, 3.6f, 0, 0}, {1, 3, 0, 0}},
+        {1, 4, SubstanceInput::kClamp, kLow, kHigh, {1e20f, 0, 0, 0}, {2147483648.0f, 0, 0, 0}},
+        // Floats without clamping are left alone.
+        {1, 3, 0, kLow, kHigh, {0.25f, -9.5f, 2.5f, 1e9f}, {0.25f, -9.5f, 2.5f, 1e9f}},
+    };
+    for (const Case& test : cases)
+    {
+        SubstanceInput input = MakeInput({"value", 1, test.internalType, 0, {0, 0, 0, 0}});
+        input.type = test.type;
+        input.flags = test.flags;
+        input.minimum = test.minimum;
+        input.maximum = test.maximum;
+        if (test.type == SubstanceInput::kTypeEnumeration)
+            input.enumValues = {{2, "two"}, {5, "five"}};
+        ProceduralTexture& texture = MakeTexture(21);
+        ProceduralMaterial& material =
+            MakeMaterial(&MakeArchive(), {&texture}, {input}, 0, ProceduralMaterial::kLoadingNothing);
+        // A material without linked data takes values at once.
+        material.SetInputValue("value", test.given);
+        EXPECT_THAT(material.GetInputs().front().value.scalar, testing::ElementsAreArray(test.stored))
+            << test.internalType << " " << test.given[0];
+        EXPECT_TRUE(material.GetInputs().front().flags & SubstanceInput::kValueStored);
+    }
+}
+
+TEST_F(ProceduralMaterialTest, ATextureInputStoresOnlyItsTextureAndUnknownNamesAreIgnored)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    SubstanceInput image = MakeInput({"image", 40, SubstanceInput::kInternalImage, 0, {1, 2, 3, 4}});
+    image.type = SubstanceInput::kTypeTexture;
+    ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, {image}, 0, ProceduralMaterial::kLoadingNothing);
+    auto* picture = CreateObject<Texture2D>();
+    picture->ResetDefaults();
+    SubstanceValue value;
+    value.scalar = {9, 9, 9, 9};
+    value.texture = PPtr<Texture2D>(picture);
+    material.ApplyInputValue("image", value);
+    material.ApplyInputValue("nothing", value);
+    EXPECT_EQ(material.GetInputs().front().value.texture.GetInstanceID(), picture->GetInstanceID());
+    EXPECT_THAT(material.GetInputs().front().value.scalar, ElementsAre(1, 2, 3, 4));
+    // Resolving finds the image input's texture for its record.
+    material.ResolveReferences(false);
+    ASSERT_EQ(material.GetImageInputs().size(), 1u);
+    EXPECT_EQ(material.GetImageInputs().front().texture, picture);
+}
+
+TEST_F(ProceduralMaterialTest, MissingReferencesBreakTheMaterial)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    EXPECT_TRUE(MakeMaterial(&archive, {}).IsBroken());
+    EXPECT_TRUE(MakeMaterial(nullptr, {&texture}).IsBroken());
+    EXPECT_FALSE(MakeMaterial(nullptr, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked).IsBroken());
+    ProceduralTexture& gone = MakeTexture(22);
+    ProceduralMaterial& missingTexture =
+        MakeMaterial(&archive, {&texture, &gone}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing, false);
+    DestroySingleObject(&gone);
+    missingTexture.ResolveReferences(false);
+    EXPECT_TRUE(missingTexture.IsBroken());
+    EXPECT_EQ(missingTexture.GetTextures()[1].GetInstanceID(), kNoInstanceID);
+    // Only the baked one entered the queue, to find out at linking that it has nothing to link.
+    EXPECT_EQ(Queue().CountWaiting(), 1u);
+}
+
+TEST_F(ProceduralMaterialTest, TheTimeInputFollowsTheAnimationRate)
+{
+    SubstanceArchive& archive = MakeArchive();
+    std::vector<SubstanceInput> inputs = CheckerInputs();
+    inputs.push_back(MakeInput({"$time", 16, 0, 5, {0, 0, 0, 0}}));
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, inputs, 0, ProceduralMaterial::kLoadingNothing);
+    const auto time = [&] { return material.FindInput("$time")->value.scalar[0]; };
+
+    material.UpdateAnimation(1.0f);
+    EXPECT_EQ(time(), 1.0f);
+    material.UpdateAnimation(1.03f);
+    EXPECT_EQ(time(), 1.0f);
+    material.UpdateAnimation(1.05f);
+    EXPECT_EQ(time(), 1.05f);
+    // Earlier than the last update: at once.
+    material.UpdateAnimation(0.5f);
+    EXPECT_EQ(time(), 0.5f);
+    material.SetAnimationUpdateRate(0);
+    material.UpdateAnimation(9.0f);
+    EXPECT_EQ(time(), 0.5f);
+}
+
+TEST_F(ProceduralMaterialTest, TheStoredFormFollowsTheMaterialFieldsInItsOrder)
+{
+    auto* plain = CreateObject<Material>();
+    plain->ResetDefaults();
+    plain->SetName("Stone");
+    const Bytes materialPart = Write(*plain);
+
+    auto* material = CreateObject<ProceduralMaterial>();
+    material->ResetDefaults();
+    material->SetName("Stone");
+    material->SetSize(7, 8);
+    material->SetTextures({PPtr<ProceduralTexture>()});
+    material->SetFlags(0x1005);
+    material->SetLoadingBehavior(2);
+    SubstanceInput input = MakeInput({"tiles", 14, 4, 3, {2, 0, 0, 0}});
+    input.label = "Tiles";
+    input.flags = 0x14;
+    input.alteredTexturesUID = {9, 3};
+    input.enumValues = {{1, "one"}};
+    material->GetInputs() = {input};
+    material->SetAnimationUpdateRate(50);
+
+    const Bytes bytes = Write(*material);
+    const Bytes expected = Join({
+        materialPart,
+        Pack(std::int32_t{7}, std::int32_t{8}, std::int32_t{1}, std::int32_t{0}, std::int32_t{0}, std::uint32_t{0x1005},
+             std::int32_t{2}, std::int32_t{0}, std::int32_t{0}, std::int32_t{1}),
+        PackString("tiles"),
+        PackString("Tiles"),
+        PackString(""),
+        Pack(std::int32_t{1}, 2.0f, 0.0f, 0.0f, 0.0f, std::int32_t{0}, std::int32_t{0}, std::int32_t{4},
+             std::uint32_t{3}, std::uint32_t{14}, std::numeric_limits<float>::lowest(),
+             std::numeric_limits<float>::max(), 0.0f, std::uint32_t{0x14}, std::int32_t{2}, std::uint32_t{3},
+             std::uint32_t{9}, std::int32_t{1}, std::int32_t{1}),
+        PackString("one"),
+        // An empty prototype name is stored as the material's name.
+        PackString("Stone"),
+        Pack(std::int32_t{50}),
+        Bytes(16, 0),
+    });
+    EXPECT_EQ(bytes, expected);
+
+    auto* read = CreateObject<ProceduralMaterial>();
+    read->ResetDefaults();
+    Read(*read, bytes);
+    EXPECT_EQ(read->GetFlags(), 0x1004u);
+    EXPECT_EQ(read->GetPrototypeName(), "Stone");
+    ASSERT_EQ(read->GetInputs().size(), 1u);
+    EXPECT_EQ(read->GetInputs().front().flags, 0x18u);
+    EXPECT_THAT(read->GetInputs().front().alteredTexturesUID, ElementsAre(3u, 9u));
+    EXPECT_EQ(read->GetInputs().front().enumValues.front().text, "one");
+    EXPECT_EQ(read->GetLoadingBehavior(), 2);
+    EXPECT_EQ(read->GetWidth(), 7);
+}
+
+TEST_F(ProceduralMaterialTest, TheTypeTreeNamesTheStoredFieldsInTheirOrder)
+{
+    auto* material = CreateObject<ProceduralMaterial>();
+    material->ResetDefaults();
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, material, sizeof(*material));
+    material->TransferTypeTree(describe);
+    const std::string outline = Outline(tree);
+    EXPECT_THAT(outline, testing::StartsWith("ProceduralMaterial Base"));
+    EXPECT_THAT(outline,
+                testing::HasSubstr(
+                    "int m_Width 4, int m_Height 4, vector m_Textures -1 {Array Array -1 {SInt32 size 4, "
+                    "PPtr<ProceduralTexture> data 8 {SInt32 m_FileID 4 #1, SInt32 m_PathID 4 #1}}}, "
+                    "unsigned int m_Flags 4, int m_LoadingBehavior 4, PPtr<SubstanceArchive> m_SubstancePackage"));
+    EXPECT_THAT(
+        outline,
+        testing::HasSubstr("int type 4, SubstanceValue value 24 {float scalar[0] 4, float scalar[1] 4, float scalar[2] "
+                           "4, float scalar[3] 4, PPtr<Texture2D> texture 8 {SInt32 m_FileID 4 #1, SInt32 m_PathID 4 "
+                           "#1}}, int internalType 4, unsigned int internalIndex 4, unsigned int internalIdentifier 4, "
+                           "float minimum 4, float maximum 4, float step 4, unsigned int flags 4, set "
+                           "alteredTexturesUID -1"));
+    EXPECT_THAT(outline, testing::HasSubstr("SubstanceEnumItem data -1 #8000 {int value 4, string text"));
+    EXPECT_THAT(outline, testing::HasSubstr("string m_PrototypeName -1 #8000 {Array Array -1 #4001 {SInt32 size 4 #1, "
+                                            "char data 1 #1}}, int m_AnimationUpdateRate 4, Hash128 m_Hash 16 {UInt8 "
+                                            "bytes[0] 1"));
+    EXPECT_THAT(outline, testing::EndsWith("UInt8 bytes[15] 1}}"));
+}
+
+TEST_F(ProceduralMaterialTest, AClonedMaterialSharesItsTexturesUntilItsFirstRebuild)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    // Inputs fixed at link time stay with the source: the clone's are ordinary.
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), ProceduralMaterial::kFlagKeepGeneratedPixels);
+    Material* instance = Material::GetInstantiatedMaterial(&material, -2, true);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->GetClassID(), ClassID::ProceduralMaterial);
+    auto& clone = static_cast<ProceduralMaterial&>(*instance);
+    EXPECT_STREQ(clone.GetName(), "Procedural (Instance)");
+    EXPECT_EQ(clone.GetFlags(), ProceduralMaterial::kFlagKeepGeneratedPixels | ProceduralMaterial::kFlagSharedTextures |
+                                    ProceduralMaterial::kFlagSharedLinkedData);
+    EXPECT_EQ(clone.GetTextures().front().GetInstanceID(), texture.GetInstanceID());
+    EXPECT_EQ(clone.GetLinkedData(), nullptr);
+    EXPECT_EQ(texture.GetOwningMaterial(), &material);
+
+    clone.FindInput("first")->value.scalar = {0, 1, 0, 1};
+    clone.RebuildTextures();
+    ProceduralTexture* own = clone.GetTextures().front().Get();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &texture);
+    EXPECT_EQ(own->GetOwningMaterial(), &clone);
+    EXPECT_EQ(own->GetSourceDeviceTextureID(), texture.GetDeviceTextureID());
+    EXPECT_EQ(clone.GetFlags() & ProceduralMaterial::kFlagSharedTextures, 0u);
+
+    Queue().StartGeneration();
+    ASSERT_TRUE(PumpUntilGenerated(*own));
+    ASSERT_TRUE(PumpUntilGenerated(texture));
+    DrawTextureID(own->GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {0, 255, 0, 255}));
+    DrawTextureID(texture.GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {255, 0, 0, 255}));
+}
+
+TEST_F(ProceduralMaterialTest, ABakedCloneKeepsSharingWhileTheWorldPlays)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked);
+    ProceduralMaterial* clone = material.Clone();
+    ASSERT_NE(clone, nullptr);
+    clone->RebuildTextures();
+    EXPECT_EQ(clone->GetTextures().front().GetInstanceID(), texture.GetInstanceID());
+    EXPECT_EQ(clone->GetFlags() & ProceduralMaterial::kFlagSharedTextures, 0u);
+    EXPECT_EQ(Queue().CountWaiting(), 1u);
+}
+} // namespace

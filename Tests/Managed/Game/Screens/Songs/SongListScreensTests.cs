@@ -1,0 +1,195 @@
+using System.Collections;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+using Game.Tests.Overlays;
+
+namespace Game.Tests.Screens
+{
+// The song select screen, the record list and the notice list against the test web server, read as the player sees
+// them: what each lists and what a tap or a sort button does.
+public class SongListScreensTests
+{
+    const int NetworkFrames = 20000;
+    const string Songs = "[{\"songId\":4,\"name\":\"Bravo\",\"sortName\":\"bravo\",\"sortNumber\":2}," +
+                         "{\"songId\":7,\"name\":\"Alpha\",\"sortName\":\"alpha\",\"sortNumber\":1}]";
+    const string Profile = "{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":640}]}";
+
+    BusyOverlay busy;
+    GameObject holder;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        busy = OverlayTests.Make<BusyOverlay>("Busy");
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (holder != null)
+            Object.DestroyImmediate(holder);
+        Object.DestroyImmediate(busy.gameObject);
+        foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Forget(AssetDownloader.Instance);
+        Server.GameData.Close();
+    }
+
+    static UITextWidget Label(GameObject owner, string name)
+    {
+        var label = new GameObject(name).AddComponent<UITextWidget>();
+        label.transform.parent = owner.transform;
+        return label;
+    }
+
+    static UIGridLayout Grid(GameObject owner)
+    {
+        var grid = new GameObject("Grid").AddComponent<UIGridLayout>();
+        grid.transform.parent = owner.transform;
+        return grid;
+    }
+
+    static IEnumerable Until(System.Func<bool> done, string what)
+    {
+        for (int frame = 0; frame < NetworkFrames && !done(); ++frame)
+            yield return null;
+        Assert.IsTrue(done(), what);
+    }
+
+    static string[] Titles(UIGridLayout grid)
+    {
+        return grid.GetComponentsInChildren<SongRecordItem>().Select(item => item.titleLabel.text).ToArray();
+    }
+
+    // An empty catalogue: nothing to wait for, so the screen is not left busy; no song is selected, so the start
+    // button stays off and neither the preview nor the start touches a song. The sort button still cycles.
+    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    public IEnumerator AnEmptyCatalogueLeavesTheSongSelectScreenUsable()
+    {
+        Server.GameData.Serve("api/profile", Profile);
+        Server.GameData.Serve("api/songs", "[]");
+        Server.GameData.Serve("api/shop", "[]");
+        holder = new GameObject("SongSelect");
+        holder.SetActive(false);
+        var screen = holder.AddComponent<SongSelectScreen>();
+        screen.songScroll = holder.AddComponent<ImageCarousel>();
+        screen.titleLabel = Label(holder, "Title");
+        screen.startButton = new GameObject("Start").AddComponent<TwoStateSwitch>();
+        screen.startButton.linkedBehaviour = screen.startButton.gameObject.AddComponent<UIMessageTrigger>();
+        holder.SetActive(true);
+        foreach (object frame in Until(() => screen.shopItems != null, "the request chain"))
+            yield return frame;
+        yield return null;
+        Assert.IsFalse(BusyOverlay.IsShown(), "nothing left to wait for");
+        Assert.IsNull(screen.GetSelectedSong());
+        Assert.IsFalse(screen.startButton.IsOn);
+        int asked = WebServer.RequestTargets().Length;
+        screen.PlayPreview();
+        screen.StartSong();
+        Assert.AreEqual(asked, WebServer.RequestTargets().Length, "no song, no download");
+        Assert.AreEqual(SongSorting.ByNumber, screen.sortMode, "the first order");
+        var cycle = new int[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            screen.NextSortMode();
+            cycle[i] = screen.sortMode;
+        }
+        Assert.AreEqual(new[] { SongSorting.ByRecord, SongSorting.ByName, SongSorting.ByNumber }, cycle);
+        Assert.IsFalse(BusyOverlay.IsShown());
+    }
+
+    // The record list first in song-number order (the newest first), a song without a record at 0; another order
+    // replaces the items; a tap remembers the song and its title for the ranking panel.
+    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    public IEnumerator TheRecordListSortsReplacesItsItemsAndRemembersATappedSong()
+    {
+        Server.GameData.Serve("api/songs", Songs);
+        DatabaseAccessor.SaveUserInfo(Profile);
+        holder = new GameObject("RecordPanel");
+        var screen = holder.AddComponent<SongRecordScreen>();
+        screen.grid = Grid(holder);
+        screen.OnPanelShown(true);
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        Assert.AreEqual(0, WebServer.RequestTargets().Length, "a hidden panel asks for nothing");
+        screen.OnPanelShown(false);
+        foreach (object frame in Until(() => screen.songList != null, "the song list"))
+            yield return frame;
+        Assert.AreEqual(new[] { "Bravo", "Alpha" }, Titles(screen.grid));
+        SongRecordItem[] items = screen.grid.GetComponentsInChildren<SongRecordItem>();
+        Assert.AreEqual(new[] { "0", "640" }, items.Select(item => item.valueLabel.text).ToArray());
+
+        screen.SortMode1();
+        Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid), "the old items gone at once");
+        Assert.AreEqual(SongSorting.ByName, screen.sortMode);
+
+        SongRecordItem bravo = screen.grid.GetComponentsInChildren<SongRecordItem>()[1];
+        Assert.AreSame(holder, bravo.GetComponent<UIMessageTrigger>().messageTarget);
+        screen.OnItemClicked(bravo.gameObject);
+        Assert.AreEqual(4, screen.selectedSongId);
+        Assert.AreEqual("Bravo", screen.selectedTitle);
+        yield return null;
+    }
+
+    // A notice list with a hole in it builds the notices it has; an unread one shows its unread look, a read one
+    // its normal look.
+    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    public IEnumerator TheNoticeListSkipsAMissingEntryAndShowsWhatIsUnread()
+    {
+        Server.GameData.Serve("api/notices", "[{\"noticeId\":8,\"title\":\"Old\",\"body\":\"b\",\"read\":1},null," +
+                                             "{\"noticeId\":9,\"title\":\"New\",\"body\":\"c\",\"read\":0}]");
+        holder = new GameObject("Notices");
+        holder.SetActive(false);
+        var screen = holder.AddComponent<NoticeListScreen>();
+        screen.grid = Grid(holder);
+        holder.SetActive(true);
+        foreach (object frame in Until(() => screen.grid.transform.childCount > 0, "the notices"))
+            yield return frame;
+        NoticeListItem[] items = screen.grid.GetComponentsInChildren<NoticeListItem>(true);
+        Assert.AreEqual(new[] { 8, 9 }, items.Select(item => item.Notice.noticeId).ToArray());
+        Assert.AreEqual(new[] { false, true }, items.Select(item => item.Unread).ToArray());
+        Assert.IsTrue(items[0].readLook.activeSelf && !items[0].unreadLook.activeSelf);
+        Assert.IsTrue(items[1].unreadLook.activeSelf && !items[1].readLook.activeSelf);
+        Assert.AreEqual("c", GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.BodyLabelName).text);
+    }
+
+    // A notice's detail: without an attachment its text shows at once; with a card whose definition the card list
+    // lacks, the text still shows and the busy overlay goes, with no picture asked for.
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 200)]
+    public IEnumerator ANoticeShowsItsTextWhateverBecomesOfItsAttachment()
+    {
+        SaveData.SetSelectedEntryId(9);
+        Server.GameData.Serve("api/cards", "[{\"cardId\":5,\"pictureVersion\":1}]");
+        foreach (string detail in new[] { "{\"noticeId\":9,\"text\":\"Plain\"}",
+                                          "{\"noticeId\":9,\"text\":\"Gift\",\"cards\":[{\"uid\":3,\"cardId\":77}]}" })
+        {
+            Server.GameData.Serve("api/notice", detail);
+            if (holder != null)
+                Object.DestroyImmediate(holder);
+            int before = WebServer.RequestTargets().Length;
+            holder = new GameObject("NoticeDetail");
+            holder.SetActive(false);
+            var screen = holder.AddComponent<NoticeDetailScreen>();
+            screen.bodyLabel = Label(holder, "Body");
+            screen.bodyLabel.gameObject.SetActive(false);
+            screen.cardTexture = new GameObject("Card").AddComponent<UITextureWidget>();
+            screen.cardTexture.transform.parent = holder.transform;
+            screen.cardTexture.gameObject.SetActive(false);
+            holder.SetActive(true);
+            foreach (object frame in Until(() => screen.bodyLabel.gameObject.activeSelf, detail))
+                yield return frame;
+            yield return null;
+            Assert.IsFalse(BusyOverlay.IsShown(), detail);
+            Assert.IsFalse(screen.cardTexture.gameObject.activeSelf, detail);
+            string[] asked = WebServer.RequestTargets().Skip(before).Select(target => target.Split('?')[0]).ToArray();
+            Assert.IsFalse(asked.Any(path => path.StartsWith("/bundles")), detail);
+            StringAssert.StartsWith(detail.Contains("Gift") ? "Gift" : "Plain", screen.bodyLabel.text);
+        }
+    }
+}
+}

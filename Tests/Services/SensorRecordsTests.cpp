@@ -1,0 +1,72 @@
+#include "Input/SensorRecords.h"
+
+#include "Input/TouchTable.h"
+#include "Tests/Support/MathMatchers.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+using testing::_;
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::FloatNear;
+
+constexpr float kHalfRoot2 = 0.70710677f;
+
+TEST(SensorRecordsTests, HeadingsAndTheirRawVectorTurnWithTheInterface)
+{
+    struct Case
+    {
+        ScreenOrientation orientation;
+        float magnetic;
+        float turnedMagnetic;
+        float turnedRawX;
+        float turnedRawY;
+    };
+    // Raw vector (30, -5, -40) throughout.
+    for (const Case& turn : {Case{ScreenOrientation::LandscapeRight, 10.0f, 100.0f, 5.0f, 30.0f},
+                             Case{ScreenOrientation::PortraitUpsideDown, 350.0f, 170.0f, -30.0f, 5.0f},
+                             Case{ScreenOrientation::LandscapeLeft, 45.0f, 315.0f, -5.0f, -30.0f},
+                             Case{ScreenOrientation::Portrait, 359.5f, 359.5f, 30.0f, -5.0f}})
+    {
+        const HeadingRecord heading{turn.magnetic, 0.0f, 30.0f, -5.0f, -40.0f, 7.5};
+        const HeadingRecord turned = CompensateHeading(heading, turn.orientation);
+        EXPECT_THAT(turned.magneticHeading, FloatNear(turn.turnedMagnetic, 1e-4f));
+        EXPECT_THAT((std::tuple{turned.rawX, turned.rawY, turned.rawZ, turned.timestamp}),
+                    FieldsAre(turn.turnedRawX, turn.turnedRawY, -40.0f, 7.5));
+    }
+}
+
+TEST(SensorRecordsTests, TheAttitudeTurnsByTheOrientationsRotation)
+{
+    // A quarter turn about z, then the landscape-right turn back: no rotation left, with w negative.
+    const Quaternionf quarter(0.0f, 0.0f, kHalfRoot2, kHalfRoot2);
+    EXPECT_THAT(CompensateAttitude(quarter, ScreenOrientation::LandscapeRight),
+                IsCloseTo(Quaternionf(0.0f, 0.0f, 0.0f, -1.0f)));
+    // The identity takes on the orientation's own rotation.
+    EXPECT_THAT(CompensateAttitude(Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), ScreenOrientation::PortraitUpsideDown),
+                IsCloseTo(Quaternionf(0.0f, 0.0f, 1.0f, 0.0f)));
+    const Quaternionf tilted(0.5f, 0.5f, 0.5f, 0.5f);
+    EXPECT_THAT(CompensateAttitude(tilted, ScreenOrientation::Portrait), IsCloseTo(tilted));
+}
+
+TEST(SensorRecordsTests, AFrameKeepsOnlyItsOwnAccelerationEvents)
+{
+    ResetTouchTable();
+    // The first event of the process has no time before it; an earlier test may have queued one.
+    QueueAccelerationEvent(Vector3f(0.0f, 0.0f, -1.0f), 10.0);
+    QueueAccelerationEvent(Vector3f(0.5f, 0.0f, -1.0f), 10.25);
+    EXPECT_THAT(GetAccelerationEvents(),
+                ElementsAre(FieldsAre(0.0f, 0.0f, -1.0f, _), FieldsAre(0.5f, 0.0f, -1.0f, 0.25f)));
+
+    GetTouchTable().AdvanceFrame();
+    QueueAccelerationEvent(Vector3f(1.0f, 0.0f, 0.0f), 10.75);
+    EXPECT_THAT(GetAccelerationEvents(), ElementsAre(FieldsAre(1.0f, 0.0f, 0.0f, 0.5f)));
+    EXPECT_EQ(GetLastAcceleration(), Vector3f(1.0f, 0.0f, 0.0f));
+
+    ResetInputForShutdown();
+    EXPECT_THAT(GetAccelerationEvents(), ElementsAre());
+    EXPECT_EQ(GetLastAcceleration(), Vector3f());
+}
+} // namespace
