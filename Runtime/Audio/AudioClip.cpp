@@ -57,21 +57,34 @@ void AudioClip::BuildSound()
         return;
     m_Sound = nullptr;
     m_StreamFormat = {};
+    m_EncodedSound = nullptr;
     m_Kind = Kind::Inline;
     if (!m_StreamLocation.path.empty())
     {
         // Decoded as it plays; only the format is read now, which also checks that the range lies in the file.
         m_Kind = Kind::FileStream;
-        std::unique_ptr<SoundProducer> probe = MakeProducer();
-        SoundFormat format;
-        if (probe->Open(format))
-            m_StreamFormat = format;
+        ReadStreamFormat();
+    }
+    else if (m_Stream == kStreamCompressed && !m_AudioData.empty())
+    {
+        // Decoded as it plays from the bytes kept; only the format is read now, which also checks them.
+        m_Kind = Kind::MemoryStream;
+        m_EncodedSound = std::make_shared<const dynamic_array<std::uint8_t>>(std::move(m_AudioData));
+        ReadStreamFormat();
     }
     else if (!m_AudioData.empty())
     {
         m_Sound = DecodeSound({m_AudioData.data(), m_AudioData.size()}, GetName());
     }
     m_AudioData.clear_dealloc();
+}
+
+void AudioClip::ReadStreamFormat()
+{
+    std::unique_ptr<SoundProducer> probe = MakeProducer();
+    SoundFormat format;
+    if (probe->Open(format))
+        m_StreamFormat = format;
 }
 
 std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
@@ -82,6 +95,8 @@ std::unique_ptr<SoundProducer> AudioClip::MakeProducer()
         return MakeEncodedSoundProducer(
             MakeFileRangeSource(m_StreamLocation.path, m_StreamLocation.offset, m_StreamLocation.size, GetName()),
             GetName());
+    case Kind::MemoryStream:
+        return MakeEncodedSoundProducer(MakeMemorySource(m_EncodedSound), GetName());
     case Kind::DownloadStream:
         return MakeEncodedSoundProducer(MakeDownloadSource(m_Download), GetSoundName());
     case Kind::ScriptStream:
@@ -111,6 +126,7 @@ std::shared_ptr<const SoundData> AudioClip::CreatePlayback()
     switch (m_Kind)
     {
     case Kind::FileStream:
+    case Kind::MemoryStream:
     case Kind::ScriptStream:
         return m_StreamFormat.channels > 0 ? MakeStreamPlayback(MakeProducer()) : nullptr;
     case Kind::DownloadStream:

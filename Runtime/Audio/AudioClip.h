@@ -1,6 +1,7 @@
 // A sound asset. Its stored form holds the encoded sound inline, which loading decodes into float frames that the
-// mixer plays, or, for a clip that streams, where it lies in the file's streaming image: such a clip is decoded while
-// it plays, by a stream of its own for each play. A clip may also be fed by a download (Audio/SoundDownload.h), whole
+// mixer plays, or keeps encoded in memory when the clip is stored compressed, or, for a clip that streams, says where
+// it lies in the file's streaming image. A compressed or streaming clip is decoded while it plays, by a stream of its
+// own for each play. A clip may also be fed by a download (Audio/SoundDownload.h), whole
 // once it has arrived or streamed while it arrives, or made by a script: of its own length and format, written by
 // SetData, or fed by a reader as it plays. Main thread, except that the loading thread may read and build it.
 #pragma once
@@ -24,6 +25,8 @@ class AudioClip final : public NamedObject
     DECLARE_OBJECT_CLASS(AudioClip, NamedObject)
 
 public:
+    // "m_Stream": the inline data stays encoded in memory, and each play decodes it as it plays.
+    static constexpr int kStreamCompressed = 1;
     // "m_Stream": the data stays in the file's streaming image.
     static constexpr int kStreamFromImage = 2;
 
@@ -43,7 +46,8 @@ public:
     void OnLoaded(LoadMode mode) override;
 
     // Decodes the stored sound: from the stream location when it names a file, else from the inline data, which is
-    // then released. An undecodable sound is logged and the clip stays silent.
+    // then released; a compressed clip keeps that data and reads only its format. An undecodable sound is logged and
+    // the clip stays silent.
     void BuildSound();
 
     // Made by a script: `lengthSamples` frames of silence that SetData fills.
@@ -67,7 +71,8 @@ public:
     std::shared_ptr<const SoundData> CreatePlayback();
     bool IsStreamed() const
     {
-        return m_Kind == Kind::FileStream || m_Kind == Kind::DownloadStream || m_Kind == Kind::ScriptStream;
+        return m_Kind == Kind::FileStream || m_Kind == Kind::MemoryStream || m_Kind == Kind::DownloadStream ||
+               m_Kind == Kind::ScriptStream;
     }
     bool IsReadyToPlay();
     float GetLengthSeconds();
@@ -94,6 +99,7 @@ private:
     {
         Inline,
         FileStream,
+        MemoryStream,
         Download,
         DownloadStream,
         Script,
@@ -104,6 +110,9 @@ private:
     std::string GetSoundName() const;
     std::shared_ptr<const SoundData> MakeStreamPlayback(std::unique_ptr<SoundProducer> producer);
     std::unique_ptr<SoundProducer> MakeProducer();
+    // Reads the format of a clip that streams from its file range or its kept bytes; it stays unknown when they do
+    // not decode.
+    void ReadStreamFormat();
     // The format of a streamed clip, once it is known; refreshes that of a download.
     const SoundFormat& GetStreamFormat();
     // Decodes a whole download once it has arrived.
@@ -111,6 +120,8 @@ private:
 
     Kind m_Kind = Kind::Inline;
     std::shared_ptr<const SoundData> m_Sound;
+    // A compressed clip's encoded sound, shared with the streams that play it, which may outlive the clip.
+    std::shared_ptr<const dynamic_array<std::uint8_t>> m_EncodedSound;
     SoundFormat m_StreamFormat;
     std::shared_ptr<SoundDownload> m_Download;
     // A download's first stream, made when the clip is, so that it is read before the first play.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-SampleTap::SampleTap(int frames)
-    : m_Frames(frames), m_Samples(new std::atomic<float>[static_cast<std::size_t>(frames) * kChannels])
+namespace
 {
-    for (std::size_t index = 0; index < static_cast<std::size_t>(frames) * kChannels; ++index)
-        m_Samples[index].store(0.0f, std::memory_order_relaxed);
+using Sample = std::atomic_ref<float>;
+} // namespace
+
+SampleTap::SampleTap(int frames)
+    : m_Frames(frames), m_Samples(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(frames) * kChannels))
+{
 }
 
 void SampleTap::Write(std::span<const float> frames)
@@ -15,8 +18,8 @@ void SampleTap::Write(std::span<const float> frames)
     const std::int64_t count = static_cast<std::int64_t>(frames.size()) / kChannels;
     for (std::int64_t frame = 0; frame < count; ++frame)
         for (int channel = 0; channel < kChannels; ++channel)
-            m_Samples[static_cast<std::size_t>((start + frame) % m_Frames) * kChannels + channel].store(
-                frames[static_cast<std::size_t>(frame * kChannels + channel)], std::memory_order_relaxed);
+            Sample(m_Samples[static_cast<std::size_t>((start + frame) % m_Frames) * kChannels + channel])
+                .store(frames[static_cast<std::size_t>(frame * kChannels + channel)], std::memory_order_relaxed);
     m_Written.store(start + count, std::memory_order_release);
 }
 
@@ -25,8 +28,8 @@ void SampleTap::WriteSilence(std::int64_t frames)
     const std::int64_t start = m_Written.load(std::memory_order_relaxed);
     for (std::int64_t frame = 0; frame < std::min<std::int64_t>(frames, m_Frames); ++frame)
         for (int channel = 0; channel < kChannels; ++channel)
-            m_Samples[static_cast<std::size_t>((start + frame) % m_Frames) * kChannels + channel].store(
-                0.0f, std::memory_order_relaxed);
+            Sample(m_Samples[static_cast<std::size_t>((start + frame) % m_Frames) * kChannels + channel])
+                .store(0.0f, std::memory_order_relaxed);
     m_Written.store(start + frames, std::memory_order_release);
 }
 
@@ -43,7 +46,7 @@ void SampleTap::Read(std::span<float> samples, int channel) const
         const std::int64_t frame = written - count + index;
         if (frame >= 0)
             samples[static_cast<std::size_t>(skipped + index)] =
-                m_Samples[static_cast<std::size_t>(frame % m_Frames) * kChannels + channel].load(
-                    std::memory_order_relaxed);
+                Sample(m_Samples[static_cast<std::size_t>(frame % m_Frames) * kChannels + channel])
+                    .load(std::memory_order_relaxed);
     }
 }

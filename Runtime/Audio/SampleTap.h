@@ -1,6 +1,7 @@
 // The most recent frames of one stream of stereo output, kept for reading back: the mixer's thread writes blocks,
-// the main thread reads the newest samples of a channel. The samples are relaxed atomics, so a read that meets a
-// write may mix two neighbouring blocks, but never reads torn or stale memory.
+// the main thread reads the newest samples of a channel. The samples are read and written as relaxed atomics, so a
+// read that meets a write may mix two neighbouring blocks, but never reads torn or stale memory. A frame is never read
+// before it is written, so the memory of a tap that is never written is never touched.
 #pragma once
 
 #include <atomic>
@@ -26,6 +27,6 @@ public:
 
 private:
     const int m_Frames;
-    std::unique_ptr<std::atomic<float>[]> m_Samples;
+    std::unique_ptr<float[]> m_Samples;
     std::atomic<std::int64_t> m_Written{0};
 };

@@ -15,6 +15,11 @@ namespace
 {
 // Longest sound accepted, in samples: an hour of stereo at 48 kHz.
 constexpr sf_count_t kMaxSamples = sf_count_t{48000} * 2 * 3600;
+// Frames decoded at least at a time.
+constexpr std::size_t kBlockFrames = 4096;
+// The most samples that the buffer is sized for up front, for each encoded byte: plenty for any sound that is not
+// mostly silence, and a bound on what a wrong announced length can make it take before a sample is decoded.
+constexpr std::size_t kUpFrontSamplesPerByte = 16;
 
 struct MemoryStream
 {
@@ -84,18 +89,32 @@ std::shared_ptr<const SoundData> DecodeSound(std::span<const std::uint8_t> bytes
     {
         sound->channels = info.channels;
         sound->frequency = info.samplerate;
-        // Some forms announce no length or a wrong one: read in blocks until the data ends.
-        std::vector<float> block(std::size_t{4096} * static_cast<std::size_t>(info.channels));
+        // Decoded straight into the sound, sized once for the length announced. Some forms announce no length or a
+        // wrong one: past it the sound grows by half until the data ends, and is trimmed to what was read.
+        std::vector<float>& samples = sound->samples;
+        const std::size_t channels = static_cast<std::size_t>(info.channels);
+        const std::size_t announced = (static_cast<std::size_t>(info.frames) + kBlockFrames) * channels;
+        samples.resize(std::min(announced, std::max(bytes.size() * kUpFrontSamplesPerByte, kBlockFrames * channels)));
+        std::size_t filled = 0;
         for (;;)
         {
-            const sf_count_t frames = sf_readf_float(file, block.data(), 4096);
+            if (samples.size() - filled < kBlockFrames * channels)
+            {
+                const std::size_t grown =
+                    std::max(samples.size() + samples.size() / 2, filled + kBlockFrames * channels);
+                samples.resize(std::min(grown, static_cast<std::size_t>(kMaxSamples) + kBlockFrames * channels));
+            }
+            const sf_count_t frames = sf_readf_float(file, samples.data() + filled,
+                                                     static_cast<sf_count_t>((samples.size() - filled) / channels));
             if (frames <= 0)
                 break;
-            sound->samples.insert(sound->samples.end(), block.begin(),
-                                  block.begin() + static_cast<std::ptrdiff_t>(frames * info.channels));
-            if (static_cast<sf_count_t>(sound->samples.size()) > kMaxSamples)
+            filled += static_cast<std::size_t>(frames) * channels;
+            if (static_cast<sf_count_t>(filled) > kMaxSamples)
                 break;
         }
+        samples.resize(filled);
+        if (samples.capacity() > filled + kBlockFrames * channels)
+            samples.shrink_to_fit();
     }
     const int error = sf_error(file);
     sf_close(file);

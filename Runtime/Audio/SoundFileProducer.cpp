@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -64,6 +65,28 @@ private:
     std::string m_Name;
     std::FILE* m_File = nullptr;
     bool m_Failed = false;
+};
+
+class MemorySource final : public SoundByteSource
+{
+public:
+    explicit MemorySource(std::shared_ptr<const dynamic_array<std::uint8_t>> bytes) : m_Bytes(std::move(bytes)) {}
+
+    std::int64_t GetLength() override { return static_cast<std::int64_t>(m_Bytes->size()); }
+
+    std::int64_t Read(std::int64_t offset, void* destination, std::int64_t size) override
+    {
+        const std::int64_t length = GetLength();
+        if (offset < 0)
+            return -1;
+        const std::int64_t wanted = std::clamp<std::int64_t>(size, 0, std::max<std::int64_t>(length - offset, 0));
+        if (wanted > 0)
+            std::memcpy(destination, m_Bytes->data() + offset, static_cast<std::size_t>(wanted));
+        return wanted;
+    }
+
+private:
+    std::shared_ptr<const dynamic_array<std::uint8_t>> m_Bytes;
 };
 
 class DownloadSource final : public SoundByteSource
@@ -213,6 +236,11 @@ std::unique_ptr<SoundByteSource> MakeFileRangeSource(std::string path, std::uint
                                                      std::string name)
 {
     return std::make_unique<FileRangeSource>(std::move(path), offset, size, std::move(name));
+}
+
+std::unique_ptr<SoundByteSource> MakeMemorySource(std::shared_ptr<const dynamic_array<std::uint8_t>> bytes)
+{
+    return std::make_unique<MemorySource>(std::move(bytes));
 }
 
 std::unique_ptr<SoundByteSource> MakeDownloadSource(std::shared_ptr<SoundDownload> download)

@@ -1,17 +1,12 @@
 #include "Media/MovieReader.h"
 
-#include <mutex>
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "Media/FFmpegLibrary.h"
 
 struct MovieReader::State
 {
+    explicit State(const FFmpegLibrary& calls) : av(calls) {}
+
+    const FFmpegLibrary& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -22,36 +17,41 @@ struct MovieReader::State
 
     ~State()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.sws_freeContext(scaler);
+        av.av_frame_free(&frame);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&codec);
+        av.avformat_close_input(&format);
     }
 };
 
 namespace
 {
-std::string Describe(int code)
+std::string Describe(const FFmpegLibrary& av, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    av.av_strerror(code, text, sizeof(text));
     return text;
 }
 } // namespace
 
-MovieReader::MovieReader()
-{
-    // The reader reports its own failures; the decoder's diagnostics would only repeat them on standard error.
-    static std::once_flag isLogQuiet;
-    std::call_once(isLogQuiet, [] { av_log_set_level(AV_LOG_FATAL); });
-}
+MovieReader::MovieReader() = default;
 
 MovieReader::~MovieReader() = default;
 
 bool MovieReader::Open(const std::string& path, std::string* error)
 {
-    m_State = std::make_unique<State>();
+    m_State.reset();
+    std::string loadError;
+    const FFmpegLibrary* library = GetFFmpegLibrary(&loadError);
+    if (library == nullptr)
+    {
+        if (error != nullptr)
+            *error = loadError;
+        return false;
+    }
+    const FFmpegLibrary& av = *library;
+    m_State = std::make_unique<State>(av);
     State& state = *m_State;
     auto fail = [&](const std::string& reason) {
         if (error != nullptr)
@@ -59,27 +59,27 @@ bool MovieReader::Open(const std::string& path, std::string* error)
         m_State.reset();
         return false;
     };
-    int code = avformat_open_input(&state.format, path.c_str(), nullptr, nullptr);
+    int code = av.avformat_open_input(&state.format, path.c_str(), nullptr, nullptr);
     if (code < 0)
-        return fail("The file could not be opened: " + Describe(code));
-    if ((code = avformat_find_stream_info(state.format, nullptr)) < 0)
-        return fail("The file's streams could not be read: " + Describe(code));
+        return fail("The file could not be opened: " + Describe(av, code));
+    if ((code = av.avformat_find_stream_info(state.format, nullptr)) < 0)
+        return fail("The file's streams could not be read: " + Describe(av, code));
     const AVCodec* decoder = nullptr;
-    state.stream = av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    state.stream = av.av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state.stream < 0 || decoder == nullptr)
         return fail("The file has no video track that can be decoded.");
-    state.codec = avcodec_alloc_context3(decoder);
+    state.codec = av.avcodec_alloc_context3(decoder);
     // Frames are small and read one at a time: the decoder works on the reader's own thread.
     if (state.codec != nullptr)
         state.codec->thread_count = 1;
     if (state.codec == nullptr ||
-        avcodec_parameters_to_context(state.codec, state.format->streams[state.stream]->codecpar) < 0 ||
-        (code = avcodec_open2(state.codec, decoder, nullptr)) < 0)
+        av.avcodec_parameters_to_context(state.codec, state.format->streams[state.stream]->codecpar) < 0 ||
+        (code = av.avcodec_open2(state.codec, decoder, nullptr)) < 0)
         return fail("The video track's decoder could not start.");
     if (state.codec->width <= 0 || state.codec->height <= 0)
         return fail("The video track has no size.");
-    state.packet = av_packet_alloc();
-    state.frame = av_frame_alloc();
+    state.packet = av.av_packet_alloc();
+    state.frame = av.av_frame_alloc();
     if (state.packet == nullptr || state.frame == nullptr)
         return fail("Out of memory.");
     return true;
@@ -90,31 +90,32 @@ std::optional<MovieFrame> MovieReader::ReadFrame()
     if (!m_State)
         return std::nullopt;
     State& state = *m_State;
+    const FFmpegLibrary& av = state.av;
     for (;;)
     {
-        const int received = avcodec_receive_frame(state.codec, state.frame);
+        const int received = av.avcodec_receive_frame(state.codec, state.frame);
         if (received == 0)
             break;
         if (received != AVERROR(EAGAIN) || state.isDraining)
             return std::nullopt;
-        const int read = av_read_frame(state.format, state.packet);
+        const int read = av.av_read_frame(state.format, state.packet);
         if (read < 0)
         {
             state.isDraining = true;
-            avcodec_send_packet(state.codec, nullptr);
+            av.avcodec_send_packet(state.codec, nullptr);
             continue;
         }
         if (state.packet->stream_index == state.stream)
-            avcodec_send_packet(state.codec, state.packet);
-        av_packet_unref(state.packet);
+            av.avcodec_send_packet(state.codec, state.packet);
+        av.av_packet_unref(state.packet);
     }
     AVFrame& frame = *state.frame;
     state.scaler =
-        sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                             frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+        av.sws_getCachedContext(state.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (state.scaler == nullptr)
     {
-        av_frame_unref(&frame);
+        av.av_frame_unref(&frame);
         return std::nullopt;
     }
     auto pixels = std::make_shared<PixelBuffer>();
@@ -124,14 +125,14 @@ std::optional<MovieFrame> MovieReader::ReadFrame()
     pixels->bytes.resize(static_cast<std::size_t>(pixels->bytesPerRow) * static_cast<std::size_t>(frame.height));
     std::uint8_t* planes[4] = {pixels->bytes.data(), nullptr, nullptr, nullptr};
     int strides[4] = {pixels->bytesPerRow, 0, 0, 0};
-    sws_scale(state.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    av.sws_scale(state.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
     const AVStream* stream = state.format->streams[state.stream];
     const std::int64_t stamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
     const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     MovieFrame result;
     result.time = stamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(stamp - start) * av_q2d(stream->time_base);
     result.pixels = std::move(pixels);
-    av_frame_unref(&frame);
+    av.av_frame_unref(&frame);
     return result;
 }
 

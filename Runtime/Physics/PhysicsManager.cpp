@@ -56,6 +56,19 @@ Vector3f FromKit(const btVector3& v)
 {
     return {v.x(), v.y(), v.z()};
 }
+
+// The world's pools of contact manifolds and collision algorithms. The library's defaults, 4096 of each, take some
+// 4 MiB that every start writes into; the game's screens have a few dozen colliders, and past its pool the library
+// allocates what it needs one by one.
+constexpr int kContactPoolSize = 256;
+
+btDefaultCollisionConstructionInfo MakeCollisionPools()
+{
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    return pools;
+}
 } // namespace
 
 // Pairs that the layer matrix keeps apart never meet; nor do two objects that do not move.
@@ -87,7 +100,7 @@ struct LayerFilter final : btOverlapFilterCallback
 
 struct PhysicsManager::Kit
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{MakeCollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -50,3 +50,26 @@ TEST_F(SoundContentTest, ASoundThatDoesNotDecodeStopsTheBuild)
     EXPECT_THAT([this] { Build(); },
                 ThrowsMessage<std::runtime_error>(HasSubstr("Bad.ogg: the sound cannot be decoded")));
 }
+
+TEST_F(SoundContentTest, AScoreThatStreamsIsKeptEncodedAndPlaysAsItDecodes)
+{
+    const std::string strokes = "instrument drums drums\nsection a 1\n  drums: kick:1 snare kick snare\nform a\n";
+    m_Folder.Write("Content/Resources/Music/Kept.score", "tempo 120\nstream\n" + strokes);
+    m_Folder.Write("Content/Resources/Music/Whole.score", "tempo 120\n" + strokes);
+    Build();
+    StartPlayer();
+    for (const bool streamed : {false, true})
+    {
+        SCOPED_TRACE(streamed ? "streamed" : "decoded when it loads");
+        auto* clip = ObjectCast<AudioClip>(
+            GetResourceManager()->Load(streamed ? "Music/Kept" : "Music/Whole", [](Object& asset) { return &asset; }));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->m_Stream, streamed ? AudioClip::kStreamCompressed : 0);
+        EXPECT_EQ(clip->IsStreamed(), streamed);
+        EXPECT_EQ(clip->GetSound() == nullptr, streamed);
+        EXPECT_TRUE(clip->IsReadyToPlay());
+        EXPECT_EQ(clip->GetChannelCount(), 2);
+        // Two seconds of strokes, and the tail that rings on after them.
+        EXPECT_GT(clip->GetLengthSeconds(), 2.0f);
+    }
+}

@@ -1,4 +1,5 @@
 #include "Audio/AudioSource.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Tests/Audio/AudioTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -15,11 +16,33 @@ using testing::IsEmpty;
 
 namespace
 {
-// Clips that stream from a range of a file, as a level's streaming image holds them, decoded by the stream's worker
-// thread: longer than a stream's ring, so that it is refilled while they play.
+// Clips that stream from a range of a file, as a level's streaming image holds them, or from their own bytes kept
+// encoded in memory, decoded by the stream's worker thread: longer than a stream's ring, so that it is refilled while
+// they play.
 class SoundStreamThreadTest : public AudioTest
 {
 protected:
+    enum class Stored
+    {
+        InFileRange,
+        Compressed,
+    };
+
+    AudioClip& MakeStreamedClip(const std::vector<std::uint8_t>& encoded, Stored stored)
+    {
+        return stored == Stored::InFileRange ? MakeStreamedClip(encoded) : MakeCompressedClip(encoded);
+    }
+
+    AudioClip& MakeCompressedClip(const std::vector<std::uint8_t>& encoded)
+    {
+        AudioClip& clip = *CreateObject<AudioClip>();
+        clip.SetName("Compressed");
+        clip.m_Stream = AudioClip::kStreamCompressed;
+        clip.m_AudioData.assign(encoded.data(), encoded.data() + encoded.size());
+        clip.OnLoaded(LoadMode::FromFile);
+        return clip;
+    }
+
     AudioClip& MakeStreamedClip(const std::vector<std::uint8_t>& encoded)
     {
         const std::string prefix = "streaming image before the clip";
@@ -34,12 +57,13 @@ protected:
         return clip;
     }
 
-    AudioClip& MakeStreamedClickClip(int frames, std::vector<int> clicks, int rate = kRate)
+    AudioClip& MakeStreamedClickClip(int frames, std::vector<int> clicks, int rate = kRate,
+                                     Stored stored = Stored::InFileRange)
     {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(frames), 0);
         for (const int click : clicks)
             samples[static_cast<std::size_t>(click)] = 16384;
-        return MakeStreamedClip(MakeWav(1, rate, samples));
+        return MakeStreamedClip(MakeWav(1, rate, samples), stored);
     }
 
     AudioSource& MakeSource(AudioClip& clip)
@@ -69,22 +93,38 @@ TEST_F(SoundStreamThreadTest, AStreamedClickIsHeardWhereRateAndPitchPutIt)
         {"an octave down", kRate, 0.5f, 60000},
         {"a clip at half the output rate, twice as high", kRate / 2, 2.0f, 30000},
     };
-    for (const Case& example : cases)
+    for (const Stored stored : {Stored::InFileRange, Stored::Compressed})
     {
-        SCOPED_TRACE(example.name);
-        AudioClip& clip = MakeStreamedClickClip(60000, {30000}, example.clipRate);
-        EXPECT_TRUE(clip.IsReadyToPlay());
-        EXPECT_EQ(clip.GetSampleCount(), 60000);
-        EXPECT_EQ(clip.GetFrequency(), example.clipRate);
-        EXPECT_THAT(clip.m_AudioData, IsEmpty());
-        AudioSource& source = MakeSource(clip);
-        source.SetPitch(example.pitch);
-        source.Play();
-        const std::vector<float> heard = Render(126000);
-        EXPECT_EQ(std::max_element(heard.begin(), heard.end()) - heard.begin(), example.expectedFrame);
-        EXPECT_FLOAT_EQ(heard[static_cast<std::size_t>(example.expectedFrame)], 0.5f);
-        EXPECT_FALSE(source.IsPlaying());
+        for (const Case& example : cases)
+        {
+            SCOPED_TRACE(std::string(example.name) + (stored == Stored::Compressed ? ", compressed" : ", in a file"));
+            AudioClip& clip = MakeStreamedClickClip(60000, {30000}, example.clipRate, stored);
+            EXPECT_TRUE(clip.IsReadyToPlay());
+            EXPECT_TRUE(clip.IsStreamed());
+            EXPECT_EQ(clip.GetSound(), nullptr);
+            EXPECT_EQ(clip.GetSampleCount(), 60000);
+            EXPECT_EQ(clip.GetFrequency(), example.clipRate);
+            EXPECT_THAT(clip.m_AudioData, IsEmpty());
+            AudioSource& source = MakeSource(clip);
+            source.SetPitch(example.pitch);
+            source.Play();
+            const std::vector<float> heard = Render(126000);
+            EXPECT_EQ(std::max_element(heard.begin(), heard.end()) - heard.begin(), example.expectedFrame);
+            EXPECT_FLOAT_EQ(heard[static_cast<std::size_t>(example.expectedFrame)], 0.5f);
+            EXPECT_FALSE(source.IsPlaying());
+        }
     }
+}
+
+TEST_F(SoundStreamThreadTest, ACompressedClipThatGoesWhileItPlaysLeavesItsStreamPlaying)
+{
+    AudioClip& clip = MakeStreamedClickClip(60000, {100, 40000}, kRate, Stored::Compressed);
+    AudioSource& source = MakeSource(clip);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), ElementsAre(100));
+    // The voice holds the stream, and the stream the bytes, after the clip has gone.
+    DestroyObjectImmediate(&clip);
+    EXPECT_THAT(FindSound(Render(59904), 1024), ElementsAre(40000));
 }
 
 TEST_F(SoundStreamThreadTest, SeekPauseAndResumeMoveAStreamedClickByExactlyTheirFrames)
@@ -149,7 +189,7 @@ TEST_F(SoundStreamThreadTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDeco
     ASSERT_FALSE(bytes.empty());
 
     std::vector<std::vector<float>> heard;
-    for (AudioClip* clip : {&MakeClip(bytes), &MakeStreamedClip(bytes)})
+    for (AudioClip* clip : {&MakeClip(bytes), &MakeStreamedClip(bytes), &MakeCompressedClip(bytes)})
     {
         EXPECT_EQ(clip->GetSampleCount(), 88200);
         EXPECT_EQ(clip->GetChannelCount(), 2);
@@ -169,13 +209,17 @@ TEST_F(SoundStreamThreadTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDeco
     // seek: the sound library's Vorbis seek settles within a few dozen frames.
     constexpr std::size_t kSeekFrame = 30208;
     constexpr std::size_t kSettleFrames = 128;
-    ASSERT_EQ(heard[0].size(), heard[1].size());
-    for (std::size_t index = 0; index < heard[0].size(); ++index)
+    for (std::size_t streamed = 1; streamed < heard.size(); ++streamed)
     {
-        const bool settling = index >= kSeekFrame && index < kSeekFrame + kSettleFrames;
-        if (settling)
-            EXPECT_NEAR(heard[0][index], heard[1][index], 0.05) << index;
-        else if (heard[0][index] != heard[1][index])
-            ADD_FAILURE() << "frame " << index << ": " << heard[0][index] << " and " << heard[1][index];
+        SCOPED_TRACE(streamed == 1 ? "from a file range" : "compressed in memory");
+        ASSERT_EQ(heard[0].size(), heard[streamed].size());
+        for (std::size_t index = 0; index < heard[0].size(); ++index)
+        {
+            const bool settling = index >= kSeekFrame && index < kSeekFrame + kSettleFrames;
+            if (settling)
+                EXPECT_NEAR(heard[0][index], heard[streamed][index], 0.05) << index;
+            else if (heard[0][index] != heard[streamed][index])
+                ADD_FAILURE() << "frame " << index << ": " << heard[0][index] << " and " << heard[streamed][index];
+        }
     }
 }

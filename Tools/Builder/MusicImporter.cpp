@@ -17,10 +17,12 @@ void MusicImporter::CreateAsset(Document& document, const fs::path& file, const 
 {
     if (file.extension() == kScoreFileEnding)
     {
-        GetScore(file);
+        const Score& score = GetScore(file);
         auto& clip = static_cast<AudioClip&>(document.Create(ClassID::AudioClip));
         clip.SetName(assetName);
         clip.m_3D = false;
+        if (score.streamed)
+            clip.m_Stream = AudioClip::kStreamCompressed;
         m_Clips.emplace_back(&clip, file);
         return;
     }

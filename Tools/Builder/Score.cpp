@@ -197,6 +197,8 @@ public:
                 m_StartTempo = ParseTempo(line, 1);
             else if (keyword == "tail" && m_Section == nullptr && line.words.size() == 2)
                 m_Score.tailSeconds = ParseTail(line);
+            else if (keyword == "stream" && m_Section == nullptr && line.words.size() == 1)
+                m_Score.streamed = true;
             else if (keyword == "meter" && m_Section == nullptr && line.words.size() == 2)
                 m_Meter = ParseMeter(line, line.words[1]);
             else if (keyword == "instrument" && m_Section == nullptr)

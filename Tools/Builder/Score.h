@@ -39,6 +39,8 @@ struct Score
     double lengthBeats = 0;
     // How long notes may ring on after it, the last moments fading out.
     double tailSeconds = 3;
+    // Whether the game keeps the sound encoded and decodes it as it plays, rather than whole when it loads.
+    bool streamed = false;
     std::vector<ScoreInstrument> instruments;
     // In order of their beats.
     std::vector<ScoreNote> notes;

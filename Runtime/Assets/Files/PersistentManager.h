@@ -68,10 +68,15 @@ public:
                                              ReadAs readAs, LoadProgress& progress);
 
     // Integration. These take only the integration mutex.
-    void AllowIntegrationAndWait() { m_ThreadedObjects.AllowIntegrationAndWait(); }
+    void AllowIntegrationAndWait(const std::function<void()>& allowed = {})
+    {
+        m_ThreadedObjects.AllowIntegrationAndWait(allowed);
+    }
     // Integrates at least one object if the loading thread is waiting for that, and never waits for it.
     void AwakeThreadLoadedObjects(double timeBudgetSeconds);
     bool HasThreadLoadedObjects() const { return !m_ThreadedObjects.IsEmpty(); }
+    // Whether the loading thread lets the main thread integrate objects that it has read, now.
+    bool HasIntegrableObjects() const { return m_ThreadedObjects.IsIntegrable(); }
     bool IsThreadLoaded(InstanceID instanceID) const { return m_ThreadedObjects.Contains(instanceID); }
     void TakeThreadLoadedObjects(LoadedObjectLists& lists);
     void IntegrateAllLoadedObjects();

@@ -46,6 +46,12 @@ bool ThreadedObjectQueue::IsEmpty() const
     return m_Records.empty();
 }
 
+bool ThreadedObjectQueue::IsIntegrable() const
+{
+    const std::scoped_lock lock(m_Mutex);
+    return m_IntegrationAllowed && !m_Records.empty();
+}
+
 Object* ThreadedObjectQueue::Remove(Records::iterator record)
 {
     Object* object = record->object;
@@ -94,10 +100,16 @@ void ThreadedObjectQueue::ClearLoadingSet()
     m_LoadingSet.clear();
 }
 
-void ThreadedObjectQueue::AllowIntegrationAndWait()
+void ThreadedObjectQueue::AllowIntegrationAndWait(const std::function<void()>& allowed)
 {
     std::unique_lock lock(m_Mutex);
     m_IntegrationAllowed = true;
+    if (allowed)
+    {
+        lock.unlock();
+        allowed();
+        lock.lock();
+    }
     while (!m_Records.empty() || m_IntegrationsUnderWay > 0)
         m_Drained.wait_for(lock, 100ms);
     m_IntegrationAllowed = false;

@@ -7,6 +7,7 @@
 #include "Objects/InstanceID.h"
 
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -40,6 +41,8 @@ public:
     std::optional<ThreadedObjectRecord> Find(InstanceID instanceID) const;
     bool Contains(InstanceID instanceID) const;
     bool IsEmpty() const;
+    // Whether the main thread may integrate an object now.
+    bool IsIntegrable() const;
 
     // Hands over the object of one record, or those of all.
     Object* Take(InstanceID instanceID);
@@ -50,8 +53,9 @@ public:
     bool IsInLoadingSet(InstanceID instanceID) const;
     void ClearLoadingSet();
 
-    // Loading thread: lets the main thread integrate and returns when it has integrated everything.
-    void AllowIntegrationAndWait();
+    // Loading thread: lets the main thread integrate, calls `allowed` once it may, and returns when it has integrated
+    // everything.
+    void AllowIntegrationAndWait(const std::function<void()>& allowed = {});
 
     // Main thread: hands the oldest object to `integrate`. Answers false, without ever waiting, when integration is not
     // allowed or there is nothing to integrate.

@@ -62,9 +62,8 @@ std::vector<PathID> PreloadLevelOperation::ChooseLevelObjects() const
 
 void PreloadLevelOperation::IntegrateThreadLoadedObjects()
 {
-    // The main thread may be waiting for the load to finish, and has to integrate first.
-    GetPreloadManager().ReportProgress();
-    GetPersistentManager().AllowIntegrationAndWait();
+    // The main thread may be waiting for the load to finish, and has to integrate first: it hears of it once it may.
+    GetPersistentManager().AllowIntegrationAndWait([] { GetPreloadManager().ReportProgress(); });
 }
 
 void PreloadLevelOperation::LoadOnLoadingThread()

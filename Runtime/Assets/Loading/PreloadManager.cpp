@@ -209,7 +209,9 @@ void PreloadManager::WaitForAllOperations()
         const std::uint64_t seen = GetProgress();
         // No script runs during the wait, so one that holds its level back could never let it go.
         StepMainThread(Activation::Forced);
-        if (!GetPersistentManager().HasThreadLoadedObjects())
+        // Objects that the loading thread has read wait until it lets them be integrated, which it reports: until
+        // then the main thread sleeps rather than asking again and again for the locks that the loading thread needs.
+        if (!GetPersistentManager().HasIntegrableObjects())
             WaitForProgress(seen);
     }
 }
