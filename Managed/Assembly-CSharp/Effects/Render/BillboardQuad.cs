@@ -322,8 +322,17 @@ public class BillboardQuad
         Vector3 eyePosition = Vector3.zero;
         bool hasEye = (type == kFacing || type == kStretched) && ViewerPose(out viewUp, out viewBack, out eyePosition);
         if (type == kFacing && hasEye)
-            placement.LookAt(placement.position + viewUp, viewBack);
-        worldMatrix = Matrix4x4.TRS(placement.position, placement.rotation, Vector3.one);
+            FaceViewer(viewUp, viewBack);
+        Quaternion r = placement.rotation;
+        Vector3 t = placement.position;
+        if (!hasBuiltWorld || t.x != builtPosition.x || t.y != builtPosition.y || t.z != builtPosition.z ||
+            r.x != builtRotation.x || r.y != builtRotation.y || r.z != builtRotation.z || r.w != builtRotation.w)
+        {
+            worldMatrix = Matrix4x4.TRS(t, r, Vector3.one);
+            builtPosition = t;
+            builtRotation = r;
+            hasBuiltWorld = true;
+        }
         // The product and the corners are worked out in place: matrices passed by value cost a copy each.
         Multiply(ref worldMatrix, ref localMatrix, ref combined);
         Vector3 p0 = PlacePoint(ref combined, ref corners[0]);
@@ -343,6 +352,37 @@ public class BillboardQuad
             for (int k = 0; k < kVertexCount; ++k)
                 vertices[v + k].y = fixedHeights[k];
         }
+    }
+
+    // The placement that worldMatrix was last built from.
+    Vector3 builtPosition;
+    Quaternion builtRotation;
+    bool hasBuiltWorld;
+
+    // The look direction and up that the facing rotation was last asked for, and the rotation they gave.
+    Vector3 lookForward;
+    Vector3 lookUp;
+    Quaternion lookRotation;
+    bool hasLook;
+
+    // Turns the quad's face to the viewer; the engine is asked again only when the look changed. A zero look is
+    // always handed on, so that it is reported every time.
+    void FaceViewer(Vector3 viewUp, Vector3 viewBack)
+    {
+        Vector3 target = placement.position + viewUp;
+        Vector3 forward = target - placement.position;
+        if (hasLook && forward.x == lookForward.x && forward.y == lookForward.y && forward.z == lookForward.z &&
+            viewBack.x == lookUp.x && viewBack.y == lookUp.y && viewBack.z == lookUp.z &&
+            !(forward.x == 0f && forward.y == 0f && forward.z == 0f))
+        {
+            placement.rotation = lookRotation;
+            return;
+        }
+        placement.rotation = Quaternion.LookRotation(forward, viewBack);
+        lookForward = forward;
+        lookUp = viewBack;
+        lookRotation = placement.rotation;
+        hasLook = true;
     }
 
     // worldMatrix * localMatrix, the last, which is always 0 0 0 1, left out.
