@@ -40,6 +40,25 @@ std::vector<T> CopyArray(MonoArray* array)
     return values;
 }
 
+// The elements of a managed array where they lie, for a setter that copies them itself: the array is held by the
+// call's own arguments, so it neither moves nor goes away while the call runs.
+template <class T>
+struct ArrayView
+{
+    const T* data = nullptr;
+    std::size_t count = 0;
+};
+
+template <class T>
+ArrayView<T> ViewArray(MonoArray* array)
+{
+    ArrayView<T> view;
+    view.count = array != nullptr ? mono_array_length(array) : 0;
+    if (view.count != 0)
+        view.data = reinterpret_cast<const T*>(mono_array_addr_with_size(array, sizeof(T), 0));
+    return view;
+}
+
 template <class T>
 MonoArray* MakeArray(MonoClass* elementClass, const std::vector<T>& values)
 {
@@ -112,8 +131,8 @@ void Mesh_set_vertices(MonoObject* self, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, "vertices"))
         return;
-    const auto values = CopyArray<Vector3f>(array);
-    mesh.SetVertices(values.data(), values.size());
+    const auto values = ViewArray<Vector3f>(array);
+    mesh.SetVertices(values.data, values.count);
 }
 
 MonoArray* Mesh_get_normals(MonoObject* self)
@@ -130,8 +149,8 @@ void Mesh_set_normals(MonoObject* self, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, "normals"))
         return;
-    const auto values = CopyArray<Vector3f>(array);
-    mesh.SetNormals(values.data(), values.size());
+    const auto values = ViewArray<Vector3f>(array);
+    mesh.SetNormals(values.data, values.count);
 }
 
 MonoArray* Mesh_get_tangents(MonoObject* self)
@@ -148,8 +167,8 @@ void Mesh_set_tangents(MonoObject* self, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, "tangents"))
         return;
-    const auto values = CopyArray<Vector4f>(array);
-    mesh.SetTangents(values.data(), values.size());
+    const auto values = ViewArray<Vector4f>(array);
+    mesh.SetTangents(values.data, values.count);
 }
 
 MonoArray* GetUV(MonoObject* self, int set, const char* name)
@@ -166,8 +185,8 @@ void SetUV(MonoObject* self, int set, const char* name, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, name))
         return;
-    const auto values = CopyArray<Vector2f>(array);
-    mesh.SetUV(set, values.data(), values.size());
+    const auto values = ViewArray<Vector2f>(array);
+    mesh.SetUV(set, values.data, values.count);
 }
 
 MonoArray* Mesh_get_uv(MonoObject* self)
@@ -214,8 +233,8 @@ void Mesh_set_colors(MonoObject* self, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, "colors"))
         return;
-    const auto values = CopyArray<ColorRGBAf>(array);
-    mesh.SetColors(values.data(), values.size());
+    const auto values = ViewArray<ColorRGBAf>(array);
+    mesh.SetColors(values.data, values.count);
 }
 
 MonoArray* Mesh_get_colors32(MonoObject* self)
@@ -232,8 +251,8 @@ void Mesh_set_colors32(MonoObject* self, MonoArray* array)
     Mesh& mesh = Self(self);
     if (!MayAccess(mesh, "colors"))
         return;
-    const auto values = CopyArray<ColorRGBA>(array);
-    mesh.SetColors32(values.data(), values.size());
+    const auto values = ViewArray<ColorRGBA>(array);
+    mesh.SetColors32(values.data, values.count);
 }
 
 void Mesh_RecalculateBounds(MonoObject* self)

@@ -371,7 +371,52 @@ void Mesh::RecalculateBounds()
         m_LocalAABB = positions.empty() ? AABB::kZero : box.ToAABB();
     }
     for (std::size_t i = 0; i < m_SubMeshes.size(); ++i)
-        RecalculateSubMeshBounds(i);
+        RecalculateSubMeshBoundsAgain(i);
+}
+
+void Mesh::RecalculateSubMeshBoundsAgain(std::size_t subMesh)
+{
+    SubMesh& sub = m_SubMeshes[subMesh];
+    const std::uint8_t* positions = m_VertexData.GetChannelPointer(kChannelPosition);
+    const std::uint16_t* indices = GetSubMeshIndices(subMesh);
+    const std::uint32_t vertexCount = m_VertexData.GetVertexCount();
+    const std::uint32_t indexCount = indices != nullptr && positions != nullptr ? sub.indexCount : 0;
+    if (m_BoundsVisits.size() != m_SubMeshes.size())
+        m_BoundsVisits.resize(m_SubMeshes.size());
+    BoundsVisit& visit = m_BoundsVisits[subMesh];
+    const bool unchanged = indexCount != 0 && visit.vertexCount == vertexCount && visit.indices.size() == indexCount &&
+                           std::memcmp(visit.indices.data(), indices, indexCount * sizeof(std::uint16_t)) == 0;
+    if (!unchanged)
+    {
+        visit.indices.resize(indexCount);
+        if (indexCount != 0)
+            std::memcpy(visit.indices.data(), indices, indexCount * sizeof(std::uint16_t));
+        visit.vertexCount = vertexCount;
+        visit.order.clear();
+        RecalculateSubMeshBounds(subMesh);
+        return;
+    }
+    if (visit.order.empty())
+    {
+        std::vector<bool> named(vertexCount, false);
+        for (const std::uint16_t index : visit.indices)
+        {
+            if (index < vertexCount && !named[index])
+            {
+                named[index] = true;
+                visit.order.push_back(index);
+            }
+        }
+    }
+    const std::uint32_t stride = m_VertexData.GetChannelStride(kChannelPosition);
+    MinMaxAABB box;
+    for (const std::uint16_t index : visit.order)
+    {
+        Vector3f position;
+        std::memcpy(&position, positions + static_cast<std::size_t>(index) * stride, sizeof(position));
+        box.Encapsulate(position);
+    }
+    sub.localAABB = visit.order.empty() ? AABB::kZero : box.ToAABB();
 }
 
 void Mesh::RecalculateSubMeshBounds(std::size_t subMesh)

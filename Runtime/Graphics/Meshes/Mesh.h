@@ -196,6 +196,8 @@ private:
     void SetIndexData(std::size_t subMesh, const void* data, std::size_t count, std::int32_t topology, bool is16Bit);
     void PackIndexBuffer();
     void UpdateSubMeshVertexRange(std::size_t subMesh);
+    // RecalculateSubMeshBounds for a mesh whose bounds are asked for again and again.
+    void RecalculateSubMeshBoundsAgain(std::size_t subMesh);
     void ClearSkinCaches();
     void ReleaseDeviceMeshResource();
     void NotifyBoundsChanged();
@@ -220,6 +222,15 @@ private:
     std::vector<std::int32_t> m_CachedSkin1;
     std::int32_t m_MaxBoneIndex = -1;
     AABB m_LocalAABB;
+    // A sub-mesh's indices as its bounds last read them, and, once read twice unchanged, its vertices in the order
+    // they are first named there: a vertex named again cannot move a box that already holds it.
+    struct BoundsVisit
+    {
+        std::vector<std::uint16_t> indices;
+        std::vector<std::uint16_t> order;
+        std::uint32_t vertexCount = 0;
+    };
+    std::vector<BoundsVisit> m_BoundsVisits;
     List<Object> m_ObjectUsers;
     std::uintptr_t m_DeviceMeshResource = 0;
     bool m_HasDeviceMeshResource = false;

@@ -136,6 +136,38 @@ TEST_F(MeshEditTest, ClearKeepsBindPosesAndBoundsAndOptionallyTheLayout)
     EXPECT_EQ(mesh.GetAvailableChannels(), 0u);
 }
 
+// Bounds asked for frame after frame: the vertices move under the same indices, then the indices change at the
+// same count; a vertex that no index names stays out of the sub-mesh's box but not the mesh's.
+TEST_F(MeshEditTest, RepeatedBoundsFollowMovedVerticesAndChangedIndices)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {9, 9, 9}}, {0, 1, 2});
+    struct Step
+    {
+        std::vector<Vector3f> positions;
+        std::vector<std::int32_t> triangles;
+        AABB subMesh;
+        AABB whole;
+    };
+    const std::vector<Step> steps = {
+        {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {9, 9, 9}}, {}, {{1, 1, 0}, {1, 1, 0}}, {{4.5f, 4.5f, 4.5f}, {4.5f, 4.5f, 4.5f}}},
+        {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {9, 9, 9}}, {}, {{1, 1, 0}, {1, 1, 0}}, {{4.5f, 4.5f, 4.5f}, {4.5f, 4.5f, 4.5f}}},
+        {{{0, 0, -2}, {4, 0, 0}, {0, 2, 0}, {9, 9, 9}}, {}, {{2, 1, -1}, {2, 1, 1}}, {{4.5f, 4.5f, 3.5f}, {4.5f, 4.5f, 5.5f}}},
+        {{{0, 0, -2}, {4, 0, 0}, {0, 2, 0}, {9, 9, 9}}, {1, 2, 3}, {{4.5f, 4.5f, 4.5f}, {4.5f, 4.5f, 4.5f}},
+         {{4.5f, 4.5f, 3.5f}, {4.5f, 4.5f, 5.5f}}},
+        {{{0, 0, -2}, {4, 0, 0}, {0, 4, 0}, {8, 8, 8}}, {}, {{4, 4, 4}, {4, 4, 4}}, {{4, 4, 3}, {4, 4, 5}}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& step = steps[i];
+        mesh.SetVertices(step.positions.data(), step.positions.size());
+        if (!step.triangles.empty())
+            mesh.SetIndices(step.triangles.data(), step.triangles.size(), 0, kPrimitiveTriangles);
+        mesh.RecalculateBoundsAndNotify();
+        EXPECT_EQ(mesh.GetSubMesh(0).localAABB, step.subMesh) << "step " << i;
+        EXPECT_EQ(mesh.GetBounds(), step.whole) << "step " << i;
+    }
+}
+
 TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
 {
     Mesh& mesh = MakeMesh(std::vector<Vector3f>(2), {});

@@ -252,8 +252,9 @@ public class BillboardQuad
     static int s_PoseTick = -1;
     static Component s_PoseOf;
     static bool s_PoseFound;
-    static Quaternion s_PoseRotation;
     static Vector3 s_PosePosition;
+    static Vector3 s_PoseUp;
+    static Vector3 s_PoseBack;
 
     public static void BeginSharedViewerPose()
     {
@@ -273,26 +274,30 @@ public class BillboardQuad
         s_PoseOf = null;
     }
 
-    // The viewer's rotation and position; false when it is missing or destroyed.
-    bool ViewerPose(out Quaternion rotation, out Vector3 position)
+    // The viewer's position and its up and back directions (from its rotation); false when it is missing or destroyed.
+    bool ViewerPose(out Vector3 up, out Vector3 back, out Vector3 position)
     {
         if (s_Sharing && s_PoseTick == s_SharedTick && ReferenceEquals(s_PoseOf, viewer))
         {
-            rotation = s_PoseRotation;
+            up = s_PoseUp;
+            back = s_PoseBack;
             position = s_PosePosition;
             return s_PoseFound;
         }
         Transform eye = viewer != null ? viewer.transform : null;
         bool found = eye != null;
-        rotation = found ? eye.rotation : Quaternion.identity;
+        Quaternion rotation = found ? eye.rotation : Quaternion.identity;
         position = found ? eye.position : Vector3.zero;
+        up = rotation * new Vector3(0f, 1f, 0f);
+        back = rotation * new Vector3(0f, 0f, -1f);
         if (s_Sharing)
         {
             s_PoseTick = s_SharedTick;
             s_PoseOf = viewer;
             s_PoseFound = found;
-            s_PoseRotation = rotation;
             s_PosePosition = position;
+            s_PoseUp = up;
+            s_PoseBack = back;
         }
         return found;
     }
@@ -312,17 +317,28 @@ public class BillboardQuad
             builtScale = scale;
             hasBuiltLocal = true;
         }
-        Quaternion view = Quaternion.identity;
+        Vector3 viewUp = Vector3.zero;
+        Vector3 viewBack = Vector3.zero;
         Vector3 eyePosition = Vector3.zero;
-        bool hasEye = (type == kFacing || type == kStretched) && ViewerPose(out view, out eyePosition);
+        bool hasEye = (type == kFacing || type == kStretched) && ViewerPose(out viewUp, out viewBack, out eyePosition);
         if (type == kFacing && hasEye)
-            placement.LookAt(placement.position + view * new Vector3(0f, 1f, 0f), view * new Vector3(0f, 0f, -1f));
-        worldMatrix = Matrix4x4.TRS(placement.position, placement.rotation, Vector3.one);
-        Matrix4x4 m = worldMatrix * localMatrix;
-        Vector3 p0 = m.MultiplyPoint3x4(corners[0]);
-        Vector3 p1 = m.MultiplyPoint3x4(corners[1]);
-        Vector3 p2 = m.MultiplyPoint3x4(corners[2]);
-        Vector3 p3 = m.MultiplyPoint3x4(corners[3]);
+            FaceViewer(viewUp, viewBack);
+        Quaternion r = placement.rotation;
+        Vector3 t = placement.position;
+        if (!hasBuiltWorld || t.x != builtPosition.x || t.y != builtPosition.y || t.z != builtPosition.z ||
+            r.x != builtRotation.x || r.y != builtRotation.y || r.z != builtRotation.z || r.w != builtRotation.w)
+        {
+            worldMatrix = Matrix4x4.TRS(t, r, Vector3.one);
+            builtPosition = t;
+            builtRotation = r;
+            hasBuiltWorld = true;
+        }
+        // The product and the corners are worked out in place: matrices passed by value cost a copy each.
+        Multiply(ref worldMatrix, ref localMatrix, ref combined);
+        Vector3 p0 = PlacePoint(ref combined, ref corners[0]);
+        Vector3 p1 = PlacePoint(ref combined, ref corners[1]);
+        Vector3 p2 = PlacePoint(ref combined, ref corners[2]);
+        Vector3 p3 = PlacePoint(ref combined, ref corners[3]);
         if (type == kStretched && hasEye)
             Stretch(eyePosition, ref p0, ref p1, ref p2, ref p3);
         Vector3[] vertices = block.buffer.vertices;
@@ -336,6 +352,67 @@ public class BillboardQuad
             for (int k = 0; k < kVertexCount; ++k)
                 vertices[v + k].y = fixedHeights[k];
         }
+    }
+
+    // The placement that worldMatrix was last built from.
+    Vector3 builtPosition;
+    Quaternion builtRotation;
+    bool hasBuiltWorld;
+
+    // The look direction and up that the facing rotation was last asked for, and the rotation they gave.
+    Vector3 lookForward;
+    Vector3 lookUp;
+    Quaternion lookRotation;
+    bool hasLook;
+
+    // Turns the quad's face to the viewer; the engine is asked again only when the look changed. A zero look is
+    // always handed on, so that it is reported every time.
+    void FaceViewer(Vector3 viewUp, Vector3 viewBack)
+    {
+        Vector3 target = placement.position + viewUp;
+        Vector3 forward = target - placement.position;
+        if (hasLook && forward.x == lookForward.x && forward.y == lookForward.y && forward.z == lookForward.z &&
+            viewBack.x == lookUp.x && viewBack.y == lookUp.y && viewBack.z == lookUp.z &&
+            !(forward.x == 0f && forward.y == 0f && forward.z == 0f))
+        {
+            placement.rotation = lookRotation;
+            return;
+        }
+        placement.rotation = Quaternion.LookRotation(forward, viewBack);
+        lookForward = forward;
+        lookUp = viewBack;
+        lookRotation = placement.rotation;
+        hasLook = true;
+    }
+
+    // worldMatrix * localMatrix, the last, which is always 0 0 0 1, left out.
+    Matrix4x4 combined = Matrix4x4.identity;
+
+    // The same sums, in the same order, as the matrix product.
+    static void Multiply(ref Matrix4x4 lhs, ref Matrix4x4 rhs, ref Matrix4x4 m)
+    {
+        m.m00 = lhs.m00 * rhs.m00 + lhs.m01 * rhs.m10 + lhs.m02 * rhs.m20 + lhs.m03 * rhs.m30;
+        m.m01 = lhs.m00 * rhs.m01 + lhs.m01 * rhs.m11 + lhs.m02 * rhs.m21 + lhs.m03 * rhs.m31;
+        m.m02 = lhs.m00 * rhs.m02 + lhs.m01 * rhs.m12 + lhs.m02 * rhs.m22 + lhs.m03 * rhs.m32;
+        m.m03 = lhs.m00 * rhs.m03 + lhs.m01 * rhs.m13 + lhs.m02 * rhs.m23 + lhs.m03 * rhs.m33;
+        m.m10 = lhs.m10 * rhs.m00 + lhs.m11 * rhs.m10 + lhs.m12 * rhs.m20 + lhs.m13 * rhs.m30;
+        m.m11 = lhs.m10 * rhs.m01 + lhs.m11 * rhs.m11 + lhs.m12 * rhs.m21 + lhs.m13 * rhs.m31;
+        m.m12 = lhs.m10 * rhs.m02 + lhs.m11 * rhs.m12 + lhs.m12 * rhs.m22 + lhs.m13 * rhs.m32;
+        m.m13 = lhs.m10 * rhs.m03 + lhs.m11 * rhs.m13 + lhs.m12 * rhs.m23 + lhs.m13 * rhs.m33;
+        m.m20 = lhs.m20 * rhs.m00 + lhs.m21 * rhs.m10 + lhs.m22 * rhs.m20 + lhs.m23 * rhs.m30;
+        m.m21 = lhs.m20 * rhs.m01 + lhs.m21 * rhs.m11 + lhs.m22 * rhs.m21 + lhs.m23 * rhs.m31;
+        m.m22 = lhs.m20 * rhs.m02 + lhs.m21 * rhs.m12 + lhs.m22 * rhs.m22 + lhs.m23 * rhs.m32;
+        m.m23 = lhs.m20 * rhs.m03 + lhs.m21 * rhs.m13 + lhs.m22 * rhs.m23 + lhs.m23 * rhs.m33;
+    }
+
+    // The same sums as MultiplyPoint3x4.
+    static Vector3 PlacePoint(ref Matrix4x4 m, ref Vector3 v)
+    {
+        Vector3 result;
+        result.x = m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03;
+        result.y = m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13;
+        result.z = m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23;
+        return result;
     }
 
     // Keeps the quad's long axis and turns each end's width towards the eye.
