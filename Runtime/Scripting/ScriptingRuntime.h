@@ -3,6 +3,7 @@
 // through the JIT otherwise; either way expressions keep double-precision intermediates. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,3 +22,6 @@ bool IsRunningAheadOfTime();
 const std::vector<std::string>& GetMonoAssemblyFolders();
 
 void CleanupMonoRuntime();
+
+// Collects all generations, then answers the bytes that the managed heap's live objects take.
+std::int64_t CollectAndMeasureManagedHeap();

@@ -80,6 +80,10 @@ private:
     struct Quit
     {
     };
+    // Logs the run's memory and live objects.
+    struct Statistics
+    {
+    };
     // A level loaded by its name, as a script's LoadLevel loads it.
     struct LevelRequest
     {
@@ -117,7 +121,7 @@ private:
     };
     using Command =
         std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                     GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound, LevelRequest>;
+                     GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound, LevelRequest, Statistics>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
