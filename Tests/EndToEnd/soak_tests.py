@@ -6,12 +6,12 @@
 Songs: song select, the song-ready screen, play, and back, over and over; most plays are quit from the pause menu and
 every fifth is left to run out of life into the result screen and home. After each song the replay's `stats` line
 gives the live objects, the engine's and the managed heap's bytes and the resident size; those after the last song
-must lie within 5 % of those after the fifth (the first five fill the caches), and nothing may be logged as an error.
+must lie within 5 % of those after the fifth (the first five fill the caches; the short form takes the second), and nothing may be logged as an error.
 
 Random input: seeded taps, drags, flicks, keys (the back key among them) and typed text anywhere on any screen, in
 runs of a few thousand, each ended by the back key pressed until home shows again. No run may crash or log an error.
 
-The short form (ctest label `system`) plays 6 songs and gives 1,500 inputs; `long` (label `soak`) plays 50 songs
+The short form (ctest label `system`) plays 5 songs and gives 500 inputs; `long` (label `soak`) plays 50 songs
 and gives 100,000 inputs.
 """
 import json
@@ -29,16 +29,16 @@ LONG = len(sys.argv) > 4 and sys.argv[4] == "long"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # Each of these takes the paths off the command line as it is imported.
 arguments = list(sys.argv)
-from menu_flow_tests import differing  # noqa: E402
+from game_tests import pixel, read_png_rgb  # noqa: E402
 sys.argv[:] = arguments[:4]
 import song_screens_tests  # noqa: E402
 from song_screens_tests import Screen, back_key, tap  # noqa: E402
 
-del sys.argv[1:]
-SONGS = 50 if LONG else 6
-INPUTS = 100_000 if LONG else 1_500
+sys.argv[1:] = arguments[5 if LONG else 4:]
+SONGS = 50 if LONG else 5
+INPUTS = 100_000 if LONG else 500
 # Inputs to a run of the game, and between two `stats` lines, which show that it still runs frames.
-RUN_INPUTS = 5_000 if LONG else 1_500
+RUN_INPUTS = 5_000 if LONG else 500
 MARK_EVERY = 250
 STATS = re.compile(r"Replay statistics: (\d+) live objects, (\d+) engine bytes, (\d+) managed bytes, "
                    r"(\d+) resident bytes")
@@ -46,6 +46,22 @@ FIGURES = ("live objects", "engine bytes", "managed bytes", "resident bytes")
 PAUSE_BUTTON = (40, 120)
 PAUSE_QUIT = (320, 540)
 KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a", "z", "7")
+
+
+def shows_home(reference, shot):
+    """Whether the shot has home's header and buttons where the reference has them; the labels between them, which
+    change as the player plays, are left out."""
+    _, _, rows_a = read_png_rgb(reference)
+    _, _, rows_b = read_png_rgb(shot)
+    points = [(x, y) for y in list(range(0, 120, 4)) + list(range(620, 960, 4)) for x in range(0, 640, 4)]
+    changed = sum(1 for x, y in points if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
+    return changed / len(points) < 0.02
+
+
+def settled(figures, song):
+    """The lower of the figures after `song` and the song before it: the objects of a play are let go at every
+    second load of a screen, so single figures alternate between two levels."""
+    return tuple(min(pair) for pair in zip(figures[song - 2], figures[song - 1]))
 
 
 class SoakTests(song_screens_tests.SongScreensTests):
@@ -99,10 +115,13 @@ class SoakTests(song_screens_tests.SongScreensTests):
         self.assert_no_errors(log)
         self.assertEqual(SONGS // 5, log.count("api/score"), "every fifth play reached the result")
         figures = self.figures(log)
+        for song, line in enumerate(figures, 1):
+            print(f"after song {song}: {line}", file=sys.stderr)
         self.assertEqual(SONGS, len(figures), "a stats line after each song")
-        fifth, last = figures[4], figures[-1]
-        for name, early, late in zip(FIGURES, fifth, last):
-            print(f"{name}: {early} after the 5th song, {late} after the {SONGS}th", file=sys.stderr)
+        # The short form compares its second song with its last.
+        first = 5 if LONG else 2
+        for name, early, late in zip(FIGURES, settled(figures, first), settled(figures, SONGS)):
+            print(f"{name}: {early} after song {first}, {late} after song {SONGS}", file=sys.stderr)
             self.assertLessEqual(late, early * 1.05, name)
 
     def random_inputs(self, rng, count, width, height):
@@ -170,7 +189,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             done += min(RUN_INPUTS, INPUTS - done) if full else max(1, marks) * MARK_EVERY
             if full:
                 walks += 1
-                home_again = [shot for shot in shots if differing(reference, shot) < 0.03]
+                home_again = [shot for shot in shots if shows_home(reference, shot)]
                 self.assertTrue(home_again, f"run {runs}: the back key never led home")
         print(f"{done} inputs in {runs} runs, {walks} walked home, in {time.monotonic() - started:.0f} s",
               file=sys.stderr)

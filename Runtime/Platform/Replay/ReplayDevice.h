@@ -119,9 +119,9 @@ private:
     {
         std::uintptr_t handle = 0;
     };
-    using Command =
-        std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot, Quit,
-                     GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound, LevelRequest, Statistics>;
+    using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorEvent, Notification, Screenshot,
+                                 Quit, GameService, DeviceOrientation, ScreenEvent, ScreenDisconnect, RecordSound,
+                                 LevelRequest, Statistics>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
