@@ -117,6 +117,8 @@ public:
     virtual void OnMemoryWarning() {}
     // A replay asks for a level by its name, as a script's LoadLevel does: a way into any screen for tests.
     virtual void OnLevelRequested(std::string_view) {}
+    // A replay asks for the figures that show a leak: memory in use and live objects, written to the log.
+    virtual void OnStatisticsRequested() {}
     // The window was closed or the replay asked for the end.
     virtual void OnQuitRequested() = 0;
 };

@@ -5,6 +5,8 @@
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
+#include "Core/Memory/MemoryManager.h"
+#include "Core/Text/Format.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
 #include "Input/SensorRecords.h"
@@ -12,6 +14,7 @@
 #include "Media/CaptureSession.h"
 #include "Media/MoviePlayerContext.h"
 #include "Objects/Application/ApplicationRequests.h"
+#include "Objects/ObjectRegistry.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/Displays/SplashScreen.h"
@@ -28,6 +31,7 @@
 #include "Player/ScreenshotCapture.h"
 #include "Player/VeltoView.h"
 #include "Scripting/ScriptingDisplays.h"
+#include "Scripting/ScriptingRuntime.h"
 #include "Services/Sensors/LocationServiceDelegate.h"
 #include "Services/Sensors/MotionManagerDriver.h"
 #include "WebView/WebViewRegistry.h"
@@ -35,6 +39,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#include <unistd.h>
 
 namespace
 {
@@ -252,6 +258,32 @@ void PlayerShell::RunFrame()
 void PlayerShell::OnLevelRequested(std::string_view name)
 {
     LoadLevelAsync(name, BuildSettings::kNoLevel, LevelLoadMode::Replace, false);
+}
+
+namespace
+{
+// The process's resident bytes, as the system counts them; 0 where it cannot be read.
+long long ResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr)
+        return 0;
+    long long pages = 0;
+    long long resident = 0;
+    const bool read = std::fscanf(file, "%lld %lld", &pages, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+} // namespace
+
+// One line that a soak test compares run after run; the managed heap is measured after a full collection.
+void PlayerShell::OnStatisticsRequested()
+{
+    const int objects = FindObjectsOfClass(ClassID::Object, nullptr);
+    const std::size_t engineBytes = MemoryManager::GetTotalAllocatedMemory();
+    const long long managedBytes = IsMonoRuntimeRunning() ? CollectAndMeasureManagedHeap() : 0;
+    LogInfo(Format("Replay statistics: %d live objects, %zu engine bytes, %lld managed bytes, %lld resident bytes",
+                   objects, engineBytes, managedBytes, ResidentBytes()));
 }
 
 // An address that scripts asked to open goes to the system; a replay, with nobody to see a browser, only logs it.

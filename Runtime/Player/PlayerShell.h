@@ -34,6 +34,7 @@ public:
     void OnBackground(bool isInBackground) override;
     void OnMemoryWarning() override;
     void OnLevelRequested(std::string_view name) override;
+    void OnStatisticsRequested() override;
 
 private:
     // The engine's part of one display tick.

@@ -9,6 +9,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
 
 #include <cstdlib>
@@ -94,4 +95,10 @@ void CleanupMonoRuntime()
     mono_jit_cleanup(mono_get_root_domain());
     s_RootDomain = nullptr;
     s_AssemblyFolders.clear();
+}
+
+std::int64_t CollectAndMeasureManagedHeap()
+{
+    mono_gc_collect(mono_gc_max_generation());
+    return mono_gc_get_used_size();
 }

@@ -3,6 +3,7 @@
 // through the JIT otherwise; either way expressions keep double-precision intermediates. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,3 +20,6 @@ bool IsMonoRuntimeRunning();
 bool IsRunningAheadOfTime();
 
 void CleanupMonoRuntime();
+
+// Collects all generations, then answers the bytes that the managed heap's live objects take.
+std::int64_t CollectAndMeasureManagedHeap();

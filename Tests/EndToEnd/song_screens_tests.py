@@ -99,12 +99,12 @@ class SongScreensTests(unittest.TestCase):
                 file.write("s %s %s\n" % (key, encipher(value)))
         return player
 
-    def run_game(self, home, lines):
+    def run_game(self, home, lines, timeout=900):
         replay = os.path.join(home, "run.replay")
         with open(replay, "w") as file:
             file.write("\n".join(lines) + "\nquit\n")
         environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url)
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=900)
+        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=timeout)
         self.assertEqual(0, run.returncode, run.stderr[-3000:])
         return run.stdout + run.stderr
 

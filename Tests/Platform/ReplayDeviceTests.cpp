@@ -20,6 +20,7 @@ public:
     void OnFocus(bool) override {}
     void OnNotification(NotificationKind, std::string_view) override {}
     void OnQuitRequested() override { events.push_back("quit"); }
+    void OnStatisticsRequested() override { events.push_back("stats"); }
     void OnDeviceOrientation(int orientation) override { events.push_back("turn " + std::to_string(orientation)); }
     void OnScreenConnected(const ScreenEvent& screen) override
     {
@@ -34,11 +35,11 @@ public:
     std::vector<std::string> events;
 };
 
-TEST(ReplayDeviceTests, TurnsAndScreensEnterBeforeTheirFrame)
+TEST(ReplayDeviceTests, TurnsScreensAndStatisticsEnterBeforeTheirFrame)
 {
     ReplayDevice replay;
     ASSERT_EQ(replay.Parse("orientation landscape-left\nscreen connect 2 320 200\nwait 2\norientation upside-down\n"
-                           "screen disconnect 2\n",
+                           "screen disconnect 2\nstats\n",
                            "run"),
               "");
     ScreenSink sink;
@@ -46,7 +47,7 @@ TEST(ReplayDeviceTests, TurnsAndScreensEnterBeforeTheirFrame)
     EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200"));
     replay.PumpEvents(sink);
     replay.PumpEvents(sink);
-    EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200", "turn 2", "disconnect 2", "quit"));
+    EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200", "turn 2", "disconnect 2", "stats", "quit"));
 }
 
 TEST(ReplayDeviceTests, AWrongTurnOrScreenNamesItsLine)

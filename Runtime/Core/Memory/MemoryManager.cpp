@@ -128,3 +128,11 @@ void MemoryManager::PrintMemoryOverview(std::string& text)
                        allocator->GetReservedSize());
     }
 }
+
+std::size_t MemoryManager::GetTotalAllocatedMemory()
+{
+    std::size_t total = 0;
+    for (const BaseAllocator* allocator : AllocatorSet::Get().GetRegistry())
+        total += allocator->GetAllocatedMemorySize();
+    return total;
+}

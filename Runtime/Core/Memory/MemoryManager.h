@@ -53,6 +53,8 @@ public:
     static BaseAllocator* AllocatorForLabel(MemoryLabel label);
     // Appends the used, peak and reserved bytes of each allocator to `text`.
     static void PrintMemoryOverview(std::string& text);
+    // The bytes in use under every label, over all allocators.
+    static std::size_t GetTotalAllocatedMemory();
 
     MemoryManager() = delete;
 };

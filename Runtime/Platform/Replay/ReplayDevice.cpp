@@ -295,6 +295,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(Quit{});
         }
+        else if (verb == "stats" && count == 1)
+        {
+            m_Commands.emplace_back(Statistics{});
+        }
         else
         {
             return fail("cannot read \"" + line.text + "\"");
@@ -615,6 +619,10 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     {
         m_HasEnded = true;
         sink.OnQuitRequested();
+    }
+    else if (std::holds_alternative<Statistics>(command))
+    {
+        sink.OnStatisticsRequested();
     }
     return false;
 }

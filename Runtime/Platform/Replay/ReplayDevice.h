@@ -81,6 +81,10 @@ private:
     struct Quit
     {
     };
+    // Logs the run's memory and live objects.
+    struct Statistics
+    {
+    };
     // A level loaded by its name, as a script's LoadLevel loads it.
     struct LevelRequest
     {
@@ -141,7 +145,7 @@ private:
     };
     using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorReading, LocationReport,
                                  Notification, Screenshot, Quit, GameService, DeviceOrientation, ScreenEvent,
-                                 ScreenDisconnect, RecordSound, LevelRequest>;
+                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
