@@ -16,6 +16,8 @@ constexpr int kMatrixFloats = 16;
 // Values of no bits take no bytes, so a stored count alone could ask for any amount of memory: no mesh has more
 // indices or bind-pose floats than this.
 constexpr std::uint32_t kMaxPackedItems = 1u << 24;
+// Nor more bind poses than a skin of that many vertices could name: a million of them, all of no bits, took seconds.
+constexpr std::uint64_t kMaxBindPoses = 1u << 16;
 
 struct LevelBits
 {
@@ -270,7 +272,7 @@ bool CompressedMesh::IsConsistent() const
            (m_Normals.m_NumItems == 0 || m_NormalSigns.m_NumItems == n) && isNoneOr(m_Tangents, 2 * n) &&
            (m_Tangents.m_NumItems == 0 || m_TangentSigns.m_NumItems == 2 * n) && isNoneOr(m_Colors, n) &&
            m_Weights.m_NumItems <= 3 * n && m_BoneIndices.m_NumItems <= 4 * n &&
-           m_BindPoses.m_NumItems % kMatrixFloats == 0;
+           m_BindPoses.m_NumItems % kMatrixFloats == 0 && m_BindPoses.m_NumItems / kMatrixFloats <= kMaxBindPoses;
 }
 
 bool CompressedMesh::DecompressInto(Mesh& mesh) const
