@@ -25,7 +25,9 @@ import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
-LONG = len(sys.argv) > 4 and sys.argv[4] == "long"
+# The form, "short" or "long", may follow the paths; short when it is left out.
+FORM_GIVEN = len(sys.argv) > 4 and sys.argv[4] in ("short", "long")
+LONG = FORM_GIVEN and sys.argv[4] == "long"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # Each of these takes the paths off the command line as it is imported.
 arguments = list(sys.argv)
@@ -34,7 +36,7 @@ sys.argv[:] = arguments[:4]
 import song_screens_tests  # noqa: E402
 from song_screens_tests import Screen, back_key, tap  # noqa: E402
 
-sys.argv[1:] = arguments[5 if LONG else 4:]
+sys.argv[1:] = arguments[5 if FORM_GIVEN else 4:]
 SONGS = 50 if LONG else 5
 INPUTS = 100_000 if LONG else 500
 # Inputs to a run of the game, and between two `stats` lines, which show that it still runs frames.
