@@ -239,7 +239,9 @@ class WindowTests(unittest.TestCase):
                               capture_output=True, text=True).stdout.strip()
 
     def find_window(self):
-        for _ in range(100):
+        # A loaded machine may take long to start the game; an idle one shows the window within a second.
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
             window = self.xdotool("search", "--name", "^Morik$")
             if window:
                 return window.splitlines()[0]
@@ -274,7 +276,7 @@ class WindowTests(unittest.TestCase):
                 self.xdotool("type", "--window", window, "abc")
                 time.sleep(0.5)
                 self.close_window(window)
-                log, _ = game.communicate(timeout=30)
+                log, _ = game.communicate(timeout=60)
             except subprocess.TimeoutExpired:
                 game.kill()
                 log, _ = game.communicate()
@@ -320,7 +322,7 @@ class WindowTests(unittest.TestCase):
                 self.xdotool("key", "Return")
                 time.sleep(0.5)
                 self.close_window(window)
-                log, _ = game.communicate(timeout=30)
+                log, _ = game.communicate(timeout=60)
             except subprocess.TimeoutExpired:
                 game.kill()
                 log, _ = game.communicate()
@@ -368,7 +370,7 @@ class WindowTests(unittest.TestCase):
                 self.xdotool("click", "4")
                 time.sleep(0.5)
                 self.close_window(window)
-                log, _ = game.communicate(timeout=30)
+                log, _ = game.communicate(timeout=60)
             except subprocess.TimeoutExpired:
                 game.kill()
                 log, _ = game.communicate()

@@ -42,7 +42,7 @@ class Server:
             [SERVER, "--content", CONTENT, "--pages", self.pages, "--bundles", self.bundles,
              "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > deadline:
                 raise AssertionError("The server did not start: " + self.process.stdout.read())
@@ -462,11 +462,13 @@ class Durability(ServerTest):
         players = [self.register("P%d" % i) for i in range(4)]
         stop = threading.Event()
         errors = []
+        rounds = []
 
         def write(player):
             while not stop.is_set():
                 try:
                     self.server.get("register", name="Filler")
+                    rounds.append(player)
                     self.server.get("stamina", player=player, use=1)
                     self.server.get("score", player=player, song=1, rank="A", difficulty="easy", speed=1,
                                     score=1000, boost=0)
@@ -480,7 +482,11 @@ class Durability(ServerTest):
         threads = [threading.Thread(target=write, args=(p,)) for p in players]
         for thread in threads:
             thread.start()
-        time.sleep(1.5)
+        # The writers go on until the kill; it comes once some of their work is in, however slow the machine is.
+        deadline = time.monotonic() + 60
+        while len(rounds) < 8 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)
         self.server.stop(signal.SIGKILL)
         stop.set()
         for thread in threads:

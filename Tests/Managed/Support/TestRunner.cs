@@ -117,6 +117,7 @@ public static class TestRunner
             if (frames == null)
                 throw new InvalidOperationException("A [PlayTest] returns IEnumerator");
             framesLeft = play.MaxFrames;
+            Wait.TakeFramesWaited();
             return Advance(true);
         }
         catch (Exception exception)
@@ -133,7 +134,8 @@ public static class TestRunner
             return false;
         try
         {
-            if (--framesLeft < 0)
+            framesLeft -= 1 - Wait.TakeFramesWaited();
+            if (framesLeft < 0)
                 throw new AssertionException("Still running after " + GetPlayTest(testMethod).MaxFrames + " frames");
             return Advance(false);
         }

@@ -152,8 +152,9 @@ public class PlayFlowTests
         WebServer.ServeStalled("/api/stamina");
         ServerConfig.ReplyTimeLimit = 0.3f;
 
-        for (int i = 0; i < 100 && stage.controller.state != (int)PlayState.ServerError; i++)
-            yield return null;
+        foreach (object frame in Wait.Until(() => stage.controller.state >= (int)PlayState.StartMusic,
+                                            "the start fails"))
+            yield return frame;
         Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
         Assert.IsTrue(dialog.IsShown(), "the dialog tells the player");
         Assert.AreEqual(DialogKind.Retry, dialog.kind);
@@ -183,9 +184,9 @@ public class PlayFlowTests
         stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA, dialog.buttonsC1, dialog.buttonsC2 });
         WebServer.ServeStatus("/api/stamina", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
 
-        float until = Time.realtimeSinceStartup + 5.0f;
-        while (Time.realtimeSinceStartup < until && stage.controller.state < (int)PlayState.StartMusic)
-            yield return null;
+        foreach (object frame in Wait.Until(() => stage.controller.state >= (int)PlayState.StartMusic,
+                                            "the start fails"))
+            yield return frame;
         Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
         Assert.IsTrue(dialog.IsShown());
         Assert.AreEqual(DialogKind.ReturnToTitle, dialog.kind);
@@ -227,9 +228,8 @@ public class PlayFlowTests
         dialog.buttonsA = new GameObject("A");
         stage.made.AddRange(new[] { dialog.gameObject, dialog.buttonsA });
 
-        float until = Time.realtimeSinceStartup + 5.0f;
-        while (Time.realtimeSinceStartup < until && stage.controller.state != (int)PlayState.ServerError)
-            yield return null;
+        foreach (object frame in Wait.Until(() => stage.controller.state == (int)PlayState.ServerError, "the message"))
+            yield return frame;
         Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
         Assert.IsTrue(dialog.IsShown());
         StringAssert.Contains(OverlayTexts.ForLabel(SimpleMainUpdate.MusicMissingText), dialog.messageLabel.text);

@@ -184,16 +184,11 @@ public class PlayStage
         return 0.5f * beat - 0.2f;
     }
 
-    // Frames until the controller plays; at most `frames`. The loopback server answers in real time while test
-    // frames take none, so each frame waits a little.
-    public IEnumerator UntilPlaying(int frames = 300)
+    // Frames until the controller plays, which waits for the loopback server's replies.
+    public IEnumerator UntilPlaying()
     {
-        for (int i = 0; i < frames && controller.state != (int)PlayState.Playing; i++)
-        {
-            System.Threading.Thread.Sleep(10);
-            yield return null;
-        }
-        Assert.AreEqual((int)PlayState.Playing, controller.state, "the play started");
+        foreach (object frame in Wait.Until(() => controller.state == (int)PlayState.Playing, "the play started"))
+            yield return frame;
     }
 }
 

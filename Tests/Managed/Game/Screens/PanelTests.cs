@@ -13,7 +13,6 @@ public class PanelTests
 {
     const string kPanel = "ScreenPanel";
     const float kHiddenY = -600f;
-    const int kLoadFrames = 20000;
 
     EventStage scene;
     GameObject screen;
@@ -46,9 +45,9 @@ public class PanelTests
         registry.panelNames = names;
         registry.StartLoading();
         registry.StartLoading();
-        // Each load is polled every 0.1 s; frames are not paced, so a loaded machine runs many of them meanwhile.
-        for (int frame = 0; frame < kLoadFrames && registry.panels.Count < names.Length; ++frame)
-            yield return null;
+        // The scenes load on the loading thread.
+        foreach (object frame in Wait.Until(() => registry.panels.Count >= names.Length, "every panel loaded"))
+            yield return frame;
         Assert.AreEqual(names.Length, registry.panels.Count, "every panel loaded");
     }
 
@@ -71,7 +70,7 @@ public class PanelTests
 
     // A scene that fails to load and one without a popup window keep their places, so the later panel is still found
     // by its name; one load runs however often loading is asked for. A loaded popup starts hidden and closed.
-    [PlayTest(MaxFrames = kLoadFrames + 600)]
+    [PlayTest]
     public IEnumerator PanelsKeepTheirPlacesAndStartClosed()
     {
         Play.CaptureLog();
@@ -102,7 +101,7 @@ public class PanelTests
 
     // Shown by the registry, the popup slides in and then hides the screen and clears its camera; a tap on its close
     // button slides it out, bringing the screen back as the slide begins, and closes it at the end.
-    [PlayTest(MaxFrames = kLoadFrames + 600)]
+    [PlayTest]
     public IEnumerator APopupOpensOverTheScreenAndATapClosesIt()
     {
         foreach (object frame in Load(kPanel))
@@ -131,7 +130,7 @@ public class PanelTests
     }
 
     // A popup that leaves the screen visible, opened at once, and destroyed when it has closed.
-    [PlayTest(MaxFrames = kLoadFrames + 600)]
+    [PlayTest]
     public IEnumerator APopupCanLeaveTheScreenShownAndGoWhenClosed()
     {
         foreach (object frame in Load(kPanel))

@@ -112,7 +112,7 @@ public class SoundManagerTests
 
     // Without a player the server's choice is the default music at once; a song that must be downloaded already
     // falls back to it after the song list, and nothing is downloaded.
-    [PlayTest(MaxFrames = 20600)]
+    [PlayTest]
     public IEnumerator ServerSongsFallBackToTheDefaultMusic()
     {
         foreach (object frame in Wake())
@@ -127,9 +127,9 @@ public class SoundManagerTests
         Server.GameData.Serve("api/music", "{\"songId\":7}");
         Server.GameData.Serve("api/songs", "[{\"name\":\"Fresh\",\"songId\":7,\"soundVersion\":3}]");
         manager.PlayServerSong();
-        // Two replies come first; frames are not paced, so a loaded machine runs many of them meanwhile.
-        for (int frame = 0; frame < 20000 && !manager.IsMusicPlaying(); ++frame)
-            yield return null;
+        // Two replies come first.
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music after the song list"))
+            yield return frame;
         Assert.AreEqual(7, manager.songId);
         Assert.IsTrue(manager.cachedOnly);
         Assert.AreSame(menu, manager.musicSource.clip);

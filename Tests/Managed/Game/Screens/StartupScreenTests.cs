@@ -45,8 +45,8 @@ public class StartupScreenTests
         yield return null;
         Assert.IsTrue(BusyOverlay.IsShown());
         Assert.IsTrue(screen.tokenFailed, "no push service here");
-        for (int frame = 0; frame < 400 && !(screen.versionChecked && screen.pictureDone); ++frame)
-            yield return null;
+        foreach (object frame in Wait.Until(() => screen.versionChecked && screen.pictureDone, "both answers"))
+            yield return frame;
         Assert.IsTrue(screen.versionChecked);
         Assert.IsTrue(screen.pictureDone);
         for (int i = 0; i < 5; ++i)

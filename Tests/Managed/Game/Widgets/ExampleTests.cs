@@ -208,9 +208,9 @@ public class ExampleTests
         bad.AddComponent<UIWebTextureLoader>().address = root + "/missing.png";
         good.SetActive(true);
         bad.SetActive(true);
-        // Test frames outrun the local server.
-        for (int i = 0; i < 2900 && (shown.material == null || shown.material.mainTexture == null); ++i)
-            yield return null;
+        foreach (object frame in Wait.Until(() => shown.material != null && shown.material.mainTexture != null,
+                                            "the picture from the local server"))
+            yield return frame;
         for (int i = 0; i < 5; ++i)
             yield return null;
         Assert.IsNotNull(shown.material);

@@ -85,12 +85,12 @@ public class AlbumAndShopTests
     {
         for (int frame = 0; frame < 20; ++frame)
             yield return null;
-        foreach (object frame in ServerWait.Until(() => !BusyOverlay.IsShown()))
+        foreach (object frame in Wait.Until(() => !BusyOverlay.IsShown(), "the build ended"))
             yield return frame;
         Assert.IsFalse(BusyOverlay.IsShown(), "the build ended");
     }
 
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator TheAlbumGroupsEveryDefinitionAndATabPressReplacesARunningBuild()
     {
         Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
@@ -120,11 +120,12 @@ public class AlbumAndShopTests
         CollectionAssert.AreEqual(new[] { "N", "R", "SR", "UR" }, Titles(album));
     }
 
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator OnlyAnObtainedCardOpensItsDetail()
     {
         CardAlbumScreen album = MakeAlbum();
-        foreach (object frame in ServerWait.Until(() => album.GetComponentsInChildren<ValueHolder>().Length == 5))
+        foreach (object frame in Wait.Until(() => album.GetComponentsInChildren<ValueHolder>().Length == 5,
+                                            "the icons"))
             yield return frame;
         ValueHolder[] icons = album.GetComponentsInChildren<ValueHolder>();
         album.SendMessage("OnIconTapped", icons.First(icon => icon.Value == 202).gameObject);
@@ -171,7 +172,7 @@ public class AlbumAndShopTests
         return label.GetComponent<UIAlphaTween>().enabled;
     }
 
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator TheShopShowsTheCountsAndATabWithNoItemsAtOnce()
     {
         Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
@@ -181,7 +182,7 @@ public class AlbumAndShopTests
         Assert.AreEqual(ShopPanel.CardBoxKind, shop.currentKind);
         shop.SendMessage(ScreenTexts.SlideBegunMessage, false);
         Assert.IsTrue(BusyOverlay.IsShown());
-        foreach (object frame in ServerWait.Until(() => shop.shopItems != null))
+        foreach (object frame in Wait.Until(() => shop.shopItems != null, "the shop items"))
             yield return frame;
         Assert.IsNotNull(shop.shopItems);
         Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/shop?") &&

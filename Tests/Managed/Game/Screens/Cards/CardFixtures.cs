@@ -40,20 +40,3 @@ public static class CardFixtures
     }
 }
 }
-
-namespace Game.Tests.Screens
-{
-// Waits for the test web server in real time: test frames outrun the loopback network, most of all under load.
-public static class ServerWait
-{
-    public const int MaxFrames = 200000;
-    const float kSeconds = 20f;
-
-    public static System.Collections.IEnumerable Until(System.Func<bool> done)
-    {
-        float until = VeltoEngine.Time.realtimeSinceStartup + kSeconds;
-        while (!done() && VeltoEngine.Time.realtimeSinceStartup < until)
-            yield return null;
-    }
-}
-}

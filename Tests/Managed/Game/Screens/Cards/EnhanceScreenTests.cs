@@ -74,7 +74,8 @@ public class EnhanceScreenTests
 
     IEnumerable UntilBuilt(int cells)
     {
-        foreach (object frame in ServerWait.Until(() => screen.cardGrid.transform.childCount == cells && screen.built))
+        foreach (object frame in Wait.Until(() => screen.cardGrid.transform.childCount == cells && screen.built,
+                                            "the grid built"))
             yield return frame;
         for (int i = 0; i < 10; ++i)
             yield return null;
@@ -97,7 +98,7 @@ public class EnhanceScreenTests
     }
 
     // Five owned cards in a box of eight: eight cells, three of them empty and untappable. Group filter: no empty cells.
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator TheGridShowsTheOwnedCardsAndTheEmptyPlacesOfTheBox()
     {
         foreach (object frame in UntilBuilt(8))
@@ -117,7 +118,7 @@ public class EnhanceScreenTests
         Object.DestroyImmediate(tab.gameObject);
     }
 
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
     {
         foreach (object frame in UntilBuilt(8))
@@ -151,7 +152,7 @@ public class EnhanceScreenTests
         Assert.IsTrue(screen.baseSlot.Holds(1));
     }
 
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator EnhancingShowsTheResultInAPopupAndRebuildsOnClose()
     {
         foreach (object frame in UntilBuilt(8))
@@ -164,7 +165,7 @@ public class EnhanceScreenTests
         Choose(3);
         Choose(5);
         screen.Enhance();
-        foreach (object frame in ServerWait.Until(() => screen.resultPopup.gameObject.activeSelf))
+        foreach (object frame in Wait.Until(() => screen.resultPopup.gameObject.activeSelf, "the result popup"))
             yield return frame;
         Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/enhance?") &&
                                                                target.Contains("base=1&material=3&material=5")));
@@ -184,7 +185,8 @@ public class EnhanceScreenTests
         Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
         yield return null;
         Assert.AreEqual(0, screen.resultPopup.GetComponentsInChildren<EnhanceResultEffect>(true).Length, "the effect went with it");
-        foreach (object frame in ServerWait.Until(() => CardServerData.Requests("api/profile") > profiles))
+        foreach (object frame in Wait.Until(() => CardServerData.Requests("api/profile") > profiles,
+                                            "the profile read"))
             yield return frame;
         Assert.AreEqual(profiles + 1, CardServerData.Requests("api/profile"), "the profile is read again");
         foreach (object frame in UntilBuilt(8))
@@ -192,7 +194,7 @@ public class EnhanceScreenTests
     }
 
     // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
-    [PlayTest(MaxFrames = ServerWait.MaxFrames)]
+    [PlayTest]
     public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()
     {
         foreach (object frame in UntilBuilt(8))

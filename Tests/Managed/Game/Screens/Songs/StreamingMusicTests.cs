@@ -66,13 +66,11 @@ public class StreamingMusicTests
 
     IEnumerable UntilDownloaded()
     {
-        for (int frame = 0; frame < NetworkFrames && !player.downloaded; ++frame)
-            yield return null;
-        Assert.IsTrue(player.downloaded);
+        foreach (object frame in Wait.Until(() => player.downloaded, "the song downloaded"))
+            yield return frame;
         // The stream learns its format from its first bytes, read by the mixer.
-        for (int frame = 0; frame < NetworkFrames && !player.source.clip.isReadyToPlay; ++frame)
-            yield return null;
-        Assert.IsTrue(player.source.clip.isReadyToPlay);
+        foreach (object frame in Wait.Until(() => player.source.clip.isReadyToPlay, "the stream's format read"))
+            yield return frame;
     }
 
     // Playback waits for some seconds of frames while the file arrives slowly, and always begins by the end.

@@ -74,8 +74,8 @@ public class WebPageScreenTests
         Assert.IsNotNull(screen.webView);
         Assert.AreEqual(WebViewScreen.ViewObjectName, screen.webView.gameObject.name);
         screen.Open(false);
-        for (int frame = 0; frame < 200 && screen.failures.Count == 0; ++frame)
-            yield return null;
+        foreach (object frame in Wait.Until(() => screen.failures.Count > 0, "the page failed"))
+            yield return frame;
         Assert.AreEqual(1, screen.failures.Count);
         StringAssert.StartsWith("-1|network|", screen.failures[0]);
     }

@@ -56,9 +56,9 @@ public class WebViewObjectTests
 
     IEnumerable Until(Func<bool> done, string what)
     {
-        for (int frame = 0; frame < 200 && !done(); ++frame)
-            yield return null;
-        Assert.IsTrue(done(), what);
+        // The page loads beside the engine, in its own time.
+        foreach (object frame in Wait.Until(done, what))
+            yield return frame;
     }
 
     [PlayTest(MaxFrames = 600)]
