@@ -213,7 +213,7 @@ class CardScreensTests(unittest.TestCase):
     def check_run(self, height):
         player, shots, run = self.run_screens(height)
         self.assertEqual(0, run.returncode, run.stdout[-3000:])
-        errors = [line for line in run.stdout.splitlines() if re.search(r"Exception|[Ee]rror", line)]
+        errors = [line for line in run.stdout.splitlines() if re.search(r"Exception|[Ee]rror|The download ", line)]
         self.assertEqual([], errors)
 
         # The first card took the second of its group as material: one card fewer, the base a level up.

@@ -25,9 +25,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_size  # noqa: E402
 
 SAVE_KEY = "SongScreensTestKey0123456789abcd"
-ERROR_MARKS = ("Error", "error:", "Exception", "exception")
-# Lines that name an error without being one: request addresses and the server's answers echoed by the client.
-HARMLESS = ("http://", "STATUS:")
+ERROR_MARKS = ("Error", "error:", "Exception", "exception",
+               # the bundle loader's failures
+               "The download ", "The bundle cannot be built", "The payload does not decipher")
+# Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
+# the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
+HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
 
 
 def encipher(text):
@@ -110,7 +113,7 @@ class SongScreensTests(unittest.TestCase):
 
     def assert_no_errors(self, log):
         errors = [line for line in log.splitlines()
-                  if any(mark in line for mark in ERROR_MARKS) and not any(ok in line for ok in HARMLESS)]
+                  if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
         self.assertEqual([], errors, "\n".join(errors[:20]))
 
     def shot(self, lines, shots, name):
