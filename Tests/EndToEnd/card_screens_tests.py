@@ -94,7 +94,8 @@ shot back
 
 def replay_text(height, folder):
     extra = height - 960
-    lines = [f"display 640 {height}"]
+    # The device has no push service, as on the desktop, so the title does not wait for a device token.
+    lines = [f"display 640 {height}", "notification error no push service"]
     for line in STEPS.splitlines():
         line = line.split("#")[0].strip()
         if not line:

@@ -128,8 +128,9 @@ class SongScreensTests(unittest.TestCase):
         shots = os.path.join(SHOTS or self.folder, str(height))
         os.makedirs(shots, exist_ok=True)
         pictures = []
-        # The title's start answers once the version is known and the title music is heard.
-        lines = [f"display 640 {height}", "wait 600"]
+        # The title's start answers once the version is known and the title music is heard. The device has no push
+        # service, as on the desktop, so the title does not wait for a device token.
+        lines = [f"display 640 {height}", "notification error no push service", "wait 600"]
         tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
         pictures.append(self.shot(lines, shots, "home"))
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
