@@ -94,7 +94,8 @@ shot back
 
 def replay_text(height, folder):
     extra = height - 960
-    lines = [f"display 640 {height}"]
+    # The device has no push service, as on the desktop, so the title does not wait for a device token.
+    lines = [f"display 640 {height}", "notification error no push service"]
     for line in STEPS.splitlines():
         line = line.split("#")[0].strip()
         if not line:
@@ -213,7 +214,7 @@ class CardScreensTests(unittest.TestCase):
     def check_run(self, height):
         player, shots, run = self.run_screens(height)
         self.assertEqual(0, run.returncode, run.stdout[-3000:])
-        errors = [line for line in run.stdout.splitlines() if re.search(r"Exception|[Ee]rror", line)]
+        errors = [line for line in run.stdout.splitlines() if re.search(r"Exception|[Ee]rror|The download ", line)]
         self.assertEqual([], errors)
 
         # The first card took the second of its group as material: one card fewer, the base a level up.

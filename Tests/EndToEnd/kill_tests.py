@@ -38,8 +38,8 @@ SAVED = "Saved value "
 CACHED = re.compile(r"^(\S+) cached to (\S+)$")
 # Lines that tell of a failure; request addresses and echoed replies name errors without being one.
 ERROR_MARKS = ("Error", "error:", "Exception", "exception", "failed", "cannot", "does not", "holds no", "damaged")
-# The content has no title picture bundle: the title keeps its own picture.
-HARMLESS = ("STATUS:", "Push registration failed", "No device token", "404 Not Found: http://127.0.0.1:")
+# A device without a push service reports it, and the title goes on without a token.
+HARMLESS = ("STATUS:", "Push registration failed", "No device token")
 NOT_LOG = re.compile(r"^(http://\S+|\{.*|\[.*)$")
 # The moments around which a kill falls: a value saved, a request sent, a download begun, a bundle cached or loaded
 # from the cache.

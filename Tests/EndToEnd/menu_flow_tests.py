@@ -44,7 +44,7 @@ LOAD = 240
 # that a loading tip, shown only on the way back from a song, keeps the screen busy.
 HOME_SHOWN = 100
 # Faults that scripts report in the log, whatever the build.
-FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference")
+FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference", "The download ")
 
 
 def tap(point, settle=LOAD):

@@ -53,9 +53,12 @@ SCORE_BOX = (440, 272, 600, 308)
 PLAYER_BOX = (40, 150, 600, 310)
 EXP_BAR = (200, 705, 590, 718)
 REVEALED_CARD = (180, 250, 460, 650)
-ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference")
-# Lines that name an error without being one: request addresses and the server's answers echoed by the client.
-HARMLESS = ("http://", "STATUS:")
+ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference",
+               # the bundle loader's failures
+               "The download ", "The bundle cannot be built", "The payload does not decipher")
+# Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
+# the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
+HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
 
 
 def encipher(text):
@@ -150,7 +153,8 @@ class PlayerFlowTests(unittest.TestCase):
             file.write(log)
         self.assertEqual(0, run.returncode, log[-3000:])
         errors = [line for line in log.splitlines() if any(mark in line for mark in ERROR_MARKS)
-                  and not any(ok in line for ok in HARMLESS + tuple(allowed))]
+                  and not line.startswith(HARMLESS)
+                  and not any(ok in line for ok in allowed)]
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log
 

@@ -25,9 +25,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_size  # noqa: E402
 
 SAVE_KEY = "SongScreensTestKey0123456789abcd"
-ERROR_MARKS = ("Error", "error:", "Exception", "exception")
-# Lines that name an error without being one: request addresses and the server's answers echoed by the client.
-HARMLESS = ("http://", "STATUS:")
+ERROR_MARKS = ("Error", "error:", "Exception", "exception",
+               # the bundle loader's failures
+               "The download ", "The bundle cannot be built", "The payload does not decipher")
+# Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
+# the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
+HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
 
 
 def encipher(text):
@@ -110,7 +113,7 @@ class SongScreensTests(unittest.TestCase):
 
     def assert_no_errors(self, log):
         errors = [line for line in log.splitlines()
-                  if any(mark in line for mark in ERROR_MARKS) and not any(ok in line for ok in HARMLESS)]
+                  if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
         self.assertEqual([], errors, "\n".join(errors[:20]))
 
     def shot(self, lines, shots, name):
@@ -125,8 +128,9 @@ class SongScreensTests(unittest.TestCase):
         shots = os.path.join(SHOTS or self.folder, str(height))
         os.makedirs(shots, exist_ok=True)
         pictures = []
-        # The title's start answers once the version is known and the title music is heard.
-        lines = [f"display 640 {height}", "wait 600"]
+        # The title's start answers once the version is known and the title music is heard. The device has no push
+        # service, as on the desktop, so the title does not wait for a device token.
+        lines = [f"display 640 {height}", "notification error no push service", "wait 600"]
         tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
         pictures.append(self.shot(lines, shots, "home"))
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
