@@ -9,6 +9,9 @@
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Core/Time/MonotonicClock.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -17,11 +20,14 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
+#include "Objects/ScriptingHooks.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleSystem.h"
 #include "Player/GlobalManagers.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -118,13 +124,33 @@ void StartLevel()
     if (Object* physics = GetManagerPtrFromContext(ManagerSlot::PhysicsManager))
         physics->OnLoaded(LoadMode::Default);
     GetDelayedCallManager()->Update(DelayedCallMode::AfterLevelLoad);
+    ApplyQualitySettings();
+}
+
+// The loaded level's particles take one step before the frame goes on, as in the frame loop's particle passes.
+void StepParticlesOnce()
+{
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    ParticleEmitter::UpdateAll();
+    ParticleSystem::SyncUpdateJobs();
+    Renderer::UpdatePendingRenderers();
 }
 
 void PostLevelLoad()
 {
-    // Meshes of texts refer to fonts the level may have taken away.
+    // First: meshes of texts refer to fonts the level may have taken away, and the unloading would free them.
     ClearTextMeshGeneratorCache();
     UnloadUnusedAssets();
+    if (IsGfxDevice())
+    {
+        // Render textures come back with their contents undefined; the device sets all of its state again.
+        RenderTexture::ReleaseAll();
+        GetGfxDevice().InvalidateState();
+    }
+    if (ScriptingHooks* scripting = GetScriptingHooks())
+        scripting->CollectManagedHeap();
+    StepParticlesOnce();
     StartLevel();
 }
 
