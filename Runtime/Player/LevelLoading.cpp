@@ -10,7 +10,6 @@
 #include "Core/Text/Format.h"
 #include "Core/Time/MonotonicClock.h"
 #include "Graphics/Device/GfxDevice.h"
-#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/GameObject.h"
@@ -26,8 +25,6 @@
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
-#include "Particles/Modules/Legacy/ParticleEmitter.h"
-#include "Particles/ParticleSystem.h"
 #include "Player/GlobalManagers.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -127,16 +124,6 @@ void StartLevel()
     ApplyQualitySettings();
 }
 
-// The loaded level's particles take one step before the frame goes on, as in the frame loop's particle passes.
-void StepParticlesOnce()
-{
-    ParticleSystem::BeginUpdateAll();
-    ParticleSystem::EndUpdateAll();
-    ParticleEmitter::UpdateAll();
-    ParticleSystem::SyncUpdateJobs();
-    Renderer::UpdatePendingRenderers();
-}
-
 void PostLevelLoad()
 {
     // First: meshes of texts refer to fonts the level may have taken away, and the unloading would free them.
@@ -150,7 +137,6 @@ void PostLevelLoad()
     }
     if (ScriptingHooks* scripting = GetScriptingHooks())
         scripting->CollectManagedHeap();
-    StepParticlesOnce();
     StartLevel();
 }
 

@@ -1,5 +1,5 @@
-// What a level load does after the new level is in place, seen through the particle scenes on Mesa: its particles
-// step once, render textures lose their contents, the device sets its state again and the quality level is applied.
+// What a level load does after the new level is in place, seen through the particle scenes on Mesa: render textures
+// lose their contents, the device sets its state again and the quality level is applied.
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
@@ -8,7 +8,6 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/QualitySettings.h"
-#include "Particles/ParticleSystem.h"
 #include "Player/LevelLoading.h"
 
 #include <GLES2/gl2.h>
@@ -19,11 +18,10 @@ namespace
 {
 using LevelLoadStep = ParticleSceneTest;
 
-TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameIsSteppedOnceAndFindsDeviceAndQualitySetAgain)
+TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameFindsRenderTexturesDeviceAndQualitySetAgain)
 {
     LoadScene("Busy");
     StepFrames(3, 0.033);
-    ASSERT_GT(ComponentOf<ParticleSystem>("Busy0").GetParticleCount(), 0u);
 
     // Kept over the load, as a script's texture would be.
     RenderTexture& target = *CreateObject<RenderTexture>();
@@ -38,15 +36,9 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameIsSteppedOnceAndFindsDeviceAndQual
     SetMasterTextureLimit(3, false);
     SetAnisotropicFilteringMode(2);
 
-    // The load within a frame whose time has been taken: no more frames, no more time.
     ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
     GetPreloadManager().UpdatePreloading();
 
-    // The parent starts with one particle; its first step of 0.033 s has moved it.
-    const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
-    ASSERT_EQ(parent.GetParticleCount(), 1u);
-    EXPECT_GT(parent.GetParticles().remainingLife[0], 0.0f);
-    EXPECT_LT(parent.GetParticles().remainingLife[0], parent.GetInitialModule().startLifetime.scalar);
     EXPECT_FALSE(target.IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

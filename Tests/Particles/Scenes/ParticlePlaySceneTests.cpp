@@ -213,8 +213,6 @@ TEST_F(ParticleJobs, WorkersStepTheSameParticlesAsTheMainThreadAlone)
     const Scene scenes[] = {{"Busy", {"Busy0", "Busy1", "Busy2", "Busy3", "Busy4", "Busy5"}},
                             {"SubEmitters", {"Parent", "Trail", "Splash", "Puff"}}};
     const auto play = [this](const Scene& scene) {
-        // Both plays start from the same clock: a level load steps its particles once by the frame's time.
-        GetTimeManager()->ResetTime();
         LoadScene(scene.name);
         std::vector<ParticleSystem*> systems;
         for (const std::string& name : scene.systems)
