@@ -112,6 +112,8 @@ public:
     {
         return nullptr;
     }
+    // A full collection of the managed heap, finished when it returns.
+    virtual void CollectManagedHeap() {}
 };
 
 // Null while nothing is connected.

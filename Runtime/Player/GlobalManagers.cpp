@@ -3,9 +3,11 @@
 #include "Assets/Files/PersistentManager.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
+#include "Graphics/Textures/Texture.h"
 #include "Objects/LoadedObjectLists.h"
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -142,4 +144,14 @@ void DestroyLevelManagers()
 {
     for (const ManagerSlot slot : FirstSlots(kManagerCount))
         DestroySingleObject(ObjectCast<LevelGameManager>(GetManagerPtrFromContext(slot)));
+}
+
+void ApplyQualitySettings()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    if (quality == nullptr)
+        return;
+    const QualitySetting& level = quality->GetCurrent();
+    SetAnisotropicFilteringMode(level.anisotropicTextures);
+    SetMasterTextureLimit(level.textureQuality, true);
 }

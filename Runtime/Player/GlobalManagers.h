@@ -17,3 +17,7 @@ std::string ValidateGlobalManagers();
 // Wakes the managers of the lists, which must be registered, and refills every slot.
 void LoadManagersFromLoadedObjects(LoadedObjectLists& lists);
 void DestroyLevelManagers();
+
+// Pushes the current quality level's texture anisotropy and resolution to the textures; those that change are set
+// up again.
+void ApplyQualitySettings();

@@ -9,6 +9,8 @@
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 #include "Core/Time/MonotonicClock.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -17,6 +19,7 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
+#include "Objects/ScriptingHooks.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Transfer/IDCollectorFunctor.h"
@@ -118,13 +121,22 @@ void StartLevel()
     if (Object* physics = GetManagerPtrFromContext(ManagerSlot::PhysicsManager))
         physics->OnLoaded(LoadMode::Default);
     GetDelayedCallManager()->Update(DelayedCallMode::AfterLevelLoad);
+    ApplyQualitySettings();
 }
 
 void PostLevelLoad()
 {
-    // Meshes of texts refer to fonts the level may have taken away.
+    // First: meshes of texts refer to fonts the level may have taken away, and the unloading would free them.
     ClearTextMeshGeneratorCache();
     UnloadUnusedAssets();
+    if (IsGfxDevice())
+    {
+        // Render textures come back with their contents undefined; the device sets all of its state again.
+        RenderTexture::ReleaseAll();
+        GetGfxDevice().InvalidateState();
+    }
+    if (ScriptingHooks* scripting = GetScriptingHooks())
+        scripting->CollectManagedHeap();
     StartLevel();
 }
 

@@ -8,6 +8,8 @@
 #include "Scripting/ScriptingTypes.h"
 #include "Scripting/ScriptingWrapper.h"
 
+#include <mono/metadata/mono-gc.h>
+
 namespace
 {
 const MonoScript* AsScript(const Object& script)
@@ -215,4 +217,11 @@ std::unique_ptr<ManagedReferenceWalk> MonoScriptingHooks::BeginManagedReferenceW
     if (wrapperClass == nullptr || !CheckThreadIsAttached())
         return nullptr;
     return std::make_unique<WrapperWalk>(wrapperClass, reached, userData, expectedCount);
+}
+
+void MonoScriptingHooks::CollectManagedHeap()
+{
+    // Quietly nothing on a thread the runtime does not know.
+    if (mono_domain_get() != nullptr)
+        mono_gc_collect(mono_gc_max_generation());
 }

@@ -39,4 +39,5 @@ public:
 
     std::unique_ptr<ManagedReferenceWalk> BeginManagedReferenceWalk(ManagedReferenceWalk::Reached reached,
                                                                     void* userData, std::size_t expectedCount) override;
+    void CollectManagedHeap() override;
 };

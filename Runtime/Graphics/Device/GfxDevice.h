@@ -260,6 +260,8 @@ public:
     bool IsInsideFrame() const { return m_InsideFrame; }
     // Waits until the GPU has done everything asked so far.
     virtual void FinishRendering() = 0;
+    // Forgets the render state it remembers, so that the next draw sets all of it again.
+    virtual void InvalidateState() = 0;
 
     BuiltinShaderParams& GetBuiltinParamValues() { return m_BuiltinParams; }
     const BuiltinShaderParams& GetBuiltinParamValues() const { return m_BuiltinParams; }

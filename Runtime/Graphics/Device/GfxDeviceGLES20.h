@@ -31,6 +31,7 @@ public:
     ~GfxDeviceGLES20() override;
 
     void FinishRendering() override;
+    void InvalidateState() override;
     void BeginFrame() override;
 
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
@@ -164,7 +165,6 @@ private:
     void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
     FixedFunctionKey MakeFixedFunctionKey() const;
     void ApplyRenderTarget();
-    void InvalidateState();
 
     // State objects, kept for the device's life.
     std::vector<std::unique_ptr<DeviceBlendState>> m_BlendStates;

@@ -1,0 +1,52 @@
+// What a level load does after the new level is in place, seen through the particle scenes on Mesa: render textures
+// lose their contents, the device sets its state again and the quality level is applied.
+#include "Tests/Particles/Scenes/ParticleSceneTest.h"
+
+#include "Assets/Loading/PreloadManager.h"
+#include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/QualitySettings.h"
+#include "Player/LevelLoading.h"
+
+#include <GLES2/gl2.h>
+
+using namespace testing;
+
+namespace
+{
+using LevelLoadStep = ParticleSceneTest;
+
+TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameFindsRenderTexturesDeviceAndQualitySetAgain)
+{
+    LoadScene("Busy");
+    StepFrames(3, 0.033);
+
+    // Kept over the load, as a script's texture would be.
+    RenderTexture& target = *CreateObject<RenderTexture>();
+    target.ResetDefaults();
+    target.SetWidth(16);
+    target.SetHeight(16);
+    target.OnLoaded(LoadMode::CreatedFromCode);
+    target.SetHideFlags(HideFlags::DontSave);
+    ASSERT_TRUE(target.Create());
+    // Someone else changed the context, and the texture settings are not the level's.
+    glDisable(GL_DEPTH_TEST);
+    SetMasterTextureLimit(3, false);
+    SetAnisotropicFilteringMode(2);
+
+    ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
+    GetPreloadManager().UpdatePreloading();
+
+    EXPECT_FALSE(target.IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    const QualitySetting& level = GetQualitySettings()->GetCurrent();
+    EXPECT_EQ(GetMasterTextureLimit(), level.textureQuality);
+    EXPECT_EQ(GetAnisotropicFilteringMode(), level.anisotropicTextures);
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+    SetMasterTextureLimit(0, false);
+    SetAnisotropicFilteringMode(1);
+}
+} // namespace
