@@ -120,8 +120,9 @@ class SoakTests(song_screens_tests.SongScreensTests):
         for song, line in enumerate(figures, 1):
             print(f"after song {song}: {line}", file=sys.stderr)
         self.assertEqual(SONGS, len(figures), "a stats line after each song")
-        # The short form compares its second song with its last.
-        first = 5 if LONG else 2
+        # The short form compares its second and third songs with its last two: the first song still grows the
+        # process by some 30 MB (code compiled, caches and pools filled), and is past by the second.
+        first = 5 if LONG else 3
         for name, early, late in zip(FIGURES, settled(figures, first), settled(figures, SONGS)):
             print(f"{name}: {early} after song {first}, {late} after song {SONGS}", file=sys.stderr)
             self.assertLessEqual(late, early * 1.05, name)
