@@ -67,18 +67,14 @@ public partial class SongReadyScreen : ScreenController
 
     void OnSongList(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        songList = (MusicList)reply;
-        APIClient.Instance.Request31(OnTips, false, true);
+        if (ReplyCheck.Accept(reply, ref songList))
+            APIClient.Instance.Request31(OnTips, false, true);
     }
 
     void OnTips(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        loadingTips = (Request31Reply)reply;
-        ShowSong();
+        if (ReplyCheck.Accept(reply, ref loadingTips))
+            ShowSong();
     }
 
     public void ShowSong()
