@@ -14,6 +14,11 @@ public static class GameUtil
     const string SameYearDateFormat = "MM/dd HH:mm";
     const string OtherYearDateFormat = "yyyy/MM/dd HH:mm";
     const float MinimumFitScale = 10.0f;
+    // The note speeds of the song-ready screen's speed tabs, and the score factors of the submitted speeds.
+    static readonly int[] SpeedTabs = { 0, 1, 2, 3 };
+    static readonly int[] NoteSpeeds = { 8, 12, 16, 20 };
+    static readonly int[] FactorSpeeds = { 5, 10, 15, 20 };
+    static readonly int[] SpeedFactors = { 1, 2, 4, 8 };
 
     public static string DayStamp()
     {
@@ -92,47 +97,24 @@ public static class GameUtil
 
     public static int TabToSpeed(int tab)
     {
-        switch (tab)
-        {
-        case 1:
-            return 12;
-        case 2:
-            return 16;
-        case 3:
-            return 20;
-        default:
-            return 8;
-        }
+        return Paired(SpeedTabs, NoteSpeeds, tab, NoteSpeeds[0]);
     }
 
     public static int SpeedToTab(int speed)
     {
-        switch (speed)
-        {
-        case 12:
-            return 1;
-        case 16:
-            return 2;
-        case 20:
-            return 3;
-        default:
-            return 0;
-        }
+        return Paired(NoteSpeeds, SpeedTabs, speed, SpeedTabs[0]);
     }
 
     public static int SpeedFactor(int speed)
     {
-        switch (speed)
-        {
-        case 10:
-            return 2;
-        case 15:
-            return 4;
-        case 20:
-            return 8;
-        default:
-            return 1;
-        }
+        return Paired(FactorSpeeds, SpeedFactors, speed, SpeedFactors[0]);
+    }
+
+    // The value standing at the key's place in the parallel table, or the fallback for a key the table lacks.
+    static int Paired(int[] keys, int[] values, int key, int fallback)
+    {
+        int at = Array.IndexOf(keys, key);
+        return at < 0 ? fallback : values[at];
     }
 
     public static string DifficultyName(int index)

@@ -63,6 +63,15 @@ public class ServerTime : MonoBehaviour
         set { stamina = value; }
     }
 
+    // The plays the player has left: the live stamina record, or the profile's value before the first record came.
+    public static int PlaysLeft(UserInfo profile)
+    {
+        StaminaInfo stamina = Instance.Stamina;
+        if (stamina != null)
+            return stamina.stamina;
+        return profile != null ? profile.stamina : 0;
+    }
+
     public BackoffTimer Timer
     {
         get { return timer; }

@@ -34,20 +34,14 @@ public class AccountScreen : ScreenController
     void Update()
     {
         if (registerButton != null)
-            SetIfChanged(registerButton, Reached(nameCheck));
+            registerButton.SetIfChanged(Reached(nameCheck));
         if (takeOverButton != null)
-            SetIfChanged(takeOverButton, Reached(accountIdCheck) && Reached(passwordCheck));
+            takeOverButton.SetIfChanged(Reached(accountIdCheck) && Reached(passwordCheck));
     }
 
     static bool Reached(InputCharValidator check)
     {
         return check != null && check.reachedLimit;
-    }
-
-    static void SetIfChanged(TwoStateSwitch button, bool on)
-    {
-        if (button.IsOn != on)
-            button.Set(on);
     }
 
     public void Register()

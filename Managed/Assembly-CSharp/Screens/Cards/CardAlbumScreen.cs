@@ -40,24 +40,14 @@ public class CardAlbumScreen : ScreenController
 
     void OnCardListReply(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        cardList = (CardList)reply;
-        APIClient.Instance.Request19(OnMusicListReply, true, true);
+        if (ReplyCheck.Accept(reply, ref cardList))
+            APIClient.Instance.Request19(OnMusicListReply, true, true);
     }
 
     void OnMusicListReply(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        musicList = (MusicList)reply;
-        BeginBuild();
+        if (ReplyCheck.Accept(reply, ref musicList))
+            BeginBuild();
     }
 
     void BeginBuild()

@@ -80,35 +80,20 @@ public partial class CardEnhanceScreen : ScreenController
 
     void OnCardListReply(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        cardList = (CardList)reply;
-        APIClient.Instance.Request05(OnProfileReply, true, true);
+        if (ReplyCheck.Accept(reply, ref cardList))
+            APIClient.Instance.Request05(OnProfileReply, true, true);
     }
 
     void OnProfileReply(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        profile = (UserInfo)reply;
-        APIClient.Instance.Request19(OnMusicListReply, false, true);
+        if (ReplyCheck.Accept(reply, ref profile))
+            APIClient.Instance.Request19(OnMusicListReply, false, true);
     }
 
     void OnMusicListReply(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        musicList = (MusicList)reply;
-        BeginBuild();
+        if (ReplyCheck.Accept(reply, ref musicList))
+            BeginBuild();
     }
 
     public void RefreshProfile()
@@ -118,13 +103,8 @@ public partial class CardEnhanceScreen : ScreenController
 
     void OnProfileRefreshed(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
-            return;
-        }
-        profile = (UserInfo)reply;
-        BeginBuild();
+        if (ReplyCheck.Accept(reply, ref profile))
+            BeginBuild();
     }
 
     void BeginBuild()

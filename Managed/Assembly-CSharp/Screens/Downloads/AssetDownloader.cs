@@ -142,69 +142,58 @@ public class AssetDownloader : GameAssetBundleLoader
              string.Format(CultureInfo.InvariantCulture, PairAssetPattern, songId, difficulty));
     }
 
-    void LoadKind(ResultCallback callback, int id, int version, object owner, int kind)
+    // One member of a picture family: the family's path, with the member's kind text in the query.
+    void LoadFamilyMember(ResultCallback callback, string path, string kindText, int id, int version, object owner)
     {
-        Load(callback, KindPath, Query(KindQuery, Pid(), id, Platform, KindTexts[kind]), version, true, false, owner,
+        Load(callback, path, Query(KindQuery, Pid(), id, Platform, kindText), version, true, false, owner,
              string.Empty);
     }
 
     // Card pictures.
     public void LoadWithDefaultsA(ResultCallback callback, int id, int version, object owner)
     {
-        LoadKind(callback, id, version, owner, 0);
+        LoadFamilyMember(callback, KindPath, KindTexts[0], id, version, owner);
     }
 
     public void LoadKindIcon(ResultCallback callback, int id, int version, object owner)
     {
-        LoadKind(callback, id, version, owner, 1);
+        LoadFamilyMember(callback, KindPath, KindTexts[1], id, version, owner);
     }
 
     public void LoadKindFrame(ResultCallback callback, int id, int version, object owner)
     {
-        LoadKind(callback, id, version, owner, 2);
+        LoadFamilyMember(callback, KindPath, KindTexts[2], id, version, owner);
     }
 
     public void LoadKindBadge(ResultCallback callback, int id, int version, object owner)
     {
-        LoadKind(callback, id, version, owner, 3);
-    }
-
-    void LoadSecondKind(ResultCallback callback, int id, int version, object owner, int kind)
-    {
-        Load(callback, SecondKindPath, Query(KindQuery, Pid(), id, Platform, SecondKindTexts[kind]), version, true,
-             false, owner, string.Empty);
+        LoadFamilyMember(callback, KindPath, KindTexts[3], id, version, owner);
     }
 
     public void LoadSecondKindPreview(ResultCallback callback, int id, int version, object owner)
     {
-        LoadSecondKind(callback, id, version, owner, 0);
+        LoadFamilyMember(callback, SecondKindPath, SecondKindTexts[0], id, version, owner);
     }
 
     // Song jackets.
     public void LoadWithDefaultsB(ResultCallback callback, int id, int version, object owner)
     {
-        LoadSecondKind(callback, id, version, owner, 1);
+        LoadFamilyMember(callback, SecondKindPath, SecondKindTexts[1], id, version, owner);
     }
 
     public void LoadSecondKindBackground(ResultCallback callback, int id, int version, object owner)
     {
-        LoadSecondKind(callback, id, version, owner, 2);
-    }
-
-    void LoadThirdKind(ResultCallback callback, int id, int version, object owner, int kind)
-    {
-        Load(callback, ThirdKindPath, Query(KindQuery, Pid(), id, Platform, ThirdKindTexts[kind]), version, true,
-             false, owner, string.Empty);
+        LoadFamilyMember(callback, SecondKindPath, SecondKindTexts[2], id, version, owner);
     }
 
     public void LoadThirdKindPicture(ResultCallback callback, int id, int version, object owner)
     {
-        LoadThirdKind(callback, id, version, owner, 0);
+        LoadFamilyMember(callback, ThirdKindPath, ThirdKindTexts[0], id, version, owner);
     }
 
     public void LoadThirdKindBanner(ResultCallback callback, int id, int version, object owner)
     {
-        LoadThirdKind(callback, id, version, owner, 1);
+        LoadFamilyMember(callback, ThirdKindPath, ThirdKindTexts[1], id, version, owner);
     }
 
     public void LoadFixedBundle(ResultCallback callback, int version, object owner)

@@ -19,26 +19,17 @@ public partial class HomeScreen
         if (profile != null && itemCountLabel != null && !string.IsNullOrEmpty(itemCountLabel.text))
         {
             if (recoverButton != null)
-                SetIfChanged(recoverButton, CanRecover());
+                recoverButton.SetIfChanged(CanRecover());
             if (playButton != null)
-                SetIfChanged(playButton, RemainingPlays() > 0);
+                playButton.SetIfChanged(RemainingPlays() > 0);
         }
         if (BackKey.WasPressed())
             GameFlowManager.Ask(LanguageTable.Localize(QuitQuestionKey), DialogKind.Question, gameObject);
     }
 
-    static void SetIfChanged(TwoStateSwitch button, bool on)
-    {
-        if (button.IsOn != on)
-            button.Set(on);
-    }
-
     public int RemainingPlays()
     {
-        StaminaInfo stamina = ServerTime.Instance.Stamina;
-        if (stamina != null)
-            return stamina.stamina;
-        return profile != null ? profile.stamina : 0;
+        return ServerTime.PlaysLeft(profile);
     }
 
     public bool CanRecover()

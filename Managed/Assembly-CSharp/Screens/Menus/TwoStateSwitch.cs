@@ -27,6 +27,13 @@ public class TwoStateSwitch : MonoBehaviour
             tint.tintTarget = on ? onObject.gameObject : offObject.gameObject;
     }
 
+    // Switches only when the state differs, so that an unchanged button keeps its look and tint untouched.
+    public void SetIfChanged(bool on)
+    {
+        if (IsOn != on)
+            Set(on);
+    }
+
     public bool IsOn
     {
         get { return linkedBehaviour != null ? linkedBehaviour.enabled : onObject != null && onObject.gameObject.activeSelf; }

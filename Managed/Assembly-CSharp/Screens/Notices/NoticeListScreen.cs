@@ -38,18 +38,7 @@ public class NoticeListScreen : ScreenController
 
     void AddItem(GameObject prefab, NoticeEntry entry)
     {
-        var clone = (GameObject)Instantiate(prefab);
-        clone.transform.parent = grid.transform;
-        clone.transform.localPosition = Vector3.zero;
-        clone.transform.localScale = Vector3.one;
-        UIGameScrollRelay relay = clone.GetComponent<UIGameScrollRelay>();
-        if (relay != null)
-            relay.targetScroller = dragPanel;
-        foreach (UIMessageTrigger trigger in clone.GetComponentsInChildren<UIMessageTrigger>(true))
-        {
-            trigger.messageTarget = gameObject;
-            trigger.messageName = NoticeTexts.ItemClickedMessage;
-        }
+        GameObject clone = ListRows.Add(prefab, grid.transform, dragPanel, gameObject, NoticeTexts.ItemClickedMessage);
         NoticeListItem item = clone.GetComponent<NoticeListItem>();
         if (item != null)
         {

@@ -28,23 +28,17 @@ public class BusyOverlay : MonoBehaviour
 
     public static void Show(bool locked)
     {
-        BusyOverlay top = GetTop();
-        if (top != null)
-            top.ShowNow(locked);
+        registry.OnTop(top => top.ShowNow(locked));
     }
 
     public static void ShowText(string text, bool locked)
     {
-        BusyOverlay top = GetTop();
-        if (top != null)
-            top.ShowTextNow(text, locked);
+        registry.OnTop(top => top.ShowTextNow(text, locked));
     }
 
     public static void Hide(bool force)
     {
-        BusyOverlay top = GetTop();
-        if (top != null)
-            top.HideNow(force);
+        registry.OnTop(top => top.HideNow(force));
     }
 
     public static bool IsTextShown()

@@ -28,23 +28,17 @@ public class ScreenBase : MonoBehaviour
 
     public static void ShowMessage(string message, string title)
     {
-        ScreenBase top = GetTop();
-        if (top != null)
-            top.Show(message, title);
+        registry.OnTop(top => top.Show(message, title));
     }
 
     public static void ShowMessage(string message)
     {
-        ScreenBase top = GetTop();
-        if (top != null)
-            top.ShowWithDefaultTitle(message);
+        registry.OnTop(top => top.ShowWithDefaultTitle(message));
     }
 
     public static void HideTop()
     {
-        ScreenBase top = GetTop();
-        if (top != null)
-            top.Hide();
+        registry.OnTop(top => top.Hide());
     }
 
     public static bool IsTopShown()

@@ -8,26 +8,17 @@ public partial class ResultScreen
         if (profile != null && expGauge != null && expGauge.soundDone)
         {
             if (item1CountLabel != null && !string.IsNullOrEmpty(item1CountLabel.text) && recoverButton != null)
-                SetIfChanged(recoverButton, profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0);
+                recoverButton.SetIfChanged(profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0);
             if (playAgainButton != null)
-                SetIfChanged(playAgainButton, RemainingPlays() > 0);
+                playAgainButton.SetIfChanged(RemainingPlays() > 0);
         }
         if (resultEffect != null && !resultEffect.isPlaying && resultPopup != null)
             resultPopup.Closable = true;
     }
 
-    static void SetIfChanged(TwoStateSwitch button, bool on)
-    {
-        if (button.IsOn != on)
-            button.Set(on);
-    }
-
     int RemainingPlays()
     {
-        StaminaInfo stamina = ServerTime.Instance.Stamina;
-        if (stamina != null)
-            return stamina.stamina;
-        return profile != null ? profile.stamina : 0;
+        return ServerTime.PlaysLeft(profile);
     }
 
     public void DrawReward()

@@ -227,13 +227,7 @@ public class RankingScreen : ScreenController
         {
             if (entry == null)
                 continue;
-            var clone = (GameObject)Instantiate(prefab);
-            clone.transform.parent = grid.transform;
-            clone.transform.localPosition = Vector3.zero;
-            clone.transform.localScale = Vector3.one;
-            UIGameScrollRelay relay = clone.GetComponent<UIGameScrollRelay>();
-            if (relay != null)
-                relay.targetScroller = panel;
+            GameObject clone = ListRows.Add(prefab, grid.transform, panel);
             RankingEntry line = clone.GetComponent<RankingEntry>();
             if (line == null)
                 continue;

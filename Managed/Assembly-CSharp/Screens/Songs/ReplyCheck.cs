@@ -10,4 +10,13 @@ public static class ReplyCheck
             GameFlowManager.ShowApiError(reply);
         return true;
     }
+
+    // A reply that did not fail is stored in the screen's field, cast to the field's kind.
+    public static bool Accept<T>(MorikAPIResponse reply, ref T field) where T : MorikAPIResponse
+    {
+        if (Failed(reply))
+            return false;
+        field = (T)reply;
+        return true;
+    }
 }

@@ -67,18 +67,14 @@ public partial class SongReadyScreen : ScreenController
 
     void OnSongList(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        songList = (MusicList)reply;
-        APIClient.Instance.Request31(OnTips, false, true);
+        if (ReplyCheck.Accept(reply, ref songList))
+            APIClient.Instance.Request31(OnTips, false, true);
     }
 
     void OnTips(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        loadingTips = (Request31Reply)reply;
-        ShowSong();
+        if (ReplyCheck.Accept(reply, ref loadingTips))
+            ShowSong();
     }
 
     public void ShowSong()
@@ -131,23 +127,14 @@ public partial class SongReadyScreen : ScreenController
         if (profile == null || item1CountLabel == null || string.IsNullOrEmpty(item1CountLabel.text))
             return;
         if (recoverButton != null)
-            SetIfChanged(recoverButton, CanRecover());
+            recoverButton.SetIfChanged(CanRecover());
         if (playButton != null)
-            SetIfChanged(playButton, RemainingPlays() > 0);
-    }
-
-    static void SetIfChanged(TwoStateSwitch button, bool on)
-    {
-        if (button.IsOn != on)
-            button.Set(on);
+            playButton.SetIfChanged(RemainingPlays() > 0);
     }
 
     public int RemainingPlays()
     {
-        StaminaInfo stamina = ServerTime.Instance.Stamina;
-        if (stamina != null)
-            return stamina.stamina;
-        return profile != null ? profile.stamina : 0;
+        return ServerTime.PlaysLeft(profile);
     }
 
     public bool CanRecover()

@@ -68,18 +68,7 @@ public class SongRecordScreen : ScreenController
     {
         if (song == null)
             return;
-        var clone = (GameObject)Instantiate(prefab);
-        clone.transform.parent = grid.transform;
-        clone.transform.localPosition = Vector3.zero;
-        clone.transform.localScale = Vector3.one;
-        UIGameScrollRelay relay = clone.GetComponent<UIGameScrollRelay>();
-        if (relay != null)
-            relay.targetScroller = dragPanel;
-        foreach (UIMessageTrigger trigger in clone.GetComponentsInChildren<UIMessageTrigger>(true))
-        {
-            trigger.messageTarget = gameObject;
-            trigger.messageName = ItemClickedMessage;
-        }
+        GameObject clone = ListRows.Add(prefab, grid.transform, dragPanel, gameObject, ItemClickedMessage);
         SongRecordItem item = clone.GetComponent<SongRecordItem>();
         if (item == null)
             return;

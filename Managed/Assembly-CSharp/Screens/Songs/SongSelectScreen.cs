@@ -33,18 +33,14 @@ public class SongSelectScreen : ScreenController
 
     void OnProfile(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        profile = (UserInfo)reply;
-        APIClient.Instance.Request19(OnSongList, false, true);
+        if (ReplyCheck.Accept(reply, ref profile))
+            APIClient.Instance.Request19(OnSongList, false, true);
     }
 
     void OnSongList(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-            return;
-        songList = (MusicList)reply;
-        APIClient.Instance.Request25(new[] { kSongItemKind }, OnShopItems, false, true);
+        if (ReplyCheck.Accept(reply, ref songList))
+            APIClient.Instance.Request25(new[] { kSongItemKind }, OnShopItems, false, true);
     }
 
     void OnShopItems(MorikAPIResponse reply)

@@ -72,6 +72,15 @@ public class SaveDataTests
         Assert.AreEqual(3, GameUtil.SpeedToTab(20));
         Assert.AreEqual(1, GameUtil.SpeedFactor(12));
         Assert.AreEqual(4, GameUtil.SpeedFactor(15));
+        int[] speeds = {8, 12, 16, 20};
+        int[] factors = {1, 2, 4, 8};
+        for (int tab = 0; tab < speeds.Length; ++tab)
+        {
+            Assert.AreEqual(speeds[tab], GameUtil.TabToSpeed(tab));
+            Assert.AreEqual(tab, GameUtil.SpeedToTab(speeds[tab]));
+            Assert.AreEqual(factors[tab], GameUtil.SpeedFactor(5 * (tab + 1)));
+        }
+        Assert.AreEqual(8, GameUtil.TabToSpeed(-1));
         Assert.AreEqual(1234567890L, GameDateTimeUtil.ToUnixTime(GameDateTimeUtil.FromUnixTime(1234567890L)));
         uint now = (uint)GameDateTimeUtil.ToUnixTime(System.DateTime.UtcNow);
         // The clock goes on between reading it and the call, and the whole second above was rounded down.
