@@ -55,7 +55,15 @@ def shows_home(reference, shot):
     _, _, rows_b = read_png_rgb(shot)
     points = [(x, y) for y in list(range(0, 120, 4)) + list(range(620, 960, 4)) for x in range(0, 640, 4)]
     changed = sum(1 for x, y in points if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
-    return changed / len(points) < 0.02
+    return changed / len(points) < 0.02 and name_shown(shot)
+
+
+def name_shown(shot):
+    """Whether the player's name label holds text: white letters where the reference shows "Ann". A home whose load
+    chain never ended keeps its frame and buttons but leaves this label empty."""
+    _, _, rows = read_png_rgb(shot)
+    letters = sum(1 for y in range(190, 232, 2) for x in range(56, 220, 2) if min(pixel(rows, x, y)) > 200)
+    return letters >= 20
 
 
 def settled(figures, song):
