@@ -57,7 +57,15 @@ def shows_home(reference, shot):
     _, _, rows_b = read_png_rgb(shot)
     points = [(x, y) for y in list(range(0, 120, 4)) + list(range(620, 960, 4)) for x in range(0, 640, 4)]
     changed = sum(1 for x, y in points if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
-    return changed / len(points) < 0.02
+    return changed / len(points) < 0.02 and name_shown(shot)
+
+
+def name_shown(shot):
+    """Whether the player's name label holds text: white letters where the reference shows "Ann". A home whose load
+    chain never ended keeps its frame and buttons but leaves this label empty."""
+    _, _, rows = read_png_rgb(shot)
+    letters = sum(1 for y in range(190, 232, 2) for x in range(56, 220, 2) if min(pixel(rows, x, y)) > 200)
+    return letters >= 20
 
 
 def settled(figures, song):
@@ -166,13 +174,15 @@ class SoakTests(song_screens_tests.SongScreensTests):
         s = Screen(960)
         done, runs, walks = 0, 0, 0
         started = time.monotonic()
-        while done < INPUTS:
+        # Runs go on past the inputs until one of them has walked home, as every run may end in a quit.
+        while done < INPUTS or (walks == 0 and runs < 8):
             runs += 1
+            count = min(RUN_INPUTS, INPUTS - done) if done < INPUTS else MARK_EVERY
             reference = os.path.join(self.folder, "home.png")
             lines = ["display 640 960", "wait 600"]
             tap(lines, s.at(0, -340, -58), 300)             # the title's start: home
             lines.append(f"screenshot {reference}")
-            lines += self.random_inputs(rng, min(RUN_INPUTS, INPUTS - done), 640, 960)
+            lines += self.random_inputs(rng, count, 640, 960)
             lines.append("wait 120")
             shots = []
             for step in range(14):                          # the way out of any screen: the back key
@@ -186,10 +196,10 @@ class SoakTests(song_screens_tests.SongScreensTests):
             log = self.run_game(home, lines)
             self.assert_no_errors(log)
             marks = len(self.figures(log))
-            full = marks == min(RUN_INPUTS, INPUTS - done) // MARK_EVERY + 1
+            full = marks == count // MARK_EVERY + 1
             # A random tap can answer yes when home asks whether to quit: the run then ends early, counted as far
             # as its last mark.
-            done += min(RUN_INPUTS, INPUTS - done) if full else max(1, marks) * MARK_EVERY
+            done += count if full else max(1, marks) * MARK_EVERY
             if full:
                 walks += 1
                 home_again = [shot for shot in shots if shows_home(reference, shot)]

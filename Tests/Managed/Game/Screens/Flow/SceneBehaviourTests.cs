@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -228,6 +229,40 @@ public class SceneBehaviourTests
         Assert.IsFalse(resting.activeSelf);
         foreach (GameObject each in new[] { playing, resting, button.gameObject, later.gameObject, carrier.gameObject })
             Object.DestroyImmediate(each);
+    }
+
+    // Home carries its quitter on the screen object it hides: the quit must still come, or the player is left on a
+    // hidden home that hears no key. A quitter elsewhere hides the asker and quits a moment later.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AQuitterQuitsAlsoWhenItHidesItsOwnObject()
+    {
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(message));
+        try
+        {
+            var screen = new GameObject("HomeScreen");
+            var own = screen.AddComponent<AppQuitter>();
+            own.Quit(screen);
+            Assert.IsFalse(screen.activeSelf);
+            Assert.Contains(MenuTexts.QuitLine, heard, "the quitter on the hidden object quit");
+            Assert.IsFalse(heard.Exists(line => line.Contains("Coroutine")), string.Join("\n", heard.ToArray()));
+
+            heard.Clear();
+            Application.CancelQuit();
+            var asker = new GameObject("Asker");
+            var apart = new GameObject("Quitter").AddComponent<AppQuitter>();
+            apart.Quit(asker);
+            Assert.IsFalse(asker.activeSelf);
+            Assert.Contains(MenuTexts.QuitLine, heard, "the quitter apart starts its delayed quit");
+            yield return null;
+            foreach (GameObject each in new[] { screen, asker, apart.gameObject })
+                Object.DestroyImmediate(each);
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+            Application.CancelQuit();
+        }
     }
 }
 }
