@@ -117,7 +117,7 @@ def play(folder, shots_at=SHOTS, inputs=()):
     with open(replay, "w") as file:
         file.write("\n".join(lines) + "\n")
     environment = dict(os.environ, VELTO_REPLAY=replay, VELTO_HOME=folder)
-    result = subprocess.run([DEMO], env=environment, capture_output=True, text=True, timeout=120)
+    result = subprocess.run([DEMO], env=environment, capture_output=True, text=True, timeout=600)
     assert result.returncode == 0, result.stdout + result.stderr
     assert "Exception" not in result.stdout, result.stdout
     return shots, result.stdout

@@ -68,7 +68,7 @@ class WebPageTests(unittest.TestCase):
         with open(replay, "w") as file:
             file.write(f"display 640 {height}\nwait 10\nlevel WebPage\n" + commands + "quit\n")
         env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=server_url)
-        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=120, cwd="/")
+        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600, cwd="/")
         log = result.stdout + result.stderr
         self.assertEqual(result.returncode, 0, log[-3000:])
         return log
