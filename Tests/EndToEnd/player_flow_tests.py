@@ -9,7 +9,6 @@ user folder; and a request the server holds unanswered, recovered by the dialog'
 The first player is registered through the server's API and its identifier saved as the game saves it, so that the
 title leads home. PLAYER_FLOW_SHOTS=DIR keeps the screenshots there.
 """
-import datetime
 import json
 import os
 import re
@@ -27,8 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import pixel, read_png_rgb  # noqa: E402
 from play_harness import Touches, first_sound_frame, play_chart  # noqa: E402
 from screen_text import read_text  # noqa: E402
+import saved_files  # noqa: E402
 
-SAVE_KEY = "PlayerFlowTestKey0123456789abcde"
 CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -59,13 +58,6 @@ ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference",
 # Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
 # the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
 HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
-
-
-def encipher(text):
-    """A saved value as the game stores it: UTF-16LE under AES-256-CBC keyed by the save key, in Base64."""
-    key = SAVE_KEY[:16].encode("utf-16-le")
-    return subprocess.run(["openssl", "enc", "-aes-256-cbc", "-base64", "-A", "-K", key.hex(), "-iv", key[:16].hex()],
-                          input=text.encode("utf-16-le"), stdout=subprocess.PIPE, check=True).stdout.decode("ascii")
 
 
 def tap(point, frames):
@@ -122,19 +114,7 @@ class PlayerFlowTests(unittest.TestCase):
 
     def install(self, home):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
-        player = self.api("api/register?name=Ann")["playerId"]
-        today = datetime.datetime.now()
-        values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday),
-                  "lastNoticeId": "1"}
-        os.makedirs(os.path.join(home, "Documents"))
-        with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
-            file.write("saveKey=%s\n" % SAVE_KEY)
-        os.makedirs(os.path.join(home, "Preferences"))
-        with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
-            file.write("velto preferences 1\n")
-            for key, value in values.items():
-                file.write("s %s %s\n" % (key, encipher(value)))
-        return player
+        return saved_files.install(home, self.url, "Ann")[0]
 
     def shot(self, name):
         return os.path.join(self.shots, name + ".png")

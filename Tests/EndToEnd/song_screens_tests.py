@@ -8,7 +8,6 @@ goes from the title to home, selects a song, downloads it, plays it at the defau
 result; then opens the ranking, the records and the notices, and comes back from each by its button and by the back
 key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error. The screenshots stay in SHOT_FOLDER when given.
 """
-import datetime
 import json
 import os
 import subprocess
@@ -23,21 +22,14 @@ SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_size  # noqa: E402
+import saved_files  # noqa: E402
 
-SAVE_KEY = "SongScreensTestKey0123456789abcd"
 ERROR_MARKS = ("Error", "error:", "Exception", "exception",
                # the bundle loader's failures
                "The download ", "The bundle cannot be built", "The payload does not decipher")
 # Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
 # the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
 HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
-
-
-def encipher(text):
-    """A saved value as the game stores it: UTF-16LE under AES-256-CBC keyed by the save key, in Base64."""
-    key = SAVE_KEY[:16].encode("utf-16-le")
-    return subprocess.run(["openssl", "enc", "-aes-256-cbc", "-base64", "-A", "-K", key.hex(), "-iv", key[:16].hex()],
-                          input=text.encode("utf-16-le"), stdout=subprocess.PIPE, check=True).stdout.decode("ascii")
 
 
 class Screen:
@@ -88,19 +80,7 @@ class SongScreensTests(unittest.TestCase):
 
     def install(self, home):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
-        player = self.api("api/register?name=Ann")["playerId"]
-        today = datetime.datetime.now()
-        values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday),
-                  "lastNoticeId": "1"}
-        os.makedirs(os.path.join(home, "Documents"))
-        with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
-            file.write("saveKey=%s\n" % SAVE_KEY)
-        os.makedirs(os.path.join(home, "Preferences"))
-        with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
-            file.write("velto preferences 1\n")
-            for key, value in values.items():
-                file.write("s %s %s\n" % (key, encipher(value)))
-        return player
+        return saved_files.install(home, self.url, "Ann")[0]
 
     def run_game(self, home, lines, timeout=900):
         replay = os.path.join(home, "run.replay")

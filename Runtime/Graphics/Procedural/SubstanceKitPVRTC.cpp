@@ -1,5 +1,7 @@
 #include "Graphics/Procedural/SubstanceKitPVRTC.h"
 
+#include "Graphics/Textures/BlockDecoders.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,21 +13,6 @@ namespace
 constexpr int kBlockSide = 4;
 constexpr int kBlockBytes = 8;
 constexpr int kOpaqueAlpha = 255;
-
-// Blocks lie in an order that interleaves the bits of their column and row.
-std::size_t TwiddledIndex(int x, int y, int across, int down)
-{
-    const int smaller = std::min(across, down);
-    const int sharedBits = std::bit_width(static_cast<unsigned>(smaller)) - 1;
-    std::size_t index = 0;
-    for (int bit = 0; bit < sharedBits; ++bit)
-    {
-        index |= static_cast<std::size_t>((y >> bit) & 1) << (2 * bit);
-        index |= static_cast<std::size_t>((x >> bit) & 1) << (2 * bit + 1);
-    }
-    const int rest = across > down ? x >> sharedBits : y >> sharedBits;
-    return index | (static_cast<std::size_t>(rest) << (2 * sharedBits));
-}
 
 std::uint32_t Quantise(int value, int bits)
 {
@@ -87,7 +74,7 @@ void AppendLevel(const std::uint8_t* rgba, int width, int height, std::vector<st
             for (int& channel : sum)
                 channel = (channel + count / 2) / count;
             const std::uint32_t colours = EncodeColours(sum);
-            std::uint8_t* block = out.data() + start + TwiddledIndex(bx, by, across, down) * kBlockBytes;
+            std::uint8_t* block = out.data() + start + BlockDecoding::TwiddledIndex(bx, by, across, down) * kBlockBytes;
             // The modulation word stays 0: every texel shows the low colour.
             for (int i = 0; i < 4; ++i)
                 block[4 + i] = static_cast<std::uint8_t>(colours >> (8 * i));

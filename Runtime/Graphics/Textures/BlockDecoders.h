@@ -89,6 +89,9 @@ void DecodeETC2RGBA8(const std::uint8_t* source, std::size_t sourceSize, int wid
 void DecodeEAC(const std::uint8_t* source, std::size_t sourceSize, int width, int height, bool twoChannels,
                bool isSigned, const Destination& to);
 
+// Where block (x, y) of a PVRTC image of across x down blocks lies: the bits of its column and row interleaved.
+std::size_t TwiddledIndex(int x, int y, int across, int down);
+
 void DecodePVRTC(const std::uint8_t* source, std::size_t sourceSize, int width, int height, bool twoBitsPerPixel,
                  const Destination& to);
 } // namespace BlockDecoding

@@ -58,6 +58,12 @@ struct Block
     bool alternativeMode = false;
 };
 
+int Wrap(int value, int size)
+{
+    return ((value % size) + size) % size;
+}
+} // namespace
+
 std::size_t TwiddledIndex(int x, int y, int across, int down)
 {
     const int smaller = std::min(across, down);
@@ -71,12 +77,6 @@ std::size_t TwiddledIndex(int x, int y, int across, int down)
     const int rest = across > down ? x >> sharedBits : y >> sharedBits;
     return index | (static_cast<std::size_t>(rest) << (2 * sharedBits));
 }
-
-int Wrap(int value, int size)
-{
-    return ((value % size) + size) % size;
-}
-} // namespace
 
 void DecodePVRTC(const std::uint8_t* source, std::size_t sourceSize, int width, int height, bool twoBitsPerPixel,
                  const Destination& to)

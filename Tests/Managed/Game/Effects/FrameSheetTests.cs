@@ -194,7 +194,8 @@ public class FrameSheetTests
             VeltoEngine.Testing.Play.CaptureLog();
             Assert.IsFalse(sheet.LoadFromSheetFile(path, bad.animation, Page(16, 16)), bad.name);
             Assert.AreSame(before, sheet.uvs, bad.name);
-            Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, bad.name + ": " + string.Join(" | ", VeltoEngine.Testing.Play.LoggedMessages()));
+            string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
+            Assert.AreEqual(1, logged.Length, bad.name + ": " + string.Join(" | ", logged));
             File.Delete(path);
         }
 

@@ -118,10 +118,12 @@ public class ChartTests
             new { name = "two kinds at once", text = afterTwo(Note(3, "Tap,Hold", 0, "2", "0", 0)), notes = 2, error = true },
             new { name = "a short note line", text = afterTwo("EVENT 3 id 3 kind Tap lane 0\n"), notes = 2, error = true },
             new { name = "a negative length", text = afterTwo(Note(3, "Hold", 0, "2", "-1", 0)), notes = 2, error = true },
-            new { name = "a tempo of 0", text = string.Format(Header, 3, 1) + two + "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 0\n", notes = 2, error = true },
+            new { name = "a tempo of 0",
+                  text = string.Format(Header, 3, 1) + two + "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 0\n", notes = 2, error = true },
             new { name = "a tempo before its count", text = afterTwo("EVENT 0 id 0 kind Tempo time 2 length 0 bpm 90\n"), notes = 2, error = true },
             new { name = "no value after a keyword", text = "HEADER\nNOTES\nEND\n", notes = 0, error = true },
-            new { name = "a lane the screen does not have", text = string.Format(Header, 3, 0) + Note(1, "Tap", 3, "1", "0", 0) + two, notes = 2, error = false },
+            new { name = "a lane the screen does not have",
+                  text = string.Format(Header, 3, 0) + Note(1, "Tap", 3, "1", "0", 0) + two, notes = 2, error = false },
             new { name = "an empty body", text = string.Format(Header, 0, 0) + "END\n", notes = 0, error = false },
         };
         foreach (var each in cases)
