@@ -227,9 +227,16 @@ void WWWCached::Cancel()
         m_Download->Cancel();
     if (m_CacheOpen != nullptr && !m_IsBundleTaken)
     {
-        WaitForCacheOpen();
-        if (AssetBundle* bundle = m_CacheOpen->GetAssetBundle())
-            UnloadAssetBundleFiles(*bundle, true);
+        // Inside the integration of a load (a request cancelled as its scene goes) the open, queued behind that
+        // load, cannot finish until the integration returns: it is left to unload its bundle itself.
+        if (GetPreloadManager().IsIntegrating() && !m_CacheOpen->IsDone())
+            m_CacheOpen->Abandon();
+        else
+        {
+            WaitForCacheOpen();
+            if (AssetBundle* bundle = m_CacheOpen->GetAssetBundle())
+                UnloadAssetBundleFiles(*bundle, true);
+        }
         m_CacheOpen.reset();
     }
     if (m_Error.empty())

@@ -89,6 +89,8 @@ void AsyncCachedVeltoWebStream::IntegrateOnMainThread()
             m_Bundle->OnLoaded(LoadMode::FromLoadingThread);
         }
         m_Bundle->AttachCachedFiles({m_Version, m_FileNames});
+        if (m_IsAbandoned)
+            UnloadAssetBundleFiles(*m_Bundle, true);
     }
     MarkDone();
 }

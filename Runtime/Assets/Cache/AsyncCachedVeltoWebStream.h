@@ -17,6 +17,8 @@ public:
     const std::string& GetError() const { return m_Error; }
     // Whether another bundle has a file of the same name open. Downloading this one again would not help.
     bool FailedOnSameName() const { return m_FailedOnSameName; }
+    // Main thread: nobody will take the bundle; it is unloaded as soon as it is open.
+    void Abandon() { m_IsAbandoned = true; }
 
     void LoadOnLoadingThread() override;
     void IntegrateOnMainThread() override;
@@ -35,4 +37,5 @@ private:
     PPtr<AssetBundle> m_Bundle;
     std::string m_Error;
     bool m_FailedOnSameName = false;
+    bool m_IsAbandoned = false;
 };

@@ -168,7 +168,9 @@ void PreloadManager::StepMainThread(Activation activation)
     if (waiting != nullptr && (activation == Activation::Forced || waiting->GetAllowActivation()))
     {
         m_Waiting = nullptr;
+        m_IsIntegrating = true;
         waiting->IntegrateOnMainThread();
+        m_IsIntegrating = false;
         m_Integrated.Signal();
     }
     ReleaseFinishedOperations();
@@ -203,7 +205,7 @@ void PreloadManager::UpdatePreloading()
 
 void PreloadManager::WaitForAllOperations()
 {
-    while (IsBusy())
+    while (!m_IsIntegrating && IsBusy())
     {
         // Read before the step, so that what the loading thread reports during it ends the wait below.
         const std::uint64_t seen = GetProgress();

@@ -31,8 +31,12 @@ public:
     // Once a frame: one step, or as many as it takes when an operation must finish in this frame.
     void UpdatePreloading();
     void StepMainThread(Activation activation = Activation::WhenAllowed);
+    // Returns at once while an operation is being integrated: the operations left wait for that integration, which
+    // the wait would be inside of.
     void WaitForAllOperations();
     bool IsBusy();
+    // Main thread: whether it is integrating an operation now, so that what it calls cannot wait for the operations.
+    bool IsIntegrating() const { return m_IsIntegrating; }
 
     // Keeps the loading thread from working on an operation. Loads go on being integrated during the wait.
     void LockLoading();
@@ -69,6 +73,7 @@ private:
     // The operation that waits for the main thread, which signals the semaphore when it has integrated it.
     std::atomic<PreloadManagerOperation*> m_Waiting = nullptr;
     Semaphore m_Integrated;
+    bool m_IsIntegrating = false;
 
     // Guards the members below it.
     std::mutex m_QueueMutex;

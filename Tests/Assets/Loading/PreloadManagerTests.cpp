@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace testing;
 
 namespace
@@ -25,8 +27,13 @@ public:
     void IntegrateOnMainThread() override
     {
         m_Trace += m_Name;
+        if (m_DuringIntegration)
+            m_DuringIntegration();
         MarkDone();
     }
+
+    // What the integration calls, as the objects of a level do as they wake or go.
+    void CallDuringIntegration(std::function<void()> call) { m_DuringIntegration = std::move(call); }
 
     void AwaitWith(const Object& waiter)
     {
@@ -37,6 +44,7 @@ public:
 private:
     std::string& m_Trace;
     char m_Name;
+    std::function<void()> m_DuringIntegration;
 };
 
 class PreloadManagerThreadTest : public AssetTest
@@ -65,6 +73,21 @@ TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongBy
     EXPECT_EQ(m_Trace, "ca!");
     EXPECT_FALSE(GetPreloadManager().IsBusy());
     EXPECT_EQ(GetPreloadManager().GetLoadingPriority(), ThreadPriority::BelowNormal);
+}
+
+// A request cancelled as its level goes waits for the operations from inside the level's integration: the wait
+// cannot end there, since the operations left wait for that integration, so it returns and the frame finishes them.
+TEST_F(PreloadManagerThreadTest, AWaitFromInsideAnIntegrationReturnsAndTheFrameFinishesTheRest)
+{
+    Queue('!')->CallDuringIntegration([this] {
+        GetPreloadManager().WaitForAllOperations();
+        m_Trace += 'w';
+    });
+    Queue('b');
+    GetPreloadManager().UpdatePreloading();
+
+    EXPECT_EQ(m_Trace, "!wb");
+    EXPECT_FALSE(GetPreloadManager().IsBusy());
 }
 
 TEST_F(PreloadManagerThreadTest, ShutdownFinishesTheCurrentOperationAndOnlyCleansUpTheQueuedOne)
