@@ -147,7 +147,14 @@ public partial class APIClient : MonoBehaviour
     {
         if (showIndicator)
             BusyOverlay.Hide(false);
-        if (onResponse != null)
+        // A screen that went while its request ran hears nothing of it.
+        if (onResponse != null && !IsDestroyed(onResponse.Target))
             onResponse(reply);
+    }
+
+    static bool IsDestroyed(object target)
+    {
+        VeltoEngine.Object engineObject = target as VeltoEngine.Object;
+        return engineObject is VeltoEngine.Object && engineObject == null;
     }
 }

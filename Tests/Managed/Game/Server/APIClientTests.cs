@@ -207,9 +207,38 @@ public class APIClientTests
         Assert.AreEqual(zero, ServerConfig.BaseURL);
     }
 
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AScreenThatWentWhileItsRequestRanHearsNothingOfIt()
+    {
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var gone = new GameObject("gone").AddComponent<ReplyReceiver>();
+        var kept = new GameObject("kept").AddComponent<ReplyReceiver>();
+        APIClient.Instance.Request31(gone.Receive, false, false);
+        APIClient.Instance.Request31(kept.Receive, false, false);
+        VeltoEngine.Object.DestroyImmediate(gone.gameObject);
+        while (kept.replies == 0)
+            yield return null;
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.AreEqual(0, gone.replies);
+        Assert.AreEqual(1, kept.replies);
+        VeltoEngine.Object.DestroyImmediate(kept.gameObject);
+    }
+
     static KeyValuePair<string, Action> Send(string target, Action send)
     {
         return new KeyValuePair<string, Action>(target, send);
+    }
+}
+
+// Counts the replies it hears.
+public class ReplyReceiver : MonoBehaviour
+{
+    public int replies;
+
+    public void Receive(MorikAPIResponse reply)
+    {
+        replies++;
     }
 }
 }
