@@ -9,7 +9,8 @@ gives the live objects, the engine's and the managed heap's bytes and the reside
 must lie within 5 % of those after the fifth (the first five fill the caches; the short form takes the second), and nothing may be logged as an error.
 
 Random input: seeded taps, drags, flicks, keys (the back key among them) and typed text anywhere on any screen, in
-runs of a few thousand, each ended by the back key pressed until home shows again. No run may crash or log an error.
+runs of a few thousand, each ended by the way out of a result screen and the back key pressed until home shows again.
+No run may crash or log an error.
 
 The short form (ctest label `system`) plays 5 songs and gives 500 inputs; `long` (label `soak`) plays 50 songs
 and gives 100,000 inputs.
@@ -47,6 +48,8 @@ STATS = re.compile(r"Replay statistics: (\d+) live objects, (\d+) engine bytes, 
 FIGURES = ("live objects", "engine bytes", "managed bytes", "resident bytes")
 PAUSE_BUTTON = (40, 120)
 PAUSE_QUIT = (320, 540)
+DIALOG_OK = (320, 600)
+DIALOG_CANCEL = (450, 600)
 KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a", "z", "7")
 
 
@@ -135,8 +138,9 @@ class SoakTests(song_screens_tests.SongScreensTests):
             print(f"{name}: {early} after song {first}, {late} after song {SONGS}", file=sys.stderr)
             self.assertLessEqual(late, early * 1.05, name)
 
-    def random_inputs(self, rng, count, width, height):
-        """`count` inputs, with a `stats` line after every MARK_EVERY of them."""
+    def random_inputs(self, rng, count, width, height, back=True):
+        """`count` inputs, with a `stats` line after every MARK_EVERY of them; without `back`, the back key's share
+        goes to the other keys."""
         lines = []
         for index in range(1, count + 1):
             kind = rng.random()
@@ -154,7 +158,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
                 to_x, to_y = rng.randrange(width), rng.randrange(height)
                 lines += [f"touch began 2 {x} {y}", "wait 1", f"touch moved 2 {to_x} {to_y}",
                           f"touch ended 2 {to_x} {to_y}", "wait 1"]
-            elif kind < 0.88:
+            elif kind < 0.88 and back:
                 back_key(lines, rng.randint(1, 20))
             elif kind < 0.95:
                 key = rng.choice(KEYS)
@@ -174,21 +178,33 @@ class SoakTests(song_screens_tests.SongScreensTests):
         s = Screen(960)
         done, runs, walks = 0, 0, 0
         started = time.monotonic()
-        # Runs go on past the inputs until one of them has walked home, as every run may end in a quit.
+        # Runs go on past the inputs until one of them has walked home, as every run may end in a quit: the back key
+        # on home asks whether to quit, and a random tap may answer yes. Those further runs keep the back key for
+        # the walk, so that only the walk can bring the question up.
         while done < INPUTS or (walks == 0 and runs < 8):
             runs += 1
-            count = min(RUN_INPUTS, INPUTS - done) if done < INPUTS else MARK_EVERY
+            extra = done >= INPUTS
+            count = MARK_EVERY if extra else min(RUN_INPUTS, INPUTS - done)
             reference = os.path.join(self.folder, "home.png")
             lines = ["display 640 960", "wait 600"]
             tap(lines, s.at(0, -340, -58), 300)             # the title's start: home
             lines.append(f"screenshot {reference}")
-            lines += self.random_inputs(rng, count, 640, 960)
-            lines.append("wait 120")
+            lines += self.random_inputs(rng, count, 640, 960, back=not extra)
+            # The result screen has no back key: a play the inputs started is let run out into it, its one-answer
+            # message is answered and its home button pressed. Elsewhere the first tap falls between a question's
+            # two answers, and whatever the second opens the back key leaves.
+            lines.append("wait 1500")
+            tap(lines, DIALOG_OK, 400)
+            tap(lines, s.at(-150, -430, -60), 600)
             shots = []
             for step in range(14):                          # the way out of any screen: the back key
                 back_key(lines, 200)
                 shots.append(os.path.join(self.folder, f"back-{runs}-{step}.png"))
                 lines.append(f"screenshot {shots[-1]}")
+            # On home the back key asks whether to quit, and asks again at every press; its other answer shows home.
+            tap(lines, DIALOG_CANCEL, 60)
+            shots.append(os.path.join(self.folder, f"back-{runs}-cancelled.png"))
+            lines.append(f"screenshot {shots[-1]}")
             lines.append("stats")
             for shot in shots:
                 if os.path.exists(shot):
