@@ -197,7 +197,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             tap(lines, DIALOG_OK, 400)
             tap(lines, s.at(-150, -430, -60), 600)
             shots = []
-            for step in range(14):                          # the way out of any screen: the back key
+            for step in range(10):                          # the way out of any screen: the back key
                 back_key(lines, 200)
                 shots.append(os.path.join(self.folder, f"back-{runs}-{step}.png"))
                 lines.append(f"screenshot {shots[-1]}")
@@ -209,6 +209,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             for shot in shots:
                 if os.path.exists(shot):
                     os.remove(shot)
+            run_started = time.monotonic()
             log = self.run_game(home, lines)
             self.assert_no_errors(log)
             marks = len(self.figures(log))
@@ -216,6 +217,8 @@ class SoakTests(song_screens_tests.SongScreensTests):
             # A random tap can answer yes when home asks whether to quit: the run then ends early, counted as far
             # as its last mark.
             done += count if full else max(1, marks) * MARK_EVERY
+            print(f"run {runs}: {count} inputs, {marks} marks, {time.monotonic() - run_started:.0f} s",
+                  file=sys.stderr)
             if full:
                 walks += 1
                 home_again = [shot for shot in shots if shows_home(reference, shot)]
