@@ -111,7 +111,10 @@ class SoakTests(song_screens_tests.SongScreensTests):
         for song in range(1, SONGS + 1):
             tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
             tap(lines, s.at(150, -290), 150)                # play: song-ready
-            tap(lines, s.at(0, -390, -60), 60)              # start
+            # Start, and start again in case the song-ready screen was still getting ready on a loaded machine; in
+            # play the second tap is a missed note.
+            tap(lines, s.at(0, -390, -60), 100)
+            tap(lines, s.at(0, -390, -60), 60)
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
                 tap(lines, s.at(-150, -430, -60), 600)      # home
