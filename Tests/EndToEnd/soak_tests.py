@@ -113,12 +113,13 @@ class SoakTests(song_screens_tests.SongScreensTests):
             tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
             tap(lines, s.at(150, -290), 150)                # play: song-ready
             # Start, and start again in case the song-ready screen was still getting ready on a loaded machine; in
-            # play the second tap is a missed note.
+            # play the second tap is a note's, hit or missed.
             tap(lines, s.at(0, -390, -60), 100)
             tap(lines, s.at(0, -390, -60), 60)
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
-                tap(lines, s.at(-150, -430, -60), 600)      # home
+                tap(lines, DIALOG_OK, 300)                  # a second start's hit may be a new best, whose message
+                tap(lines, s.at(-150, -430, -60), 600)      # starts the gauge; then home
                 tap(lines, s.at(0, -190, -40), 200)         # song select
             else:
                 lines.append("wait 120")
