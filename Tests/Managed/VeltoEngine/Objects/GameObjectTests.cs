@@ -42,6 +42,27 @@ public class GameObjectTests
     }
 
     [Test]
+    public void EngineClassesWithoutAScriptTypeAreAddedAndFoundByName()
+    {
+        // Scripts reach them as the nearest class they have a type for.
+        var sky = new GameObject("Sky");
+        Component first = sky.AddComponent("Skybox");
+        Component second = sky.AddComponent("Skybox");
+        Component flares = sky.AddComponent("FlareLayer");
+        sky.AddComponent("LensFlare");
+
+        Assert.IsInstanceOf<Behaviour>(first);
+        Assert.AreNotSame(first, second);
+        Assert.AreSame(first, sky.GetComponent("Skybox"));
+        Assert.AreSame(flares, sky.GetComponent("FlareLayer"));
+        Assert.IsNotNull(sky.GetComponent<Camera>(), "a flare layer brings its camera");
+        Assert.IsNotNull(sky.GetComponent("LensFlare"));
+        Assert.AreEqual("Sky (VeltoEngine.Skybox)", first.ToString());
+        Assert.AreEqual(5, sky.GetComponents<Behaviour>().Length);
+        Assert.Contains(flares, Object.FindObjectsOfType(typeof(Behaviour)));
+    }
+
+    [Test]
     public void InactiveGameObjectsAreSearchedOnlyWhenAskedFor()
     {
         var stage = new GameObject("Stage", typeof(Listener));
