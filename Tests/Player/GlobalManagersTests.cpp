@@ -73,6 +73,26 @@ TEST_F(GlobalManagersTest, TheSavedQualityLevelIsTakenWithinTheListAndApplied)
     SetAnisotropicFilteringMode(anisotropy);
 }
 
+// Managers that store nothing of their own still come from the files: the graphics settings from the main data, and
+// level managers that a scene lists from the level.
+TEST_F(GlobalManagersTest, ManagersWithoutFieldsOfTheirOwnLoadFromTheirFiles)
+{
+    m_Folder.Write("Content/Scenes/Bare.scene.yaml", "managers: { SceneSettings: {}, HaloManager: {} }\n");
+    m_Folder.Write("Content/Settings.yaml", "BuildSettings: { levels: [Scenes/Bare] }\n");
+    Build();
+    StartPlayer();
+    for (const auto& [slot, name] : {std::pair{ManagerSlot::GraphicsSettings, "GraphicsSettings"},
+                                     {ManagerSlot::SceneSettings, "SceneSettings"},
+                                     {ManagerSlot::HaloManager, "HaloManager"}})
+    {
+        const Object* manager = GetManagerPtrFromContext(slot);
+        ASSERT_NE(manager, nullptr) << name;
+        EXPECT_EQ(manager->GetClassName(), name);
+        EXPECT_STREQ(manager->GetName(), name);
+        EXPECT_GT(manager->GetInstanceID(), 0) << name << " was made, not loaded";
+    }
+}
+
 TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
 {
     EXPECT_EQ(PreloadGlobalManagers("absent"), "Could not preload global game manager #0");
