@@ -10,6 +10,7 @@
 #include "Core/Text/Format.h"
 #include "Core/Time/MonotonicClock.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/TextureList.h"
 #include "Input/TextKeyboard.h"
@@ -26,6 +27,8 @@
 #include "Objects/Transfer/IDCollectorFunctor.h"
 #include "Objects/Transform.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleSystem.h"
 #include "Player/GlobalManagers.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -125,6 +128,17 @@ void StartLevel()
     ApplyQualitySettings();
 }
 
+// The level's particles take one step of the frame that loaded it, outside the frame's own particle passes, and its
+// renderers join the scene, so that the level's first drawn frame finds them as later frames do.
+void StepParticlesOnce()
+{
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    ParticleEmitter::UpdateAll();
+    ParticleSystem::SyncUpdateJobs();
+    Renderer::UpdatePendingRenderers();
+}
+
 void PostLevelLoad()
 {
     // First: meshes of texts refer to fonts the level may have taken away, and the unloading would free them.
@@ -138,6 +152,7 @@ void PostLevelLoad()
     }
     if (ScriptingHooks* scripting = GetScriptingHooks())
         scripting->CollectManagedHeap();
+    StepParticlesOnce();
     StartLevel();
 }
 

@@ -1,13 +1,17 @@
-// What a level load does after the new level is in place, seen through the particle scenes on Mesa: render textures
-// lose their contents, the device sets its state again and the quality level is applied.
+// What a level load does after the new level is in place, seen through the particle scenes on Mesa: its particles
+// take one step of the loading frame, render textures lose their contents, the device sets its state again and the
+// quality level is applied.
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Player/LevelLoading.h"
 
 #include <GLES2/gl2.h>
@@ -18,7 +22,7 @@ namespace
 {
 using LevelLoadStep = ParticleSceneTest;
 
-TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameFindsRenderTexturesDeviceAndQualitySetAgain)
+TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRenderTexturesDeviceAndQualitySetAgain)
 {
     LoadScene("Busy");
     StepFrames(3, 0.033);
@@ -39,6 +43,11 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameFindsRenderTexturesDeviceAndQualit
     ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
     GetPreloadManager().UpdatePreloading();
 
+    // One step of the loading frame's length, and the renderer is in the scene before the level's first drawing.
+    const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
+    EXPECT_FLOAT_EQ(parent.GetRunState().cycleTime, 0.033f);
+    EXPECT_GT(parent.GetParticleCount(), 0u);
+    EXPECT_TRUE(ComponentOf<ParticleSystemRenderer>("Parent").IsInScene());
     EXPECT_FALSE(target.IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

@@ -86,8 +86,9 @@ TEST_F(ParticlePlay, ASystemThatDoesNotLoopEndsWhenItsLastParticleDies)
     EXPECT_TRUE(system.IsListed());
     const std::size_t emitted = system.GetParticleCount();
     EXPECT_GE(emitted, 9u);
-    // The last particles were born at 1 s and die at 3 s.
-    StepFrames(70, 0.02);
+    // The last particles were born at 0.9 s and die at 2.9 s; the load stepped the system once, so 145 steps in all
+    // end at 2.9 s.
+    StepFrames(69, 0.02);
     EXPECT_TRUE(system.IsListed());
     EXPECT_GT(system.GetParticleCount(), 0u);
     StepFrames(10, 0.02);
@@ -213,6 +214,8 @@ TEST_F(ParticleJobs, WorkersStepTheSameParticlesAsTheMainThreadAlone)
     const Scene scenes[] = {{"Busy", {"Busy0", "Busy1", "Busy2", "Busy3", "Busy4", "Busy5"}},
                             {"SubEmitters", {"Parent", "Trail", "Splash", "Puff"}}};
     const auto play = [this](const Scene& scene) {
+        // The load steps the level once by the length of its frame: both plays load in a frame of the same length.
+        GetTimeManager()->ResetTime();
         LoadScene(scene.name);
         std::vector<ParticleSystem*> systems;
         for (const std::string& name : scene.systems)
@@ -331,8 +334,7 @@ TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
     const ParticleSystem& few = ComponentOf<ParticleSystem>("Few");
     const ParticleSystem& many = ComponentOf<ParticleSystem>("Many");
     const ParticleSystem& sparse = ComponentOf<ParticleSystem>("Sparse");
-    // Frame 1 emits; from frame 2 on the shares are handed out by the particle counts.
-    Step(0.02);
+    // Frame 1, the load's own step, emits; from frame 2 on the shares are handed out by the particle counts.
     for (int frame = 2; frame <= 11; ++frame)
     {
         Step(0.02);
