@@ -79,13 +79,13 @@ void MouseEmulation::MakeGUIEvents(const TouchTable& touches, const InputManager
     {
         InputEvent moved = base;
         moved.type = InputEventType::MouseMove;
+        // With both buttons held the drag is the second button's.
         for (int button = 0; button < kGUIButtons; ++button)
         {
             if (m_WasButtonDown[button] && isDown[button])
             {
                 moved.type = InputEventType::MouseDrag;
                 moved.button = button;
-                break;
             }
         }
         guiEvents.push_back(moved);

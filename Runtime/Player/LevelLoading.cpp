@@ -3,6 +3,7 @@
 #include "Assets/Files/PersistentManager.h"
 #include "Assets/Loading/LevelFiles.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Log/Console.h"
@@ -30,6 +31,7 @@
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/ParticleSystem.h"
 #include "Player/GlobalManagers.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Text/TextMeshGenerator.h"
 
 namespace
@@ -42,6 +44,9 @@ struct LoadedLevel
 };
 
 LoadedLevel s_LoadedLevel;
+
+// The built-in script of lightmapped terrain, which keeps lightmap indices of its own.
+constexpr std::string_view kTerrainScriptName = "Terrain";
 
 // Marks the kept objects DontSave for its lifetime, except those that were marked before.
 class KeptObjectsScope
@@ -182,7 +187,42 @@ void IntegrateMainData(LoadedObjectLists& objects)
     StartLevel();
 }
 
-void MergeLightmaps(const LightmapSettings& loaded, LightmapSettings& current)
+constexpr LoadedObjectLists::List kAllLoadedLists[] = {
+    LoadedObjectLists::List::Managers,         LoadedObjectLists::List::Assets,
+    LoadedObjectLists::List::Rigidbodies,      LoadedObjectLists::List::GameObjectsAndComponents,
+    LoadedObjectLists::List::LateComponents,   LoadedObjectLists::List::MonoBehaviours};
+
+// The added level's renderers name its own lightmaps, which now follow the scene's: each index moves by `offset`.
+// An index that moves past the last lightmap there can be leaves its renderer without one. Scripts that place
+// lightmapped terrain are told the offset.
+void ShiftLightmapIndices(const LoadedObjectLists& objects, int offset)
+{
+    for (const LoadedObjectLists::List list : kAllLoadedLists)
+    {
+        for (const InstanceID id : objects.GetInstanceIDs(list))
+        {
+            Renderer* renderer = ObjectCast<Renderer>(FindObjectInMemory(id));
+            if (renderer == nullptr || !renderer->IsLightmapped())
+                continue;
+            const int shifted = renderer->GetLightmapIndex() + offset;
+            renderer->SetLightmapIndexInt(shifted < BaseRenderer::kFirstSpecialLightmapIndex ? shifted : -1);
+        }
+    }
+    // Asked quietly: a build need not carry the script.
+    const BuiltinResourceEntry* entry =
+        GetBuiltinResourceTable().FindBuiltinResourceEntry(kTerrainScriptName, ClassID::MonoScript);
+    const Object* terrain = entry != nullptr ? InstanceIDToObject(entry->instanceID) : nullptr;
+    if (terrain == nullptr)
+        return;
+    for (const InstanceID id : objects.GetInstanceIDs(LoadedObjectLists::List::MonoBehaviours))
+    {
+        auto* behaviour = ObjectCast<MonoBehaviour>(FindObjectInMemory(id));
+        if (behaviour != nullptr && behaviour->GetScript() == terrain)
+            SendMessageToObject(*behaviour, Messages::kShiftLightmapIndex, MessageArgument::FromInt(offset));
+    }
+}
+
+void MergeLightmaps(const LoadedObjectLists& objects, const LightmapSettings& loaded, LightmapSettings& current)
 {
     if (loaded.GetLightmaps().empty())
         return;
@@ -193,6 +233,7 @@ void MergeLightmaps(const LightmapSettings& loaded, LightmapSettings& current)
                           "Loaded: %s. Will use: %s.",
                           currentName, GetLightmapsModeName(loaded.GetLightmapsMode()), currentName));
     }
+    ShiftLightmapIndices(objects, static_cast<int>(current.GetLightmaps().size()));
     current.AppendLightmaps(loaded.GetLightmaps());
 }
 
@@ -206,11 +247,13 @@ void IntegrateAdditiveLevel(std::string_view path, LoadedObjectLists& objects)
         {
             // A script may have destroyed the current settings.
             if (LightmapSettings* current = GetLightmapSettings())
-                MergeLightmaps(*loaded, *current);
+                MergeLightmaps(objects, *loaded, *current);
             else if (!loaded->GetLightmaps().empty())
                 LogWarning("The loaded level's lightmaps are left out, since there are no lightmap settings to add "
                            "them to.");
             DestroySingleObject(loaded);
+            // A level has one.
+            break;
         }
     }
 }
@@ -326,6 +369,7 @@ public:
 
     int GetLoadedLevel() const override { return ::GetLoadedLevel(); }
     std::string GetLoadedLevelName() const override { return ::GetLoadedLevelName(); }
+    bool IsStreamedLevelAvailable(std::string_view name) const override { return ::IsStreamedLevelAvailable(name); }
 };
 } // namespace
 

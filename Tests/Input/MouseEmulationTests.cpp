@@ -94,5 +94,12 @@ TEST_F(MouseEmulationTests, ASecondFingerPressesTheSecondButton)
     const std::vector<InputEvent> events = Frame();
     ASSERT_THAT(Types(events), ElementsAre(InputEventType::MouseDown));
     EXPECT_EQ(events[0].button, 1);
+
+    // Both fingers move on: a drag of the second button.
+    Touch(1, TouchPhase::Moved, 120.0f, 200.0f);
+    Touch(2, TouchPhase::Moved, 120.0f, 200.0f);
+    const std::vector<InputEvent> drag = Frame();
+    ASSERT_THAT(Types(drag), ElementsAre(InputEventType::MouseDrag));
+    EXPECT_EQ(drag[0].button, 1);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
 #include "Objects/Settings/LightmapSettings.h"
@@ -115,11 +116,15 @@ TEST_F(LevelLoadingThreadTest, AnAddedLevelLeavesItsLightmapsOutWhenTheSceneHasN
 
 TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLevelReplacesIt)
 {
+    // Scripts ask the player's level loader whether a bundle brought the level.
+    EXPECT_FALSE(GetPlayerLevelLoader().IsStreamedLevelAvailable("Encore"));
     const std::string bytes = m_Folder.Read("Bundles/Encore.bundle");
     const auto request =
         AssetBundleCreateRequest::Create({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     GetPreloadManager().WaitForAllOperations();
     ASSERT_NE(request->GetAssetBundle(), nullptr);
+    EXPECT_TRUE(GetPlayerLevelLoader().IsStreamedLevelAvailable("Encore"));
+    EXPECT_FALSE(GetPlayerLevelLoader().IsStreamedLevelAvailable("Stage"));
 
     LoadLevel("Encore");
     EXPECT_EQ(GetLoadedLevel(), -1);
@@ -144,6 +149,36 @@ TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesName
     GetPreloadManager().WaitForAllOperations();
     EXPECT_THAT(log.Messages(), ElementsAre(EndsWith("Loaded: Unknown. Will use: Single Lightmaps.")));
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
+}
+
+TEST_F(BuiltContentTest, AnAddedLevelsRenderersNameItsLightmapsWhereTheyFollowTheScenes)
+{
+    const std::string overlay = "Content/Scenes/Overlay.scene.yaml";
+    std::string scene = m_Folder.Read(overlay);
+    scene += R"(
+  - m_Name: Lit
+    components: [Transform: {}, MeshRenderer: { m_LightmapIndex: 1 }]
+  - m_Name: Unlit
+    components: [Transform: {}, MeshRenderer: {}]
+  - m_Name: Last
+    components: [Transform: {}, MeshRenderer: { m_LightmapIndex: 251 }]
+)";
+    m_Folder.Write(overlay, scene);
+    Build();
+    StartPlayer();
+    LoadLevel("Stage");
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(3));
+
+    LoadLevelAsync("", 2, LevelLoadMode::Add, true);
+    GetPreloadManager().WaitForAllOperations();
+    const auto lightmapIndexOf = [](std::string_view name) {
+        return FindActiveTransformWithPath(name)->GetGameObject()->QueryComponent<MeshRenderer>()->GetLightmapIndex();
+    };
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(5));
+    EXPECT_EQ(lightmapIndexOf("Lit"), 4);
+    EXPECT_EQ(lightmapIndexOf("Unlit"), BaseRenderer::kNoLightmap);
+    // 254 would name no lightmap that a scene can hold.
+    EXPECT_EQ(lightmapIndexOf("Last"), BaseRenderer::kNoLightmap);
 }
 
 TEST_F(LevelLoadingThreadTest, ALevelIsReadInTheBackgroundAndWaitsUntilItMayActivate)

@@ -19,6 +19,8 @@ public:
     // -1 before the first level and for a level from a bundle.
     virtual int GetLoadedLevel() const = 0;
     virtual std::string GetLoadedLevelName() const = 0;
+    // Whether a bundle in memory holds a level of that name.
+    virtual bool IsStreamedLevelAvailable(std::string_view name) const = 0;
 };
 
 // Null until the player connects one.

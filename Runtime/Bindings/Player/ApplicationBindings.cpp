@@ -143,10 +143,15 @@ int Application_get_streamedBytes()
     return 0;
 }
 
+// A level of the build, or one that a bundle in memory holds.
 bool Application_CanStreamedLevelBeLoadedByName(MonoString* name)
 {
+    const std::string levelName = ScriptingStringToStdString(name);
     const BuildSettings* settings = GetBuildSettings();
-    return settings != nullptr && settings->GetLevelIndex(ScriptingStringToStdString(name)) != BuildSettings::kNoLevel;
+    if (settings != nullptr && settings->GetLevelIndex(levelName) != BuildSettings::kNoLevel)
+        return true;
+    const LevelLoader* loader = GetLevelLoader();
+    return loader != nullptr && loader->IsStreamedLevelAvailable(levelName);
 }
 
 bool Application_CanStreamedLevelBeLoaded(int index)
