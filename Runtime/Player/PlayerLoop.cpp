@@ -78,7 +78,7 @@ void IntegrateLoadedObjects()
 void TrimTextMeshes()
 {
     if (const TimeManager* time = GetTimeManager())
-        TrimTextMeshGeneratorCache(time->GetFrameCount());
+        TrimTextMeshGeneratorCache(time->GetRenderFrameCount());
 }
 
 // The axes from this frame's keys, mouse and joysticks, before the scripts read them.
@@ -330,13 +330,13 @@ void PlayerLoop()
     UpdateCursorInside();
     if (IsGfxDevice())
         GetGfxDevice().BeginFrame();
-    if (RenderBufferManager* pool = GetRenderBufferManager())
-        pool->UpdateTempBuffers();
-    UpdateListedTextures();
     UpdateTime();
     UpdateWebRequests();
     UpdateWebViews();
     IntegrateLoadedObjects();
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->UpdateTempBuffers();
+    UpdateListedTextures();
     TrimTextMeshes();
     ProcessInput();
     RunDelayedCalls(DelayedCallMode::StartOfFrame);
