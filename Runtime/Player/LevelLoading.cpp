@@ -188,9 +188,9 @@ void IntegrateMainData(LoadedObjectLists& objects)
 }
 
 constexpr LoadedObjectLists::List kAllLoadedLists[] = {
-    LoadedObjectLists::List::Managers,         LoadedObjectLists::List::Assets,
-    LoadedObjectLists::List::Rigidbodies,      LoadedObjectLists::List::GameObjectsAndComponents,
-    LoadedObjectLists::List::LateComponents,   LoadedObjectLists::List::MonoBehaviours};
+    LoadedObjectLists::List::Managers,       LoadedObjectLists::List::Assets,
+    LoadedObjectLists::List::Rigidbodies,    LoadedObjectLists::List::GameObjectsAndComponents,
+    LoadedObjectLists::List::LateComponents, LoadedObjectLists::List::MonoBehaviours};
 
 // The added level's renderers name its own lightmaps, which now follow the scene's: each index moves by `offset`.
 // An index that moves past the last lightmap there can be leaves its renderer without one. Scripts that place
