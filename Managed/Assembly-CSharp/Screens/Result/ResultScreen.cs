@@ -333,6 +333,6 @@ public partial class ResultScreen : ScreenController
         if (withReply)
             GameFlowManager.Ask(text, DialogKind.Message, gameObject);
         else
-            ScreenBase.ShowMessage(text);
+            ScreenBase.ShowMessage(text, null);
     }
 }

@@ -178,6 +178,29 @@ public class ResultScreenTests
         Object.DestroyImmediate(dialog.gameObject);
     }
 
+    // A level gained is announced once the gauge has run, as a notice: the message takes the overlay's fallback
+    // title, not the one of errors.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ALevelGainedIsAnnouncedAsANotice()
+    {
+        ServeAPlay("[]");
+        Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":500,\"bestScore\":900,\"experience\":50," +
+                                           "\"level\":5,\"bonus1\":1,\"bonus2\":2,\"bonus3\":3,\"bonus4\":4}");
+        Server.GameData.Serve("api/profile", CachedProfile.Replace("\"level\":4", "\"level\":5"));
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        for (int frame = 0; frame < NetworkFrames - 300 && screen.cardList == null; ++frame)
+            yield return null;
+        for (int frame = 0; frame < 300 && dialog.messageLabel.text == ""; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.menuButton.IsOn, "the gauge called back");
+        StringAssert.Contains(dialog.fallbackTitle, dialog.messageLabel.text);
+        StringAssert.DoesNotContain(dialog.defaultTitle, dialog.messageLabel.text);
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
     // With no play-result object (a scene opened on its own) nothing is submitted, nothing is dereferenced, and the
     // player can still leave; the reward stays barred.
     [PlayTest(MaxFrames = 200)]
