@@ -111,10 +111,11 @@ class SoakTests(song_screens_tests.SongScreensTests):
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
         for song in range(1, SONGS + 1):
             tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
-            tap(lines, s.at(150, -290), 150)                # play: song-ready
-            # Start, and start again in case the song-ready screen was still getting ready on a loaded machine; in
-            # play the second tap is a note's, hit or missed.
-            tap(lines, s.at(0, -390, -60), 100)
+            tap(lines, s.at(150, -290), 400)                # play: song-ready
+            # Start, and start again in case the song-ready screen was still waiting for the server, whose answers
+            # take real time while the frames run as fast as they can; in play the second tap is a note's, hit or
+            # missed.
+            tap(lines, s.at(0, -390, -60), 200)
             tap(lines, s.at(0, -390, -60), 60)
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
