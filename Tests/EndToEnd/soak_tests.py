@@ -13,7 +13,8 @@ on the yes of home's quit question, in runs of a few thousand, each ended by the
 back key pressed until home shows again. No run may crash or log an error.
 
 The short form (ctest label `system`) plays 5 songs and gives 500 inputs; `long` (label `soak`) plays 50 songs
-and gives 100,000 inputs.
+and gives 100,000 inputs. SOAK_INPUTS and SOAK_SEED set the number of random inputs and their seed, so that
+processes with seeds of their own can share the long run.
 """
 import json
 import os
@@ -39,7 +40,9 @@ from song_screens_tests import Screen, back_key, tap  # noqa: E402
 
 sys.argv[1:] = arguments[5 if FORM_GIVEN else 4:]
 SONGS = 50 if LONG else 5
-INPUTS = 100_000 if LONG else 500
+INPUTS = int(os.environ.get("SOAK_INPUTS", 100_000 if LONG else 500))
+# The random input's seed; SOAK_SEED and SOAK_INPUTS let a long run be shared among processes.
+SEED = int(os.environ.get("SOAK_SEED", 18))
 # Inputs to a run of the game, and between two `stats` lines, which show that it still runs frames.
 RUN_INPUTS = 5_000 if LONG else 500
 MARK_EVERY = 250
@@ -187,7 +190,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
     def test_random_touches_and_keys_over_all_screens_end_home(self):
         home = os.path.join(self.folder, "home")
         self.install(home)
-        rng = random.Random(18)
+        rng = random.Random(SEED)
         s = Screen(960)
         done, runs, walks = 0, 0, 0
         started = time.monotonic()
