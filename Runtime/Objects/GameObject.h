@@ -98,10 +98,13 @@ public:
 private:
     friend class ComponentCursor;
 
-    // The class is kept beside the reference, so that searches and sends need not touch the components.
+    // The class is kept beside the reference, so that searches and sends need not touch the components. So is the
+    // instance ID: a component that a damaged file lists here but assigns to another game object may be destroyed
+    // while this one loads, after a look through this list cached its address, and the ID finds it gone.
     struct ComponentEntry
     {
         ClassID classID = ClassID::Undefined;
+        InstanceID instanceID = kNoInstanceID;
         CachedObjectReference<Component> component;
 
         static const char* GetTypeString() { return "pair"; }
@@ -110,7 +113,11 @@ private:
         {
             transfer.TransferWithTypeName(classID, "first", "SInt32");
             transfer.Transfer(component, "second");
+            instanceID = component.GetInstanceID();
         }
+
+        // Drops the cached address, so that the next use looks the component up by its ID.
+        void ForgetAddress() { component.SetInstanceID(instanceID); }
     };
 
     enum class ActiveCache : std::uint8_t
@@ -130,6 +137,7 @@ private:
 
     void RemoveUnavailableComponents();
     void LoadComponents();
+    void ForgetComponentAddresses();
     void RemoveBrokenComponents();
     bool RepairComponentEntry(std::size_t index);
 

@@ -43,6 +43,7 @@ void GameObject::CheckConsistency()
 
     RemoveUnavailableComponents();
     LoadComponents();
+    ForgetComponentAddresses();
     RemoveBrokenComponents();
     UpdateMessageMask();
 
@@ -59,7 +60,7 @@ void GameObject::RemoveUnavailableComponents()
     for (std::size_t index = 0; index < m_Component.size();)
     {
         const ComponentEntry& entry = m_Component[index];
-        if (IsAvailable(entry.component.GetInstanceID()))
+        if (IsAvailable(entry.instanceID))
         {
             ++index;
             continue;
@@ -75,7 +76,16 @@ void GameObject::RemoveUnavailableComponents()
 void GameObject::LoadComponents()
 {
     for (std::size_t index = 0; index < m_Component.size(); ++index)
-        InstanceIDToObject(m_Component[index].component.GetInstanceID());
+        InstanceIDToObject(m_Component[index].instanceID);
+}
+
+// The repairs of the components just loaded may have loaded other objects, whose own repairs looked through this list
+// and cached addresses. One of those components may have gone since: a damaged file can list one here that says it
+// belongs to another game object, which already has a transform.
+void GameObject::ForgetComponentAddresses()
+{
+    for (ComponentEntry& entry : m_Component)
+        entry.ForgetAddress();
 }
 
 void GameObject::RemoveBrokenComponents()
