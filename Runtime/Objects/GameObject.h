@@ -35,6 +35,9 @@ public:
 
     void OnLoaded(LoadMode mode) override;
     void CheckConsistency() override;
+    // For a component that goes while a game object other than its own may list it, as a damaged file can make one
+    // do: every game object in memory that lists it looks it up by instance ID again.
+    static void ForgetListedComponent(const Component& component);
     void ResetDefaults() override;
     const char* GetName() const override;
     // An empty name is ignored.

@@ -5,6 +5,7 @@
 #include "Core/Text/Format.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Managers/Tags.h"
+#include "Objects/ObjectRegistry.h"
 #include "Objects/ObjectStorage.h"
 #include "Objects/Transform.h"
 
@@ -86,6 +87,21 @@ void GameObject::ForgetComponentAddresses()
 {
     for (ComponentEntry& entry : m_Component)
         entry.ForgetAddress();
+}
+
+void GameObject::ForgetListedComponent(const Component& component)
+{
+    const InstanceID instanceID = component.GetInstanceID();
+    std::vector<Object*> gameObjects;
+    FindObjectsOfClass(ClassID::GameObject, &gameObjects);
+    for (Object* object : gameObjects)
+    {
+        for (ComponentEntry& entry : static_cast<GameObject*>(object)->m_Component)
+        {
+            if (entry.instanceID == instanceID)
+                entry.ForgetAddress();
+        }
+    }
 }
 
 void GameObject::RemoveBrokenComponents()

@@ -138,4 +138,37 @@ TEST_F(DamagedHierarchyTest, AComponentThatGoesWhileItsGameObjectIsRepairedIsLef
     for (GameObject* gameObject : {ring, LoadFromLevel<GameObject>(5), dust})
         DestroyObjectImmediate(gameObject);
 }
+
+// As above, but what Ring's repair reads after the discarded transform went holds a transform that says it belongs to
+// Ring. Asking Ring for its transform must not find the one that went: Ring takes this one in its place.
+TEST_F(DamagedHierarchyTest, ATransformThatComesAfterTheDiscardedOneIsTakenInItsPlace)
+{
+    m_Folder.Write("level",
+                   HandMadeFile{{
+                                    {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}),
+                                     kGameObject},
+                                    {2, StoredTransform(1, {}, 0), kTransform},
+                                    {5, StoredGameObject("Spark", 7), kGameObject},
+                                    {6, StoredTransform(5, {}, 2), kTransform},
+                                    {7, StoredTransform(5, {}, 0), kTransform},
+                                    {8, StoredGameObject("Dust", 12), kGameObject},
+                                    {12, StoredTransform(1, {}, 0), kTransform},
+                                }}
+                       .Assemble());
+    const LogCapture log;
+
+    GameObject* ring = LoadFromLevel<GameObject>(1);
+    ASSERT_NE(ring, nullptr);
+
+    ASSERT_EQ(ring->GetComponentCount(), 1u);
+    EXPECT_EQ(ring->GetTransform(), LoadFromLevel<Transform>(12));
+    EXPECT_THAT(log.Errors(), Contains("Failed to load component (Transform)! Removing it!"));
+    EXPECT_EQ(LoadFromLevel<Transform>(6), nullptr);
+    GameObject* dust = LoadFromLevel<GameObject>(8);
+    ASSERT_NE(dust, nullptr);
+    ASSERT_NE(dust->GetTransform(), nullptr);
+    EXPECT_EQ(dust->GetTransform()->GetGameObject(), dust);
+    for (GameObject* gameObject : {ring, LoadFromLevel<GameObject>(5), dust})
+        DestroyObjectImmediate(gameObject);
+}
 } // namespace
