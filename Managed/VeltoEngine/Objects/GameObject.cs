@@ -296,10 +296,7 @@ public sealed partial class GameObject : Object
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_CreateGameObject(GameObject mono, string name);
 
-    // No longer supported: both only log so.
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    public extern void PlayAnimation(AnimationClip animation);
-
+    // No longer supported: only logs so.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public extern void StopAnimation();
 

@@ -163,12 +163,6 @@ MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoObjec
     return ToMono(AddComponentByScriptingType(Self(self), ToScripting(type)));
 }
 
-void GameObject_PlayAnimation(MonoObject* self, MonoObject*)
-{
-    Self(self);
-    LogError("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();");
-}
-
 void GameObject_StopAnimation(MonoObject* self)
 {
     Self(self);
@@ -215,7 +209,6 @@ const InternalCallTable kGameObjectCalls(
         INTERNAL_CALL("BroadcastMessage", GameObject_BroadcastMessage),
         INTERNAL_CALL("AddComponent", GameObject_AddComponent),
         INTERNAL_CALL("Internal_AddComponentWithType", GameObject_Internal_AddComponentWithType),
-        INTERNAL_CALL("PlayAnimation", GameObject_PlayAnimation),
         INTERNAL_CALL("StopAnimation", GameObject_StopAnimation),
         INTERNAL_CALL("Find", GameObject_Find),
     });

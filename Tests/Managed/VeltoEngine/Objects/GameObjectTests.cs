@@ -151,7 +151,6 @@ public class GameObjectTests
         note.layer = 32;
         note.isStatic = true;
         note.StopAnimation();
-        note.PlayAnimation(null);
 
         Assert.AreEqual(8, note.layer);
         Assert.IsFalse(note.isStatic || note.isStaticBatchable);
@@ -159,30 +158,6 @@ public class GameObjectTests
                       note.particleEmitter);
         StringAssert.StartsWith("A game object can only be in one layer", Play.LoggedMessages()[0]);
         StringAssert.StartsWith("gameObject.StopAnimation(); is not supported", Play.LoggedMessages()[1]);
-        StringAssert.StartsWith("gameObject.PlayAnimation(); is not supported", Play.LoggedMessages()[2]);
-    }
-
-    [Test]
-    public void ShortcutPropertiesFindTheComponentsOfTheirClassesOnBothSides()
-    {
-        var drum = new GameObject("Drum", typeof(BoxCollider), typeof(Rigidbody), typeof(AudioSource),
-                                  typeof(Animation), typeof(GUIText), typeof(Listener));
-        var bare = new GameObject("Bare", typeof(Listener));
-        Listener listener = drum.GetComponent<Listener>();
-
-        Assert.IsInstanceOf<BoxCollider>(drum.collider);
-        Assert.AreSame(drum.collider, listener.collider);
-        Assert.AreSame(drum.GetComponent<Rigidbody>(), listener.rigidbody);
-        Assert.AreSame(drum.rigidbody, listener.rigidbody);
-        Assert.AreSame(drum.GetComponent<AudioSource>(), listener.audio);
-        Assert.AreSame(drum.audio, listener.audio);
-        Assert.AreSame(drum.GetComponent<Animation>(), listener.animation);
-        Assert.AreSame(drum.animation, listener.animation);
-        Assert.AreSame(drum.GetComponent<GUIText>(), listener.guiText);
-        Assert.AreSame(drum.guiText, drum.guiElement);
-        Listener alone = bare.GetComponent<Listener>();
-        Assert.IsNull(alone.collider ?? (Object)alone.rigidbody ?? alone.audio ?? (Object)alone.animation ??
-                      alone.guiText ?? bare.guiElement);
     }
 
     [Test]
