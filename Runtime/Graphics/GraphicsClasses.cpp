@@ -2,9 +2,16 @@
 
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/CameraGrabPasses.h"
+#include "Graphics/Cameras/Flare.h"
+#include "Graphics/Cameras/FlareLayer.h"
+#include "Graphics/Cameras/GraphicsSettings.h"
+#include "Graphics/Cameras/HaloManager.h"
+#include "Graphics/Cameras/LensFlare.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Cameras/RenderTextureCameraTargets.h"
+#include "Graphics/Cameras/SceneSettings.h"
+#include "Graphics/Cameras/Skybox.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/LODGroup.h"
 #include "Graphics/Renderers/MaterialRenderMaterials.h"
@@ -43,6 +50,13 @@ void RegisterGraphicsClasses()
                                      }});
     RegisterObjectClass<Light>();
     RegisterObjectClass<RenderSettings>();
+    RegisterObjectClass<SceneSettings>();
+    RegisterObjectClass<HaloManager>();
+    RegisterObjectClass<GraphicsSettings>();
+    RegisterObjectClass<Skybox>();
+    RegisterObjectClass<Flare>();
+    RegisterObjectClass<LensFlare>();
+    RegisterObjectClass<FlareLayer>();
     RegisterObjectClass<LODGroup>();
     RegisterObjectClass<MeshFilter>({.initialize = MeshFilter::InitializeClass});
     RegisterObjectClass<MeshRenderer>({.initialize = MeshRenderer::InitializeClass});

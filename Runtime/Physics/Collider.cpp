@@ -40,6 +40,15 @@ void Collider::InitializeClass()
                 collider.GetAttachedRigidbody() != collider.FindNewAttachedRigidbody(nullptr))
                 collider.Recreate();
         });
+    // Asked for by whoever changed what the shape is made of: it is built anew from the current values.
+    GetMessageHandler().RegisterReceiver(kClassID, Messages::kForceRecreateCollider,
+                                         [](Object& self, MessageID, const MessageArgument&) {
+                                             auto& collider = static_cast<Collider&>(self);
+                                             if (!collider.IsGameObjectActive() || !collider.m_Enabled)
+                                                 return;
+                                             collider.Cleanup();
+                                             collider.CreateIfNeeded();
+                                         });
 }
 
 Collider::Collider(MemoryLabel label) : Super(label) {}

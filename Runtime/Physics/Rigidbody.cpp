@@ -511,13 +511,20 @@ void Rigidbody::FinishStep(float deltaTime, float sleepVelocity, float sleepAngu
     }
 }
 
-void Rigidbody::WriteBack()
+bool Rigidbody::WriteTruePose()
 {
     Transform* transform = GetTransform();
     if (transform == nullptr || m_Body == nullptr || m_IsKinematic || IsSleeping())
-        return;
+        return false;
     transform->SetPositionAndRotation(GetPosition(), GetRotation());
     transform->GetPositionAndRotation(m_KnownPosition, m_KnownRotation);
+    return true;
+}
+
+void Rigidbody::WriteBack()
+{
+    if (!WriteTruePose())
+        return;
     // Components that follow the body's speed hear of it after each written step.
     if (GameObject* gameObject = GetGameObject())
     {
@@ -572,9 +579,10 @@ void Rigidbody::Interpolate(float factor, float elapsed)
 
 void Rigidbody::RestoreTruePose()
 {
+    // Only the pose: the speed was told when the step that made it was written.
     if (m_Interpolate == Interpolation::None || IsSleeping())
         return;
-    WriteBack();
+    WriteTruePose();
 }
 
 int Rigidbody::GetDepth() const

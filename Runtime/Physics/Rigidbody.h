@@ -111,6 +111,8 @@ private:
     void ApplyConstraints();
     void ApplyCollisionDetection();
     void TakePoseFromTransform();
+    // The body's pose into its transform; false when the body's pose is not the transform's to take.
+    bool WriteTruePose();
     void RecreateCollidersBelow(Rigidbody* ignore);
     Transform* GetTransform() const;
 

@@ -3,7 +3,6 @@
 #include "Assets/Files/PersistentManager.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
-#include "Graphics/Textures/Texture.h"
 #include "Objects/LoadedObjectLists.h"
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -148,10 +147,6 @@ void DestroyLevelManagers()
 
 void ApplyQualitySettings()
 {
-    const QualitySettings* quality = GetQualitySettings();
-    if (quality == nullptr)
-        return;
-    const QualitySetting& level = quality->GetCurrent();
-    SetAnisotropicFilteringMode(level.anisotropicTextures);
-    SetMasterTextureLimit(level.textureQuality, true);
+    if (const QualitySettings* quality = GetQualitySettings())
+        quality->ApplySettings();
 }

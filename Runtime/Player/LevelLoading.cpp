@@ -11,6 +11,7 @@
 #include "Core/Time/MonotonicClock.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/TextureList.h"
 #include "Input/TextKeyboard.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -153,6 +154,7 @@ void PlayerLoadLevel(const LevelLocation& level, LoadedObjectLists& objects)
 
     IntegrateLoadedLevel(level.levelPath, objects);
     PostLevelLoad();
+    ListedTexturesLevelLoaded();
     SendMessageToAllActiveGameObjects(Messages::kOnLevelWasLoaded, MessageArgument::FromInt(level.index));
     ResetLegacyParticleRandoms();
     GetTimeManager()->OnLevelLoaded();

@@ -15,6 +15,7 @@
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/TextureList.h"
 #include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Objects/Managers/BehaviourManagers.h"
@@ -331,6 +332,7 @@ void PlayerLoop()
         GetGfxDevice().BeginFrame();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->UpdateTempBuffers();
+    UpdateListedTextures();
     UpdateTime();
     UpdateWebRequests();
     UpdateWebViews();

@@ -17,6 +17,7 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/TextureList.h"
 #include "Gui/GUIManager.h"
 #include "Input/InputManager.h"
 #include "Input/TouchTable.h"
@@ -295,6 +296,7 @@ bool PlayerCleanup(bool cleanupEngine, bool forceQuit)
             manager->OnQuitRequested();
     }
     ReleaseHardwareStatisticsRequest(s_StatisticsRequest);
+    StopListedTextures();
     DestroyPreloadManager();
     SavePlayerPreferences();
     if (cleanupEngine)

@@ -188,7 +188,8 @@ void TextMeshGenerator::Generate()
         {
             degenerate(i);
             const CharacterInfo* info = font.GetCharacterInfo(u' ', top.size, top.style);
-            const float w = info ? round(info->width) : 0.0f;
+            // A space's advance is scaled by the font's advance factor like every other one.
+            const float w = info ? round(info->width * font.GetAdvanceFactor()) : 0.0f;
             if (whitespace == 0.0f)
                 whitespaceStartX = penX;
             whitespace += w;

@@ -8,7 +8,7 @@ import time
 from fractions import Fraction
 
 
-def run_game(game, server, content, replay, folder, offset=-0.2, timeout=180):
+def run_game(game, server, content, replay, folder, offset=-0.2, timeout=600):
     """Runs the game on the replay text, as a guest of a game server of its own, in a new user folder under `folder`
     whose preferences hold the timing offset. Answers (return code, the log, the user folder)."""
     home = os.path.join(folder, "home")

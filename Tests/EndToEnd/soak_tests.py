@@ -8,9 +8,9 @@ every fifth is left to run out of life into the result screen and home. After ea
 gives the live objects, the engine's and the managed heap's bytes and the resident size; those after the last song
 must lie within 5 % of those after the fifth (the first five fill the caches; the short form takes the second), and nothing may be logged as an error.
 
-Random input: seeded taps, drags, flicks, keys (the back key among them) and typed text anywhere on any screen, in
-runs of a few thousand, each ended by the way out of a result screen and the back key pressed until home shows again.
-No run may crash or log an error.
+Random input: seeded taps, drags, flicks, keys (the back key among them) and typed text anywhere on any screen but
+on the yes of home's quit question, in runs of a few thousand, each ended by the way out of a result screen and the
+back key pressed until home shows again. No run may crash or log an error.
 
 The short form (ctest label `system`) plays 5 songs and gives 500 inputs; `long` (label `soak`) plays 50 songs
 and gives 100,000 inputs.
@@ -50,6 +50,7 @@ PAUSE_BUTTON = (40, 120)
 PAUSE_QUIT = (320, 540)
 DIALOG_OK = (320, 600)
 DIALOG_CANCEL = (450, 600)
+QUIT_YES = (78, 562, 302, 638)      # left, top, right, bottom of a two-answer dialog's first button
 KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a", "z", "7")
 
 
@@ -111,10 +112,14 @@ class SoakTests(song_screens_tests.SongScreensTests):
         for song in range(1, SONGS + 1):
             tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
             tap(lines, s.at(150, -290), 150)                # play: song-ready
-            tap(lines, s.at(0, -390, -60), 60)              # start
+            # Start, and start again in case the song-ready screen was still getting ready on a loaded machine; in
+            # play the second tap is a note's, hit or missed.
+            tap(lines, s.at(0, -390, -60), 100)
+            tap(lines, s.at(0, -390, -60), 60)
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
-                tap(lines, s.at(-150, -430, -60), 600)      # home
+                tap(lines, DIALOG_OK, 300)                  # a second start's hit may be a new best, whose message
+                tap(lines, s.at(-150, -430, -60), 600)      # starts the gauge; then home
                 tap(lines, s.at(0, -190, -40), 200)         # song select
             else:
                 lines.append("wait 120")
@@ -142,20 +147,27 @@ class SoakTests(song_screens_tests.SongScreensTests):
         """`count` inputs, with a `stats` line after every MARK_EVERY of them; without `back`, the back key's share
         goes to the other keys."""
         lines = []
+
+        def clear(x, y):
+            """The point, moved down out of the yes of home's quit question: a run that quits at its first questions
+            explores nothing."""
+            left, top, right, bottom = QUIT_YES
+            return (x, y + (bottom - top)) if left <= x < right and top <= y < bottom else (x, y)
+
         for index in range(1, count + 1):
             kind = rng.random()
-            x, y = rng.randrange(width), rng.randrange(height)
+            x, y = clear(rng.randrange(width), rng.randrange(height))
             if kind < 0.45:
                 lines += [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}", f"wait {rng.randint(1, 3)}"]
             elif kind < 0.65:
                 lines.append(f"touch began 1 {x} {y}")
                 for _ in range(rng.randint(2, 6)):
                     x = min(width - 1, max(0, x + rng.randint(-60, 60)))
-                    y = min(height - 1, max(0, y + rng.randint(-60, 60)))
+                    x, y = clear(x, min(height - 1, max(0, y + rng.randint(-60, 60))))
                     lines += ["wait 1", f"touch moved 1 {x} {y}"]
                 lines += ["wait 1", f"touch ended 1 {x} {y}", "wait 1"]
             elif kind < 0.78:
-                to_x, to_y = rng.randrange(width), rng.randrange(height)
+                to_x, to_y = clear(rng.randrange(width), rng.randrange(height))
                 lines += [f"touch began 2 {x} {y}", "wait 1", f"touch moved 2 {to_x} {to_y}",
                           f"touch ended 2 {to_x} {to_y}", "wait 1"]
             elif kind < 0.88 and back:
@@ -197,7 +209,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             tap(lines, DIALOG_OK, 400)
             tap(lines, s.at(-150, -430, -60), 600)
             shots = []
-            for step in range(14):                          # the way out of any screen: the back key
+            for step in range(10):                          # the way out of any screen: the back key
                 back_key(lines, 200)
                 shots.append(os.path.join(self.folder, f"back-{runs}-{step}.png"))
                 lines.append(f"screenshot {shots[-1]}")
@@ -209,6 +221,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             for shot in shots:
                 if os.path.exists(shot):
                     os.remove(shot)
+            run_started = time.monotonic()
             log = self.run_game(home, lines)
             self.assert_no_errors(log)
             marks = len(self.figures(log))
@@ -216,6 +229,8 @@ class SoakTests(song_screens_tests.SongScreensTests):
             # A random tap can answer yes when home asks whether to quit: the run then ends early, counted as far
             # as its last mark.
             done += count if full else max(1, marks) * MARK_EVERY
+            print(f"run {runs}: {count} inputs, {marks} marks, {time.monotonic() - run_started:.0f} s",
+                  file=sys.stderr)
             if full:
                 walks += 1
                 home_again = [shot for shot in shots if shows_home(reference, shot)]

@@ -6,7 +6,8 @@
 A registered player's installation (registered through the server's API, its identifier saved as the game saves it)
 goes from the title to home, selects a song, downloads it, plays it at the default timing offset and gets its
 result; then opens the ranking, the records and the notices, and comes back from each by its button and by the back
-key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error. The screenshots stay in SHOT_FOLDER when given.
+key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error, nor a widget on another layer than its panel.
+The screenshots stay in SHOT_FOLDER when given.
 """
 import json
 import os
@@ -30,6 +31,8 @@ ERROR_MARKS = ("Error", "error:", "Exception", "exception",
 # Lines that name an error without being one: request addresses and the server's answers echoed by the client, and
 # the cache's notes on the addresses it fetches. A failed download names its address too, so only a line's start counts.
 HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
+# A widget put on another layer than its panel's: the content placed it where no camera of the panel looks.
+LAYER_WARNING = "A widget's layer differs from its panel's"
 
 
 class Screen:
@@ -95,6 +98,8 @@ class SongScreensTests(unittest.TestCase):
         errors = [line for line in log.splitlines()
                   if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
         self.assertEqual([], errors, "\n".join(errors[:20]))
+        misplaced = [line for line in log.splitlines() if line.startswith(LAYER_WARNING)]
+        self.assertEqual([], misplaced, "\n".join(misplaced[:20]))
 
     def shot(self, lines, shots, name):
         path = os.path.join(shots, name + ".png")

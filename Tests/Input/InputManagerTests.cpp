@@ -1,6 +1,9 @@
 #include "Input/InputManager.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/GameManagersTest.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -128,3 +131,122 @@ TEST(KeyNamesTests, NamesAndCodesMatchBothWays)
     EXPECT_EQ(KeyNameToCode("no such key"), 0);
 }
 } // namespace
+
+namespace
+{
+// The bytes of a string as stored: its length, its characters, then padding to four bytes.
+Bytes StoredString(std::string_view text)
+{
+    Bytes bytes = Pack(static_cast<std::int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+    return bytes;
+}
+
+Bytes Concatenate(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// An axis as the settings data stores it, written out by hand: buttons by key name, strings and the two bools
+// padded to four bytes.
+const Bytes kStoredAxis = Concatenate({
+    StoredString("Jump"), StoredString("Leap"), StoredString(""),
+    StoredString(""),        // negativeButton: none
+    StoredString("space"),   // positiveButton
+    StoredString("no key"),  // altNegativeButton: not a key name, read as none
+    StoredString("mouse 0"), // altPositiveButton
+    Pack(1000.0f, 0.25f, 3.0f),
+    Pack(std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}), // snap, invert, padding
+    Pack(std::int32_t{2}, std::int32_t{5}, std::int32_t{3}),                  // type, axis, joyNum
+});
+} // namespace
+
+TEST_F(InputManagerTests, AnAxisIsStoredWithItsButtonsByKeyName)
+{
+    const InputAxis loaded = Load<InputAxis>(kStoredAxis);
+    EXPECT_EQ(loaded.m_Name, "Jump");
+    EXPECT_EQ(loaded.descriptiveName, "Leap");
+    EXPECT_EQ(loaded.negativeButton, 0);
+    EXPECT_EQ(loaded.positiveButton, KeyNameToCode("space"));
+    EXPECT_EQ(loaded.altNegativeButton, 0);
+    EXPECT_EQ(loaded.altPositiveButton, kLeftMouseButton);
+    EXPECT_EQ(loaded.gravity, 1000.0f);
+    EXPECT_EQ(loaded.dead, 0.25f);
+    EXPECT_EQ(loaded.sensitivity, 3.0f);
+    EXPECT_TRUE(loaded.snap);
+    EXPECT_FALSE(loaded.invert);
+    EXPECT_EQ(loaded.type, 2);
+    EXPECT_EQ(loaded.axis, 5);
+    EXPECT_EQ(loaded.joyNum, 3);
+
+    // Written back, the name that is no key is gone and a code without a name is written empty.
+    InputAxis written = loaded;
+    written.altNegativeButton = 37;
+    Bytes expected = kStoredAxis;
+    const Bytes noKey = StoredString("no key");
+    const Bytes empty = StoredString("");
+    const auto at = std::search(expected.begin(), expected.end(), noKey.begin(), noKey.end());
+    ASSERT_NE(at, expected.end());
+    expected.erase(at, at + static_cast<std::ptrdiff_t>(noKey.size()));
+    expected.insert(at, empty.begin(), empty.end());
+    EXPECT_EQ(Store(written), expected);
+
+    // The four fields the Part marks 0x800 carry it; the two bools are padded before the type.
+    const std::string outline = OutlineOf<InputAxis>();
+    EXPECT_THAT(outline, testing::StartsWith("InputAxis value -1 v3 #8000 {string m_Name -1 #8000"));
+    EXPECT_THAT(outline, testing::HasSubstr("string descriptiveNegativeName -1 #8000 {Array Array -1 #4001 "
+                                            "{SInt32 size 4 #1, char data 1 #1}}, string negativeButton -1 #8800"));
+    EXPECT_THAT(outline, testing::HasSubstr("string positiveButton -1 #8800"));
+    EXPECT_THAT(outline, testing::HasSubstr("string altNegativeButton -1 #8000"));
+    EXPECT_THAT(outline, testing::HasSubstr("string altPositiveButton -1 #8000 {Array Array -1 #4001 {SInt32 size 4 "
+                                            "#1, char data 1 #1}}, float gravity 4, float dead 4, float sensitivity "
+                                            "4 #800, bool snap 1, bool invert 1 #4000, int type 4 #800, int axis 4, "
+                                            "int joyNum 4}"));
+}
+
+// The default axes, by the table: names, kinds, buttons and rates.
+TEST_F(InputManagerTests, ANewManagerHasTheFifteenDefaultAxes)
+{
+    const std::vector<InputAxis>& axes = m_Input->GetAxes();
+    ASSERT_EQ(axes.size(), 15u);
+    const char* names[] = {"Horizontal", "Vertical",          "Fire1",      "Fire2",    "Fire3", "Jump",  "Mouse X",
+                           "Mouse Y",    "Mouse ScrollWheel", "Horizontal", "Vertical", "Fire1", "Fire2", "Fire3",
+                           "Jump"};
+    for (std::size_t index = 0; index < axes.size(); ++index)
+        EXPECT_EQ(axes[index].m_Name, names[index]) << index;
+    EXPECT_EQ(axes[0].altNegativeButton, KeyNameToCode("a"));
+    EXPECT_EQ(axes[4].positiveButton, KeyNameToCode("left cmd"));
+    EXPECT_EQ(axes[4].altPositiveButton, KeyNameToCode("mouse 2"));
+    EXPECT_EQ(axes[8].axis, 2);
+    EXPECT_EQ(axes[8].dead, 0.0f);
+    EXPECT_EQ(axes[10].type, 2);
+    EXPECT_EQ(axes[10].dead, 0.19f);
+    EXPECT_TRUE(axes[10].invert);
+    EXPECT_EQ(axes[14].positiveButton, KeyNameToCode("joystick button 3"));
+    EXPECT_EQ(axes[14].gravity, 1000.0f);
+}
+
+// Mouse movement is scaled and never clamped; a button axis without gravity keeps its value; an inverted axis reads
+// the other way.
+TEST_F(InputManagerTests, MouseAndRestingAxesFollowTheirKinds)
+{
+    m_Input->SetMouseDelta({.x = 40.0f, .y = -20.0f, .wheel = 3.0f});
+    InputAxis resting;
+    resting.value = 0.4f;
+    InputAxis inverted = m_Input->GetAxes()[7];
+    inverted.invert = true;
+
+    m_Input->ProcessInput();
+    EXPECT_FLOAT_EQ(m_Input->GetAxis("Mouse X"), 4.0f);
+    EXPECT_FLOAT_EQ(m_Input->GetAxis("Mouse Y"), -2.0f);
+    EXPECT_FLOAT_EQ(m_Input->GetAxis("Mouse ScrollWheel"), 0.3f);
+    inverted.Update(*m_Input, 0.1f);
+    EXPECT_FLOAT_EQ(inverted.value, 2.0f);
+    resting.Update(*m_Input, 0.1f);
+    EXPECT_EQ(resting.value, 0.4f);
+}

@@ -330,16 +330,19 @@ TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
     EXPECT_EQ(server.Count("query"), 1);
 }
 
-TEST_F(MasterServerTest, AnAddressCellOfTwentyBytesGivesAHostWithoutAddresses)
+TEST_F(MasterServerTest, AnAddressCellOfTwentyBytesGivesAHostWithoutAddressesAndAnEmptyOneNoHost)
 {
+    server.Command("row Odd 0");
     server.Command("row Odd 20");
-    ASSERT_TRUE(RunUntil([&] { return server.Count("done row") == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return server.Count("done row") == 2; }));
     LogCapture log;
     client->QueryHostList("Odd");
     ASSERT_TRUE(RunUntil([&] { return !client->GetHostList().empty(); }));
+    ASSERT_EQ(client->GetHostList().size(), 1u);
     EXPECT_TRUE(client->GetHostList().front().ip.empty());
     EXPECT_EQ(client->GetHostList().front().gameName, "odd");
     EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 20.000000"));
+    EXPECT_TRUE(log.Contains("Received malformed data in the host list from the master server"));
 }
 
 TEST_F(MasterServerTest, MessagesRedirectsAndPacketsFromElsewhere)

@@ -163,6 +163,12 @@ TEST_F(RaycastTest, ANonFiniteSizeMakesNoShape)
     EXPECT_FALSE(box->HasShape());
     EXPECT_THAT(log.Errors(), testing::ElementsAre("This collider has some illegal parameters. Choose 'Reset' in the "
                                                    "component popup menu to fix it."));
+    // Once its size is sound, a request to build the collider anew gives it its shape.
+    box->SetSize({1.0f, 1.0f, 1.0f});
+    gameObject.SendMessageToComponents(Messages::kForceRecreateCollider);
+    EXPECT_TRUE(box->HasShape());
+    RaycastHit hit;
+    EXPECT_TRUE(m_Manager->Raycast({{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}}, 10.0f, hit, 0xFFFFFFFFu));
 }
 
 TEST_F(RaycastTest, AShortLayerMatrixIsPaddedWithLayersThatCollideWithAll)

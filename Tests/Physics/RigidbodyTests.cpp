@@ -216,9 +216,11 @@ TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolat
     EXPECT_NEAR(PositionOf(smooth).x, before * 0.75f + after * 0.25f, 1e-5f);
     EXPECT_NEAR(PositionOf(ahead).x, after + 0.005f, 1e-5f);
 
-    // Before the next fixed step the true pose comes back, and the step goes on from it.
+    // Before the next fixed step the true pose comes back, and the step goes on from it; no speed is told again.
+    MessageRecorder& log = Record(smooth);
     m_Manager->OnFirstFixedStep();
     EXPECT_NEAR(PositionOf(smooth).x, after, 1e-5f);
+    EXPECT_TRUE(log.velocities.empty());
     Steps(1);
     EXPECT_NEAR(PositionOf(smooth).x, 0.06f, 1e-5f);
 }

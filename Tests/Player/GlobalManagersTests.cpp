@@ -2,12 +2,15 @@
 
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/ResourceManager.h"
+#include "Graphics/Textures/Texture.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/Tags.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Platform/PlayerPreferences.h"
+#include "Platform/PreferencesStore.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -41,6 +44,53 @@ QualitySettings:
     EXPECT_THAT((std::tuple{level.antiAliasing, level.shadowCascades, level.blendWeights}), FieldsAre(4, 2, 4));
     EXPECT_THAT((std::array{level.shadowDistance, level.lodBias}), Each(0.0f));
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
+}
+
+// The saved choice of level wins over the stored one, within the list, and its texture settings are applied.
+TEST_F(GlobalManagersTest, TheSavedQualityLevelIsTakenWithinTheListAndApplied)
+{
+    const int limit = GetMasterTextureLimit();
+    const int anisotropy = GetAnisotropicFilteringMode();
+    OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
+    GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, 0);
+    StartPlayer();
+    QualitySettings& quality = *GetQualitySettings();
+    EXPECT_EQ(quality.GetCurrent().name, "Fastest");
+    EXPECT_EQ(GetMasterTextureLimit(), 1);
+    EXPECT_EQ(GetAnisotropicFilteringMode(), 0);
+
+    for (const auto& [saved, name, anisotropicTextures] :
+         {std::tuple{9, "Fantastic", 2}, {-2, "Fastest", 0}, {4, "Beautiful", 2}})
+    {
+        GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, saved);
+        quality.OnLoaded(LoadMode::Default);
+        EXPECT_EQ(quality.GetCurrent().name, name) << saved;
+        EXPECT_EQ(GetAnisotropicFilteringMode(), anisotropicTextures) << saved;
+    }
+    EXPECT_EQ(GetMasterTextureLimit(), 0);
+    ClosePlayerPreferences();
+    SetMasterTextureLimit(limit, false);
+    SetAnisotropicFilteringMode(anisotropy);
+}
+
+// Managers that store nothing of their own still come from the files: the graphics settings from the main data, and
+// level managers that a scene lists from the level.
+TEST_F(GlobalManagersTest, ManagersWithoutFieldsOfTheirOwnLoadFromTheirFiles)
+{
+    m_Folder.Write("Content/Scenes/Bare.scene.yaml", "managers: { SceneSettings: {}, HaloManager: {} }\n");
+    m_Folder.Write("Content/Settings.yaml", "BuildSettings: { levels: [Scenes/Bare] }\n");
+    Build();
+    StartPlayer();
+    for (const auto& [slot, name] : {std::pair{ManagerSlot::GraphicsSettings, "GraphicsSettings"},
+                                     {ManagerSlot::SceneSettings, "SceneSettings"},
+                                     {ManagerSlot::HaloManager, "HaloManager"}})
+    {
+        const Object* manager = GetManagerPtrFromContext(slot);
+        ASSERT_NE(manager, nullptr) << name;
+        EXPECT_EQ(manager->GetClassName(), name);
+        EXPECT_STREQ(manager->GetName(), name);
+        EXPECT_GT(manager->GetInstanceID(), 0) << name << " was made, not loaded";
+    }
 }
 
 TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)

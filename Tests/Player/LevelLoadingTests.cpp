@@ -5,7 +5,10 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/TextureList.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -181,4 +184,38 @@ TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothi
     UnloadUnusedAssets();
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     EXPECT_NE(GetResourceManager()->Load("menu/frame", any), nullptr);
+}
+
+namespace
+{
+// A texture kind on the per-frame list that writes down the passes it is given.
+class ListedRecorder final : public ListedTexture
+{
+public:
+    explicit ListedRecorder(Texture2D& texture) : m_Texture(texture) { isActive = true; }
+
+    Texture& GetTexture() override { return m_Texture; }
+    void UpdateFrame() override { calls.push_back("update"); }
+    void LevelLoaded() override { calls.push_back("level"); }
+    void Stop() override { calls.push_back("stop"); }
+
+    std::vector<std::string> calls;
+
+private:
+    Texture2D& m_Texture;
+};
+} // namespace
+
+TEST_F(LevelLoadingThreadTest, ListedTexturesHearOfEachLoadedLevelAndEachFrame)
+{
+    auto* texture = CreateObject<Texture2D>();
+    texture->ResetDefaults();
+    ListedRecorder listed(*texture);
+    AddListedTexture(listed);
+
+    LoadLevel("Stage");
+    EXPECT_THAT(listed.calls, ElementsAre("level"));
+    PlayerLoop();
+    EXPECT_THAT(listed.calls, ElementsAre("level", "update"));
+    RemoveListedTexture(listed);
 }

@@ -139,3 +139,98 @@ TEST(EngineClassesTest, EveryRegisteredManagerWasLoadedByStartUp)
     }
     EXPECT_THAT(missing, IsEmpty());
 }
+
+// The engine classes that start-up registers, with their numbers, names, bases and whether they are only bases. Stored
+// files name classes by these numbers, and scripts name them by these names.
+TEST(EngineClassesTest, StartUpRegistersTheEngineClassesWithTheirNumbersAndBases)
+{
+    struct Expected
+    {
+        int classID;
+        const char* name;
+        int baseClassID;
+        bool isAbstract;
+    };
+    const Expected expected[] = {
+        {1, "GameObject", 18, false},
+        {2, "Component", 18, false},
+        {3, "LevelGameManager", 9, true},
+        {4, "Transform", 2, false},
+        {5, "TimeManager", 6, false},
+        {8, "Behaviour", 2, true},
+        {9, "GameManager", 0, true},
+        {11, "AudioManager", 6, false},
+        {13, "InputManager", 6, false},
+        {18, "EditorExtension", 0, false},
+        {20, "Camera", 8, false},
+        {21, "Material", 130, false},
+        {23, "MeshRenderer", 25, false},
+        {25, "Renderer", 2, true},
+        {27, "Texture", 130, true},
+        {28, "Texture2D", 27, false},
+        {29, "SceneSettings", 3, false},
+        {30, "GraphicsSettings", 6, false},
+        {33, "MeshFilter", 2, false},
+        {43, "Mesh", 130, false},
+        {45, "Skybox", 8, false},
+        {47, "QualitySettings", 6, false},
+        {48, "Shader", 49, false},
+        {49, "TextAsset", 130, false},
+        {54, "Rigidbody", 2, false},
+        {55, "PhysicsManager", 6, false},
+        {56, "Collider", 2, true},
+        {65, "BoxCollider", 56, false},
+        {71, "AnimationManager", 6, false},
+        {74, "AnimationClip", 207, false},
+        {78, "TagManager", 6, false},
+        {81, "AudioListener", 180, false},
+        {82, "AudioSource", 180, false},
+        {83, "AudioClip", 130, false},
+        {84, "RenderTexture", 27, false},
+        {89, "Cubemap", 28, false},
+        {92, "GUILayer", 8, false},
+        {94, "ScriptMapper", 6, false},
+        {95, "Animator", 8, false},
+        {98, "DelayedCallManager", 6, false},
+        {104, "RenderSettings", 3, false},
+        {108, "Light", 8, false},
+        {111, "Animation", 8, false},
+        {114, "MonoBehaviour", 8, false},
+        {115, "MonoScript", 49, false},
+        {116, "MonoManager", 6, false},
+        {121, "Flare", 130, false},
+        {123, "LensFlare", 8, false},
+        {124, "FlareLayer", 8, false},
+        {126, "NavMeshLayers", 6, false},
+        {127, "HaloManager", 3, false},
+        {128, "Font", 130, false},
+        {129, "PlayerSettings", 6, false},
+        {130, "NamedObject", 18, true},
+        {132, "GUIText", 133, false},
+        {133, "GUIElement", 8, true},
+        {137, "SkinnedMeshRenderer", 25, false},
+        {141, "BuildSettings", 6, false},
+        {142, "AssetBundle", 130, false},
+        {147, "ResourceManager", 6, false},
+        {150, "PreloadData", 130, false},
+        {155, "MasterServerInterface", 6, false},
+        {157, "LightmapSettings", 3, false},
+        {180, "AudioBehaviour", 8, true},
+        {196, "NavMeshSettings", 3, false},
+        {198, "ParticleSystem", 2, false},
+        {199, "ParticleSystemRenderer", 25, false},
+        {205, "LODGroup", 2, false},
+        {207, "Motion", 130, true},
+    };
+    std::vector<std::string> failures;
+    for (const auto& [number, name, baseNumber, isAbstract] : expected)
+    {
+        const auto classID = static_cast<ClassID>(number);
+        const ClassRegistration* record = FindClassRecord(classID);
+        if (record == nullptr || record->name != name || StringToClassID(name) != classID ||
+            GetBaseClassID(classID) != static_cast<ClassID>(baseNumber) || record->isAbstract != isAbstract ||
+            (record->factory == nullptr) != isAbstract)
+            failures.push_back(name);
+    }
+    EXPECT_THAT(failures, IsEmpty());
+}

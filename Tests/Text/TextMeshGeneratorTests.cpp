@@ -205,6 +205,24 @@ TEST_F(TextMeshGeneratorTests, TabsMoveToTheNextStop)
     EXPECT_EQ(mesh->GetCursorPosition({}, 5).x, 300.0f);
 }
 
+// The font's advance factor scales every advance, a space's too.
+TEST_F(TextMeshGeneratorTests, TheAdvanceFactorScalesLettersAndSpacesAlike)
+{
+    TextMeshGenerator* plain = Layout(u"a b");
+    ASSERT_NE(plain, nullptr);
+    const float letter = plain->GetCursorPosition({}, 1).x;
+    const float space = plain->GetCursorPosition({}, 2).x - letter;
+    ASSERT_GT(letter, 0.0f);
+    ASSERT_GT(space, 0.0f);
+    ClearTextMeshGeneratorCache();
+
+    m_Font.SetKerning({}, 2.0f);
+    TextMeshGenerator* spread = Layout(u"a b");
+    ASSERT_NE(spread, nullptr);
+    EXPECT_FLOAT_EQ(spread->GetCursorPosition({}, 1).x, 2.0f * letter);
+    EXPECT_FLOAT_EQ(spread->GetCursorPosition({}, 2).x, 2.0f * (letter + space));
+}
+
 TEST_F(TextMeshGeneratorTests, AnEmptyTextIsOneLineOfNoWidth)
 {
     TextMeshGenerator* mesh = Layout(u"");

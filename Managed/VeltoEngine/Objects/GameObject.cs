@@ -296,7 +296,10 @@ public sealed partial class GameObject : Object
     [MethodImpl(MethodImplOptions.InternalCall)]
     static extern void Internal_CreateGameObject(GameObject mono, string name);
 
-    // No longer supported: only logs so.
+    // No longer supported: each only logs so.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public extern void PlayAnimation(AnimationClip animation);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public extern void StopAnimation();
 

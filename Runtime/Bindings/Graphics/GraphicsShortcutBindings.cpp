@@ -1,48 +1,41 @@
 // The internal calls behind the camera, light and renderer properties of VeltoEngine.Component and
 // VeltoEngine.GameObject, and GameObject.CreatePrimitive.
 #include "Bindings/InternalCallTable.h"
+#include "Bindings/Objects/ComponentShortcuts.h"
 #include "Graphics/Renderers/PrimitiveObjects.h"
 #include "Objects/GameObject.h"
 #include "Scripting/ScriptingWrapper.h"
 
 namespace
 {
-GameObject& GameObjectOfComponentOrRaise(MonoObject* self)
-{
-    GameObject* gameObject = GetNativeObjectOrRaise<Component>(self).GetGameObject();
-    if (gameObject == nullptr)
-        RaiseVeltoException("The component is not attached to any game object!");
-    return *gameObject;
-}
-
 MonoObject* Component_get_camera(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GameObjectOfComponentOrRaise(self).GetComponentExact(ClassID::Camera));
+    return GetComponentShortcut(self, ClassID::Camera, ShortcutLookup::Exact);
 }
 
 MonoObject* Component_get_light(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GameObjectOfComponentOrRaise(self).GetComponentExact(ClassID::Light));
+    return GetComponentShortcut(self, ClassID::Light, ShortcutLookup::Exact);
 }
 
 MonoObject* Component_get_renderer(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GameObjectOfComponentOrRaise(self).QueryComponent(ClassID::Renderer));
+    return GetComponentShortcut(self, ClassID::Renderer, ShortcutLookup::Derived);
 }
 
 MonoObject* GameObject_get_camera(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GetNativeObjectOrRaise<GameObject>(self).GetComponentExact(ClassID::Camera));
+    return GetGameObjectShortcut(self, ClassID::Camera, ShortcutLookup::Exact);
 }
 
 MonoObject* GameObject_get_light(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GetNativeObjectOrRaise<GameObject>(self).GetComponentExact(ClassID::Light));
+    return GetGameObjectShortcut(self, ClassID::Light, ShortcutLookup::Exact);
 }
 
 MonoObject* GameObject_get_renderer(MonoObject* self)
 {
-    return ObjectToScriptingWrapper(GetNativeObjectOrRaise<GameObject>(self).QueryComponent(ClassID::Renderer));
+    return GetGameObjectShortcut(self, ClassID::Renderer, ShortcutLookup::Derived);
 }
 
 MonoObject* GameObject_CreatePrimitive(int type)

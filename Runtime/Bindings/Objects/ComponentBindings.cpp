@@ -1,5 +1,6 @@
 // The internal calls of VeltoEngine.Component.
 #include "Bindings/InternalCallTable.h"
+#include "Bindings/Objects/ComponentShortcuts.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingComponentQueries.h"
@@ -9,14 +10,6 @@
 
 namespace
 {
-GameObject& ComponentGetGameObjectOrRaise(MonoObject* self)
-{
-    GameObject* gameObject = GetNativeObjectOrRaise<Component>(self).GetGameObject();
-    if (gameObject == nullptr)
-        RaiseVeltoException("The component is not attached to any game object!");
-    return *gameObject;
-}
-
 MonoObject* Component_InternalGetTransform(MonoObject* self)
 {
     return ObjectToScriptingWrapper(ComponentGetGameObjectOrRaise(self).GetComponentExact(ClassID::Transform));

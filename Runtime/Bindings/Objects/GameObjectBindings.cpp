@@ -163,6 +163,12 @@ MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoObjec
     return ToMono(AddComponentByScriptingType(Self(self), ToScripting(type)));
 }
 
+void GameObject_PlayAnimation(MonoObject* self, MonoObject* /*clip*/)
+{
+    Self(self);
+    LogError("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
+}
+
 void GameObject_StopAnimation(MonoObject* self)
 {
     Self(self);
@@ -209,6 +215,7 @@ const InternalCallTable kGameObjectCalls(
         INTERNAL_CALL("BroadcastMessage", GameObject_BroadcastMessage),
         INTERNAL_CALL("AddComponent", GameObject_AddComponent),
         INTERNAL_CALL("Internal_AddComponentWithType", GameObject_Internal_AddComponentWithType),
+        INTERNAL_CALL("PlayAnimation", GameObject_PlayAnimation),
         INTERNAL_CALL("StopAnimation", GameObject_StopAnimation),
         INTERNAL_CALL("Find", GameObject_Find),
     });

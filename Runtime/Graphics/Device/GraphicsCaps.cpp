@@ -1,7 +1,8 @@
 #include "Graphics/Device/GraphicsCaps.h"
 
+#include "Platform/DeviceInfo.h"
+
 #include <GLES2/gl2.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -17,14 +18,6 @@ constexpr int kLightPrePassMemoryMB = 450;
 // The driver's own text; kept as long as its context lives.
 const char* g_ExtensionCache = nullptr;
 
-int GetPhysicalMemoryMB()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
-}
 } // namespace
 
 GraphicsCaps GraphicsCaps::MakeStartingValues()

@@ -1,6 +1,7 @@
 #include "Graphics/Renderers/LODGroup.h"
 
 #include "Graphics/Renderers/Renderer.h"
+#include "Objects/GameObject.h"
 #include "Objects/Transfer/Transfers.h"
 
 #include <algorithm>
@@ -42,6 +43,15 @@ void LODGroup::OnLoaded(LoadMode mode)
 {
     AttachRenderers();
     Super::OnLoaded(mode);
+    const GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && gameObject->IsActive())
+        AddToManager();
+}
+
+void LODGroup::Deactivate(DeactivateMode mode)
+{
+    Super::Deactivate(mode);
+    RemoveFromManager();
 }
 
 void LODGroup::SetLODs(std::vector<LODLevel> levels)
@@ -81,6 +91,8 @@ void LODGroup::RemoveRenderer(const Renderer& renderer)
 
 void LODGroup::AddToManager()
 {
+    if (m_GroupIndex != 0)
+        return;
     std::vector<LODGroup*>& groups = ActiveGroups();
     m_GroupIndex = static_cast<int>(groups.size());
     groups.push_back(this);

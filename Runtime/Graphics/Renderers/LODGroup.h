@@ -1,11 +1,12 @@
 // A set of renderers drawn at levels of detail. It loads its levels (each a screen height and the renderers shown
-// at it), points each listed renderer at itself, and takes a group index while enabled, which the renderer scene
-// stores in the renderers' nodes. Choosing a level by screen size is not done: every level is culled alike.
+// at it), points each listed renderer at itself, and takes a group index while its game object is active, which the
+// renderer scene stores in the renderers' nodes. Choosing a level by screen size is not done: every level is culled
+// alike.
 // Main thread only.
 #pragma once
 
 #include "Core/Math/Vector3f.h"
-#include "Objects/Behaviour.h"
+#include "Objects/Component.h"
 #include "Objects/PPtr.h"
 
 #include <cstdint>
@@ -28,9 +29,9 @@ struct LODLevel
     }
 };
 
-class LODGroup final : public Behaviour
+class LODGroup final : public Component
 {
-    DECLARE_OBJECT_CLASS(LODGroup, Behaviour)
+    DECLARE_OBJECT_CLASS(LODGroup, Component)
 
 public:
     // Levels past this one do not fit the renderer scene's level mask.
@@ -43,11 +44,12 @@ public:
     void Transfer(TransferFunction& transfer);
 
     void OnLoaded(LoadMode mode) override;
+    void Deactivate(DeactivateMode mode) override;
     void WillDestroy() override;
 
     const std::vector<LODLevel>& GetLODs() const { return m_LODs; }
     void SetLODs(std::vector<LODLevel> levels);
-    // 0 while the group is not enabled.
+    // 0 while the group's game object is not active.
     int GetGroupIndex() const { return m_GroupIndex; }
     // Bit i for each level i that lists the renderer.
     std::uint8_t GetLevelMask(const Renderer& renderer) const;
@@ -55,8 +57,8 @@ public:
     void RemoveRenderer(const Renderer& renderer);
 
 private:
-    void AddToManager() override;
-    void RemoveFromManager() override;
+    void AddToManager();
+    void RemoveFromManager();
     void AttachRenderers();
     void DetachRenderers();
 

@@ -1,6 +1,8 @@
 #include "Graphics/Textures/RenderBufferManager.h"
 
 #include "Core/Log/Log.h"
+#include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -44,9 +46,20 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
         (readWrite == kReadWriteSRGB || (readWrite == kReadWriteDefault && isLinear)) && colorFormat != hdrFormat;
     const bool isCube = (flags & kTempBufferCube) != 0;
     const int dimension = isCube ? Fenwright::kTexDimCube : Fenwright::kTexDim2D;
-    // Sizes taken from the current camera come with the cameras; without one the request fails.
     if (width < 1 || height < 1)
-        return nullptr;
+    {
+        // A side of -1 is the current camera's; a cube map or a request without a camera gets none.
+        const Camera* camera = GetRenderManager().GetCurrentCamera();
+        if (isCube || camera == nullptr)
+            return nullptr;
+        const Rectf pixels = camera->GetCameraRect(true);
+        if (width == kCameraSide)
+            width = static_cast<int>(pixels.width + 0.5f);
+        if (height == kCameraSide)
+            height = static_cast<int>(pixels.height + 0.5f);
+        if (width < 1 || height < 1)
+            return nullptr;
+    }
     if (isCube && (!IsPowerOfTwoSide(width) || width != height))
         return nullptr;
     if (antiAliasing < 1 || antiAliasing > kMaxAntiAliasing || !IsPowerOfTwoSide(antiAliasing))

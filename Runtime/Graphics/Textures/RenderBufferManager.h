@@ -33,13 +33,14 @@ class RenderBufferManager
 {
 public:
     static constexpr int kMaxUnusedFrames = 15;
+    static constexpr int kCameraSide = -1;
 
     RenderBufferManager() = default;
     RenderBufferManager(const RenderBufferManager&) = delete;
     RenderBufferManager& operator=(const RenderBufferManager&) = delete;
 
-    // Null, with nothing logged, for a bad size or sample count. A width or height of -1 means the current camera's,
-    // and there is none yet, so such a request gets null too.
+    // Null, with nothing logged, for a bad size or sample count. A width or height of `kCameraSide` is the current
+    // camera's pixel side; without a current camera such a request gets null too.
     RenderTexture* GetTempBuffer(int width, int height, int depthFormat, int colorFormat, std::uint32_t flags,
                                  int readWrite, int antiAliasing);
     // Logs and ignores a texture that is not a taken temporary.

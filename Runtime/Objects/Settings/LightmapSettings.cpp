@@ -14,6 +14,22 @@ const char* GetLightmapsModeName(LightmapsMode mode)
     return index < std::size(kNames) ? kNames[index] : "Unknown";
 }
 
+namespace
+{
+DeviceTextureIDResolver s_ResolveDeviceTextureID = nullptr;
+
+std::uint32_t DeviceTextureIDOf(const PPtr<Object>& reference)
+{
+    const Object* texture = reference.Get();
+    return texture != nullptr && s_ResolveDeviceTextureID != nullptr ? s_ResolveDeviceTextureID(*texture) : 0;
+}
+} // namespace
+
+void SetDeviceTextureIDResolver(DeviceTextureIDResolver resolver)
+{
+    s_ResolveDeviceTextureID = resolver;
+}
+
 LightmapSettings* GetLightmapSettings()
 {
     return GetManagerSlot<LightmapSettings>(ManagerSlot::LightmapSettings);
@@ -49,5 +65,25 @@ void LightmapSettings::AppendLightmaps(std::span<const LightmapData> added)
                         static_cast<int>(added.size()), kMaxLightmaps, allowed));
         added = added.first(allowed);
     }
+    if (added.empty())
+        return;
     m_Lightmaps.insert(m_Lightmaps.end(), added.begin(), added.end());
+    UpdateTextureIDs();
+}
+
+void LightmapSettings::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    UpdateTextureIDs();
+}
+
+void LightmapSettings::UpdateTextureIDs()
+{
+    m_TextureIDs.clear();
+    m_TextureIDs.reserve(m_Lightmaps.size());
+    for (const LightmapData& entry : m_Lightmaps)
+    {
+        m_TextureIDs.push_back({DeviceTextureIDOf(entry.m_Lightmap), DeviceTextureIDOf(entry.m_IndirectLightmap),
+                                DeviceTextureIDOf(entry.m_ThirdLightmap)});
+    }
 }

@@ -5,6 +5,8 @@
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/PPtr.h"
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,6 +20,10 @@ enum class LightmapsMode : std::int32_t
 
 // Serves any stored number.
 const char* GetLightmapsModeName(LightmapsMode mode);
+
+// The device texture of a texture object, 0 for none; textures lie above this layer and install it. Null uninstalls.
+using DeviceTextureIDResolver = std::uint32_t (*)(const Object& texture);
+void SetDeviceTextureIDResolver(DeviceTextureIDResolver resolver);
 
 struct LightmapData
 {
@@ -48,6 +54,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    void OnLoaded(LoadMode mode) override;
+
     Object* GetLightProbes() const { return m_LightProbes.Get(); }
     std::span<const LightmapData> GetLightmaps() const { return m_Lightmaps; }
     LightmapsMode GetLightmapsMode() const { return m_LightmapsMode; }
@@ -56,12 +64,18 @@ public:
     // Those past the limit are logged and left out.
     void AppendLightmaps(std::span<const LightmapData> added);
 
+    // The device textures of each entry's three lightmaps, 0 for a missing one, so that binding one costs no lookup.
+    // Rebuilt on load and append; a texture uploaded since needs UpdateTextureIDs.
+    std::span<const std::array<std::uint32_t, 3>> GetTextureIDs() const { return m_TextureIDs; }
+    void UpdateTextureIDs();
+
 private:
     PPtr<Object> m_LightProbes;
     std::vector<LightmapData> m_Lightmaps;
     LightmapsMode m_LightmapsMode = LightmapsMode::Dual;
     std::int32_t m_BakedColorSpace = 0;
     bool m_UseDualLightmapsInForward = false;
+    std::vector<std::array<std::uint32_t, 3>> m_TextureIDs;
 };
 
 // Null between levels.

@@ -2,6 +2,8 @@
 
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/PlayerPreferences.h"
+#include "Platform/PreferencesStore.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +11,8 @@
 namespace
 {
 constexpr int kDefaultLevel = 3;
+
+QualityLevelApplier s_Applier = nullptr;
 
 std::vector<QualitySetting> MakeDefaultLevels()
 {
@@ -30,6 +34,11 @@ int FloorToPowerOfTwo(int value, int maximum)
     return static_cast<int>(std::bit_floor(static_cast<unsigned>(std::clamp(value, 1, maximum))));
 }
 } // namespace
+
+void SetQualityLevelApplier(QualityLevelApplier applier)
+{
+    s_Applier = applier;
+}
 
 QualitySettings* GetQualitySettings()
 {
@@ -109,4 +118,23 @@ void QualitySettings::CheckConsistency()
 int QualitySettings::GetMaximumLODLevel() const
 {
     return std::max(GetCurrent().maximumLODLevel, m_StrippedMaximumLODLevel);
+}
+
+void QualitySettings::OnLoaded(LoadMode mode)
+{
+    Super::OnLoaded(mode);
+    if (const PreferencesStore* preferences = GetPlayerPreferences();
+        preferences != nullptr && !m_QualitySettings.empty())
+    {
+        const int saved = preferences->GetInt(kGraphicsQualityPreference, m_CurrentQuality);
+        m_CurrentQuality = std::clamp(saved, 0, static_cast<int>(m_QualitySettings.size()) - 1);
+    }
+    ApplySettings(-1);
+}
+
+void QualitySettings::ApplySettings(int /*previousLevel*/) const
+{
+    // The LOD groups choose no level, so the level's LOD bias and limit have nowhere to go.
+    if (s_Applier != nullptr && !m_QualitySettings.empty())
+        s_Applier(GetCurrent());
 }

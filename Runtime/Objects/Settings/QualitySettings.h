@@ -1,5 +1,6 @@
 // Named quality levels and which of them is current. Whoever renders reads the current level each time it needs a
-// value. Main thread only.
+// value; the texture settings are handed the level when it is applied. The player's saved choice of level wins over
+// the stored one. Main thread only.
 #pragma once
 
 #include "Objects/Managers/GlobalGameManager.h"
@@ -48,6 +49,11 @@ public:
     // After either there is at least one level, and the current index names one.
     void ResetDefaults() override;
     void CheckConsistency() override;
+    // Takes the saved choice of level, within the list, and applies it.
+    void OnLoaded(LoadMode mode) override;
+
+    // Hands the current level to the texture settings. The previous level is -1 when none was applied.
+    void ApplySettings(int previousLevel = -1) const;
 
     int GetCurrentIndex() const { return m_CurrentQuality; }
     const QualitySetting& GetCurrent() const { return m_QualitySettings[m_CurrentQuality]; }
@@ -64,3 +70,10 @@ private:
 
 // Null until the global managers are loaded.
 QualitySettings* GetQualitySettings();
+
+// The preference that holds the saved choice of level.
+inline constexpr const char* kGraphicsQualityPreference = "VeltoGraphicsQuality";
+
+// What applying a level does to the textures, which lie above this layer; their owner installs it. Null uninstalls.
+using QualityLevelApplier = void (*)(const QualitySetting& level);
+void SetQualityLevelApplier(QualityLevelApplier applier);

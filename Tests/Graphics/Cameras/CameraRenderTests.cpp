@@ -1,6 +1,8 @@
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Shaders/PassState.h"
+#include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
@@ -321,4 +323,38 @@ TEST_F(CameraTest, TheViewportIsRoundedAndFlippedForDevicesWhoseRowsStartAtTheTo
     Device().SetUsesOpenGLTextureCoords(false);
     RenderFrame();
     EXPECT_EQ(Device().GetViewport(), (GfxViewport{60, 0, 100, 25}));
+}
+
+TEST_F(CameraTest, ATemporaryOfSideMinusOneTakesTheSideOfTheCameraThatRenders)
+{
+    CreateRenderBufferManager();
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    constexpr int kCameraSide = RenderBufferManager::kCameraSide;
+    Camera& camera = MakeCamera("Camera");
+    // 200 x 100 pixels of window: a viewport of 100.5 x 50.4 pixels.
+    camera.SetNormalizedViewportRect({0.0f, 0.0f, 0.5025f, 0.504f});
+    std::vector<RenderTexture*> taken;
+    ProbeOf(camera).reactions["OnPreRender"] = [&] {
+        taken.push_back(pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
+        taken.push_back(pool.GetTempBuffer(kCameraSide, 40, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
+        taken.push_back(
+            pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, kTempBufferCube, 0, 1));
+        taken.push_back(pool.GetTempBuffer(0, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
+    };
+    RenderFrame();
+
+    ASSERT_EQ(taken.size(), 4u);
+    ASSERT_NE(taken[0], nullptr);
+    EXPECT_EQ(taken[0]->GetDataWidth(), 101);
+    EXPECT_EQ(taken[0]->GetDataHeight(), 50);
+    ASSERT_NE(taken[1], nullptr);
+    EXPECT_EQ(taken[1]->GetDataWidth(), 101);
+    EXPECT_EQ(taken[1]->GetDataHeight(), 40);
+    EXPECT_EQ(taken[2], nullptr);
+    EXPECT_EQ(taken[3], nullptr);
+    // Outside a camera's render there is no side to take.
+    EXPECT_EQ(pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1), nullptr);
+
+    pool.ReleaseAllTempBuffers();
+    DestroyRenderBufferManager();
 }

@@ -154,6 +154,11 @@ TEST_F(CameraTest, ALODGroupMarksItsRenderersNodesAndForgetsADestroyedRenderer)
     EXPECT_EQ(node.lodGroupIndex, group.GetGroupIndex());
     EXPECT_EQ(node.lodLevelMask, 0b11);
     EXPECT_EQ(GetRendererScene().GetNode(far.GetSceneHandle()).lodLevelMask, 0b10);
+    // A group has no switch of its own: it holds its index while its game object is active.
+    holder.Deactivate();
+    EXPECT_EQ(group.GetGroupIndex(), 0);
+    holder.Activate();
+    EXPECT_NE(group.GetGroupIndex(), 0);
 
     // The level's last entry takes the place of the destroyed one.
     DestroyObjectImmediate(near.GetGameObject());

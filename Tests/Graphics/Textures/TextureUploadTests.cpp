@@ -12,6 +12,7 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Graphics/Textures/TextureDecompression.h"
+#include "Objects/Settings/LightmapSettings.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 #include "Tests/Support/HandMadeImages.h"
@@ -466,5 +467,24 @@ TEST_F(TextureUploadTest, ImageBytesLoadIntoATextureThatDroppedItsPixels)
     EXPECT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
     DrawTexture(texture);
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
+}
+// The lightmap list keeps its textures' device IDs beside the references; an empty or vanished one is 0.
+TEST_F(TextureUploadTest, LightmapSettingsKeepTheDeviceTexturesOfTheirLightmaps)
+{
+    using TextureIDs = std::array<std::uint32_t, 3>;
+    Texture2D& lightmap = Make(1, 1, kTexFormatRGBA32);
+    const std::uint32_t id = lightmap.GetDeviceTextureID();
+    ASSERT_NE(id, 0u);
+    auto& settings = *CreateObject<LightmapSettings>();
+    LightmapData entries[2];
+    entries[0].m_Lightmap = &lightmap;
+    entries[1].m_IndirectLightmap = &lightmap;
+    settings.AppendLightmaps(entries);
+    EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{id, 0, 0}, TextureIDs{0, id, 0}));
+
+    DestroySingleObject(&lightmap);
+    settings.UpdateTextureIDs();
+    EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{0, 0, 0}, TextureIDs{0, 0, 0}));
+    DestroySingleObject(&settings);
 }
 } // namespace

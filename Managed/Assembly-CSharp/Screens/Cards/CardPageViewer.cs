@@ -17,7 +17,7 @@ public class CardPageViewer : MonoBehaviour
     public Animation[] replayAnimations;
     public AudioSource sound;
     public Animation[] seekAnimations;
-    [System.NonSerialized] public Animation animation;
+    [System.NonSerialized] public new Animation animation;
     public bool autoAdvance;
     public float seekTime;
     public int seekTrigger;

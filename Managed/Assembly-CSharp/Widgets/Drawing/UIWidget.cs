@@ -346,7 +346,9 @@ public partial class UIWidget : MonoBehaviour
     {
         if (attachedPanel == null || attachedPanel.cachedGameObject.layer == cachedGameObject.layer)
             return;
-        DebugLog.LogWarningWithObject(UIKitLiterals.kLayerMismatchWarning, this);
+        // The log keeps no object, so the line names the widget by its path.
+        string path = UIKitTools.GetHierarchyPath(cachedGameObject);
+        DebugLog.LogWarningWithObject(UIKitLiterals.kLayerMismatchWarning + path, this);
         cachedGameObject.layer = attachedPanel.cachedGameObject.layer;
     }
 

@@ -20,7 +20,7 @@ public static class UIKitLiterals
     public const string kBatchTooLargeError = "Too many vertices for one widget batch: ";
 
     public const string kLayerMismatchWarning =
-        "A widget's layer differs from its panel's; it takes the panel's layer, which its camera draws";
+        "A widget's layer differs from its panel's; it takes the panel's layer, which its camera draws: ";
     public const string kUpdateManagerName = "_UpdateManager";
     public const string kNullBroadcastArgumentError = "A broadcast to the screen roots was given no argument";
 

@@ -93,7 +93,7 @@ public class WidgetTests
         Assert.AreEqual(32, geometry.positions.items.Length, "the storage stays");
     }
 
-    // The widget takes its panel's layer, with a warning; an unchanged colour marks nothing.
+    // The widget takes its panel's layer, with a warning that names it by its place.
     [Test]
     public void AWidgetTakesThePanelsLayer()
     {
@@ -106,7 +106,8 @@ public class WidgetTests
         VeltoEngine.Testing.Play.CaptureLog();
         quad.material = WidgetStage.NewMaterial("Layered");
         Assert.AreEqual(8, holder.layer);
-        Assert.AreEqual(new[] { UIKitLiterals.kLayerMismatchWarning }, VeltoEngine.Testing.Play.LoggedMessages());
+        Assert.AreEqual(new[] { UIKitLiterals.kLayerMismatchWarning + "\"Interface/Quad\"" },
+                        VeltoEngine.Testing.Play.LoggedMessages());
     }
 
     // A widget moved under another panel leaves the first one's list for the second's.

@@ -23,6 +23,22 @@ public class GUIElementTests
         Object.DestroyImmediate(cameraObject);
     }
 
+    // A text without a material of its own is given a copy of the font material, owned by the text and kept.
+    [Test]
+    public void ATextsMaterialIsItsOwnCopyOfTheFontMaterial()
+    {
+        var first = new GameObject("First").AddComponent("GUIText") as GUIText;
+        var second = new GameObject("Second").AddComponent("GUIText") as GUIText;
+        Material copy = first.material;
+        Assert.IsNotNull(copy);
+        StringAssert.EndsWith(" (Instance)", copy.name);
+        Assert.AreSame(copy, first.material, "the copy becomes the text's material");
+        Assert.AreNotSame(copy, second.material, "each text has a copy of its own");
+
+        Object.DestroyImmediate(first.gameObject);
+        Object.DestroyImmediate(second.gameObject);
+    }
+
     [Test]
     public void GizmosAreAcceptedAndDrawNothing()
     {

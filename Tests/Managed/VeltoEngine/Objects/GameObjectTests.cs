@@ -42,6 +42,27 @@ public class GameObjectTests
     }
 
     [Test]
+    public void EngineClassesWithoutAScriptTypeAreAddedAndFoundByName()
+    {
+        // Scripts reach them as the nearest class they have a type for.
+        var sky = new GameObject("Sky");
+        Component first = sky.AddComponent("Skybox");
+        Component second = sky.AddComponent("Skybox");
+        Component flares = sky.AddComponent("FlareLayer");
+        sky.AddComponent("LensFlare");
+
+        Assert.IsInstanceOf<Behaviour>(first);
+        Assert.AreNotSame(first, second);
+        Assert.AreSame(first, sky.GetComponent("Skybox"));
+        Assert.AreSame(flares, sky.GetComponent("FlareLayer"));
+        Assert.IsNotNull(sky.GetComponent<Camera>(), "a flare layer brings its camera");
+        Assert.IsNotNull(sky.GetComponent("LensFlare"));
+        Assert.AreEqual("Sky (VeltoEngine.Skybox)", first.ToString());
+        Assert.AreEqual(5, sky.GetComponents<Behaviour>().Length);
+        Assert.Contains(flares, Object.FindObjectsOfType(typeof(Behaviour)));
+    }
+
+    [Test]
     public void InactiveGameObjectsAreSearchedOnlyWhenAskedFor()
     {
         var stage = new GameObject("Stage", typeof(Listener));
@@ -151,6 +172,7 @@ public class GameObjectTests
         note.layer = 32;
         note.isStatic = true;
         note.StopAnimation();
+        note.PlayAnimation(new AnimationClip());
 
         Assert.AreEqual(8, note.layer);
         Assert.IsFalse(note.isStatic || note.isStaticBatchable);
@@ -158,6 +180,35 @@ public class GameObjectTests
                       note.particleEmitter);
         StringAssert.StartsWith("A game object can only be in one layer", Play.LoggedMessages()[0]);
         StringAssert.StartsWith("gameObject.StopAnimation(); is not supported", Play.LoggedMessages()[1]);
+        StringAssert.StartsWith("gameObject.PlayAnimation(); is not supported", Play.LoggedMessages()[2]);
+    }
+
+    [Test]
+    public void TheShortcutsFindTheComponentsOfTheirClassesOnTheGameObject()
+    {
+        var bare = new GameObject("Bare");
+        var full = new GameObject("Full", typeof(Animation), typeof(AudioSource), typeof(Rigidbody), typeof(BoxCollider),
+                                  typeof(GUIText), typeof(Listener));
+        Component listener = full.GetComponent<Listener>();
+
+        Assert.AreSame(full.GetComponent<Animation>(), full.animation);
+        Assert.AreSame(full.GetComponent<AudioSource>(), full.audio);
+        Assert.AreSame(full.GetComponent<Rigidbody>(), full.rigidbody);
+        Assert.AreSame(full.GetComponent<BoxCollider>(), full.collider, "a collider of any collider class");
+        Assert.AreSame(full.GetComponent<GUIText>(), full.guiText);
+        Assert.AreSame(full.guiText, full.guiElement, "a GUI element of any kind");
+        Assert.AreSame(full.animation, listener.animation);
+        Assert.AreSame(full.audio, listener.audio);
+        Assert.AreSame(full.rigidbody, listener.rigidbody);
+        Assert.AreSame(full.collider, listener.collider);
+        Assert.AreSame(full.guiText, listener.guiText);
+        Assert.IsNull(full.particleSystem);
+        Assert.That(new Component[] {bare.animation, bare.audio, bare.rigidbody, bare.collider, bare.guiText,
+                                     bare.guiElement, bare.transform.audio},
+                    Is.All.Null);
+
+        Object.DestroyImmediate(full);
+        Assert.Throws<NullReferenceException>(() => { var dead = listener.audio; });
     }
 
     [Test]
