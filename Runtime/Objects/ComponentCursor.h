@@ -26,8 +26,8 @@ public:
     {
         while (m_GameObject && m_NextIndex < m_GameObject->m_Component.size())
         {
-            const auto& [classID, reference] = m_GameObject->m_Component[m_NextIndex++];
-            if (Component* component = accepts(classID) ? reference.Get() : nullptr)
+            const GameObject::ComponentEntry& entry = m_GameObject->m_Component[m_NextIndex++];
+            if (Component* component = accepts(entry.classID) ? entry.component.Get() : nullptr)
                 return component;
         }
         return nullptr;

@@ -136,15 +136,14 @@ int GameObject::CountComponentsOfClass(ClassID baseClassID) const
 
 int GameObject::GetComponentIndex(const Component& component) const
 {
-    // Comparing instance IDs loads none of the other components.
-    const auto found = std::ranges::find(m_Component, component.GetInstanceID(),
-                                         [](const ComponentEntry& entry) { return entry.component.GetInstanceID(); });
+    // Comparing instance IDs touches none of the other components.
+    const auto found = std::ranges::find(m_Component, component.GetInstanceID(), &ComponentEntry::instanceID);
     return found != m_Component.end() ? static_cast<int>(found - m_Component.begin()) : kNotListed;
 }
 
 void GameObject::LinkComponent(Component& component)
 {
-    m_Component.push_back({component.GetClassID(), &component});
+    m_Component.push_back({component.GetClassID(), component.GetInstanceID(), &component});
     component.m_GameObject = this;
 }
 

@@ -35,6 +35,9 @@ public:
 
     void OnLoaded(LoadMode mode) override;
     void CheckConsistency() override;
+    // For a component that goes while a game object other than its own may list it, as a damaged file can make one
+    // do: every game object in memory that lists it looks it up by instance ID again.
+    static void ForgetListedComponent(const Component& component);
     void ResetDefaults() override;
     const char* GetName() const override;
     // An empty name is ignored.
@@ -98,10 +101,13 @@ public:
 private:
     friend class ComponentCursor;
 
-    // The class is kept beside the reference, so that searches and sends need not touch the components.
+    // The class is kept beside the reference, so that searches and sends need not touch the components. So is the
+    // instance ID: a component that a damaged file lists here but assigns to another game object may be destroyed
+    // while this one loads, after a look through this list cached its address, and the ID finds it gone.
     struct ComponentEntry
     {
         ClassID classID = ClassID::Undefined;
+        InstanceID instanceID = kNoInstanceID;
         CachedObjectReference<Component> component;
 
         static const char* GetTypeString() { return "pair"; }
@@ -110,7 +116,11 @@ private:
         {
             transfer.TransferWithTypeName(classID, "first", "SInt32");
             transfer.Transfer(component, "second");
+            instanceID = component.GetInstanceID();
         }
+
+        // Drops the cached address, so that the next use looks the component up by its ID.
+        void ForgetAddress() { component.SetInstanceID(instanceID); }
     };
 
     enum class ActiveCache : std::uint8_t
@@ -130,6 +140,7 @@ private:
 
     void RemoveUnavailableComponents();
     void LoadComponents();
+    void ForgetComponentAddresses();
     void RemoveBrokenComponents();
     bool RepairComponentEntry(std::size_t index);
 

@@ -5,6 +5,7 @@
 #include "Core/Text/Format.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Managers/Tags.h"
+#include "Objects/ObjectRegistry.h"
 #include "Objects/ObjectStorage.h"
 #include "Objects/Transform.h"
 
@@ -43,6 +44,7 @@ void GameObject::CheckConsistency()
 
     RemoveUnavailableComponents();
     LoadComponents();
+    ForgetComponentAddresses();
     RemoveBrokenComponents();
     UpdateMessageMask();
 
@@ -59,7 +61,7 @@ void GameObject::RemoveUnavailableComponents()
     for (std::size_t index = 0; index < m_Component.size();)
     {
         const ComponentEntry& entry = m_Component[index];
-        if (IsAvailable(entry.component.GetInstanceID()))
+        if (IsAvailable(entry.instanceID))
         {
             ++index;
             continue;
@@ -75,7 +77,31 @@ void GameObject::RemoveUnavailableComponents()
 void GameObject::LoadComponents()
 {
     for (std::size_t index = 0; index < m_Component.size(); ++index)
-        InstanceIDToObject(m_Component[index].component.GetInstanceID());
+        InstanceIDToObject(m_Component[index].instanceID);
+}
+
+// The repairs of the components just loaded may have loaded other objects, whose own repairs looked through this list
+// and cached addresses. One of those components may have gone since: a damaged file can list one here that says it
+// belongs to another game object, which already has a transform.
+void GameObject::ForgetComponentAddresses()
+{
+    for (ComponentEntry& entry : m_Component)
+        entry.ForgetAddress();
+}
+
+void GameObject::ForgetListedComponent(const Component& component)
+{
+    const InstanceID instanceID = component.GetInstanceID();
+    std::vector<Object*> gameObjects;
+    FindObjectsOfClass(ClassID::GameObject, &gameObjects);
+    for (Object* object : gameObjects)
+    {
+        for (ComponentEntry& entry : static_cast<GameObject*>(object)->m_Component)
+        {
+            if (entry.instanceID == instanceID)
+                entry.ForgetAddress();
+        }
+    }
 }
 
 void GameObject::RemoveBrokenComponents()

@@ -168,6 +168,7 @@ void Transform::DiscardAsSurplus()
             child->ForgetParent();
     }
     m_Children.clear();
+    GameObject::ForgetListedComponent(*this);
     DestroySingleObject(this);
 }
 

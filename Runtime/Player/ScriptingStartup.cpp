@@ -74,6 +74,7 @@ bool InitializeScripting(std::string_view dataFolder)
     SetWebRequestWait(WaitForWebRequest);
     InstallAudioCustomFilterHook();
     SetImageFilterHooks({.add = AddScriptImageFilter, .remove = RemoveScriptImageFilter});
+    Camera::SetScriptObjectRenderer(RenderScriptObjects);
     return true;
 }
 
@@ -85,6 +86,7 @@ void CleanupScripting()
         SetWebRequestWait(nullptr);
     RemoveAudioCustomFilterHook();
     SetImageFilterHooks({});
+    Camera::SetScriptObjectRenderer(nullptr);
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();

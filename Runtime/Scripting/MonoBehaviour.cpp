@@ -116,6 +116,7 @@ namespace
 {
 GUIBehaviourHooks s_GUIHooks;
 ImageFilterHooks s_ImageFilterHooks;
+List<MonoBehaviour> s_RenderObjectBehaviours;
 
 bool HasCommonAttribute(const ScriptingMethod& method, CommonSlot slot)
 {
@@ -138,6 +139,21 @@ void SetImageFilterHooks(const ImageFilterHooks& hooks)
 const ImageFilterHooks& GetImageFilterHooks()
 {
     return s_ImageFilterHooks;
+}
+
+void RenderScriptObjects()
+{
+    SafeListIterator<MonoBehaviour> walk(s_RenderObjectBehaviours);
+    while (MonoBehaviour* behaviour = walk.Next())
+        behaviour->RenderObject();
+}
+
+void MonoBehaviour::RenderObject()
+{
+    const InstanceID self = GetInstanceID();
+    RunDelayedStart();
+    if (FindObjectInMemory(self) != nullptr && IsInstanceAlive() && IsGameObjectActive())
+        CallMethodInactive(GetMethod(ScriptMethod::OnRenderObject));
 }
 
 void MonoBehaviour::RenderImageFilter(Object* source, Object* destination)
@@ -201,6 +217,8 @@ void MonoBehaviour::RegisterUpdateCallbacks()
         GetFixedBehaviourManager().AddToPending(m_FixedUpdateNode, order);
     if (GetMethod(ScriptMethod::LateUpdate) != nullptr)
         GetLateBehaviourManager().AddToPending(m_LateUpdateNode, order);
+    if (GetMethod(ScriptMethod::OnRenderObject) != nullptr && !m_RenderObjectNode.IsInList())
+        s_RenderObjectBehaviours.push_back(m_RenderObjectNode);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -210,6 +228,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     if (s_ImageFilterHooks.remove != nullptr && GetInstance() != nullptr && GetMethod(ScriptMethod::OnRenderImage))
         s_ImageFilterHooks.remove(*this);
 

@@ -41,6 +41,10 @@ struct ImageFilterHooks
 void SetImageFilterHooks(const ImageFilterHooks& hooks);
 const ImageFilterHooks& GetImageFilterHooks();
 
+// Each behaviour with an "OnRenderObject" method that is enabled and active, in the order they became so. A camera
+// calls this once it has drawn its scene. Main thread only.
+void RenderScriptObjects();
+
 class MonoBehaviour final : public Behaviour
 {
     DECLARE_OBJECT_CLASS(MonoBehaviour, Behaviour)
@@ -105,6 +109,8 @@ public:
 
     // The image method on the two render textures, after the delayed start when that has not run yet.
     void RenderImageFilter(Object* source, Object* destination);
+    // "OnRenderObject" while the game object is active, after the delayed start when that has not run yet.
+    void RenderObject();
 
     // Null without an instance or a GUI method.
     ScriptingMethod* GetGUIMethod() const { return GetMethod(ScriptMethod::OnGUI); }
@@ -150,6 +156,7 @@ private:
     BehaviourListNode m_UpdateNode{this};
     BehaviourListNode m_FixedUpdateNode{this};
     BehaviourListNode m_LateUpdateNode{this};
+    ListNode<MonoBehaviour> m_RenderObjectNode{this};
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     ScriptCacheRef m_ScriptCache;

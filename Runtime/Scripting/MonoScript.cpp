@@ -1,5 +1,6 @@
 #include "Scripting/MonoScript.h"
 
+#include "Assets/Bundles/AssetBundleLoading.h"
 #include "Objects/ObjectFlags.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/MonoManager.h"
@@ -32,7 +33,25 @@ MonoScript* FindScript(const std::function<bool(const MonoScript&)>& matches)
     }
     return nullptr;
 }
+
+std::optional<BundleScriptLayout> FindBundleScriptLayout(const AssetBundleScriptInfo& record)
+{
+    const MonoScript* script = FindScriptByFullName(record.className, record.nameSpace, record.assemblyName);
+    if (script == nullptr)
+        return std::nullopt;
+    return BundleScriptLayout{script->GetPropertiesHash(), script->GetScriptFullClassName()};
+}
 } // namespace
+
+void MonoScript::InitializeClass()
+{
+    SetBundleScriptLookup(FindBundleScriptLayout);
+}
+
+void MonoScript::CleanupClass()
+{
+    SetBundleScriptLookup(nullptr);
+}
 
 template <class TransferFunction>
 void MonoScript::Transfer(TransferFunction& transfer)

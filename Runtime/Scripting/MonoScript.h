@@ -42,6 +42,12 @@ public:
     bool IsEditorScript() const { return m_IsEditorScript; }
     // The class name after the namespace and a dot, when there is a namespace.
     std::string GetScriptFullClassName() const;
+    // A hash of the layout of the class's stored fields, as the builder saw it.
+    std::uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
+
+    // Lets bundles check the scripts they were built with against these.
+    static void InitializeClass();
+    static void CleanupClass();
 
 private:
     ~MonoScript() override = default;

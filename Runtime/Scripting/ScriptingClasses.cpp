@@ -9,6 +9,6 @@ void RegisterScriptingClasses()
 {
     RegisterAssetClasses();
     RegisterObjectClass<MonoManager>();
-    RegisterObjectClass<MonoScript>();
+    RegisterObjectClass<MonoScript>({.initialize = MonoScript::InitializeClass, .cleanUp = MonoScript::CleanupClass});
     RegisterObjectClass<MonoBehaviour>({.initialize = MonoBehaviour::InitializeClass});
 }

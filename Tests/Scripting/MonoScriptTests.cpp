@@ -1,8 +1,11 @@
 // A script asset is a text asset that names a class, and the scripting manager finds it by that name.
+#include "Assets/Bundles/AssetBundleLoading.h"
+#include "Objects/Lifetime/Creation.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
 #include "Scripting/MonoScript.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,6 +41,84 @@ TEST(MonoScriptTests, AScriptIsFoundByItsClassNamespaceAndAssembly)
     EXPECT_EQ(found->GetAssemblyName(), assembly);
     EXPECT_EQ(FindScriptByFullName("Recorder", "VeltoEngine", assembly), nullptr);
     EXPECT_EQ(FindScriptByFullName("Recorder", "VeltoEngine.Tests", "Assembly-CSharp"), nullptr);
+    DestroySingleObject(script);
+}
+
+// A bundle that was built with one script record, read as a stored one is: counts and numbers of four bytes, texts
+// as their length and bytes padded to four.
+AssetBundle* MakeBundleBuiltWith(const AssetBundleScriptInfo& script)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto number = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto text = [&](const std::string& value) {
+        number(static_cast<std::uint32_t>(value.size()));
+        bytes.insert(bytes.end(), value.begin(), value.end());
+        bytes.resize((bytes.size() + 3) / 4 * 4);
+    };
+    constexpr std::uint32_t kEmpty = 0;
+    text("");
+    number(kEmpty); // preload table
+    number(kEmpty); // container
+    for (int field = 0; field < 4; ++field)
+        number(0); // main asset: preload range and reference
+    number(1);
+    text(script.className);
+    text(script.nameSpace);
+    text(script.assemblyName);
+    number(script.hash);
+    number(kEmpty); // class records
+    number(1);      // made by this runtime
+
+    auto* bundle = CreateObject<AssetBundle>();
+    EXPECT_TRUE(ReadObjectFromBuffer(*bundle, bytes, kNoTransferFlags));
+    EXPECT_EQ(bundle->GetScriptCompatibility().size(), 1u);
+    return bundle;
+}
+
+TEST(MonoScriptTests, ABundleIsRefusedWhenAScriptItWasBuiltWithStoresItsFieldsOtherwiseNow)
+{
+    MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Recorder"));
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->GetPropertiesHash(), 0u);
+    const std::string assembly = script->GetAssemblyName();
+    struct Case
+    {
+        AssetBundleScriptInfo script;
+        bool isCompatible;
+    };
+    const Case cases[] = {
+        {{"Recorder", "VeltoEngine.Tests", assembly, 0}, true},
+        {{"Recorder", "VeltoEngine.Tests", assembly, 0x1234abcd}, false},
+        // A script that is not here is not asked about.
+        {{"Recorder", "", assembly, 0x1234abcd}, true},
+    };
+    for (const Case& test : cases)
+    {
+        AssetBundle* bundle = MakeBundleBuiltWith(test.script);
+        const LogCapture log;
+        std::string error;
+
+        EXPECT_EQ(CheckAssetBundleCompatibility(*bundle, "songs", error), test.isCompatible);
+
+        if (test.isCompatible)
+        {
+            EXPECT_EQ(error, "");
+            EXPECT_THAT(log.Warnings(), testing::IsEmpty());
+        }
+        else
+        {
+            EXPECT_EQ(error, "The asset bundle 'songs' could not be loaded because it references scripts that are not "
+                             "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.");
+            EXPECT_THAT(log.Warnings(),
+                        testing::ElementsAre("AssetBundle loading failed because the VeltoEngine.Tests.Recorder script "
+                                             "serialization hash does not match. Supported: 00000000, loading: "
+                                             "1234abcd\n"));
+        }
+        DestroySingleObject(bundle);
+    }
     DestroySingleObject(script);
 }
 } // namespace

@@ -9,6 +9,24 @@
 
 namespace
 {
+BundleScriptLookup s_ScriptLookup = nullptr;
+
+bool HasCompatibleScripts(const AssetBundle& bundle)
+{
+    bool isCompatible = true;
+    for (const AssetBundleScriptInfo& record : bundle.GetScriptCompatibility())
+    {
+        const std::optional<BundleScriptLayout> script = s_ScriptLookup ? s_ScriptLookup(record) : std::nullopt;
+        if (!script || script->hash == record.hash)
+            continue;
+        LogWarning(Format("AssetBundle loading failed because the %s script serialization hash does not match. "
+                          "Supported: %08x, loading: %08x\n",
+                          script->fullClassName.c_str(), script->hash, record.hash));
+        isCompatible = false;
+    }
+    return isCompatible;
+}
+
 bool HasCompatibleClasses(const AssetBundle& bundle)
 {
     const BuildSettings* settings = GetBuildSettings();
@@ -26,6 +44,11 @@ bool HasCompatibleClasses(const AssetBundle& bundle)
     return isCompatible;
 }
 } // namespace
+
+void SetBundleScriptLookup(BundleScriptLookup lookup)
+{
+    s_ScriptLookup = lookup;
+}
 
 std::string DescribeBundleRefusal(std::string_view name, std::string_view reason)
 {
@@ -51,6 +74,8 @@ bool CheckAssetBundleCompatibility(const AssetBundle& bundle, std::string_view n
         return false;
     };
     error.clear();
+    if (!HasCompatibleScripts(bundle))
+        return refuse("it references scripts that are not compatible with the currently loaded ones");
     if (!HasCompatibleClasses(bundle))
         return refuse("it contains run-time classes of incompatible version");
     if (!bundle.IsRuntimeCompatible())

@@ -5,6 +5,20 @@
 #include "Assets/Bundles/AssetBundle.h"
 #include "Assets/Files/SerializedFileMetadata.h"
 
+#include <optional>
+#include <string>
+
+// What the check asks of the scripts, which live in a higher layer: the script of a bundle's record, as its stored
+// field-layout hash and its class name with the namespace, when one is known. The scripting layer installs the lookup
+// while its classes are registered; without one no record is checked.
+struct BundleScriptLayout
+{
+    std::uint32_t hash = 0;
+    std::string fullClassName;
+};
+using BundleScriptLookup = std::optional<BundleScriptLayout> (*)(const AssetBundleScriptInfo& record);
+void SetBundleScriptLookup(BundleScriptLookup lookup);
+
 // The instance ID of the table of contents in a bundle's first file, which is open; none if it has none. Any thread.
 InstanceID FindAssetBundleInFile(std::string_view fileName);
 

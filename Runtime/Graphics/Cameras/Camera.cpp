@@ -550,11 +550,17 @@ void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, R
 namespace
 {
 Camera::OverlayRenderer s_OverlayRenderer = nullptr;
+Camera::ScriptObjectRenderer s_ScriptObjectRenderer = nullptr;
 } // namespace
 
 void Camera::SetOverlayRenderer(OverlayRenderer renderer)
 {
     s_OverlayRenderer = renderer;
+}
+
+void Camera::SetScriptObjectRenderer(ScriptObjectRenderer renderer)
+{
+    s_ScriptObjectRenderer = renderer;
 }
 
 void Camera::Render()
@@ -617,6 +623,8 @@ void Camera::Render()
         }
         SetupDevice(viewport);
         DrawEntries(entries);
+        if (s_ScriptObjectRenderer != nullptr)
+            s_ScriptObjectRenderer();
     }
     if (self.Get() != nullptr)
         SendMessageToGameObject(Messages::kOnPostRender);

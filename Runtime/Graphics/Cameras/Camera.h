@@ -173,6 +173,10 @@ public:
     // layer and installs itself. Null for none.
     using OverlayRenderer = void (*)(Camera& camera);
     static void SetOverlayRenderer(OverlayRenderer renderer);
+    // Lets the scripts draw objects of their own once a camera has drawn its scene, while it is still set up: the
+    // scripting layer below, which the player connects. Null for none.
+    using ScriptObjectRenderer = void (*)();
+    static void SetScriptObjectRenderer(ScriptObjectRenderer renderer);
     const std::vector<ImageFilter>& GetImageFilters() const { return m_ImageFilters; }
 
     // Culls the renderer scene and the frame's draw requests: the entries of the visible renderers, unsorted, and

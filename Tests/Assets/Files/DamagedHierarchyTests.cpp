@@ -31,12 +31,25 @@ std::string Local(PathID pathID)
     return Word(0) + Word(pathID);
 }
 
-std::string StoredGameObject(const std::string& name, PathID transform)
+struct ListedComponent
 {
-    const std::string listed = Word(1) + Word(static_cast<std::uint32_t>(ClassID::Transform)) + Local(transform);
+    ClassID classID;
+    PathID pathID;
+};
+
+std::string StoredGameObject(const std::string& name, std::vector<ListedComponent> components)
+{
+    std::string listed = Word(components.size());
+    for (const ListedComponent& component : components)
+        listed += Word(static_cast<std::uint32_t>(component.classID)) + Local(component.pathID);
     const std::string padding(-name.size() % 4, '\0');
     constexpr std::uint16_t kUntagged = 0;
     return listed + Word(0) + Word(name.size()) + name + padding + std::string(2, char(kUntagged)) + '\1';
+}
+
+std::string StoredGameObject(const std::string& name, PathID transform)
+{
+    return StoredGameObject(name, {{ClassID::Transform, transform}});
 }
 
 std::string StoredTransform(PathID gameObject, std::vector<PathID> children, PathID father)
@@ -52,6 +65,12 @@ constexpr auto kGameObject = static_cast<std::int32_t>(ClassID::GameObject);
 constexpr auto kTransform = static_cast<std::int32_t>(ClassID::Transform);
 
 using DamagedHierarchyTest = HandMadeFileTest;
+
+template <class T>
+T* LoadFromLevel(PathID pathID)
+{
+    return PPtr<T>(GetPersistentManager().InstanceIDForPathAndPathID("level", pathID)).Get();
+}
 
 // The child of "Lane" says it belongs to "Other", which has a transform of its own. It is read only when the parent's
 // repair asks for it, and its own repair takes it out of the list that the parent is walking.
@@ -81,5 +100,75 @@ TEST_F(DamagedHierarchyTest, AChildThatLeavesWhileItsParentIsRepairedLeavesALoad
         EXPECT_EQ(loaded->CountComponentsOfClass(ClassID::Transform), 1);
         DestroyObjectImmediate(loaded);
     }
+}
+
+// "Ring" lists a transform that says it belongs to "Spark", which has one of its own, so it goes as soon as it is read.
+// On its way it reads its parent, which says it belongs to "Ring" as well and, not being listed there, looks up Ring's
+// transform: the one that is going. Ring's repair must find that entry empty, however it was looked at meanwhile.
+// Ring's second entry names a game object, which the repair reads as well; the new transform that it is given
+// would take the memory of the one that went.
+TEST_F(DamagedHierarchyTest, AComponentThatGoesWhileItsGameObjectIsRepairedIsLeftOutOfItsList)
+{
+    m_Folder.Write("level",
+                   HandMadeFile{{
+                                    {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}),
+                                     kGameObject},
+                                    {2, StoredTransform(1, {}, 0), kTransform},
+                                    {5, StoredGameObject("Spark", 7), kGameObject},
+                                    {6, StoredTransform(5, {}, 2), kTransform},
+                                    {7, StoredTransform(5, {}, 0), kTransform},
+                                    {8, StoredGameObject("Dust", std::vector<ListedComponent>{}), kGameObject},
+                                }}
+                       .Assemble());
+    const LogCapture log;
+
+    GameObject* ring = LoadFromLevel<GameObject>(1);
+    ASSERT_NE(ring, nullptr);
+
+    ASSERT_EQ(ring->GetComponentCount(), 1u);
+    ASSERT_NE(ring->GetTransform(), nullptr);
+    EXPECT_EQ(ring->GetTransform()->GetGameObject(), ring);
+    EXPECT_THAT(log.Errors(), Contains("Failed to load component (Transform)! Removing it!"));
+    EXPECT_EQ(LoadFromLevel<Transform>(2), nullptr);
+    EXPECT_EQ(LoadFromLevel<Transform>(6), nullptr);
+    GameObject* dust = LoadFromLevel<GameObject>(8);
+    ASSERT_NE(dust, nullptr);
+    ASSERT_NE(dust->GetTransform(), nullptr);
+    EXPECT_EQ(dust->GetTransform()->GetHideFlags(), HideFlags::None);
+    for (GameObject* gameObject : {ring, LoadFromLevel<GameObject>(5), dust})
+        DestroyObjectImmediate(gameObject);
+}
+
+// As above, but what Ring's repair reads after the discarded transform went holds a transform that says it belongs to
+// Ring. Asking Ring for its transform must not find the one that went: Ring takes this one in its place.
+TEST_F(DamagedHierarchyTest, ATransformThatComesAfterTheDiscardedOneIsTakenInItsPlace)
+{
+    m_Folder.Write("level",
+                   HandMadeFile{{
+                                    {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}),
+                                     kGameObject},
+                                    {2, StoredTransform(1, {}, 0), kTransform},
+                                    {5, StoredGameObject("Spark", 7), kGameObject},
+                                    {6, StoredTransform(5, {}, 2), kTransform},
+                                    {7, StoredTransform(5, {}, 0), kTransform},
+                                    {8, StoredGameObject("Dust", 12), kGameObject},
+                                    {12, StoredTransform(1, {}, 0), kTransform},
+                                }}
+                       .Assemble());
+    const LogCapture log;
+
+    GameObject* ring = LoadFromLevel<GameObject>(1);
+    ASSERT_NE(ring, nullptr);
+
+    ASSERT_EQ(ring->GetComponentCount(), 1u);
+    EXPECT_EQ(ring->GetTransform(), LoadFromLevel<Transform>(12));
+    EXPECT_THAT(log.Errors(), Contains("Failed to load component (Transform)! Removing it!"));
+    EXPECT_EQ(LoadFromLevel<Transform>(6), nullptr);
+    GameObject* dust = LoadFromLevel<GameObject>(8);
+    ASSERT_NE(dust, nullptr);
+    ASSERT_NE(dust->GetTransform(), nullptr);
+    EXPECT_EQ(dust->GetTransform()->GetGameObject(), dust);
+    for (GameObject* gameObject : {ring, LoadFromLevel<GameObject>(5), dust})
+        DestroyObjectImmediate(gameObject);
 }
 } // namespace

@@ -12,7 +12,7 @@ MonoObject* Resources_Load(MonoString* path, MonoObject* type)
 {
     MonoClass* klass = type != nullptr ? ScriptingTypeRegistry::ClassFromTypeObject(type) : nullptr;
     if (klass == nullptr)
-        RaiseNullException();
+        RaiseNullExceptionMessage("(null)");
     const ResourceManager* resources = GetResourceManager();
     if (resources == nullptr)
         return nullptr;

@@ -45,7 +45,8 @@ public class ResourcesTests
     [Test]
     public void ANullTypeRaises()
     {
-        Assert.Throws<NullReferenceException>(() => Resources.Load("Menu/Frame", null));
+        var raised = Assert.Throws<NullReferenceException>(() => Resources.Load("Menu/Frame", null));
+        Assert.AreEqual("(null)", raised.Message);
     }
 
     [Test]

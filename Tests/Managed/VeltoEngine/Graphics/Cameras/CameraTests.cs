@@ -127,6 +127,25 @@ public class CameraTests
         RenderTexture.ReleaseTemporary(texture);
     }
 
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator EachCameraLetsTheEnabledScriptsDrawTheirObjects()
+    {
+        MakeCamera("Eye");
+        MakeCamera("Second");
+        ObjectDrawer drawer = new GameObject("Drawer", typeof(ObjectDrawer)).GetComponent<ObjectDrawer>();
+        ObjectDrawer disabled = new GameObject("Disabled", typeof(ObjectDrawer)).GetComponent<ObjectDrawer>();
+        disabled.enabled = false;
+        ObjectDrawer inactive = new GameObject("Inactive", typeof(ObjectDrawer)).GetComponent<ObjectDrawer>();
+        inactive.gameObject.SetActive(false);
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(2, drawer.drawn, "once for each camera");
+        Assert.AreEqual(0, disabled.drawn + inactive.drawn);
+        drawer.enabled = false;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(2, drawer.drawn, "a disabled script draws nothing");
+    }
+
     // The conversions pass the camera to a static call, whose native side raises for a camera that is gone.
     [Test]
     public void AConversionThroughADestroyedCameraThrows()
@@ -136,6 +155,17 @@ public class CameraTests
         Assert.Throws<NullReferenceException>(() => gone.ScreenToWorldPoint(Vector3.zero));
         Assert.Throws<NullReferenceException>(() => gone.ScreenPointToRay(Vector3.zero));
         Assert.Throws<NullReferenceException>(() => { Rect unused = gone.rect; });
+    }
+}
+
+// Counts the times it was asked to draw its objects.
+public class ObjectDrawer : MonoBehaviour
+{
+    public int drawn;
+
+    void OnRenderObject()
+    {
+        ++drawn;
     }
 }
 }
