@@ -123,8 +123,10 @@ class SoakTests(song_screens_tests.SongScreensTests):
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
                 tap(lines, DIALOG_OK, 300)                  # a second start's hit may be a new best, whose message
-                tap(lines, s.at(-150, -430, -60), 600)      # starts the gauge; then home
-                tap(lines, s.at(0, -190, -40), 200)         # song select
+                # starts the gauge; then home, whose play button waits for the server's answers: real time while
+                # the frames run as fast as they can.
+                tap(lines, s.at(-150, -430, -60), 1500)
+                tap(lines, s.at(0, -190, -40), 300)         # song select
             else:
                 lines.append("wait 120")
                 tap(lines, PAUSE_BUTTON, 30)
