@@ -58,11 +58,12 @@ KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a
 
 
 def shows_home(reference, shot):
-    """Whether the shot has home's header and buttons where the reference has them; the labels between them, which
-    change as the player plays, are left out."""
+    """Whether the shot has home's header where the reference has it (its menu button, which no other screen has
+    there) and the player's name; the labels and buttons below, whose looks follow the server's answers, are left
+    out."""
     _, _, rows_a = read_png_rgb(reference)
     _, _, rows_b = read_png_rgb(shot)
-    points = [(x, y) for y in list(range(0, 120, 4)) + list(range(620, 960, 4)) for x in range(0, 640, 4)]
+    points = [(x, y) for y in range(0, 120, 4) for x in range(0, 640, 4)]
     changed = sum(1 for x, y in points if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
     return changed / len(points) < 0.02 and name_shown(shot)
 
