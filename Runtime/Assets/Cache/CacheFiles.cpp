@@ -9,8 +9,10 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace
 {
@@ -59,6 +61,16 @@ std::set<std::string> ListFolder(std::string_view path)
         GetFolderContentsAtPath(path, entries);
     return entries;
 }
+// A download of another process that shares the cache is unlocked for a moment twice: between making its folder and
+// locking it, and between unlocking it and moving it into place. Its folder changed then, so a folder changed in the
+// last minute is left for a later start to clean.
+bool IsRecentlyChanged(const std::string& folder)
+{
+    constexpr std::chrono::minutes kGrace(1);
+    std::error_code error;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(folder, error);
+    return !error && std::filesystem::file_time_type::clock::now() - written < kGrace;
+}
 } // namespace
 
 std::string GetCachingRoot()
@@ -97,6 +109,8 @@ void CleanTempCachingFolders()
 {
     for (const std::string& entry : ListFolder(GetCachingPath(kTempFolderName, false)))
     {
+        if (IsRecentlyChanged(entry))
+            continue;
         if (!IsFileCreated(AppendPathName(entry, kCacheLockFileName)) || !IsFileOrDirectoryInUse(entry))
             DeleteFileOrDirectory(entry);
     }

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -135,6 +136,11 @@ TEST_F(CacheProcessTest, WhatOneProcessUsesTheOtherLeavesAlone)
     while (ListTemporaryFolders().empty())
         std::this_thread::yield();
     m_Folder.Write("Caches/VeltoCache/Temp/" + std::string(kStaleDownload) + "/__lock", "");
+    // A download folder that changed in the last minute may be another process's between its steps: a fresh one
+    // is kept by every start, an old one is taken.
+    const std::string stale = GetCachingPath("Temp/" + std::string(kStaleDownload), false);
+    RunChild("KeepsAFreshUnlockedDownload");
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
 
     RunChild("CannotTakeWhatTheFirstUses");
     EXPECT_TRUE(GetCachingManager().IsVersionCached(kURL, 1));
@@ -143,6 +149,12 @@ TEST_F(CacheProcessTest, WhatOneProcessUsesTheOtherLeavesAlone)
     UnloadAssetBundleFiles(*bundle, true);
     RunChild("TakesWhatNoProcessUses");
     EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
+}
+
+TEST_F(CacheChildProcess, KeepsAFreshUnlockedDownload)
+{
+    Scan();
+    EXPECT_THAT(ListTemporaryFolders(), Contains(kStaleDownload));
 }
 
 TEST_F(CacheChildProcess, CannotTakeWhatTheFirstUses)
