@@ -150,9 +150,11 @@ public class RankingScreen : ScreenController
         grid.transform.DetachChildren();
     }
 
+    // The client drops the answers of a screen that went, but these come through closures, whose target is not the
+    // screen: they look for themselves.
     void OnTopList(MorikAPIResponse reply, int refresh)
     {
-        if (refresh != refreshCount || ReplyCheck.Failed(reply))
+        if (this == null || refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         topList = (RankingList)reply;
         UserInfo cached = DatabaseAccessor.LoadUserInfo();
@@ -166,7 +168,7 @@ public class RankingScreen : ScreenController
 
     void OnAroundList(MorikAPIResponse reply, int refresh)
     {
-        if (refresh != refreshCount || ReplyCheck.Failed(reply))
+        if (this == null || refresh != refreshCount || ReplyCheck.Failed(reply))
             return;
         aroundList = (RankingList)reply;
         aroundList.InsertOwnScore(DatabaseAccessor.LoadUserInfo(), songId, rankingKind);

@@ -102,6 +102,25 @@ public class RankingScreenTests
         Assert.AreEqual(asked, Requests("api/ranking").Length, "the kind already shown");
     }
 
+    // A panel that goes while its ranking is asked for hears nothing of the answer: its callbacks hold the panel
+    // through the refresh they belong to.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator APanelThatWentWhileItsRankingWasAskedForHearsNothing()
+    {
+        VeltoEngine.Testing.Play.CaptureLog();
+        Server.GameData.Serve("api/ranking", Ranking);
+        DatabaseAccessor.SaveUserInfo(ProfileWith("[]"));
+        Open(ProfileWith("[]"));
+        for (int frame = 0; frame < NetworkFrames && Requests("api/ranking").Length == 0; ++frame)
+            yield return null;
+        Object.DestroyImmediate(screen.gameObject);
+        screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
+        for (int frame = 0; frame < 60; ++frame)
+            yield return null;
+        Assert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages().Where(line => line.Contains("Exception")).ToArray());
+        Assert.AreEqual(0, Lines(top).Count);
+    }
+
     // Two kinds pressed before the first answer arrives, as when the panel slides in while its data comes: only the
     // last refresh builds, so every entrant shows once.
     [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
