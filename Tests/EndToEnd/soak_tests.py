@@ -127,6 +127,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
                 # starts the gauge; then home, whose play button waits for the server's answers: real time while
                 # the frames run as fast as they can.
                 tap(lines, s.at(-150, -430, -60), 1500)
+                tap(lines, DIALOG_OK, 100)                  # home's headline, shown once when a new one comes
                 tap(lines, s.at(0, -190, -40), 300)         # song select
             else:
                 lines.append("wait 120")
