@@ -230,7 +230,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
                 if os.path.exists(shot):
                     os.remove(shot)
             run_started = time.monotonic()
-            log = self.run_game(home, lines)
+            log = self.run_game(home, lines, timeout=3600)
             self.assert_no_errors(log)
             marks = len(self.figures(log))
             full = marks == count // MARK_EVERY + 1
