@@ -102,6 +102,21 @@ TEST_F(DamagedHierarchyTest, AChildThatLeavesWhileItsParentIsRepairedLeavesALoad
     }
 }
 
+// The level of the two tests below: Ring, Spark and their transforms, then Ring's second entry and what follows it.
+std::string RingAndSpark(HandMadeFile::StoredObject dust, std::vector<HandMadeFile::StoredObject> after = {})
+{
+    HandMadeFile file{{
+        {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}), kGameObject},
+        {2, StoredTransform(1, {}, 0), kTransform},
+        {5, StoredGameObject("Spark", 7), kGameObject},
+        {6, StoredTransform(5, {}, 2), kTransform},
+        {7, StoredTransform(5, {}, 0), kTransform},
+        std::move(dust),
+    }};
+    file.objects.insert(file.objects.end(), after.begin(), after.end());
+    return file.Assemble();
+}
+
 // "Ring" lists a transform that says it belongs to "Spark", which has one of its own, so it goes as soon as it is read.
 // On its way it reads its parent, which says it belongs to "Ring" as well and, not being listed there, looks up Ring's
 // transform: the one that is going. Ring's repair must find that entry empty, however it was looked at meanwhile.
@@ -109,17 +124,7 @@ TEST_F(DamagedHierarchyTest, AChildThatLeavesWhileItsParentIsRepairedLeavesALoad
 // would take the memory of the one that went.
 TEST_F(DamagedHierarchyTest, AComponentThatGoesWhileItsGameObjectIsRepairedIsLeftOutOfItsList)
 {
-    m_Folder.Write("level",
-                   HandMadeFile{{
-                                    {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}),
-                                     kGameObject},
-                                    {2, StoredTransform(1, {}, 0), kTransform},
-                                    {5, StoredGameObject("Spark", 7), kGameObject},
-                                    {6, StoredTransform(5, {}, 2), kTransform},
-                                    {7, StoredTransform(5, {}, 0), kTransform},
-                                    {8, StoredGameObject("Dust", std::vector<ListedComponent>{}), kGameObject},
-                                }}
-                       .Assemble());
+    m_Folder.Write("level", RingAndSpark({8, StoredGameObject("Dust", std::vector<ListedComponent>{}), kGameObject}));
     const LogCapture log;
 
     GameObject* ring = LoadFromLevel<GameObject>(1);
@@ -143,18 +148,8 @@ TEST_F(DamagedHierarchyTest, AComponentThatGoesWhileItsGameObjectIsRepairedIsLef
 // Ring. Asking Ring for its transform must not find the one that went: Ring takes this one in its place.
 TEST_F(DamagedHierarchyTest, ATransformThatComesAfterTheDiscardedOneIsTakenInItsPlace)
 {
-    m_Folder.Write("level",
-                   HandMadeFile{{
-                                    {1, StoredGameObject("Ring", {{ClassID::Transform, 6}, {ClassID::GameObject, 8}}),
-                                     kGameObject},
-                                    {2, StoredTransform(1, {}, 0), kTransform},
-                                    {5, StoredGameObject("Spark", 7), kGameObject},
-                                    {6, StoredTransform(5, {}, 2), kTransform},
-                                    {7, StoredTransform(5, {}, 0), kTransform},
-                                    {8, StoredGameObject("Dust", 12), kGameObject},
-                                    {12, StoredTransform(1, {}, 0), kTransform},
-                                }}
-                       .Assemble());
+    m_Folder.Write("level", RingAndSpark({8, StoredGameObject("Dust", 12), kGameObject},
+                                         {{12, StoredTransform(1, {}, 0), kTransform}}));
     const LogCapture log;
 
     GameObject* ring = LoadFromLevel<GameObject>(1);
