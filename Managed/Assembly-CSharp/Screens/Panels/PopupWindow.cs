@@ -48,6 +48,9 @@ public class PopupWindow : MonoBehaviour
         SlideTween slide = SlideTween;
         if (slide != null)
         {
+            // A slide asked for before would go on from the hidden place; turned into a slide-in by the direction
+            // set here, its end would hide the screen underneath with the popup closed.
+            slide.Halt();
             slide.slidingOut = false;
             slide.SnapTo(false);
         }

@@ -66,6 +66,15 @@ public class SlideTween : MonoBehaviour
         slidingOut = outward;
     }
 
+    // Ends a slide that was asked for or is under way, without its messages: the object stays where it is and the
+    // objects hidden for the slide come back.
+    public void Halt()
+    {
+        if (state == SlideState.Waiting || state == SlideState.Moving)
+            SetHiddenObjectsActive(true);
+        state = SlideState.Idle;
+    }
+
     // A slide-in starts from the hidden position; a slide-out starts wherever the object is.
     public void SnapTo(bool atShown)
     {

@@ -129,6 +129,32 @@ public class PanelTests
         Assert.IsNotNull(registry.Get(kPanel), "kept for the next time");
     }
 
+    // A panel scene is live for a few frames before the registry closes it: a tap on its close button then asks for a
+    // slide-out that the registry's close at once must end. Carried on as a slide-in, its end hid the screen under a
+    // closed popup: nothing drawn, and no back key.
+    [PlayTest]
+    public IEnumerator AClosedPopupDoesNotFinishASlideAskedForBefore()
+    {
+        foreach (object frame in Load(kPanel))
+            yield return frame;
+        GameObject panel = registry.Get(kPanel);
+        var popup = panel.GetComponent<PopupWindow>();
+        popup.ShowChildren();
+        popup.Close();
+        popup.CloseNow();
+        for (int i = 0; i < 60; ++i)
+            yield return null;
+        Assert.IsTrue(screen.activeSelf, "the screen stays");
+        Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf, "the popup stays closed");
+        Assert.AreEqual(kHiddenY, panel.transform.localPosition.y);
+        Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel));
+
+        registry.Show(kPanel);
+        foreach (object frame in Until(() => !screen.activeSelf, "it still opens"))
+            yield return frame;
+        Assert.AreEqual(0f, panel.transform.localPosition.y);
+    }
+
     // A popup that leaves the screen visible, opened at once, and destroyed when it has closed.
     [PlayTest]
     public IEnumerator APopupCanLeaveTheScreenShownAndGoWhenClosed()
