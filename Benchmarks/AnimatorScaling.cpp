@@ -17,6 +17,7 @@
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -26,6 +27,7 @@ namespace
 constexpr int kHumanoids = 200;
 constexpr int kFramesPerSample = 4;
 constexpr int kRuns = 15;
+constexpr int kRounds = 80;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // One walking stride: every muscle swings by a sine of its own phase over a looping second.
@@ -117,10 +119,17 @@ double MeasureAnimatorScaling()
         }
         if (animators.size() == static_cast<std::size_t>(kHumanoids))
         {
-            DestroyJobScheduler();
-            const double alone = FrameSeconds(animators);
-            CreateJobScheduler();
-            const double spread = FrameSeconds(animators);
+            // A sample lasts a few milliseconds, so a moment when the machine is busy elsewhere weighs on a whole
+            // series: the two are measured by turns, and each keeps its best.
+            double alone = std::numeric_limits<double>::infinity();
+            double spread = alone;
+            for (int round = 0; round < kRounds; ++round)
+            {
+                DestroyJobScheduler();
+                alone = std::min(alone, FrameSeconds(animators));
+                CreateJobScheduler();
+                spread = std::min(spread, FrameSeconds(animators));
+            }
             DestroyJobScheduler();
             ratio = spread / alone;
         }
