@@ -176,8 +176,10 @@ void QuantizeFloats(PackedBitVector& vector, const void* source, int components,
     }
     vector.m_Range = largest - smallest;
     vector.m_Start = smallest;
+    // A range past the largest float (values of opposite extremes) is infinite, and its logarithm saturates.
     if (adjust && vector.m_Range != 0.0f)
-        bitSize = std::max(1, bitSize + SaturateToInteger<int>(std::ceil(std::log2(vector.m_Range))));
+        bitSize = static_cast<int>(std::clamp<std::int64_t>(
+            std::int64_t{bitSize} + SaturateToInteger<int>(std::ceil(std::log2(vector.m_Range))), 1, kMaxBitSize));
     bitSize = std::clamp(bitSize, 0, kMaxBitSize);
     vector.m_BitSize = static_cast<std::uint8_t>(bitSize);
     vector.m_NumItems = static_cast<std::uint32_t>(components * itemCount);

@@ -47,6 +47,11 @@ TEST(PackedBitVectorTest, FloatsStayWithinOneStepOfTheirRange)
     DequantizeFloats(vector, pairs, 2, 2 * sizeof(float), 1, 1);
     EXPECT_NEAR(pairs[0], 1.0f, 3.0f / 1023);
     EXPECT_NEAR(pairs[1], 2.0f, 3.0f / 1023);
+
+    // Values at both ends of the float range have an infinite range: the adjustment takes the most bits there are.
+    const float extremes[] = {-3.0e38f, 3.0e38f};
+    QuantizeFloats(vector, extremes, 1, sizeof(float), 2, 8, true);
+    EXPECT_EQ(vector.m_BitSize, 32);
 }
 
 TEST(PackedBitVectorTest, RotationsKeepTheirLargestComponentInTheHeader)
