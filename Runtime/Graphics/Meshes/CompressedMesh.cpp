@@ -6,6 +6,7 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Objects/Transfer/Transfers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -106,7 +107,8 @@ void CompressSkin(const std::vector<BoneInfluence>& skin, PackedBitVector& weigh
         int sum = 0;
         for (int k = 0; k < 3; ++k)
         {
-            const int weight = SaturateToInteger<int>(std::max(influence.weight[k], 0.0f) * kFullWeight);
+            // A weight past 1 is a full one; NaN reads as none.
+            const int weight = SaturateToInteger<int>(std::clamp(influence.weight[k], 0.0f, 1.0f) * kFullWeight);
             weights.push_back(static_cast<std::uint32_t>(weight));
             bones.push_back(static_cast<std::uint32_t>(influence.boneIndex[k]));
             sum += weight;

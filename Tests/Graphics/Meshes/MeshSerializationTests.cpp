@@ -319,6 +319,21 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_THAT(weights[2].weight, ElementsAre(1, 0, 0, 0));
     EXPECT_EQ(weights[2].boneIndex[0], 2);
 }
+
+// A weight past 1 counts as a full one: huge weights once overflowed the running sum.
+TEST_F(MeshStorageTest, AWeightPastOneCompressesAsAFullWeight)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{0.5f, 1e30f, 0, 0}, {1, 2, 0, 0}});
+    mesh.SetBoneWeights(skin.data(), 3);
+    CompressedMesh packed;
+    packed.CompressFrom(mesh, 1);
+    Mesh& back = *CreateObject<Mesh>();
+    ASSERT_TRUE(packed.DecompressInto(back));
+    ASSERT_EQ(back.GetBoneWeights().size(), 3u);
+    EXPECT_THAT(back.GetBoneWeights()[2].weight, ElementsAre(15.0f / 31, 1, 0, 0));
+    EXPECT_THAT(back.GetBoneWeights()[2].boneIndex, ElementsAre(1, 2, 0, 0));
+}
 } // namespace
 
 namespace
