@@ -119,6 +119,8 @@ public:
     virtual void OnLevelRequested(std::string_view) {}
     // A replay asks for the figures that show a leak: memory in use and live objects, written to the log.
     virtual void OnStatisticsRequested() {}
+    // Whether web transfers or level loads are under way, which a replay's settle waits out.
+    virtual bool IsBusy() { return false; }
     // The window was closed or the replay asked for the end.
     virtual void OnQuitRequested() = 0;
 };

@@ -1,5 +1,6 @@
 #include "Player/PlayerShell.h"
 
+#include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/SystemFolders.h"
@@ -34,6 +35,7 @@
 #include "Scripting/ScriptingRuntime.h"
 #include "Services/Sensors/LocationServiceDelegate.h"
 #include "Services/Sensors/MotionManagerDriver.h"
+#include "Web/WebRequestPump.h"
 #include "WebView/WebViewRegistry.h"
 
 #include <algorithm>
@@ -275,6 +277,11 @@ long long ResidentBytes()
     return read ? resident * sysconf(_SC_PAGESIZE) : 0;
 }
 } // namespace
+
+bool PlayerShell::IsBusy()
+{
+    return WebRequestPump::GetRunningTransferCount() > 0 || GetPreloadManager().IsBusy();
+}
 
 // One line that a soak test compares run after run; the managed heap is measured after a full collection.
 void PlayerShell::OnStatisticsRequested()

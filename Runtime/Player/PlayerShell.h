@@ -35,6 +35,7 @@ public:
     void OnMemoryWarning() override;
     void OnLevelRequested(std::string_view name) override;
     void OnStatisticsRequested() override;
+    bool IsBusy() override;
 
 private:
     // The engine's part of one display tick.

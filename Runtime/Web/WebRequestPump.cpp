@@ -14,6 +14,7 @@ bool s_IsPumping = false;
 // Removed inside a pump, freed after it.
 std::vector<CURL*> s_Removed;
 long s_StallTimeout = WebRequestPump::kDefaultStallTimeout;
+int s_Running = 0;
 
 CURLM* GetMulti()
 {
@@ -53,7 +54,10 @@ const RuntimeInitializer s_Initializer(nullptr, [] {
 bool WebRequestPump::Add(void* handle, Transfer& transfer)
 {
     curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
-    return curl_multi_add_handle(GetMulti(), handle) == CURLM_OK;
+    if (curl_multi_add_handle(GetMulti(), handle) != CURLM_OK)
+        return false;
+    ++s_Running;
+    return true;
 }
 
 void WebRequestPump::Remove(void* handle)
@@ -75,6 +79,7 @@ void WebRequestPump::Pump(int waitMilliseconds)
         curl_multi_poll(multi, nullptr, 0, waitMilliseconds, nullptr);
     int running = 0;
     curl_multi_perform(multi, &running);
+    s_Running = running;
 
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued))
@@ -91,6 +96,11 @@ void WebRequestPump::Pump(int waitMilliseconds)
     }
     s_IsPumping = false;
     FreeRemovedHandles();
+}
+
+int WebRequestPump::GetRunningTransferCount()
+{
+    return s_Running;
 }
 
 void WebRequestPump::SetStallTimeout(long seconds)

@@ -20,6 +20,9 @@ public:
     // Runs the transfers as far as they can go now, first waiting up to `waitMilliseconds` for one to have news.
     static void Pump(int waitMilliseconds = 0);
 
+    // How many transfers were still running at the last pump, with those added since.
+    static int GetRunningTransferCount();
+
     // `transfer` is the easy handle's private pointer until it is removed.
     static bool Add(void* handle, Transfer& transfer);
     // Stops the transfer and frees the handle; inside a pump, once its callbacks have returned.

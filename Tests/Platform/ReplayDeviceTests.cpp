@@ -50,10 +50,56 @@ TEST(ReplayDeviceTests, TurnsScreensAndStatisticsEnterBeforeTheirFrame)
     EXPECT_THAT(sink.events, ElementsAre("turn 4", "connect 2 320x200", "turn 2", "disconnect 2", "stats", "quit"));
 }
 
+// Busy for its first `busyFrames` questions, then idle, or busy for good.
+class BusySink final : public PlatformEventSink
+{
+public:
+    void OnTouch(const TouchEvent&) override {}
+    void OnKey(int, bool) override {}
+    void OnText(std::string_view) override {}
+    void OnFocus(bool) override {}
+    void OnNotification(NotificationKind, std::string_view) override {}
+    void OnQuitRequested() override {}
+    void OnStatisticsRequested() override { ++statistics; }
+    bool IsBusy() override
+    {
+        if (busyFrames > 0)
+            --busyFrames;
+        else if (busyFrames == 0)
+            return false;
+        return true;
+    }
+
+    int busyFrames = 0;
+    int statistics = 0;
+};
+
+// The frames that pass before a settle's next command runs.
+int FramesSettled(int busyFrames, const char* settle)
+{
+    ReplayDevice replay;
+    EXPECT_EQ(replay.Parse(std::string(settle) + "\nstats\n", "run"), "");
+    BusySink sink;
+    sink.busyFrames = busyFrames;
+    int frames = 0;
+    for (; sink.statistics == 0 && frames < 1000; ++frames)
+        replay.PumpEvents(sink);
+    return frames;
+}
+
+// A settle goes on while something is under way and for thirty frames after, never past its frames.
+TEST(ReplayDeviceTests, ASettleWaitsForQuietFramesUpToItsLimit)
+{
+    EXPECT_EQ(FramesSettled(0, "settle 100"), 1 + 30);
+    EXPECT_EQ(FramesSettled(5, "settle 100"), 1 + 5 + 30);
+    EXPECT_EQ(FramesSettled(-1, "settle 50"), 1 + 50);
+    EXPECT_EQ(FramesSettled(0, "settle 10"), 1 + 10);
+}
+
 TEST(ReplayDeviceTests, AWrongTurnOrScreenNamesItsLine)
 {
     for (const char* line : {"orientation sideways", "screen connect 1 320 200", "screen connect 2 0 200",
-                             "screen connect 2 320", "screen disconnect 100", "screen plug 2"})
+                             "screen connect 2 320", "screen disconnect 100", "screen plug 2", "settle 0", "settle"})
     {
         ReplayDevice replay;
         EXPECT_THAT(replay.Parse(std::string("wait 1\n") + line + "\n", "run"), HasSubstr("run line 2:")) << line;

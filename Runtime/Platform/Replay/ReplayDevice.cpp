@@ -6,15 +6,20 @@
 #include "Platform/PngFile.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace
 {
 constexpr double kRefreshesPerSecond = 60.0;
 constexpr int kLargestDisplaySide = 8192;
+// A settle ends after this many frames in a row with nothing under way; a busy frame first waits this long.
+constexpr int kSettledFrames = 30;
+constexpr std::chrono::milliseconds kSettleBusyPause{2};
 
 const std::map<std::string, int, std::less<>> kKeyNames = {
     {"backspace", DeviceKey::Backspace},
@@ -154,6 +159,13 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             if (!ParseNumber(line.words[1], wait.frames) || wait.frames < 1)
                 return fail("wait needs a number of frames of at least 1");
             m_Commands.emplace_back(wait);
+        }
+        else if (verb == "settle" && count == 2)
+        {
+            Settle settle;
+            if (!ParseNumber(line.words[1], settle.frames) || settle.frames < 1)
+                return fail("settle needs a number of frames of at least 1");
+            m_Commands.emplace_back(settle);
         }
         else if (verb == "touch" && (count == 5 || count == 3))
         {
@@ -483,8 +495,8 @@ void ReplayDevice::PumpEvents(PlatformEventSink& sink)
 {
     m_Services.DeliverEvents(sink);
     // A frame still waited for runs no commands.
-    bool isWaiting = m_FramesToWait > 0;
-    if (isWaiting)
+    bool isWaiting = m_FramesToWait > 0 || Settling(sink);
+    if (m_FramesToWait > 0)
         --m_FramesToWait;
     while (m_Next < m_Commands.size() && !isWaiting && !m_HasEnded)
         isWaiting = Run(m_Commands[m_Next++], sink);
@@ -498,12 +510,37 @@ void ReplayDevice::PumpEvents(PlatformEventSink& sink)
     }
 }
 
+// Frames run as fast as the machine goes while a server answers in its own time: a settling frame gives it a moment
+// of the wall clock whenever something is under way, and the settle ends after a run of frames with nothing.
+bool ReplayDevice::Settling(PlatformEventSink& sink)
+{
+    if (m_SettleFramesLeft == 0)
+        return false;
+    --m_SettleFramesLeft;
+    if (sink.IsBusy())
+    {
+        m_QuietFrames = 0;
+        std::this_thread::sleep_for(kSettleBusyPause);
+    }
+    else if (++m_QuietFrames >= kSettledFrames)
+    {
+        m_SettleFramesLeft = 0;
+    }
+    return m_SettleFramesLeft > 0;
+}
+
 bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
 {
     if (const auto* wait = std::get_if<Wait>(&command))
     {
         // This frame is the first of those waited for.
         m_FramesToWait = wait->frames - 1;
+        return true;
+    }
+    if (const auto* settle = std::get_if<Settle>(&command))
+    {
+        m_SettleFramesLeft = settle->frames;
+        m_QuietFrames = 0;
         return true;
     }
     if (const auto* touch = std::get_if<TouchEvent>(&command))

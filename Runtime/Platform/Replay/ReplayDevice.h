@@ -56,6 +56,11 @@ private:
     {
         int frames = 0;
     };
+    // Frames until nothing has been under way for a while, at most `frames`.
+    struct Settle
+    {
+        int frames = 0;
+    };
     struct Key
     {
         int key = 0;
@@ -145,7 +150,7 @@ private:
     };
     using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorReading, LocationReport,
                                  Notification, Screenshot, Quit, GameService, DeviceOrientation, ScreenEvent,
-                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics>;
+                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics, Settle>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
@@ -161,6 +166,8 @@ private:
     bool Run(const Command& command, PlatformEventSink& sink);
     // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
     void ReleaseHeldInput(PlatformEventSink& sink);
+    // Whether a settle goes on through this frame.
+    bool Settling(PlatformEventSink& sink);
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
@@ -176,6 +183,9 @@ private:
     float m_MouseX = 0.0f;
     float m_MouseY = 0.0f;
     int m_FramesToWait = 0;
+    // While settling: the frames left at most, and how many in a row had nothing under way.
+    int m_SettleFramesLeft = 0;
+    int m_QuietFrames = 0;
     bool m_HasEnded = false;
     // The push service answers through the file's notification token and error commands.
     ReplaySensors m_Sensors;
