@@ -54,6 +54,8 @@ PAUSE_QUIT = (320, 540)
 DIALOG_OK = (320, 600)
 DIALOG_CANCEL = (450, 600)
 QUIT_YES = (78, 562, 302, 638)      # left, top, right, bottom of a two-answer dialog's first button
+# At most 50 s of frames, most of them short when the server is quick.
+SETTLE = "settle 3000"
 KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a", "z", "7")
 
 
@@ -110,29 +112,36 @@ class SoakTests(song_screens_tests.SongScreensTests):
         home = os.path.join(self.folder, "home")
         self.install(home)
         s = Screen(960)
-        lines = ["display 640 960", "wait 600"]
+        # The server answers in real time while the frames run as fast as they can: after each step that asks it
+        # something or loads a level, the replay settles (runs frames until nothing has been under way for a while).
+        lines = ["display 640 960", "wait 600", SETTLE]
         tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
+        lines.append(SETTLE)
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
+        lines.append(SETTLE)
         for song in range(1, SONGS + 1):
             tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
             tap(lines, s.at(150, -290), 400)                # play: song-ready
-            # Start, and start again in case the song-ready screen was still waiting for the server, whose answers
-            # take real time while the frames run as fast as they can; in play the second tap is a note's, hit or
-            # missed.
+            lines.append(SETTLE)
+            # Start, and start again in case the song-ready screen was still waiting; in play the second tap is a
+            # note's, hit or missed.
             tap(lines, s.at(0, -390, -60), 200)
             tap(lines, s.at(0, -390, -60), 60)
             if song % 5 == 0:
                 lines.append("wait 1500")                   # nobody plays: the life runs out and the result comes
+                lines.append(SETTLE)
                 tap(lines, DIALOG_OK, 300)                  # a second start's hit may be a new best, whose message
-                # starts the gauge; then home, whose play button waits for the server's answers: real time while
-                # the frames run as fast as they can.
-                tap(lines, s.at(-150, -430, -60), 1500)
+                # starts the gauge; then home, whose play button waits for the server's answers.
+                tap(lines, s.at(-150, -430, -60), 300)
+                lines.append(SETTLE)
                 tap(lines, DIALOG_OK, 100)                  # home's headline, shown once when a new one comes
                 tap(lines, s.at(0, -190, -40), 300)         # song select
+                lines.append(SETTLE)
             else:
                 lines.append("wait 120")
                 tap(lines, PAUSE_BUTTON, 30)
                 tap(lines, PAUSE_QUIT, 200)                 # quit: back to song select
+                lines.append(SETTLE)
             lines.append("stats")
         lines.append(f"screenshot {os.path.join(self.folder, 'last.png')}")
         started = time.monotonic()

@@ -27,8 +27,9 @@ ALL_ENDPOINTS = 28
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
-    def __init__(self, folder, pages=None, bundles=None):
+    def __init__(self, folder, pages=None, bundles=None, content=None):
         self.folder = folder
+        self.content = content or CONTENT
         self.pages = pages or os.path.join(CONTENT, "Pages")
         self.bundles = bundles or os.path.join(folder, "bundles")
         os.makedirs(self.bundles, exist_ok=True)
@@ -39,7 +40,7 @@ class Server:
         if os.path.exists(port_file):
             os.remove(port_file)
         self.process = subprocess.Popen(
-            [SERVER, "--content", CONTENT, "--pages", self.pages, "--bundles", self.bundles,
+            [SERVER, "--content", self.content, "--pages", self.pages, "--bundles", self.bundles,
              "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         deadline = time.monotonic() + 60
@@ -228,6 +229,25 @@ class RulesOfPlay(ServerTest):
         self.server.ok("items/use", player=player, item=[1])
         self.assertEqual(self.profile(player)["stamina"], 5)
         self.assertEqual(self.server.refused("items/use", player=player, item=[1]), 400, "stamina is full")
+
+    def test_a_play_costs_the_catalogues_stamina_per_play(self):
+        for cost, plays, left in ((0, 6, 5), (2, 2, 1)):
+            with self.subTest(cost=cost):
+                content = os.path.join(self.folder, f"content-{cost}")
+                shutil.copytree(CONTENT, content)
+                with open(os.path.join(content, "game.json")) as file:
+                    rules = json.load(file)
+                rules["stamina"]["playCost"] = cost
+                with open(os.path.join(content, "game.json"), "w") as file:
+                    json.dump(rules, file)
+                self.server.stop()
+                self.server = Server(self.folder, content=content).start()
+                player = self.register(f"Cost{cost}")
+                for _ in range(plays):
+                    self.play(player, rank="F", difficulty="easy")
+                self.assertEqual(self.server.ok("stamina", player=player, use=0)["stamina"], left)
+                if cost > left:
+                    self.assertEqual(self.server.refused("stamina", player=player, use=1), 400)
 
     def test_stamina_comes_back_on_the_servers_clock(self):
         player = self.register()

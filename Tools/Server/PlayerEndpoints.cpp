@@ -189,11 +189,13 @@ Json GameServer::UseStamina(const Arguments& arguments)
     Transaction transaction(m_Store.GetDatabase());
     const std::int64_t now = UnixNow();
     Player player = LoadPlayer(arguments, now);
-    if (amount > player.stamina.count)
+    // Each play started costs the catalogue's stamina per play.
+    const int cost = amount * rules.playCost;
+    if (cost > player.stamina.count)
         Refuse("There is not enough stamina for a play.");
     if (amount > 0)
     {
-        player.stamina = GameRules::Spend(rules, player.stamina, amount, now);
+        player.stamina = GameRules::Spend(rules, player.stamina, cost, now);
         ++player.startedPlays;
         m_Store.Save(player, now);
     }
