@@ -1,4 +1,5 @@
 #include "Platform/Replay/ReplayDevice.h"
+#include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
 
@@ -11,14 +12,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 // Writes down the events it hears that the screen commands make.
-class ScreenSink final : public PlatformEventSink
+class ScreenSink final : public QuietEventSink
 {
 public:
-    void OnTouch(const TouchEvent&) override {}
-    void OnKey(int, bool) override {}
-    void OnText(std::string_view) override {}
-    void OnFocus(bool) override {}
-    void OnNotification(NotificationKind, std::string_view) override {}
     void OnQuitRequested() override { events.push_back("quit"); }
     void OnStatisticsRequested() override { events.push_back("stats"); }
     void OnDeviceOrientation(int orientation) override { events.push_back("turn " + std::to_string(orientation)); }
@@ -51,15 +47,9 @@ TEST(ReplayDeviceTests, TurnsScreensAndStatisticsEnterBeforeTheirFrame)
 }
 
 // Busy for its first `busyFrames` questions, then idle, or busy for good.
-class BusySink final : public PlatformEventSink
+class BusySink final : public QuietEventSink
 {
 public:
-    void OnTouch(const TouchEvent&) override {}
-    void OnKey(int, bool) override {}
-    void OnText(std::string_view) override {}
-    void OnFocus(bool) override {}
-    void OnNotification(NotificationKind, std::string_view) override {}
-    void OnQuitRequested() override {}
     void OnStatisticsRequested() override { ++statistics; }
     bool IsBusy() override
     {

@@ -5,21 +5,17 @@
 #include "Platform/Notifications/ReceivedNotifications.h"
 #include "Player/NotificationReception.h"
 #include "Scripting/ScriptingStrings.h"
+#include "Tests/Support/QuietEventSink.h"
 
 #include <memory>
 
 namespace
 {
 // Hands the notification events of the test's device to the engine.
-class NotificationSink final : public PlatformEventSink
+class NotificationSink final : public QuietEventSink
 {
 public:
-    void OnTouch(const TouchEvent&) override {}
-    void OnKey(int, bool) override {}
-    void OnText(std::string_view) override {}
-    void OnFocus(bool) override {}
     void OnNotification(NotificationKind kind, std::string_view body) override { ReceiveNotification(kind, body); }
-    void OnQuitRequested() override {}
 };
 
 std::unique_ptr<NotificationCenter> s_Center;

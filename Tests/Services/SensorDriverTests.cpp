@@ -6,6 +6,7 @@
 #include "Platform/Replay/ReplayDevice.h"
 #include "Platform/Sensors/AbsentSensors.h"
 #include "Tests/Support/MathMatchers.h"
+#include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
 
@@ -16,17 +17,6 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::FloatNear;
 using testing::IsEmpty;
-
-class QuietSink final : public PlatformEventSink
-{
-public:
-    void OnTouch(const TouchEvent&) override {}
-    void OnKey(int, bool) override {}
-    void OnText(std::string_view) override {}
-    void OnFocus(bool) override {}
-    void OnNotification(NotificationKind, std::string_view) override {}
-    void OnQuitRequested() override {}
-};
 
 // The engine's sensors over a real device driver, ticked as the shell ticks them: the device's events, then the
 // motion read and the touch table's frame.
@@ -63,7 +53,7 @@ protected:
         GetTouchTable().AdvanceFrame();
     }
 
-    QuietSink m_Sink;
+    QuietEventSink m_Sink;
     // The devices outlive the managers that TearDown stops.
     ReplayDevice m_Replay;
     AbsentSensorDevice m_Absent;

@@ -3,6 +3,7 @@
 #include "Platform/Notifications/ReceivedNotifications.h"
 #include "Platform/Notifications/RemoteRegistration.h"
 #include "Platform/Replay/ReplayDevice.h"
+#include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
 
@@ -15,18 +16,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 // Notes the notification events as "kind:body".
-class NotificationRecorder final : public PlatformEventSink
+class NotificationRecorder final : public QuietEventSink
 {
 public:
-    void OnTouch(const TouchEvent&) override {}
-    void OnKey(int, bool) override {}
-    void OnText(std::string_view) override {}
-    void OnFocus(bool) override {}
     void OnNotification(NotificationKind kind, std::string_view body) override
     {
         events.push_back(std::to_string(static_cast<int>(kind)) + ":" + std::string(body));
     }
-    void OnQuitRequested() override {}
 
     std::vector<std::string> events;
 };

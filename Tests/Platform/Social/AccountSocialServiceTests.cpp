@@ -2,6 +2,7 @@
 // replay signs players in and makes requests fail.
 #include "Platform/Replay/ReplayDevice.h"
 #include "Platform/Social/AccountSocialService.h"
+#include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
 
@@ -211,15 +212,7 @@ TEST(AccountSocialServiceTests, AReplaySignsAPlayerInAndFailsRequests)
         EXPECT_THAT(wrong.Parse(line, "run"), HasSubstr("run line 1: ")) << line;
     }
 
-    struct Quiet final : PlatformEventSink
-    {
-        void OnTouch(const TouchEvent&) override {}
-        void OnKey(int, bool) override {}
-        void OnText(std::string_view) override {}
-        void OnFocus(bool) override {}
-        void OnNotification(NotificationKind, std::string_view) override {}
-        void OnQuitRequested() override {}
-    } sink;
+    QuietEventSink sink;
     device.PumpEvents(sink);
     SocialService& service = device.GetServices().social;
     Answers answers;
