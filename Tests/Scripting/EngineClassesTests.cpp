@@ -7,6 +7,7 @@
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/Builder/OutputFile.h"
 
@@ -56,8 +57,8 @@ void DestroyAll(const std::vector<Object*>& objects)
 } // namespace
 
 // Every class the player registers can be made from its number, written to a serialized file, and read back from
-// that file into an object of the same class that stores exactly what was written. The managers are made once, by
-// start-up, from the data's own files.
+// that file into an object of the same class that stores exactly what was written, with no warning or error logged on
+// the way: a default object is a sound one. The managers are made once, by start-up, from the data's own files.
 TEST(EngineClassesTest, EveryRegisteredClassIsMadeStoredAndLoadedFromAFile)
 {
     std::vector<ClassID> classes;
@@ -112,7 +113,17 @@ TEST(EngineClassesTest, EveryRegisteredClassIsMadeStoredAndLoadedFromAFile)
     {
         const std::string name = ClassIDToString(expected.first);
         const InstanceID instanceID = storage.InstanceIDForPathAndPathID(path, pathID);
+        LogCapture log;
         Object* loaded = storage.LoadObject(instanceID);
+        for (const std::string& complaint : log.Errors())
+            failures.push_back(name + ": loading logged the error \"" + complaint + "\"");
+        for (const std::string& complaint : log.Warnings())
+        {
+            // A behaviour made with no script says so whenever it loads, as any behaviour whose script is gone.
+            if (expected.first != ClassID::MonoBehaviour ||
+                complaint != "The referenced script on this Behaviour is missing!")
+                failures.push_back(name + ": loading logged the warning \"" + complaint + "\"");
+        }
         if (loaded == nullptr || loaded->GetClassID() != expected.first)
             failures.push_back(name + ": not loaded");
         else if (StoredForm(*loaded) != expected.second && !DerivesStoredFieldsOnLoad(expected.first))

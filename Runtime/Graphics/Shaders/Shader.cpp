@@ -124,6 +124,17 @@ void Shader::Parse(std::string_view text)
     if (OwnsIntShader())
         delete m_IntShader;
     m_IntShader = nullptr;
+    if (text.empty())
+    {
+        // A shader that was never given a text, as one made from code and stored so: nothing to parse or report,
+        // and the shared default stands in.
+        m_Errors.Clear();
+        m_ShadowCasterPass = nullptr;
+        m_ShadowCollectorPass = nullptr;
+        m_ParsedName.clear();
+        m_IntShader = s_DefaultIntShader;
+        return;
+    }
     AssetShaderLookup lookup(m_Dependencies, m_ShaderIsBaked);
     std::unique_ptr<IntShader> parsed =
         ParseShader(text, GetShaderTarget(), &lookup, m_Errors, nullptr, GetGlobalMaximumLOD());

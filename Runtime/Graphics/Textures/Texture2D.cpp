@@ -145,10 +145,11 @@ bool Texture2D::ValidateStoredForm()
         fault = "its sides are out of range";
     else if (!IsValidTextureFormat(m_TextureFormat))
         fault = "its format is not valid";
-    else if (m_ImageCount < 1 || (expectedImages > 0 && m_ImageCount != expectedImages))
+    // A texture without pixels, as one made and never given a size is stored, holds no image or one: images of no
+    // bytes cannot be counted against the data.
+    else if (m_Width * m_Height == 0 && (m_ImageCount < 0 || m_ImageCount > std::max(expectedImages, 1)))
         fault = "its image count is wrong";
-    // Images of no bytes cannot be counted against the data: a texture without pixels holds one.
-    else if (m_Width * m_Height == 0 && m_ImageCount > std::max(expectedImages, 1))
+    else if (m_Width * m_Height != 0 && (m_ImageCount < 1 || (expectedImages > 0 && m_ImageCount != expectedImages)))
         fault = "its image count is wrong";
     else if (m_TextureDimension != Fenwright::kTexDim1D && m_TextureDimension != Fenwright::kTexDim2D &&
              m_TextureDimension != Fenwright::kTexDimCube)
