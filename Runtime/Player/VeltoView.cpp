@@ -55,7 +55,7 @@ void VeltoView::RecreateGLESSurfaceIfNeeded()
     DisplayManager* displays = DisplayManager::Instance();
     if (displays == nullptr)
         return;
-    // The window of the desktop may be resized at any time.
+    // The view's size changes as the interface turns.
     LayoutSubviews();
     const VeltoRenderingSurface& surface = displays->GetMainDisplay().GetSurface();
     const WantedSurface wanted = GetWantedSurface();

@@ -388,6 +388,82 @@ class WindowTests(unittest.TestCase):
             self.assertTrue(all(int(m["x"]) > 0 for m in mouse), "the pointer's position is the mouse's")
             self.assertEqual(["False"] * 4, [mouse[-1][k] for k in ("right", "middle", "control", "alt")])
 
+    def grab(self, x, y, width, height):
+        """What the X display shows in the rectangle: rows of RGB bytes from the top."""
+        from Xlib import X, display
+        connection = display.Display(self.display)
+        image = connection.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        connection.close()
+        # 32 bits a pixel, blue first.
+        data = image.data
+        return [bytes(channel for at in range(row * width * 4, (row + 1) * width * 4, 4)
+                      for channel in (data[at + 2], data[at + 1], data[at]))
+                for row in range(height)]
+
+    @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+    def test_a_resized_window_keeps_the_pictures_proportions_with_black_bars_and_touches_land_where_it_is_drawn(self):
+        with tempfile.TemporaryDirectory() as home:
+            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
+            try:
+                window = self.find_window()
+                time.sleep(2)
+                self.xdotool("windowmove", "--sync", window, "0", "0")
+                width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
+                self.xdotool("windowfocus", "--sync", window)
+                # The probe's label and button show while G is down.
+                self.xdotool("key", "g")
+                shots = []
+                # As it opened, wider than the picture, narrower than one pixel of it on the way, taller, and smaller.
+                for size in ((width, height), (900, 500), (1, 1), (360, 1000), (300, 400)):
+                    self.xdotool("windowsize", "--sync", window, *map(str, size))
+                    time.sleep(0.8)
+                    if size == (1, 1):
+                        continue
+                    rows = self.grab(0, 0, *size)
+                    shots.append((size, rows))
+                    # The probe's button is drawn with its text, OK, in its top left corner: touch its middle.
+                    white = [(x, y) for y in range(size[1]) for x in range(size[0])
+                             if min(pixel(rows, x, y)) > 160]
+                    lines = sorted({y for _, y in white})
+                    gap = next((b for a, b in zip(lines, lines[1:]) if b - a > 3), None)
+                    self.assertIsNotNone(gap, f"the label and the button's text at {size}")
+                    ok = [(x, y) for x, y in white if y >= gap]
+                    middle = (sum(x for x, _ in ok) // len(ok), sum(y for _, y in ok) // len(ok))
+                    self.xdotool("mousemove", "--window", window, *map(str, middle), "click", "1")
+                    time.sleep(0.5)
+                self.close_window(window)
+                log, _ = game.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                log, _ = game.communicate()
+                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
+            finally:
+                game.kill()
+            self.assertEqual(game.returncode, 0, log)
+            # The picture is the window's at the start, 9 by 16, scaled whole into the window: the probe's camera
+            # clears its left half blue, the rest of the window is black.
+            for (window_width, window_height), rows in shots:
+                scale = min(window_width / width, window_height / height)
+                picture = (round(width * scale), round(height * scale))
+                left, top = (window_width - picture[0]) // 2, (window_height - picture[1]) // 2
+                blue = [(x, y) for y in range(window_height) for x in range(window_width)
+                        if pixel(rows, x, y)[2] > 200 and max(pixel(rows, x, y)[:2]) < 60]
+                box = (min(x for x, _ in blue), min(y for _, y in blue),
+                       max(x for x, _ in blue) + 1, max(y for _, y in blue) + 1)
+                expected = (left, top, left + picture[0] // 2, top + picture[1])
+                self.assertTrue(all(abs(a - b) <= 2 for a, b in zip(box, expected)),
+                                f"the blue half in a {window_width}x{window_height} window: {box}, not {expected}")
+                bars = [(x, y) for y in range(window_height) for x in range(window_width)
+                        if not (left <= x < left + picture[0] and top <= y < top + picture[1])
+                        and max(pixel(rows, x, y)) > 0]
+                self.assertEqual(bars, [], f"the bars of a {window_width}x{window_height} window are black")
+            # Every touch on the drawn button clicked it; the game's screen kept its size, as the log says.
+            self.assertEqual([line for line in log.splitlines() if line.startswith("probe gui")],
+                             [f"probe gui clicked {n}" for n in (1, 2, 3, 4)])
+            self.assertEqual([line for line in log.splitlines() if line.startswith(("probe screen", "probe displays"))],
+                             [f"probe screen {width}x{height} orientation=1",
+                              f"probe displays 1 main=True {width}x{height}"])
+
 
 @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
 class ScriptedGameTests(unittest.TestCase):

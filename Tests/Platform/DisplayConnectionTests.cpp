@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <array>
 #include <cstdint>
@@ -223,5 +224,64 @@ TEST_F(DisplayConnectionTests, TheTurnedPictureAndTheTurnedInputAgree)
         glDeleteTextures(1, &windowColor);
     }
     glDeleteTextures(1, &picture);
+}
+
+TEST(PictureInWindowTests, ThePictureKeepsItsProportionsCentredBetweenBars)
+{
+    struct Case
+    {
+        DisplaySize window;
+        DisplaySize picture;
+        WindowRect expected;
+    };
+    for (const Case& c : {
+             Case{{518, 921}, {518, 921}, {0, 0, 518, 921}},
+             Case{{900, 500}, {518, 921}, {309, 0, 281, 500}},
+             Case{{360, 1000}, {518, 921}, {0, 180, 360, 640}},
+             Case{{1036, 1842}, {518, 921}, {0, 0, 1036, 1842}},
+             // Far smaller than the picture: still one pixel each way.
+             Case{{1, 1}, {518, 921}, {0, 0, 1, 1}},
+             Case{{200, 1}, {518, 921}, {99, 0, 1, 1}},
+             // A minimised window has no pixels; a picture with none fills the window.
+             Case{{0, 0}, {518, 921}, {0, 0, 0, 0}},
+             Case{{300, 200}, {0, 0}, {0, 0, 300, 200}},
+             Case{{40000, 30000}, {30000, 40000}, {8750, 0, 22500, 30000}},
+         })
+    {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        const WindowRect rect = FitPictureInWindow(c.window, c.picture);
+        EXPECT_EQ(rect.x, c.expected.x);
+        EXPECT_EQ(rect.y, c.expected.y);
+        EXPECT_EQ(rect.width, c.expected.width);
+        EXPECT_EQ(rect.height, c.expected.height);
+    }
+}
+
+// The screen keeps the window's size at opening; a resized window shows it between bars and maps input onto it.
+TEST_F(DisplayConnectionTests, AResizedWindowKeepsTheScreenAndMapsInputOntoThePicture)
+{
+    struct Case
+    {
+        int windowW;
+        int windowH;
+        float windowX;
+        float windowY;
+        float screenX;
+        float screenY;
+    };
+    for (const Case& c : {Case{128, 32, 32.0f, 0.0f, 0.0f, 0.0f}, Case{128, 32, 96.0f, 32.0f, 64.0f, 32.0f},
+                          Case{128, 32, 16.0f, 16.0f, -16.0f, 16.0f}, Case{64, 96, 32.0f, 48.0f, 32.0f, 16.0f},
+                          Case{32, 8, 16.0f, 4.0f, 32.0f, 16.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH << " at " << c.windowX << "," << c.windowY);
+        SDL_SetWindowSize(Main().GetWindow(), c.windowW, c.windowH);
+        EXPECT_EQ(Main().MeasureView().width, 64);
+        EXPECT_EQ(Main().MeasureView().height, 32);
+        float x = c.windowX;
+        float y = c.windowY;
+        Main().WindowToInterface(x, y, {64, 32});
+        EXPECT_FLOAT_EQ(x, c.screenX);
+        EXPECT_FLOAT_EQ(y, c.screenY);
+    }
 }
 } // namespace

@@ -1,7 +1,8 @@
-// The device as a desktop window: a portrait window that fits the monitor and follows its size, real time from the
-// system's clock and ticks paced by it. The mouse with its left button held and each finger of a touch screen are
-// touches; keys, typing and pasting, focus and closing the window are passed on. Losing focus ends what is held, so
-// no touch or key stays down. Main thread only.
+// The device as a desktop window: a portrait window that fits the monitor and, resized, shows the screen scaled whole
+// into it between black bars; real time from the system's clock and ticks paced by it. The mouse with its left button
+// held and each finger of a touch screen are touches, on the picture where the window shows it; keys, typing and
+// pasting, focus and closing the window are passed on. Losing focus ends what is held, so no touch or key stays down.
+// Main thread only.
 #pragma once
 
 #include "Platform/Desktop/SdlSoundOutput.h"

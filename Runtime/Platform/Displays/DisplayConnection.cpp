@@ -31,6 +31,27 @@ DisplaySize OrientedScreenBounds(DisplaySize window, ScreenOrientation orientati
     return window;
 }
 
+WindowRect FitPictureInWindow(DisplaySize window, DisplaySize picture)
+{
+    if (window.width <= 0 || window.height <= 0)
+        return {};
+    if (picture.width <= 0 || picture.height <= 0)
+        return {0, 0, window.width, window.height};
+    // The side that runs out first sets the scale; compared across in 64 bits, rounded to the nearest pixel.
+    const std::int64_t windowAcross = std::int64_t{window.width} * picture.height;
+    const std::int64_t pictureAcross = std::int64_t{picture.width} * window.height;
+    int width = window.width;
+    int height = window.height;
+    if (windowAcross > pictureAcross)
+        width = static_cast<int>((2 * pictureAcross + picture.height) / (2 * std::int64_t{picture.height}));
+    else
+        height = static_cast<int>((2 * std::int64_t{picture.height} * window.width + picture.width) /
+                                  (2 * std::int64_t{picture.width}));
+    width = std::clamp(width, 1, window.width);
+    height = std::clamp(height, 1, window.height);
+    return {(window.width - width) / 2, (window.height - height) / 2, width, height};
+}
+
 ScreenOrientation StatusBarOrientationFor(ScreenOrientation orientation)
 {
     const auto value = static_cast<std::int32_t>(orientation);
@@ -69,6 +90,7 @@ std::string DisplayConnection::CreateView(const DisplayWindowOptions& options)
     const bool isOffscreen = options.isOffscreen || !m_IsMain;
     if (std::string error = m_View.Open(title, isOffscreen, m_Screen.size, shareWith); !error.empty())
         return error;
+    m_WindowSizeAtOpen = m_View.GetWindowSize();
     m_ScreenSize = MeasureView();
     return {};
 }
@@ -86,7 +108,12 @@ std::string DisplayConnection::CreateContext(const DisplayConnection*)
 
 DisplaySize DisplayConnection::MeasureView() const
 {
-    return OrientedScreenBounds(m_View.GetWindowSize(), m_ContentOrientation);
+    return OrientedScreenBounds(m_WindowSizeAtOpen, m_ContentOrientation);
+}
+
+WindowRect DisplayConnection::GetPictureRect() const
+{
+    return FitPictureInWindow(m_View.GetWindowSize(), m_WindowSizeAtOpen);
 }
 
 void DisplayConnection::ApplyOrientationTransform(ScreenOrientation orientation)
@@ -154,8 +181,16 @@ void DisplayConnection::Present(const DisplayConnection& mainDisplay)
     {
         ContextScope scope(surface.layer, surface.context);
         const DisplaySize window = m_View.GetWindowSize();
+        const WindowRect picture = GetPictureRect();
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+        // The bars beside or above the picture are black.
+        GLES_CHK(glDisable(GL_SCISSOR_TEST));
+        GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
         GLES_CHK(glViewport(0, 0, window.width, window.height));
+        GLES_CHK(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
+        GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));
+        // GL counts the window's rows from the bottom.
+        GLES_CHK(glViewport(picture.x, window.height - picture.y - picture.height, picture.width, picture.height));
         SurfaceBlitter::DrawTexture(surface.systemColorTexture, OrientationQuarterTurns(m_ContentOrientation));
         m_View.Swap();
         GLES_CHK(glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH)));
@@ -177,12 +212,17 @@ void DisplayConnection::RequestRenderingResolution(int width, int height)
 
 void DisplayConnection::WindowToInterface(float& x, float& y, DisplaySize target) const
 {
-    const DisplaySize window = m_View.GetWindowPointSize();
-    if (window.width <= 0 || window.height <= 0)
+    const DisplaySize points = m_View.GetWindowPointSize();
+    const DisplaySize pixels = m_View.GetWindowSize();
+    const WindowRect picture = GetPictureRect();
+    if (points.width <= 0 || points.height <= 0 || picture.width <= 0 || picture.height <= 0)
         return;
-    // Where the point lies across the window, from 0 to 1, then turned back into the interface.
-    float u = x / static_cast<float>(window.width);
-    float v = y / static_cast<float>(window.height);
+    // Input arrives in the window's points, which a dense monitor shows with more pixels each.
+    const float pixelX = x * static_cast<float>(pixels.width) / static_cast<float>(points.width);
+    const float pixelY = y * static_cast<float>(pixels.height) / static_cast<float>(points.height);
+    // Where the point lies across the picture, from 0 to 1 (beyond on a bar), then turned back into the interface.
+    float u = (pixelX - static_cast<float>(picture.x)) / static_cast<float>(picture.width);
+    float v = (pixelY - static_cast<float>(picture.y)) / static_cast<float>(picture.height);
     for (int turn = 0; turn < OrientationQuarterTurns(m_ContentOrientation); ++turn)
         u = std::exchange(v, 1.0f - u);
     x = u * static_cast<float>(target.width);

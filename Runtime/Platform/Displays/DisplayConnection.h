@@ -1,7 +1,9 @@
 // One screen the game can draw on: its window (the view), the pixel size of that view in the interface's
-// orientation, and its rendering surface. The main screen's connection is made when the display opens; another
-// screen's when it connects, and its window, context (shared with the main one) and surface the first time scripts
-// touch it. A rendering-resolution request on a second screen takes effect at its next present. Main thread only.
+// orientation, and its rendering surface. The screen keeps the size its window had when it opened: a window resized
+// later shows the screen's picture scaled whole into it, centred between black bars, and input is mapped back onto
+// that picture. The main screen's connection is made when the display opens; another screen's when it connects, and
+// its window, context (shared with the main one) and surface the first time scripts touch it. A rendering-resolution
+// request on a second screen takes effect at its next present. Main thread only.
 #pragma once
 
 #include "Platform/Desktop/SdlDisplay.h"
@@ -18,6 +20,15 @@ struct PlatformScreen
     std::uintptr_t handle = 0;
     // The size of its current mode, in pixels.
     DisplaySize size;
+};
+
+// A rectangle of a window in pixels, from its top left.
+struct WindowRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct DisplayWindowOptions
@@ -60,22 +71,26 @@ public:
     bool IsMain() const { return m_IsMain; }
     // The view's size in pixels, in the interface's orientation, as last measured.
     DisplaySize GetScreenSize() const { return m_ScreenSize; }
-    // Measures the view again.
+    // Measures the view again: the screen's own size, laid out for the interface's orientation.
     DisplaySize MeasureView() const;
+    // Where the window shows the screen's picture now, in the window's pixels.
+    WindowRect GetPictureRect() const;
     VeltoRenderingSurface& GetSurface() { return m_Surface; }
     const VeltoRenderingSurface& GetSurface() const { return m_Surface; }
     SDL_Window* GetWindow() const { return m_View.GetWindow(); }
     bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
     DisplaySize GetRequestedRenderingSize() const { return m_RequestedRenderingSize; }
 
-    // The window's pixels, turned back from the interface's orientation and scaled to `target`: where a point of
-    // the window lies in the rendered picture of that size.
+    // A point of the window, in the units input arrives in, turned back from the interface's orientation and scaled
+    // to `target`: where it lies in the rendered picture of that size. A point on a bar lies outside the picture.
     void WindowToInterface(float& x, float& y, DisplaySize target) const;
 
 private:
     PlatformScreen m_Screen;
     bool m_IsMain = false;
     SdlDisplay m_View;
+    // The window's pixels when it opened: the screen's own size, upright.
+    DisplaySize m_WindowSizeAtOpen;
     DisplaySize m_ScreenSize;
     VeltoRenderingSurface m_Surface;
     bool m_NeedRecreateSurface = false;
@@ -88,5 +103,8 @@ private:
 int OrientationQuarterTurns(ScreenOrientation orientation);
 // The window's size laid out for the orientation: width and height swap for landscape.
 DisplaySize OrientedScreenBounds(DisplaySize window, ScreenOrientation orientation);
+// The largest rectangle of the picture's proportions that fits the window, centred, and at least one pixel each way.
+// Empty when the window has no pixels; the whole window when the picture has none.
+WindowRect FitPictureInWindow(DisplaySize window, DisplaySize picture);
 // 1 to 4 stay, anything else is portrait.
 ScreenOrientation StatusBarOrientationFor(ScreenOrientation orientation);
