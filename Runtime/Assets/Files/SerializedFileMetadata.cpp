@@ -103,7 +103,12 @@ std::optional<FileLayout> ReadHeader(CacheReaderBase& source, std::size_t baseOf
     if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion)
         return std::nullopt;
     if (baseOffset + fileSize > source.GetLength())
+    {
+        // A copy that stopped halfway: said, since what it lacks would otherwise go missing without a word.
+        LogError(Format("The file '%s' is cut short: it holds %zu of its %zu bytes.",
+                        std::string(source.GetSourceName()).c_str(), source.GetLength() - baseOffset, fileSize));
         return std::nullopt;
+    }
 
     FileLayout layout{.version = version};
     if (version == kSerializedFileVersion)
