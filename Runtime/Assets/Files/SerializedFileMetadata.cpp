@@ -103,12 +103,7 @@ std::optional<FileLayout> ReadHeader(CacheReaderBase& source, std::size_t baseOf
     if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion)
         return std::nullopt;
     if (baseOffset + fileSize > source.GetLength())
-    {
-        // A copy that stopped halfway: said, since what it lacks would otherwise go missing without a word.
-        LogError(Format("The file '%s' is cut short: it holds %zu of its %zu bytes.",
-                        std::string(source.GetSourceName()).c_str(), source.GetLength() - baseOffset, fileSize));
         return std::nullopt;
-    }
 
     FileLayout layout{.version = version};
     if (version == kSerializedFileVersion)
@@ -243,6 +238,21 @@ std::optional<SerializedFileMetadata> ReadMetadata(std::span<const std::uint8_t>
     return metadata;
 }
 } // namespace
+
+std::optional<std::size_t> FindCutShortFileSize(CacheReaderBase& source, std::size_t baseOffset)
+{
+    if (source.GetLength() < baseOffset + kSerializedFileHeaderSize)
+        return std::nullopt;
+    const auto bytes = CopyRange(source, baseOffset, kSerializedFileHeaderSize);
+    ByteCursor header(bytes, std::endian::big);
+    const std::size_t metadataSize = header.Read<std::uint32_t>();
+    const std::size_t fileSize = header.Read<std::uint32_t>();
+    const auto version = header.Read<std::uint32_t>();
+    if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion ||
+        baseOffset + fileSize <= source.GetLength())
+        return std::nullopt;
+    return fileSize;
+}
 
 std::optional<SerializedFileMetadata> ReadSerializedFileMetadata(CacheReaderBase& source, std::size_t baseOffset,
                                                                  std::string_view path, EngineVersionCheck check)
