@@ -435,7 +435,9 @@ public class WWWTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ACachedBundleDamagedOnDiskIsDownloadedAgain()
     {
-        WebServer.UseCache("WebTests");
+        // A cache of this test program alone: the other tests, and the other build of them, may run at the same time.
+        string cacheName = "DamagedCacheTests" + System.Diagnostics.Process.GetCurrentProcess().Id;
+        WebServer.UseCache(cacheName);
         Caching.CleanCache();
         try
         {
@@ -448,7 +450,7 @@ public class WWWTests
             download.assetBundle.Unload(true);
             download.Dispose();
 
-            string cache = Path.Combine(Path.Combine(Application.temporaryCachePath, "VeltoCache"), "WebTests");
+            string cache = Path.Combine(Path.Combine(Application.temporaryCachePath, "VeltoCache"), cacheName);
             string[] entries = Directory.GetDirectories(cache);
             Assert.AreEqual(1, entries.Length);
             string largest = null;
