@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <span>
 
+// The Vorbis library under the sound library keeps a few kilobytes of some damaged streams after they are closed. That
+// is a fault of its own, out of reach of the decoder, and not what this target looks for.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbis.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto sound = DecodeSound(std::span(data, size), "Fuzzed");
