@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -68,10 +69,79 @@ sf_count_t Tell(void* user)
 {
     return static_cast<MemoryStream*>(user)->position;
 }
+
+std::uint32_t ReadWord(std::span<const std::uint8_t> bytes, bool bigEndian)
+{
+    std::uint32_t word = 0;
+    for (int index = 0; index < 4; ++index)
+        word |= std::uint32_t{bytes[static_cast<std::size_t>(bigEndian ? 3 - index : index)]} << (8 * index);
+    return word;
+}
+
+// The sound library walks a chunk for as long as its header says, whatever lies there, which for a size of many
+// megabytes in a file of a few bytes takes it half a minute. So every chunk of a chunked file must lie inside the
+// bytes, but for the chunk of samples, which a file cut short still plays up to its end. Empty when the chunks fit, or
+// when the bytes are of another form; otherwise the id of the first chunk that does not.
+std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
+{
+    struct ChunkedForm
+    {
+        std::string_view container;
+        std::string_view form;
+        bool bigEndian;
+        std::string_view samplesChunk;
+    };
+    constexpr ChunkedForm kForms[] = {
+        {"RIFF", "WAVE", false, "data"},
+        {"RIFX", "WAVE", true, "data"},
+        {"FORM", "AIFF", true, "SSND"},
+        {"FORM", "AIFC", true, "SSND"},
+    };
+    constexpr std::size_t kHeaderSize = 12;
+    constexpr std::size_t kChunkHeaderSize = 8;
+    const auto text = [&](std::size_t at) { return std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4); };
+    if (bytes.size() < kHeaderSize)
+        return {};
+    const auto form = std::ranges::find_if(kForms, [&](const ChunkedForm& candidate) {
+        return candidate.container == text(0) && candidate.form == text(8);
+    });
+    if (form == std::end(kForms))
+        return {};
+    for (std::size_t at = kHeaderSize; bytes.size() - at >= kChunkHeaderSize;)
+    {
+        const std::string_view id = text(at);
+        const std::uint64_t size = ReadWord(bytes.subspan(at + 4), form->bigEndian);
+        at += kChunkHeaderSize;
+        if (id == form->samplesChunk)
+            return {};
+        if (size > bytes.size() - at)
+        {
+            std::string shown(id);
+            std::ranges::replace_if(
+                shown, [](char letter) { return letter < ' ' || letter > '~'; }, '?');
+            return shown;
+        }
+        // Chunks begin on even offsets.
+        at += static_cast<std::size_t>(size + (size & 1));
+        if (at > bytes.size())
+            return {};
+    }
+    return {};
+}
+
+void LogUnreadable(std::string_view name, const std::string& reason)
+{
+    LogError(Format("The sound '%.*s' cannot be read: %s", static_cast<int>(name.size()), name.data(), reason.c_str()));
+}
 } // namespace
 
 std::shared_ptr<const SoundData> DecodeSound(std::span<const std::uint8_t> bytes, std::string_view name)
 {
+    if (const std::string chunk = FindChunkPastTheEnd(bytes); !chunk.empty())
+    {
+        LogUnreadable(name, Format("its chunk '%s' runs past the end of its %zu bytes", chunk.c_str(), bytes.size()));
+        return nullptr;
+    }
     MemoryStream stream{bytes};
     SF_VIRTUAL_IO io{GetLength, Seek, Read, Write, Tell};
     SF_INFO info{};

@@ -6,6 +6,7 @@
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Core/Files/FileSystem.h"
+#include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
@@ -304,6 +305,12 @@ std::optional<LevelLocation> ResolveLevel(std::string_view name, int index)
     const std::string fileName = GetBuildSettings()->GetLevelFileName(index);
     if (!fileName.empty() && IsFileCreated(fileName))
         return LevelLocation{fileName, GetSharedAssetsFileName(index), index};
+    if (!fileName.empty())
+    {
+        LogError(Format("Level '%s' (%d) couldn't be loaded because its file %s is missing", std::string(name).c_str(),
+                        index, MakeAbsolutePath(fileName).c_str()));
+        return std::nullopt;
+    }
     LogError(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
                     "To add a level to the build settings use the menu File->Build Settings...",
                     std::string(name).c_str(), index));

@@ -11,6 +11,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
 #include "Core/Process/RuntimeInitializers.h"
+#include "Core/Text/Format.h"
 #include "Core/Text/Strings.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/GraphicsClasses.h"
@@ -44,7 +45,9 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/ScriptingStartup.h"
+#include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingClasses.h"
+#include "Scripting/ScriptingRuntime.h"
 #include "Services/Sensors/LocationServiceDelegate.h"
 #include "Services/Sensors/MotionManagerDriver.h"
 #include "Text/Font.h"
@@ -205,6 +208,16 @@ bool PlayerInitEngineGraphics()
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
+    }
+    // No script can run without the engine's own assembly, and the game is made of scripts.
+    if (const MonoManager* scripts = GetMonoManager(); IsMonoRuntimeRunning() && scripts != nullptr &&
+                                                       !scripts->GetAssemblyNames().empty() &&
+                                                       scripts->GetEngineImage() == nullptr)
+    {
+        const std::string path =
+            MakeAbsolutePath(AppendPathName(kManagedFolderName, scripts->GetAssemblyNames().front()));
+        FailStartup(Format("The game cannot start: its script assembly %s is missing or cannot be read\n", path.c_str())
+                        .c_str());
     }
     SendHardwareStatistics(s_StatisticsRequest);
     return true;

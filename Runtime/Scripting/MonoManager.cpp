@@ -148,8 +148,13 @@ void MonoManager::LoadAssemblies(const std::vector<bool>& requested)
 
         const std::string path = MakeAbsolutePath(GetAssemblyPath(index));
         std::string bytes;
+        // The others are built against the engine's: without it the runtime would end the process in loading them.
         if (!ReadStringFromFile(bytes, path))
+        {
+            if (index == kEngineAssembly)
+                break;
             continue;
+        }
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
                                                                true, &status, false, path.c_str());
@@ -167,6 +172,8 @@ void MonoManager::LoadAssemblies(const std::vector<bool>& requested)
         }
         m_AssemblyImages[index] = mono_assembly_get_image(assembly);
     }
+    if (GetEngineImage() == nullptr)
+        return;
     InvokeStaticMethodByClassName("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
     // Text that scripts write to the console goes to the engine's.
     InvokeStaticMethodByClassName("VeltoLogWriter", "Init", nullptr);

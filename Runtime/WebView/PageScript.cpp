@@ -1,22 +1,200 @@
 #include "WebView/PageScript.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
 
 #include <duktape.h>
+#include <pthread.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+
+// Every block the interpreter holds, linked through a header before it, so that the heap of a stopped run can be let
+// go without the interpreter's help.
+struct PageScript::Memory
+{
+    struct alignas(16) Block
+    {
+        Block* previous;
+        Block* next;
+        std::size_t size;
+    };
+
+    Block* first = nullptr;
+    std::size_t used = 0;
+    bool refused = false;
+
+    void Link(Block* block)
+    {
+        block->previous = nullptr;
+        block->next = first;
+        if (first != nullptr)
+            first->previous = block;
+        first = block;
+        used += block->size;
+    }
+
+    void Unlink(Block* block)
+    {
+        (block->previous != nullptr ? block->previous->next : first) = block->next;
+        if (block->next != nullptr)
+            block->next->previous = block->previous;
+        used -= block->size;
+    }
+
+    bool Fits(std::size_t size)
+    {
+        refused = refused || size > kMemoryBudget - used;
+        return size <= kMemoryBudget - used;
+    }
+
+    void FreeAll()
+    {
+        while (Block* block = first)
+        {
+            first = block->next;
+            std::free(block);
+        }
+        used = 0;
+    }
+};
 
 namespace
 {
+using Memory = PageScript::Memory;
+using Block = Memory::Block;
+
 // Where each interpreter keeps the script object it belongs to.
 constexpr const char* kOwnerKey = "\xFF"
                                   "owner";
 
+// A run's thread may be stopped anywhere in the interpreter, but never inside our own code, which holds the C
+// library's locks and links blocks: that code holds the stop off while it works. These two are safe to call while a
+// stop may come, and no destructor may be left to run between them and the next stop.
+thread_local bool t_IsScriptRun = false;
+
+void HoldOffStop()
+{
+    int previous = 0;
+    pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &previous);
+}
+
+void AllowStop()
+{
+    int previous = 0;
+    if (t_IsScriptRun)
+        pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, &previous);
+}
+
+Block* HeaderOf(void* pointer)
+{
+    return static_cast<Block*>(pointer) - 1;
+}
+
+void* Allocate(Memory& memory, std::size_t size)
+{
+    if (!memory.Fits(size))
+        return nullptr;
+    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
+    if (block == nullptr)
+        return nullptr;
+    block->size = size;
+    memory.Link(block);
+    return block + 1;
+}
+
+void* AllocateScriptMemory(void* user, duk_size_t size)
+{
+    HoldOffStop();
+    void* pointer = Allocate(*static_cast<Memory*>(user), size);
+    AllowStop();
+    return pointer;
+}
+
+void FreeScriptMemory(void* user, void* pointer)
+{
+    HoldOffStop();
+    if (pointer != nullptr)
+    {
+        Block* block = HeaderOf(pointer);
+        static_cast<Memory*>(user)->Unlink(block);
+        std::free(block);
+    }
+    AllowStop();
+}
+
+void* Reallocate(Memory& memory, void* pointer, std::size_t size)
+{
+    if (pointer == nullptr)
+        return Allocate(memory, size);
+    Block* block = HeaderOf(pointer);
+    memory.Unlink(block);
+    void* grown = nullptr;
+    if (memory.Fits(size))
+        grown = std::realloc(block, sizeof(Block) + size);
+    if (grown == nullptr)
+    {
+        memory.Link(block);
+        return nullptr;
+    }
+    block = static_cast<Block*>(grown);
+    block->size = size;
+    memory.Link(block);
+    return block + 1;
+}
+
+void* ReallocateScriptMemory(void* user, void* pointer, duk_size_t size)
+{
+    HoldOffStop();
+    Memory& memory = *static_cast<Memory*>(user);
+    void* moved = nullptr;
+    if (size == 0 && pointer != nullptr)
+    {
+        Block* block = HeaderOf(pointer);
+        memory.Unlink(block);
+        std::free(block);
+    }
+    else if (size != 0)
+        moved = Reallocate(memory, pointer, size);
+    AllowStop();
+    return moved;
+}
+
 void OnFatalError(void*, const char* message)
 {
+    HoldOffStop();
     LogError(std::string("The page's script interpreter failed and cannot go on: ") +
              (message != nullptr ? message : ""));
+    // A run's thread ends, and the page's interpreter with it; anywhere else there is no way on.
+    if (t_IsScriptRun)
+        pthread_exit(nullptr);
     std::abort();
+}
+
+struct ScriptRun
+{
+    duk_context* context;
+    int (*call)(duk_context*);
+    int status = 0;
+    bool finished = false;
+};
+
+void* RunScript(void* argument)
+{
+    auto& run = *static_cast<ScriptRun*>(argument);
+    t_IsScriptRun = true;
+    AllowStop();
+    const int status = run.call(run.context);
+    HoldOffStop();
+    run.status = status;
+    run.finished = true;
+    return nullptr;
+}
+
+int EvaluateSource(duk_context* context)
+{
+    return duk_peval(context);
 }
 
 std::string TextAt(duk_context* context, duk_idx_t index)
@@ -29,7 +207,9 @@ std::string TextAt(duk_context* context, duk_idx_t index)
 PageScript::PageScript(std::string address, std::string title, NavigationHandler navigate)
     : m_Address(std::move(address)), m_Title(std::move(title)), m_Navigate(std::move(navigate))
 {
-    m_Context = duk_create_heap(nullptr, nullptr, nullptr, nullptr, OnFatalError);
+    m_Memory = std::make_unique<Memory>();
+    m_Context =
+        duk_create_heap(AllocateScriptMemory, ReallocateScriptMemory, FreeScriptMemory, m_Memory.get(), OnFatalError);
     duk_push_global_stash(m_Context);
     duk_push_pointer(m_Context, this);
     duk_put_prop_string(m_Context, -2, kOwnerKey);
@@ -39,7 +219,44 @@ PageScript::PageScript(std::string address, std::string title, NavigationHandler
 
 PageScript::~PageScript()
 {
-    duk_destroy_heap(m_Context);
+    if (m_Context != nullptr)
+        duk_destroy_heap(m_Context);
+    m_Memory->FreeAll();
+}
+
+bool PageScript::RunWithinTime(int (*call)(duk_context*), int& status)
+{
+    // The interpreter's limit on nested calls is a count; this gives them the room the main thread would.
+    constexpr std::size_t kStackSize = std::size_t{8} << 20;
+    ScriptRun run{m_Context, call};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackSize);
+    pthread_t thread;
+    const int created = pthread_create(&thread, &attributes, RunScript, &run);
+    pthread_attr_destroy(&attributes);
+    if (created != 0)
+        return false;
+
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    const auto budget = std::chrono::duration_cast<std::chrono::nanoseconds>(kTimeBudget).count();
+    deadline.tv_sec +=
+        static_cast<std::time_t>(budget / 1'000'000'000 + (deadline.tv_nsec + budget % 1'000'000'000) / 1'000'000'000);
+    deadline.tv_nsec = static_cast<long>((deadline.tv_nsec + budget % 1'000'000'000) % 1'000'000'000);
+    if (pthread_timedjoin_np(thread, nullptr, &deadline) == ETIMEDOUT)
+    {
+        pthread_cancel(thread);
+        pthread_join(thread, nullptr);
+    }
+    status = run.status;
+    return run.finished;
+}
+
+void PageScript::Abandon()
+{
+    m_Context = nullptr;
+    m_Memory->FreeAll();
 }
 
 PageScript& PageScript::FromContext(duk_context* context)
@@ -51,6 +268,8 @@ PageScript& PageScript::FromContext(duk_context* context)
     return *owner;
 }
 
+// The three below are the interpreter's calls into our code, which holds off a stop while it runs. The interpreter
+// may throw from the calls they make into it, so those are made with the stop allowed.
 duk_ret_t PageScript::GetHref(duk_context* context)
 {
     duk_push_string(context, FromContext(context).m_Address.c_str());
@@ -60,16 +279,21 @@ duk_ret_t PageScript::GetHref(duk_context* context)
 duk_ret_t PageScript::SetHref(duk_context* context)
 {
     PageScript& script = FromContext(context);
+    const char* address = duk_safe_to_string(context, 0);
+    HoldOffStop();
     if (script.m_Navigate)
-        script.m_Navigate(TextAt(context, 0), false);
+        script.m_Navigate(address != nullptr ? address : "", false);
+    AllowStop();
     return 0;
 }
 
 duk_ret_t PageScript::Reload(duk_context* context)
 {
     PageScript& script = FromContext(context);
+    HoldOffStop();
     if (script.m_Navigate)
         script.m_Navigate({}, true);
+    AllowStop();
     return 0;
 }
 
@@ -111,8 +335,40 @@ void PageScript::DefineGlobals()
 
 bool PageScript::Evaluate(std::string_view source, std::string* result, std::string* error)
 {
+    m_WasLastRunStopped = m_Context == nullptr;
+    if (m_Context == nullptr)
+    {
+        if (error != nullptr)
+            *error = "the page's scripts were stopped";
+        return false;
+    }
     duk_push_lstring(m_Context, source.data(), source.size());
-    const bool succeeded = duk_peval(m_Context) == 0;
+    m_Memory->refused = false;
+    int status = 0;
+    if (!RunWithinTime(EvaluateSource, status))
+    {
+        const std::string stop = Format("it ran for longer than %lld ms, and the page's scripts were stopped",
+                                        static_cast<long long>(kTimeBudget.count()));
+        LogWarning("A script of the page " + m_Address + " was stopped: " + stop);
+        m_WasLastRunStopped = true;
+        Abandon();
+        if (error != nullptr)
+            *error = stop;
+        return false;
+    }
+    const bool succeeded = status == 0;
+    if (!succeeded && m_Memory->refused)
+    {
+        const std::string stop = Format("it needed more than the %zu MiB of memory a page has", kMemoryBudget >> 20);
+        LogWarning("A script of the page " + m_Address + " was stopped: " + stop);
+        m_WasLastRunStopped = true;
+        duk_pop(m_Context);
+        // What the script left behind may be garbage now.
+        duk_gc(m_Context, 0);
+        if (error != nullptr)
+            *error = stop;
+        return false;
+    }
     if (!succeeded && error != nullptr)
     {
         // An error object's stack says where; anything else thrown is shown as it is.

@@ -321,7 +321,7 @@ void WebView::RunPageScripts(std::string_view html)
     for (const std::string& script : scripts)
     {
         std::string error;
-        if (!m_Script->Evaluate(script, nullptr, &error))
+        if (!m_Script->Evaluate(script, nullptr, &error) && !m_Script->WasLastRunStopped())
             LogWarning("A script of the page " + m_Address + " failed: " + error);
         if (m_PendingNavigation || m_PendingReload)
             break;

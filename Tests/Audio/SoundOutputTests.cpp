@@ -3,6 +3,7 @@
 #include "Platform/RealtimeSoundOutput.h"
 #include "Platform/Replay/SteppedSoundOutput.h"
 #include "Tests/Audio/AudioTest.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -102,6 +103,61 @@ TEST_F(SoundOutputTest, SoundsMadeByAnotherProgramDecode)
         EXPECT_NEAR(static_cast<double>(sound->GetFrameCount()), 8000.0, 64.0);
         const auto peak = std::max_element(sound->samples.begin(), sound->samples.end());
         EXPECT_NEAR(peak - sound->samples.begin(), 3000, 2);
+    }
+}
+
+// A chunk may not claim more bytes than the file holds, which would send the sound library walking it for half a
+// minute; only the chunk of samples may be cut short, as a download that ended early leaves it.
+TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
+{
+    const std::vector<std::uint8_t> wav = MakeWav(1, 22050, std::vector<std::int16_t>(800, 1000));
+    const auto withChunk = [&](std::string_view id, std::uint32_t size, std::string_view body) {
+        std::vector<std::uint8_t> bytes(wav.begin(), wav.begin() + 12);
+        bytes.insert(bytes.end(), id.begin(), id.end());
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        bytes.insert(bytes.end(), wav.begin() + 12, wav.end());
+        return bytes;
+    };
+    const std::uint8_t listPastTheEnd[] = {'R', 'I', 'F',  'F',  0x5c, 0x1a, 0x01, 0x00, 'W',  'A',
+                                           'V', 'E', 'L',  'I',  'S',  'T',  0xff, 0xff, 0x00, 0x03,
+                                           'a', 't', 0x00, 0xc6, 0xf8, 0xff, 0xff, 0xff};
+    const std::vector<std::uint8_t> cut(wav.begin(), wav.end() - 600);
+    const std::vector<std::uint8_t> listInside = withChunk("LIST", 12, std::string("INFOISFT\0\0\0\0", 12));
+    const std::vector<std::uint8_t> oddChunk = withChunk("note", 3, std::string("abc\0", 4));
+    const std::vector<std::uint8_t> longChunk = withChunk("note", 100'000, "abc");
+
+    const struct
+    {
+        const char* name;
+        std::span<const std::uint8_t> bytes;
+        std::size_t frames;
+        const char* error;
+    } cases[] = {
+        {"list past the end", listPastTheEnd, 0, "its chunk 'LIST' runs past the end of its 28 bytes"},
+        {"long chunk", longChunk, 0, "its chunk 'note' runs past the end of its"},
+        {"cut samples", cut, 500, nullptr},
+        {"list inside", listInside, 800, nullptr},
+        {"odd chunk", oddChunk, 800, nullptr},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        LogCapture log;
+        const auto sound = DecodeSound(test.bytes, "Downloaded");
+        if (test.error == nullptr)
+        {
+            ASSERT_NE(sound, nullptr);
+            EXPECT_EQ(sound->GetFrameCount(), test.frames);
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        else
+        {
+            EXPECT_EQ(sound, nullptr);
+            EXPECT_THAT(log.Errors(), ElementsAre(testing::StartsWith(
+                                          std::string("The sound 'Downloaded' cannot be read: ") + test.error)));
+        }
     }
 }
 

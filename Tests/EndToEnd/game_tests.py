@@ -216,6 +216,21 @@ class BrokenInstallationTests(unittest.TestCase):
                           "   mono intialization failed\n", log)
 
 
+    def test_a_missing_engine_assembly_stops_with_one_line_and_code_1(self):
+        with tempfile.TemporaryDirectory() as folder:
+            executable = os.path.join(folder, "morik")
+            shutil.copy(GAME, executable)
+            shutil.copytree(os.path.join(os.path.dirname(GAME), "Data"), os.path.join(folder, "Data"))
+            os.remove(os.path.join(folder, "Data", "Managed", "VeltoEngine.dll"))
+            replay = os.path.join(folder, "run.replay")
+            with open(replay, "w") as file:
+                file.write("wait 1\n")
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
+            self.assertEqual(code, 1, log)
+            self.assertTrue(log.rstrip().endswith(f"The game cannot start: its script assembly {folder}/Data/Managed/"
+                                                  "VeltoEngine.dll is missing or cannot be read"), log)
+            self.assertNotIn("Native stacktrace", log)
+
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowTests(unittest.TestCase):
     @classmethod

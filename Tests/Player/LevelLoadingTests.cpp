@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 using namespace testing;
 
 namespace
@@ -202,6 +204,14 @@ TEST_F(LevelLoadingThreadTest, ALevelOutsideTheBuildIsRefused)
     EXPECT_EQ(LoadLevelAsync("", 3, LevelLoadMode::Replace, true), nullptr);
     EXPECT_EQ(LoadLevelAsync("Credits", -1, LevelLoadMode::Replace, true), nullptr);
     EXPECT_THAT(m_Log.Errors(), ElementsAre(StartsWith("Level '' (3) couldn't"), StartsWith("Level 'Credits' (-1)")));
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelOfTheBuildWhoseFileIsGoneNamesTheFile)
+{
+    std::filesystem::remove(m_Folder.Path("level0"));
+    EXPECT_EQ(LoadLevelAsync("Stage", -1, LevelLoadMode::Replace, true), nullptr);
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Level 'Stage' (1) couldn't be loaded because its file " +
+                                            m_Folder.Path("level0") + " is missing"));
 }
 
 TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothingHoldsIt)

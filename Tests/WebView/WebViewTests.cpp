@@ -203,6 +203,37 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "from link"}));
 }
 
+// A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
+TEST_F(WebViewTest, AScriptPastItsTimeOrItsMemoryIsStoppedAndThePageStillShows)
+{
+    Serve("/greedy.html", R"html(<html><body style="margin:0; background:#ff0000">
+<script>var text = 'x'; for (;;) text += text;</script>
+<script>location.href = 'velto:after ' + text.length;</script></body></html>)html");
+    Serve("/endless.html", R"html(<html><body style="margin:0; background:#ff0000">
+<script>for (;;) {}</script><script>location.href = 'velto:never';</script></body></html>)html");
+    WebView view(kObject);
+    view.SetFrame({0, 0, 100, 100});
+    LogCapture log;
+    view.LoadURL(Url("/greedy.html"));
+    WaitForLoad(view);
+    // Garbage of the stopped script gives its room back: the next script of the page runs.
+    EXPECT_THAT(TakeMessages(),
+                ElementsAre(SentMessage{kObject, "CallOnFinish", ""}, Field(&SentMessage::text, "after 16777216")));
+    EXPECT_TRUE(log.Contains("was stopped: it needed more than the 64 MiB of memory a page has"));
+    EXPECT_TRUE(view.EvaluateJS("location.href = 'velto:still ' + text.length;"));
+    EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "still 16777216"}));
+
+    log.Clear();
+    view.LoadURL(Url("/endless.html"));
+    WaitForLoad(view);
+    ASSERT_EQ(view.GetState(), WebView::State::Finished);
+    EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallOnFinish", ""}));
+    EXPECT_THAT(log.Messages(), ElementsAre(HasSubstr("/endless.html was stopped: it ran for longer than 1000 ms")));
+    EXPECT_FALSE(view.EvaluateJS("location.href = 'velto:later';"));
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_TRUE(IsNear(view.GetCanvas().GetPixel(50, 50), {255, 0, 0, 255}));
+}
+
 TEST_F(WebViewTest, LoadsThatCannotFinishReportTheirCodeDomainAndDescription)
 {
     m_Server.SetRoute("/missing.html", [](const LoopbackHttpServer::Request&) {

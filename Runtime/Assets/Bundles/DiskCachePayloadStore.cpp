@@ -120,8 +120,8 @@ bool DiskCachePayloadStore::WriteToFile(std::size_t index, std::size_t offset, s
         return false;
 
     const std::span<const std::uint8_t> bytes = piece.subspan(start - offset, end - start);
-    if (HasExpectedCRC())
-        m_FileCRCs[index] = crc32_z(m_FileCRCs[index], bytes.data(), bytes.size());
+    // Kept with the entry as well, so that a load from the cache can tell bytes damaged on disk since.
+    m_FileCRCs[index] = crc32_z(m_FileCRCs[index], bytes.data(), bytes.size());
     return (bytes.empty() || m_OpenFile.Write(bytes.data(), bytes.size())) && (end < file.end || m_OpenFile.Close());
 }
 
@@ -138,15 +138,15 @@ StreamError DiskCachePayloadStore::Finish()
     for (std::size_t index = 0; index < m_Directory.size(); ++index)
         crc = crc32_combine(crc, m_FileCRCs[index], m_Directory[index].end - m_Directory[index].start);
     StreamError error = CheckVeltoWebStreamCRC(crc);
-    return error ? error : Commit();
+    return error ? error : Commit(static_cast<std::uint32_t>(crc));
 }
 
-StreamError DiskCachePayloadStore::Commit()
+StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
 {
     std::vector<std::string> names;
     for (const WebStreamFileEntry& file : m_Directory)
         names.push_back(file.name);
-    const std::size_t infoSize = WriteBundleInfo(m_TemporaryFolder, names, GetCacheTime());
+    const std::size_t infoSize = WriteBundleInfo(m_TemporaryFolder, {GetCacheTime(), names, filesCRC});
     if (infoSize == 0)
         return "Couldn't write cache header file.";
 

@@ -26,7 +26,7 @@ private:
     StreamError WriteFiles(std::size_t offset, std::span<const std::uint8_t> piece);
     bool WriteToFile(std::size_t index, std::size_t offset, std::span<const std::uint8_t> piece);
     std::size_t GetFilesSize() const;
-    StreamError Commit();
+    StreamError Commit(std::uint32_t filesCRC);
 
     const std::string m_URL;
     const int m_Version;

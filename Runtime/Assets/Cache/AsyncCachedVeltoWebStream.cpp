@@ -29,16 +29,19 @@ std::string AsyncCachedVeltoWebStream::LoadFromCache()
     m_FileNames = info->fileNames;
 
     const std::int64_t now = GetCacheTime();
-    WriteBundleInfo(folder, m_FileNames, now);
+    WriteBundleInfo(folder, {now, m_FileNames, info->filesCRC});
     GetCachingManager().GetCurrentCache().TouchFolder(folder, now);
 
-    const std::string error = CheckCRC(folder);
+    const std::string error = CheckCRC(folder, info->filesCRC);
     return error.empty() ? OpenFiles(folder) : error;
 }
 
-std::string AsyncCachedVeltoWebStream::CheckCRC(const std::string& folder) const
+// Against the CRC the caller expects, or else the one kept at download: bytes damaged on disk since then would
+// otherwise load as they are at every start, and the entry would never be downloaded again.
+std::string AsyncCachedVeltoWebStream::CheckCRC(const std::string& folder, std::optional<std::uint32_t> filesCRC) const
 {
-    if (m_ExpectedCRC == 0)
+    const std::uint32_t expected = m_ExpectedCRC != 0 ? m_ExpectedCRC : filesCRC.value_or(0);
+    if (m_ExpectedCRC == 0 && !filesCRC)
         return {};
     constexpr std::size_t kPieceSize = 65536;
     std::vector<std::uint8_t> piece(kPieceSize);
@@ -51,10 +54,10 @@ std::string AsyncCachedVeltoWebStream::CheckCRC(const std::string& folder) const
         while (const std::size_t size = file.Read(piece.data(), piece.size()))
             crc = crc32_z(crc, piece.data(), size);
     }
-    if (crc == m_ExpectedCRC)
+    if (crc == expected)
         return {};
     DeleteCacheFolderIfUnused(folder);
-    return Format("CRC Mismatch. Expected %lx, got %lx. Will not load cached AssetBundle", uLong{m_ExpectedCRC}, crc);
+    return Format("CRC Mismatch. Expected %lx, got %lx. Will not load cached AssetBundle", uLong{expected}, crc);
 }
 
 std::string AsyncCachedVeltoWebStream::OpenFiles(const std::string& folder)
@@ -70,6 +73,8 @@ std::string AsyncCachedVeltoWebStream::OpenFiles(const std::string& folder)
     {
         for (const std::string& name : m_FileNames)
             manager.CloseStream(name);
+        // Dropped, so that the request downloads it again in place of failing at every start.
+        DeleteCacheFolderIfUnused(folder);
         return "Cannot load cached AssetBundle.";
     }
     m_Bundle.SetInstanceID(FindAssetBundleInFile(m_FileNames.front()));

@@ -5,6 +5,8 @@
 #include "Assets/Bundles/AssetBundle.h"
 #include "Assets/Loading/PreloadManagerOperation.h"
 
+#include <optional>
+
 class AsyncCachedVeltoWebStream final : public PreloadManagerOperation
 {
 public:
@@ -27,7 +29,7 @@ public:
 private:
     // Each answers an error text, which is empty on success.
     std::string LoadFromCache();
-    std::string CheckCRC(const std::string& folder) const;
+    std::string CheckCRC(const std::string& folder, std::optional<std::uint32_t> filesCRC) const;
     std::string OpenFiles(const std::string& folder);
 
     const std::string m_URL;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -147,15 +148,28 @@ std::optional<BundleInfo> ReadBundleInfo(std::string_view folder)
         return std::nullopt;
 
     const auto firstName = lines.begin() + kFirstNameLine;
-    BundleInfo info{ToNumber(lines[1]), {firstName, firstName + count}};
-    return std::ranges::all_of(info.fileNames, IsValidCachedFileName) ? std::optional(info) : std::nullopt;
+    BundleInfo info{ToNumber(lines[1]), {firstName, firstName + count}, std::nullopt};
+    if (!std::ranges::all_of(info.fileNames, IsValidCachedFileName))
+        return std::nullopt;
+    // The line after the names, when there is one, holds the files' CRC in hexadecimal.
+    if (const auto crcLine = firstName + count; crcLine != lines.end())
+    {
+        char* end = nullptr;
+        const unsigned long long crc = std::strtoull(crcLine->c_str(), &end, 16);
+        if (crcLine->empty() || *end != '\0' || crc > std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+        info.filesCRC = static_cast<std::uint32_t>(crc);
+    }
+    return info;
 }
 
-std::size_t WriteBundleInfo(std::string_view folder, const std::vector<std::string>& fileNames, std::int64_t time)
+std::size_t WriteBundleInfo(std::string_view folder, const BundleInfo& info)
 {
-    std::string text = Format("-1\n%lld\n%zu\n", static_cast<long long>(time), fileNames.size());
-    for (const std::string& name : fileNames)
+    std::string text = Format("-1\n%lld\n%zu\n", static_cast<long long>(info.lastUseTime), info.fileNames.size());
+    for (const std::string& name : info.fileNames)
         text += name + '\n';
+    if (info.filesCRC)
+        text += Format("%08x\n", *info.filesCRC);
     return WriteInfoText(folder, text) ? text.size() : 0;
 }
 

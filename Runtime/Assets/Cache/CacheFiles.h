@@ -39,11 +39,14 @@ struct BundleInfo
     std::int64_t lastUseTime = 0;
     // At least one, and all valid.
     std::vector<std::string> fileNames;
+    // The CRC-32 of the files' bytes one after another in list order, as they were downloaded. Entries cached before
+    // it was kept have none.
+    std::optional<std::uint32_t> filesCRC;
 };
 
 std::optional<BundleInfo> ReadBundleInfo(std::string_view folder);
 // Answers the number of bytes written, or 0. The old text stays whole if this fails.
-std::size_t WriteBundleInfo(std::string_view folder, const std::vector<std::string>& fileNames, std::int64_t time);
+std::size_t WriteBundleInfo(std::string_view folder, const BundleInfo& info);
 
 struct CacheInfo
 {

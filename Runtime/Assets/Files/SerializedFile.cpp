@@ -30,7 +30,13 @@ bool SerializedFile::OpenForRead(std::string_view path, ResourceImages images, s
                                  std::size_t cacheBlockCount, TransferFlags options, std::size_t baseOffset)
 {
     m_Images = std::move(images);
-    return Open(std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount), path, baseOffset, options);
+    if (Open(std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount), path, baseOffset, options))
+        return true;
+    // A copy that stopped halfway: said, since what it lacks would otherwise go missing without a word.
+    if (const std::optional<std::size_t> size = FindCutShortFileSize(*m_Source, baseOffset))
+        LogError(Format("The file '%s' is cut short: it holds %zu of its %zu bytes.",
+                        std::string(m_Source->GetSourceName()).c_str(), m_Source->GetLength() - baseOffset, *size));
+    return false;
 }
 
 bool SerializedFile::OpenFromMemory(std::string_view path, const std::uint8_t* const* blocks, std::size_t size,

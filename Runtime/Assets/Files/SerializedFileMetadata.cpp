@@ -239,6 +239,21 @@ std::optional<SerializedFileMetadata> ReadMetadata(std::span<const std::uint8_t>
 }
 } // namespace
 
+std::optional<std::size_t> FindCutShortFileSize(CacheReaderBase& source, std::size_t baseOffset)
+{
+    if (source.GetLength() < baseOffset + kSerializedFileHeaderSize)
+        return std::nullopt;
+    const auto bytes = CopyRange(source, baseOffset, kSerializedFileHeaderSize);
+    ByteCursor header(bytes, std::endian::big);
+    const std::size_t metadataSize = header.Read<std::uint32_t>();
+    const std::size_t fileSize = header.Read<std::uint32_t>();
+    const auto version = header.Read<std::uint32_t>();
+    if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion ||
+        baseOffset + fileSize <= source.GetLength())
+        return std::nullopt;
+    return fileSize;
+}
+
 std::optional<SerializedFileMetadata> ReadSerializedFileMetadata(CacheReaderBase& source, std::size_t baseOffset,
                                                                  std::string_view path, EngineVersionCheck check)
 {

@@ -56,6 +56,9 @@ enum class EngineVersionCheck
     Skipped
 };
 
+// The size that the header of a file announces, when the header reads well and the source holds less than that.
+std::optional<std::size_t> FindCutShortFileSize(CacheReaderBase& source, std::size_t baseOffset);
+
 // Reads the file that starts at `baseOffset` of the source. A bad header fails silently; bad metadata is logged.
 std::optional<SerializedFileMetadata> ReadSerializedFileMetadata(CacheReaderBase& source, std::size_t baseOffset,
                                                                  std::string_view path, EngineVersionCheck check);

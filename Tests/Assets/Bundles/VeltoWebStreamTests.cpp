@@ -3,6 +3,7 @@
 #include "Assets/Files/SerializedFile.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
+#include "Core/Text/Format.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -124,6 +125,7 @@ protected:
             EXPECT_TRUE(ReadStringFromFile(contents, folder + name) && contents == expected) << name;
         }
         EXPECT_TRUE(GetCachingManager().IsVersionCached(kURL, 1));
+        EXPECT_EQ(ReadBundleInfo(folder).value_or(BundleInfo{}).filesCRC, m_CRC);
         EXPECT_TRUE(std::filesystem::is_empty(GetCachingPath("Temp", true)));
     }
 
@@ -160,6 +162,23 @@ TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
         EXPECT_TRUE(cached->HasCacheURL());
         ExpectCached();
     }
+}
+
+// Downloaded with no CRC to check, as the game's requests are: bytes that change on disk afterwards still do not load,
+// and the entry goes, so that the next request downloads it again.
+TEST_F(WebStreamThreadTest, ABundleDamagedInTheCacheAfterItsDownloadIsDropped)
+{
+    const Stream cached = Download(Raw(m_Payload), kURL);
+    ASSERT_EQ(cached->GetError(), "");
+    const std::string noise = GetCachingManager().GetBundleFolder(kURL, 1) + "/noise";
+    std::string damaged = m_Noise;
+    damaged[damaged.size() / 2] ^= 0x10;
+    ASSERT_TRUE(WriteBytesToFile(damaged.data(), damaged.size(), noise));
+
+    const auto operation = GetCachingManager().LoadCached(kURL, 1, 0);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_THAT(operation->GetError(), testing::StartsWith(Format("CRC Mismatch. Expected %x, got ", m_CRC)));
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
 }
 
 TEST_F(WebStreamThreadTest, ADirectoryLongerThanTheFirstPieceIsCachedAsWell)

@@ -3,10 +3,12 @@
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
+#include "Core/Text/Format.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 using namespace testing;
 
@@ -83,19 +85,37 @@ TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvi
 TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"2\nCAB-a\n", "Could not read __info file."},  {"1\n../../secret\n", "Could not read __info file."},
-        {"1\n__info\n", "Could not read __info file."}, {"1\n__lock\n", "Could not read __info file."},
-        {"1\n\n", "Could not read __info file."},       {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
+        {"2\nCAB-a\n", "Could not read __info file."},
+        {"1\n../../secret\n", "Could not read __info file."},
+        {"1\n__info\n", "Could not read __info file."},
+        {"1\n__lock\n", "Could not read __info file."},
+        {"1\n\n", "Could not read __info file."},
+        {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
+        {"1\nCAB-a\nnot a crc\n", "Could not read __info file."},
+        {"1\nCAB-a\n00000001\n", "CRC Mismatch. Expected 1, got "},
     };
     Scan();
     for (const auto& [countAndNames, error] : cases)
     {
+        SCOPED_TRACE(countAndNames);
         Store("a", 0, countAndNames);
         const auto operation = LoadCached("a");
-        EXPECT_EQ(operation->GetError(), error);
+        EXPECT_THAT(operation->GetError(), StartsWith(error));
         EXPECT_EQ(operation->GetAssetBundle(), nullptr);
         EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-a"));
+        // Dropped, or never a cached version: the request downloads it again.
+        EXPECT_FALSE(IsCached("a"));
     }
+
+    // The CRC kept at download, of the bytes as they are.
+    Store("a", 0, "1\nCAB-a\n");
+    std::string stored;
+    ASSERT_TRUE(ReadStringFromFile(stored, GetCachingManager().GetBundleFolder("a", 0) + "/CAB-a"));
+    const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(stored.data()), stored.size());
+    Store("a", 0, Format("1\nCAB-a\n%08lx\n", crc));
+    const auto whole = LoadCached("a");
+    ASSERT_NE(whole->GetAssetBundle(), nullptr);
+    UnloadAssetBundleFiles(*whole->GetAssetBundle(), true);
 
     Store("a", 0, "1\nCAB-a\n");
     EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));

@@ -47,6 +47,14 @@ TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
         EXPECT_TRUE(log.Contains(reason)) << reason;
         GetPersistentManager().CloseStream("file");
     }
+
+    // Half of a file, as a copy that stopped halfway leaves it.
+    const std::string whole = HandMadeFile{{{1, StoredLink("a")}}}.Assemble();
+    const LogCapture log;
+    m_Folder.Write("file", whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(Load("file", 1), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(EndsWith("is cut short: it holds " + std::to_string(whole.size() / 2) +
+                                                   " of its " + std::to_string(whole.size()) + " bytes.")));
 }
 
 TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)

@@ -430,6 +430,56 @@ public class WWWTests
         request.Dispose();
     }
 
+    // A byte of a cached bundle that changed on disk after its download: the entry is dropped at its next load and the
+    // bundle comes from the server again, whole.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ACachedBundleDamagedOnDiskIsDownloadedAgain()
+    {
+        // A cache of this test program alone: the other tests, and the other build of them, may run at the same time.
+        string cacheName = "DamagedCacheTests" + System.Diagnostics.Process.GetCurrentProcess().Id;
+        WebServer.UseCache(cacheName);
+        Caching.CleanCache();
+        try
+        {
+            string url = root + "/Notes.bundle";
+            WebServer.Serve("/Notes.bundle", ReadBundle("Notes.bundle"), "application/octet-stream", 1, 0);
+            var download = WWW.DownloadWithCache(url, 4);
+            yield return download;
+            Assert.IsNull(download.error);
+            string mainName = download.assetBundle.mainAsset.name;
+            download.assetBundle.Unload(true);
+            download.Dispose();
+
+            string cache = Path.Combine(Path.Combine(Application.temporaryCachePath, "VeltoCache"), cacheName);
+            string[] entries = Directory.GetDirectories(cache);
+            Assert.AreEqual(1, entries.Length);
+            string largest = null;
+            foreach (string file in Directory.GetFiles(entries[0]))
+            {
+                if (Path.GetFileName(file) != "__info" && (largest == null || new FileInfo(file).Length > new FileInfo(largest).Length))
+                    largest = file;
+            }
+            byte[] stored = File.ReadAllBytes(largest);
+            stored[stored.Length - 1] ^= 0x5a;
+            File.WriteAllBytes(largest, stored);
+
+            var again = WWW.DownloadWithCache(url, 4);
+            yield return again;
+            Assert.IsNull(again.error);
+            Assert.IsNotNull(again.assetBundle);
+            Assert.AreEqual(mainName, again.assetBundle.mainAsset.name);
+            again.assetBundle.Unload(true);
+            again.Dispose();
+            Assert.AreEqual(2, WebServer.RequestTargets().Length, "downloaded again");
+            CollectionAssert.AreNotEqual(stored, File.ReadAllBytes(largest));
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ACachedBundleLoadsFromTheCacheOnceTheServerIsGone()
     {
