@@ -116,11 +116,13 @@ class BackKeyTests(unittest.TestCase):
                    MORIK_SERVER_URL=self.address)
         result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=1200, cwd="/")
         log = result.stdout + result.stderr
+        with open(os.path.join(self.shots, "run.log"), "w") as file:
+            file.write(log)
         self.assertEqual(result.returncode, 0, log[-3000:])
         return log
 
-    def assert_same(self, first, second, message):
-        self.assertLess(differing(self.path(first), self.path(second)), 0.01, message)
+    def assert_same(self, first, second, message, share=0.01):
+        self.assertLess(differing(self.path(first), self.path(second)), share, message)
 
     def assert_other(self, first, second, message):
         self.assertGreater(differing(self.path(first), self.path(second)), 0.1, message)
@@ -202,14 +204,102 @@ class BackKeyTests(unittest.TestCase):
         self.shot("song-select-again")
         self.back(300)
         self.shot("home-after-songs")
-        self.run_game_and_check()
+        # The cards: a card's detail over the enhancement screen and over the album, each closed by the key alone.
+        self.tap(HOME_ENHANCE, 300)
+        self.shot("enhance")
+        self.tap(ENHANCE_FIRST_CARD, 120)
+        self.shot("enhance-detail")
+        self.back(40)
+        self.shot("enhance-after-detail")
+        self.back(300)
+        self.shot("home-after-enhance")
+        self.tap(HOME_MENU, 20)
+        self.tap(MENU_ALBUM, 300)
+        self.shot("album")
+        self.tap(ALBUM_FIRST_CARD, 150)
+        self.shot("album-detail")
+        self.back(40)
+        self.shot("album-after-detail")
+        self.back(300)
+        self.shot("home-after-album")
+        # Notices and a notice.
+        self.tap(HOME_NOTICES, 200)
+        self.shot("notices")
+        self.tap(NOTICE_SECOND, 200)
+        self.shot("notice-detail")
+        self.back(150)
+        self.shot("notices-after-detail")
+        self.back(300)
+        self.shot("home-after-notices")
+        # Support with its player panel, its web page and options; options' DONE goes back there as the key does.
+        self.tap(HOME_MENU, 20)
+        self.tap(MENU_SUPPORT, 60)
+        self.shot("support")
+        self.tap(SUPPORT_MY_PLAYER, 30)
+        self.shot("profile-mail")
+        self.back(20)
+        self.shot("support-after-panel")
+        self.tap(SUPPORT_WEB_PAGE, 120)
+        self.shot("web-page")
+        self.back(100)
+        self.shot("support-after-web-page")
+        self.tap(SUPPORT_OPTIONS, 60)
+        self.shot("options-from-support")
+        self.tap(OPTIONS_DONE, 100)
+        self.shot("support-after-options")
+        self.back(300)
+        self.shot("home-after-support")
+        # Options, help and the account screen from home.
+        self.tap(HOME_MENU, 20)
+        self.tap(MENU_OPTIONS, 60)
+        self.shot("options")
+        self.back(300)
+        self.shot("home-after-options")
+        self.tap(HOME_MENU, 20)
+        self.tap(MENU_HELP, 60)
+        self.shot("help")
+        self.back(300)
+        self.shot("home-after-help")
+        self.tap(HOME_ACCOUNT, 60)
+        self.shot("account-from-home")
+        self.back(300)
+        self.shot("home-last")
 
-    def run_game_and_check(self):
         log = self.run_game()
         errors = [line for line in log.splitlines()
                   if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
         self.assertEqual([], errors, "\n".join(errors[:20]))
-        return log
+        requests = [line for line in log.splitlines() if "/api/" in line]
+        self.assertTrue(any("api/stamina?player=&use=1" in line for line in requests), "the first song as a guest")
+        self.assertFalse([line for line in requests if "player=&" in line and "api/stamina" not in line],
+                         "a guest asks nothing more of the server")
+        self.assertEqual(1, log.count("api/score"), "the result's score is sent once")
+        self.assertEqual(3, log.count("play paused"), "the first song paused twice, resumed between, the second once")
+        # Each pair: a screen and what the key left, or a screen and what it opened.
+        for first, second in (
+                ("tutorial-paused", "tutorial-paused-again"), ("account", "account-from-home"),
+                ("home", "home-after-question"), ("home", "home-after-menu"), ("home", "home-after-shop"),
+                ("song-select", "song-select-after-records"), ("song-ready", "song-ready-after-ranking"),
+                ("song-select", "song-select-from-result"), ("song-ready", "back-from-result-song-select"),
+                ("song-select", "song-select-again"), ("home", "home-after-songs"),
+                ("album", "album-after-detail"), ("home", "home-after-album"),
+                ("home", "home-after-enhance"), ("notices", "notices-after-detail"),
+                ("home", "home-after-notices"), ("support", "support-after-panel"),
+                ("support", "support-after-web-page"), ("support", "support-after-options"),
+                ("home", "home-after-support"), ("home", "home-after-options"), ("home", "home-after-help"),
+                ("home", "home-last")):
+            self.assert_same(first, second, second)
+        # The grid behind the card detail may settle by a pixel, the result's gauge still fills.
+        self.assert_same("enhance", "enhance-after-detail", "enhance-after-detail", 0.03)
+        self.assert_same("result", "result-after-menu", "result-after-menu", 0.05)
+        for first, second in (
+                ("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"), ("play", "play-paused"),
+                ("home", "quit-question"), ("home", "menu"), ("home", "shop"), ("song-select", "records"),
+                ("song-ready", "ready-ranking"), ("result", "result-menu"), ("enhance", "enhance-detail"),
+                ("album", "album-detail"), ("notices", "notice-detail"), ("support", "profile-mail"),
+                ("support", "web-page"), ("support", "options-from-support"), ("home", "options"),
+                ("home", "help"), ("home", "account-from-home")):
+            self.assert_other(first, second, second)
 
 
 if __name__ == "__main__":
