@@ -219,8 +219,8 @@ class SoakTests(song_screens_tests.SongScreensTests):
             tap(lines, s.at(0, -340, -58), 300)             # the title's start: home
             lines.append(f"screenshot {reference}")
             lines += self.random_inputs(rng, count, 640, 960, back=not extra)
-            # The result screen has no back key: a play the inputs started is let run out into it, its one-answer
-            # message is answered and its home button pressed. Elsewhere the first tap falls between a question's
+            # A play the inputs started is let run out into the result screen, its one-answer message is answered
+            # and its home button pressed. Elsewhere the first tap falls between a question's
             # two answers, and whatever the second opens the back key leaves.
             lines.append("wait 1500")
             tap(lines, DIALOG_OK, 400)
@@ -230,7 +230,8 @@ class SoakTests(song_screens_tests.SongScreensTests):
                 back_key(lines, 200)
                 shots.append(os.path.join(self.folder, f"back-{runs}-{step}.png"))
                 lines.append(f"screenshot {shots[-1]}")
-            # On home the back key asks whether to quit, and asks again at every press; its other answer shows home.
+            # On home the back key asks whether to quit and, pressed again, cancels; the question's other answer shows
+            # home.
             tap(lines, DIALOG_CANCEL, 60)
             shots.append(os.path.join(self.folder, f"back-{runs}-cancelled.png"))
             lines.append(f"screenshot {shots[-1]}")

@@ -269,6 +269,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
 
     void Update()
     {
+        if (BackKey.TakePress() && !BackKey.CloseTopmost())
+            OnBackKey();
         switch ((PlayState)state)
         {
         case PlayState.Init:
@@ -363,6 +365,9 @@ public partial class SimpleMainUpdate : MonoBehaviour
             timingOffset = PlaySettings.SavedTimingOffset();
             speed = NewPlayerSpeed;
             newPlayerStart = !SaveData.HasPlayerId();
+            // A guest has no songs or home of its own to go back to: leaving early ends where the song would.
+            if (newPlayerStart)
+                mainScene = songSelectScene = AccountSceneName;
             return true;
         }
         songId = settings.songId;

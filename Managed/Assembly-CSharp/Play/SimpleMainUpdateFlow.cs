@@ -295,6 +295,15 @@ public partial class SimpleMainUpdate
         Pause();
     }
 
+    // The back key pauses a song under way and resumes a paused one; the countdown and the other states ignore it.
+    public void OnBackKey()
+    {
+        if (state == (int)PlayState.Playing)
+            Pause();
+        else if (state == (int)PlayState.Paused && paused)
+            Resume();
+    }
+
     public void Resume()
     {
         countdown = 3.0f;

@@ -1,7 +1,8 @@
 using VeltoEngine;
 
-// A button that, when it starts, picks its scene by whether a play is under way (a play carrier exists): back to
-// the song's preparation then, home otherwise, showing the matching look.
+// A button that, when it starts, picks its look and scene by whether a play is under way (a play carrier exists):
+// back to the song's preparation then, home otherwise. A click goes back to the screen it was opened from, as the
+// back key does, and to that scene only when the history names none.
 public class PlayContextButton : ScreenController
 {
     public const string PlayingScene = "SongReady";
@@ -29,6 +30,6 @@ public class PlayContextButton : ScreenController
 
     public void OnWidgetClick()
     {
-        Application.LoadLevel(targetScene);
+        Application.LoadLevel(BackKeyHandler.PreviousScene(Application.loadedLevelName, targetScene));
     }
 }

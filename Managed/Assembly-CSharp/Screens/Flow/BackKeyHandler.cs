@@ -2,7 +2,7 @@ using VeltoEngine;
 
 // Gives the back key its meaning on a screen or a panel. On a screen it goes back to the newest scene of the saved
 // history that is not the one loaded (home when there is none); on a panel it opens the popup named in the scene data
-// again and removes the panel's scene objects.
+// again and removes the panel's scene objects. The key first closes a dialog or popup open over the screen.
 public class BackKeyHandler : MonoBehaviour
 {
     public string returnPopupName;
@@ -10,7 +10,7 @@ public class BackKeyHandler : MonoBehaviour
 
     void Update()
     {
-        if (BackKey.WasPressed())
+        if (BackKey.TakePress() && !BackKey.CloseTopmost())
             OnBack();
     }
 
@@ -30,11 +30,17 @@ public class BackKeyHandler : MonoBehaviour
     // first.
     public static string PreviousScene(string loadedScene)
     {
+        return PreviousScene(loadedScene, ServerConfig.MainSceneName);
+    }
+
+    // The same walk, with the scene to go to when the history holds no other.
+    public static string PreviousScene(string loadedScene, string fallback)
+    {
         SaveData.PopSceneHistory();
         string previous = SaveData.PopSceneHistory();
         while (previous != null && previous == loadedScene)
             previous = SaveData.PopSceneHistory();
-        return string.IsNullOrEmpty(previous) ? ServerConfig.MainSceneName : previous;
+        return string.IsNullOrEmpty(previous) ? fallback : previous;
     }
 
     public void ReturnToPopup()

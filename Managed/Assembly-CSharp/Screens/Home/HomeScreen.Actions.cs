@@ -1,8 +1,8 @@
 using System.Globalization;
 using VeltoEngine;
 
-// The home screen's buttons: play and recovery follow the remaining plays every frame; the back key asks whether to
-// quit; the rest open the other screens and panels.
+// The home screen's buttons: play and recovery follow the remaining plays every frame; the back key closes an open
+// panel or dialog, and with none open asks whether to quit; the rest open the other screens and panels.
 public partial class HomeScreen
 {
     public const string SongSelectScene = "SongSelect";
@@ -23,7 +23,7 @@ public partial class HomeScreen
             if (playButton != null)
                 playButton.SetIfChanged(RemainingPlays() > 0);
         }
-        if (BackKey.WasPressed())
+        if (BackKey.TakePress() && !BackKey.CloseTopmost())
             GameFlowManager.Ask(LanguageTable.Localize(QuitQuestionKey), DialogKind.Question, gameObject);
     }
 

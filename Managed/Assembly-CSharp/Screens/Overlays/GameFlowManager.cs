@@ -322,6 +322,28 @@ public class GameFlowManager : ScreenBase
         Answer(FourthAnswerMessage);
     }
 
+    // The back key on the dialog: a click on its cancel button where it shows one, else on the button it shows, so
+    // the key does what a tap on that button does (a scene may give a group a button of its own).
+    public void AnswerBackKey()
+    {
+        GameObject group = FirstActive(buttonsC2, buttonsD2, buttonsA, buttonsB, buttonsC1, buttonsD1);
+        UIMessageTrigger button = group != null ? group.GetComponentInChildren<UIMessageTrigger>() : null;
+        if (button != null)
+            button.gameObject.SendMessage(UIKitLiterals.kClickMessage, SendMessageOptions.DontRequireReceiver);
+        else
+            Hide();
+    }
+
+    static GameObject FirstActive(params GameObject[] groups)
+    {
+        foreach (GameObject group in groups)
+        {
+            if (group != null && group.activeSelf)
+                return group;
+        }
+        return null;
+    }
+
     string TitleScene()
     {
         return string.IsNullOrEmpty(titleScene) ? ServerConfig.TitleSceneName : titleScene;

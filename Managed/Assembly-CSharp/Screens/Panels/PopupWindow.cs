@@ -57,6 +57,33 @@ public class PopupWindow : MonoBehaviour
         SetChildrenActive(false);
     }
 
+    // Open from the moment its children show until a slide-out begins.
+    public bool IsOpen()
+    {
+        SlideTween slide = SlideTween;
+        if (slide != null && slide.slidingOut)
+            return false;
+        Transform root = UIKitTools.GetTopmostObject(gameObject).transform;
+        for (int i = 0; i < root.childCount; ++i)
+        {
+            if (root.GetChild(i).gameObject.activeSelf)
+                return true;
+        }
+        return false;
+    }
+
+    // The greatest depth of the popup's cameras: the popup drawn over the others has the greatest.
+    public float CameraDepth()
+    {
+        float depth = float.MinValue;
+        foreach (Camera camera in GetComponentsInChildren<Camera>(true))
+        {
+            if (camera.depth > depth)
+                depth = camera.depth;
+        }
+        return depth;
+    }
+
     public void RevealScreen()
     {
         if (screenRoot != null)

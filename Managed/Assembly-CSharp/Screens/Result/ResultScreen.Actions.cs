@@ -1,6 +1,6 @@
 using VeltoEngine;
 
-// The result screen's buttons: the card reward, recovery, play again and the ways out.
+// The result screen's buttons and back key: the card reward, recovery, play again and the ways out.
 public partial class ResultScreen
 {
     void Update()
@@ -14,6 +14,20 @@ public partial class ResultScreen
         }
         if (resultEffect != null && !resultEffect.isPlaying && resultPopup != null)
             resultPopup.Closable = true;
+        if (BackKey.TakePress() && !BackKey.CloseTopmost())
+            OnBackKey();
+    }
+
+    // The back key closes the reward once it may be closed, and otherwise leaves as the header's back button does.
+    public void OnBackKey()
+    {
+        if (resultPopup != null && resultPopup.gameObject.activeSelf)
+        {
+            if (resultPopup.Closable)
+                ClosePopup();
+            return;
+        }
+        LeaveToMenuFade();
     }
 
     int RemainingPlays()
