@@ -32,13 +32,16 @@ import saved_files  # noqa: E402
 
 BUNDLES = os.path.join(os.path.dirname(GAME), "Data", "Bundles")
 DIFFICULTIES = ("easy", "normal", "hard")
-# Display points at 640 x 960, from the top left.
-READY_START = (320, 870)
-CHARGE_GAUGE = (489, 900)
-LANES = (120, 320, 520)
-FINGER_Y = 800
-DIALOG_OK = (320, 600)
-RESULT_REWARD = (170, 824)
+# Display points at 320 x 480, from the top left: a small display keeps the songs' frames cheap.
+DISPLAY = (320, 480)
+READY_START = (160, 435)
+CHARGE_GAUGE = (245, 450)
+LANES = (60, 160, 260)
+FINGER_Y = 400
+DIALOG_OK = (160, 300)
+RESULT_REWARD = (85, 412)
+# Beyond the play screen's flick and rub thresholds (3 % and 2 % of the width).
+FLICK, STROKE = 20, 10
 
 
 class PerfectPlayTests(unittest.TestCase):
@@ -89,11 +92,12 @@ class PerfectPlayTests(unittest.TestCase):
         self.assertNotIn("Exception", log)
         return log
 
-    def to_play(self, mix):
-        """Song-ready, its start button and the capture of the mix from then on."""
+    def to_play(self, mix=None):
+        """Song-ready and its start button, which starts the frame count of the touches; then the capture of the mix
+        when one is asked for."""
         x, y = READY_START
-        return (f"display 640 960\nwait 5\nlevel SongReady\nsettle 600\ntouch began 1 {x} {y}\nwait 1\n"
-                f"touch ended 1 {x} {y}\nsound {mix}\n")
+        return (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel SongReady\nsettle 600\ntouch began 1 {x} {y}\n"
+                f"wait 1\ntouch ended 1 {x} {y}\n" + (f"sound {mix}\n" if mix else ""))
 
     def music_start(self, song):
         """The capture frame at which the song's music begins, from a run with nobody touching."""
@@ -129,18 +133,18 @@ class PerfectPlayTests(unittest.TestCase):
         notes = chart_scores.read_notes(chart_scores.chart_text(os.path.join(BUNDLES, "charts",
                                                                              "%d-%d.bundle" % (song, difficulty))))
         touches = Touches(music_start, LANES, FINGER_Y)
-        end = play_perfectly(touches, notes)
+        end = play_perfectly(touches, notes, FLICK, STROKE)
         gauge = self.gauge_frame(touches, notes)
         if gauge is not None:
             touches.press(gauge, 11, CHARGE_GAUGE)
+            touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
         # After the song: the new-best message, its OK repeated until it lands, then the reward.
         done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
         for after in (300, 420, 540):
             touches.press(done + after, 12, DIALOG_OK)
         touches.screenshot(done + 660, os.path.join(self.shots, name + "-result.png"))
         touches.press(done + 680, 12, RESULT_REWARD)
-        log = self.run_game(home, touches.replay(self.to_play(os.path.join(self.folder, "mix.wav")), done + 900),
-                            name)
+        log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
 
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
