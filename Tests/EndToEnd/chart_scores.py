@@ -54,8 +54,8 @@ def read_notes(text):
     notes = []
     for id_text, kind, lane, time, length, link in NOTE_LINE.findall(text):
         kind_type, direction = KIND_TYPES[kind]
-        notes.append({"id": int(id_text), "type": kind_type, "direction": direction, "lane": int(lane), "time": float(time),
-                      "duration": float(length), "link": int(link), "next": None, "prev": None})
+        notes.append({"id": int(id_text), "type": kind_type, "direction": direction, "lane": int(lane),
+                      "time": float(time), "duration": float(length), "link": int(link), "next": None, "prev": None})
     for index, note in enumerate(notes):
         if note["link"] != 0:
             later = next((j for j in range(index + 1, len(notes)) if notes[j]["id"] == note["link"]), None)

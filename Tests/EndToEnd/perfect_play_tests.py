@@ -142,8 +142,8 @@ class PerfectPlayTests(unittest.TestCase):
         done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
         for after in (300, 420, 540):
             touches.press(done + after, 12, DIALOG_OK)
-        touches.screenshot(done + 660, os.path.join(self.shots, name + "-result.png"))
         touches.press(done + 680, 12, RESULT_REWARD)
+        touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
         log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
 
         if gauge is not None:
