@@ -243,9 +243,10 @@ def play_chain(touches, chain, finger, flick, stroke):
         end = song_frame(touches, note["time"] + note["duration"])
         x = touches.lanes[note["lane"]]
         if note["type"] == 7:
-            # Strokes stop before a flick is due, so that the flick's swipe is the last move.
+            # A stroke wide enough to count as a flick too ends the rub with it, so the strokes stop before the
+            # flick's window opens.
             offset = stroke
-            for frame in range(due + 5, end - (8 if note["direction"] else 0), 5):
+            for frame in range(due + 5, end - (16 if note["direction"] else 0), 5):
                 touches.touch("moved", frame, finger, x + offset)
                 offset = -offset
         if position + 1 < len(chain):
