@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Every shipped chart of the songs named played perfectly in the built game under replay, against the local game
-server: each note judged at its time as its kind asks, the bonus gauge tapped once it is full, and the result that
+server (on a copy of its catalogue where every song is free, so that the player owns them all): each note judged
+at its time as its kind asks, the bonus gauge tapped once it is full, and the result that
 the game submits kept by the server, with its experience and its reward. The server's bound for each chart is the
 catalogue's highest score, which must be the one that the charts and the rules of play give.
 
@@ -49,8 +50,18 @@ class PerfectPlayTests(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="perfect-play-")
         self.shots = os.environ.get("PERFECT_PLAY_SHOTS", self.folder)
         os.makedirs(self.shots, exist_ok=True)
+        # A copy of the catalogue where the songs of the shop are free too, so that the player owns every song.
+        catalogue = os.path.join(self.folder, "catalogue")
+        shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
+        with open(os.path.join(catalogue, "shop.json")) as file:
+            shop = json.load(file)
+        for item in shop["entries"]:
+            if item["category"] == 4:
+                item["price"] = 0
+        with open(os.path.join(catalogue, "shop.json"), "w") as file:
+            json.dump(shop, file)
         port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
+        self.server = subprocess.Popen([SERVER, "--content", catalogue, "--pages",
                                         os.path.join(CONTENT, "Server", "Pages"), "--bundles", BUNDLES,
                                         "--port-file", port_file, "--data", os.path.join(self.folder, "server")],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
