@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Every shipped chart of the songs named played perfectly in the built game under replay, against the local game
 server (on a copy of its catalogue where every song is free, so that the player owns them all): each note judged
-at its time as its kind asks, the bonus gauge tapped once it is full, and the result that
-the game submits kept by the server, with its experience and its reward. The server's bound for each chart is the
+at its time as its kind asks, the bonus gauge tapped once it is full, and the result that the game submits kept
+by the server, with its experience and its reward. The server's bound for each chart is the
 catalogue's highest score, which must be the one that the charts and the rules of play give.
 
     perfect_play_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER SONG_ID[,SONG_ID...]
