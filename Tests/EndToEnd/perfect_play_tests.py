@@ -164,7 +164,7 @@ class PerfectPlayTests(unittest.TestCase):
         self.assertIsNotNone(scored, "the result sent the score")
         rank, score = scored.group(1), int(scored.group(2))
         self.assertEqual("S", rank, "no note missed")
-        self.assertNotIn("judge 1", log, "every note judged in the inner window")
+        self.assertFalse("judge 1" in log, "every note judged in the inner window")
         self.assertLessEqual(score, highest, "within the chart's highest score")
         profile = self.api("api/profile?player=%s&view=m" % player)
         record = next(entry for entry in profile["songs"] if entry["songId"] == song)

@@ -238,6 +238,9 @@ def play_chain(touches, chain, finger, flick, stroke):
             touches.touch("ended", due + 1, finger, x + flick * head["direction"])
         return
     touches.touch("began", due, finger, x)
+    # The way the finger last moved: a flick found then stays found while the finger rests, and would end a
+    # flicked hold in that direction as soon as its window opens.
+    moved = 0
     for position, note in enumerate(chain):
         due = song_frame(touches, note["time"])
         end = song_frame(touches, note["time"] + note["duration"])
@@ -248,15 +251,23 @@ def play_chain(touches, chain, finger, flick, stroke):
             offset = stroke
             for frame in range(due + 5, end - (16 if note["direction"] else 0), 5):
                 touches.touch("moved", frame, finger, x + offset)
+                moved = 1 if offset > 0 else -1
                 offset = -offset
         if position + 1 < len(chain):
             following = chain[position + 1]
-            touches.touch("moved", song_frame(touches, following["time"]), finger, touches.lanes[following["lane"]])
+            to = touches.lanes[following["lane"]]
+            touches.touch("moved", song_frame(touches, following["time"]), finger, to)
+            moved = 1 if to > x else -1
             continue
         if note["type"] == 1:
             touches.touch("ended", due + 2, finger, x)
         elif note["direction"] == 0:
             touches.touch("ended", end - 1, finger, x)
         else:
-            touches.touch("moved", end, finger, x + flick * note["direction"])
-            touches.touch("ended", end + 1, finger, x + flick * note["direction"])
+            back = x - stroke * note["direction"]
+            if moved == note["direction"]:
+                touches.touch("moved", max(end - 14, due + 1), finger, back)
+            else:
+                back = x if note["type"] != 7 else back
+            touches.touch("moved", end, finger, back + (flick + stroke) * note["direction"])
+            touches.touch("ended", end + 1, finger, back + (flick + stroke) * note["direction"])
