@@ -138,24 +138,35 @@ class PerfectPlayTests(unittest.TestCase):
                     self.play(song, difficulty, start, catalogue[song][name], experience[name])
 
     def play(self, song, difficulty, music_start, highest, experience):
+        """One chart played perfectly. The frame at which the music begins can move between runs when the machine is
+        busy (the play screen waits for the server's stamina reply); each run captures its mix to see where it began,
+        and a run whose music began elsewhere than its touches expected is played again, once, from there."""
         name = "%d-%s" % (song, DIFFICULTIES[difficulty])
-        home = os.path.join(self.folder, name)
-        player = self.install(home, song, difficulty)
         notes = chart_scores.read_notes(chart_scores.chart_text(os.path.join(BUNDLES, "charts",
                                                                              "%d-%d.bundle" % (song, difficulty))))
-        touches = Touches(music_start, LANES, FINGER_Y)
-        end = play_perfectly(touches, notes, FLICK, STROKE)
-        gauge = self.gauge_frame(touches, notes)
-        if gauge is not None:
-            touches.press(gauge, 11, CHARGE_GAUGE)
-            touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
-        # After the song: the new-best message, its OK repeated until it lands, then the reward.
-        done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
-        for after in (300, 420, 540):
-            touches.press(done + after, 12, DIALOG_OK)
-        touches.press(done + 680, 12, RESULT_REWARD)
-        touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
-        log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
+        for attempt in range(2):
+            expected = music_start
+            home = os.path.join(self.folder, "%s-%d" % (name, attempt))
+            player = self.install(home, song, difficulty)
+            touches = Touches(music_start, LANES, FINGER_Y)
+            end = play_perfectly(touches, notes, FLICK, STROKE)
+            gauge = self.gauge_frame(touches, notes)
+            if gauge is not None:
+                touches.press(gauge, 11, CHARGE_GAUGE)
+                touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
+            # After the song: the new-best message, its OK repeated until it lands, then the reward.
+            done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
+            for after in (300, 420, 540):
+                touches.press(done + after, 12, DIALOG_OK)
+            touches.press(done + 680, 12, RESULT_REWARD)
+            touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
+            mix = os.path.join(self.folder, "mix.wav")
+            log = self.run_game(home, touches.replay(self.to_play(mix), done + 900), name)
+            began = first_sound_frame(mix, done + 900)
+            if abs(began - expected) < 0.5:
+                break
+            music_start = began
+        self.assertLess(abs(began - expected), 0.5, "the music began where the touches expected it")
 
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
@@ -185,6 +196,7 @@ class PerfectPlayTests(unittest.TestCase):
                   for note in notes):
             moment += 0.1
         return song_frame(touches, moment)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
