@@ -196,3 +196,78 @@ def chart_notes(path):
                 note = (Fraction(words[0]), words[1], int(words[2]), Fraction(words[3]) if len(words) > 3 else 0)
                 (pattern if pattern is not None else notes).append(note)
     return sorted(notes, key=lambda note: note[0])
+
+
+def song_frame(touches, time, lead=0.2):
+    """The capture frame at which a note due at song time `time` (seconds, as the chart text gives it) reaches the
+    judge line: song time runs `lead` behind the music at the default timing offset."""
+    return round(touches.first_beat + 60 * (Fraction(time) + Fraction(lead)))
+
+
+def play_perfectly(touches, notes, flick=40, stroke=20):
+    """Plays every note of a compiled chart (chart_scores.read_notes) as its kind asks, each judged at its time: taps
+    tapped, flicks swiped `flick` pixels their way, holds let go at their end, rubs stroked `stroke` pixels each way
+    every fifth frame, hold flicks swiped at the end, and chains slid from note to note onto the next lane. Fingers
+    are handed out so that none is reused while it may still be down. Answers the frame after the last touch."""
+    free_at, last = {}, 0
+    for index, note in enumerate(notes):
+        if note["prev"] is not None:
+            continue
+        chain = [note]
+        while chain[-1]["next"] is not None:
+            chain.append(notes[chain[-1]["next"]])
+        start = song_frame(touches, note["time"]) - 3
+        end = song_frame(touches, chain[-1]["time"] + chain[-1]["duration"]) + 4
+        finger = next(f for f in range(1, 11) if free_at.get(f, -1) < start)
+        free_at[finger] = end
+        last = max(last, end)
+        play_chain(touches, chain, finger, flick, stroke)
+    return last
+
+
+def play_chain(touches, chain, finger, flick, stroke):
+    head = chain[0]
+    due = song_frame(touches, head["time"])
+    x = touches.lanes[head["lane"]]
+    if len(chain) == 1 and head["type"] == 1:
+        if head["direction"] == 0:
+            touches.press(due, finger, (x, touches.finger_y))
+        else:
+            touches.touch("began", due - 2, finger, x)
+            touches.touch("moved", due, finger, x + flick * head["direction"])
+            touches.touch("ended", due + 1, finger, x + flick * head["direction"])
+        return
+    touches.touch("began", due, finger, x)
+    # The way the finger last moved: a flick found then stays found while the finger rests, and would end a
+    # flicked hold in that direction as soon as its window opens.
+    moved = 0
+    for position, note in enumerate(chain):
+        due = song_frame(touches, note["time"])
+        end = song_frame(touches, note["time"] + note["duration"])
+        x = touches.lanes[note["lane"]]
+        if note["type"] == 7:
+            # A stroke wide enough to count as a flick too ends the rub with it, so the strokes stop before the
+            # flick's window opens.
+            offset = stroke
+            for frame in range(due + 5, end - (16 if note["direction"] else 0), 5):
+                touches.touch("moved", frame, finger, x + offset)
+                moved = 1 if offset > 0 else -1
+                offset = -offset
+        if position + 1 < len(chain):
+            following = chain[position + 1]
+            to = touches.lanes[following["lane"]]
+            touches.touch("moved", song_frame(touches, following["time"]), finger, to)
+            moved = 1 if to > x else -1
+            continue
+        if note["type"] == 1:
+            touches.touch("ended", due + 2, finger, x)
+        elif note["direction"] == 0:
+            touches.touch("ended", end - 1, finger, x)
+        else:
+            back = x - stroke * note["direction"]
+            if moved == note["direction"]:
+                touches.touch("moved", max(end - 14, due + 1), finger, back)
+            else:
+                back = x if note["type"] != 7 else back
+            touches.touch("moved", end, finger, back + (flick + stroke) * note["direction"])
+            touches.touch("ended", end + 1, finger, back + (flick + stroke) * note["direction"])

@@ -293,6 +293,26 @@ class RulesOfPlay(ServerTest):
         self.assertGreater(profile["level"], 3)
         self.assertGreater(profile["cardCapacity"], 30)
 
+    def test_each_chart_bounds_its_scores_by_its_highest_score(self):
+        with open(os.path.join(CONTENT, "songs.json")) as file:
+            highest = {song["id"]: song["highestScores"] for song in json.load(file)["entries"]}
+        player = self.register()
+        # The hardest chart's best play, far above the others' bounds, is kept as its best total.
+        sparrow_hard = highest[3]["hard"]
+        self.assertGreater(sparrow_hard, max(highest[1]["easy"], highest[3]["easy"]))
+        self.assertEqual(self.play(player, song=3, difficulty="hard", rank="S", score=sparrow_hard)["score"],
+                         sparrow_hard)
+        record = next(song for song in self.profile(player)["songs"] if song["songId"] == 3)
+        self.assertGreaterEqual(record["value3"], sparrow_hard)
+        for song, difficulty, score in ((3, "easy", sparrow_hard), (1, "easy", highest[1]["easy"] + 1),
+                                        (2, "normal", highest[2]["normal"] + 1), (99, "easy", 1)):
+            with self.subTest(song=song, difficulty=difficulty):
+                self.assertEqual(self.server.refused("score", player=player, song=song, rank="A",
+                                                     difficulty=difficulty, speed=1, score=score, boost=0), 400)
+                self.assertEqual(self.server.refused("score", player="", song=song, rank="A",
+                                                     difficulty=difficulty, speed=1, score=score, boost=0), 400,
+                                 "a guest's too")
+
     def test_a_score_needs_a_started_play_and_a_clear_gives_one_reward(self):
         player = self.register()
         self.assertEqual(self.server.refused("score", player=player, song=1, rank="A", difficulty="easy", speed=1,

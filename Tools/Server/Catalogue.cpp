@@ -76,6 +76,9 @@ Song ReadSong(const json& entry)
     Take(entry, "previewVersion", song.previewVersion);
     Take(entry, "bpm", song.bpm);
     Take(entry, "text", song.text);
+    const json& highest = entry.at("highestScores");
+    song.highestScores = {highest.at("easy").get<int>(), highest.at("normal").get<int>(),
+                          highest.at("hard").get<int>()};
     return song;
 }
 
@@ -193,7 +196,6 @@ Rules ReadRules(const std::filesystem::path& file)
         rules.rankBonusPercent = play.at("rankBonusPercent").get<std::map<std::string, int>>();
         rules.speedBonusPercent = ReadCounts(play, "speedBonusPercent");
         rules.boostBonusPercent = play.at("boostBonusPercent").get<int>();
-        rules.maxScore = play.at("maxScore").get<int>();
 
         const json& invitation = game.at("invitation");
         rules.inviterItems = ReadCounts(invitation, "inviterItems");
@@ -243,6 +245,9 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder)
     catalogue.m_Tips =
         ReadList<std::string>(folder / "tips.json", [](const json& entry) { return entry.get<std::string>(); });
     catalogue.m_Rivals = ReadList<Rival>(folder / "rivals.json", ReadRival);
+    for (const Song& song : catalogue.m_Songs)
+        catalogue.m_Rules.maxScore =
+            std::max(catalogue.m_Rules.maxScore, *std::ranges::max_element(song.highestScores));
     catalogue.Check();
     return catalogue;
 }
@@ -254,6 +259,11 @@ void Catalogue::Check() const
     CheckUnique(m_ShopItems, "Shop item");
     CheckUnique(m_Notices, "Notice");
     CheckUnique(m_Rivals, "Rival");
+    for (const Song& song : m_Songs)
+    {
+        if (*std::ranges::min_element(song.highestScores) < 0)
+            throw std::runtime_error("Song " + std::to_string(song.id) + " has a highest score below 0");
+    }
     for (const Rival& rival : m_Rivals)
     {
         if (FindCard(rival.leaderCard) == nullptr)

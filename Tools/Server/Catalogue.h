@@ -24,6 +24,8 @@ struct Song
     int previewVersion = 1;
     int bpm = 120;
     std::string text;
+    // The highest score each chart can give, easy, normal and hard: a score above it is refused.
+    std::array<int, 3> highestScores{};
 };
 
 struct CardDefinition
@@ -124,7 +126,8 @@ struct Rules
     std::map<std::string, int> rankBonusPercent;
     std::map<int, int> speedBonusPercent;
     int boostBonusPercent = 10;
-    int maxScore = 1000000;
+    // The highest score of any chart, from the songs.
+    int maxScore = 0;
 
     std::map<int, int> inviterItems;
     std::map<int, int> inviteeItems;

@@ -212,11 +212,16 @@ Json GameServer::SubmitScore(const Arguments& arguments)
     const std::string rank = arguments.Text("rank", 2);
     const std::string difficulty = arguments.Text("difficulty", 16);
     const int speed = arguments.Integer("speed", 1, 8);
-    const int score = arguments.Integer("score", 0, rules.maxScore);
-    const bool boost = arguments.Integer("boost", 0, 1) == 1;
     const auto difficultyAt = std::find(kDifficultyNames.begin(), kDifficultyNames.end(), difficulty);
     if (difficultyAt == kDifficultyNames.end())
         Refuse("This difficulty is not known.");
+    const Song* song = m_Catalogue.FindSong(songId);
+    if (song == nullptr)
+        Refuse("This song is not known.");
+    // No play of the chart can score more than the catalogue's figure for it.
+    const int highest = song->highestScores[static_cast<std::size_t>(difficultyAt - kDifficultyNames.begin())];
+    const int score = arguments.Integer("score", 0, highest);
+    const bool boost = arguments.Integer("boost", 0, 1) == 1;
     if (std::find(kRankLetters.begin(), kRankLetters.end(), rank) == kRankLetters.end())
         Refuse("This rank is not known.");
     if (!rules.speedBonusPercent.contains(speed))

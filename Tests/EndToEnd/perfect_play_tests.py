@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Every shipped chart of the songs named played perfectly in the built game under replay, against the local game
+server (on a copy of its catalogue where every song is free, so that the player owns them all): each note judged
+at its time as its kind asks, the bonus gauge tapped once it is full, and the result that the game submits kept
+by the server, with its experience and its reward. The server's bound for each chart is the
+catalogue's highest score, which must be the one that the charts and the rules of play give.
+
+    perfect_play_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER SONG_ID[,SONG_ID...]
+
+A registered player starts on the song-ready screen with the song and the difficulty saved as selected. A first run
+with nobody touching finds the frame of the capture at which the music begins; replays are deterministic, so the
+touches of the later runs land on the frames at which their notes are due. PERFECT_PLAY_SHOTS=DIR keeps the
+screenshots and logs there.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+SONGS = [int(song) for song in sys.argv[4].split(",")]
+del sys.argv[1:5]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chart_scores  # noqa: E402
+from play_harness import Touches, first_sound_frame, play_perfectly, song_frame  # noqa: E402
+import saved_files  # noqa: E402
+
+BUNDLES = os.path.join(os.path.dirname(GAME), "Data", "Bundles")
+DIFFICULTIES = ("easy", "normal", "hard")
+# Display points at 320 x 480, from the top left: a small display keeps the songs' frames cheap.
+DISPLAY = (320, 480)
+READY_START = (160, 435)
+CHARGE_GAUGE = (245, 450)
+LANES = (60, 160, 260)
+FINGER_Y = 400
+DIALOG_OK = (160, 300)
+RESULT_REWARD = (85, 412)
+# Beyond the play screen's flick and rub thresholds (3 % and 2 % of the width).
+FLICK, STROKE = 20, 10
+
+
+class PerfectPlayTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="perfect-play-")
+        self.shots = os.environ.get("PERFECT_PLAY_SHOTS", self.folder)
+        os.makedirs(self.shots, exist_ok=True)
+        # A copy of the catalogue where the songs of the shop are free too, so that the player owns every song.
+        catalogue = os.path.join(self.folder, "catalogue")
+        shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
+        with open(os.path.join(catalogue, "shop.json")) as file:
+            shop = json.load(file)
+        for item in shop["entries"]:
+            if item["category"] == 4:
+                item["price"] = 0
+        with open(os.path.join(catalogue, "shop.json"), "w") as file:
+            json.dump(shop, file)
+        port_file = os.path.join(self.folder, "port")
+        self.server = subprocess.Popen([SERVER, "--content", catalogue, "--pages",
+                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles", BUNDLES,
+                                        "--port-file", port_file, "--data", os.path.join(self.folder, "server")],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(port_file) and os.path.getsize(port_file):
+                break
+            time.sleep(0.05)
+        with open(port_file) as file:
+            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+
+    def tearDown(self):
+        self.server.terminate()
+        self.server.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def api(self, path):
+        with urllib.request.urlopen(self.url + path) as reply:
+            return json.loads(reply.read())
+
+    def install(self, home, song, difficulty):
+        """A registered player whose saved choice is the song and the difficulty, as song select and song-ready
+        leave them."""
+        player, values = saved_files.install(home, self.url, "Pat")
+        with open(os.path.join(home, "Preferences", "preferences.txt"), "a") as file:
+            for key, value in (("selectedMusicId", str(song)), ("playDifficulty", str(difficulty))):
+                file.write("s %s %s\n" % (key, saved_files.encipher(value)))
+        return player
+
+    def run_game(self, home, text, name):
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write(text)
+        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url, DISPLAY="")
+        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=900, cwd="/")
+        log = run.stdout + run.stderr
+        with open(os.path.join(self.shots, name + ".log"), "w") as file:
+            file.write(log)
+        self.assertEqual(0, run.returncode, log[-3000:])
+        self.assertNotIn("Exception", log)
+        return log
+
+    def to_play(self, mix=None):
+        """Song-ready and its start button, which starts the frame count of the touches; then the capture of the mix
+        when one is asked for."""
+        x, y = READY_START
+        return (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel SongReady\nsettle 600\ntouch began 1 {x} {y}\n"
+                f"wait 1\ntouch ended 1 {x} {y}\n" + (f"sound {mix}\n" if mix else ""))
+
+    def music_start(self, song):
+        """The capture frame at which the song's music begins, from a run with nobody touching."""
+        home = os.path.join(self.folder, "calibration-%d" % song)
+        self.install(home, song, 0)
+        mix = os.path.join(self.folder, "calibration.wav")
+        frames = 500
+        self.run_game(home, self.to_play(mix) + f"wait {frames}\nquit\n", "calibration-%d" % song)
+        return first_sound_frame(mix, frames)
+
+    def test_the_catalogue_bounds_each_chart_by_its_highest_score(self):
+        with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
+            catalogue = {entry["id"]: entry["highestScores"] for entry in json.load(file)["entries"]}
+        figures = chart_scores.bundle_scores(BUNDLES)
+        self.assertEqual({song: dict(zip(DIFFICULTIES, values)) for song, values in figures.items()}, catalogue,
+                         "songs.json's highestScores, as chart_scores.py %s prints them" % BUNDLES)
+
+    def test_every_chart_played_perfectly_is_kept(self):
+        with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
+            catalogue = {entry["id"]: entry["highestScores"] for entry in json.load(file)["entries"]}
+        with open(os.path.join(CONTENT, "Server", "game.json")) as file:
+            experience = json.load(file)["play"]["experience"]
+        for song in SONGS:
+            start = self.music_start(song)
+            for difficulty, name in enumerate(DIFFICULTIES):
+                with self.subTest(song=song, difficulty=name):
+                    self.play(song, difficulty, start, catalogue[song][name], experience[name])
+
+    def play(self, song, difficulty, music_start, highest, experience):
+        """One chart played perfectly. The frame at which the music begins can move between runs when the machine is
+        busy (the play screen waits for the server's stamina reply); each run captures its mix to see where it began,
+        and a run whose music began elsewhere than its touches expected is played again, once, from there."""
+        name = "%d-%s" % (song, DIFFICULTIES[difficulty])
+        notes = chart_scores.read_notes(chart_scores.chart_text(os.path.join(BUNDLES, "charts",
+                                                                             "%d-%d.bundle" % (song, difficulty))))
+        for attempt in range(2):
+            expected = music_start
+            home = os.path.join(self.folder, "%s-%d" % (name, attempt))
+            player = self.install(home, song, difficulty)
+            touches = Touches(music_start, LANES, FINGER_Y)
+            end = play_perfectly(touches, notes, FLICK, STROKE)
+            gauge = self.gauge_frame(touches, notes)
+            if gauge is not None:
+                touches.press(gauge, 11, CHARGE_GAUGE)
+                touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
+            # After the song: the new-best message, its OK repeated until it lands, then the reward.
+            done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
+            for after in (300, 420, 540):
+                touches.press(done + after, 12, DIALOG_OK)
+            touches.press(done + 680, 12, RESULT_REWARD)
+            touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
+            mix = os.path.join(self.folder, "mix.wav")
+            log = self.run_game(home, touches.replay(self.to_play(mix), done + 900), name)
+            began = first_sound_frame(mix, done + 900)
+            if abs(began - expected) < 0.5:
+                break
+            music_start = began
+        self.assertLess(abs(began - expected), 0.5, "the music began where the touches expected it")
+
+        if gauge is not None:
+            self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
+        scored = re.search(r"api/score\?player=%s&song=%d&rank=([A-Z])&difficulty=%s&speed=1&score=(\d+)&"
+                           % (player, song, DIFFICULTIES[difficulty]), log)
+        self.assertIsNotNone(scored, "the result sent the score")
+        rank, score = scored.group(1), int(scored.group(2))
+        self.assertEqual("S", rank, "no note missed")
+        self.assertFalse("judge 1" in log, "every note judged in the inner window")
+        self.assertLessEqual(score, highest, "within the chart's highest score")
+        profile = self.api("api/profile?player=%s&view=m" % player)
+        record = next(entry for entry in profile["songs"] if entry["songId"] == song)
+        self.assertGreaterEqual(record["value%d" % (difficulty + 1)], score, "the result kept as the best")
+        self.assertEqual(experience, profile["experience"], "the experience gained")
+        self.assertIn("api/reward?player=%s&song=%d" % (player, song), log, "the reward drawn")
+        self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
+
+    @staticmethod
+    def gauge_frame(touches, notes):
+        """A frame soon after the fiftieth hit (each note is one, at its end) fills the charge, with no note of the
+        gauge's lane due around it; None when the chart has fewer hits."""
+        hits = sorted(note["time"] + note["duration"] for note in notes)
+        if len(hits) < 50:
+            return None
+        moment = hits[49] + 0.3
+        while any(note["lane"] == 2 and note["time"] - 0.4 < moment < note["time"] + note["duration"] + 0.4
+                  for note in notes):
+            moment += 0.1
+        return song_frame(touches, moment)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
