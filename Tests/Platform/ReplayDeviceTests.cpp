@@ -95,4 +95,15 @@ TEST(ReplayDeviceTests, AWrongTurnOrScreenNamesItsLine)
         EXPECT_THAT(replay.Parse(std::string("wait 1\n") + line + "\n", "run"), HasSubstr("run line 2:")) << line;
     }
 }
+
+// The reader of numbers takes "nan" and "inf" too, which are no place on the screen.
+TEST(ReplayDeviceTests, APositionOrTurnThatIsNoNumberNamesItsLine)
+{
+    for (const char* line : {"touch began 1 nan 10", "touch moved 1 10 inf", "touch ended 1 -inf 10",
+                             "mouse move nan 5", "mouse move 5 infinity", "wheel nan", "wheel -inf"})
+    {
+        ReplayDevice replay;
+        EXPECT_THAT(replay.Parse(std::string("wait 1\n") + line + "\n", "run"), HasSubstr("run line 2:")) << line;
+    }
+}
 } // namespace

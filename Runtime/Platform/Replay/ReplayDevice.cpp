@@ -107,6 +107,12 @@ bool ParseNumber(const std::string& word, Number& value)
     const auto result = std::from_chars(word.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
 }
+
+// A coordinate or a turn of the wheel: a number, where the reader of numbers would also take "nan" and "inf".
+bool ParseFinite(const std::string& word, float& value)
+{
+    return ParseNumber(word, value) && std::isfinite(value);
+}
 } // namespace
 
 std::string ReplayDevice::Load(const std::string& path)
@@ -172,7 +178,7 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
             TouchEvent touch;
             const auto phase = kTouchPhases.find(line.words[1]);
             if (phase == kTouchPhases.end() || !ParseNumber(line.words[2], touch.finger) ||
-                (count == 5 && (!ParseNumber(line.words[3], touch.x) || !ParseNumber(line.words[4], touch.y))) ||
+                (count == 5 && (!ParseFinite(line.words[3], touch.x) || !ParseFinite(line.words[4], touch.y))) ||
                 (count == 3 && phase->second != TouchPhase::Cancelled))
                 return fail("a touch is: touch began|moved|ended|cancelled FINGER X Y");
             touch.phase = phase->second;
@@ -195,7 +201,7 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         else if (verb == "mouse" && count == 4 && line.words[1] == "move")
         {
             MouseEvent mouse;
-            if (!ParseNumber(line.words[2], mouse.x) || !ParseNumber(line.words[3], mouse.y))
+            if (!ParseFinite(line.words[2], mouse.x) || !ParseFinite(line.words[3], mouse.y))
                 return fail("a mouse movement is: mouse move X Y");
             m_Commands.emplace_back(mouse);
         }
@@ -213,7 +219,7 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             MouseEvent mouse;
             mouse.kind = MouseEventKind::Wheel;
-            if (!ParseNumber(line.words[1], mouse.wheel))
+            if (!ParseFinite(line.words[1], mouse.wheel))
                 return fail("a turn of the wheel is: wheel NOTCHES");
             m_Commands.emplace_back(mouse);
         }
