@@ -1,6 +1,7 @@
 #include "WebView/PageScript.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Memory/Poison.h"
 #include "Core/Text/Format.h"
 
 #include <duktape.h>
@@ -180,10 +181,40 @@ struct ScriptRun
     bool finished = false;
 };
 
+// A stop ends the run's frames without returning from them, which leaves the address sanitiser's marks on their
+// locals behind in the stack that the thread's own ending then uses: they are cleared as the stop unwinds past the
+// run's first frame. Does nothing in other builds.
+class StackMarksOnStop
+{
+public:
+    StackMarksOnStop(const ScriptRun& run) : m_Run(run)
+    {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return;
+        pthread_attr_getstack(&attributes, &m_Low, &m_Size);
+        pthread_attr_destroy(&attributes);
+    }
+    ~StackMarksOnStop()
+    {
+        if (!m_Run.finished && m_Low != nullptr)
+            UnpoisonMemory(m_Low, m_Size);
+    }
+
+    StackMarksOnStop(const StackMarksOnStop&) = delete;
+    StackMarksOnStop& operator=(const StackMarksOnStop&) = delete;
+
+private:
+    const ScriptRun& m_Run;
+    void* m_Low = nullptr;
+    std::size_t m_Size = 0;
+};
+
 void* RunScript(void* argument)
 {
     auto& run = *static_cast<ScriptRun*>(argument);
     t_IsScriptRun = true;
+    const StackMarksOnStop marks(run);
     AllowStop();
     const int status = run.call(run.context);
     HoldOffStop();
