@@ -30,10 +30,9 @@ void OpenPlayerPreferencesAt(const std::string& path)
     SetPreferenceTextStore(s_Store.get());
 }
 
-void SavePlayerPreferences()
+bool SavePlayerPreferences()
 {
-    if (s_Store)
-        s_Store->Save();
+    return !s_Store || s_Store->Save();
 }
 
 void ClosePlayerPreferences()

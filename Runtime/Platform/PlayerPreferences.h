@@ -11,6 +11,6 @@ PreferencesStore* GetPlayerPreferences();
 void OpenPlayerPreferences();
 // The store in another file, for tests.
 void OpenPlayerPreferencesAt(const std::string& path);
-// Writes what changed; logs a failure.
-void SavePlayerPreferences();
+// Writes what changed; logs a failure and returns false (the store's SaveError says why).
+bool SavePlayerPreferences();
 void ClosePlayerPreferences();

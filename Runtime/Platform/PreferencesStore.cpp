@@ -95,10 +95,17 @@ PreferencesStore::PreferencesStore(std::string path) : m_Path(std::move(path))
 {
     if (!std::filesystem::exists(m_Path))
         return;
-    if (!Read())
+    const int badLines = Read();
+    if (badLines < 0)
     {
         SetAside();
         m_Values.clear();
+    }
+    else if (badLines > 0)
+    {
+        KeepDamagedCopy(badLines);
+        // The next save writes what was read, without the bad lines.
+        m_IsChanged = true;
     }
 }
 
@@ -170,44 +177,80 @@ void PreferencesStore::DeleteAll()
     m_Values.clear();
 }
 
-bool PreferencesStore::Read()
+bool PreferencesStore::ReadLine(const std::string& line)
 {
-    std::ifstream file(m_Path, std::ios::binary);
-    std::string line;
-    if (!file || !std::getline(file, line) || line != kFileHeader)
+    const std::size_t keyStart = line.find(' ');
+    const std::size_t valueStart = keyStart == std::string::npos ? keyStart : line.find(' ', keyStart + 1);
+    if (keyStart != 1 || valueStart == std::string::npos)
         return false;
-    while (std::getline(file, line))
-    {
-        const std::size_t keyStart = line.find(' ');
-        const std::size_t valueStart = keyStart == std::string::npos ? keyStart : line.find(' ', keyStart + 1);
-        if (keyStart != 1 || valueStart == std::string::npos)
-            return false;
-        std::string key;
-        std::string text;
-        if (!UnescapeText(std::string_view(line).substr(2, valueStart - 2), key) ||
-            !UnescapeText(std::string_view(line).substr(valueStart + 1), text))
-            return false;
-        Value value;
-        int integer = 0;
-        float real = 0.0f;
-        if (line[0] == 'i' && ParseNumber(text, integer))
-            value = integer;
-        else if (line[0] == 'f' && ParseNumber(text, real))
-            value = real;
-        else if (line[0] == 's')
-            value = std::move(text);
-        else
-            return false;
-        m_Values[std::move(key)] = std::move(value);
-    }
-    return file.eof();
+    std::string key;
+    std::string text;
+    if (!UnescapeText(std::string_view(line).substr(2, valueStart - 2), key) ||
+        !UnescapeText(std::string_view(line).substr(valueStart + 1), text))
+        return false;
+    Value value;
+    int integer = 0;
+    float real = 0.0f;
+    if (line[0] == 'i' && ParseNumber(text, integer))
+        value = integer;
+    else if (line[0] == 'f' && ParseNumber(text, real))
+        value = real;
+    else if (line[0] == 's')
+        value = std::move(text);
+    else
+        return false;
+    m_Values[std::move(key)] = std::move(value);
+    return true;
 }
 
-void PreferencesStore::SetAside()
+int PreferencesStore::Read()
+{
+    std::ifstream file(m_Path, std::ios::binary);
+    if (!file)
+        return -1;
+    int badLines = 0;
+    std::string line;
+    // A missing or damaged header counts as one bad line; the preferences after it are still read.
+    if (!std::getline(file, line))
+        return file.eof() ? 1 : -1;
+    if (line != kFileHeader)
+    {
+        ++badLines;
+        ReadLine(line);
+    }
+    while (std::getline(file, line))
+    {
+        if (!ReadLine(line))
+            ++badLines;
+    }
+    return file.eof() ? badLines : -1;
+}
+
+std::string PreferencesStore::FreeDamagedPath() const
 {
     std::string asidePath = m_Path + ".damaged";
     for (int number = 2; std::filesystem::exists(asidePath); ++number)
         asidePath = m_Path + ".damaged" + std::to_string(number);
+    return asidePath;
+}
+
+void PreferencesStore::KeepDamagedCopy(int badLines)
+{
+    const std::string asidePath = FreeDamagedPath();
+    std::error_code error;
+    std::filesystem::copy_file(m_Path, asidePath, error);
+    const std::string skipped = std::to_string(badLines) + (badLines == 1 ? " line" : " lines");
+    if (error)
+        LogError("The preferences file " + m_Path + " was damaged (" + skipped +
+                 " skipped, the rest kept); it could not be copied aside: " + error.message());
+    else
+        LogWarning("The preferences file " + m_Path + " was damaged (" + skipped +
+                   " skipped, the rest kept); the damaged file is kept as " + asidePath);
+}
+
+void PreferencesStore::SetAside()
+{
+    const std::string asidePath = FreeDamagedPath();
     std::error_code error;
     std::filesystem::rename(m_Path, asidePath, error);
     if (error)
@@ -257,9 +300,11 @@ bool PreferencesStore::Save()
     if (!isWritten)
     {
         std::remove(temporaryPath.c_str());
-        LogError("The preferences could not be written to " + m_Path + ": " + std::strerror(fault));
+        m_SaveError = "The preferences could not be written to " + m_Path + ": " + std::strerror(fault);
+        LogError(m_SaveError);
         return false;
     }
+    m_SaveError.clear();
     m_IsChanged = false;
     return true;
 }

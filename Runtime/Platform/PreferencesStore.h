@@ -1,6 +1,7 @@
 // The user's preferences: small named integers, floats and texts kept across runs in one text file. Changes live in
 // memory until Save, which writes a temporary file and renames it over the old one, so a crash at any moment leaves
-// the old file or the new one. A file that cannot be read is set aside under a new name, never overwritten.
+// the old file or the new one. Lines that cannot be read are skipped and the rest is kept, with a copy of the damaged
+// file beside it; a file that cannot be opened at all is set aside under a new name. Neither is ever overwritten.
 // Main thread only.
 #pragma once
 
@@ -16,7 +17,8 @@ class PreferencesStore final : public PreferenceTextStore
 public:
     using Value = std::variant<int, float, std::string>;
 
-    // Reads `path` if it exists; a damaged file is renamed to `path` + ".damaged" (with a number when taken).
+    // Reads `path` if it exists. A damaged file is copied to `path` + ".damaged" (with a number when taken), or
+    // renamed there when it cannot be opened.
     explicit PreferencesStore(std::string path);
 
     void SetInt(std::string_view key, int value);
@@ -30,8 +32,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file when something changed since it was read or written. A failure is logged and returns false.
+    // Writes the file when something changed since it was read or written. A failure is logged and returns false;
+    // SaveError then tells what failed and why, until a save succeeds.
     bool Save();
+    const std::string& GetSaveError() const { return m_SaveError; }
 
     const std::string& GetPath() const { return m_Path; }
 
@@ -41,10 +45,16 @@ public:
 private:
     // At signs become underscores, so both spellings name one preference.
     static std::string EscapeKey(std::string_view key);
-    bool Read();
+    // The number of lines that could not be read, or -1 when the file could not be read at all.
+    int Read();
+    // Adds the preference that one line holds; false when it holds none.
+    bool ReadLine(const std::string& line);
+    std::string FreeDamagedPath() const;
+    void KeepDamagedCopy(int badLines);
     void SetAside();
 
     std::string m_Path;
     std::map<std::string, Value, std::less<>> m_Values;
+    std::string m_SaveError;
     bool m_IsChanged = false;
 };

@@ -265,29 +265,37 @@ void iPhoneWWW::OnResponseHeaders()
                     static_cast<unsigned long long>(m_Delegate.estimated_size)));
 }
 
-bool iPhoneWWW::CheckStatus()
+void iPhoneWWW::CheckStatus()
 {
     if (m_HasCheckedStatus)
-        return true;
+        return;
     long code = 0;
     curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &code);
     // A file has no status.
     if (code != 0 && (code < 200 || code >= 300))
     {
         const int status = static_cast<int>(code);
-        Fail(Format("%d %s", status, std::string(GetHttpStatusPhrase(status)).c_str()));
-        return false;
+        m_StatusError = Format("%d %s", status, std::string(GetHttpStatusPhrase(status)).c_str());
     }
     m_HasCheckedStatus = true;
-    return true;
 }
 
 std::size_t iPhoneWWW::ReceiveData(char* bytes, std::size_t size, std::size_t count, void* request)
 {
     auto& self = *static_cast<iPhoneWWW*>(request);
     const std::size_t length = size * count;
-    if (self.m_Delegate.finished || self.m_Handle == nullptr || !self.CheckStatus())
+    if (self.m_Delegate.finished || self.m_Handle == nullptr)
         return 0;
+    self.CheckStatus();
+    if (!self.m_StatusError.empty())
+    {
+        if (self.m_Delegate.size + length > kMaximumRefusalSize)
+        {
+            self.Fail(self.m_StatusError);
+            return 0;
+        }
+        return self.Append({reinterpret_cast<const std::uint8_t*>(bytes), length}) ? length : 0;
+    }
     if (!self.Append({reinterpret_cast<const std::uint8_t*>(bytes), length}))
         return 0;
     ConnectionDelegate& state = self.m_Delegate;
@@ -353,8 +361,9 @@ void iPhoneWWW::OnTransferEnded(int code)
     const auto result = static_cast<CURLcode>(code);
     if (result != CURLE_OK)
         return Fail(m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer) : curl_easy_strerror(result));
-    if (!CheckStatus())
-        return;
+    CheckStatus();
+    if (!m_StatusError.empty())
+        return Fail(m_StatusError);
     m_Delegate.finished = true;
     StopConnection();
     FeedWebStream(true);

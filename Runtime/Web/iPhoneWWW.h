@@ -48,6 +48,8 @@ public:
     static constexpr std::size_t kMaximumReplySize = std::numeric_limits<std::int32_t>::max();
     // An announced length is reserved at once only up to this; beyond it the buffer grows as the bytes come.
     static constexpr std::size_t kMaximumFirstReserve = 16 << 20;
+    // The body of a refused reply is kept up to this, for the server's words on why; a longer one is cut off.
+    static constexpr std::size_t kMaximumRefusalSize = 64 << 10;
 
     iPhoneWWW(std::string_view url, const std::uint8_t* body, int bodyLength, const Headers& headers, bool cached,
               int cacheVersion, std::uint32_t expectedCRC);
@@ -92,8 +94,9 @@ private:
     static int ReportProgress(void* request, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                               curl_off_t uploaded);
     void OnResponseHeaders();
-    // False, with the error set, when the status refuses the reply.
-    bool CheckStatus();
+    // Reads the status once; one that refuses the reply sets m_StatusError, and the body is then kept as data but
+    // never fed to the web stream.
+    void CheckStatus();
     bool Append(std::span<const std::uint8_t> bytes);
     // Ends the transfer with an error; the connection is stopped at once.
     void Fail(std::string error);
@@ -105,5 +108,7 @@ private:
     CURL* m_Handle = nullptr;
     curl_slist* m_HeaderList = nullptr;
     bool m_HasCheckedStatus = false;
+    // The error of a refusing status, set when the transfer ends.
+    std::string m_StatusError;
     char m_ErrorBuffer[CURL_ERROR_SIZE] = {};
 };

@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
 """Runs the built game under replay with a user folder that is read-only, and with one that is full, each a small
-file system of its own (a tmpfs mounted for the test and unmounted after it; this needs root, as CI has).
+file system of its own (a tmpfs mounted for the test and unmounted after it; this needs root, as CI has), and with
+user folders damaged in the ways a disk or a hand can damage them.
 
     user_folder_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
 The game must say in its log which folder cannot be written and why, go on to home without an exception, and leave
-what was saved before untouched; once the full folder has room again, the next run saves as usual.
+what was saved before untouched; once the full folder has room again, the next run saves as usual. A player taken
+over on a full disk is a failure the player sees, and its retry saves the player once there is room. A damaged value
+counts as missing and the game goes on; a damaged preferences line costs that line alone.
 """
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
+import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from saved_files import decipher, install, read_cache_entries, read_preferences, served_files  # noqa: E402
+from saved_files import (SAVE_KEY, decipher, encipher, install, read_cache_entries, read_preferences,  # noqa: E402
+                         served_files)
 
 
 def tap(x, y, frames):
@@ -29,6 +37,19 @@ def tap(x, y, frames):
 TO_HOME = "display 640 960\nnotification error no push service\nwait 40\n" + tap(320, 820, 400) + "quit\n"
 FAULTS = ("Exception", "NullReference")
 PREFERENCES = os.path.join("Preferences", "preferences.txt")
+SETTINGS = os.path.join("Documents", "settings.txt")
+# Display points at 640 x 960, from the top left.
+TITLE_START = (320, 820)
+ACCOUNT_ID = (320, 610)
+ACCOUNT_PASSWORD = (320, 700)
+ACCOUNT_TAKE_OVER = (320, 795)
+DIALOG_OK = (320, 600)
+DIALOG_RETRY = (190, 600)
+NOT_SAVED = "The player identifier cannot be saved"
+# Title, home, song select, the first song's song-ready screen, easy, start: the song plays.
+TO_SONG = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(*TITLE_START, 400) +
+           tap(320, 670, 150) + tap(84, 310, 20) + tap(470, 770, 150) + tap(75, 390, 10) + tap(320, 870, 400) +
+           "quit\n")
 
 
 def snapshot(folder):
@@ -77,18 +98,33 @@ class UserFolderTests(unittest.TestCase):
         self.addCleanup(subprocess.run, ["umount", "-l", home], check=True)
         return home
 
-    def run_game(self, home):
+    def run_game(self, home, text=TO_HOME, to_home=True):
         replay = os.path.join(self.folder, "home.replay")
         with open(replay, "w") as file:
-            file.write(TO_HOME)
+            file.write(text)
         environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=self.url)
         run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=300, cwd="/")
         log = run.stdout + run.stderr
         self.assertEqual(run.returncode, 0, log[-3000:])
         for fault in FAULTS:
             self.assertNotIn(fault, log)
-        self.assertIn("api/profile?player=", log, "the game went on to home")
+        if to_home:
+            self.assertIn("api/profile?player=", log, "the game went on to home")
         return log
+
+    def api(self, path):
+        with urllib.request.urlopen(self.url + path) as reply:
+            return json.loads(reply.read())
+
+    def fill(self, home):
+        filler = os.path.join(home, "filler")
+        try:
+            with open(filler, "wb", buffering=0) as file:
+                while True:
+                    file.write(b"\0" * 4096)
+        except OSError:
+            pass
+        return filler
 
     def test_a_read_only_user_folder_is_named_in_the_log_and_left_as_it_was(self):
         home = self.mount("read-only", "1m")
@@ -148,6 +184,122 @@ class UserFolderTests(unittest.TestCase):
         self.assertEqual(decipher(preferences["playerId"][1]), player)
         self.assertIn("cache.userInfo", preferences)
         self.assertEqual(len(read_cache_entries(home, self.served)), 1)
+
+    def test_a_player_taken_over_on_a_full_disk_is_a_failure_whose_retry_saves_it_once_there_is_room(self):
+        player = self.api("api/register?name=Tk")["playerId"]
+        account = self.api(f"api/profile?player={player}&view=m")
+        home = self.mount("take-over", "512k")
+        os.makedirs(os.path.join(home, "Documents"))
+        with open(os.path.join(home, SETTINGS), "w") as file:
+            file.write(f"saveKey={SAVE_KEY}\n")
+        filler = self.fill(home)
+
+        # The first song, the account screen, the take-over; the dialog says the player is not saved and offers a
+        # retry, which this test lets find room: it frees the disk as soon as the game logs the failure.
+        shot = os.path.join(self.folder, "not-saved.png")
+        lines = ["display 640 960", "notification error no push service", "wait 40"]
+        lines += tap(*TITLE_START, 2200).splitlines()
+        lines += tap(*ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
+        lines += tap(*ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
+        lines += tap(*ACCOUNT_TAKE_OVER, 150).splitlines() + [f"screenshot {shot}", "wait 400"]
+        lines += tap(*DIALOG_RETRY, 150).splitlines() + tap(*DIALOG_OK, 300).splitlines() + ["quit"]
+        replay = os.path.join(self.folder, "take-over.replay")
+        with open(replay, "w") as file:
+            file.write("\n".join(lines) + "\n")
+        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=self.url)
+        game = subprocess.Popen([GAME], env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                cwd="/")
+        log = []
+        freed = threading.Event()
+        for line in game.stdout:
+            log.append(line)
+            if NOT_SAVED in line and not freed.is_set():
+                os.remove(filler)
+                freed.set()
+        self.assertEqual(game.wait(timeout=300), 0, "".join(log[-60:]))
+        log = "".join(log)
+        for fault in FAULTS:
+            self.assertNotIn(fault, log)
+        self.assertIn(f"{NOT_SAVED}: The preferences could not be written to {home}/{PREFERENCES}: "
+                      "No space left on device", log)
+        self.assertEqual(1, log.count("api/takeover?"), "the retry saved again without asking the server")
+        self.assertIn("The dialog's first answer", log)
+        taken = decipher(read_preferences(os.path.join(home, PREFERENCES))["playerId"][1])
+        self.assertEqual("Tk", self.api(f"api/profile?player={taken}&view=m")["name"])
+        self.assertEqual(401, self.api(f"api/profile?player={player}&view=m")["resultCode"])
+        # The next start finds a player: no first song of a new player.
+        log = self.run_game(home, to_home=False)
+        self.assertNotIn("api/stamina?player=&", log)
+
+    def damaged_installation(self, name, damage):
+        home = os.path.join(self.folder, name)
+        player, values = install(home, self.url, name[:8])
+        damage(home, values)
+        return home, player
+
+    def test_damaged_values_count_as_missing_and_a_bad_preferences_line_costs_that_line_alone(self):
+        def edit_preferences(change):
+            def damage(home, values):
+                path = os.path.join(home, PREFERENCES)
+                with open(path) as file:
+                    text = file.read()
+                with open(path, "w") as file:
+                    file.write(change(text))
+            return damage
+
+        def set_key(text):
+            def damage(home, values):
+                with open(os.path.join(home, SETTINGS), "w") as file:
+                    file.write(text)
+            return damage
+
+        def delete_settings(home, values):
+            os.remove(os.path.join(home, SETTINGS))
+
+        bad_padding = "A" * 43 + "="
+        player_gone = {
+            "bad-player": edit_preferences(lambda text: re.sub(r"^s playerId .*$", "s playerId " + bad_padding, text,
+                                                               flags=re.M)),
+            "another-key": set_key("saveKey=AnotherInstallationsKey0123456789\n"),
+            "no-settings": delete_settings,
+            "short-key": set_key("saveKey=short\n"),
+            "garbled-settings": set_key("\u0000\u00ffsaveK\n"),
+        }
+        for name, damage in player_gone.items():
+            home, player = self.damaged_installation(name, damage)
+            with open(os.path.join(home, PREFERENCES)) as file:
+                preferences_before = file.read()
+            log = self.run_game(home, to_home=False)
+            self.assertNotIn(f"api/profile?player={player}", log, name)
+            self.assertIn("The saved value playerId cannot be read", log, name)
+            self.assertIn("api/stamina?player=&", log, f"{name}: the first song of a new player")
+            with open(os.path.join(home, SETTINGS)) as file:
+                self.assertRegex(file.read(), r"saveKey=[-_A-Za-z0-9]{16,}", name)
+            with open(os.path.join(home, PREFERENCES)) as file:
+                self.assertIn(next(line for line in preferences_before.splitlines() if line.startswith("s playerId")),
+                              file.read(), f"{name}: the damaged value stays as it was")
+            if name in ("short-key", "garbled-settings"):
+                self.assertTrue(os.path.exists(os.path.join(home, SETTINGS + ".damaged")), name)
+
+        # A bad line among the preferences: the player and the rest are kept, the damaged file beside them.
+        home, player = self.damaged_installation(
+            "bad-line", edit_preferences(lambda text: text.replace("\ns ", "\ni garbled line\ns ", 1)))
+        with open(os.path.join(home, PREFERENCES)) as file:
+            damaged = file.read()
+        log = self.run_game(home)
+        self.assertIn(f"api/profile?player={player}&", log)
+        self.assertIn("was damaged (1 line skipped, the rest kept)", log)
+        with open(os.path.join(home, PREFERENCES + ".damaged")) as file:
+            self.assertEqual(damaged, file.read())
+        with open(os.path.join(home, PREFERENCES)) as file:
+            self.assertNotIn("garbled", file.read())
+
+        # A note speed that is no number: the song-ready screen takes the default, and the song starts.
+        home, player = self.damaged_installation(
+            "bad-speed", edit_preferences(lambda text: text + "s noteSpeed " + encipher("fast") + "\n"))
+        log = self.run_game(home, TO_SONG)
+        self.assertIn("The saved value noteSpeed cannot be read", log)
+        self.assertIn("Music started", log)
 
 
 if __name__ == "__main__":

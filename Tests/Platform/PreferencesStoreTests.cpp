@@ -62,24 +62,57 @@ TEST(PreferencesStoreTests, ReadsAFileWrittenByHand)
     EXPECT_EQ(store.GetString("greeting", ""), "hello there");
 }
 
-TEST(PreferencesStoreTests, ADamagedFileIsSetAsideAndNotOverwritten)
+// One bad line costs that line alone: the others are read, the damaged original is kept beside the file, and the
+// next save writes the file anew without the bad line.
+TEST(PreferencesStoreTests, BadLinesAreSkippedAndTheDamagedFileIsKeptBeside)
 {
     TemporaryFolder folder;
     const std::string path = folder.Path("preferences.txt");
-    for (const std::string damaged : {"not preferences\n", "velto preferences 1\ni lives three\n",
-                                      "velto preferences 1\nx key value\n", "velto preferences 1\ns key bad\\q\n"})
+    for (const std::string bad : {"i lives three", "x key value", "s key bad\\q", "s\\skey", "", "f speed 1.5.5"})
     {
         std::filesystem::remove(path + ".damaged");
+        const std::string damaged = "velto preferences 1\ns player ab\\sc\n" + bad + "\ni coins 30\n";
         WriteFile(path, damaged);
         LogCapture log;
         PreferencesStore store(path);
-        EXPECT_FALSE(store.HasKey("lives"));
-        EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
-        EXPECT_FALSE(std::filesystem::exists(path));
-        store.SetInt("lives", 1);
+        EXPECT_EQ(store.GetString("player", ""), "ab c") << bad;
+        EXPECT_EQ(store.GetInt("coins", 0), 30) << bad;
+        EXPECT_FALSE(store.HasKey("lives")) << bad;
+        EXPECT_EQ(ReadFile(path + ".damaged"), damaged) << bad;
+        EXPECT_TRUE(log.Contains("was damaged (1 line skipped, the rest kept)")) << bad;
         ASSERT_TRUE(store.Save());
-        EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+        EXPECT_EQ(ReadFile(path), "velto preferences 1\ni coins 30\ns player ab\\sc\n") << bad;
+        EXPECT_EQ(ReadFile(path + ".damaged"), damaged) << bad;
     }
+
+    // A damaged or missing header counts as a bad line; the preferences after it are still read. A second damaged
+    // file finds the first copy taken and is kept under a numbered name.
+    for (const std::string header : {"velto preferenc", "s first 1"})
+    {
+        WriteFile(path, header + "\ni lives 3\n");
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_EQ(store.GetInt("lives", 0), 3) << header;
+        EXPECT_EQ(store.HasKey("first"), header == "s first 1") << header;
+        EXPECT_TRUE(std::filesystem::exists(path)) << header;
+    }
+    EXPECT_EQ(ReadFile(path + ".damaged2"), "velto preferenc\ni lives 3\n");
+    EXPECT_EQ(ReadFile(path + ".damaged3"), "s first 1\ni lives 3\n");
+}
+
+// A file that cannot be read at all is renamed aside and never overwritten.
+TEST(PreferencesStoreTests, AnUnreadableFileIsSetAsideAndNotOverwritten)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    std::filesystem::create_directory(path);
+    LogCapture log;
+    PreferencesStore store(path);
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
+    store.SetInt("lives", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
+    EXPECT_EQ(PreferencesStore(path).GetInt("lives", 0), 1);
 }
 
 TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)

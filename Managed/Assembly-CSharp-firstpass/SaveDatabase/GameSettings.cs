@@ -6,21 +6,29 @@ using VeltoEngine;
 
 // The settings of this installation, one "name=value" line each in settings.txt of the user's data folder. The
 // key of the saved values is made on first start, at random, and kept there; the server's address may be given there
-// or, taking precedence, in the environment variable MORIK_SERVER_URL. Main thread only.
+// or, taking precedence, in the environment variable MORIK_SERVER_URL. A settings file that cannot be read counts as
+// holding no settings, and is never written over. Main thread only.
 public static class GameSettings
 {
     public const string FileName = "settings.txt";
     public const string SaveKeyName = "saveKey";
     public const string ServerUrlName = "serverUrl";
     public const string ServerUrlVariable = "MORIK_SERVER_URL";
+    public const string DamagedSuffix = ".damaged";
     const int SaveKeyLength = 32;
+    const int UsableKeyLength = 16;
     const string SaveKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
     const string UnsavedKeyPattern =
         "The settings cannot be written to {0} ({1}): nothing the game saves in this run will be readable later";
+    const string UnreadablePattern = "The settings cannot be read from {0} ({1}); they count as missing";
+    const string NewKeyPattern =
+        "The settings in {0} hold no usable key of the saved values; a new key is made, the values saved under the " +
+        "old one count as missing, and the file as it was is kept as {1}";
 
     static string folder;
     static string unsavedKey;
+    static bool unsavedKeyLogged;
 
     // The folder of the settings file: the user's data folder unless set.
     public static string Folder
@@ -30,6 +38,7 @@ public static class GameSettings
         {
             folder = value;
             unsavedKey = null;
+            unsavedKeyLogged = false;
         }
     }
 
@@ -38,14 +47,27 @@ public static class GameSettings
         get { return Path.Combine(Folder, FileName); }
     }
 
-    // The value of a setting, or null.
+    // The value of a setting, or null; also when the file cannot be read, which is logged.
     public static string Get(string name)
     {
+        Dictionary<string, string> settings;
+        try
+        {
+            settings = Read();
+        }
+        catch (Exception error)
+        {
+            if (!(error is IOException || error is UnauthorizedAccessException))
+                throw;
+            Debug.LogError(string.Format(UnreadablePattern, FilePath, error.Message));
+            return null;
+        }
         string value;
-        return Read().TryGetValue(name, out value) ? value : null;
+        return settings.TryGetValue(name, out value) ? value : null;
     }
 
-    // Writes the whole file anew, through a temporary file renamed over the old one.
+    // Writes the whole file anew, through a temporary file renamed over the old one; a file that cannot be read raises
+    // and stays as it is.
     public static void Set(string name, string value)
     {
         if (name.IndexOfAny(new[] { '=', '\n', '\r' }) >= 0 || value.IndexOfAny(new[] { '\n', '\r' }) >= 0)
@@ -66,30 +88,68 @@ public static class GameSettings
             File.Move(temporary, FilePath);
     }
 
-    // The key of the saved values; made and stored when there is none. A key that cannot be stored (a full or
-    // read-only user folder) is logged as an error and serves this run alone.
+    // The key of the saved values; made and stored when there is none, or when the stored one is too short to serve
+    // (a damaged file: the file as it was is then kept beside it). A key that cannot be stored (a full or read-only
+    // user folder) is logged as an error, once, and serves this run alone; IsSaveKeyStored then tells so.
     public static string SaveKey
     {
         get
         {
             string key = Get(SaveKeyName);
-            if (!string.IsNullOrEmpty(key))
+            if (key != null && key.Length >= UsableKeyLength)
                 return key;
             if (unsavedKey != null)
                 return unsavedKey;
+            if (key != null || File.Exists(FilePath))
+                KeepDamagedCopy();
             key = MakeSaveKey();
-            try
-            {
-                Set(SaveKeyName, key);
-            }
-            catch (Exception error)
-            {
-                if (!(error is IOException || error is UnauthorizedAccessException))
-                    throw;
-                Debug.LogError(string.Format(UnsavedKeyPattern, FilePath, error.Message));
-                unsavedKey = key;
-            }
+            unsavedKey = key;
+            StoreSaveKey();
             return key;
+        }
+    }
+
+    // Whether the key of the saved values is kept in the settings file, so that what it enciphers can be read in a
+    // later run. An unstored key is tried again: a folder that was full may have room now.
+    public static bool IsSaveKeyStored()
+    {
+        return unsavedKey == null || StoreSaveKey();
+    }
+
+    static bool StoreSaveKey()
+    {
+        try
+        {
+            Set(SaveKeyName, unsavedKey);
+        }
+        catch (Exception error)
+        {
+            if (!(error is IOException || error is UnauthorizedAccessException))
+                throw;
+            if (!unsavedKeyLogged)
+                Debug.LogError(string.Format(UnsavedKeyPattern, FilePath, error.Message));
+            unsavedKeyLogged = true;
+            return false;
+        }
+        unsavedKey = null;
+        return true;
+    }
+
+    static void KeepDamagedCopy()
+    {
+        string copy = FilePath + DamagedSuffix;
+        for (int number = 2; File.Exists(copy); ++number)
+            copy = FilePath + DamagedSuffix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
+        try
+        {
+            File.Copy(FilePath, copy);
+            Debug.LogWarning(string.Format(NewKeyPattern, FilePath, copy));
+        }
+        catch (Exception error)
+        {
+            if (!(error is IOException || error is UnauthorizedAccessException))
+                throw;
+            Debug.LogError(string.Format(NewKeyPattern, FilePath, copy) + ": the copy failed (" + error.Message + ")");
         }
     }
 

@@ -1,7 +1,8 @@
 using System;
 using VeltoEngine;
 
-// The plain family: values in their own preferences type, not enciphered. Every setter flushes.
+// The plain family: values in their own preferences type, not enciphered. Every setter flushes. A value that does not
+// parse counts as missing, as in the enciphered family.
 public partial class SaveDatabaseStore
 {
     public void SetPlainString(string key, string value)
@@ -92,14 +93,14 @@ public partial class SaveDatabaseStore
 
     public byte[] GetPlainBytes(string key)
     {
-        return PlayerPrefs.HasKey(key) ? Convert.FromBase64String(PlayerPrefs.GetString(key)) : null;
+        return PlayerPrefs.HasKey(key) ? Parse(key, PlayerPrefs.GetString(key), Convert.FromBase64String, null) : null;
     }
 
     public Guid? GetPlainGuid(string key)
     {
         if (!PlayerPrefs.HasKey(key))
             return null;
-        return new Guid(PlayerPrefs.GetString(key).Trim());
+        return Parse<Guid?>(key, PlayerPrefs.GetString(key), text => new Guid(text.Trim()), null);
     }
 
     public Vector2 GetPlainVector2(string key)
@@ -127,11 +128,12 @@ public partial class SaveDatabaseStore
 
     public Texture2D GetTexture(string key)
     {
-        if (!PlayerPrefs.HasKey(key))
+        byte[] png = GetPlainBytes(key);
+        if (png == null)
             return null;
         var texture = new Texture2D(PlayerPrefs.GetInt(DerivedKey(WidthTag, key), 0),
                                     PlayerPrefs.GetInt(DerivedKey(HeightTag, key), 0));
-        texture.LoadImage(Convert.FromBase64String(PlayerPrefs.GetString(key)));
+        texture.LoadImage(png);
         return texture;
     }
 }

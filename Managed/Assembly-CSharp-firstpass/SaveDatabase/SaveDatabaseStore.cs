@@ -1,12 +1,18 @@
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using VeltoEngine;
 
 // Typed values in the preferences store, one entry a value (vectors and textures use several). The enciphered family
 // keeps each value as the Base64 text of its AES cipher text (SaveDatabaseCipher); the plain family keeps it in its
 // own preferences type. Numbers are written and read in the invariant culture. Every setter flushes the preferences
-// to storage before it returns. The key of the cipher is a setting of the installation (GameSettings), made on first
-// start. Main thread only; nothing is kept in memory but the cipher.
+// to storage before it returns, and raises PlayerPrefsException when they cannot be written; the value then stays in
+// the preferences for this run, and the next save that succeeds writes it. The key of the cipher is a setting of the
+// installation (GameSettings), made on first start. While it is not stored, nothing is written under it, since no
+// later run could read it: the enciphered setters keep their values in memory for this run and raise the same
+// exception, and once the key is stored those values go to the preferences. A stored value that does not decipher
+// or parse (damaged, or written under another key) counts as missing, and its key is logged; storage is not touched.
+// Main thread only; nothing else is kept in memory but the cipher.
 public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore>
 {
     const string DerivedKeyPattern = "{1}#{0}";
@@ -17,8 +23,14 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     const string WidthTag = "_tw";
     const string HeightTag = "_th";
     public const string SavedLine = "Saved value ";
+    const string UnreadableLine = "The saved value {0} cannot be read ({1}); it counts as missing";
+    const string KeyNotStoredText = "The key of the saved values is not stored in {0}, so nothing is saved";
 
     SaveDatabaseCipher cipher;
+    // A cipher from ChangeKey is the caller's to keep; one from the settings must be stored there.
+    bool keyFromSettings;
+    // Entries enciphered while the key was not stored, by preferences key.
+    readonly Dictionary<string, string> unstored = new Dictionary<string, string>();
 
     protected override void Awake()
     {
@@ -28,12 +40,14 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     protected override void Init()
     {
         cipher = new SaveDatabaseCipher(GameSettings.SaveKey);
+        keyFromSettings = true;
     }
 
     // Later reads and writes use the new key; entries written under the old one no longer decipher.
     public void ChangeKey(byte[] keyBytes)
     {
         cipher = new SaveDatabaseCipher(keyBytes);
+        keyFromSettings = false;
     }
 
     static string DerivedKey(string tag, string key)
@@ -45,8 +59,9 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
 
     public void SetString(string key, string value)
     {
-        PutEnciphered(key, value);
-        Flush(key);
+        bool kept = IsKeyKept();
+        PutEnciphered(key, value, kept);
+        Flush(key, kept);
     }
 
     public void SetInt(string key, int value)
@@ -76,58 +91,60 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
 
     public void SetVector2(string key, Vector2 value)
     {
-        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x));
-        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
-        Flush(key);
+        bool kept = IsKeyKept();
+        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x), kept);
+        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y), kept);
+        Flush(key, kept);
     }
 
     public void SetVector3(string key, Vector3 value)
     {
-        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x));
-        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
-        PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z));
-        Flush(key);
+        bool kept = IsKeyKept();
+        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x), kept);
+        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y), kept);
+        PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z), kept);
+        Flush(key, kept);
     }
 
     public void SetVector4(string key, Vector4 value)
     {
-        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x));
-        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y));
-        PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z));
-        PutEnciphered(DerivedKey(WTag, key), FloatText(value.w));
-        Flush(key);
+        bool kept = IsKeyKept();
+        PutEnciphered(DerivedKey(XTag, key), FloatText(value.x), kept);
+        PutEnciphered(DerivedKey(YTag, key), FloatText(value.y), kept);
+        PutEnciphered(DerivedKey(ZTag, key), FloatText(value.z), kept);
+        PutEnciphered(DerivedKey(WTag, key), FloatText(value.w), kept);
+        Flush(key, kept);
     }
 
     public string GetString(string key)
     {
-        return PlayerPrefs.HasKey(key) ? cipher.DecryptString(PlayerPrefs.GetString(key)) : string.Empty;
+        string text;
+        return TryDecipher(key, out text) ? text : string.Empty;
     }
 
     public int GetInt(string key, int defaultValue)
     {
-        return PlayerPrefs.HasKey(key) ? ParseInt(GetString(key)) : defaultValue;
+        return Read(key, ParseInt, defaultValue);
     }
 
     public float GetFloat(string key, float defaultValue)
     {
-        return PlayerPrefs.HasKey(key) ? ParseFloat(GetString(key)) : defaultValue;
+        return Read(key, ParseFloat, defaultValue);
     }
 
     public bool GetBool(string key, bool defaultValue)
     {
-        return PlayerPrefs.HasKey(key) ? GetInt(key, 0) == 1 : defaultValue;
+        return Read(key, text => ParseInt(text) == 1, defaultValue);
     }
 
     public byte[] GetBytes(string key)
     {
-        return PlayerPrefs.HasKey(key) ? Convert.FromBase64String(GetString(key)) : null;
+        return Read(key, Convert.FromBase64String, null);
     }
 
     public Guid? GetGuid(string key)
     {
-        if (!PlayerPrefs.HasKey(key))
-            return null;
-        return new Guid(GetString(key).Trim());
+        return Read<Guid?>(key, text => new Guid(text.Trim()), null);
     }
 
     public Vector2 GetVector2(string key)
@@ -158,6 +175,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
     // Neither flushes; an error of the removal is swallowed.
     public void DeleteKey(string key)
     {
+        unstored.Remove(key);
         try
         {
             if (PlayerPrefs.HasKey(key))
@@ -170,6 +188,7 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
 
     public void DeleteAll()
     {
+        unstored.Clear();
         try
         {
             PlayerPrefs.DeleteAll();
@@ -187,15 +206,93 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
             Debug.Log(SavedLine + key);
     }
 
-    void PutEnciphered(string key, string text)
+    void Flush(string key, bool keyKept)
     {
-        PlayerPrefs.SetString(key, cipher.EncryptString(text));
+        if (!keyKept)
+            throw new PlayerPrefsException(string.Format(KeyNotStoredText, GameSettings.FilePath));
+        Flush(key);
     }
 
-    static bool HasAll(string key, params string[] tags)
+    void PutEnciphered(string key, string text, bool keyKept)
+    {
+        string stored = cipher.EncryptString(text);
+        if (keyKept)
+            PlayerPrefs.SetString(key, stored);
+        else
+            unstored[key] = stored;
+    }
+
+    // Whether what the cipher enciphers can be read in a later run. A key that has just been stored takes the values
+    // kept in memory until then to the preferences.
+    bool IsKeyKept()
+    {
+        if (!keyFromSettings)
+            return true;
+        if (!GameSettings.IsSaveKeyStored())
+            return false;
+        foreach (KeyValuePair<string, string> entry in unstored)
+            PlayerPrefs.SetString(entry.Key, entry.Value);
+        unstored.Clear();
+        return true;
+    }
+
+    bool HasEntry(string key)
+    {
+        return unstored.ContainsKey(key) || PlayerPrefs.HasKey(key);
+    }
+
+    // The deciphered text of an entry; false when there is none, or when it does not decipher (logged).
+    bool TryDecipher(string key, out string text)
+    {
+        text = null;
+        string stored;
+        if (!unstored.TryGetValue(key, out stored))
+        {
+            if (!PlayerPrefs.HasKey(key))
+                return false;
+            stored = PlayerPrefs.GetString(key);
+        }
+        try
+        {
+            text = cipher.DecryptString(stored);
+            return true;
+        }
+        catch (Exception error)
+        {
+            LogUnreadable(key, error);
+            return false;
+        }
+    }
+
+    // An entry deciphered and parsed, or the fallback when it is missing or does not read.
+    T Read<T>(string key, Func<string, T> parse, T fallback)
+    {
+        string text;
+        return TryDecipher(key, out text) ? Parse(key, text, parse, fallback) : fallback;
+    }
+
+    static T Parse<T>(string key, string text, Func<string, T> parse, T fallback)
+    {
+        try
+        {
+            return parse(text);
+        }
+        catch (Exception error)
+        {
+            LogUnreadable(key, error);
+            return fallback;
+        }
+    }
+
+    static void LogUnreadable(string key, Exception error)
+    {
+        Debug.LogWarning(string.Format(UnreadableLine, key, error.Message));
+    }
+
+    bool HasAll(string key, params string[] tags)
     {
         foreach (string tag in tags)
-            if (!PlayerPrefs.HasKey(DerivedKey(tag, key)))
+            if (!HasEntry(DerivedKey(tag, key)))
                 return false;
         return true;
     }

@@ -262,10 +262,18 @@ public partial class SimpleMainUpdate
         fader.StartFade();
     }
 
+    // A full disk keeps the offset for this run only, and the play ends as usual.
     public void SaveTimingOffset()
     {
         PlayerPrefs.SetFloat(PlaySettings.OffsetKey, timingOffset);
-        PlayerPrefs.Save();
+        try
+        {
+            PlayerPrefs.Save();
+        }
+        catch (PlayerPrefsException error)
+        {
+            DebugLog.LogWarning("The timing offset is not saved: " + error.Message);
+        }
     }
 
     public void Pause()

@@ -58,7 +58,13 @@ public partial class APIClient : MonoBehaviour
             BusyOverlay.Show(false);
         if (ids != null)
             Array.Sort(ids);
-        if (useCache && !ServerConfig.CacheDisabled)
+        if (cached != null)
+        {
+            // Handed in by a retry of steps that failed on the device.
+            cached.RetrySteps();
+            OfferStepRetry(cached, url, onResponse, ids, showIndicator);
+        }
+        else if (useCache && !ServerConfig.CacheDisabled)
             cached = reply.GetCached(GameUtil.JoinIds(ids));
         if (cached != null)
         {
@@ -100,7 +106,18 @@ public partial class APIClient : MonoBehaviour
             yield return new WaitForSeconds(ServerConfig.ReplyDelaySeconds);
         reply = Judge(reply, request, url);
         request.Dispose();
+        OfferStepRetry(reply, url, onResponse, ids, showIndicator);
         Finish(reply, onResponse, showIndicator);
+    }
+
+    // A good reply whose own steps failed on the device (a value that could not be saved) asks for Retry without a
+    // pending request: the retry runs those steps again from this reply, without asking the server.
+    static void OfferStepRetry(MorikAPIResponse reply, string url, ResponseCallback onResponse, int[] ids,
+                               bool showIndicator)
+    {
+        if (reply.Success || reply.HandleType != MorikErrorHandleType.Retry || reply.PendingRequest != null)
+            return;
+        reply.PendingRequest = new PendingRequest(url, onResponse, ids, showIndicator, reply, reply);
     }
 
     // The reply class maps and judges the request; what it raises is a mapping failure of the reply made before.

@@ -3,7 +3,7 @@ using VeltoEngine;
 
 // The reply cache: the raw texts of good replies, enciphered in the saved-value store, and their reload through the
 // reply class's own parser. An entry that cannot be read back (damaged, under another key, or no longer fitting the
-// class) is a cache miss; the entry stays as it is.
+// class) is a cache miss; the entry stays as it is. An entry that cannot be saved is logged and serves this run.
 public static class DatabaseAccessor
 {
     const string UserInfoKey = "cache.userInfo";
@@ -154,17 +154,24 @@ public static class DatabaseAccessor
         return Load(RawTextKey, text => text);
     }
 
-    // The entries that belong to one player, dropped when another player's account is taken over.
+    // The entries that belong to one player, dropped when another player's account is taken over. They are gone
+    // from storage with the next save, which the take-over makes at once with the new player's identifier.
     public static void DeletePlayerReplies()
     {
         foreach (string key in PlayerEntries)
             Store.DeleteKey(key);
-        PlayerPrefs.Save();
     }
 
     static void Save(string key, string text)
     {
-        Store.SetString(key, text);
+        try
+        {
+            Store.SetString(key, text);
+        }
+        catch (PlayerPrefsException error)
+        {
+            DebugLog.LogWarning("DatabaseAccessor: the reply " + key + " is not saved: " + error.Message);
+        }
     }
 
     static T Load<T>(string key, Func<string, T> parse) where T : class

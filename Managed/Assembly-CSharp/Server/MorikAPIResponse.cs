@@ -69,6 +69,12 @@ public abstract class MorikAPIResponse
 
     public abstract MorikAPIResponse Parse(WWW request);
 
+    // Runs again the steps of a good reply that keep something on the device, after they failed there; a reply whose
+    // steps failed so asks for Retry without a pending request (APIClient then makes one that comes back here).
+    public virtual void RetrySteps()
+    {
+    }
+
     public void SetResult(bool success, string message, ApiErrorCode code, MorikErrorHandleType handling,
                           PendingRequest pending)
     {

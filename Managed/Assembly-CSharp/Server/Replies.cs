@@ -17,10 +17,15 @@ public class RegisterReply : MorikAPIResponse
         if (reply.Success)
         {
             CheckPlayerId(reply.playerId);
-            SaveData.SetPlayerId(reply.playerId);
+            KeepPlayerId(reply, reply.playerId);
             DebugLog.Log("registered player: " + reply.playerId);
         }
         return reply;
+    }
+
+    public override void RetrySteps()
+    {
+        KeepPlayerId(this, playerId);
     }
 
     // A good reply without a player identifier does not fit its class.
@@ -28,6 +33,24 @@ public class RegisterReply : MorikAPIResponse
     {
         if (string.IsNullOrEmpty(playerId))
             throw new JsonMappingException("The reply names no player.");
+    }
+
+    // Saves the identifier that a good reply names. One that cannot be saved fails the reply with the reason and a
+    // retry that saves it again; the server is not asked again, since it has already given the player out (a
+    // take-over used up the password). Until then the identifier serves this run.
+    internal static void KeepPlayerId(MorikAPIResponse reply, string playerId)
+    {
+        try
+        {
+            SaveData.SetPlayerId(playerId);
+            reply.SetResult(true, string.Empty, ApiErrorCode.None, MorikErrorHandleType.None, null);
+        }
+        catch (PlayerPrefsException error)
+        {
+            DebugLog.LogError("The player identifier cannot be saved: " + error.Message);
+            reply.SetResult(false, string.Format(ServerTexts.Get(ServerTexts.PlayerNotSavedKey), error.Message),
+                            ApiErrorCode.NotSaved, MorikErrorHandleType.Retry, null);
+        }
     }
 }
 
@@ -65,7 +88,7 @@ public class Request03Reply : CardGrantResponse
 }
 
 // Take-over: the player id of the account taken over replaces the saved one, and the old player's cached replies
-// and payload key go with it.
+// and payload key go with it, in one save.
 public class Request04Reply : MorikAPIResponse
 {
     public string playerId;
@@ -84,9 +107,14 @@ public class Request04Reply : MorikAPIResponse
             RegisterReply.CheckPlayerId(reply.playerId);
             DatabaseAccessor.DeletePlayerReplies();
             TextTableLoader.Forget();
-            SaveData.SetPlayerId(reply.playerId);
+            RegisterReply.KeepPlayerId(reply, reply.playerId);
         }
         return reply;
+    }
+
+    public override void RetrySteps()
+    {
+        RegisterReply.KeepPlayerId(this, playerId);
     }
 }
 

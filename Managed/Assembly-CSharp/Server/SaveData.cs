@@ -1,8 +1,11 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using VeltoEngine;
 
-// Every value the game keeps on the device, each under its own key; almost all enciphered.
+// Every value the game keeps on the device, each under its own key; almost all enciphered. A value that cannot be
+// saved (a full disk, a save key that is not stored) is logged and kept for this run, and the game goes on, except
+// for the player identifier, whose failure reaches its caller: a player lost with it could not be found again.
 public static class SaveData
 {
     const string PlayerIdKey = "playerId";
@@ -24,11 +27,26 @@ public static class SaveData
     public const float UnsetVolume = -1.0f;
     public const int DefaultDifficulty = 1;
 
+    const string NotSavedLine = "The value {0} is not saved: {1}";
+
     static SaveDatabaseStore Store
     {
         get { return SaveDatabaseStore.Instance; }
     }
 
+    static void Keep(string key, Action save)
+    {
+        try
+        {
+            save();
+        }
+        catch (PlayerPrefsException error)
+        {
+            DebugLog.LogWarning(string.Format(NotSavedLine, key, error.Message));
+        }
+    }
+
+    // Raises PlayerPrefsException when the identifier cannot be saved; it is then kept for this run.
     public static void SetPlayerId(string id)
     {
         Store.SetString(PlayerIdKey, id);
@@ -46,7 +64,7 @@ public static class SaveData
 
     public static void MarkDailySceneToday()
     {
-        Store.SetString(DailySceneKey, GameUtil.DayStamp());
+        Keep(DailySceneKey, () => Store.SetString(DailySceneKey, GameUtil.DayStamp()));
     }
 
     public static string GetDailySceneStamp()
@@ -61,7 +79,7 @@ public static class SaveData
 
     public static void MarkSecondStampToday()
     {
-        Store.SetString(SecondStampKey, GameUtil.DayStamp());
+        Keep(SecondStampKey, () => Store.SetString(SecondStampKey, GameUtil.DayStamp()));
     }
 
     public static void DeleteSecondStamp()
@@ -81,7 +99,7 @@ public static class SaveData
 
     public static void SetMusicVolume(float volume)
     {
-        Store.SetFloat(MusicVolumeKey, volume);
+        Keep(MusicVolumeKey, () => Store.SetFloat(MusicVolumeKey, volume));
     }
 
     public static float GetMusicVolume()
@@ -96,7 +114,7 @@ public static class SaveData
 
     public static void SetDeviceTokenRegistered(bool registered)
     {
-        Store.SetBool(DeviceTokenRegisteredKey, registered);
+        Keep(DeviceTokenRegisteredKey, () => Store.SetBool(DeviceTokenRegisteredKey, registered));
     }
 
     public static bool GetDeviceTokenRegistered()
@@ -106,7 +124,7 @@ public static class SaveData
 
     public static void SetDeviceToken(string token)
     {
-        Store.SetString(DeviceTokenKey, token);
+        Keep(DeviceTokenKey, () => Store.SetString(DeviceTokenKey, token));
     }
 
     public static string GetDeviceToken()
@@ -123,7 +141,8 @@ public static class SaveData
     {
         Stack<string> history = ReadSceneHistory();
         history.Push(sceneName);
-        Store.SetString(SceneHistoryKey, GameUtil.JoinStack(history, HistorySeparator));
+        string text = GameUtil.JoinStack(history, HistorySeparator);
+        Keep(SceneHistoryKey, () => Store.SetString(SceneHistoryKey, text));
     }
 
     public static string PopSceneHistory()
@@ -133,9 +152,12 @@ public static class SaveData
             return string.Empty;
         string top = history.Pop();
         if (history.Count == 0)
+        {
             Store.DeleteKey(SceneHistoryKey);
-        else
-            Store.SetString(SceneHistoryKey, GameUtil.JoinStack(history, HistorySeparator));
+            return top;
+        }
+        string text = GameUtil.JoinStack(history, HistorySeparator);
+        Keep(SceneHistoryKey, () => Store.SetString(SceneHistoryKey, text));
         return top;
     }
 
@@ -157,7 +179,7 @@ public static class SaveData
 
     public static void SetLastNoticeId(int id)
     {
-        Store.SetInt(LastNoticeIdKey, id);
+        Keep(LastNoticeIdKey, () => Store.SetInt(LastNoticeIdKey, id));
     }
 
     public static int GetLastNoticeId()
@@ -172,7 +194,7 @@ public static class SaveData
 
     public static void SetSelectedMusicId(int id)
     {
-        Store.SetInt(SelectedMusicIdKey, id);
+        Keep(SelectedMusicIdKey, () => Store.SetInt(SelectedMusicIdKey, id));
     }
 
     public static int GetSelectedMusicId()
@@ -188,7 +210,7 @@ public static class SaveData
 
     public static void SetPlayDifficulty(int difficulty)
     {
-        Store.SetInt(PlayDifficultyKey, difficulty);
+        Keep(PlayDifficultyKey, () => Store.SetInt(PlayDifficultyKey, difficulty));
     }
 
     public static int GetPlayDifficulty()
@@ -198,7 +220,7 @@ public static class SaveData
 
     public static void SetNoteSpeed(int speed)
     {
-        Store.SetInt(NoteSpeedKey, speed);
+        Keep(NoteSpeedKey, () => Store.SetInt(NoteSpeedKey, speed));
     }
 
     public static int GetNoteSpeed()
@@ -208,7 +230,8 @@ public static class SaveData
 
     public static void SetProfileTimeStamp(uint stamp)
     {
-        Store.SetPlainString(ProfileTimeStampKey, stamp.ToString(CultureInfo.InvariantCulture));
+        string text = stamp.ToString(CultureInfo.InvariantCulture);
+        Keep(ProfileTimeStampKey, () => Store.SetPlainString(ProfileTimeStampKey, text));
     }
 
     public static uint GetProfileTimeStamp()
@@ -220,7 +243,7 @@ public static class SaveData
 
     public static void SetSelectedEntryId(int id)
     {
-        Store.SetInt(SelectedEntryIdKey, id);
+        Keep(SelectedEntryIdKey, () => Store.SetInt(SelectedEntryIdKey, id));
     }
 
     public static int GetSelectedEntryId()
@@ -230,7 +253,7 @@ public static class SaveData
 
     public static void SetMenuMusicId(int id)
     {
-        Store.SetPlainInt(MenuMusicIdKey, id);
+        Keep(MenuMusicIdKey, () => Store.SetPlainInt(MenuMusicIdKey, id));
     }
 
     public static int GetMenuMusicId()
@@ -240,7 +263,7 @@ public static class SaveData
 
     public static void SetSceneHintFlag(string sceneName, bool flag)
     {
-        Store.SetPlainBool(SceneHintKey + sceneName, flag);
+        Keep(SceneHintKey + sceneName, () => Store.SetPlainBool(SceneHintKey + sceneName, flag));
     }
 
     public static bool GetSceneHintFlag(string sceneName)

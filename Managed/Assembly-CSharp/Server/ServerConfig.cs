@@ -62,6 +62,7 @@ public enum ApiErrorCode
     BadRequest = 20003,
     ServerError = 30001,
     ServiceUnavailable = 30002,
+    NotSaved = 40001,
     OtherStatus = 99999,
 }
 

@@ -10,6 +10,8 @@ public static class ServerTexts
     public const string ServerErrorKey = "server.serverError";
     public const string UnavailableKey = "server.unavailable";
     public const string OtherStatusKey = "server.otherStatus";
+    // {0}: what failed and why.
+    public const string PlayerNotSavedKey = "server.playerNotSaved";
     public const string DownloadStalledKey = "download.stalled";
     public const string DownloadFailedKey = "download.failed";
     public const string DownloadEmptyKey = "download.empty";

@@ -75,6 +75,15 @@ public sealed class PlayerPrefs
     public static extern void DeleteAll();
 
     [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern void Save();
+    private static extern string TrySave();
+
+    // Writes the values to storage. When they cannot be written (a full or read-only disk) the exception tells what
+    // failed and why; the values stay in memory and the next save that succeeds writes them.
+    public static void Save()
+    {
+        string failure = TrySave();
+        if (failure != null)
+            throw new PlayerPrefsException(failure);
+    }
 }
 }

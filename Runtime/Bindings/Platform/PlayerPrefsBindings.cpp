@@ -71,9 +71,12 @@ void PlayerPrefs_DeleteAll()
         store->DeleteAll();
 }
 
-void PlayerPrefs_Save()
+// Null when the store was written (or none is open), else what failed and why; the values stay in memory.
+MonoString* PlayerPrefs_TrySave()
 {
-    SavePlayerPreferences();
+    if (SavePlayerPreferences())
+        return nullptr;
+    return ScriptingStringNew(GetPlayerPreferences()->GetSaveError());
 }
 
 const InternalCallTable kPlayerPrefsCalls("VeltoEngine.PlayerPrefs",
@@ -87,6 +90,6 @@ const InternalCallTable kPlayerPrefsCalls("VeltoEngine.PlayerPrefs",
                                               INTERNAL_CALL("HasKey", PlayerPrefs_HasKey),
                                               INTERNAL_CALL("DeleteKey", PlayerPrefs_DeleteKey),
                                               INTERNAL_CALL("DeleteAll", PlayerPrefs_DeleteAll),
-                                              INTERNAL_CALL("Save", PlayerPrefs_Save),
+                                              INTERNAL_CALL("TrySave", PlayerPrefs_TrySave),
                                           });
 } // namespace

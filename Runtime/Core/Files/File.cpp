@@ -5,6 +5,8 @@
 #include "Core/Text/Strings.h"
 #include "Core/Threads/Thread.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 
 namespace
@@ -41,16 +43,18 @@ bool File::Open(std::string_view path, FileMode mode, FileOpenFlags flags)
     m_Path = path;
 
     m_Stream = OpenFileStream(path, mode);
+    int fault = errno;
     for (int retry = 0; !m_Stream && flags.retry && retry < kRetryCount; ++retry)
     {
         Thread::Sleep(kSecondsBetweenAttempts);
         m_Stream = OpenFileStream(path, mode);
+        fault = errno;
     }
 
     if (!m_Stream)
     {
         if (!flags.quiet)
-            LogError("Failed to open file at path: " + m_Path);
+            LogError("Failed to open file at path: " + m_Path + " (" + std::strerror(fault) + ")");
         return false;
     }
     m_Position = mode == FileMode::Append ? std::ftell(m_Stream.get()) : 0;
@@ -157,6 +161,7 @@ void File::Advance(std::size_t size)
 
 void File::Fail(std::string_view action)
 {
+    const int fault = errno;
     m_Position = kUnknownPosition;
-    LogError(ConcatCStrings(action, m_Path));
+    LogError(ConcatCStrings(action, m_Path) + " failed: " + std::strerror(fault));
 }

@@ -58,6 +58,7 @@ private:
 
     bool Seek(std::int64_t offset);
     void Advance(std::size_t size);
+    // Logs the action, the path and why it failed (errno of the call that failed).
     void Fail(std::string_view action);
 
     std::int64_t m_Position = 0; // remembered to spare seeks

@@ -41,11 +41,18 @@ TEST_F(FileSystemTest, ReadsOnlyWhatAFileHolds)
     }
 }
 
-TEST_F(FileSystemTest, AWriteThatCannotBeFlushedFails)
+// A full disk shows when the buffer is flushed, or at once for a write larger than the buffer; either way the log
+// says what failed and why.
+TEST_F(FileSystemTest, AWriteThatFindsNoRoomFailsAndSaysWhy)
 {
-    const LogCapture log;
-    EXPECT_FALSE(WriteBytesToFile("a", 1, "/dev/full"));
-    EXPECT_THAT(log.Errors(), ElementsAre("Closing file /dev/full"));
+    const std::string large(1 << 20, 'a');
+    for (const auto& [size, error] : {std::pair<std::size_t, const char*>{1, "Closing file /dev/full failed: "},
+                                      {large.size(), "Writing to file /dev/full failed: "}})
+    {
+        const LogCapture log;
+        EXPECT_FALSE(WriteBytesToFile(large.data(), size, "/dev/full"));
+        EXPECT_THAT(log.Errors(), ElementsAre(std::string(error) + "No space left on device"));
+    }
 }
 
 TEST_F(FileSystemTest, CreatesDirectoriesButNeverOverAFile)

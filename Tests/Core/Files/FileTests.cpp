@@ -64,7 +64,7 @@ TEST_F(FileTest, FailuresAreLoggedOnceUnlessQuiet)
     EXPECT_EQ(ReadAt(0, 1), "");
     EXPECT_FALSE(m_File.WriteAt(0, "a", 1));
 
-    EXPECT_THAT(m_Log.Errors(),
-                ElementsAre("Failed to open file at path: " + path, "Reading failed because the file was not opened",
-                            "Writing failed because the file was not opened"));
+    EXPECT_THAT(m_Log.Errors(), ElementsAre("Failed to open file at path: " + path + " (No such file or directory)",
+                                            "Reading failed because the file was not opened",
+                                            "Writing failed because the file was not opened"));
 }

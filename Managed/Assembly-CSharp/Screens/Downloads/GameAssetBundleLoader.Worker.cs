@@ -61,8 +61,10 @@ public abstract partial class GameAssetBundleLoader
         if (www.error != null)
         {
             DebugLog.LogError("The download failed: " + www.error + ": " + request.url + " version " + request.version);
+            string refusal = ServerRefusal(www);
             www.Dispose();
-            Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadFailedKey);
+            Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle,
+                     ServerTexts.DownloadFailedKey, refusal);
             yield break;
         }
         AssetBundle bundle = www.assetBundle;
@@ -116,7 +118,31 @@ public abstract partial class GameAssetBundleLoader
         }
     }
 
-    void Complete(Request request, AssetBundle bundle, int code, int handleType, string messageKey)
+    // The server's own words for a download it refused (its JSON error list, as a refused player gets), or null.
+    static string ServerRefusal(WWW www)
+    {
+        try
+        {
+            var reply = JsonHelper.FromJson<RefusalReply>(www.text);
+            return reply == null || reply.errors == null || reply.errors.Length == 0 ||
+                           string.IsNullOrEmpty(reply.errors[0])
+                       ? null
+                       : reply.errors[0];
+        }
+        catch (Exception)
+        {
+            return null;
+        }
+    }
+
+    class RefusalReply
+    {
+        public string[] errors = null;
+    }
+
+    // The message is the server's text when one is given, else the language table's text of the key.
+    void Complete(Request request, AssetBundle bundle, int code, int handleType, string messageKey,
+                  string serverText = null)
     {
         if (request.aborted)
             return;
@@ -128,7 +154,8 @@ public abstract partial class GameAssetBundleLoader
                 continue;
             var result = new Result { listener = listener, allAssets = allAssets, owner = listener.owner,
                                       request = request, errorCode = code, handleType = handleType,
-                                      message = messageKey == null ? string.Empty : ServerTexts.Get(messageKey) };
+                                      message = serverText ?? (messageKey == null ? string.Empty
+                                                                                  : ServerTexts.Get(messageKey)) };
             if (bundle != null)
             {
                 result.asset = listener.assetName.Length == 0 ? bundle.mainAsset : bundle.Load(listener.assetName);

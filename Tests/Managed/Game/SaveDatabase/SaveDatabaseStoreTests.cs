@@ -73,9 +73,11 @@ public class SaveDatabaseStoreTests
     }
 
     // A settings folder that cannot be made (a file stands in its way, as a read-only or full user folder refuses
-    // it) is an error in the log, not an exception: the key made serves the rest of the run.
+    // it) is an error in the log, not an exception: the key made serves the rest of the run. Nothing is written under
+    // it while it is not stored, since a later run could not read it: a value is kept in memory and the setter says
+    // so. Once the folder takes the key, the values kept go to the preferences and read in a later run.
     [Test]
-    public void AKeyThatCannotBeStoredIsLoggedAndServesTheRun()
+    public void NothingIsWrittenUnderAKeyThatIsNotStored()
     {
         string blocking = Path.Combine(GameData.Folder, "blocking");
         File.WriteAllText(blocking, string.Empty);
@@ -86,10 +88,125 @@ public class SaveDatabaseStoreTests
         Assert.AreEqual(key, GameSettings.SaveKey);
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
                     Has.Exactly(1).Contains("The settings cannot be written to " + GameSettings.FilePath));
-        SaveDatabaseStore.Instance.SetString("name", "Ann");
-        Assert.AreEqual("Ann", SaveDatabaseStore.Instance.GetString("name"));
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        var refused = Assert.Throws<PlayerPrefsException>(() => store.SetString("name", "Ann"));
+        StringAssert.Contains("not stored", refused.Message);
+        Assert.Throws<PlayerPrefsException>(() => store.SetVector2("place", new Vector2(1, 2)));
+        Assert.AreEqual("Ann", store.GetString("name"), "kept for this run");
+        Assert.AreEqual(new Vector2(1, 2), store.GetVector2("place"));
+        Assert.IsFalse(PlayerPrefs.HasKey("name"));
         Assert.IsFalse(File.Exists(Path.Combine(GameSettings.Folder, GameSettings.FileName)));
+
+        File.Delete(blocking);
+        store.SetInt("count", 3);
+        Assert.AreEqual(key, GameSettings.Get(GameSettings.SaveKeyName));
+        GameData.Forget(store);
+        Device.ClosePreferences();
+        Device.OpenPreferences(GameData.PreferencesPath);
+        Assert.AreEqual("Ann", SaveDatabaseStore.Instance.GetString("name"));
+        Assert.AreEqual(3, SaveDatabaseStore.Instance.GetInt("count", 0));
+        Assert.AreEqual(new Vector2(1, 2), SaveDatabaseStore.Instance.GetVector2("place"));
         GameSettings.Folder = GameData.Folder;
+    }
+
+    // A write that storage refuses (here a file stands where the preferences' folder would be) raises with what
+    // failed and why; the value serves this run, and the first save that succeeds writes it.
+    [Test]
+    public void AFailedWriteRaisesWithItsReasonAndTheValueServesTheRun()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        store.SetString("name", "settled");
+        string blocking = Path.Combine(GameData.Folder, "blocking");
+        File.WriteAllText(blocking, string.Empty);
+        string blockedPath = Path.Combine(blocking, "preferences.txt");
+        Device.ClosePreferences();
+        Device.OpenPreferences(blockedPath);
+        VeltoEngine.Testing.Play.CaptureLog();
+        foreach (Action write in new Action[] { () => store.SetString("name", "Ann"),
+                                                () => store.SetPlainInt("count", 2), () => PlayerPrefs.Save() })
+        {
+            var error = Assert.Throws<PlayerPrefsException>(() => write());
+            Assert.AreEqual("The preferences could not be written to " + blockedPath + ": Not a directory",
+                            error.Message);
+        }
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.None.Contains(SaveDatabaseStore.SavedLine));
+        Assert.AreEqual("Ann", store.GetString("name"));
+        Assert.AreEqual(2, store.GetPlainInt("count", 0));
+
+        File.Delete(blocking);
+        store.SetInt("other", 1);
+        Device.ClosePreferences();
+        Device.OpenPreferences(blockedPath);
+        Assert.AreEqual("Ann", store.GetString("name"));
+        Assert.AreEqual(2, store.GetPlainInt("count", 0));
+    }
+
+    // A stored value that does not read counts as missing: the reader gets the default, the key is logged, and the
+    // entry stays as it was.
+    [Test]
+    public void AValueThatDoesNotReadCountsAsMissing()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        store.SetString("number", "not a number");
+        string notANumber = PlayerPrefs.GetString("number");
+        var underAnotherKey = new SaveDatabaseCipher("another installation's key").EncryptString("12");
+        var damaged = new[] {
+            new[] { "not Base64", "%%%" },
+            new[] { "bad padding", Convert.ToBase64String(new byte[32]) },
+            new[] { "not a number", notANumber },
+            new[] { "another key", underAnotherKey },
+            new[] { "empty", "" },
+        };
+        foreach (string[] entry in damaged)
+        {
+            PlayerPrefs.SetString(entry[0], entry[1]);
+            VeltoEngine.Testing.Play.CaptureLog();
+            Assert.AreEqual(7, store.GetInt(entry[0], 7), entry[0]);
+            Assert.AreEqual(true, store.GetBool(entry[0], true), entry[0]);
+            Assert.IsNull(store.GetGuid(entry[0]), entry[0]);
+            Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                        Has.Some.Contains("The saved value " + entry[0] + " cannot be read"), entry[0]);
+            Assert.AreEqual(entry[1], PlayerPrefs.GetString(entry[0]), entry[0]);
+        }
+        Assert.AreEqual("", store.GetString("bad padding"));
+        Assert.IsNull(store.GetBytes("number"));
+        PlayerPrefs.SetString("plainBytes", "%%%");
+        Assert.IsNull(store.GetPlainBytes("plainBytes"));
+        Assert.IsNull(store.GetTexture("plainBytes"));
+    }
+
+    // A settings file whose key cannot serve gets a new one, and the file as it was stays beside it; one that cannot
+    // be read is never written over.
+    [Test]
+    public void ADamagedSettingsFileGetsANewKeyAndIsKeptBeside()
+    {
+        string path = Path.Combine(GameData.Folder, GameSettings.FileName);
+        foreach (string damaged in new[] { "saveKey=short\n", "sav\u0000eKey=\u00ff\n" })
+        {
+            File.WriteAllText(path, damaged);
+            File.Delete(path + ".damaged");
+            GameSettings.Folder = GameData.Folder;
+            VeltoEngine.Testing.Play.CaptureLog();
+            string key = GameSettings.SaveKey;
+            Assert.AreEqual(32, key.Length);
+            Assert.AreEqual(key, GameSettings.Get(GameSettings.SaveKeyName));
+            Assert.AreEqual(damaged, File.ReadAllText(path + ".damaged"));
+            Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("no usable key"));
+            GameData.Forget(SaveDatabaseStore.Instance);
+            SaveDatabaseStore.Instance.SetString("name", "Ann");
+            Assert.AreEqual("Ann", SaveDatabaseStore.Instance.GetString("name"));
+        }
+
+        File.Delete(path);
+        Directory.CreateDirectory(path);
+        GameSettings.Folder = GameData.Folder;
+        GameData.Forget(SaveDatabaseStore.Instance);
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.AreEqual("", SaveDatabaseStore.Instance.GetString("name"));
+        Assert.Throws<PlayerPrefsException>(() => SaveDatabaseStore.Instance.SetString("name", "Bo"));
+        Assert.IsTrue(Directory.Exists(path));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("The settings cannot be written"));
+        Directory.Delete(path);
     }
 
     [Test]
@@ -172,7 +289,7 @@ public class SaveDatabaseStoreTests
         Assert.AreEqual("kept", store.GetString("name"));
 
         store.SetPlainString("plain", "not enciphered");
-        Assert.Throws(Is.InstanceOf<Exception>(), () => store.GetString("plain"));
+        Assert.AreEqual("", store.GetString("plain"), "a value that does not decipher counts as missing");
         Assert.AreEqual("not enciphered", PlayerPrefs.GetString("plain"));
 
         Assert.Throws<ArgumentException>(() => store.ChangeKey(new byte[20]));

@@ -260,5 +260,63 @@ public class APIClientFailureTests
         Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
         CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
     }
+
+    // A player that the server gave out but this device cannot save (a full disk; here a file stands where the
+    // preferences' folder would be) is a failure with a retry, which saves again without asking the server: a
+    // take-over cannot be asked for twice. Until then the player serves the run.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APlayerThatCannotBeSavedIsAFailureWithARetryThatSavesAgain()
+    {
+        GameData.Serve("api/register", "{\"playerId\":\"registered\"}");
+        GameData.Serve("api/takeover", "{\"playerId\":\"taken over\"}");
+        var asks = new System.Action[] { () => APIClient.Instance.Request01("Ann", Receive, false),
+                                         () => APIClient.Instance.Request04("0123456789", "s3cret", Receive, false) };
+        var players = new[] { "registered", "taken over" };
+        string blocking = System.IO.Path.Combine(GameData.Folder, "blocking");
+        string blockedPath = System.IO.Path.Combine(blocking, "preferences.txt");
+        for (int ask = 0; ask < asks.Length; ++ask)
+        {
+            replies.Clear();
+            System.IO.File.WriteAllText(blocking, "");
+            Device.ClosePreferences();
+            Device.OpenPreferences(blockedPath);
+            int requests = WebServer.RequestTargets().Length;
+            VeltoEngine.Testing.Play.CaptureLog();
+            asks[ask]();
+            IEnumerator settle = Settle(1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            MorikAPIResponse reply = replies[0];
+            Assert.IsFalse(reply.Success, players[ask]);
+            Assert.AreEqual(ApiErrorCode.NotSaved, reply.ErrorCode);
+            Assert.AreEqual(MorikErrorHandleType.Retry, reply.HandleType);
+            StringAssert.Contains(ServerTexts.PlayerNotSavedKey, reply.Message);
+            Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                        Has.Some.EqualTo("The player identifier cannot be saved: The preferences could not be " +
+                                         "written to " + blockedPath + ": Not a directory"));
+            Assert.IsNotNull(reply.PendingRequest);
+            Assert.AreEqual(players[ask], SaveData.PlayerId, "the player serves this run");
+
+            // Still no room: the retry fails again and offers another.
+            APIClient.Instance.Retry(reply.PendingRequest);
+            settle = Settle(2);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.AreEqual(ApiErrorCode.NotSaved, replies[1].ErrorCode);
+            Assert.IsNotNull(replies[1].PendingRequest);
+
+            System.IO.File.Delete(blocking);
+            APIClient.Instance.Retry(replies[1].PendingRequest);
+            settle = Settle(3);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.IsTrue(replies[2].Success, replies[2].Message);
+            Assert.AreEqual(requests + 1, WebServer.RequestTargets().Length, "the server was asked once");
+            Device.ClosePreferences();
+            Device.OpenPreferences(blockedPath);
+            Assert.AreEqual(players[ask], SaveData.PlayerId);
+            System.IO.Directory.Delete(blocking, true);
+        }
+    }
 }
 }

@@ -60,6 +60,41 @@ public class SaveDataTests
         Assert.IsFalse(VeltoEngine.PlayerPrefs.HasKey("sceneHistory"));
     }
 
+    // Damaged values read as missing, so the title offers a new player and the song-ready screen its default speed.
+    [Test]
+    public void DamagedValuesReadAsMissing()
+    {
+        SaveData.SetPlayerId("player");
+        SaveData.SetNoteSpeed(12);
+        VeltoEngine.PlayerPrefs.SetString("playerId", "garbled");
+        SaveDatabaseStore.Instance.SetString("noteSpeed", "fast");
+        Assert.IsFalse(SaveData.HasPlayerId());
+        Assert.AreEqual("", SaveData.PlayerId);
+        Assert.AreEqual(5, SaveData.GetNoteSpeed());
+        Assert.AreEqual(StartupScreen.PlaySceneName, StartupScreen.NextSceneName());
+    }
+
+    // On a full disk the game goes on with what it cannot save, except the player identifier, whose loss the caller
+    // must hear of.
+    [Test]
+    public void OnlyTheLossOfThePlayerIdentifierReachesTheCaller()
+    {
+        string blocking = System.IO.Path.Combine(GameData.Folder, "blocking");
+        System.IO.File.WriteAllText(blocking, "");
+        Device.ClosePreferences();
+        Device.OpenPreferences(System.IO.Path.Combine(blocking, "preferences.txt"));
+        VeltoEngine.Testing.Play.CaptureLog();
+        SaveData.SetNoteSpeed(16);
+        SaveData.PushSceneHistory("Home");
+        SaveData.SetProfileTimeStamp(7);
+        DatabaseAccessor.SaveMusicList("[]");
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                    Has.Some.Contains("The value noteSpeed is not saved: The preferences could not be written"));
+        Assert.AreEqual(16, SaveData.GetNoteSpeed(), "kept for this run");
+        Assert.Throws<VeltoEngine.PlayerPrefsException>(() => SaveData.SetPlayerId("player"));
+        Assert.AreEqual("player", SaveData.PlayerId, "kept for this run");
+    }
+
     [Test]
     public void SmallUtilitiesFollowTheirTables()
     {
