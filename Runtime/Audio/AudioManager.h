@@ -24,6 +24,8 @@ public:
     // Plays through `output` until StopOutput or the manager's end; the output outlives that.
     void StartOutput(SoundOutput& output);
     void StopOutput();
+    // Whether an output pulls frames from the mixer: started, and sound not disabled.
+    bool IsOutputRunning() const { return m_Output != nullptr && !m_DisableAudio; }
     // The output's thread.
     void RenderSound(std::span<float> frames, double startSeconds) override { m_Mixer->Mix(frames, startSeconds); }
     // Main thread, before a stepped output renders: lets the streams that play decode what the mix needs.

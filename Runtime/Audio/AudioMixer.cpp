@@ -341,7 +341,7 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
     {
         Voice& voice = m_Voices[number];
         SampleTap& tap = *m_VoiceTaps[static_cast<std::size_t>(number)];
-        if (voice.sound != nullptr && !voice.paused && !allPaused)
+        if (voice.sound != nullptr && !voice.paused && (!allPaused || voice.settings.ignoresPause))
         {
             std::fill(voiceBlock.begin(), voiceBlock.end(), 0.0f);
             MixVoice(voice, voiceBlock, firstFrame);
@@ -363,7 +363,8 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
             m_OneShotDone[number].store(true, std::memory_order_release);
         }
     }
-    const float master = allPaused ? 0.0f : m_MasterVolume.load(std::memory_order_relaxed);
+    // While all is paused only the voices that ignore the pause were mixed.
+    const float master = m_MasterVolume.load(std::memory_order_relaxed);
     if (master != 1.0f)
         for (float& sample : frames)
             sample *= master;

@@ -43,6 +43,8 @@ public:
         float volume = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
+        // Plays on while the whole output is paused, as a movie over the paused game does.
+        bool ignoresPause = false;
     };
 
     // What Mix last published of a voice. Positions are frames of the voice's sound.
@@ -89,7 +91,7 @@ public:
     void SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter);
     // Plays the sound once on a voice of its own, which is given back when it ends.
     void PlayOneShot(std::shared_ptr<const SoundData> sound, float volume);
-    // Silences the whole output and holds every voice where it is.
+    // Silences the whole output and holds every voice where it is, but those that ignore the pause.
     void SetAllPaused(bool paused);
     void SetMasterVolume(float volume) { m_MasterVolume.store(volume, std::memory_order_relaxed); }
 

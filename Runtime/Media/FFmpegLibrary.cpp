@@ -18,16 +18,19 @@ public:
     // Opens the libraries and looks every call up; on failure `m_Error` says what was missing.
     void Load()
     {
-        // The format library brings the codec and utility libraries it was linked with; the scaler comes apart.
+        // The format library brings the codec and utility libraries it was linked with; the scaler and the sample
+        // converter come apart.
         void* format = Open(LibraryFile("avformat", LIBAVFORMAT_VERSION_MAJOR));
         void* codec = Open(LibraryFile("avcodec", LIBAVCODEC_VERSION_MAJOR));
         void* utility = Open(LibraryFile("avutil", LIBAVUTIL_VERSION_MAJOR));
         void* scale = Open(LibraryFile("swscale", LIBSWSCALE_VERSION_MAJOR));
+        void* resample = Open(LibraryFile("swresample", LIBSWRESAMPLE_VERSION_MAJOR));
         if (!m_Error.empty())
             return;
         FFmpegLibrary& calls = m_Calls;
         Find(utility, "av_log_set_level", calls.av_log_set_level);
         Find(utility, "av_strerror", calls.av_strerror);
+        Find(utility, "av_channel_layout_default", calls.av_channel_layout_default);
         Find(utility, "av_frame_alloc", calls.av_frame_alloc);
         Find(utility, "av_frame_free", calls.av_frame_free);
         Find(utility, "av_frame_unref", calls.av_frame_unref);
@@ -39,15 +42,22 @@ public:
         Find(format, "avformat_close_input", calls.avformat_close_input);
         Find(format, "av_find_best_stream", calls.av_find_best_stream);
         Find(format, "av_read_frame", calls.av_read_frame);
+        Find(format, "av_seek_frame", calls.av_seek_frame);
+        Find(codec, "avcodec_find_decoder", calls.avcodec_find_decoder);
         Find(codec, "avcodec_alloc_context3", calls.avcodec_alloc_context3);
         Find(codec, "avcodec_free_context", calls.avcodec_free_context);
         Find(codec, "avcodec_parameters_to_context", calls.avcodec_parameters_to_context);
         Find(codec, "avcodec_open2", calls.avcodec_open2);
         Find(codec, "avcodec_send_packet", calls.avcodec_send_packet);
         Find(codec, "avcodec_receive_frame", calls.avcodec_receive_frame);
+        Find(codec, "avcodec_flush_buffers", calls.avcodec_flush_buffers);
         Find(scale, "sws_getCachedContext", calls.sws_getCachedContext);
         Find(scale, "sws_scale", calls.sws_scale);
         Find(scale, "sws_freeContext", calls.sws_freeContext);
+        Find(resample, "swr_alloc_set_opts2", calls.swr_alloc_set_opts2);
+        Find(resample, "swr_init", calls.swr_init);
+        Find(resample, "swr_convert", calls.swr_convert);
+        Find(resample, "swr_free", calls.swr_free);
         // Readers report their own failures; the decoder's diagnostics would only repeat them on standard error.
         if (m_Error.empty())
             calls.av_log_set_level(AV_LOG_FATAL);

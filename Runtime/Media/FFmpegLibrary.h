@@ -9,6 +9,7 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -16,6 +17,7 @@ struct FFmpegLibrary
 {
     decltype(&::av_log_set_level) av_log_set_level;
     decltype(&::av_strerror) av_strerror;
+    decltype(&::av_channel_layout_default) av_channel_layout_default;
     decltype(&::av_frame_alloc) av_frame_alloc;
     decltype(&::av_frame_free) av_frame_free;
     decltype(&::av_frame_unref) av_frame_unref;
@@ -27,15 +29,22 @@ struct FFmpegLibrary
     decltype(&::avformat_close_input) avformat_close_input;
     decltype(&::av_find_best_stream) av_find_best_stream;
     decltype(&::av_read_frame) av_read_frame;
+    decltype(&::av_seek_frame) av_seek_frame;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder;
     decltype(&::avcodec_alloc_context3) avcodec_alloc_context3;
     decltype(&::avcodec_free_context) avcodec_free_context;
     decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context;
     decltype(&::avcodec_open2) avcodec_open2;
     decltype(&::avcodec_send_packet) avcodec_send_packet;
     decltype(&::avcodec_receive_frame) avcodec_receive_frame;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers;
     decltype(&::sws_getCachedContext) sws_getCachedContext;
     decltype(&::sws_scale) sws_scale;
     decltype(&::sws_freeContext) sws_freeContext;
+    decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2;
+    decltype(&::swr_init) swr_init;
+    decltype(&::swr_convert) swr_convert;
+    decltype(&::swr_free) swr_free;
 };
 
 // The libraries' calls, loading them on the first call; null, with the reason in `error`, when they cannot be

@@ -14,6 +14,7 @@ struct MovieReader::State
     AVFrame* frame = nullptr;
     int stream = -1;
     bool isDraining = false;
+    std::vector<MovieAudioTrack> audioTracks;
 
     ~State()
     {
@@ -82,6 +83,17 @@ bool MovieReader::Open(const std::string& path, std::string* error)
     state.frame = av.av_frame_alloc();
     if (state.packet == nullptr || state.frame == nullptr)
         return fail("Out of memory.");
+    for (unsigned index = 0; index < state.format->nb_streams; ++index)
+    {
+        // The picture is all this reader reads: the sound's packets are skipped unread.
+        AVStream* stream = state.format->streams[index];
+        const AVCodecParameters& parameters = *stream->codecpar;
+        if (static_cast<int>(index) != state.stream)
+            stream->discard = AVDISCARD_ALL;
+        if (parameters.codec_type == AVMEDIA_TYPE_AUDIO && parameters.sample_rate > 0 &&
+            parameters.ch_layout.nb_channels > 0)
+            state.audioTracks.push_back({static_cast<int>(index), parameters.sample_rate});
+    }
     return true;
 }
 
@@ -156,6 +168,12 @@ double MovieReader::GetDuration() const
     if (m_State->format->duration != AV_NOPTS_VALUE)
         return static_cast<double>(m_State->format->duration) / AV_TIME_BASE;
     return 0;
+}
+
+const std::vector<MovieAudioTrack>& MovieReader::GetAudioTracks() const
+{
+    static const std::vector<MovieAudioTrack> none;
+    return m_State ? m_State->audioTracks : none;
 }
 
 bool IsFileAddress(const std::string& address)

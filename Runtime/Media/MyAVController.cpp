@@ -14,16 +14,12 @@ constexpr const char* kCameraQueue = "cameraQueue";
 constexpr int kReadableOnOwnQueue = 1;
 // The texture the frames are laid out for: four bytes a pixel.
 constexpr TextureFormat kFrameTextureFormat = kTexFormatARGB32;
-constexpr unsigned kGLRGBA = 0x1908;
-constexpr unsigned kGLBGRA = 0x80E1;
-constexpr unsigned kGLUnsignedByte = 0x1401;
 } // namespace
 
 MyAVController::~MyAVController()
 {
     Stop();
-    ReleaseCacheTexture(m_CVTextureCacheTexture);
-    ReleaseTextureCache(m_CVTextureCache);
+    ReleaseVideoSampling(m_VideoSampling);
 }
 
 bool MyAVController::ChoosePreset(const CaptureSession& session, int width, CapturePreset& preset)
@@ -49,8 +45,8 @@ void MyAVController::InitCapture(int deviceIndex, int width, int /*height*/, int
         m_ImageBufferSize = 0;
         m_Width = 0;
         m_Height = 0;
-        m_CVTextureCache = nullptr;
-        m_CVTextureCacheTexture = nullptr;
+        ReleaseVideoSampling(m_VideoSampling);
+        m_HasTextures = false;
         m_CVImageBuffer.reset();
     }
     const std::vector<CaptureDevice>& devices = GetCaptureDevices();
@@ -70,7 +66,7 @@ void MyAVController::InitCapture(int deviceIndex, int width, int /*height*/, int
 bool MyAVController::NeedInitTexture() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    return m_CVTextureCache == nullptr && m_ImageBuffer == nullptr;
+    return !m_HasTextures && m_ImageBuffer == nullptr;
 }
 
 void MyAVController::InitTexture(std::uint8_t* pixelBuffer, std::size_t bufferSize)
@@ -80,17 +76,20 @@ void MyAVController::InitTexture(std::uint8_t* pixelBuffer, std::size_t bufferSi
     {
         m_ImageBuffer = pixelBuffer;
         m_ImageBufferSize = bufferSize;
-        m_CVTextureCache = nullptr;
+        ReleaseVideoSampling(m_VideoSampling);
+        m_HasTextures = false;
         return;
     }
-    m_CVTextureCache = CreateTextureCache();
+    ReleaseVideoSampling(m_VideoSampling);
+    InitVideoSampling(m_VideoSampling);
+    m_HasTextures = m_VideoSampling.cvTextureCache != nullptr || m_VideoSampling.glTex[1] != 0;
 }
 
 void MyAVController::CaptureOutput(const std::shared_ptr<PixelBuffer>& frame)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_CVImageBuffer.reset();
-    if (m_CVTextureCache != nullptr)
+    if (m_HasTextures)
         m_CVImageBuffer = frame;
     m_Width = frame->width;
     m_Height = frame->height;
@@ -115,16 +114,12 @@ void MyAVController::CaptureOutput(const std::shared_ptr<PixelBuffer>& frame)
 void MyAVController::UpdateTexture(TextureID textureID)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (m_CVTextureCache == nullptr)
+    if (!m_HasTextures || m_CVImageBuffer == nullptr)
         return;
-    ReleaseCacheTexture(m_CVTextureCacheTexture);
-    m_CVTextureCacheTexture = nullptr;
-    FlushTextureCache(m_CVTextureCache);
-    m_CVTextureCacheTexture = CreateTextureFromImage(m_CVTextureCache, m_CVImageBuffer.get(), m_Width, m_Height,
-                                                     kGLBGRA, kGLRGBA, kGLUnsignedByte);
-    if (m_CVTextureCacheTexture == nullptr)
+    // Through the cache where there is one, else uploaded into the texture not drawn last.
+    const unsigned name = UploadVideoSample(m_VideoSampling, *m_CVImageBuffer, m_Width, m_Height);
+    if (name == 0)
         return;
-    const unsigned name = GetCVTextureName(m_CVTextureCacheTexture);
     GfxDevice& device = GetGfxDevice();
     device.RegisterNativeTexture(textureID, name);
     device.SetTexture(kShaderFragment, 0, 0, textureID, Fenwright::kTexDim2D, std::numeric_limits<float>::infinity());

@@ -1,8 +1,9 @@
 // Captures frames from one of the device's cameras and hands them to the engine: as a GL texture made from the
-// frame through the video texture cache, or as pixels copied into a buffer the engine supplies. The copy is bottom
-// row first, each row the frame's width x 4 bytes, rows as far apart as a texture of the same width needs, and never
-// past the size the engine states for its buffer. The frame hand-over is guarded by one lock: the frame callback
-// holds it while it swaps the held frame and copies, `UpdateTexture` while it makes the texture.
+// frame, or as pixels copied into a buffer the engine supplies. A texture comes through the video texture cache
+// where the device has one, else by uploading the frame into one of two textures used in turn, as a video does. The
+// copy is bottom row first, each row the frame's width x 4 bytes, rows as far apart as a texture of the same width
+// needs, and never past the size the engine states for its buffer. The frame hand-over is guarded by one lock: the
+// frame callback holds it while it swaps the held frame and copies, `UpdateTexture` while it makes the texture.
 #pragma once
 
 #include "Graphics/Device/GfxDevice.h"
@@ -37,9 +38,11 @@ public:
     CaptureSession* GetCaptureSession() { return m_CaptureSession.get(); }
 
     bool NeedInitTexture() const;
-    // With a buffer of `bufferSize` bytes frames are copied into it; without, frames become textures.
+    // With a buffer of `bufferSize` bytes frames are copied into it; without, frames become textures. The GL context
+    // is current.
     void InitTexture(std::uint8_t* pixelBuffer, std::size_t bufferSize);
-    // Maps `textureID` to the texture of the last frame; nothing without a texture cache.
+    // Makes a texture of the last frame and maps `textureID` to it; nothing before `InitTexture` without a buffer
+    // or before the first frame. The GL context is current.
     void UpdateTexture(TextureID textureID);
 
     void Start();
@@ -62,8 +65,9 @@ private:
     std::unique_ptr<CaptureSession> m_CaptureSession;
     std::uint8_t* m_ImageBuffer = nullptr;
     std::size_t m_ImageBufferSize = 0;
-    TextureCache* m_CVTextureCache = nullptr;
-    CacheTexture* m_CVTextureCacheTexture = nullptr;
+    // The texture cache and the cache texture of the last frame, or the two textures filled in turn.
+    VideoSampling m_VideoSampling;
+    bool m_HasTextures = false;
     std::shared_ptr<PixelBuffer> m_CVImageBuffer;
     int m_Width = 0;
     int m_Height = 0;

@@ -1,9 +1,10 @@
 #include "Media/VideoPlayer.h"
 
+#include "Audio/AudioManager.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Media/VideoPlayerView.h"
+#include "Platform/RealtimeClock.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace
@@ -11,9 +12,12 @@ namespace
 constexpr const char* kPrepareAsset = "prepareAsset";
 constexpr const char* kPrepareReader = "prepareReader";
 
-double MonotonicSeconds()
+// The mixer that the sound of movies plays through; none while no output pulls from it, for a sound that is never
+// mixed cannot lead the picture.
+AudioMixer* GetEngineMixer()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    AudioManager* manager = GetAudioManager();
+    return manager != nullptr && manager->IsOutputRunning() ? &manager->GetMixer() : nullptr;
 }
 } // namespace
 
@@ -27,6 +31,7 @@ struct VideoPlayer::Asset
     float width = 0;
     float height = 0;
     double duration = 0;
+    std::vector<MovieAudioTrack> audioTracks;
 };
 
 void ReportMediaError(const char* category, const std::string& text)
@@ -60,7 +65,7 @@ double PlaybackClock::GetCurrentSeconds() const
     return m_IsRunning ? m_Origin + (m_Now() - m_StartedAt) : m_Origin;
 }
 
-VideoPlayer::VideoPlayer() : m_TimeSource(MonotonicSeconds) {}
+VideoPlayer::VideoPlayer() : m_TimeSource(GetRealtimeSinceStartup) {}
 
 VideoPlayer::~VideoPlayer()
 {
@@ -92,6 +97,7 @@ bool VideoPlayer::LoadVideo(const std::string& address)
     asset->width = static_cast<float>(probe.GetWidth());
     asset->height = static_cast<float>(probe.GetHeight());
     asset->duration = probe.GetDuration();
+    asset->audioTracks = probe.GetAudioTracks();
     PrepareAsset(std::move(asset));
     return true;
 }
@@ -105,6 +111,9 @@ void VideoPlayer::PrepareAsset(std::shared_ptr<Asset> asset)
     }
     m_PlayerItem = std::move(asset);
     m_HasReachedEnd = false;
+    // The sound belongs to the item it was made for.
+    m_Sound.reset();
+    m_IsSoundStarted = false;
     const bool isNewPlayer = m_Player == nullptr;
     if (isNewPlayer)
         m_Player = std::make_unique<PlaybackClock>(m_TimeSource);
@@ -165,7 +174,22 @@ bool VideoPlayer::Play(VideoPlayerView* view)
     m_CurFrameTimestamp = MediaTime::Zero();
     m_LastFrameTimestamp = MediaTime::Zero();
     m_Player->Play();
+    StartSound();
     return true;
+}
+
+void VideoPlayer::StartSound()
+{
+    if (!m_Sound)
+    {
+        if (m_PlayerItem->audioTracks.empty() || !IsFileAddress(m_PlayerItem->address) || GetEngineMixer() == nullptr)
+            return;
+        m_Sound = std::make_unique<MovieSound>(GetEngineMixer);
+        m_Sound->SetVolume(m_AudioVolume);
+        m_Sound->Open(PathOfFileAddress(m_PlayerItem->address), m_PlayerItem->audioTracks);
+    }
+    m_Sound->Play(m_Player->GetCurrentSeconds());
+    m_IsSoundStarted = true;
 }
 
 bool VideoPlayer::IsPlaying() const
@@ -175,14 +199,24 @@ bool VideoPlayer::IsPlaying() const
 
 void VideoPlayer::Pause()
 {
-    if (IsPlaying())
-        m_Player->Pause();
+    if (!IsPlaying())
+        return;
+    // The clock stops where the sound was heard to.
+    m_Player->Seek(GetCurrentSeconds());
+    m_Player->Pause();
+    if (m_Sound)
+        m_Sound->Pause();
 }
 
 void VideoPlayer::Resume()
 {
-    if (m_PlayerReady && !IsPlaying())
-        m_Player->Play();
+    if (!m_PlayerReady || IsPlaying())
+        return;
+    m_Player->Play();
+    if (m_IsSoundStarted)
+        m_Sound->Resume();
+    else
+        StartSound();
 }
 
 void VideoPlayer::Rewind()
@@ -203,6 +237,8 @@ void VideoPlayer::SeekToTimestamp(MediaTime time)
     // The reader only reads forward: to show an earlier frame it starts again from the beginning.
     const bool isBackward = time < m_CurFrameTimestamp;
     m_Player->Seek(time.Seconds());
+    if (m_IsSoundStarted)
+        m_Sound->Seek(time.Seconds());
     m_HasReachedEnd = false;
     if (isBackward && m_Reader != nullptr)
         PrepareReader();
@@ -216,7 +252,7 @@ void VideoPlayer::Update()
 {
     if (!m_PlayerReady || m_HasReachedEnd || !m_Duration.IsValid())
         return;
-    if (m_Player->GetCurrentSeconds() >= m_Duration.Seconds())
+    if (GetCurrentSeconds() >= m_Duration.Seconds())
         PlayerItemDidReachEnd();
 }
 
@@ -224,6 +260,10 @@ void VideoPlayer::PlayerItemDidReachEnd()
 {
     m_HasReachedEnd = true;
     m_Player->Pause();
+    // The sound ends with the item; a play after the end starts it again from the clock's time.
+    if (m_Sound)
+        m_Sound->Stop();
+    m_IsSoundStarted = false;
     if (m_Delegate != nullptr)
         m_Delegate->OnPlayerDidFinishPlayingVideo();
 }
@@ -235,7 +275,18 @@ float VideoPlayer::GetDurationSeconds() const
 
 double VideoPlayer::GetCurrentSeconds() const
 {
-    return m_Player ? m_Player->GetCurrentSeconds() : 0;
+    if (!m_Player)
+        return 0;
+    if (m_IsSoundStarted)
+    {
+        if (const std::optional<double> heard = m_Sound->GetHeardSeconds(m_TimeSource()))
+        {
+            // The clock is kept where the sound is, so that it goes on from there when the sound ends.
+            m_Player->Seek(*heard);
+            return *heard;
+        }
+    }
+    return m_Player->GetCurrentSeconds();
 }
 
 bool VideoPlayer::SetAudioVolume(float volume)
@@ -243,6 +294,8 @@ bool VideoPlayer::SetAudioVolume(float volume)
     if (!m_PlayerReady)
         return false;
     m_AudioVolume = volume;
+    if (m_Sound)
+        m_Sound->SetVolume(volume);
     return true;
 }
 
@@ -276,7 +329,7 @@ unsigned VideoPlayer::CurFrameTexture()
     if (m_Reader == nullptr)
         return 0;
     unsigned texture = LastVideoSampleTexture(m_VideoSampling);
-    const MediaTime now = MediaTime::FromSeconds(m_Player->GetCurrentSeconds());
+    const MediaTime now = MediaTime::FromSeconds(GetCurrentSeconds());
     if ((m_CurTime.IsValid() && now == m_CurTime) || m_ReaderStatus != ReaderStatus::Reading)
         return texture;
     m_CurTime = now;
@@ -316,6 +369,8 @@ void VideoPlayer::CleanupAssetReader()
 
 void VideoPlayer::CleanupPlayer()
 {
+    m_Sound.reset();
+    m_IsSoundStarted = false;
     if (m_Player)
         m_Player->Pause();
     m_Player.reset();

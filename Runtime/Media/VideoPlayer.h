@@ -1,12 +1,15 @@
 // Plays one movie into a view or into a texture the engine draws. The movie's asset is opened and checked, a player
 // item and a player are made for it, and once both say so the delegate hears that the player is ready. Playing to a
 // texture reads decoded frames in step with the player's clock and uploads the frame due next into one of two
-// textures used in turn. Errors are printed to standard output as "[category]Error: text". The player plays no
-// sound. Main thread only, with the GL context current for the texture path.
+// textures used in turn. Every audio track of a movie file plays through the engine's mixer at the player's volume,
+// and while one plays the player's clock is what is heard of it, so the picture follows the sound. Errors are
+// printed to standard output as "[category]Error: text". Main thread only, with the GL context current for the
+// texture path.
 #pragma once
 
 #include "Media/MediaTime.h"
 #include "Media/MovieReader.h"
+#include "Media/MovieSound.h"
 #include "Platform/Displays/VideoTextures.h"
 
 #include <functional>
@@ -32,6 +35,7 @@ public:
     void Pause();
     void Seek(double seconds);
     double GetRate() const { return m_IsRunning ? 1.0 : 0.0; }
+    // The playback time: what is heard of the movie's sound while a track plays, else the player's own clock.
     double GetCurrentSeconds() const;
 
 private:
@@ -63,7 +67,8 @@ public:
     static bool CanPlayToTexture(const std::string& address);
 
     void SetDelegate(VideoPlayerDelegate* delegate) { m_Delegate = delegate; }
-    // Seconds that the player's clock follows; a monotonic clock unless set before `LoadVideo`.
+    // Seconds that the player's clock follows while no sound plays: the engine's real-time clock, which the mixer's
+    // output keeps, unless set before `LoadVideo`.
     void SetTimeSource(std::function<double()> now) { m_TimeSource = std::move(now); }
 
     // False when no asset can be made for the address. The asset is checked at once; the delegate hears
@@ -85,9 +90,10 @@ public:
     float GetVideoWidth() const { return m_VideoWidth; }
     float GetVideoHeight() const { return m_VideoHeight; }
     bool IsReadyToPlay() const { return m_PlayerReady; }
-    // Sets the volume of every audio track; false while not ready.
+    // Sets the volume of every audio track, at once and for the plays to come; false while not ready.
     bool SetAudioVolume(float volume);
     float GetAudioVolume() const { return m_AudioVolume; }
+    // The playback time: what is heard of the movie's sound while a track plays, else the player's own clock.
     double GetCurrentSeconds() const;
 
     // The GL texture of the frame due at the player's current time; 0 without a reader.
@@ -109,11 +115,15 @@ private:
     void CleanupAssetReader();
     void CleanupPlayer();
     void PlayerItemDidReachEnd();
+    // Starts the sound at the clock's time, making its streams the first time.
+    void StartSound();
 
     VideoPlayerDelegate* m_Delegate = nullptr;
     std::function<double()> m_TimeSource;
     std::shared_ptr<Asset> m_PlayerItem;
     std::unique_ptr<PlaybackClock> m_Player;
+    std::unique_ptr<MovieSound> m_Sound;
+    bool m_IsSoundStarted = false;
     std::unique_ptr<MovieReader> m_Reader;
     ReaderStatus m_ReaderStatus = ReaderStatus::Unknown;
     std::shared_ptr<PixelBuffer> m_CMSampleBuffer;

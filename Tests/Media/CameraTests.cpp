@@ -1,6 +1,8 @@
 #include "Media/MyAVController.h"
 
+#include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Graphics/Device/GraphicsCaps.h"
+#include "Platform/Displays/SurfaceBlitter.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
 
@@ -69,6 +71,7 @@ protected:
     void TearDown() override
     {
         SetCaptureDevices({});
+        SurfaceBlitter::Release();
         GraphicsTest::TearDown();
     }
 
@@ -159,18 +162,73 @@ TEST_F(CameraTest, ATooSmallBufferTakesOnlyTheRowsThatFitAndTheMainQueueWaitsFor
         ASSERT_EQ(buffer[i], 0xEE) << "a row that does not fit whole is not copied";
 }
 
-TEST_F(CameraTest, ACameraOutsideTheListMakesNoSessionAndTexturesNeedTheCache)
+TEST_F(CameraTest, ACameraOutsideTheListMakesNoSession)
 {
     MyAVController controller;
     controller.InitCapture(2, 640, 480, 30, 1);
     EXPECT_EQ(controller.GetCaptureSession(), nullptr);
     controller.InitCapture(-1, 640, 480, 30, 1);
     EXPECT_EQ(controller.GetCaptureSession(), nullptr);
-    // This device has no video texture cache: asking for textures leaves the controller waiting for a buffer.
-    controller.InitTexture(nullptr, 0);
-    EXPECT_TRUE(controller.NeedInitTexture());
-    controller.UpdateTexture(Device().CreateTextureID());
     controller.Start();
+    controller.Stop();
+}
+
+TEST_F(CameraTest, EachFrameIsUploadedIntoTheTextureOfTheEnginesID)
+{
+    auto& device = static_cast<GfxDeviceGLES20&>(Device());
+    const TextureID texture = device.CreateTextureID();
+    // The texture's rows, its first (the frame's top row) first: stretched over the window, the first is at the
+    // bottom, as GL draws a texture.
+    auto shownRows = [&] {
+        SurfaceBlitter::DrawTexture(device.GetGLTextureName(texture), 0);
+        std::vector<std::array<std::uint8_t, 4>> rows;
+        for (int row = 0; row < kRows; ++row)
+            rows.push_back(ReadPixel(kWidth / 2, (row * kHeight + kHeight / 2) / kRows));
+        return rows;
+    };
+    MyAVController controller;
+    controller.InitCapture(0, 640, 480, 30, 0);
+    controller.UpdateTexture(texture);
+    EXPECT_EQ(device.GetGLTextureName(texture), 0u) << "no texture before it is asked for";
+    controller.InitTexture(nullptr, 0);
+    EXPECT_FALSE(controller.NeedInitTexture());
+    controller.UpdateTexture(texture);
+    EXPECT_EQ(device.GetGLTextureName(texture), 0u) << "nor before the first frame";
+
+    controller.Start();
+    ASSERT_TRUE(WaitFor([&] {
+        CaptureSession::DeliverMainQueueFrames();
+        return controller.IsUpdated();
+    }));
+    controller.Pause();
+    controller.UpdateTexture(texture);
+    const unsigned first = device.GetGLTextureName(texture);
+    ASSERT_NE(first, 0u);
+    const auto camera = shownRows();
+    SavePng("camera-texture");
+    for (int row = 0; row < kRows; ++row)
+        EXPECT_TRUE(IsNearColor(camera[static_cast<std::size_t>(row)], {row * 40, 0, 200, 255})) << row;
+
+    // A frame with padded rows, of another size: the next texture takes it, and the one drawn is left alone.
+    auto frame = std::make_shared<PixelBuffer>();
+    frame->width = 8;
+    frame->height = kRows;
+    frame->bytesPerRow = 8 * 4 + 12;
+    for (int row = 0; row < kRows; ++row)
+    {
+        for (int x = 0; x < 8; ++x)
+            frame->bytes.insert(frame->bytes.end(), {static_cast<std::uint8_t>(250 - row * 60), 100, 0, 255});
+        frame->bytes.insert(frame->bytes.end(), 12, 0xEE);
+    }
+    controller.CaptureOutput(frame);
+    controller.UpdateTexture(texture);
+    const unsigned second = device.GetGLTextureName(texture);
+    EXPECT_NE(second, first) << "two textures in turn";
+    const auto given = shownRows();
+    for (int row = 0; row < kRows; ++row)
+        EXPECT_TRUE(IsNearColor(given[static_cast<std::size_t>(row)], {0, 100, 250 - row * 60, 255})) << row;
+    SurfaceBlitter::DrawTexture(first, 0);
+    EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, kHeight / (2 * kRows)), {0, 0, 200, 255}));
     controller.Stop();
 }
 } // namespace

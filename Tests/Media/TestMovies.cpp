@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 const std::vector<Rgb>& TestMovieColors()
@@ -42,4 +43,32 @@ std::string MakeColorMovie(const TemporaryFolder& folder, const std::string& nam
         pictures.push_back(std::move(picture));
     }
     return MakeMovie(folder, name, width, height, fps, pictures);
+}
+
+std::string MakeColorMovieWithTones(const TemporaryFolder& folder, const std::string& name, int width, int height,
+                                    int fps, const std::vector<TestTone>& tones)
+{
+    const std::string picture = MakeColorMovie(folder, name + "-picture", width, height, fps);
+    const double seconds = static_cast<double>(TestMovieColors().size()) / fps;
+    const std::string movie = folder.Path(name + ".mkv");
+    std::ostringstream command;
+    command << "ffmpeg -v error -y -i '" << picture << "'";
+    for (const TestTone& tone : tones)
+    {
+        command << " -f lavfi -i 'aevalsrc=exprs=";
+        for (std::size_t channel = 0; channel < tone.levels.size(); ++channel)
+            command << (channel > 0 ? "|" : "") << "if(between(t\\," << tone.from << "\\," << tone.to << ")\\,"
+                    << tone.levels[channel] << "*sin(2*PI*" << tone.frequency << "*t)\\,0)";
+        command << ":s=" << tone.rate << ":d=" << seconds << "'";
+    }
+    command << " -map 0:v";
+    for (std::size_t track = 0; track < tones.size(); ++track)
+        command << " -map " << track + 1 << ":a";
+    command << " -c:v copy";
+    for (std::size_t track = 0; track < tones.size(); ++track)
+        command << " -c:a:" << track << " " << tones[track].codec;
+    command << " '" << movie << "'";
+    if (std::system(command.str().c_str()) != 0)
+        throw std::runtime_error("ffmpeg could not make " + movie + ": " + command.str());
+    return movie;
 }

@@ -20,3 +20,18 @@ std::string MakeMovie(const TemporaryFolder& folder, const std::string& name, in
                       const std::vector<std::vector<std::uint8_t>>& pictures);
 // Frames filled with `TestMovieColors` in turn.
 std::string MakeColorMovie(const TemporaryFolder& folder, const std::string& name, int width, int height, int fps);
+
+// One audio track of a test movie: a sine tone of `frequency` Hz between `from` and `to` seconds and silence around
+// it, at `levels` of full scale on its channels (one level a channel), stored losslessly by `codec`.
+struct TestTone
+{
+    double frequency;
+    double from;
+    double to;
+    int rate;
+    std::vector<double> levels;
+    std::string codec;
+};
+// The colour movie with one audio track for each tone, each as long as the picture.
+std::string MakeColorMovieWithTones(const TemporaryFolder& folder, const std::string& name, int width, int height,
+                                    int fps, const std::vector<TestTone>& tones);
