@@ -1,6 +1,6 @@
 // Reads a catalogue folder in which one file, picked by the first byte, holds the rest of the input and the others are
 // those of the content. The server starts from this: it must either take the catalogue or stop with a message that
-// names the file at fault, and a catalogue it takes must answer the lookups the endpoints make.
+// begins with the path of a file at fault, and a catalogue it takes must answer the lookups the endpoints make.
 #include "Tools/Server/Catalogue.h"
 
 #include <array>
@@ -72,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     catch (const std::exception& error)
     {
+        // A mistake may show in the file that refers to the changed one, but some file must be named.
         const std::string message = error.what();
-        if (message.find(path.string()) == std::string::npos)
-            Fail(std::string("The refusal of ") + file + " does not name it: " + message);
+        if (message.rfind(Folder().string() + "/", 0) != 0 || message.find(".json") == std::string::npos)
+            Fail(std::string("A refusal after a change of ") + file + " names no file: " + message);
     }
     fs::copy_file(fs::path(SERVER_CONTENT_FOLDER) / file, path, fs::copy_options::overwrite_existing);
     return 0;

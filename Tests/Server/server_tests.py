@@ -687,7 +687,7 @@ class Secrets(ServerTest):
         self.server.stop()
         content = self.stored_bytes()
         for key in players + [taken]:
-            self.assertNotIn(key.encode(), content)
+            self.assertFalse(key.encode() in content, "a player key is in the file")
         self.assert_private()
         self.server.start()
         self.assertEqual(self.profile(players[0]), profile)
@@ -733,7 +733,7 @@ class Secrets(ServerTest):
         self.assertIn("Old", [r["name"] for r in self.server.ok("ranking", song=1, kind="easy", start=0, count=100)])
         newcomer = self.register("New")
         self.server.stop()
-        self.assertNotIn(key.encode(), self.stored_bytes(), "no key of before is left in the file")
+        self.assertFalse(key.encode() in self.stored_bytes(), "no key of before is left in the file")
         self.assert_private()
         self.server.start()
         self.assertEqual(self.profile(key)["name"], "Old")
