@@ -766,6 +766,46 @@ class Secrets(ServerTest):
 
 
 class Damage(unittest.TestCase):
+    def start_fails(self, folder, content, data):
+        result = subprocess.run(
+            [SERVER, "--content", content, "--pages", os.path.join(CONTENT, "Pages"), "--bundles", folder,
+             "--data", data, "--port-file", os.path.join(folder, "port")],
+            capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(folder, "port")))
+        return result.stderr
+
+    def test_a_catalogue_mistake_stops_the_start_with_the_files_name(self):
+        def twice(entries):
+            entries.append(dict(entries[0]))
+
+        def bad_date(entries):
+            entries[0]["date"] = [2024, 1]
+
+        def unknown_leader(entries):
+            entries[0]["leaderCard"] = 999999
+
+        cases = [("songs.json", twice), ("cards.json", twice), ("notices.json", bad_date),
+                 ("rivals.json", unknown_leader), ("game.json", None)]
+        for name, change in cases:
+            with self.subTest(file=name):
+                folder = tempfile.mkdtemp()
+                try:
+                    content = os.path.join(folder, "content")
+                    shutil.copytree(CONTENT, content)
+                    path = os.path.join(content, name)
+                    with open(path) as file:
+                        document = json.load(file)
+                    if change:
+                        change(document["entries"])
+                    else:
+                        document["play"]["speedBonusPercent"]["fast"] = 5
+                    with open(path, "w") as file:
+                        json.dump(document, file)
+                    self.assertIn(path + ": ", self.start_fails(folder, content, os.path.join(folder, "data")))
+                finally:
+                    shutil.rmtree(folder)
+
     def test_a_damaged_database_stops_the_start_with_its_name_and_is_left_as_it_was(self):
         folder = tempfile.mkdtemp()
         try:
@@ -775,13 +815,7 @@ class Damage(unittest.TestCase):
             garbage = b"this is no database " * 400
             with open(damaged, "wb") as file:
                 file.write(garbage)
-            result = subprocess.run(
-                [SERVER, "--content", CONTENT, "--pages", os.path.join(CONTENT, "Pages"), "--bundles", folder,
-                 "--data", data, "--port-file", os.path.join(folder, "port")],
-                capture_output=True, text=True, timeout=60)
-            self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
-            self.assertIn(damaged, result.stderr)
-            self.assertFalse(os.path.exists(os.path.join(folder, "port")))
+            self.assertIn(damaged, self.start_fails(folder, CONTENT, data))
             with open(damaged, "rb") as file:
                 self.assertEqual(file.read(), garbage)
         finally:

@@ -18,7 +18,7 @@ public class RegisterReply : MorikAPIResponse
         {
             CheckPlayerId(reply.playerId);
             SaveData.SetPlayerId(reply.playerId);
-            DebugLog.Log("registered player: " + reply.playerId);
+            DebugLog.Log("registered a player");
         }
         return reply;
     }
