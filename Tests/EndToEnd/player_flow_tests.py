@@ -174,8 +174,9 @@ class PlayerFlowTests(unittest.TestCase):
         touches.screenshot(end + 1700, self.shot("home-after"))
         log = self.run_game(home, touches.replay(self.to_song_start(), end + 1710))
 
-        scored = re.search(r"api/score\?player=%s&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)" % player,
-                           log)
+        # The debug log masks the player's key in every address.
+        self.assertNotIn(player, log)
+        scored = re.search(r"api/score\?player=\*\*\*&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)", log)
         self.assertIsNotNone(scored, "the result sent the score")
         self.assertIn(scored.group(1), "SABC", "a cleared play's rank")
         profile = self.api("api/profile?player=%s&view=m" % player)
@@ -186,7 +187,7 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual(20, profile["experience"], "an easy song cleared")
         self.assertGreater(share(self.shot("result"), EXP_BAR, lambda p: p[1] > 180 and p[0] < 150), 0.1,
                            "the experience bar filled")
-        self.assertTrue("api/reward?player=%s&song=1" % player in log, "the reward drawn")
+        self.assertTrue("api/reward?player=***&song=1" in log, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
         self.assertGreater(box_differing(self.shot("result"), self.shot("reveal"), REVEALED_CARD), 0.5,
                            "the card's picture over the result")
@@ -203,7 +204,7 @@ class PlayerFlowTests(unittest.TestCase):
         lines += ["key down escape", "wait 1", "key up escape", "wait 200", f"screenshot {self.shot('select-again')}"]
         lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")
-        self.assertTrue("api/profile?player=%s&" % player in log, "the same player")
+        self.assertTrue("api/profile?player=***&" in log and player not in log, "a player's profile")
         self.assertFalse("api/register" in log or "api/stamina?player=&" in log, "no first song, no registration")
         self.assertLess(box_differing(self.shot("home-after"), self.shot("home-restarted"), PLAYER_BOX), 0.01)
         whole = (0, 0, 640, 960)
@@ -223,10 +224,10 @@ class PlayerFlowTests(unittest.TestCase):
         log = self.run_game(second, "\n".join(lines) + "\n")
         self.assertTrue("api/takeover?account=%s&password=***" % profile["accountId"] in log, "the take-over")
         self.assertFalse(profile["password"] in log, "the password is never logged")
-        identifiers = set(re.findall(r"api/profile\?player=([0-9a-f]{32})&", log))
-        self.assertEqual(1, len(identifiers), identifiers)
-        taken = identifiers.pop()
+        taken = saved_files.saved_value(second, "playerId")
+        self.assertRegex(taken, "^[0-9a-f]{32}$")
         self.assertNotEqual(player, taken)
+        self.assertTrue("api/profile?player=***&" in log and taken not in log, "the new player's profile")
         again = self.api("api/profile?player=%s&view=m" % taken)
         self.assertEqual(("Ann", profile["accountId"], 20, 6),
                          (again["name"], again["accountId"], again["experience"], len(again["cards"])))

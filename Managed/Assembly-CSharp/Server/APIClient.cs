@@ -10,7 +10,7 @@ public partial class APIClient : MonoBehaviour
 {
     public const string ObjectName = "APIClient";
     const float PollSeconds = 0.1f;
-    static readonly Regex SecretPattern = new Regex("((?:password|player)=)[^&]*", RegexOptions.CultureInvariant);
+    static readonly Regex SecretPattern = new Regex("((?:password|player)=)[^&]+", RegexOptions.CultureInvariant);
 
     static APIClient instance;
 
