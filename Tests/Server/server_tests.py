@@ -3,6 +3,7 @@
 
     server_tests.py PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
+import http.client
 import json
 import os
 import shutil
@@ -508,7 +509,8 @@ class Durability(ServerTest):
                     self.server.get("score", player=player, song=1, rank="A", difficulty="easy", speed=1,
                                     score=1000, boost=0)
                     self.server.get("items/use", player=player, item=[1])
-                except (OSError, ValueError):
+                except (OSError, ValueError, http.client.IncompleteRead):
+                    # The kill cut the connection, perhaps in the middle of a reply.
                     return
                 except Exception as error:  # noqa: BLE001 - reported below
                     errors.append(error)
