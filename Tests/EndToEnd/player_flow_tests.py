@@ -241,13 +241,13 @@ class PlayerFlowTests(unittest.TestCase):
         # limit, the dialog offers to retry, and the retry finds the server answering.
         self.start_server("--stall-first", "/api/notices")
         home = os.path.join(self.folder, "home")
-        player = self.install(home)
+        self.install(home)
         lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('stalled')}"]
         lines += tap(DIALOG_RETRY, 300) + [f"screenshot {self.shot('retried')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n", allowed=("The server did not answer in time",))
         self.assertTrue("The server did not answer in time: %sapi/notices?player=***" % self.url in log,
                         "the time limit")
-        self.assertEqual(2, log.splitlines().count("%sapi/notices?player=%s" % (self.url, player)),
+        self.assertEqual(2, log.splitlines().count("%sapi/notices?player=***" % self.url),
                          "sent, then sent again")
         self.assertTrue("The dialog's first answer" in log, "the retry")
 
