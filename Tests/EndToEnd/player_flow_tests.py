@@ -174,8 +174,9 @@ class PlayerFlowTests(unittest.TestCase):
         touches.screenshot(end + 1700, self.shot("home-after"))
         log = self.run_game(home, touches.replay(self.to_song_start(), end + 1710))
 
-        scored = re.search(r"api/score\?player=%s&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)" % player,
-                           log)
+        # The game's debug log masks the player's key in every address it logs.
+        self.assertFalse(any(player in line for line in log.splitlines() if "/api/" in line), "a key in the log")
+        scored = re.search(r"api/score\?player=\*\*\*&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)", log)
         self.assertIsNotNone(scored, "the result sent the score")
         self.assertIn(scored.group(1), "SABC", "a cleared play's rank")
         profile = self.api("api/profile?player=%s&view=m" % player)
@@ -186,7 +187,7 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual(20, profile["experience"], "an easy song cleared")
         self.assertGreater(share(self.shot("result"), EXP_BAR, lambda p: p[1] > 180 and p[0] < 150), 0.1,
                            "the experience bar filled")
-        self.assertTrue("api/reward?player=%s&song=1" % player in log, "the reward drawn")
+        self.assertTrue("api/reward?player=***&song=1" in log, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
         self.assertGreater(box_differing(self.shot("result"), self.shot("reveal"), REVEALED_CARD), 0.5,
                            "the card's picture over the result")
@@ -203,7 +204,7 @@ class PlayerFlowTests(unittest.TestCase):
         lines += ["key down escape", "wait 1", "key up escape", "wait 200", f"screenshot {self.shot('select-again')}"]
         lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")
-        self.assertTrue("api/profile?player=%s&" % player in log, "the same player")
+        self.assertTrue("api/profile?player=***&" in log, "a player's profile")
         self.assertFalse("api/register" in log or "api/stamina?player=&" in log, "no first song, no registration")
         self.assertLess(box_differing(self.shot("home-after"), self.shot("home-restarted"), PLAYER_BOX), 0.01)
         whole = (0, 0, 640, 960)
@@ -223,10 +224,11 @@ class PlayerFlowTests(unittest.TestCase):
         log = self.run_game(second, "\n".join(lines) + "\n")
         self.assertTrue("api/takeover?account=%s&password=***" % profile["accountId"] in log, "the take-over")
         self.assertFalse(profile["password"] in log, "the password is never logged")
-        identifiers = set(re.findall(r"api/profile\?player=([0-9a-f]{32})&", log))
-        self.assertEqual(1, len(identifiers), identifiers)
-        taken = identifiers.pop()
+        taken = saved_files.saved_value(second, "playerId")
+        self.assertRegex(taken, "^[0-9a-f]{32}$")
         self.assertNotEqual(player, taken)
+        self.assertTrue("api/profile?player=***&" in log, "the new player's profile")
+        self.assertFalse(any(taken in line for line in log.splitlines() if "/api/" in line), "a key in the log")
         again = self.api("api/profile?player=%s&view=m" % taken)
         self.assertEqual(("Ann", profile["accountId"], 20, 6),
                          (again["name"], again["accountId"], again["experience"], len(again["cards"])))
@@ -239,13 +241,13 @@ class PlayerFlowTests(unittest.TestCase):
         # limit, the dialog offers to retry, and the retry finds the server answering.
         self.start_server("--stall-first", "/api/notices")
         home = os.path.join(self.folder, "home")
-        player = self.install(home)
+        self.install(home)
         lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('stalled')}"]
         lines += tap(DIALOG_RETRY, 300) + [f"screenshot {self.shot('retried')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n", allowed=("The server did not answer in time",))
-        self.assertTrue("The server did not answer in time: %sapi/notices?player=%s" % (self.url, player) in log,
+        self.assertTrue("The server did not answer in time: %sapi/notices?player=***" % self.url in log,
                         "the time limit")
-        self.assertEqual(2, log.splitlines().count("%sapi/notices?player=%s" % (self.url, player)),
+        self.assertEqual(2, log.splitlines().count("%sapi/notices?player=***" % self.url),
                          "sent, then sent again")
         self.assertTrue("The dialog's first answer" in log, "the retry")
 

@@ -40,6 +40,17 @@ def decipher(text):
         return None
 
 
+def saved_value(home, key):
+    """A value the game saved in the user folder `home`, deciphered under the save key it made there."""
+    with open(os.path.join(home, "Documents", "settings.txt"), encoding="utf-8") as file:
+        settings = dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line)
+    source = settings["saveKey"][:16].encode("utf-16-le")
+    stored = read_preferences(os.path.join(home, "Preferences", "preferences.txt"))[key][1]
+    return subprocess.run(["openssl", "enc", "-d", "-aes-256-cbc", "-base64", "-A", "-K", source.hex(),
+                           "-iv", source[:16].hex()], input=stored.encode("ascii"), stdout=subprocess.PIPE,
+                          check=True).stdout.decode("utf-16-le")
+
+
 def unescape(text):
     return re.sub(r"\\(.)", lambda m: {"s": " ", "t": "\t", "n": "\n", "r": "\r", "\\": "\\"}[m.group(1)], text)
 

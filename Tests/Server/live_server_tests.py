@@ -8,6 +8,8 @@ again, while the server holds only the player's table.
     live_server_tests.py GAME_SERVER CONTENT_FOLDER SCRIPTING_TESTS TEST_BUNDLES
 """
 import base64
+import hashlib
+import hmac
 import os
 import shutil
 import signal
@@ -110,9 +112,13 @@ class LiveServerTest(unittest.TestCase):
         database = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
         try:
             dump = "\n".join(database.iterdump())
+            secret = database.execute("SELECT value FROM secrets WHERE name = 'player keys'").fetchone()[0]
         finally:
             database.close()
-        self.assertIn(player, dump, "the saved identifier is a player of the server")
+        # The server keeps only the key's keyed hash.
+        self.assertNotIn(player, dump)
+        hashed = hmac.new(secret.encode(), player.encode(), hashlib.sha256).hexdigest()
+        self.assertIn(hashed, dump, "the saved identifier is a player of the server")
 
         # The same address, so that the engine's bundle cache knows the bundles again.
         self.server = Server(self.folder, self.table_only, port)

@@ -3,11 +3,14 @@
 
     server_tests.py PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
+import http.client
 import json
 import os
 import shutil
 import signal
+import socket
 import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -251,6 +254,7 @@ class RulesOfPlay(ServerTest):
 
     def test_stamina_comes_back_on_the_servers_clock(self):
         player = self.register()
+        account = self.profile(player)["accountId"]
         now = int(time.time())
         db = sqlite3.connect(os.path.join(self.folder, "data", "players.sqlite"))
         for stored, expected in [((2, now - 1), (3, now - 1 + 720)),
@@ -260,7 +264,7 @@ class RulesOfPlay(ServerTest):
                                  ((4, now - 1), (5, 0))]:
             with self.subTest(stored=stored):
                 with db:
-                    db.execute("UPDATE players SET stamina = ?, stamina_time = ? WHERE key = ?", stored + (player,))
+                    db.execute("UPDATE players SET stamina = ?, stamina_time = ? WHERE account = ?", stored + (account,))
                 reply = self.server.ok("stamina", player=player, use=0)
                 self.assertEqual((reply["stamina"], reply["nextStaminaTime"]), expected)
                 profile = self.profile(player)
@@ -337,6 +341,18 @@ class RulesOfPlay(ServerTest):
                          [("A", 1, 990000), ("B", 2, 985000), ("C", 3, 980000)])
         # Nobody, not even a rival, has played the last song on hard.
         self.assertEqual(self.server.ok("ranking", song=4, kind="hard", start=0, count=10), [])
+
+    def test_a_ranking_far_past_its_end_is_empty_and_one_before_its_start_begins_at_the_top(self):
+        self.play(self.register("A"), score=990000, rank="D", difficulty="easy")
+        top = self.server.ok("ranking", song=1, kind="easy", start=0, count=3)
+        self.assertEqual([r["rank"] for r in top], [1, 2, 3])
+        largest = 2 ** 31 - 1
+        cases = [(dict(start=largest, rank=2), []), (dict(start=largest, rank=largest), []),
+                 (dict(start=largest, score=0), []), (dict(start=largest), []),
+                 (dict(start=-100, rank=1), top), (dict(start=-3, score=10 ** 6), top)]
+        for extra, expected in cases:
+            with self.subTest(extra=extra):
+                self.assertEqual(self.server.ok("ranking", song=1, kind="easy", count=3, **extra), expected)
 
     def test_the_rivals_rank_with_their_leaders_once_across_restarts(self):
         expected = [("Juniper", 1, 874300, 221), ("Moss", 2, 702100, 311), ("Kite", 3, 640500, 121),
@@ -513,7 +529,8 @@ class Durability(ServerTest):
                     self.server.get("score", player=player, song=1, rank="A", difficulty="easy", speed=1,
                                     score=1000, boost=0)
                     self.server.get("items/use", player=player, item=[1])
-                except (OSError, ValueError):
+                except (OSError, ValueError, http.client.IncompleteRead):
+                    # The kill cut the connection, perhaps in the middle of a reply.
                     return
                 except Exception as error:  # noqa: BLE001 - reported below
                     errors.append(error)
@@ -550,6 +567,281 @@ class Durability(ServerTest):
         for player in players:
             profile = self.profile(player)
             self.assertEqual(profile["songs"][0]["value0"] > 0, profile["rate"] > 0)
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmRSS")
+
+
+class Attacks(ServerTest):
+    """What one local user can try against the server over loopback; each is bounded in count and time."""
+
+    def connect(self, source="127.0.0.1", timeout=5):
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        return socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
+
+    def probe(self, timeout=3):
+        """The tips, asked on a connection of their own with a short time limit."""
+        with urllib.request.urlopen(self.server.base + "api/tips", timeout=timeout) as reply:
+            self.assertEqual(reply.status, 200)
+            return json.loads(reply.read())
+
+    def test_a_body_is_refused_before_it_is_read(self):
+        cases = [("POST", "/api/profile", "Content-Length: 536870912"), ("PUT", "/anything", "Content-Length: 5000"),
+                 ("POST", "/pages/guide.html", "Transfer-Encoding: chunked"), ("GET", "/api/tips", "Content-Length: x")]
+        for method, path, header in cases:
+            with self.subTest(method=method, path=path, header=header), self.connect() as connection:
+                connection.sendall(("%s %s HTTP/1.1\r\nHost: x\r\n%s\r\n\r\n" % (method, path, header)).encode())
+                reply = b""
+                while not reply.endswith(b"}"):
+                    part = connection.recv(65536)
+                    if not part:
+                        break
+                    reply += part
+                reply = reply.decode()
+                self.assertTrue(reply.startswith("HTTP/1.1 413"), reply)
+                self.assertEqual(json.loads(reply.split("\r\n\r\n", 1)[1])["resultCode"], 413)
+
+        # The half gigabyte that the first case announced is not taken in when it comes.
+        before = resident_kib(self.server.process.pid)
+        chunk = b"x" * (1 << 20)
+        sent = 0
+        with self.connect() as connection:
+            connection.sendall(b"POST /api/profile HTTP/1.1\r\nHost: x\r\nContent-Length: 536870912\r\n\r\n")
+            try:
+                while sent < 256 * len(chunk):
+                    connection.sendall(chunk)
+                    sent += len(chunk)
+            except OSError:
+                pass
+            self.assertLess(resident_kib(self.server.process.pid) - before, 32 * 1024, "sent %d bytes" % sent)
+        self.assertTrue(self.probe())
+
+    def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):
+        stop = threading.Event()
+        slow = []
+        # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
+        # byte a second: every byte comes well within the read time, so only a total time ends them.
+        for source in ["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)]:
+            connection = self.connect(source)
+            connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+            slow.append(connection)
+        started = time.monotonic()
+
+        def trickle():
+            while not stop.wait(1):
+                for connection in slow:
+                    try:
+                        connection.send(b"a")
+                    except OSError:
+                        pass
+
+        trickler = threading.Thread(target=trickle)
+        trickler.start()
+        try:
+            self.assertTrue(self.probe())
+            # Concurrent players are answered too while the slow ones hang on.
+            answers = []
+            players = [threading.Thread(target=lambda: answers.append(self.probe(timeout=5)))
+                       for _ in range(20)]
+            for thread in players:
+                thread.start()
+            for thread in players:
+                thread.join()
+            self.assertEqual(len(answers), 20)
+
+            def closed(connection):
+                """Whether the server has closed it; what it said before that is read and passed over."""
+                connection.settimeout(0.01)
+                try:
+                    while connection.recv(4096):
+                        pass
+                    return True
+                except socket.timeout:
+                    return False
+                except OSError:
+                    return True
+
+            # The one client is held to its share of connections, at once.
+            time.sleep(1)
+            refused = sum(closed(connection) for connection in slow[:100])
+            self.assertGreaterEqual(refused, 100 - 16)
+            # Every slow request is ended by its total time, some ten seconds after it began.
+            while not all(closed(connection) for connection in slow) and time.monotonic() - started < 30:
+                time.sleep(0.2)
+            self.assertTrue(all(closed(connection) for connection in slow))
+            self.assertLess(time.monotonic() - started, 20)
+        finally:
+            stop.set()
+            trickler.join()
+            for connection in slow:
+                connection.close()
+        self.assertTrue(self.probe())
+
+
+class Secrets(ServerTest):
+    def data(self, name=""):
+        return os.path.join(self.folder, "data", name)
+
+    def stored_bytes(self):
+        content = b""
+        for name in os.listdir(self.data()):
+            with open(self.data(name), "rb") as file:
+                content += file.read()
+        return content
+
+    def assert_private(self):
+        self.assertEqual(stat.S_IMODE(os.stat(self.data()).st_mode), 0o700)
+        for name in os.listdir(self.data()):
+            with self.subTest(file=name):
+                self.assertEqual(stat.S_IMODE(os.stat(self.data(name)).st_mode), 0o600)
+
+    def test_the_file_keeps_no_player_key_and_is_its_owners_alone(self):
+        players = [self.register("P%d" % i) for i in range(3)]
+        taken = self.server.ok("takeover", account=self.profile(players[2])["accountId"],
+                               password=self.profile(players[2])["password"])["playerId"]
+        profile = self.profile(players[0])
+        self.assertRegex(profile["password"], "^[A-HJ-NP-Z2-9]{8}$", "the profile still shows the password")
+        self.server.stop()
+        content = self.stored_bytes()
+        for key in players + [taken]:
+            self.assertFalse(key.encode() in content, "a player key is in the file")
+        self.assert_private()
+        self.server.start()
+        self.assertEqual(self.profile(players[0]), profile)
+        self.assertEqual(self.profile(taken)["name"], "P2")
+
+    def test_a_file_of_the_earlier_server_keeps_its_players_with_their_keys_hashed(self):
+        self.server.stop()
+        shutil.rmtree(self.data())
+        os.makedirs(self.data())
+        os.chmod(self.data(), 0o755)
+        key = "0123456789abcdef0123456789abcdef"
+        # The tables of the earlier server that hold the player: the key itself was stored.
+        db = sqlite3.connect(self.data("players.sqlite"))
+        db.executescript("""
+            PRAGMA journal_mode = WAL;
+            CREATE TABLE players (row INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
+                account TEXT NOT NULL UNIQUE, password TEXT NOT NULL, experience INTEGER NOT NULL DEFAULT 0,
+                currency INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0, stamina INTEGER NOT NULL,
+                stamina_time INTEGER NOT NULL DEFAULT 0, capacity INTEGER NOT NULL, leader INTEGER NOT NULL DEFAULT 0,
+                plays INTEGER NOT NULL DEFAULT 0, clears INTEGER NOT NULL DEFAULT 0, started INTEGER NOT NULL DEFAULT 0,
+                boost INTEGER NOT NULL DEFAULT 0, invited INTEGER NOT NULL DEFAULT 0,
+                device_token TEXT NOT NULL DEFAULT '', changed INTEGER NOT NULL DEFAULT 0,
+                CHECK (stamina >= 0 AND capacity >= 0 AND experience >= 0));
+            CREATE TABLE cards (uid INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL REFERENCES players(row),
+                card INTEGER NOT NULL, experience INTEGER NOT NULL DEFAULT 0);
+            CREATE TABLE songs (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                value0 INTEGER NOT NULL DEFAULT 0, value1 INTEGER NOT NULL DEFAULT 0,
+                value2 INTEGER NOT NULL DEFAULT 0, value3 INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, song));
+        """)
+        db.execute("INSERT INTO players (row, key, name, account, password, stamina, capacity, leader, changed) "
+                   "VALUES (1, ?, 'Old', '5550001111', 'ABCD2345', 5, 30, 1, 1700000000)", (key,))
+        db.execute("INSERT INTO cards (uid, player, card, experience) VALUES (1, 1, 1, 250)")
+        db.execute("INSERT INTO songs (player, song, value0, value1) VALUES (1, 1, 777777, 777777)")
+        db.commit()
+        db.close()
+        os.chmod(self.data("players.sqlite"), 0o644)
+
+        self.server.start()
+        profile = self.profile(key)
+        self.assertEqual((profile["name"], profile["accountId"], profile["password"]), ("Old", "5550001111", "ABCD2345"))
+        self.assertEqual([(c["uid"], c["experience"]) for c in profile["cards"]], [(1, 250)])
+        self.assertEqual(profile["songs"][0]["value0"], 777777)
+        self.assertIn("Old", [r["name"] for r in self.server.ok("ranking", song=1, kind="easy", start=0, count=100)])
+        newcomer = self.register("New")
+        self.server.stop()
+        self.assertFalse(key.encode() in self.stored_bytes(), "no key of before is left in the file")
+        self.assert_private()
+        self.server.start()
+        self.assertEqual(self.profile(key)["name"], "Old")
+        self.assertEqual(self.profile(newcomer)["name"], "New")
+
+    def test_wrong_take_overs_are_limited_by_account_and_in_all(self):
+        player = self.register()
+        profile = self.profile(player)
+        account, password = profile["accountId"], profile["password"]
+
+        def take_over(account_id, guess):
+            status, reply = self.server.get("takeover", account=account_id, password=guess)
+            self.assertEqual(status, 200)
+            return reply["errors"][0] if "errors" in reply else reply["playerId"]
+
+        wrong = "The account id or the password is wrong."
+        self.assertEqual([take_over(account, "WRONG%03d" % i) for i in range(5)], [wrong] * 5)
+        limited = take_over(account, password)
+        self.assertIn("too many", limited, "the right password is not even looked at now")
+        self.assertEqual(self.profile(player)["name"], "Mika", "the account stays with its device")
+
+        other = self.register("Other")
+        other_profile = self.profile(other)
+        taken = take_over(other_profile["accountId"], other_profile["password"])
+        self.assertRegex(taken, "^[0-9a-f]{32}$", "another account is taken over as usual")
+        # A guesser who spreads the guesses over many accounts is held to a few in all.
+        answers = [take_over("%010d" % i, "GUESS%03d" % i) for i in range(200)]
+        self.assertLessEqual(answers.count(wrong), 25)
+        self.assertEqual(answers[-1], limited)
+
+
+class Damage(unittest.TestCase):
+    def start_fails(self, folder, content, data):
+        result = subprocess.run(
+            [SERVER, "--content", content, "--pages", os.path.join(CONTENT, "Pages"), "--bundles", folder,
+             "--data", data, "--port-file", os.path.join(folder, "port")],
+            capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(folder, "port")))
+        return result.stderr
+
+    def test_a_catalogue_mistake_stops_the_start_with_the_files_name(self):
+        def twice(entries):
+            entries.append(dict(entries[0]))
+
+        def bad_date(entries):
+            entries[0]["date"] = [2024, 1]
+
+        def unknown_leader(entries):
+            entries[0]["leaderCard"] = 999999
+
+        cases = [("songs.json", twice), ("cards.json", twice), ("notices.json", bad_date),
+                 ("rivals.json", unknown_leader), ("game.json", None)]
+        for name, change in cases:
+            with self.subTest(file=name):
+                folder = tempfile.mkdtemp()
+                try:
+                    content = os.path.join(folder, "content")
+                    shutil.copytree(CONTENT, content)
+                    path = os.path.join(content, name)
+                    with open(path) as file:
+                        document = json.load(file)
+                    if change:
+                        change(document["entries"])
+                    else:
+                        document["play"]["speedBonusPercent"]["fast"] = 5
+                    with open(path, "w") as file:
+                        json.dump(document, file)
+                    self.assertIn(path + ": ", self.start_fails(folder, content, os.path.join(folder, "data")))
+                finally:
+                    shutil.rmtree(folder)
+
+    def test_a_damaged_database_stops_the_start_with_its_name_and_is_left_as_it_was(self):
+        folder = tempfile.mkdtemp()
+        try:
+            data = os.path.join(folder, "data")
+            os.makedirs(data)
+            damaged = os.path.join(data, "players.sqlite")
+            garbage = b"this is no database " * 400
+            with open(damaged, "wb") as file:
+                file.write(garbage)
+            self.assertIn(damaged, self.start_fails(folder, CONTENT, data))
+            with open(damaged, "rb") as file:
+                self.assertEqual(file.read(), garbage)
+        finally:
+            shutil.rmtree(folder)
 
 
 if __name__ == "__main__":

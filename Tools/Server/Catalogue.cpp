@@ -54,7 +54,7 @@ std::vector<Record> ReadList(const std::filesystem::path& file, Reader read)
         for (const json& entry : list.at("entries"))
             records.push_back(read(entry));
     }
-    catch (const json::exception& error)
+    catch (const std::exception& error)
     {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
@@ -207,7 +207,7 @@ Rules ReadRules(const std::filesystem::path& file)
         rules.headline.text = headline.at("text").get<std::string>();
         rules.headline.date = headline.at("date").get<std::string>();
     }
-    catch (const json::exception& error)
+    catch (const std::exception& error)
     {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
@@ -223,13 +223,13 @@ const Record* FindById(const std::vector<Record>& records, int id)
 }
 
 template <class Record>
-void CheckUnique(const std::vector<Record>& records, const char* what)
+void CheckUnique(const std::vector<Record>& records, const std::filesystem::path& file, const char* what)
 {
     std::set<int> ids;
     for (const Record& record : records)
     {
         if (!ids.insert(record.id).second)
-            throw std::runtime_error(std::string(what) + " " + std::to_string(record.id) + " is given twice");
+            throw std::runtime_error(file.string() + ": " + what + " " + std::to_string(record.id) + " is given twice");
     }
 }
 } // namespace
@@ -248,55 +248,59 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder)
     for (const Song& song : catalogue.m_Songs)
         catalogue.m_Rules.maxScore =
             std::max(catalogue.m_Rules.maxScore, *std::ranges::max_element(song.highestScores));
-    catalogue.Check();
+    catalogue.Check(folder);
     return catalogue;
 }
 
-void Catalogue::Check() const
+void Catalogue::Check(const std::filesystem::path& folder) const
 {
-    CheckUnique(m_Songs, "Song");
-    CheckUnique(m_Cards, "Card");
-    CheckUnique(m_ShopItems, "Shop item");
-    CheckUnique(m_Notices, "Notice");
-    CheckUnique(m_Rivals, "Rival");
+    // Each mistake is told with the file of the record that refers to another.
+    const auto fail = [&folder](const char* file, const std::string& text) {
+        throw std::runtime_error((folder / file).string() + ": " + text);
+    };
+    CheckUnique(m_Songs, folder / "songs.json", "Song");
+    CheckUnique(m_Cards, folder / "cards.json", "Card");
+    CheckUnique(m_ShopItems, folder / "shop.json", "Shop item");
+    CheckUnique(m_Notices, folder / "notices.json", "Notice");
+    CheckUnique(m_Rivals, folder / "rivals.json", "Rival");
     for (const Song& song : m_Songs)
     {
         if (*std::ranges::min_element(song.highestScores) < 0)
-            throw std::runtime_error("Song " + std::to_string(song.id) + " has a highest score below 0");
+            fail("songs.json", "Song " + std::to_string(song.id) + " has a highest score below 0");
     }
     for (const Rival& rival : m_Rivals)
     {
         if (FindCard(rival.leaderCard) == nullptr)
-            throw std::runtime_error("Rival " + std::to_string(rival.id) + " leads with an unknown card");
+            fail("rivals.json", "Rival " + std::to_string(rival.id) + " leads with an unknown card");
         for (const auto& [songId, values] : rival.scores)
         {
             if (FindSong(songId) == nullptr)
-                throw std::runtime_error("Rival " + std::to_string(rival.id) + " has a score of an unknown song");
+                fail("rivals.json", "Rival " + std::to_string(rival.id) + " has a score of an unknown song");
         }
     }
     for (const CardDefinition& card : m_Cards)
     {
         if (!m_Rules.rarities.contains(card.rarity))
-            throw std::runtime_error("Card " + std::to_string(card.id) + " has the unknown rarity " + card.rarity);
+            fail("cards.json", "Card " + std::to_string(card.id) + " has the unknown rarity " + card.rarity);
         if (card.evolvesTo != 0 && FindCard(card.evolvesTo) == nullptr)
-            throw std::runtime_error("Card " + std::to_string(card.id) + " evolves into an unknown card");
+            fail("cards.json", "Card " + std::to_string(card.id) + " evolves into an unknown card");
     }
     for (const int cardId : m_Rules.newPlayerCards)
     {
         if (FindCard(cardId) == nullptr)
-            throw std::runtime_error("A new player's card " + std::to_string(cardId) + " is not defined");
+            fail("game.json", "A new player's card " + std::to_string(cardId) + " is not defined");
     }
     for (const Notice& notice : m_Notices)
     {
         for (const int cardId : notice.present.cards)
         {
             if (FindCard(cardId) == nullptr)
-                throw std::runtime_error("Notice " + std::to_string(notice.id) + " gives an unknown card");
+                fail("notices.json", "Notice " + std::to_string(notice.id) + " gives an unknown card");
         }
     }
     if (m_Rules.staminaMax < 1 || m_Rules.staminaRecoverySeconds < 1 || m_Rules.maxLevel < 1 ||
         m_Rules.maxMaterials < 1)
-        throw std::runtime_error("game.json: stamina, levels and materials must be positive");
+        fail("game.json", "stamina, levels and materials must be positive");
 }
 
 const Song* Catalogue::FindSong(int id) const

@@ -166,7 +166,7 @@ public:
     bool IsFreeSong(int songId) const;
 
 private:
-    void Check() const;
+    void Check(const std::filesystem::path& folder) const;
 
     Rules m_Rules;
     std::vector<Song> m_Songs;

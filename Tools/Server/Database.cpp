@@ -83,10 +83,19 @@ Database::Database(const std::filesystem::path& file)
         throw DatabaseError("Opening " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(m_Handle, 5000);
-    // Write-ahead logging with full syncs: a commit that returned is on the disk, one that was cut off is not there.
-    Execute("PRAGMA journal_mode = WAL");
-    Execute("PRAGMA synchronous = FULL");
-    Execute("PRAGMA foreign_keys = ON");
+    try
+    {
+        // Write-ahead logging with full syncs: a commit that returned is on the disk, one that was cut off is not
+        // there. The first statement is where a damaged file shows.
+        Execute("PRAGMA journal_mode = WAL");
+        Execute("PRAGMA synchronous = FULL");
+        Execute("PRAGMA foreign_keys = ON");
+    }
+    catch (const DatabaseError& error)
+    {
+        sqlite3_close(m_Handle);
+        throw DatabaseError("Opening " + file.string() + ": " + error.what());
+    }
 }
 
 Database::~Database()

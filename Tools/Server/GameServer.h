@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -104,6 +106,9 @@ private:
     ServerFolders m_Folders;
     std::string m_BaseAddress;
     std::mutex m_Lock;
+    // Times of wrong take-over attempts, by existing account and in all (PlayerEndpoints.cpp).
+    std::map<std::string, std::deque<std::int64_t>> m_WrongTakeOvers;
+    std::deque<std::int64_t> m_WrongTakeOversInAll;
     std::mutex m_StallLock;
     std::condition_variable m_StallReleased;
     std::string m_StallPath;

@@ -131,7 +131,8 @@ Json GameServer::Ranking(const Arguments& arguments)
     const Rules& rules = m_Catalogue.GetRules();
     const int songId = arguments.Integer("song", 1, INT32_MAX);
     const std::string kind = arguments.Text("kind", 16);
-    int start = arguments.Integer("start", -kMaxRankingCount, INT32_MAX);
+    // Summed in 64 bits: an offset from a rank or a score's place may carry it past the largest int.
+    std::int64_t start = arguments.Integer("start", -kMaxRankingCount, INT32_MAX);
     const int count = arguments.Integer("count", 1, kMaxRankingCount);
     if (m_Catalogue.FindSong(songId) == nullptr)
         Refuse("This song is not known.");
@@ -147,10 +148,10 @@ Json GameServer::Ranking(const Arguments& arguments)
         start += arguments.Integer("rank", 1, INT32_MAX) - 1;
     else if (start < 0)
         Refuse("A ranking starts at 0 or later.");
-    start = std::max(start, 0);
+    start = std::clamp<std::int64_t>(start, 0, INT32_MAX);
 
     Json list = Json::array();
-    for (const RankRow& row : m_Store.GetRanking(songId, column, start, count))
+    for (const RankRow& row : m_Store.GetRanking(songId, column, static_cast<int>(start), count))
     {
         int leaderLevel = 0;
         if (row.leaderCardId != 0)

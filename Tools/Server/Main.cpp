@@ -7,8 +7,9 @@
 // Tests of a stalled server add --stall-first PATH (such as /api/notices): the first request to that path is never
 // answered.
 #include "Tools/Server/GameServer.h"
+#include "Tools/Server/GuardedServer.h"
 
-#include <httplib.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -71,7 +72,10 @@ int Run(int argc, char** argv)
 {
     const std::map<std::string, std::string> options = ReadOptions(argc, argv);
     const fs::path data = options.contains("data") ? fs::path(options.at("data")) : DefaultDataFolder();
+    // The players' file holds their take-over passwords: what the server makes is its user's alone.
+    umask(S_IRWXG | S_IRWXO);
     fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
 
     Catalogue catalogue = Catalogue::Load(options.at("content"));
     PlayerStore store(data / kDatabaseFile);
@@ -85,7 +89,7 @@ int Run(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    httplib::Server server;
+    GuardedServer server;
     const int port = options.contains("port") ? std::stoi(options.at("port")) : 0;
     const int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
     if (bound <= 0)

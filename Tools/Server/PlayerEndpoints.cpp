@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -57,6 +58,38 @@ std::int64_t Share(std::int64_t score, int percent)
 {
     return score * percent / 100;
 }
+
+// A fresh key for the player: the store keeps its hash, and the key itself goes to the client once.
+std::string GiveNewKey(PlayerStore& store, Player& player)
+{
+    std::string key;
+    do
+        key = Random::HexText(kPlayerKeyBytes);
+    while (store.IsKeyTaken(key));
+    player.keyHash = store.HashKey(key);
+    return key;
+}
+
+// A password guesser gets few tries: an account takes five wrong passwords in ten minutes, and the server thirty
+// wrong take-overs of any account in a minute; past that, take-overs are refused without looking at the password.
+constexpr std::size_t kWrongTakeOversPerAccount = 5;
+constexpr std::int64_t kAccountWindowSeconds = 600;
+constexpr std::size_t kWrongTakeOversInAll = 30;
+constexpr std::int64_t kAllWindowSeconds = 60;
+
+std::int64_t SteadySeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How many of the times lie within the window before `now`; older ones are dropped.
+std::size_t CountRecent(std::deque<std::int64_t>& times, std::int64_t now, std::int64_t window)
+{
+    while (!times.empty() && times.front() <= now - window)
+        times.pop_front();
+    return times.size();
+}
 } // namespace
 
 void GameServer::SeedRivals()
@@ -72,9 +105,7 @@ void GameServer::SeedRivals()
             continue;
         Transaction transaction(m_Store.GetDatabase());
         Player player;
-        do
-            player.key = Random::HexText(kPlayerKeyBytes);
-        while (m_Store.IsKeyTaken(player.key));
+        GiveNewKey(m_Store, player);
         player.accountId = accountId;
         player.password = Random::Text(kPasswordLength, kPasswordLetters);
         player.name = rival.name;
@@ -100,9 +131,7 @@ Json GameServer::Register(const Arguments& arguments)
 
     Transaction transaction(m_Store.GetDatabase());
     Player player;
-    do
-        player.key = Random::HexText(kPlayerKeyBytes);
-    while (m_Store.IsKeyTaken(player.key));
+    const std::string key = GiveNewKey(m_Store, player);
     do
         player.accountId = Random::Text(kAccountIdLength, kAccountDigits);
     while (m_Store.IsAccountTaken(player.accountId));
@@ -121,27 +150,38 @@ Json GameServer::Register(const Arguments& arguments)
     GiveFreeSongs(player);
     m_Store.Save(player, player.changedAt);
     transaction.Commit();
-    return {{"playerId", player.key}};
+    return {{"playerId", key}};
 }
 
 Json GameServer::TakeOver(const Arguments& arguments)
 {
     const std::string accountId = arguments.Text("account", 32);
     const std::string password = arguments.Text("password", 32);
+    const std::int64_t now = SteadySeconds();
+    const auto wrongHere = m_WrongTakeOvers.find(accountId);
+    if (CountRecent(m_WrongTakeOversInAll, now, kAllWindowSeconds) >= kWrongTakeOversInAll ||
+        (wrongHere != m_WrongTakeOvers.end() &&
+         CountRecent(wrongHere->second, now, kAccountWindowSeconds) >= kWrongTakeOversPerAccount))
+        Refuse("There were too many wrong attempts: try again later.");
     Transaction transaction(m_Store.GetDatabase());
     std::optional<Player> player = m_Store.FindByAccount(accountId);
     const bool matches = player.has_value() && SameText(player->password, password);
     if (!matches)
+    {
+        m_WrongTakeOversInAll.push_back(now);
+        // Only accounts that exist are counted one by one, so made-up ones take no memory.
+        if (player)
+            m_WrongTakeOvers[accountId].push_back(now);
         Refuse("The account id or the password is wrong.");
+    }
+    m_WrongTakeOvers.erase(accountId);
     // The device that gave the account up loses it: its identifier stops working, and the password is used up.
-    do
-        player->key = Random::HexText(kPlayerKeyBytes);
-    while (m_Store.IsKeyTaken(player->key));
+    const std::string key = GiveNewKey(m_Store, *player);
     player->password = Random::Text(kPasswordLength, kPasswordLetters);
     player->deviceToken.clear();
     m_Store.Save(*player, UnixNow());
     transaction.Commit();
-    return {{"playerId", player->key}};
+    return {{"playerId", key}};
 }
 
 Json GameServer::Profile(const Arguments& arguments, const char* view)

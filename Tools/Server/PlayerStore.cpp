@@ -1,4 +1,8 @@
 #include "Tools/Server/PlayerStore.h"
+#include "Tools/Server/Random.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <stdexcept>
 
@@ -7,7 +11,7 @@ namespace
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players (
     row INTEGER PRIMARY KEY,
-    key TEXT NOT NULL UNIQUE,
+    key_hash TEXT NOT NULL UNIQUE,
     name TEXT NOT NULL,
     account TEXT NOT NULL UNIQUE,
     password TEXT NOT NULL,
@@ -65,6 +69,10 @@ CREATE TABLE IF NOT EXISTS presents_taken (
     notice INTEGER NOT NULL,
     PRIMARY KEY (player, notice)
 );
+CREATE TABLE IF NOT EXISTS secrets (
+    name TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS reward_draws (
     player INTEGER NOT NULL REFERENCES players(row),
     song INTEGER NOT NULL,
@@ -74,7 +82,7 @@ CREATE TABLE IF NOT EXISTS reward_draws (
 )";
 
 constexpr const char* kPlayerColumns =
-    "row, key, name, account, password, experience, currency, points, stamina, stamina_time, capacity, leader, "
+    "row, key_hash, name, account, password, experience, currency, points, stamina, stamina_time, capacity, leader, "
     "plays, clears, started, boost, invited, device_token, changed";
 
 // The song value a ranking orders by; the column is picked from this table, never from a request's text.
@@ -91,7 +99,7 @@ Player ReadPlayer(const Statement& row)
 {
     Player player;
     player.row = row.Integer(0);
-    player.key = row.Text(1);
+    player.keyHash = row.Text(1);
     player.name = row.Text(2);
     player.accountId = row.Text(3);
     player.password = row.Text(4);
@@ -121,18 +129,90 @@ std::optional<Player> FindPlayer(Database& database, const char* column, const s
         return std::nullopt;
     return ReadPlayer(statement);
 }
+
+constexpr const char* kKeySecretName = "player keys";
+constexpr std::size_t kKeySecretBytes = 32;
+
+// The file and the journal files beside it, readable and writable by their owner alone.
+const std::filesystem::path& MakePrivate(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-shm"})
+    {
+        std::error_code error;
+        const fs::path one = file.string() + suffix;
+        if (fs::exists(one, error))
+            fs::permissions(one, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
+    return file;
+}
 } // namespace
 
-PlayerStore::PlayerStore(const std::filesystem::path& file) : m_Database(file)
+PlayerStore::PlayerStore(const std::filesystem::path& file) : m_File(MakePrivate(file)), m_Database(m_File)
 {
-    Transaction transaction(m_Database);
-    m_Database.Execute(kSchema);
-    transaction.Commit();
+    try
+    {
+        // What a write takes out of the file is overwritten, so a key or password of before is not left behind.
+        m_Database.Execute("PRAGMA secure_delete = ON");
+        Transaction transaction(m_Database);
+        const bool clearKeys =
+            m_Database.QueryInteger("SELECT 1 FROM pragma_table_info('players') WHERE name = 'key'").has_value();
+        m_Database.Execute(kSchema);
+        Statement secret = m_Database.Prepare("SELECT value FROM secrets WHERE name = ?1");
+        secret.Bind(std::string_view(kKeySecretName));
+        if (secret.Step())
+            m_KeySecret = secret.Text(0);
+        else
+        {
+            m_KeySecret = Random::HexText(kKeySecretBytes);
+            m_Database.Run("INSERT INTO secrets (name, value) VALUES (?1, ?2)", std::string_view(kKeySecretName),
+                           std::string_view(m_KeySecret));
+        }
+        if (clearKeys)
+            MoveToHashedKeys();
+        transaction.Commit();
+        // The journal still holds the pages with the keys; they go once its pages are in the file.
+        if (clearKeys)
+            m_Database.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    catch (const DatabaseError& error)
+    {
+        throw DatabaseError("The player database " + m_File.string() + " cannot be used: " + error.what());
+    }
+    MakePrivate(m_File);
+}
+
+void PlayerStore::MoveToHashedKeys()
+{
+    m_Database.Execute("ALTER TABLE players RENAME COLUMN key TO key_hash");
+    std::vector<std::pair<std::int64_t, std::string>> keys;
+    Statement rows = m_Database.Prepare("SELECT row, key_hash FROM players");
+    while (rows.Step())
+        keys.emplace_back(rows.Integer(0), rows.Text(1));
+    for (const auto& [row, key] : keys)
+        m_Database.Run("UPDATE players SET key_hash = ?1 WHERE row = ?2", std::string_view(HashKey(key)), row);
+}
+
+std::string PlayerStore::HashKey(const std::string& key) const
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (HMAC(EVP_sha256(), m_KeySecret.data(), static_cast<int>(m_KeySecret.size()),
+             reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest, &length) == nullptr)
+        throw std::runtime_error("A player key cannot be hashed");
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        text += kDigits[digest[i] >> 4];
+        text += kDigits[digest[i] & 15];
+    }
+    return text;
 }
 
 std::optional<Player> PlayerStore::FindByKey(const std::string& key)
 {
-    return FindPlayer(m_Database, "key", key);
+    return FindPlayer(m_Database, "key_hash", HashKey(key));
 }
 
 std::optional<Player> PlayerStore::FindByAccount(const std::string& accountId)
@@ -142,7 +222,8 @@ std::optional<Player> PlayerStore::FindByAccount(const std::string& accountId)
 
 bool PlayerStore::IsKeyTaken(const std::string& key)
 {
-    return m_Database.QueryInteger("SELECT 1 FROM players WHERE key = ?1", std::string_view(key)).has_value();
+    return m_Database.QueryInteger("SELECT 1 FROM players WHERE key_hash = ?1", std::string_view(HashKey(key)))
+        .has_value();
 }
 
 bool PlayerStore::IsAccountTaken(const std::string& accountId)
@@ -152,9 +233,9 @@ bool PlayerStore::IsAccountTaken(const std::string& accountId)
 
 std::int64_t PlayerStore::Create(const Player& player)
 {
-    m_Database.Run("INSERT INTO players (key, name, account, password, stamina, capacity, currency, changed) "
+    m_Database.Run("INSERT INTO players (key_hash, name, account, password, stamina, capacity, currency, changed) "
                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                   std::string_view(player.key), std::string_view(player.name), std::string_view(player.accountId),
+                   std::string_view(player.keyHash), std::string_view(player.name), std::string_view(player.accountId),
                    std::string_view(player.password), std::int64_t{player.stamina.count},
                    std::int64_t{player.cardCapacity}, std::int64_t{player.currency}, player.changedAt);
     return m_Database.LastInsertId();
@@ -164,10 +245,10 @@ void PlayerStore::Save(Player& player, std::int64_t now)
 {
     player.changedAt = now;
     Statement statement = m_Database.Prepare(
-        "UPDATE players SET key = ?1, name = ?2, account = ?3, password = ?4, experience = ?5, currency = ?6, "
+        "UPDATE players SET key_hash = ?1, name = ?2, account = ?3, password = ?4, experience = ?5, currency = ?6, "
         "points = ?7, stamina = ?8, stamina_time = ?9, capacity = ?10, leader = ?11, plays = ?12, clears = ?13, "
         "started = ?14, boost = ?15, invited = ?16, device_token = ?17, changed = ?18 WHERE row = ?19");
-    statement.Bind(player.key)
+    statement.Bind(player.keyHash)
         .Bind(player.name)
         .Bind(player.accountId)
         .Bind(player.password)

@@ -3,6 +3,11 @@
 // The players' state in one SQLite file: accounts, owned cards, song records, item counts, read notices, taken
 // presents and pending reward draws. Every query names the player it acts for, so a card or item of another
 // player is never found. Not thread-safe: the server serialises its use.
+//
+// A player's key is never stored: the file keeps its HMAC-SHA-256 under a random secret of the file's own, and finds
+// players by that. A file of before, which held the keys themselves, is rewritten so on opening. The file, its
+// journal files and its folder are made readable by their owner alone, since they still hold the take-over
+// passwords, which the profile must show.
 #include "Tools/Server/Database.h"
 #include "Tools/Server/GameRules.h"
 
@@ -17,7 +22,7 @@
 struct Player
 {
     std::int64_t row = 0;
-    std::string key; // the unguessable identifier the client sends
+    std::string keyHash; // what the store keeps of the unguessable identifier the client sends
     std::string name;
     std::string accountId; // what another device enters to take the account over, and the invitation code
     std::string password;  // the take-over password, shown to its owner
@@ -62,10 +67,14 @@ struct RankRow
 class PlayerStore final
 {
 public:
+    // A file that cannot be opened, is not a database or cannot take the schema stops with the file's name, and is
+    // left as it was.
     explicit PlayerStore(const std::filesystem::path& file);
 
     Database& GetDatabase() { return m_Database; }
 
+    // What the store keeps of a key: 64 lowercase hexadecimal digits.
+    std::string HashKey(const std::string& key) const;
     std::optional<Player> FindByKey(const std::string& key);
     std::optional<Player> FindByAccount(const std::string& accountId);
     bool IsKeyTaken(const std::string& key);
@@ -105,5 +114,9 @@ public:
     int RankOf(int songId, int column, std::int64_t value);
 
 private:
+    void MoveToHashedKeys();
+
+    std::filesystem::path m_File;
     Database m_Database;
+    std::string m_KeySecret;
 };

@@ -10,7 +10,7 @@ public partial class APIClient : MonoBehaviour
 {
     public const string ObjectName = "APIClient";
     const float PollSeconds = 0.1f;
-    static readonly Regex SecretPattern = new Regex("(password=)[^&]*", RegexOptions.CultureInvariant);
+    static readonly Regex SecretPattern = new Regex("((?:password|player)=)[^&]+", RegexOptions.CultureInvariant);
 
     static APIClient instance;
 
@@ -45,7 +45,7 @@ public partial class APIClient : MonoBehaviour
                                   pending.ids, pending.ShowIndicator));
     }
 
-    // The address as it may be logged: secrets in its query are masked.
+    // The address as it may be logged: the secrets in its query, the player's key and a password, are masked.
     public static string LoggedAddress(string url)
     {
         return url == null ? string.Empty : SecretPattern.Replace(url, "$1***");

@@ -12,7 +12,7 @@ public abstract class MorikAPIResponse
 {
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
-    static readonly Regex SecretMember = new Regex("(\"password\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
+    static readonly Regex SecretMember = new Regex("(\"(?:password|playerId)\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
 
     public string[] errors;
     string message = string.Empty;
@@ -136,7 +136,7 @@ public abstract class MorikAPIResponse
         return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
     }
 
-    // A reply text as it may be logged: the take-over password of a profile is masked.
+    // A reply text as it may be logged: the take-over password of a profile and a player's new key are masked.
     public static string LoggedText(string text)
     {
         return text == null ? string.Empty : SecretMember.Replace(text, "$1***");

@@ -18,7 +18,7 @@ public class RegisterReply : MorikAPIResponse
         {
             CheckPlayerId(reply.playerId);
             KeepPlayerId(reply, reply.playerId);
-            DebugLog.Log("registered player: " + reply.playerId);
+            DebugLog.Log("registered a player");
         }
         return reply;
     }

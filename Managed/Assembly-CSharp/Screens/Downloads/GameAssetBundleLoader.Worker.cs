@@ -49,7 +49,7 @@ public abstract partial class GameAssetBundleLoader
             }
             if (Time.time - stallStart >= TimeoutSeconds)
             {
-                DebugLog.LogError("The download stalled: " + request.url + " version " + request.version);
+                DebugLog.LogError("The download stalled: " + APIClient.LoggedAddress(request.url) + " version " + request.version);
                 www.Dispose();
                 Complete(request, null, StalledCode, (int)MorikErrorHandleType.Retry, ServerTexts.DownloadStalledKey);
                 yield break;
@@ -60,7 +60,7 @@ public abstract partial class GameAssetBundleLoader
             yield break;
         if (www.error != null)
         {
-            DebugLog.LogError("The download failed: " + www.error + ": " + request.url + " version " + request.version);
+            DebugLog.LogError("The download failed: " + www.error + ": " + APIClient.LoggedAddress(request.url) + " version " + request.version);
             string refusal = ServerRefusal(www);
             www.Dispose();
             Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle,
@@ -70,7 +70,7 @@ public abstract partial class GameAssetBundleLoader
         AssetBundle bundle = www.assetBundle;
         if (bundle == null)
         {
-            DebugLog.LogError("The download holds no bundle: " + request.url + " version " + request.version);
+            DebugLog.LogError("The download holds no bundle: " + APIClient.LoggedAddress(request.url) + " version " + request.version);
             www.Dispose();
             Complete(request, null, NoBundleCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadEmptyKey);
             yield break;
@@ -89,7 +89,7 @@ public abstract partial class GameAssetBundleLoader
         }
         if (bundle == null)
         {
-            DebugLog.LogError("The bundle cannot be built: " + request.url + " version " + request.version);
+            DebugLog.LogError("The bundle cannot be built: " + APIClient.LoggedAddress(request.url) + " version " + request.version);
             www.Dispose();
             Complete(request, null, BrokenCode, (int)MorikErrorHandleType.ReturnToTitle, ServerTexts.DownloadBrokenKey);
             yield break;
@@ -113,7 +113,7 @@ public abstract partial class GameAssetBundleLoader
         }
         catch (Exception error)
         {
-            DebugLog.LogError("The payload does not decipher: " + error.Message + ": " + request.url);
+            DebugLog.LogError("The payload does not decipher: " + error.Message + ": " + APIClient.LoggedAddress(request.url));
             return null;
         }
     }

@@ -122,7 +122,7 @@ public abstract partial class GameAssetBundleLoader : MonoBehaviour
     Request Enqueue(Listener listener, string url, int version, bool useCache, string key, bool packed)
     {
         if (version == 0)
-            DebugLog.LogError("A bundle is asked for with version 0: " + url);
+            DebugLog.LogError("A bundle is asked for with version 0: " + APIClient.LoggedAddress(url));
         Request request;
         if (pending.TryGetValue(key, out request))
         {

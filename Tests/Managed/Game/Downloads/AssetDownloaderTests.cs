@@ -161,6 +161,9 @@ public class AssetDownloaderTests
         Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[2].handleType);
         Assert.AreEqual(0, results[3].errorCode);
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("a callback that raises"));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("player=***"), "the failures are logged");
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.None.Contains("player=" + Player),
+                    "the player's key is never logged");
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]

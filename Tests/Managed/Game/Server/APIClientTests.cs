@@ -179,6 +179,9 @@ public class APIClientTests
         Assert.AreEqual(0, ((AppVersionReply)r[26]).updateRequired);
         Assert.AreEqual("Tap in time.", ((Request31Reply)r[27]).RandomText());
         Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("ABCD2345")), "the password is never logged");
+        Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains(EscapedPlayerId) || line.Contains(PlayerId)),
+                       "the player's key is never logged, in an address or in the registration's reply");
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("api/headline?player=***"));
         Assert.AreEqual(PlayerId, SaveData.PlayerId, "the registration stored its player");
     }
 
