@@ -38,6 +38,8 @@ PANEL_CLOSE = (455, 640)
 HEADER_BACK = (58, 58)
 DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
+DIALOG_OK = (190, 600)
+DIALOG_CANCEL = (450, 600)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
 # Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
@@ -157,6 +159,21 @@ class MenuFlowTests(unittest.TestCase):
         self.assertLess(differing(self.shot("home_after_daily"), self.shot("home_direct")), 0.01,
                         "the start button goes straight home")
 
+    def test_4_registering_again_asks_before_it_replaces_the_devices_player(self):
+        # The player of the first test is on the device: the account screen's register button asks first. Its cancel
+        # sends nothing and closes the question; asked again, its OK registers the new player.
+        steps = (tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" +
+                 f"screenshot {self.shot('account_typed')}\n" + tap(ACCOUNT_REGISTER, 60) +
+                 f"screenshot {self.shot('replace_question')}\n" + tap(DIALOG_CANCEL, 60) +
+                 f"screenshot {self.shot('replace_cancelled')}\n")
+        log = self.run_game(steps)
+        self.assertNotIn("api/register", log, "nothing is sent before the answer")
+        self.assertGreater(differing(self.shot("account_typed"), self.shot("replace_question")), 0.2, "the question")
+        self.assertGreater(differing(self.shot("replace_question"), self.shot("replace_cancelled")), 0.2, "closed")
+        log = self.run_game(steps + tap(ACCOUNT_NAME, 2) + "text Kai\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                            tap(DIALOG_OK, 90))
+        self.assertEqual(1, log.count("api/register?name="), "registered once, on the OK")
+        self.assertIn("api/register?name=NeoKai", log)
 
 if __name__ == "__main__":
     unittest.main()

@@ -35,8 +35,10 @@ PLAY_BUTTON = (240, 644)
 RESULT_BOXES = {"score": (300, 310, 440, 350), "grade0": (300, 375, 440, 405), "grade1": (300, 420, 440, 450),
                 "grade2": (300, 465, 440, 495)}
 COMBO_BOX = (100, 295, 380, 350)
+JUDGE_BOX = (100, 468, 380, 504)
 SCORE_BOX = (320, 25, 470, 65)
 COUNTDOWN_BOX = (190, 270, 290, 360)
+OFFSET_VALUE_BOX = (140, 450, 340, 482)
 
 
 def start_replay(folder, easy=False):
@@ -79,6 +81,14 @@ class PlayRunTests(unittest.TestCase):
         digits = re.search(r"[0-9]+$", text)
         return int(digits.group()) if digits else None
 
+    def read_judge(self, path):
+        """The judge label's pale yellow text, kept apart from the lanes' edges, the notes and the effects by its
+        colour."""
+        rows = read_png_rgb(path)[2]
+        kept = [bytes(255 if row[x - x % 3] > 170 and row[x - x % 3 + 1] > 160 and row[x - x % 3 + 2] > 80 else 0
+                      for x in range(len(row))) for row in rows]
+        return read_text(kept, JUDGE_BOX, "PERFCTHAIN+0123456789")
+
     def test_every_note_kind_on_time_then_none_until_the_life_runs_out(self):
         # The hard chart's first 26 notes, each in the inner window: taps, left and right flicks, two chains (a hold
         # slid onto a tap), a hold beside taps and a rub beside a tap. Then nobody touches.
@@ -115,6 +125,8 @@ class PlayRunTests(unittest.TestCase):
             touches.flick(23, 2, 7, 40)
             touches.chain(24, (2, 1), 8, 56)
             touches.tap(26, 0, 1)
+            judge_shot = os.path.join(folder, "judge.png")
+            touches.screenshot(touches.frame(26) + 5, judge_shot)
             touches.tap(27, 1, 2)
             touches.rub(28, 1, 3, 109)
             touches.tap(28, 0, 4)
@@ -127,6 +139,9 @@ class PlayRunTests(unittest.TestCase):
             log, _ = self.run_game(folder, touches, last)
             self.assertIn("Best judgements 30/162", log)
             self.assertEqual(self.read_combo(combo_shot), 27)
+            # Beat 26's tap comes a third of a second after chain b's tail paid its bonus: its text takes the place of
+            # the bonus's, which would otherwise still show beneath it.
+            self.assertEqual(self.read_judge(judge_shot), "PERFECT400")
             self.assertEqual(self.read_result(result_shot), {"score": 137600, "grade0": 30, "grade1": 0, "grade2": 10})
 
     def test_early_late_and_absent_touches(self):
@@ -161,6 +176,9 @@ class PlayRunTests(unittest.TestCase):
             touches.tap(4, 0, 1)
             pause = touches.frame(5)
             touches.press(pause, 9, PAUSE_BUTTON)
+            offset_shots = [os.path.join(folder, f"offset{step}.png") for step in range(2)]
+            touches.screenshot(pause + 20, offset_shots[0])
+            touches.screenshot(pause + 50, offset_shots[1])
             touches.touch("began", pause + 30, 9, *OFFSET_THUMB)
             for step in range(1, 5):
                 touches.touch("moved", pause + 30 + step, 9, OFFSET_THUMB[0] + 50 * step, OFFSET_THUMB[1])
@@ -187,6 +205,10 @@ class PlayRunTests(unittest.TestCase):
             self.assertLess(loudness(pause + 20, resume + 170), 1e-4, "silent while paused and counting down")
             self.assertGreater(loudness(resume + 200, again - 10), 0.01, "the song plays again")
             self.assertIn("timing offset -0.08", log)
+            self.assertEqual(log.count("touch on LaneArea"), 1, "the pause button's taps are no touches in a lane")
+            # The minus sign is too thin to read; the digits and the unit are not.
+            shown = [read_text(read_png_rgb(path)[2], OFFSET_VALUE_BOX, "0123456789ms") for path in offset_shots]
+            self.assertEqual(shown, ["200ms", "80ms"], "the slider's offset shown above it")
             with open(os.path.join(home, "Preferences", "preferences.txt")) as file:
                 self.assertIn("f timingOffset -0.08", file.read())
 
@@ -199,7 +221,7 @@ class PlayRunTests(unittest.TestCase):
         # for the mode.
         with tempfile.TemporaryDirectory() as folder:
             touches = Touches(self.first_beat(easy=True))
-            play_chart(touches, os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart"), 120)
+            notes = play_chart(touches, os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart"), 120)
             touches.press(touches.frame(Fraction(197, 2)), 9, BONUS_GAUGE)
             shots = {}
             for name, frame in (("before98", touches.frame(98) - 3), ("after98", touches.frame(98) + 3),
@@ -208,7 +230,8 @@ class PlayRunTests(unittest.TestCase):
                                 ("normal", touches.frame(90)), ("bonus", touches.frame(101))):
                 shots[name] = os.path.join(folder, name + ".png")
                 touches.screenshot(frame, shots[name])
-            self.run_game(folder, touches, touches.frame(116), easy=True)
+            log, _ = self.run_game(folder, touches, touches.frame(116), easy=True)
+            self.assertEqual(log.count("touch on LaneArea"), len(notes), "a lane touch for each note, none for the gauge")
             score = {name: int(read_text(read_png_rgb(path)[2], SCORE_BOX) or -1) for name, path in shots.items()}
             self.assertEqual(score["after98"] - score["before98"], 1600)
             self.assertEqual(score["after99"] - score["before99"], 3200)

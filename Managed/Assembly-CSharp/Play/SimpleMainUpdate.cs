@@ -24,6 +24,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string ResultCarrierPath = PlayResult.ResourcePath;
     public const string MusicPrefix = "Songs/";
     public const string GainPrefix = "+";
+    public const string OffsetUnitText = " ms";
     public const string ScoreFormat = "{0:D7}";
     // Hold and rub points grow by one step a frame, so a song is played at this many frames a second.
     public const int PlayFrameRate = 60;
@@ -49,6 +50,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public GameObject comboLabelParent;
     public GameObject pauseMenu;
     public UIValueSlider offsetSlider;
+    // Shows the offset that the slider sets, in milliseconds (optional).
+    public UITextWidget offsetValueLabel;
     public RotatingImageSet background;
     public UITextureWidget jacketWidget;
     public UITextWidget songTitleLabel;
@@ -128,6 +131,9 @@ public partial class SimpleMainUpdate : MonoBehaviour
     [NonSerialized] public LaneArea[] laneAreas;
     [NonSerialized] public Queue<GameObject> judgeLabelPool;
     [NonSerialized] public Queue<GameObject> comboLabelPool;
+    // The judge and combo labels now showing; a new text puts the one before it back (see ShowPooledLabel).
+    [NonSerialized] public JudgeLabel shownJudgeLabel;
+    [NonSerialized] public JudgeLabel shownComboLabel;
     [NonSerialized] public List<GameObject> laneDividers;
     [NonSerialized] public AudioClip musicClipOverride;
     [NonSerialized] public TextAsset chartOverride;

@@ -294,6 +294,7 @@ public partial class SimpleMainUpdate
             timingOffset = offset;
             DebugLog.Log("timing offset " + timingOffset.ToString(CultureInfo.InvariantCulture));
         }
+        ShowTimingOffset();
         if (pauseMenu != null)
             pauseMenu.SetActive(true);
     }
@@ -349,5 +350,13 @@ public partial class SimpleMainUpdate
     {
         timingOffset = (sliderValue - 0.5f) * timingOffsetRange - 0.2f;
         DebugLog.Log(timingOffset.ToString(CultureInfo.InvariantCulture) + " s");
+        ShowTimingOffset();
+    }
+
+    void ShowTimingOffset()
+    {
+        if (offsetValueLabel != null)
+            offsetValueLabel.text = Mathf.RoundToInt(timingOffset * 1000.0f).ToString(CultureInfo.InvariantCulture) +
+                                    OffsetUnitText;
     }
 }

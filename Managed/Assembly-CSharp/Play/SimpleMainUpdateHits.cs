@@ -9,7 +9,8 @@ public partial class SimpleMainUpdate
         if (judgeLabelTemplate == null)
             return;
         string prefix = textFlag ? chainBonusPrefix : grade == JudgeGrade.Grade0 ? grade0Prefix : grade1Prefix;
-        ShowPooledLabel(judgeLabelPool, judgeLabelTemplate, judgeLabelParent,
+        ReturnJudgeLabel(shownJudgeLabel);
+        shownJudgeLabel = ShowPooledLabel(judgeLabelPool, judgeLabelTemplate, judgeLabelParent,
             prefix + value.ToString(CultureInfo.InvariantCulture));
         if (comboLabelTemplate != null && !textFlag && grade != JudgeGrade.Grade2 && combo >= 2)
             ShowComboText();
@@ -17,21 +18,24 @@ public partial class SimpleMainUpdate
 
     public void ShowComboText()
     {
-        ShowPooledLabel(comboLabelPool, comboLabelTemplate, comboLabelParent,
+        ReturnComboLabel(shownComboLabel);
+        shownComboLabel = ShowPooledLabel(comboLabelPool, comboLabelTemplate, comboLabelParent,
             comboPrefix + combo.ToString(CultureInfo.InvariantCulture));
     }
 
-    void ShowPooledLabel(System.Collections.Generic.Queue<GameObject> pool, JudgeLabel template, GameObject parent,
+    // Every label of a kind shows at the same place, so a new text hides the one still fading there (the callers put
+    // it back into its pool first) rather than drawing over it.
+    JudgeLabel ShowPooledLabel(System.Collections.Generic.Queue<GameObject> pool, JudgeLabel template, GameObject parent,
         string text)
     {
         if (template == null)
-            return;
+            return null;
         GameObject shown = pool != null && pool.Count > 0 ? pool.Dequeue() : null;
         if (shown == null)
         {
             shown = Instantiate(template.gameObject) as GameObject;
             if (shown == null)
-                return;
+                return null;
             // The copy takes the template's place under its parent, so that it shows where the template does.
             if (parent != null)
                 shown.transform.parent = parent.transform;
@@ -42,16 +46,20 @@ public partial class SimpleMainUpdate
         shown.SetActive(true);
         JudgeLabel label = shown.GetComponent<JudgeLabel>();
         if (label == null)
-            return;
+            return null;
         label.SetText(text);
         label.Play();
+        return label;
     }
 
-    // The miss text shows on the judge template itself.
+    // The miss text shows on the judge template itself, in place of the judge label still showing.
     public void ShowMessage(string text)
     {
         if (judgeLabelTemplate == null)
             return;
+        if (shownJudgeLabel != judgeLabelTemplate)
+            ReturnJudgeLabel(shownJudgeLabel);
+        shownJudgeLabel = judgeLabelTemplate;
         judgeLabelTemplate.gameObject.SetActive(true);
         judgeLabelTemplate.SetText(text);
         judgeLabelTemplate.Play();

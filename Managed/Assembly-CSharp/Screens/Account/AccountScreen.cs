@@ -1,10 +1,12 @@
 using VeltoEngine;
 
 // New players register here with a name and, if they have one, an invitation code; a player with an account on
-// another device takes it over by its id and password. The buttons come on once their fields are long enough.
+// another device takes it over by its id and password. The buttons come on once their fields are long enough. A new
+// registration takes the place of the device's player, so when there is one the screen first asks, naming it.
 public class AccountScreen : ScreenController
 {
     public const string CheckChildName = "Check";
+    public const string ReplacePlayerKey = "account.replacePlayer";
 
     public UITextInput nameInput;
     public UITextInput inviteCodeInput;
@@ -15,6 +17,8 @@ public class AccountScreen : ScreenController
     [System.NonSerialized] public InputCharValidator nameCheck;
     [System.NonSerialized] public InputCharValidator accountIdCheck;
     [System.NonSerialized] public InputCharValidator passwordCheck;
+    // The replace question is up; its answers come back as the dialog's answer messages.
+    [System.NonSerialized] public bool replaceAsked;
 
     void Start()
     {
@@ -48,6 +52,38 @@ public class AccountScreen : ScreenController
     {
         if (registerButton == null || !registerButton.IsOn)
             return;
+        if (!SaveData.HasPlayerId())
+        {
+            SendRegistration();
+            return;
+        }
+        replaceAsked = true;
+        GameFlowManager.Confirm(ReplaceQuestion(DatabaseAccessor.LoadUserInfo()), gameObject);
+    }
+
+    // The device's player by name and account id, as far as the saved profile knows them.
+    public static string ReplaceQuestion(UserInfo profile)
+    {
+        string name = profile != null && profile.name != null ? profile.name : string.Empty;
+        string id = profile != null && profile.accountId != null ? profile.accountId : string.Empty;
+        return string.Format(LanguageTable.Localize(ReplacePlayerKey), name, id);
+    }
+
+    public void OnDialogAnswer1()
+    {
+        if (!replaceAsked)
+            return;
+        replaceAsked = false;
+        SendRegistration();
+    }
+
+    public void OnDialogAnswer2()
+    {
+        replaceAsked = false;
+    }
+
+    void SendRegistration()
+    {
         APIClient.Instance.Request01(nameInput.text, OnRegistered, true);
     }
 

@@ -1,8 +1,9 @@
 // The literal texts of the two overlays and the dialog that more than one of their classes uses.
 public static class OverlayTexts
 {
-    // A shown message reads: the opening mark, the title, the separator, the message.
-    public const string TitleOpening = "\u2022 ";
+    // A shown message reads: the opening mark, the title, the separator, the message. The mark is a no-break space,
+    // so the title stands alone on its first line with nothing drawn before it.
+    public const string TitleOpening = "\u00A0";
     public const string TitleSeparator = "\n";
     public const char Space = ' ';
     public const char NoBreakSpace = '\u00A0';

@@ -9,7 +9,8 @@ public static class SongTexts
     public const string RankingPanelName = "RankingPanel";
     public const string RecordPanelName = "RecordPanel";
     public const string ShopPanelName = "ShopPanel";
-    public const string NumberFormat = "#,0";
+    // Plain digits, as every other screen shows scores.
+    public const string NumberFormat = "0";
     public const string PricePrefix = "Price ";
     public const string NoShopItemText = "Not on sale";
     // The sort-mode names of modes 2, 1 and 0.

@@ -146,10 +146,9 @@ public class VisualTests
         return label;
     }
 
-    [PlayTest(MaxFrames = 600)]
-    public IEnumerator LabelsComeBackToTheirPools()
+    // Templates and parents as the play scene has them: the judge template under the judge labels' parent.
+    void SetUpLabels(SimpleMainUpdate controller)
     {
-        SimpleMainUpdate controller = stage.controller;
         controller.judgeLabelTemplate = Label("Judge", controller, "OnJudgeLabelFinished");
         controller.comboLabelTemplate = Label("Combo", controller, "OnComboLabelFinished");
         controller.judgeLabelParent = new GameObject("Judgements");
@@ -159,6 +158,24 @@ public class VisualTests
         controller.judgeLabelParent.transform.position = new Vector3(0.0f, 3.0f, 0.0f);
         controller.judgeLabelTemplate.transform.parent = controller.judgeLabelParent.transform;
         controller.judgeLabelTemplate.transform.localPosition = new Vector3(0.0f, 1.0f, 0.0f);
+    }
+
+    static string[] Shown(GameObject parent)
+    {
+        var texts = new System.Collections.Generic.List<string>();
+        foreach (Transform child in parent.transform)
+        {
+            if (child.gameObject.activeSelf)
+                texts.Add(child.GetComponent<UITextWidget>().text);
+        }
+        return texts.ToArray();
+    }
+
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator LabelsComeBackToTheirPools()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        SetUpLabels(controller);
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
 
@@ -198,6 +215,33 @@ public class VisualTests
             yield return null;
         Assert.IsFalse(controller.judgeLabelTemplate.gameObject.activeSelf);
         Assert.AreEqual(1, controller.judgeLabelPool.Count);
+    }
+
+    // Labels of a kind all show at one place: each new text hides the one still fading there, whether a copy from the
+    // pool or the miss text on the template, and the hidden ones go back to be used again.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator ANewTextTakesThePlaceOfTheOneStillShowing()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        SetUpLabels(controller);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+
+        controller.combo = 5;
+        controller.ShowJudgeText(false, JudgeGrade.Grade0, 200);
+        controller.combo = 6;
+        controller.ShowJudgeText(false, JudgeGrade.Grade1, 100);
+        Assert.AreEqual(new[] { "GOOD 100" }, Shown(controller.judgeLabelParent));
+        Assert.AreEqual(new[] { "COMBO 6" }, Shown(controller.comboLabelParent));
+        Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount, "the template and one copy");
+        Assert.AreEqual(1, controller.comboLabelParent.transform.childCount, "one combo label, used again");
+
+        controller.ShowMessage(controller.missText);
+        Assert.AreEqual(new[] { "MISS" }, Shown(controller.judgeLabelParent));
+        controller.ShowJudgeText(true, JudgeGrade.Grade0, 5500);
+        Assert.AreEqual(new[] { controller.chainBonusPrefix + "5500" }, Shown(controller.judgeLabelParent));
+        Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount);
+        Assert.AreEqual(new[] { "COMBO 6" }, Shown(controller.comboLabelParent), "a chain's bonus shows no combo");
     }
 }
 }

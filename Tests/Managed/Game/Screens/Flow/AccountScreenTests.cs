@@ -107,7 +107,13 @@ public class AccountScreenTests
         WebServer.ServeStatus("/api/invite", 200, System.Text.Encoding.UTF8.GetBytes(
             "{\"errors\":[\"This code is not known.\"],\"resultCode\":400}"));
         screen.inviteCodeInput.AppendTyped("FRIEND7");
+        // With a player on the device the button asks first; only the question's OK registers.
         screen.Register();
+        Assert.AreEqual(DialogKind.Confirm, dialog.kind);
+        for (int i = 0; i < 5; i++)
+            yield return null;
+        Assert.AreEqual(new[] { "/api/register" }, Paths(), "nothing sent before the answer");
+        dialog.OnAnswer1();
         while (!(dialog.kind == DialogKind.Notice))
             yield return null;
         Assert.AreEqual(new[] { "/api/register", "/api/register", "/api/invite" }, Paths());
