@@ -26,6 +26,9 @@ public static class SaveData
     const char HistorySeparator = ',';
     public const float UnsetVolume = -1.0f;
     public const int DefaultDifficulty = 1;
+    // Easy, normal and hard: a saved difficulty outside them is damaged.
+    const int DifficultyCount = 3;
+    const string OutOfRangeLine = "The saved value {0} is {1}, which no song has; it counts as missing";
 
     const string NotSavedLine = "The value {0} is not saved: {1}";
 
@@ -215,7 +218,11 @@ public static class SaveData
 
     public static int GetPlayDifficulty()
     {
-        return Store.GetInt(PlayDifficultyKey, DefaultDifficulty);
+        int difficulty = Store.GetInt(PlayDifficultyKey, DefaultDifficulty);
+        if (difficulty >= 0 && difficulty < DifficultyCount)
+            return difficulty;
+        Debug.LogWarning(string.Format(OutOfRangeLine, PlayDifficultyKey, difficulty));
+        return DefaultDifficulty;
     }
 
     public static void SetNoteSpeed(int speed)

@@ -72,6 +72,15 @@ public class SaveDataTests
         Assert.AreEqual("", SaveData.PlayerId);
         Assert.AreEqual(5, SaveData.GetNoteSpeed());
         Assert.AreEqual(StartupScreen.PlaySceneName, StartupScreen.NextSceneName());
+
+        // A difficulty that reads but names no chart would index past the difficulties' names.
+        SaveData.SetPlayDifficulty(2);
+        Assert.AreEqual(2, SaveData.GetPlayDifficulty());
+        SaveDatabaseStore.Instance.SetInt("playDifficulty", 7);
+        Assert.AreEqual(SaveData.DefaultDifficulty, SaveData.GetPlayDifficulty());
+        SaveDatabaseStore.Instance.SetInt("playDifficulty", -1);
+        Assert.AreEqual(SaveData.DefaultDifficulty, SaveData.GetPlayDifficulty());
+        Assert.AreEqual("normal", GameUtil.DifficultyName(SaveData.GetPlayDifficulty()));
     }
 
     // On a full disk the game goes on with what it cannot save, except the player identifier, whose loss the caller
