@@ -6,6 +6,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Log/Console.h"
 #include "Core/Log/Log.h"
+#include "Core/Text/Strings.h"
 #include "Web/ExtractAssetBundleFromWWW.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ void WWWCached::OpenCached()
 void WWWCached::StartDownload(bool useCache)
 {
     ReleaseWWW(m_Download);
-    PrintConsole("starting www download: %s\n", m_Url.c_str());
+    PrintConsole("starting www download: %s\n", AddressForLog(m_Url).c_str());
     m_Download = WWW::Create(m_Url, nullptr, 0, {}, useCache, m_CacheVersion, m_ExpectedCRC);
     m_Download->SetThreadPriority(m_ThreadPriority);
 }
@@ -132,7 +133,7 @@ bool WWWCached::StepDownload()
     if (wentToCache && !error)
     {
         m_IsLoadingFromCache = true;
-        PrintConsole("loading from cache: %s\n", m_Url.c_str());
+        PrintConsole("loading from cache: %s\n", AddressForLog(m_Url).c_str());
         OpenCached();
         if (m_CacheOpen != nullptr)
         {

@@ -4,6 +4,7 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
+#include "Core/Text/Strings.h"
 
 #include <zlib.h>
 
@@ -160,7 +161,7 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
     if (cache.GetPath("", true).empty() || std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
         return "Couldn't move cache data into place.";
 
-    PrintConsole("%s cached to %s\n", m_URL.c_str(), destination.c_str());
+    PrintConsole("%s cached to %s\n", AddressForLog(m_URL).c_str(), destination.c_str());
     cache.AddCachedFolder(destination, GetFilesSize() + infoSize);
     m_IsCommitted = true;
     return {};

@@ -51,3 +51,33 @@ std::string ConcatCStrings(std::string_view first, std::string_view second)
     joined.append(first).append(second);
     return joined;
 }
+
+std::string AddressForLog(std::string_view address)
+{
+    const std::size_t query = address.find('?');
+    if (query == std::string_view::npos)
+        return std::string(address);
+    const std::size_t fragment = address.find('#', query);
+    std::string logged(address.substr(0, query + 1));
+    const std::string_view parameters =
+        address.substr(query + 1, fragment == std::string_view::npos ? fragment : fragment - query - 1);
+    std::size_t start = 0;
+    while (start <= parameters.size())
+    {
+        std::size_t end = parameters.find('&', start);
+        if (end == std::string_view::npos)
+            end = parameters.size();
+        const std::string_view parameter = parameters.substr(start, end - start);
+        const std::size_t equals = parameter.find('=');
+        if (equals == std::string_view::npos || equals + 1 == parameter.size())
+            logged += parameter;
+        else
+            logged.append(parameter.substr(0, equals + 1)).append("***");
+        if (end < parameters.size())
+            logged += '&';
+        start = end + 1;
+    }
+    if (fragment != std::string_view::npos)
+        logged += address.substr(fragment);
+    return logged;
+}

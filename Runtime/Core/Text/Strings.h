@@ -17,3 +17,7 @@ constexpr char ToLower(char character)
 
 std::string ToLower(std::string_view text);
 std::string ConcatCStrings(std::string_view first, std::string_view second);
+
+// An address as a log may show it: the value of every query parameter reads "***", since queries carry players' keys
+// and passwords. The rest, parameter names included, stays.
+std::string AddressForLog(std::string_view address);

@@ -17,3 +17,16 @@ TEST(StringsTest, ComparisonFoldsOnlyAsciiLettersAndTreatsBytesAsSigned)
     EXPECT_LT(StrCmp("\xC3", "a"), 0);
     EXPECT_EQ(ToLower("@AZ[\xC3\x89"), "@az[\xC3\x89");
 }
+
+TEST(StringsTest, AnAddressForTheLogHidesEveryQueryValue)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:4000/bundles/music/1", "http://127.0.0.1:4000/bundles/music/1"},
+        {"http://h/b/1?player=0123abcd&v=3", "http://h/b/1?player=***&v=***"},
+        {"http://h/api?password=secret#top", "http://h/api?password=***#top"},
+        {"http://h/api?flag&empty=&&x=1", "http://h/api?flag&empty=&&x=***"},
+        {"http://h/api?", "http://h/api?"},
+    };
+    for (const auto& [address, logged] : cases)
+        EXPECT_EQ(AddressForLog(address), logged) << address;
+}
