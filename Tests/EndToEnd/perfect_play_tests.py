@@ -140,11 +140,11 @@ class PerfectPlayTests(unittest.TestCase):
     def play(self, song, difficulty, music_start, highest, experience):
         """One chart played perfectly. The frame at which the music begins can move between runs when the machine is
         busy (the play screen waits for the server's stamina reply); each run captures its mix to see where it began,
-        and a run whose music began elsewhere than its touches expected is played again, once, from there."""
+        and a run whose music began elsewhere than its touches expected is played again from there, twice at most."""
         name = "%d-%s" % (song, DIFFICULTIES[difficulty])
         notes = chart_scores.read_notes(chart_scores.chart_text(os.path.join(BUNDLES, "charts",
                                                                              "%d-%d.bundle" % (song, difficulty))))
-        for attempt in range(2):
+        for attempt in range(3):
             expected = music_start
             home = os.path.join(self.folder, "%s-%d" % (name, attempt))
             player = self.install(home, song, difficulty)
@@ -170,8 +170,9 @@ class PerfectPlayTests(unittest.TestCase):
 
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
-        scored = re.search(r"api/score\?player=%s&song=%d&rank=([A-Z])&difficulty=%s&speed=1&score=(\d+)&"
-                           % (player, song, DIFFICULTIES[difficulty]), log)
+        # The log shows the player's key masked.
+        scored = re.search(r"api/score\?player=[^&]*&song=%d&rank=([A-Z])&difficulty=%s&speed=1&score=(\d+)&"
+                           % (song, DIFFICULTIES[difficulty]), log)
         self.assertIsNotNone(scored, "the result sent the score")
         rank, score = scored.group(1), int(scored.group(2))
         self.assertEqual("S", rank, "no note missed")
@@ -181,7 +182,7 @@ class PerfectPlayTests(unittest.TestCase):
         record = next(entry for entry in profile["songs"] if entry["songId"] == song)
         self.assertGreaterEqual(record["value%d" % (difficulty + 1)], score, "the result kept as the best")
         self.assertEqual(experience, profile["experience"], "the experience gained")
-        self.assertIn("api/reward?player=%s&song=%d" % (player, song), log, "the reward drawn")
+        self.assertRegex(log, r"api/reward\?player=[^&]*&song=%d" % song, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
 
     @staticmethod
