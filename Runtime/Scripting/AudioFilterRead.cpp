@@ -73,6 +73,7 @@ AudioFilterReadCall::~AudioFilterReadCall()
 bool AudioFilterReadCall::Call(std::span<float> samples, int channels)
 {
     MonoDomain* domain = static_cast<MonoDomain*>(m_Domain);
+    const ScopedScriptingThreadCall scriptingCall;
     if (m_Method == nullptr || channels < 1 || !KeepCurrentThreadAttachedToScripting(domain))
     {
         if (m_Method != nullptr && channels >= 1 && !std::exchange(m_HasToldOfAttachment, true))

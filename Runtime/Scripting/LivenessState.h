@@ -4,10 +4,12 @@
 // hold a reference, through arrays and structs held in place, and reports each reached object of the filter class
 // (or of a subclass) once for the whole life of the state. The collector moves objects, so every object the walk
 // records is pinned by a GC handle until the state is freed. Static constructors never run for it. Main thread only;
-// nothing the walk reaches may change while it runs, so no managed code runs between its start and its report.
+// nothing the walk reaches may change while it runs, so the engine's other threads are kept out of managed code for
+// the life of the state, and the main thread runs none between its start and its report.
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"
+#include "Scripting/ThreadAttachment.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,8 @@ private:
     bool HoldsReferences(MonoClass* klass);
     bool PassesFilter(MonoClass* klass) const;
 
+    // First, so that the other threads stay out until everything below is undone.
+    ScopedStopScriptingThreads m_OtherThreadsStopped;
     MonoClass* m_Filter;
     Callback m_Callback;
     void* m_UserData;

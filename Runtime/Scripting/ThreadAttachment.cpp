@@ -6,6 +6,8 @@
 #include <mono/metadata/threads.h>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
@@ -45,6 +47,13 @@ struct KeptAttachment
 };
 
 thread_local KeptAttachment t_Kept;
+
+// The gate of managed calls from threads other than the main one.
+std::mutex s_GateMutex;
+std::condition_variable s_GateChanged;
+bool s_GateClosed = false;
+int s_ThreadsInside = 0;
+thread_local int t_CallDepth = 0;
 
 AttachedThread* FindCurrentThread()
 {
@@ -89,6 +98,45 @@ bool DetachCurrentThreadFromScripting()
         *slot = {};
     }
     return true;
+}
+
+ScopedScriptingThreadCall::ScopedScriptingThreadCall()
+{
+    if (Thread::IsMainThread())
+        return;
+    m_Entered = true;
+    if (t_CallDepth++ > 0)
+        return;
+    std::unique_lock lock(s_GateMutex);
+    s_GateChanged.wait(lock, [] { return !s_GateClosed; });
+    ++s_ThreadsInside;
+}
+
+ScopedScriptingThreadCall::~ScopedScriptingThreadCall()
+{
+    if (!m_Entered || --t_CallDepth > 0)
+        return;
+    {
+        const std::lock_guard lock(s_GateMutex);
+        --s_ThreadsInside;
+    }
+    s_GateChanged.notify_all();
+}
+
+ScopedStopScriptingThreads::ScopedStopScriptingThreads()
+{
+    std::unique_lock lock(s_GateMutex);
+    s_GateClosed = true;
+    s_GateChanged.wait(lock, [] { return s_ThreadsInside == 0; });
+}
+
+ScopedStopScriptingThreads::~ScopedStopScriptingThreads()
+{
+    {
+        const std::lock_guard lock(s_GateMutex);
+        s_GateClosed = false;
+    }
+    s_GateChanged.notify_all();
 }
 
 ScopedThreadAttach::ScopedThreadAttach(MonoDomain* domain)

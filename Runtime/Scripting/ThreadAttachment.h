@@ -20,7 +20,38 @@ bool KeepCurrentThreadAttachedToScripting(MonoDomain* domain);
 // so that a thread that ends later leaves the runtime alone.
 void ForgetThreadsAttachedToScripting();
 
-// Attaches for the length of a scope, on any thread but the main one.
+// Marks a stretch in which a thread other than the main one may run managed code. While the main thread holds a
+// ScopedStopScriptingThreads, a thread that comes to such a stretch waits at its start; a stretch inside another of
+// the same thread never waits, so a thread is never stopped in the middle of its work. On the main thread it does
+// nothing.
+class [[nodiscard]] ScopedScriptingThreadCall
+{
+public:
+    ScopedScriptingThreadCall();
+    ~ScopedScriptingThreadCall();
+
+    ScopedScriptingThreadCall(const ScopedScriptingThreadCall&) = delete;
+    ScopedScriptingThreadCall& operator=(const ScopedScriptingThreadCall&) = delete;
+
+private:
+    bool m_Entered = false;
+};
+
+// Keeps every other thread out of managed code for the length of a scope: waits until the threads inside a
+// ScopedScriptingThreadCall have left it, and holds back those that come to one until the scope ends. For work that
+// must see the managed heap hold still. Main thread only; the thread that holds it must not wait for one of the
+// threads it stops. The runtime's own threads (the finalizer's) are not stopped.
+class [[nodiscard]] ScopedStopScriptingThreads
+{
+public:
+    ScopedStopScriptingThreads();
+    ~ScopedStopScriptingThreads();
+
+    ScopedStopScriptingThreads(const ScopedStopScriptingThreads&) = delete;
+    ScopedStopScriptingThreads& operator=(const ScopedStopScriptingThreads&) = delete;
+};
+
+// Attaches for the length of a scope, on any thread but the main one, as a ScopedScriptingThreadCall.
 class ScopedThreadAttach
 {
 public:
@@ -31,5 +62,6 @@ public:
     ScopedThreadAttach& operator=(const ScopedThreadAttach&) = delete;
 
 private:
+    ScopedScriptingThreadCall m_Call;
     void* m_Handle = nullptr;
 };

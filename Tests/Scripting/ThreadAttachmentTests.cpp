@@ -3,6 +3,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/ObjectClass.h"
 #include "Scripting/AudioFilterRead.h"
+#include "Scripting/LivenessState.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingInvocation.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
@@ -150,6 +152,55 @@ TEST(ThreadAttachmentTests, ASoundFilterOnAnotherThreadStaysAttachedBetweenItsBl
             return seen;
         });
         EXPECT_EQ(states, std::vector<bool>(4, true));
+    }
+    DestroySingleObject(behaviour);
+    DestroySingleObject(script);
+}
+
+TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
+{
+    MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngineTests", "HalvingFilter"));
+    ASSERT_NE(script, nullptr);
+    auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    behaviour->SetScript(script);
+    {
+        AudioFilterReadCall call(*behaviour, 2, 512);
+        std::atomic<int> blocks = 0;
+        std::atomic<bool> stop = false;
+        std::thread sound([&] {
+            std::vector<float> block(256 * 2, 0.5f);
+            while (!stop)
+            {
+                call.Call(block, 2);
+                ++blocks;
+            }
+        });
+        const auto waitForBlocks = [&](int count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (blocks < count && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        };
+        waitForBlocks(1);
+
+        int whileWalking = 0;
+        {
+            LivenessState state(
+                nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
+            // A block that ended just before the walk began may still be counted.
+            const int atStart = blocks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            state.FromStatics();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            whileWalking = blocks - atStart;
+        }
+        const int afterWalk = blocks;
+        waitForBlocks(afterWalk + 3);
+        const int resumed = blocks - afterWalk;
+        stop = true;
+        sound.join();
+
+        EXPECT_LE(whileWalking, 1);
+        EXPECT_GE(resumed, 3);
     }
     DestroySingleObject(behaviour);
     DestroySingleObject(script);

@@ -90,6 +90,7 @@ private:
     bool Call(Function&& function)
     {
         // The stream's worker runs nothing but this producer, again and again: it stays attached until it ends.
+        const ScopedScriptingThreadCall scriptingCall;
         if (!KeepCurrentThreadAttachedToScripting(m_Domain))
         {
             if (!std::exchange(m_ToldOfAttachment, true))
