@@ -221,7 +221,7 @@ public static class SaveData
         int difficulty = Store.GetInt(PlayDifficultyKey, DefaultDifficulty);
         if (difficulty >= 0 && difficulty < DifficultyCount)
             return difficulty;
-        Debug.LogWarning(string.Format(OutOfRangeLine, PlayDifficultyKey, difficulty));
+        DebugLog.LogWarning(string.Format(OutOfRangeLine, PlayDifficultyKey, difficulty));
         return DefaultDifficulty;
     }
 

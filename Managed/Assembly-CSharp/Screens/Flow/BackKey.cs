@@ -32,7 +32,8 @@ public static class BackKey
     }
 
     // Closes the shown message dialog, else the open popup nearest the viewer. False when nothing was open, so the
-    // screen's own back may follow.
+    // screen's own back may follow. While the busy overlay covers the screen (a request or a download on its way)
+    // the press does nothing, as touches do nothing under it: leaving then would drop the answer the screen waits for.
     public static bool CloseTopmost()
     {
         ScreenBase overlay = ScreenBase.GetTop();
@@ -45,6 +46,8 @@ public static class BackKey
                 overlay.Hide();
             return true;
         }
+        if (BusyOverlay.IsShown())
+            return true;
         PopupWindow popup = TopmostOpenPopup();
         if (popup == null)
             return false;

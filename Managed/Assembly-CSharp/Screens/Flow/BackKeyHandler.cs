@@ -10,7 +10,10 @@ public class BackKeyHandler : MonoBehaviour
 
     void Update()
     {
-        if (BackKey.TakePress() && !BackKey.CloseTopmost())
+        if (!BackKey.TakePress())
+            return;
+        // A panel's own popup is what lies on top: its back opens the popup it came from instead of sliding it out.
+        if (closesPanel || !BackKey.CloseTopmost())
             OnBack();
     }
 
