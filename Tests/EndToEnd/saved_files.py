@@ -108,8 +108,8 @@ def served_files(folder):
 
 def read_cache_entries(home, served):
     """{entry folder: its file names} of every finished bundle cache entry, checking each entry whole: its info file
-    (an age mark, the time, the count and the names) and every file it names, byte for byte as served. Unfinished
-    downloads under Temp are the game's to clean."""
+    (an age mark, the time, the count, the names and, from a download, the files' checksum in hexadecimal) and every
+    file it names, byte for byte as served. Unfinished downloads under Temp are the game's to clean."""
     root = os.path.join(home, "Caches", "VeltoCache")
     entries = {}
     if not os.path.isdir(root):
@@ -126,7 +126,9 @@ def read_cache_entries(home, served):
             assert lines[0] == "-1" and int(lines[1]) > 0, (folder, lines)
             count = int(lines[2])
             names = lines[3:3 + count]
-            assert count >= 1 and len(names) == count and lines[3 + count:] == [""], (folder, lines)
+            rest = lines[3 + count:]
+            checksum = len(rest) == 2 and re.fullmatch("[0-9a-f]{1,8}", rest[0]) is not None
+            assert count >= 1 and len(names) == count and (rest == [""] or checksum and rest[1] == ""), (folder, lines)
             for file_name in names:
                 with open(os.path.join(folder, file_name), "rb") as file:
                     assert file.read() == served[file_name], (folder, file_name, "differs from the served file")

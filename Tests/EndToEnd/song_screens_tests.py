@@ -173,7 +173,7 @@ class SongScreensTests(unittest.TestCase):
                 profile = self.api("api/profile?player=%s&view=m" % player)
                 self.assertGreater(profile["experience"], 0)
                 # The notice opened was read and its present taken.
-                self.assertTrue("api/notice?player=%s&id=2" % player in log, "the second notice opened")
+                self.assertTrue("api/notice?player=***&id=2" in log, "the second notice opened")
 
 
 if __name__ == "__main__":

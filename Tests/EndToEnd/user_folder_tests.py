@@ -135,7 +135,9 @@ class UserFolderTests(unittest.TestCase):
         for name in ("Preferences", "Documents", "Caches"):
             self.assertIn(f"The user folder {home}/{name} cannot be written (Read-only file system)", log)
         self.assertIn(f"The preferences could not be written to {home}/{PREFERENCES}: Read-only file system", log)
-        self.assertIn("api/profile?player=" + player, log, "the saved player was read")
+        # The log masks the player's key; the profile's reply names the player.
+        self.assertIn("api/profile?player=***&", log, "the saved player was read")
+        self.assertIn('"name":"Ro"', log, "the saved player was read")
         self.assertEqual(snapshot(home), before)
 
     def test_a_new_installation_in_a_read_only_folder_runs_and_says_nothing_is_kept(self):
@@ -270,7 +272,7 @@ class UserFolderTests(unittest.TestCase):
             with open(os.path.join(home, PREFERENCES)) as file:
                 preferences_before = file.read()
             log = self.run_game(home, to_home=False)
-            self.assertNotIn(f"api/profile?player={player}", log, name)
+            self.assertNotIn(f'"name":"{name[:8]}"', log, f"{name}: the old player's profile")
             self.assertIn("The saved value playerId cannot be read", log, name)
             self.assertIn("api/stamina?player=&", log, f"{name}: the first song of a new player")
             with open(os.path.join(home, SETTINGS)) as file:
@@ -287,7 +289,7 @@ class UserFolderTests(unittest.TestCase):
         with open(os.path.join(home, PREFERENCES)) as file:
             damaged = file.read()
         log = self.run_game(home)
-        self.assertIn(f"api/profile?player={player}&", log)
+        self.assertIn('"name":"bad-line"', log, "the player's profile")
         self.assertIn("was damaged (1 line skipped, the rest kept)", log)
         with open(os.path.join(home, PREFERENCES + ".damaged")) as file:
             self.assertEqual(damaged, file.read())

@@ -69,7 +69,9 @@ std::string AddressForLog(std::string_view address)
             end = parameters.size();
         const std::string_view parameter = parameters.substr(start, end - start);
         const std::size_t equals = parameter.find('=');
-        if (equals == std::string_view::npos || equals + 1 == parameter.size())
+        const std::string_view name = parameter.substr(0, equals);
+        if (equals == std::string_view::npos || equals + 1 == parameter.size() ||
+            (name != "player" && name != "password"))
             logged += parameter;
         else
             logged.append(parameter.substr(0, equals + 1)).append("***");

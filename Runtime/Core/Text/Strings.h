@@ -18,6 +18,6 @@ constexpr char ToLower(char character)
 std::string ToLower(std::string_view text);
 std::string ConcatCStrings(std::string_view first, std::string_view second);
 
-// An address as a log may show it: the value of every query parameter reads "***", since queries carry players' keys
-// and passwords. The rest, parameter names included, stays.
+// An address as a log may show it: the values of the query parameters that carry secrets here, a player's key
+// (`player`) and a password (`password`), read "***"; the rest stays as it is.
 std::string AddressForLog(std::string_view address);

@@ -18,13 +18,13 @@ TEST(StringsTest, ComparisonFoldsOnlyAsciiLettersAndTreatsBytesAsSigned)
     EXPECT_EQ(ToLower("@AZ[\xC3\x89"), "@az[\xC3\x89");
 }
 
-TEST(StringsTest, AnAddressForTheLogHidesEveryQueryValue)
+TEST(StringsTest, AnAddressForTheLogHidesThePlayersKeyAndPassword)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"http://127.0.0.1:4000/bundles/music/1", "http://127.0.0.1:4000/bundles/music/1"},
-        {"http://h/b/1?player=0123abcd&v=3", "http://h/b/1?player=***&v=***"},
-        {"http://h/api?password=secret#top", "http://h/api?password=***#top"},
-        {"http://h/api?flag&empty=&&x=1", "http://h/api?flag&empty=&&x=***"},
+        {"http://h/b/1?player=0123abcd&id=3&kind=jacket", "http://h/b/1?player=***&id=3&kind=jacket"},
+        {"http://h/api?account=7&password=secret#top", "http://h/api?account=7&password=***#top"},
+        {"http://h/api?player=&players=2&flag&&x=1", "http://h/api?player=&players=2&flag&&x=1"},
         {"http://h/api?", "http://h/api?"},
     };
     for (const auto& [address, logged] : cases)
