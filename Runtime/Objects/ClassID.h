@@ -70,6 +70,7 @@ enum class ClassID : std::int32_t
     NamedObject = 130,
     GUIText = 132,
     GUIElement = 133,
+    PhysicMaterial = 134,
     SkinnedMeshRenderer = 137,
     BuildSettings = 141,
     AssetBundle = 142,

@@ -84,8 +84,24 @@ void Collider::OnLoaded(LoadMode mode)
         return;
     }
     if (m_HasShape)
+    {
+        ApplyMaterial();
         SetIsTrigger(m_IsTrigger);
+    }
     CreateIfNeeded();
+}
+
+void Collider::SetMaterial(PPtr<PhysicMaterial> material)
+{
+    m_Material = material;
+    if (m_HasShape)
+        ApplyMaterial();
+}
+
+void Collider::ApplyMaterial()
+{
+    PhysicMaterial* material = m_Material.Get();
+    m_MaterialIndex = material != nullptr ? material->GetKitMaterialIndex() : PhysicsManager::kDefaultMaterialIndex;
 }
 
 void Collider::Deactivate(DeactivateMode mode)
@@ -138,6 +154,7 @@ void Collider::CreateIfNeeded(Rigidbody* ignore)
     m_HiddenFromRaycasts = m_IsTrigger && manager != nullptr && !manager->GetRaycastsHitTriggers();
     m_HasShape = true;
     s_WorldColliders.push_back(this);
+    ApplyMaterial();
 
     m_AttachedBody = FindNewAttachedRigidbody(ignore);
     btDiscreteDynamicsWorld* world = manager != nullptr ? manager->GetKitWorld() : nullptr;
@@ -155,6 +172,8 @@ void Collider::CreateIfNeeded(Rigidbody* ignore)
     flags |= m_AttachedBody != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (m_IsTrigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Its contacts take the friction and bounce of the materials on both sides.
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     m_KitObject->setCollisionFlags(flags);
     m_Owner = {m_AttachedBody, this};
     m_KitObject->setUserPointer(&m_Owner);

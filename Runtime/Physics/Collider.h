@@ -40,6 +40,11 @@ public:
     void SetEnabled(bool enabled);
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool isTrigger);
+    PPtr<PhysicMaterial> GetMaterial() const { return m_Material; }
+    // The surface takes the material's friction and bounce at once; one that resolves to nothing takes the default.
+    void SetMaterial(PPtr<PhysicMaterial> material);
+    // The entry of the physics manager's material table that the shape's contacts use, chosen when the shape is made.
+    int GetMaterialIndex() const { return m_MaterialIndex; }
 
     // Whether the collider is in the world now.
     bool HasShape() const { return m_HasShape; }
@@ -93,6 +98,7 @@ protected:
 
 private:
     bool IsGameObjectActive() const;
+    void ApplyMaterial();
 
     Rigidbody* m_AttachedBody = nullptr;
     std::unique_ptr<btCollisionShape> m_KitShape;
@@ -105,4 +111,5 @@ private:
     bool m_Enabled = true;
     bool m_HasShape = false;
     bool m_HiddenFromRaycasts = false;
+    int m_MaterialIndex = 0;
 };

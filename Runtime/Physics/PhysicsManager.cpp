@@ -15,6 +15,7 @@
 #include "Physics/KitRaycast.h"
 #include "Physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -69,7 +70,74 @@ btDefaultCollisionConstructionInfo MakeCollisionPools()
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
     return pools;
 }
+
+// The entries every world starts with: the default material, then two without friction or bounce, the second of
+// which also turns friction off for whatever touches it.
+constexpr int kFirstFreeMaterialIndex = 3;
+
+// Below this sliding speed at a contact its surfaces rest on each other and hold by their static friction.
+constexpr float kRestingSlideSpeed = 0.01f;
+
+// The velocity of a point of an object as the step began, before the step's gravity and forces were added.
+Vector3f VelocityAt(const KitOwner& owner, const btCollisionObject& object, const btVector3& point)
+{
+    const btRigidBody* body = btRigidBody::upcast(&object);
+    if (owner.body == nullptr || body == nullptr)
+        return Vector3f::kZero;
+    const btVector3 spin = body->getAngularVelocity().cross(point - body->getCenterOfMassPosition());
+    return owner.body->GetVelocityBeforeStep() + FromKit(spin);
+}
+
+// Called by the simulation for every contact point it finds or refreshes in a step: the point takes the friction and
+// bounce of the two colliders' materials.
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int, int index1)
+{
+    const PhysicsManager* manager = GetPhysicsManager();
+    const btCollisionObject& object0 = *wrapper0->getCollisionObject();
+    const btCollisionObject& object1 = *wrapper1->getCollisionObject();
+    const auto* owner0 = static_cast<const KitOwner*>(object0.getUserPointer());
+    const auto* owner1 = static_cast<const KitOwner*>(object1.getUserPointer());
+    if (manager == nullptr || owner0 == nullptr || owner1 == nullptr)
+        return false;
+    const Collider* collider0 = ShapeCollider(*owner0, index0);
+    const Collider* collider1 = ShapeCollider(*owner1, index1);
+    const KitMaterial& a = manager->GetKitMaterial(collider0 != nullptr ? collider0->GetMaterialIndex()
+                                                                        : PhysicsManager::kDefaultMaterialIndex);
+    const KitMaterial& b = manager->GetKitMaterial(collider1 != nullptr ? collider1->GetMaterialIndex()
+                                                                        : PhysicsManager::kDefaultMaterialIndex);
+
+    const Vector3f normal = FromKit(point.m_normalWorldOnB);
+    const Vector3f relative = VelocityAt(*owner0, object0, point.getPositionWorldOnA()) -
+                              VelocityAt(*owner1, object1, point.getPositionWorldOnB());
+    const Vector3f sliding = relative - normal * Dot(relative, normal);
+    const bool resting = Magnitude(sliding) < kRestingSlideSpeed;
+    const float frictionA = resting ? a.staticFriction : a.dynamicFriction;
+    const float frictionB = resting ? b.staticFriction : b.dynamicFriction;
+    point.m_combinedFriction = a.frictionDisabled || b.frictionDisabled
+                                   ? 0.0f
+                                   : CombineMaterialValue(frictionA, a.frictionCombine, frictionB, b.frictionCombine);
+    point.m_combinedRestitution =
+        CombineMaterialValue(a.restitution, a.restitutionCombine, b.restitution, b.restitutionCombine);
+    return true;
+}
 } // namespace
+
+float CombineMaterialValue(float a, MaterialCombine modeA, float b, MaterialCombine modeB)
+{
+    switch (std::max(modeA, modeB))
+    {
+    case MaterialCombine::Minimum:
+        return std::min(a, b);
+    case MaterialCombine::Multiply:
+        return a * b;
+    case MaterialCombine::Maximum:
+        return std::max(a, b);
+    case MaterialCombine::Average:
+    default:
+        return (a + b) * 0.5f;
+    }
+}
 
 // Pairs that the layer matrix keeps apart never meet; nor do two objects that do not move.
 struct LayerFilter final : btOverlapFilterCallback
@@ -106,14 +174,16 @@ struct PhysicsManager::Kit
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
+    // The material table; an entry that is not in use is free for the next material.
+    std::vector<KitMaterial> materials;
+    std::vector<bool> materialInUse;
 };
 
-PhysicsManager::PhysicsManager(MemoryLabel label) : Super(label), m_Kit(std::make_unique<Kit>())
+PhysicsManager::PhysicsManager(MemoryLabel label) : Super(label)
 {
     m_LayerCollisionMatrix.fill(kAllLayers);
-    m_Kit->filter.manager = this;
-    m_Kit->world.getPairCache()->setOverlapFilterCallback(&m_Kit->filter);
-    m_Kit->world.setGravity(btVector3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+    CreateScene();
+    ApplyDefaultMaterial();
 }
 
 PhysicsManager::~PhysicsManager()
@@ -122,9 +192,129 @@ PhysicsManager::~PhysicsManager()
     const std::vector<Collider*> colliders = Collider::GetWorldColliders();
     for (Collider* collider : colliders)
         collider->Cleanup();
+    ReleasePhysicMaterials();
     const int count = m_Kit->world.getNumCollisionObjects();
     for (int index = count - 1; index >= 0; --index)
         m_Kit->world.removeCollisionObject(m_Kit->world.getCollisionObjectArray()[index]);
+    if (gContactAddedCallback == &CombineContactMaterials)
+        gContactAddedCallback = nullptr;
+}
+
+void PhysicsManager::CreateScene()
+{
+    m_Kit = std::make_unique<Kit>();
+    m_Kit->filter.manager = this;
+    m_Kit->world.getPairCache()->setOverlapFilterCallback(&m_Kit->filter);
+    m_Kit->world.setGravity(btVector3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+    gContactAddedCallback = &CombineContactMaterials;
+    KitMaterial frictionless;
+    frictionless.dynamicFriction = 0.0f;
+    frictionless.staticFriction = 0.0f;
+    m_Kit->materials = {KitMaterial{}, frictionless, frictionless};
+    m_Kit->materials[2].frictionDisabled = true;
+    m_Kit->materialInUse.assign(kFirstFreeMaterialIndex, true);
+    ApplyKitSettings();
+}
+
+void PhysicsManager::ReleasePhysicMaterials()
+{
+    std::vector<InstanceID> materials;
+    FindObjectIDsOfClass(ClassID::PhysicMaterial, &materials);
+    for (const InstanceID id : materials)
+    {
+        if (auto* material = ObjectCast<PhysicMaterial>(InstanceIDToObject(id)))
+            material->ReleaseKitMaterial();
+    }
+}
+
+void PhysicsManager::FrameHook23()
+{
+    const btDiscreteDynamicsWorld& world = m_Kit->world;
+    if (world.getNumCollisionObjects() > 0 || world.getNumConstraints() > 0)
+        return;
+    std::vector<InstanceID> materials;
+    FindObjectIDsOfClass(ClassID::PhysicMaterial, &materials);
+    ReleasePhysicMaterials();
+    CreateScene();
+    for (const InstanceID id : materials)
+    {
+        if (auto* material = ObjectCast<PhysicMaterial>(InstanceIDToObject(id)))
+        {
+            material->GetKitMaterialIndex();
+            material->OnLoaded(LoadMode::Default);
+        }
+    }
+    OnLoaded(LoadMode::Default);
+}
+
+void PhysicsManager::ApplyKitSettings()
+{
+    btContactSolverInfo& solver = m_Kit->world.getSolverInfo();
+    solver.m_restitutionVelocityThreshold = m_BounceThreshold;
+    solver.m_linearSlop = m_MinPenetrationForPenalty;
+    solver.m_numIterations = m_SolverIterationCount;
+}
+
+void PhysicsManager::SetBounceThreshold(float threshold)
+{
+    m_BounceThreshold = threshold;
+    ApplyKitSettings();
+}
+
+void PhysicsManager::SetMinPenetrationForPenalty(float depth)
+{
+    m_MinPenetrationForPenalty = depth;
+    ApplyKitSettings();
+}
+
+int PhysicsManager::CreateKitMaterial(const KitMaterial& material)
+{
+    std::vector<bool>& inUse = m_Kit->materialInUse;
+    const auto free = std::find(inUse.begin() + kFirstFreeMaterialIndex, inUse.end(), false);
+    const auto index = static_cast<int>(free - inUse.begin());
+    if (free == inUse.end())
+    {
+        inUse.push_back(true);
+        m_Kit->materials.push_back(material);
+        return index;
+    }
+    *free = true;
+    m_Kit->materials[index] = material;
+    return index;
+}
+
+void PhysicsManager::LoadKitMaterial(int index, const KitMaterial& material)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_Kit->materials.size() && m_Kit->materialInUse[index])
+        m_Kit->materials[index] = material;
+}
+
+void PhysicsManager::ReleaseKitMaterial(int index)
+{
+    if (index >= kFirstFreeMaterialIndex && static_cast<std::size_t>(index) < m_Kit->materials.size())
+    {
+        m_Kit->materialInUse[index] = false;
+        m_Kit->materials[index] = KitMaterial{};
+    }
+}
+
+const KitMaterial& PhysicsManager::GetKitMaterial(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Kit->materials.size() || !m_Kit->materialInUse[index])
+        return m_Kit->materials[kDefaultMaterialIndex];
+    return m_Kit->materials[index];
+}
+
+void PhysicsManager::SetDefaultMaterial(PPtr<PhysicMaterial> material)
+{
+    m_DefaultMaterial = material;
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    const PhysicMaterial* material = m_DefaultMaterial.Get();
+    m_Kit->materials[kDefaultMaterialIndex] = material != nullptr ? material->GetKitDescription() : KitMaterial{};
 }
 
 btDiscreteDynamicsWorld* PhysicsManager::GetKitWorld() const
@@ -136,6 +326,9 @@ void PhysicsManager::OnLoaded(LoadMode mode)
 {
     Super::OnLoaded(mode);
     SetGravity(m_Gravity);
+    ApplyKitSettings();
+    if (GetPhysicsManager() == this)
+        ApplyDefaultMaterial();
 }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)
@@ -180,6 +373,11 @@ void PhysicsManager::Simulate(float deltaTime)
     SyncColliders();
     if (deltaTime > 0.0f)
     {
+        // The world's solver serves every body at once, with as many iterations as its most demanding body asks.
+        int iterations = 1;
+        for (const Rigidbody* body : bodies)
+            iterations = std::max(iterations, body->GetSolverIterationCount());
+        m_Kit->world.getSolverInfo().m_numIterations = bodies.empty() ? m_SolverIterationCount : iterations;
         m_Kit->world.stepSimulation(deltaTime, 0, deltaTime);
         for (Rigidbody* body : bodies)
             body->ClampSweptMove(m_Kit->world);
@@ -380,6 +578,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
     {
         m_SolverIterationCount = std::clamp(solverIterations, 1, 100);
         SetLayerCollisionMatrix(matrix);
+        ApplyKitSettings();
     }
 }
 
@@ -391,6 +590,7 @@ void PhysicsManager::ResetDefaults()
     m_LayerCollisionMatrix.fill(kAllLayers);
     m_SolverIterationCount = 6;
     m_MinPenetrationForPenalty = 0.01f;
+    ApplyKitSettings();
 }
 
 bool PhysicsManager::GetLayersCollide(int a, int b) const
@@ -417,6 +617,7 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<Collider>({.initialize = Collider::InitializeClass});
     RegisterObjectClass<BoxCollider>();
     RegisterObjectClass<Rigidbody>({.initialize = Rigidbody::InitializeClass});
+    RegisterObjectClass<PhysicMaterial>();
     // Older settings spelled the field so.
     TransferNameConversions::Get().RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     RegisterObjectClass<PhysicsManager>(

@@ -4,6 +4,7 @@
 
 #include "Objects/Managers/GlobalGameManager.h"
 #include "Objects/PPtr.h"
+#include "Physics/KitMaterial.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/RaycastHit.h"
 
@@ -34,6 +35,8 @@ class PhysicsManager final : public GlobalGameManager
 public:
     static constexpr int kLayerCount = 32;
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    // The material table's entry of every surface whose collider names no material of its own.
+    static constexpr int kDefaultMaterialIndex = 0;
 
     explicit PhysicsManager(MemoryLabel label);
     ~PhysicsManager() override;
@@ -42,6 +45,7 @@ public:
     void Transfer(TransferFunction& transfer);
     void ResetDefaults() override;
 
+    // Applies gravity and the default material.
     void OnLoaded(LoadMode mode) override;
 
     // The frame loop's hooks.
@@ -49,6 +53,9 @@ public:
     void OnFixedStep() override;
     void OnAfterFixedSteps() override;
     void OnTimeStopped() override;
+    // Called by the level loader once the last level's objects are gone: when nothing is left in the world, the world
+    // is made anew, the physic materials take new entries, and the settings are applied again.
+    void FrameHook23() override;
 
     // One step of `deltaTime` and its messages; collision detection alone when it is 0.
     void Simulate(float deltaTime);
@@ -66,7 +73,24 @@ public:
     float GetSleepAngularVelocity() const { return m_SleepAngularVelocity; }
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
     void SetRaycastsHitTriggers(bool value) { m_RaycastsHitTriggers = value; }
+    // Given to each body as it is made; read settings are kept within 1 to 100.
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    // Contacts that meet slower than this do not bounce.
+    float GetBounceThreshold() const { return m_BounceThreshold; }
+    void SetBounceThreshold(float threshold);
+    // How deep shapes may sink into each other before they are pushed apart.
+    float GetMinPenetrationForPenalty() const { return m_MinPenetrationForPenalty; }
+    void SetMinPenetrationForPenalty(float depth);
+
+    // The material table. A new entry takes the first free index after the default and the two frictionless ones;
+    // an index that names no entry reads as the default material.
+    int CreateKitMaterial(const KitMaterial& material);
+    void LoadKitMaterial(int index, const KitMaterial& material);
+    void ReleaseKitMaterial(int index);
+    const KitMaterial& GetKitMaterial(int index) const;
+    void SetDefaultMaterial(PPtr<PhysicMaterial> material);
+    // `m_DefaultMaterial` when it resolves, else friction 0.6 and no bounce, into entry 0.
+    void ApplyDefaultMaterial();
 
     // Only entry min(a, b) is read: bit max(a, b) of it.
     bool GetLayersCollide(int a, int b) const;
@@ -90,6 +114,12 @@ public:
 private:
     struct Kit;
 
+    // A new world with the first three materials, which replaces the old one.
+    void CreateScene();
+    // The bounce threshold, the skin width and the solver iterations, into the world.
+    void ApplyKitSettings();
+    // Every physic material gives its entry of the table back.
+    void ReleasePhysicMaterials();
     void SyncColliders();
     PhysicsPairs FindPairs() const;
     void DeliverMessages(const PhysicsPairs& pairs);

@@ -189,6 +189,10 @@ void Rigidbody::CreateBody()
     m_Owner = {this, nullptr};
     m_Body->setUserPointer(&m_Owner);
     m_Body->setSleepingThresholds(0.0f, 0.0f);
+    // Its contacts take the friction and bounce of the materials on both sides.
+    m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (const PhysicsManager* manager = GetPhysicsManager())
+        m_SolverIterationCount = manager->GetSolverIterationCount();
 }
 
 void Rigidbody::EnterWorld()

@@ -63,6 +63,9 @@ public:
     void SetCollisionDetectionMode(int mode);
     int GetCollisionDetectionMode() const { return m_CollisionDetection; }
 
+    // The physics settings' solver iterations when the body was made.
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;
@@ -126,6 +129,7 @@ private:
     int m_CollisionDetection = 0;
 
     std::unique_ptr<btRigidBody> m_Body;
+    int m_SolverIterationCount = 6;
     std::unique_ptr<btCompoundShape> m_Shape;
     KitOwner m_Owner;
     std::vector<Collider*> m_ShapeColliders;

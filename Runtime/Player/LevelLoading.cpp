@@ -339,7 +339,7 @@ void UnloadLevel()
     }
     DestroyLevelManagers();
     if (GameManager* physics = GetGameManagerFromContext(ManagerSlot::PhysicsManager))
-        physics->OnLevelUnload();
+        physics->FrameHook23();
     PrintConsole("UnloadTime: %f ms\n", (GetMonotonicSeconds() - start) * 1000.0);
 }
 

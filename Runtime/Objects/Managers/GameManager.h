@@ -17,7 +17,8 @@ public:
     virtual void OnBeforeRender() {}
     virtual void OnFixedStep() {}
     virtual void OnAfterFixedSteps() {}
-    virtual void OnLevelUnload() {}
+    // After the level loader has destroyed the last level's objects.
+    virtual void FrameHook23() {}
 
     // Hands a setting to the scene that the manager simulates; 0 when it has none.
     virtual int ForwardSceneSetting(int /*setting*/, float /*value*/, int /*option*/) { return 0; }
