@@ -243,20 +243,19 @@ class SongScreensTests(unittest.TestCase):
         whole = None
         for index, path in enumerate(frames):
             rows = read_rgb(path)
+            self.assertLess(share(rows, header_buttons, lambda p: p[0] > 200 and p[1] < 120 and p[2] > 170), 0.02,
+                            "the record panel's buttons in " + path)
             red, green, blue = rows[628][320]
             if not (red > 100 and green < 80 and blue > 90):
                 continue                                    # the sort button's edge: song select is drawn, dim or not
             shown = share(rows, jacket, lambda p: max(p) > 60) > 0.3
-            self.assertLess(share(rows, jacket, lambda p: min(p) > 235), 0.3, "a blank jacket in " + path)
-            for name, box in (("title", title), ("record or price", record)):
-                if share(rows, box, lambda p: max(p) > 200) > 0.005:
-                    self.assertTrue(shown, "the %s without its jackets in %s" % (name, path))
-            self.assertLess(share(rows, header_buttons, lambda p: p[0] > 200 and p[1] < 120 and p[2] > 170), 0.02,
-                            "the record panel's buttons in " + path)
-            texts = all(share(rows, box, lambda p: max(p) > 200) > 0.005 for box in (title, record))
+            self.assertLess(share(rows, jacket, lambda p: min(p) > 200), 0.3, "a blank jacket in " + path)
+            texts = [share(rows, box, lambda p: max(p) > 100) > 0.005 for box in (title, record)]
+            for name, drawn in zip(("title", "record or price"), texts):
+                self.assertTrue(shown or not drawn, "the %s without its jackets in %s" % (name, path))
             if shown and whole is None:
                 whole = index
-                self.assertTrue(texts, "the jackets came without the song's texts in " + path)
+                self.assertTrue(all(texts), "the jackets came without the song's texts in " + path)
         self.assertIsNotNone(whole, "the jackets came")
         self.assertNotEqual(read_rgb(before)[300][320:322], read_rgb(after)[300][320:322], "the dial turned the row")
         top = (40, 275, 600, 575)
