@@ -92,11 +92,30 @@ shot back
 """
 
 
-def replay_text(height, folder):
+# Song select first, then the album: its replies then come from the cache, and the album builds in its first frame.
+ALBUM_AFTER_SONGS = """
+wait 400
+tap 320 B820          # the title's start
+wait 300
+tap 320 C600          # the welcome notice
+wait 30
+tap 320 C700          # home's play: song select
+wait 300
+tap 58 T58            # back home
+wait 300
+tap 570 T57           # the menu
+wait 100
+tap 455 C400          # album
+wait 300
+shot album-after-songs
+"""
+
+
+def replay_text(height, folder, steps=STEPS):
     extra = height - 960
     # The device has no push service, as on the desktop, so the title does not wait for a device token.
     lines = [f"display 640 {height}", "notification error no push service"]
-    for line in STEPS.splitlines():
+    for line in steps.splitlines():
         line = line.split("#")[0].strip()
         if not line:
             continue
@@ -199,14 +218,14 @@ class CardScreensTests(unittest.TestCase):
             file.write(f"velto preferences 1\ns playerId {encipher(player)}\ns dailySceneStamp {encipher(stamp)}\n")
         return player
 
-    def run_screens(self, height):
+    def run_screens(self, height, steps=STEPS):
         home = os.path.join(self.folder, f"home-{height}")
         shots = os.path.join(os.environ.get("CARD_SCREENS_SHOTS", self.folder), f"cards-{height}")
         os.makedirs(shots, exist_ok=True)
         player = self.new_player(home)
         replay = os.path.join(self.folder, f"replay-{height}.txt")
         with open(replay, "w") as file:
-            file.write(replay_text(height, shots))
+            file.write(replay_text(height, shots, steps))
         env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.base, DISPLAY="")
         run = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600)
         return player, shots, run
@@ -244,6 +263,14 @@ class CardScreensTests(unittest.TestCase):
         for name in ("home", "back"):
             shown = read_png_rgb(os.path.join(shots, f"{name}.png"), 20)
             self.assertEqual(shown[20][20], read_png_rgb(os.path.join(shots, "home.png"), 20)[20][20], name)
+
+    def test_the_album_fills_after_song_select_on_both_heights(self):
+        for height in (960, 1136):
+            with self.subTest(height=height):
+                _, shots, run = self.run_screens(height, ALBUM_AFTER_SONGS)
+                self.assertEqual(0, run.returncode, run.stdout[-3000:])
+                album = read_png_rgb(os.path.join(shots, "album-after-songs.png"), 400)
+                self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

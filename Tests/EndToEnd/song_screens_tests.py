@@ -10,6 +10,7 @@ key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error, nor a widge
 The screenshots stay in SHOT_FOLDER when given.
 """
 import json
+import math
 import os
 import subprocess
 import sys
@@ -46,6 +47,47 @@ class Screen:
     def at(self, x, y, tall_shift=0):
         """A layout point (x right of the centre, y up from it) as display pixels."""
         return int(320 + x), int(self.middle - y - (tall_shift if self.tall else 0))
+
+
+def read_rgb(path):
+    """The rows of a 24-bit RGB PNG file as lists of (r, g, b)."""
+    import struct
+    import zlib
+    with open(path, "rb") as file:
+        data = file.read()
+    at, width, height, packed = 8, 0, 0, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", data[at + 8:at + 16])
+        elif kind == b"IDAT":
+            packed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left, up = (line[i - 3] if i >= 3 else 0), previous[i]
+            corner = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                line[i] = (line[i] + min((abs(p - left), left), (abs(p - up), up), (abs(p - corner), corner))[1]) & 255
+        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
+        previous = line
+    return rows
+
+
+def share(rows, box, test):
+    """The share of the pixels in box = (left, top, right, bottom), every second one each way, that pass test."""
+    left, top, right, bottom = box
+    pixels = [rows[y][x] for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for p in pixels if test(p)) / len(pixels)
 
 
 def tap(lines, point, frames=1):
@@ -153,6 +195,74 @@ class SongScreensTests(unittest.TestCase):
         back_key(lines, 200)                                # the back key leaves song select
         pictures.append(self.shot(lines, shots, "back-home"))
         return lines, pictures
+
+    def test_song_select_appears_whole_turns_by_its_dial_and_the_ranking_scrolls(self):
+        """From the touch of home's play, frame by frame: no blank jacket, no song text without its jackets, no record
+        panel over the screen. Then a clockwise turn of the dial steps the row, and a drag up the ranking's top ten
+        leaves its lower entries in view."""
+        s = Screen(960)
+        shots = os.path.join(SHOTS or self.folder, "loading")
+        os.makedirs(shots, exist_ok=True)
+        home = os.path.join(self.folder, "home-loading")
+        self.install(home)
+        lines = ["display 640 960", "notification error no push service", "wait 600"]
+        tap(lines, s.at(0, -340), 200)                      # the title's start: home
+        lines += ["settle 600", "wait 30"]
+        x, y = s.at(0, -190)                                # home's play
+        lines += [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}"]
+        frames = []
+        for frame in range(120):
+            lines.append("wait 1")
+            frames.append(self.shot(lines, shots, "frame-%03d" % frame))
+        lines += ["settle 600", "wait 30"]
+        before = self.shot(lines, shots, "dial-before")
+        cx, cy = s.at(-254, -180)                           # the dial: circled clockwise from its top
+        lines += [f"touch began 1 {cx} {cy - 50}", "wait 1"]
+        for step in range(1, 40):
+            angle = math.pi / 2 - step * 0.12
+            lines += [f"touch moved 1 {int(cx + 50 * math.cos(angle))} {int(cy - 50 * math.sin(angle))}", "wait 1"]
+        lines += [f"touch ended 1 {cx} {cy + 50}", "wait 30"]
+        after = self.shot(lines, shots, "dial-after")
+        for _ in range(3):                                  # back to the first song, which the player owns
+            tap(lines, s.at(236, 170), 20)
+        tap(lines, s.at(150, -290), 1)                      # play: song-ready
+        lines += ["settle 600", "wait 30"]
+        tap(lines, s.at(-150, -280), 1)                     # the ranking panel
+        lines += ["settle 600", "wait 60"]
+        ranking = self.shot(lines, shots, "ranking-top")
+        lines += ["touch began 1 320 400", "wait 1"]
+        for y in range(390, 180, -20):                      # a slow drag up the top ten
+            lines += [f"touch moved 1 320 {y}", "wait 1"]
+        lines += ["touch ended 1 320 190", "wait 90"]
+        dragged = self.shot(lines, shots, "ranking-dragged")
+        log = self.run_game(home, lines)
+        self.assert_no_errors(log)
+
+        jacket, title, record = (170, 160, 470, 460), (140, 480, 500, 520), (160, 552, 480, 588)
+        header_buttons = (30, 148, 610, 212)
+        whole = None
+        for index, path in enumerate(frames):
+            rows = read_rgb(path)
+            self.assertLess(share(rows, header_buttons, lambda p: p[0] > 200 and p[1] < 120 and p[2] > 170), 0.02,
+                            "the record panel's buttons in " + path)
+            red, green, blue = rows[628][320]
+            if not (red > 100 and green < 80 and blue > 90):
+                continue                                    # the sort button's edge: song select is drawn, dim or not
+            shown = share(rows, jacket, lambda p: max(p) > 60) > 0.3
+            self.assertLess(share(rows, jacket, lambda p: min(p) > 200), 0.3, "a blank jacket in " + path)
+            texts = [share(rows, box, lambda p: max(p) > 100) > 0.005 for box in (title, record)]
+            for name, drawn in zip(("title", "record or price"), texts):
+                self.assertTrue(shown or not drawn, "the %s without its jackets in %s" % (name, path))
+            if shown and whole is None:
+                whole = index
+                self.assertTrue(all(texts), "the jackets came without the song's texts in " + path)
+        self.assertIsNotNone(whole, "the jackets came")
+        self.assertNotEqual(read_rgb(before)[300][320:322], read_rgb(after)[300][320:322], "the dial turned the row")
+        top = (40, 275, 600, 575)
+        shown_before, shown_after = read_rgb(ranking), read_rgb(dragged)
+        moved = sum(1 for y in range(top[1], top[3], 4) for x in range(top[0], top[2], 4)
+                    if shown_before[y][x] != shown_after[y][x])
+        self.assertGreater(moved, 500, "the drag left the top ten where it was")
 
     def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens(self):
         for height in (960, 1136):

@@ -101,6 +101,9 @@ public class CardAlbumScreen : ScreenController
         if (builder != null)
             builder.Clear();
         yield return null;
+        // The scene holds a list for each screen height and drops the other as it starts. When both replies came
+        // from the cache, this build began in the first frame, when the list that goes could still be found.
+        builder = Builder;
         if (cardList != null)
         {
             cardList.GetGroupsByRarity();

@@ -114,7 +114,9 @@ public class DragCamera : RealTimeBehaviour
         scroll += delta * scrollWheelFactor;
     }
 
-    // The offset by which the content lies outside the view, in world units; a grid counts as tall as its rows.
+    // The offset by which the content lies outside the view, in world units. A grid shorter than the view counts as
+    // a view as tall as its rows, anchored at the view's top, so that a short list rests at the top; a grid taller
+    // than the view scrolls within the view itself.
     public Vector3 CalculateConstrainOffset()
     {
         if (rootForBounds == null || rootForBounds.childCount == 0)
@@ -127,7 +129,7 @@ public class DragCamera : RealTimeBehaviour
         if (contentGrid != null)
         {
             float height = GameUtil.GridWorldHeight(contentGrid);
-            if (topRight.y - bottomLeft.y < height)
+            if (topRight.y - bottomLeft.y > height)
                 bottomLeft.y = topRight.y - height;
         }
         Vector2 fit = UIKitMath.FitOffset(new Vector2(bounds.min.x, bounds.min.y), new Vector2(bounds.max.x, bounds.max.y),

@@ -1,9 +1,10 @@
 using System.Globalization;
 using VeltoEngine;
 
-// Every song of the catalogue on a wrapping row of jackets, in one of three orders. The song in the centre shows its
-// title and either the player's best score (owned) or its price; its preview can be heard, and an owned song goes on
-// to the song-ready screen.
+// Every song of the catalogue on a wrapping row of jackets, in one of three orders, turned by the side jackets or by
+// the dial. The song in the centre shows its title and either the player's best score (owned) or its price; its
+// preview can be heard, and an owned song goes on to the song-ready screen. The row and the song's texts stay hidden
+// until every jacket has come, so no empty picture or half-filled text is drawn.
 public class SongSelectScreen : ScreenController
 {
     const int kSongItemKind = 4;
@@ -24,9 +25,13 @@ public class SongSelectScreen : ScreenController
     [System.NonSerialized] public ShopItemList shopItems;
     [System.NonSerialized] public int sortMode = SongSorting.ByNumber;
     [System.NonSerialized] public int jacketsArrived;
+    // The last jacket has come: the row is shown at the frame's late update.
+    [System.NonSerialized] bool rowDue;
 
     void Start()
     {
+        // The scene holds both the record's and the price's texts; neither is drawn before a song is shown.
+        ShowSelectedSong();
         BusyOverlay.Show(false);
         APIClient.Instance.Request05(OnProfile, true, true);
     }
@@ -92,6 +97,8 @@ public class SongSelectScreen : ScreenController
             BusyOverlay.Hide(false);
             return;
         }
+        // Hidden until every jacket has come; an empty slot would draw a blank square.
+        songScroll.SetVisible(false, false);
         for (int i = 0; i < SongCount; ++i)
         {
             MusicList.MusicInfo song = songList.items[i];
@@ -115,7 +122,19 @@ public class SongSelectScreen : ScreenController
             return;
         songScroll.Refresh();
         ScrollToFirst();
+        rowDue = true;
         BusyOverlay.Hide(false);
+    }
+
+    // A text switched on in a frame's updates is drawn from the next frame on, a picture switched on in its late
+    // update at once: the row waits for that late update, so that it appears with the song's texts.
+    void LateUpdate()
+    {
+        if (!rowDue)
+            return;
+        rowDue = false;
+        if (songScroll != null && songScroll.HasAllTextures())
+            songScroll.SetVisible(true, false);
     }
 
     public MusicList.MusicInfo GetSelectedSong()
@@ -132,11 +151,22 @@ public class SongSelectScreen : ScreenController
         ShowSelectedSong();
     }
 
+    // The dial's step message: a clockwise step (a positive angle) turns the row forward, as the right jacket does.
+    void OnDialStep(float turned)
+    {
+        if (songScroll != null && songScroll.HasAllTextures())
+            songScroll.Step(turned > 0f ? 1 : -1);
+    }
+
     public void ShowSelectedSong()
     {
         MusicList.MusicInfo song = GetSelectedSong();
-        if (song == null)
+        if (song == null || songScroll == null || !songScroll.HasAllTextures())
         {
+            // No song, or its jacket is still on the way: nothing of it is shown yet.
+            SetShown(titleLabel == null ? null : titleLabel.gameObject, false);
+            SetShown(recordLabel == null ? null : recordLabel.gameObject, false);
+            SetShown(priceLabel == null ? null : priceLabel.gameObject, false);
             SetShown(recordPanel, false);
             SetShown(pricePanel, false);
             if (startButton != null)
@@ -147,6 +177,7 @@ public class SongSelectScreen : ScreenController
         ownedRecord = profile == null ? null : profile.FindSongRecord(song.songId);
         if (titleLabel != null)
             titleLabel.text = song.name ?? string.Empty;
+        SetShown(titleLabel == null ? null : titleLabel.gameObject, true);
         bool owned = ownedRecord != null;
         if (owned)
         {
