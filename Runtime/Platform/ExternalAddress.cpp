@@ -100,15 +100,15 @@ std::vector<std::string> TakeUnopenedAddresses()
     return std::exchange(unopened.addresses, {});
 }
 
-UnopenedAddressMessage DescribeUnopenedAddress(std::string_view address)
+std::string DescribeUnopenedAddress(std::string_view address)
 {
+    // In short lines of their own: the game's dialog breaks only where the text does.
     if (!StartsWithScheme(address, "mailto"))
-        return {"No web browser",
-                "No web browser is set up on this computer, so the page could not be opened: " + std::string(address)};
-    const std::string_view recipient =
-        address.substr(std::strlen("mailto:"), address.find('?') - std::strlen("mailto:"));
-    std::string text = "No mail program is set up on this computer, so the mail could not be written.";
+        return "No web browser is set up on\nthis computer, so the page\ncould not be opened.";
+    const std::size_t recipientStart = std::strlen("mailto:");
+    const std::string_view recipient = address.substr(recipientStart, address.find('?') - recipientStart);
+    std::string text = "No mail program is set up on\nthis computer, so the mail\ncould not be written.";
     if (!recipient.empty())
-        text += " Write to " + std::string(recipient) + " from any mail program.";
-    return {"No mail program", text};
+        text += "\nWrite to " + std::string(recipient) + "\nfrom any mail program.";
+    return text;
 }

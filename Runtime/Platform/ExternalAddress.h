@@ -1,7 +1,7 @@
 // Addresses that the game hands to the system, which opens them in the browser or the mail program. The address goes
 // to the desktop's opener as one argument, with no shell between, and only web and mail addresses go at all. When the
 // opener cannot be started, or ends without having opened the address (nothing on the computer handles it), the
-// address is kept for the desktop to tell the person at the screen. Main thread only, but for the opener's waiter.
+// address is kept for the player to be told. Main thread only, but for the opener's waiter.
 #pragma once
 
 #include <string>
@@ -20,10 +20,6 @@ bool OpenURLExternally(std::string_view address);
 // reported a failure.
 std::vector<std::string> TakeUnopenedAddresses();
 
-// What the person at the screen is told of an address that nothing opened.
-struct UnopenedAddressMessage
-{
-    std::string title;
-    std::string text;
-};
-UnopenedAddressMessage DescribeUnopenedAddress(std::string_view address);
+// What the player is told of an address that nothing opened: which kind of program is missing and, for a mail, whom
+// to write to; in lines short enough for a message dialog.
+std::string DescribeUnopenedAddress(std::string_view address);

@@ -115,14 +115,10 @@ TEST(ExternalAddress, AnAddressThatNothingOpensIsKeptToTellThePlayer)
 
 TEST(ExternalAddress, TheMessageSaysWhatWasMissingAndWhereAMailWasTo)
 {
-    const UnopenedAddressMessage mail = DescribeUnopenedAddress(kMail);
-    EXPECT_EQ(mail.title, "No mail program");
-    EXPECT_EQ(mail.text, "No mail program is set up on this computer, so the mail could not be written. Write to "
-                         "support@morik.invalid from any mail program.");
-    EXPECT_EQ(DescribeUnopenedAddress("MAILTO:?subject=Reminder").text,
-              "No mail program is set up on this computer, so the mail could not be written.");
-    const UnopenedAddressMessage page = DescribeUnopenedAddress("http://127.0.0.1/update.html");
-    EXPECT_EQ(page.title, "No web browser");
-    EXPECT_EQ(page.text, "No web browser is set up on this computer, so the page could not be opened: "
-                         "http://127.0.0.1/update.html");
+    EXPECT_EQ(DescribeUnopenedAddress(kMail), "No mail program is set up on\nthis computer, so the mail\ncould not be "
+                                              "written.\nWrite to support@morik.invalid\nfrom any mail program.");
+    EXPECT_EQ(DescribeUnopenedAddress("MAILTO:?subject=Reminder"),
+              "No mail program is set up on\nthis computer, so the mail\ncould not be written.");
+    EXPECT_EQ(DescribeUnopenedAddress("http://127.0.0.1/update.html"),
+              "No web browser is set up on\nthis computer, so the page\ncould not be opened.");
 }

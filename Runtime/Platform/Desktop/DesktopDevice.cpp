@@ -1,8 +1,6 @@
 #include "Platform/Desktop/DesktopDevice.h"
 
-#include "Core/Log/Log.h"
 #include "Core/Time/MonotonicClock.h"
-#include "Platform/ExternalAddress.h"
 
 #include <SDL2/SDL.h>
 
@@ -86,19 +84,6 @@ void DesktopDevice::PumpEvents(PlatformEventSink& sink)
     while (SDL_PollEvent(&event) != 0)
         HandleEvent(event, sink);
     m_Services.DeliverEvents(sink);
-    TellOfUnopenedAddresses();
-}
-
-// As a phone's system says when no mail account is set up: a message over the game, which waits until it is read.
-void DesktopDevice::TellOfUnopenedAddresses()
-{
-    for (const std::string& address : TakeUnopenedAddresses())
-    {
-        const UnopenedAddressMessage message = DescribeUnopenedAddress(address);
-        LogWarning("Nothing opened " + address + ": " + message.text);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, message.title.c_str(), message.text.c_str(),
-                                 SDL_GL_GetCurrentWindow());
-    }
 }
 
 void DesktopDevice::ShowTextInput(bool shown)

@@ -2,7 +2,7 @@
 // into it between black bars; real time from the system's clock and ticks paced by it. The mouse with its left button
 // held and each finger of a touch screen are touches, on the picture where the window shows it; keys, typing and
 // pasting, focus and closing the window are passed on. Losing focus ends what is held, so no touch or key stays down.
-// An address that nothing on the computer opens is told of in a message over the window. Main thread only.
+// Main thread only.
 #pragma once
 
 #include "Platform/Desktop/SdlSoundOutput.h"
@@ -44,8 +44,6 @@ private:
     // The pointer's movement and its right and middle buttons, at window pixels (x, y).
     void SendMouse(MouseEventKind kind, int button, float x, float y, PlatformEventSink& sink);
     void ReleaseHeldInput(PlatformEventSink& sink);
-    // A message for each address handed to the system that nothing on the computer opened.
-    void TellOfUnopenedAddresses();
     // Window pixels to display pixels.
     void ToDisplay(float& x, float& y) const;
 
