@@ -230,6 +230,35 @@ TEST_F(MaterialTest, AChangedMaterialReachesTheCollidersThatUseIt)
     EXPECT_FLOAT_EQ(m_Manager->GetKitMaterial(index).restitution, 0.0f);
 }
 
+TEST_F(MaterialTest, AColliderWhoseMaterialIsDestroyedKeepsTheDefaultWhenAnotherIsMade)
+{
+    PhysicMaterial& gone = MakeMaterial(0.6f, 0.0f);
+    BoxCollider& floor = MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    floor.SetMaterial(PPtr<PhysicMaterial>(&gone));
+    DestroyObjectImmediate(&gone);
+    // Made after it and used elsewhere, with other friction and a bounce that wins over the default's.
+    PhysicMaterial& next = MakeMaterial(0.1f, 1.0f, MaterialCombine::Maximum);
+    Use(MakeBox("Wall", {20.0f, 0.0f, 0.0f}, Vector3f::kOne), &next);
+
+    const KitMaterial& floorMaterial = m_Manager->GetKitMaterial(floor.GetMaterialIndex());
+    EXPECT_FLOAT_EQ(floorMaterial.dynamicFriction, 0.6f);
+    EXPECT_FLOAT_EQ(floorMaterial.staticFriction, 0.6f);
+    EXPECT_FLOAT_EQ(floorMaterial.restitution, 0.0f);
+    // A box of the default material, dropped from 2, stays down.
+    Rigidbody& box = MakeBody("Box", {0.0f, 2.5f, 0.0f});
+    box.SetConstraints(kFreezeRotation);
+    bool landed = false;
+    float highest = 0.0f;
+    for (int step = 0; step < 100; ++step)
+    {
+        Steps(1);
+        landed = landed || box.GetVelocity().y >= 0.0f;
+        if (landed)
+            highest = std::max(highest, PositionOf(box).y - 0.5f);
+    }
+    EXPECT_LT(highest, 0.01f);
+}
+
 TEST_F(MaterialTest, SkinWidthIsHowDeepARestingBoxSinks)
 {
     for (const float depth : {0.01f, 0.1f})
