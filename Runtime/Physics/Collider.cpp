@@ -104,6 +104,12 @@ void Collider::ApplyMaterial()
     m_MaterialIndex = material != nullptr ? material->GetKitMaterialIndex() : PhysicsManager::kDefaultMaterialIndex;
 }
 
+void Collider::ForgetMaterialIndex(int index)
+{
+    if (m_MaterialIndex == index)
+        m_MaterialIndex = PhysicsManager::kDefaultMaterialIndex;
+}
+
 void Collider::Deactivate(DeactivateMode mode)
 {
     Super::Deactivate(mode);

@@ -45,6 +45,8 @@ public:
     void SetMaterial(PPtr<PhysicMaterial> material);
     // The entry of the physics manager's material table that the shape's contacts use, chosen when the shape is made.
     int GetMaterialIndex() const { return m_MaterialIndex; }
+    // The table's entry `index` is given back and may go to another material: a shape that used it takes the default.
+    void ForgetMaterialIndex(int index);
 
     // Whether the collider is in the world now.
     bool HasShape() const { return m_HasShape; }

@@ -293,6 +293,9 @@ void PhysicsManager::ReleaseKitMaterial(int index)
 {
     if (index >= kFirstFreeMaterialIndex && static_cast<std::size_t>(index) < m_Kit->materials.size())
     {
+        // The next material made takes the entry; the colliders that still name it must not take that one's values.
+        for (Collider* collider : Collider::GetWorldColliders())
+            collider->ForgetMaterialIndex(index);
         m_Kit->materialInUse[index] = false;
         m_Kit->materials[index] = KitMaterial{};
     }

@@ -83,7 +83,7 @@ public:
     void SetMinPenetrationForPenalty(float depth);
 
     // The material table. A new entry takes the first free index after the default and the two frictionless ones;
-    // an index that names no entry reads as the default material.
+    // an index that names no entry reads as the default material, and the colliders of an entry given back take it.
     int CreateKitMaterial(const KitMaterial& material);
     void LoadKitMaterial(int index, const KitMaterial& material);
     void ReleaseKitMaterial(int index);

@@ -53,6 +53,7 @@ std::mutex s_GateMutex;
 std::condition_variable s_GateChanged;
 bool s_GateClosed = false;
 int s_ThreadsInside = 0;
+int s_ThreadsWaiting = 0;
 thread_local int t_CallDepth = 0;
 
 AttachedThread* FindCurrentThread()
@@ -108,7 +109,9 @@ ScopedScriptingThreadCall::ScopedScriptingThreadCall()
     if (t_CallDepth++ > 0)
         return;
     std::unique_lock lock(s_GateMutex);
+    ++s_ThreadsWaiting;
     s_GateChanged.wait(lock, [] { return !s_GateClosed; });
+    --s_ThreadsWaiting;
     ++s_ThreadsInside;
 }
 
@@ -137,6 +140,12 @@ ScopedStopScriptingThreads::~ScopedStopScriptingThreads()
         s_GateClosed = false;
     }
     s_GateChanged.notify_all();
+}
+
+int CountThreadsKeptOutOfScripting()
+{
+    const std::lock_guard lock(s_GateMutex);
+    return s_ThreadsWaiting;
 }
 
 ScopedThreadAttach::ScopedThreadAttach(MonoDomain* domain)

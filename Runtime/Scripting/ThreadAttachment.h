@@ -51,6 +51,9 @@ public:
     ScopedStopScriptingThreads& operator=(const ScopedStopScriptingThreads&) = delete;
 };
 
+// How many threads wait at the start of a ScopedScriptingThreadCall for a ScopedStopScriptingThreads to end.
+int CountThreadsKeptOutOfScripting();
+
 // Attaches for the length of a scope, on any thread but the main one, as a ScopedScriptingThreadCall.
 class ScopedThreadAttach
 {

@@ -1,11 +1,14 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Physics/PhysicMaterial.h"
 #include "Tests/Physics/PhysicsTest.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace
@@ -85,6 +88,25 @@ protected:
                 highest = std::max(highest, bottom);
         }
         return highest;
+    }
+
+    // Reads the physics settings back with another solver iteration count, as a settings file would give them.
+    void ReadSolverIterations(int count)
+    {
+        TypeTree tree;
+        BuildTypeTree(*m_Manager, tree, kNoTransferFlags);
+        std::size_t offset = 0;
+        for (const TypeTree& field : tree.m_Children)
+        {
+            if (field.GetName() == "m_SolverIterationCount")
+                break;
+            offset += static_cast<std::size_t>(field.m_ByteSize);
+        }
+        dynamic_array<std::uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToBuffer(*m_Manager, bytes, kNoTransferFlags));
+        ASSERT_LE(offset + sizeof(count), bytes.size());
+        std::memcpy(bytes.data() + offset, &count, sizeof(count));
+        ASSERT_TRUE(ReadObjectFromBuffer(*m_Manager, bytes, kNoTransferFlags));
     }
 };
 
@@ -208,6 +230,35 @@ TEST_F(MaterialTest, AChangedMaterialReachesTheCollidersThatUseIt)
     EXPECT_FLOAT_EQ(m_Manager->GetKitMaterial(index).restitution, 0.0f);
 }
 
+TEST_F(MaterialTest, AColliderWhoseMaterialIsDestroyedKeepsTheDefaultWhenAnotherIsMade)
+{
+    PhysicMaterial& gone = MakeMaterial(0.6f, 0.0f);
+    BoxCollider& floor = MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    floor.SetMaterial(PPtr<PhysicMaterial>(&gone));
+    DestroyObjectImmediate(&gone);
+    // Made after it and used elsewhere, with other friction and a bounce that wins over the default's.
+    PhysicMaterial& next = MakeMaterial(0.1f, 1.0f, MaterialCombine::Maximum);
+    Use(MakeBox("Wall", {20.0f, 0.0f, 0.0f}, Vector3f::kOne), &next);
+
+    const KitMaterial& floorMaterial = m_Manager->GetKitMaterial(floor.GetMaterialIndex());
+    EXPECT_FLOAT_EQ(floorMaterial.dynamicFriction, 0.6f);
+    EXPECT_FLOAT_EQ(floorMaterial.staticFriction, 0.6f);
+    EXPECT_FLOAT_EQ(floorMaterial.restitution, 0.0f);
+    // A box of the default material, dropped from 2, stays down.
+    Rigidbody& box = MakeBody("Box", {0.0f, 2.5f, 0.0f});
+    box.SetConstraints(kFreezeRotation);
+    bool landed = false;
+    float highest = 0.0f;
+    for (int step = 0; step < 100; ++step)
+    {
+        Steps(1);
+        landed = landed || box.GetVelocity().y >= 0.0f;
+        if (landed)
+            highest = std::max(highest, PositionOf(box).y - 0.5f);
+    }
+    EXPECT_LT(highest, 0.01f);
+}
+
 TEST_F(MaterialTest, SkinWidthIsHowDeepARestingBoxSinks)
 {
     for (const float depth : {0.01f, 0.1f})
@@ -225,9 +276,51 @@ TEST_F(MaterialTest, SkinWidthIsHowDeepARestingBoxSinks)
 
 TEST_F(MaterialTest, ABodyKeepsTheSolverIterationsOfTheSettingsItWasMadeWith)
 {
-    m_Manager->ResetDefaults();
+    struct Case
+    {
+        int stored;
+        int read;
+    };
+    for (const Case& c : {Case{1, 1}, Case{30, 30}, Case{0, 1}, Case{500, 100}})
+    {
+        SCOPED_TRACE(c.stored);
+        ReadSolverIterations(c.stored);
+        Rigidbody& body = MakeBody("Body", {0.0f, 5.0f, 0.0f});
+        EXPECT_EQ(body.GetSolverIterationCount(), c.read);
+        DestroyObjectImmediate(body.GetGameObject());
+    }
+
+    // Settings read later leave it as it was.
+    ReadSolverIterations(2);
     Rigidbody& first = MakeBody("First", {0.0f, 5.0f, 0.0f});
-    EXPECT_EQ(first.GetSolverIterationCount(), 6);
+    ReadSolverIterations(40);
+    Rigidbody& second = MakeBody("Second", {5.0f, 5.0f, 0.0f});
+    EXPECT_EQ(first.GetSolverIterationCount(), 2);
+    EXPECT_EQ(second.GetSolverIterationCount(), 40);
+}
+
+TEST_F(MaterialTest, AStackSettlesFurtherWithMoreSolverIterations)
+{
+    // Each step the solver passes over the contacts of a stack as many times as it is told: with few passes the
+    // weight of the boxes above is not carried down, and the stack sinks into itself and the floor.
+    const auto sag = [this](int iterations) {
+        TearDown();
+        SetUp();
+        ReadSolverIterations(iterations);
+        MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+        constexpr int kHeight = 6;
+        std::vector<Rigidbody*> stack;
+        for (int level = 0; level < kHeight; ++level)
+        {
+            stack.push_back(&MakeBody("Box", {0.0f, 0.5f + static_cast<float>(level), 0.0f}));
+            stack.back()->SetConstraints(kFreezeRotation);
+        }
+        Steps(50);
+        return static_cast<float>(kHeight) - 0.5f - PositionOf(*stack.back()).y;
+    };
+    // Six, the count after a reset, leaves it a tenth of a box down.
+    EXPECT_GT(sag(1), 1.0f);
+    EXPECT_LT(sag(30), 0.08f);
 }
 
 TEST_F(MaterialTest, TheLevelLoaderRebuildsAnEmptyWorldAndMaterialsStillApply)

@@ -1,3 +1,4 @@
+#include "Core/Log/Log.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -19,6 +20,7 @@
 #include <barrier>
 #include <chrono>
 #include <future>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -204,6 +206,53 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
     }
     DestroySingleObject(behaviour);
     DestroySingleObject(script);
+}
+
+TEST(ThreadAttachmentTests, AKeptThreadThatLogsToAThreadedCallbackWaitsWhileAHeapWalkLives)
+{
+    MonoClass* listener = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "ThreadedLogListener");
+    ASSERT_NE(listener, nullptr);
+    const auto heard = [listener] {
+        ScriptingInvocation invocation(listener, "Heard");
+        MonoObject* count = invocation.Invoke();
+        return count != nullptr ? *static_cast<int*>(mono_object_unbox(count)) : -1;
+    };
+    ScriptingInvocation listen(listener, "Listen");
+    listen.arguments.AddString("from the sound");
+    listen.Invoke();
+
+    // A thread that stays known to the runtime, as the sound's does, logs once the walk has begun.
+    std::binary_semaphore attached(0);
+    std::binary_semaphore walking(0);
+    std::atomic<bool> logged = false;
+    std::thread sound([&] {
+        KeepCurrentThreadAttachedToScripting(mono_get_root_domain());
+        attached.release();
+        walking.acquire();
+        LogInfo("from the sound");
+        logged = true;
+    });
+    attached.acquire();
+    int keptOut = 0;
+    bool loggedWhileWalking = false;
+    {
+        LivenessState state(
+            nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
+        walking.release();
+        // Either it is held back at the gate, or it went through and has logged.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (CountThreadsKeptOutOfScripting() == 0 && !logged && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        keptOut = CountThreadsKeptOutOfScripting();
+        state.FromStatics();
+        loggedWhileWalking = logged;
+    }
+    sound.join();
+
+    EXPECT_EQ(keptOut, 1);
+    EXPECT_FALSE(loggedWhileWalking);
+    EXPECT_EQ(heard(), 1);
+    ScriptingInvocation(listener, "Stop").Invoke();
 }
 
 TEST(ThreadAttachmentTests, DetachingAThreadThatNeverAttachedChangesNothing)

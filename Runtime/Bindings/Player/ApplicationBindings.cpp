@@ -65,8 +65,9 @@ LevelLoader& LevelLoaderOrRaise()
 }
 
 // Hands every log message to the managed callback, while there is a scripting manager to call. A threaded
-// callback hears other threads too: a thread that the runtime does not know is attached for the call. One that it
-// knows stays as it is, since detaching it would end it for the runtime.
+// callback hears other threads too, each of which waits while the managed heap must hold still, whether or not the
+// runtime knows it: a thread that the runtime does not know is attached for the call. One that it knows stays as it
+// is, since detaching it would end it for the runtime.
 void ForwardLogToScripts(std::string_view message, std::string_view stackTrace, LogType type)
 {
     MonoManager* manager = GetMonoManager();
@@ -74,6 +75,7 @@ void ForwardLogToScripts(std::string_view message, std::string_view stackTrace, 
         manager != nullptr ? manager->GetCommonClasses().GetMethod(CommonSlot::CallLogCallback) : nullptr;
     if (method == nullptr)
         return;
+    const ScopedScriptingThreadCall call;
     std::optional<ScopedThreadAttach> attach;
     if (mono_domain_get() == nullptr)
         attach.emplace(mono_get_root_domain());

@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Threading;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -189,6 +190,37 @@ public class LogCallbackTests
 
         Assert.AreEqual(1, heard.Count);
         StringAssert.StartsWith("Exception: InvalidOperationException: broken", heard[0]);
+    }
+}
+
+// Counts how often a threaded log callback hears one text, on whichever thread; the native tests of thread attachment
+// listen with it.
+public static class ThreadedLogListener
+{
+    static string s_Text;
+    static int s_Heard;
+
+    public static void Listen(string text)
+    {
+        s_Text = text;
+        Interlocked.Exchange(ref s_Heard, 0);
+        Application.RegisterLogCallbackThreaded(Hear);
+    }
+
+    public static void Stop()
+    {
+        Application.RegisterLogCallback(null);
+    }
+
+    public static int Heard()
+    {
+        return Interlocked.CompareExchange(ref s_Heard, 0, 0);
+    }
+
+    static void Hear(string message, string stackTrace, LogType type)
+    {
+        if (message == s_Text)
+            Interlocked.Increment(ref s_Heard);
     }
 }
 
