@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -29,6 +31,27 @@ bool StartsWithScheme(std::string_view address, std::string_view scheme)
             return false;
     }
     return true;
+}
+
+// Filled by the openers' waiters, emptied on the main thread. Never destroyed, so that a waiter that ends while the
+// process exits finds it whole.
+struct UnopenedAddresses
+{
+    std::mutex mutex;
+    std::vector<std::string> addresses;
+};
+
+UnopenedAddresses& GetUnopened()
+{
+    static UnopenedAddresses* unopened = new UnopenedAddresses;
+    return *unopened;
+}
+
+void KeepUnopened(std::string address)
+{
+    UnopenedAddresses& unopened = GetUnopened();
+    const std::lock_guard<std::mutex> lock(unopened.mutex);
+    unopened.addresses.push_back(std::move(address));
 }
 } // namespace
 
@@ -56,9 +79,36 @@ bool OpenURLExternally(std::string_view address)
     {
         LogWarning(std::string("The address could not be handed to the system (") + std::strerror(result) +
                    "): " + std::string(address));
+        KeepUnopened(std::move(argument));
         return false;
     }
-    // Nobody waits for the opener's answer; a thread of its own collects its end.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    // Nobody waits for the opener's answer; a thread of its own collects its end. The opener ends with a failure when
+    // nothing on the computer handles the address.
+    std::thread([child, kept = std::move(argument)]() mutable {
+        int status = 0;
+        const bool opened = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!opened)
+            KeepUnopened(std::move(kept));
+    }).detach();
     return true;
+}
+
+std::vector<std::string> TakeUnopenedAddresses()
+{
+    UnopenedAddresses& unopened = GetUnopened();
+    const std::lock_guard<std::mutex> lock(unopened.mutex);
+    return std::exchange(unopened.addresses, {});
+}
+
+std::string DescribeUnopenedAddress(std::string_view address)
+{
+    // In short lines of their own: the game's dialog breaks only where the text does.
+    if (!StartsWithScheme(address, "mailto"))
+        return "No web browser is set up on\nthis computer, so the page\ncould not be opened.";
+    const std::size_t recipientStart = std::strlen("mailto:");
+    const std::string_view recipient = address.substr(recipientStart, address.find('?') - recipientStart);
+    std::string text = "No mail program is set up on\nthis computer, so the mail\ncould not be written.";
+    if (!recipient.empty())
+        text += "\nWrite to " + std::string(recipient) + "\nfrom any mail program.";
+    return text;
 }

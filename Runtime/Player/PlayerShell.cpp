@@ -31,6 +31,7 @@
 #include "Player/PlayerStartup.h"
 #include "Player/ScreenshotCapture.h"
 #include "Player/VeltoView.h"
+#include "Scripting/PluginMessageQueue.h"
 #include "Scripting/ScriptingDisplays.h"
 #include "Scripting/ScriptingRuntime.h"
 #include "Services/Sensors/LocationServiceDelegate.h"
@@ -50,6 +51,9 @@ constexpr int kRefreshRate = 60;
 constexpr int kDefaultFrameRate = 30;
 constexpr float kFrameColor[3] = {0.0f, 0.0f, 0.0f};
 constexpr int kNoActivityIndicator = -1;
+// The game's message dialog, found by its object's name on every menu screen, and its handler that shows a text.
+constexpr const char* kUnopenedAddressReceiver = "Dialog";
+constexpr const char* kUnopenedAddressMethod = "OnAddressNotOpened";
 PlatformDevice* s_Device = nullptr;
 ScreenOrientation s_ForcedOrientation = ScreenOrientation::Unknown;
 
@@ -293,9 +297,17 @@ void PlayerShell::OnStatisticsRequested()
                    objects, engineBytes, managedBytes, ResidentBytes()));
 }
 
-// An address that scripts asked to open goes to the system; a replay, with nobody to see a browser, only logs it.
+// An address that scripts asked to open goes to the system; a replay, with nobody to see a browser, only logs it. One
+// that nothing on the computer opened is told to the player in the game's dialog, as a phone's system tells of a mail
+// with no mail account set up.
 void PlayerShell::OpenRequestedAddress()
 {
+    for (const std::string& unopened : TakeUnopenedAddresses())
+    {
+        const std::string text = DescribeUnopenedAddress(unopened);
+        LogWarning("Nothing opened " + unopened + ": " + text);
+        QueuePluginMessage(kUnopenedAddressReceiver, kUnopenedAddressMethod, text.c_str());
+    }
     const std::optional<std::string> address = GetApplicationRequests().TakeURLToOpen();
     if (!address)
         return;

@@ -166,6 +166,13 @@ public class GameFlowManager : ScreenBase
         ShowDialogNow(DialogKind.Message, message, title);
     }
 
+    // The engine's word that an address handed to the system (a mail, a page) was opened by nothing on the device;
+    // the message says what is missing. It goes to the dialog on top, wherever the engine found this one.
+    public void OnAddressNotOpened(string message)
+    {
+        ShowText(message, null);
+    }
+
     public override void AddSelf()
     {
         base.AddSelf();

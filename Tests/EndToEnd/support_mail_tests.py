@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""The support screen's mails in the built game, in its window on a virtual X display, against the local game server:
+a mail goes to the desktop's opener as a mail link, and when the opener finds no mail program the player is told so
+in the game's dialog, with the support address.
+
+    support_mail_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
+
+The desktop's opener is a script of the test's, first on the path: it keeps the address it is handed and ends as the
+test tells it, with success or with the code by which the opener says that nothing handles the address.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+del sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import saved_files  # noqa: E402
+
+# A screen of 800 x 1067 gives a window of 540 x 960 (nine tenths of the height, in the game's aspect): the points
+# below are the game's at that size.
+SCREEN = "800x1067x24"
+WINDOW = (540, 960)
+TITLE_START = (270, 820)
+HOME_MENU = (481, 58)
+MENU_SUPPORT = (384, 510)
+SUPPORT_CONTACT_US = (156, 517)
+SUPPORT_REMINDER = (270, 360)
+OPENER = """#!/bin/sh
+folder="${0%/*}"
+printf '%s\\n' "$1" >> "$folder/handed"
+exit "$(cat "$folder/exit-code")"
+"""
+# The opener's code for "a required tool could not be found": nothing on the computer handles mail.
+NOTHING_HANDLES_IT = 3
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class SupportMailTests(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+        read_end, write_end = os.pipe()
+        display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(display.wait)
+        self.addCleanup(display.terminate)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            self.display = ":" + numbers.readline().strip()
+        port_file = os.path.join(self.folder, "port")
+        server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
+                                   os.path.join(CONTENT, "Server", "Pages"), "--bundles",
+                                   os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file", port_file,
+                                   "--data", os.path.join(self.folder, "server")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        for _ in range(200):
+            if os.path.exists(port_file) and os.path.getsize(port_file):
+                break
+            time.sleep(0.05)
+        with open(port_file) as file:
+            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+        self.opener = os.path.join(self.folder, "opener")
+        os.makedirs(self.opener)
+        with open(os.path.join(self.opener, "xdg-open"), "w") as file:
+            file.write(OPENER)
+        os.chmod(os.path.join(self.opener, "xdg-open"), 0o700)
+
+    def opener_ends_with(self, code):
+        with open(os.path.join(self.opener, "exit-code"), "w") as file:
+            file.write(str(code))
+
+    def handed(self):
+        path = os.path.join(self.opener, "handed")
+        if not os.path.exists(path):
+            return []
+        with open(path) as file:
+            return file.read().splitlines()
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
+                              capture_output=True, text=True).stdout.strip()
+
+    def wait_for(self, what, test, seconds=120):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = test()
+            if found:
+                return found
+            time.sleep(0.1)
+        self.fail("waited in vain for " + what + ":\n" + "".join(self.log[-40:]))
+
+    def window_named(self, name):
+        found = self.xdotool("search", "--name", "^%s$" % name)
+        return found.splitlines()[0] if found else None
+
+    def grab(self):
+        """What the window shows, as rows of (r, g, b), every fourth pixel each way."""
+        from Xlib import X, display
+        connection = display.Display(self.display)
+        width, height = WINDOW
+        data = connection.screen().root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        connection.close()
+        return [[(data[at + 2], data[at + 1], data[at]) for at in range(row * width * 4, (row + 1) * width * 4, 16)]
+                for row in range(0, height, 4)]
+
+    @staticmethod
+    def differing(first, second):
+        pairs = [(a, b) for row_a, row_b in zip(first, second) for a, b in zip(row_a, row_b)]
+        return sum(1 for a, b in pairs if max(abs(x - y) for x, y in zip(a, b)) > 24) / len(pairs)
+
+    def logged(self, text):
+        return any(text in line for line in self.log)
+
+    def click(self, window, point, settle=2.0):
+        self.xdotool("mousemove", "--window", window, *map(str, point), "click", "1")
+        time.sleep(settle)
+
+    def test_a_mail_goes_to_the_opener_and_without_a_mail_program_the_player_is_told_so(self):
+        home = os.path.join(self.folder, "home")
+        saved_files.install(home, self.url, "Ann")
+        self.opener_ends_with(NOTHING_HANDLES_IT)
+        environment = dict(os.environ, VELTO_HOME=home, MORIK_SERVER_URL=self.url, DISPLAY=self.display,
+                           PATH=self.opener + os.pathsep + os.environ.get("PATH", ""))
+        environment.pop("VELTO_REPLAY", None)
+        game = subprocess.Popen([GAME], env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                cwd="/")
+        self.addCleanup(game.wait)
+        self.addCleanup(game.kill)
+        self.log = []
+        reader = threading.Thread(target=lambda: self.log.extend(iter(game.stdout.readline, "")), daemon=True)
+        reader.start()
+        screens = lambda: sum(1 for line in self.log if line.startswith("Screen "))  # noqa: E731
+
+        window = self.wait_for("the window", lambda: self.window_named("Morik"))
+        self.xdotool("windowmove", "--sync", window, "0", "0")
+        geometry = self.xdotool("getwindowgeometry", window).split("Geometry: ")[1]
+        self.assertEqual("%dx%d" % WINDOW, geometry.split()[0], "the window's size, which the points are for")
+        # The title answers once the version and the title picture have come and its music plays.
+        self.wait_for("the title", lambda: self.logged('"pictureVersion"'))
+        time.sleep(4)
+        self.click(window, TITLE_START)
+        self.wait_for("home", lambda: screens() >= 2 and self.logged("Saved value cache.notices"))
+        time.sleep(2)
+        self.click(window, HOME_MENU)
+        self.click(window, MENU_SUPPORT)
+        self.wait_for("the support screen", lambda: screens() >= 3)
+        time.sleep(3)
+
+        # No mail program: the opener was handed the support mail, and the game's dialog says so.
+        support = self.grab()
+        self.click(window, SUPPORT_CONTACT_US, 0)
+        self.wait_for("the word that nothing opened the mail", lambda: self.logged("Nothing opened"), 30)
+        time.sleep(2)
+        told = self.grab()
+        self.assertGreater(self.differing(support, told), 0.5, "the dialog over the support screen")
+        self.assertEqual(1, len(self.handed()))
+        support_mail = self.handed()[0]
+        self.assertTrue(support_mail.startswith("mailto:support@"), support_mail)
+        self.assertIn("?subject=", support_mail)
+        self.assertIn("Write to " + support_mail[len("mailto:"):support_mail.index("?")] + "\n", self.log)
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "Escape")
+        time.sleep(2)
+        self.assertLess(self.differing(support, self.grab()), 0.02, "the dialog closed by the back key")
+
+        # A mail program answers: the reminder goes to it, with no recipient, and nothing more is said.
+        self.opener_ends_with(0)
+        time.sleep(1)
+        self.click(window, SUPPORT_REMINDER, 3)
+        self.assertEqual(2, len(self.handed()), self.handed())
+        self.assertTrue(self.handed()[1].startswith("mailto:?subject="), self.handed()[1])
+        self.assertLess(self.differing(support, self.grab()), 0.02, "no dialog after a mail that went out")
+        self.assertEqual(1, sum(1 for line in self.log if line.startswith("Nothing opened")))
+        self.assertFalse(self.logged("OnAddressNotOpened"), "the dialog received the word")
+
+
+if __name__ == "__main__":
+    unittest.main()
