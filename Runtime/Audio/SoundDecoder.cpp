@@ -79,9 +79,10 @@ std::uint32_t ReadWord(std::span<const std::uint8_t> bytes, bool bigEndian)
 }
 
 // The sound library walks a chunk for as long as its header says, whatever lies there, which for a size of many
-// megabytes in a file of a few bytes takes it half a minute. So every chunk of a chunked file must lie inside the
-// bytes, but for the chunk of samples, which a file cut short still plays up to its end. Empty when the chunks fit, or
-// when the bytes are of another form; otherwise the id of the first chunk that does not.
+// megabytes in a file of a few bytes takes it half a minute, with no read of the bytes meanwhile. So every chunk of a
+// chunked file must lie inside the bytes, those after the samples too, but for a chunk of samples that runs to the
+// end, which a file cut short still plays up to its end. Empty when the chunks fit, or when the bytes are of another
+// form; otherwise the id of the first chunk that does not.
 std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
 {
     struct ChunkedForm
@@ -92,10 +93,8 @@ std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
         std::string_view samplesChunk;
     };
     constexpr ChunkedForm kForms[] = {
-        {"RIFF", "WAVE", false, "data"},
-        {"RIFX", "WAVE", true, "data"},
-        {"FORM", "AIFF", true, "SSND"},
-        {"FORM", "AIFC", true, "SSND"},
+        {"RIFF", "WAVE", false, "data"}, {"RIFX", "WAVE", true, "data"}, {"RF64", "WAVE", false, "data"},
+        {"FORM", "AIFF", true, "SSND"},  {"FORM", "AIFC", true, "SSND"},
     };
     constexpr std::size_t kHeaderSize = 12;
     constexpr std::size_t kChunkHeaderSize = 8;
@@ -112,7 +111,7 @@ std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
         const std::string_view id = text(at);
         const std::uint64_t size = ReadWord(bytes.subspan(at + 4), form->bigEndian);
         at += kChunkHeaderSize;
-        if (id == form->samplesChunk)
+        if (size > bytes.size() - at && id == form->samplesChunk)
             return {};
         if (size > bytes.size() - at)
         {

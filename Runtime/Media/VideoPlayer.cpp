@@ -252,6 +252,9 @@ void VideoPlayer::Update()
 {
     if (!m_PlayerReady || m_HasReachedEnd || !m_Duration.IsValid())
         return;
+    // A movie that began to play before the sound output ran is heard once it runs, from the clock's time.
+    if (!m_IsSoundStarted && IsPlaying())
+        StartSound();
     if (GetCurrentSeconds() >= m_Duration.Seconds())
         PlayerItemDidReachEnd();
 }

@@ -7,9 +7,11 @@
 #include <duktape.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 // Every block the interpreter holds, linked through a header before it, so that the heap of a stopped run can be let
 // go without the interpreter's help.
@@ -71,20 +73,26 @@ constexpr const char* kOwnerKey = "\xFF"
                                   "owner";
 
 // A run's thread may be stopped anywhere in the interpreter, but never inside our own code, which holds the C
-// library's locks and links blocks: that code holds the stop off while it works. These two are safe to call while a
-// stop may come, and no destructor may be left to run between them and the next stop.
+// library's locks and links blocks, nor inside the interpreter's calls into the C library that take its locks: those
+// hold the stop off while they work, and may nest. These two are safe to call while a stop may come, and no
+// destructor may be left to run between them and the next stop. A stop is held off by making it wait for a
+// cancellation point, of which the code that holds it off has none: this C library may still act on a stop that
+// comes while cancellation is disabled.
 thread_local bool t_IsScriptRun = false;
+thread_local int t_StopHeldOff = 0;
 
 void HoldOffStop()
 {
     int previous = 0;
-    pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &previous);
+    if (t_StopHeldOff++ == 0 && t_IsScriptRun)
+        pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, &previous);
 }
 
+// A stop that came while it was held off takes effect here.
 void AllowStop()
 {
     int previous = 0;
-    if (t_IsScriptRun)
+    if (--t_StopHeldOff == 0 && t_IsScriptRun)
         pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, &previous);
 }
 
@@ -214,6 +222,7 @@ void* RunScript(void* argument)
 {
     auto& run = *static_cast<ScriptRun*>(argument);
     t_IsScriptRun = true;
+    t_StopHeldOff = 1;
     const StackMarksOnStop marks(run);
     AllowStop();
     const int status = run.call(run.context);
@@ -221,6 +230,131 @@ void* RunScript(void* argument)
     run.status = status;
     run.finished = true;
     return nullptr;
+}
+
+// Where a built-in that is called with the stop held off keeps the built-in function itself.
+constexpr const char* kHeldOffKey = "\xFF"
+                                    "heldOff";
+
+// How such a call converts its arguments before the built-in sees them.
+enum ArgumentConversion : duk_int_t
+{
+    kAsGiven,
+    kToNumbers,
+    kToString,
+    // As the date constructor: one argument to a primitive of its own kind, several to numbers.
+    kAsDateArguments,
+};
+
+// Converts the arguments to the primitives that the built-in at the top of the stack would make of them, in order
+// and at most as many as it takes, so that the page's own code that the conversion calls runs here.
+void ConvertArguments(duk_context* context, duk_idx_t count, ArgumentConversion conversion)
+{
+    if (conversion == kAsGiven || (conversion == kAsDateArguments && !duk_is_constructor_call(context)))
+        return;
+    duk_get_prop_string(context, -1, "length");
+    const duk_idx_t taken = std::min<duk_idx_t>(count, conversion == kToString ? 1 : duk_get_int(context, -1));
+    duk_pop(context);
+    const duk_int_t hint = conversion == kToString                        ? DUK_HINT_STRING
+                           : conversion == kAsDateArguments && count == 1 ? DUK_HINT_NONE
+                                                                          : DUK_HINT_NUMBER;
+    for (duk_idx_t index = 0; index < taken; ++index)
+        duk_to_primitive(context, index, hint);
+}
+
+// Calls a built-in that reaches the C library's locks, with the stop held off. The page's own code that it would
+// call (an argument's valueOf or toString) runs before, with the stop allowed; what the built-in throws is thrown on
+// once the stop is allowed again.
+duk_ret_t CallHeldOff(duk_context* context)
+{
+    const duk_idx_t count = duk_get_top(context);
+    duk_push_current_function(context);
+    const auto conversion = static_cast<ArgumentConversion>(duk_get_magic(context, -1));
+    duk_get_prop_string(context, -1, kHeldOffKey);
+    duk_remove(context, -2);
+    ConvertArguments(context, count, conversion);
+    duk_insert(context, 0);
+    const bool constructing = duk_is_constructor_call(context) != 0;
+    if (!constructing)
+    {
+        duk_push_this(context);
+        duk_insert(context, 1);
+    }
+    HoldOffStop();
+    const duk_int_t status = constructing ? duk_pnew(context, count) : duk_pcall_method(context, count);
+    AllowStop();
+    if (status != DUK_EXEC_SUCCESS)
+        return duk_throw(context);
+    return 1;
+}
+
+void DefineHidden(duk_context* context, duk_idx_t object, const char* name, duk_uint_t writable)
+{
+    duk_push_string(context, name);
+    duk_insert(context, -2);
+    duk_def_prop(context, object,
+                 DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_CLEAR_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE | writable |
+                     DUK_DEFPROP_FORCE);
+}
+
+// Pushes a native function that calls the function at `index` with the stop held off, under its name and length.
+void PushHeldOffCall(duk_context* context, duk_idx_t index, ArgumentConversion conversion)
+{
+    index = duk_normalize_index(context, index);
+    duk_push_c_function(context, CallHeldOff, DUK_VARARGS);
+    const duk_idx_t call = duk_get_top_index(context);
+    duk_set_magic(context, call, conversion);
+    duk_dup(context, index);
+    duk_put_prop_string(context, call, kHeldOffKey);
+    for (const char* name : {"name", "length"})
+    {
+        duk_get_prop_string(context, index, name);
+        DefineHidden(context, call, name, DUK_DEFPROP_CLEAR_WRITABLE);
+    }
+}
+
+// Puts the methods of the object at `from` that reach local time, held off, on the object at `into`. toJSON is left
+// as it is: it calls the page's own code and reaches local time only through another method.
+void HoldOffStopInMethods(duk_context* context, duk_idx_t from, duk_idx_t into)
+{
+    from = duk_normalize_index(context, from);
+    into = duk_normalize_index(context, into);
+    duk_enum(context, from, DUK_ENUM_OWN_PROPERTIES_ONLY | DUK_ENUM_INCLUDE_NONENUMERABLE);
+    while (duk_next(context, -1, 1) != 0)
+    {
+        const std::string_view name = duk_get_string(context, -2);
+        if (duk_is_function(context, -1) && name != "constructor" && name != "toJSON")
+        {
+            const ArgumentConversion conversion = name == "parse"                            ? kToString
+                                                  : name == "UTC" || name.starts_with("set") ? kToNumbers
+                                                                                             : kAsGiven;
+            PushHeldOffCall(context, -1, conversion);
+            DefineHidden(context, into, duk_get_string(context, -3), DUK_DEFPROP_SET_WRITABLE);
+        }
+        duk_pop_2(context);
+    }
+    duk_pop(context);
+}
+
+// The interpreter's dates work out local time with the C library, which holds its time-zone lock meanwhile: a stop
+// there would leave the lock held for good, and local time would hang on every thread. So the date constructor and
+// every date method are called with the stop held off.
+duk_ret_t HoldOffStopInDates(duk_context* context, void*)
+{
+    duk_get_global_string(context, "Date");
+    duk_get_prop_string(context, 0, "prototype");
+    HoldOffStopInMethods(context, 1, 1);
+    PushHeldOffCall(context, 0, kAsDateArguments);
+    HoldOffStopInMethods(context, 0, 2);
+    duk_push_string(context, "prototype");
+    duk_dup(context, 1);
+    duk_def_prop(context, 2,
+                 DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_CLEAR_WRITABLE | DUK_DEFPROP_CLEAR_ENUMERABLE |
+                     DUK_DEFPROP_CLEAR_CONFIGURABLE | DUK_DEFPROP_FORCE);
+    duk_dup(context, 2);
+    DefineHidden(context, 1, "constructor", DUK_DEFPROP_SET_WRITABLE);
+    duk_put_global_string(context, "Date");
+    return 0;
 }
 
 int EvaluateSource(duk_context* context)
@@ -244,6 +378,9 @@ PageScript::PageScript(std::string address, std::string title, NavigationHandler
     duk_push_global_stash(m_Context);
     duk_push_pointer(m_Context, this);
     duk_put_prop_string(m_Context, -2, kOwnerKey);
+    duk_pop(m_Context);
+    if (duk_safe_call(m_Context, HoldOffStopInDates, nullptr, 0, 1) != DUK_EXEC_SUCCESS)
+        LogError(std::string("The page's dates could not be made safe to stop: ") + TextAt(m_Context, -1));
     duk_pop(m_Context);
     DefineGlobals();
 }
@@ -345,6 +482,9 @@ constexpr const char* kPrelude = R"((function (getHref, navigate, reload, title)
     Object.defineProperty(document, 'location', reach);
     global.document = document;
     global.console = {log: function () {}};
+    // The interpreter's own object would let a page's code run inside a built-in that holds off a stop: as the hook
+    // on each error made or thrown, and as an object's finalizer.
+    delete global.Duktape;
 }))";
 
 void PageScript::DefineGlobals()

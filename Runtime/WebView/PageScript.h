@@ -7,7 +7,9 @@
 // A page's scripts run within budgets, so that a page cannot hold the game: each run may take `kTimeBudget`, and the
 // interpreter's heap may hold `kMemoryBudget`. An allocation past the memory budget fails as the script's error. A run
 // past its time is stopped where it stands and the interpreter is let go with its whole heap; the page's later
-// scripts then fail at once. A run goes on a thread of its own for that, while the caller waits.
+// scripts then fail at once. A run goes on a thread of its own for that, while the caller waits. A stop never lands
+// inside a date's work, which holds the C library's time-zone lock; the interpreter's own `Duktape` object, whose hooks
+// would run the page's code there, is not the page's to see.
 // Main thread only.
 #pragma once
 

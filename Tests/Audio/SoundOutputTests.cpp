@@ -123,6 +123,14 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
     const std::uint8_t listPastTheEnd[] = {'R', 'I', 'F',  'F',  0x5c, 0x1a, 0x01, 0x00, 'W',  'A',
                                            'V', 'E', 'L',  'I',  'S',  'T',  0xff, 0xff, 0x00, 0x03,
                                            'a', 't', 0x00, 0xc6, 0xf8, 0xff, 0xff, 0xff};
+    std::vector<std::uint8_t> wideListPastTheEnd(std::begin(listPastTheEnd), std::end(listPastTheEnd));
+    std::ranges::copy(std::string_view("RF64"), wideListPastTheEnd.begin());
+    // After whole samples, as the file's last chunk.
+    std::vector<std::uint8_t> listAfterTheSamples = wav;
+    listAfterTheSamples.insert(listAfterTheSamples.end(), std::begin(listPastTheEnd) + 12, std::end(listPastTheEnd));
+    const std::uint32_t riffSize = static_cast<std::uint32_t>(listAfterTheSamples.size() - 8);
+    for (int shift = 0; shift < 32; shift += 8)
+        listAfterTheSamples[4 + shift / 8] = static_cast<std::uint8_t>(riffSize >> shift);
     const std::vector<std::uint8_t> cut(wav.begin(), wav.end() - 600);
     const std::vector<std::uint8_t> listInside = withChunk("LIST", 12, std::string("INFOISFT\0\0\0\0", 12));
     const std::vector<std::uint8_t> oddChunk = withChunk("note", 3, std::string("abc\0", 4));
@@ -137,6 +145,8 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
     } cases[] = {
         {"list past the end", listPastTheEnd, 0, "its chunk 'LIST' runs past the end of its 28 bytes"},
         {"long chunk", longChunk, 0, "its chunk 'note' runs past the end of its"},
+        {"wide form, list past the end", wideListPastTheEnd, 0, "its chunk 'LIST' runs past the end of its 28 bytes"},
+        {"list past the end after the samples", listAfterTheSamples, 0, "its chunk 'LIST' runs past the end of its"},
         {"cut samples", cut, 500, nullptr},
         {"list inside", listInside, 800, nullptr},
         {"odd chunk", oddChunk, 800, nullptr},

@@ -168,6 +168,23 @@ TEST_F(MovieSoundTest, EveryTrackIsHeardAtItsTimeAndThePictureFollowsTheSound)
     EXPECT_EQ(Peak(left, start + kSecondToneTo + 0.01, Mixed()), 0.0f);
 }
 
+// A movie started while no sound output runs is silent until one does, and then heard from where its clock is.
+TEST_F(MovieSoundTest, AMovieStartedBeforeTheSoundOutputIsHeardOnceItRuns)
+{
+    m_Manager->StopOutput();
+    ASSERT_TRUE(m_Player.LoadVideo(m_Movie));
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    Run(0.2);
+    m_Manager->StartOutput(m_Output);
+    std::string error;
+    ASSERT_TRUE(m_Output.Record(m_Folder.Path("mix.wav"), error)) << error;
+    const double start = Mixed();
+    Run(1.0);
+    const std::vector<float> left = RecordedChannel(0);
+    EXPECT_NEAR(Onset(left, start), start + kFirstToneFrom - 0.2, 0.04);
+    EXPECT_NEAR(Peak(left, start + kFirstToneFrom - 0.2, start + kFirstToneTo - 0.2), 0.5, 0.02);
+}
+
 TEST_F(MovieSoundTest, PauseSeekAndVolumeApplyToTheSoundOverThePausedGame)
 {
     // A full-screen movie pauses the game's sound; the movie's own plays on.

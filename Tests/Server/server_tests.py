@@ -25,6 +25,7 @@ SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 PLATFORM = 2
 ALL_ENDPOINTS = 28
+GUARDED_CONNECTIONS_PER_CLIENT = 16
 
 
 class Server:
@@ -619,6 +620,67 @@ class Attacks(ServerTest):
             except OSError:
                 pass
             self.assertLess(resident_kib(self.server.process.pid) - before, 32 * 1024, "sent %d bytes" % sent)
+        self.assertTrue(self.probe())
+
+    def test_a_large_request_head_is_refused_and_not_kept(self):
+        def reply_to(head):
+            with self.connect() as connection:
+                connection.sendall(head)
+                reply = b""
+                while b"\r\n\r\n" not in reply or not reply.endswith((b"}", b"]")):
+                    part = connection.recv(65536)
+                    if not part:
+                        break
+                    reply += part
+                return reply.decode(errors="replace")
+
+        start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
+        cases = [("a usual head of many headers", start + b"X-Some: %s\r\n" % (b"v" * 200) * 40, "200"),
+                 ("too many lines", start + b"X-Line: v\r\n" * 200, "431"),
+                 ("one line too long", start + b"X-Long: %s\r\n" % (b"v" * 32768), "431"),
+                 ("a request line too long", b"GET /api/tips?%s HTTP/1.1\r\n" % (b"a" * 20000), "431")]
+        for name, head, status in cases:
+            with self.subTest(name):
+                reply = reply_to(head + b"\r\n")
+                self.assertTrue(reply.startswith("HTTP/1.1 " + status), reply[:200])
+                if status == "431":
+                    self.assertEqual(json.loads(reply.split("\r\n\r\n", 1)[1])["resultCode"], 431)
+
+        # Sixteen connections of one client each send header lines for as long as the server reads them, within a
+        # few seconds: none of it stays in the server, and others are answered meanwhile.
+        before = resident_kib(self.server.process.pid)
+        stop = threading.Event()
+        sent = []
+        line = b"X-Filler: %s\r\n" % (b"f" * 1000)
+
+        def flood():
+            total = 0
+            with self.connect("127.0.0.3") as connection:
+                connection.settimeout(0.5)
+                try:
+                    connection.sendall(start)
+                    while not stop.is_set() and total < (64 << 20):
+                        try:
+                            total += connection.send(line * 64)
+                        except socket.timeout:
+                            pass
+                except OSError:
+                    pass
+            sent.append(total)
+
+        flooders = [threading.Thread(target=flood) for _ in range(GUARDED_CONNECTIONS_PER_CLIENT)]
+        for thread in flooders:
+            thread.start()
+        try:
+            for _ in range(5):
+                self.assertTrue(self.probe())
+                time.sleep(0.5)
+            grown = resident_kib(self.server.process.pid) - before
+        finally:
+            stop.set()
+            for thread in flooders:
+                thread.join()
+        self.assertLess(grown, 4 * 1024, "sent %s bytes" % sent)
         self.assertTrue(self.probe())
 
     def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):

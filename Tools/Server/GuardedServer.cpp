@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -31,17 +32,31 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
-// One connection, whose reads and writes each wait at most the byte time and never past the request's deadline.
+// One connection, whose reads and writes each wait at most the byte time and never past the request's deadline. A
+// request's head (its request line and header lines) is read within a bound of bytes and lines; past it nothing more
+// is read or written for the request, and the connection is to be closed with a refusal.
 class DeadlineStream final : public httplib::Stream
 {
 public:
     explicit DeadlineStream(int socket) : m_Socket(socket) { StartRequestTime(); }
 
-    void StartRequestTime() { m_Deadline = Clock::now() + GuardedServer::kRequestTime; }
-    void StopRequestTime() { m_Deadline = Clock::time_point::max(); }
+    // Also starts the reading of a request's head.
+    void StartRequestTime()
+    {
+        m_Deadline = Clock::now() + GuardedServer::kRequestTime;
+        m_HeadBytes = 0;
+        m_HeadLines = 0;
+    }
+    // Also ends the reading of the head: the request is being handled.
+    void StopRequestTime()
+    {
+        m_Deadline = Clock::time_point::max();
+        m_HeadBytes = kNotInHead;
+    }
     void CloseAfterReply() { m_Closing = true; }
     // True once the request overran its time, or is to be the last one.
-    bool IsClosing() const { return m_Closing || m_Expired; }
+    bool IsClosing() const { return m_Closing || m_Expired || m_HeadTooLarge; }
+    bool IsHeadTooLarge() const { return m_HeadTooLarge; }
 
     // Waits for the first byte of a request, at most `limit`.
     bool WaitReadable(std::chrono::milliseconds limit) const { return Wait(POLLIN, limit); }
@@ -51,16 +66,55 @@ public:
 
     ssize_t read(char* into, size_t size) override
     {
-        if (m_Closing || !is_readable())
+        if (m_Closing || m_HeadTooLarge || !is_readable())
             return -1;
+        if (m_HeadBytes != kNotInHead)
+            size = std::min(size, GuardedServer::kMaxHeadBytes - m_HeadBytes);
         ssize_t got = 0;
         do
             got = recv(m_Socket, into, size, 0);
         while (got < 0 && errno == EINTR);
+        if (got > 0 && m_HeadBytes != kNotInHead)
+            CountHead(into, static_cast<std::size_t>(got));
         return got;
     }
 
     ssize_t write(const char* from, size_t size) override
+    {
+        // The library's own answer to a head it could not read whole is replaced by the refusal.
+        if (m_HeadTooLarge)
+            return -1;
+        return Send(from, size);
+    }
+
+    // Answers a request whose head is past the bound, and reads on for a short while, so that the client sees the
+    // answer rather than a reset of what it was still sending.
+    void RefuseHead()
+    {
+        const std::string body = R"({"errors":["The request's header is too large."],"resultCode":431})";
+        const std::string reply = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                  "Content-Type: application/json; charset=utf-8\r\nContent-Length: " +
+                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        for (std::size_t sent = 0; sent < reply.size();)
+        {
+            const ssize_t part = Send(reply.data() + sent, reply.size() - sent);
+            if (part <= 0)
+                return;
+            sent += static_cast<std::size_t>(part);
+        }
+        shutdown(m_Socket, SHUT_WR);
+        m_Deadline = std::min(m_Deadline, Clock::now() + kRefusalReadTime);
+        char discarded[4096];
+        for (std::size_t left = kRefusalReadBytes; left > 0 && Wait(POLLIN, kRefusalReadTime);)
+        {
+            const ssize_t got = recv(m_Socket, discarded, std::min(left, sizeof(discarded)), 0);
+            if (got <= 0)
+                break;
+            left -= static_cast<std::size_t>(got);
+        }
+    }
+
+    ssize_t Send(const char* from, size_t size)
     {
         while (true)
         {
@@ -91,6 +145,17 @@ public:
     socket_t socket() const override { return m_Socket; }
 
 private:
+    static constexpr std::size_t kNotInHead = static_cast<std::size_t>(-1);
+    static constexpr std::chrono::seconds kRefusalReadTime{1};
+    static constexpr std::size_t kRefusalReadBytes = std::size_t{1} << 20;
+
+    void CountHead(const char* from, std::size_t size)
+    {
+        m_HeadBytes += size;
+        m_HeadLines += static_cast<std::size_t>(std::count(from, from + size, '\n'));
+        m_HeadTooLarge = m_HeadBytes >= GuardedServer::kMaxHeadBytes || m_HeadLines > GuardedServer::kMaxHeadLines;
+    }
+
     bool Wait(short events, std::chrono::milliseconds limit) const
     {
         const Clock::time_point end = Clock::now() + limit;
@@ -118,6 +183,9 @@ private:
     Clock::time_point m_Deadline;
     bool m_Closing = false;
     mutable bool m_Expired = false;
+    std::size_t m_HeadBytes = 0;
+    std::size_t m_HeadLines = 0;
+    bool m_HeadTooLarge = false;
 };
 
 // The connection that the calling worker serves.
@@ -180,6 +248,8 @@ bool GuardedServer::process_and_close_socket(socket_t socket)
                 break;
             bool closed = false;
             served = process_request(stream, left == 1, closed, nullptr);
+            if (stream.IsHeadTooLarge())
+                stream.RefuseHead();
             if (!served || closed || stream.IsClosing())
                 break;
             stream.StartRequestTime();

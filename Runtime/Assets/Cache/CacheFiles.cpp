@@ -9,11 +9,11 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 
 namespace
 {
@@ -151,14 +151,15 @@ std::optional<BundleInfo> ReadBundleInfo(std::string_view folder)
     BundleInfo info{ToNumber(lines[1]), {firstName, firstName + count}, std::nullopt};
     if (!std::ranges::all_of(info.fileNames, IsValidCachedFileName))
         return std::nullopt;
-    // The line after the names, when there is one, holds the files' CRC in hexadecimal.
+    // The line after the names, when there is one, holds the files' CRC in hexadecimal. Any other line there is read
+    // as no CRC, as an entry written before the CRC was kept.
     if (const auto crcLine = firstName + count; crcLine != lines.end())
     {
-        char* end = nullptr;
-        const unsigned long long crc = std::strtoull(crcLine->c_str(), &end, 16);
-        if (crcLine->empty() || *end != '\0' || crc > std::numeric_limits<std::uint32_t>::max())
-            return std::nullopt;
-        info.filesCRC = static_cast<std::uint32_t>(crc);
+        std::uint32_t crc = 0;
+        const char* end = crcLine->data() + crcLine->size();
+        const auto [last, error] = std::from_chars(crcLine->data(), end, crc, 16);
+        if (error == std::errc() && last == end)
+            info.filesCRC = crc;
     }
     return info;
 }

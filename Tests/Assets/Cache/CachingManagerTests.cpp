@@ -91,7 +91,6 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
         {"1\n__lock\n", "Could not read __info file."},
         {"1\n\n", "Could not read __info file."},
         {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
-        {"1\nCAB-a\nnot a crc\n", "Could not read __info file."},
         {"1\nCAB-a\n00000001\n", "CRC Mismatch. Expected 1, got "},
     };
     Scan();
@@ -116,6 +115,16 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     const auto whole = LoadCached("a");
     ASSERT_NE(whole->GetAssetBundle(), nullptr);
     UnloadAssetBundleFiles(*whole->GetAssetBundle(), true);
+
+    // A line after the names that is not a CRC is no CRC: the entry loads as one kept before CRCs were.
+    for (const char* line : {"not a crc", "-1", "0x1f", " 1f", "1234567890", "12345678x"})
+    {
+        SCOPED_TRACE(line);
+        Store("a", 0, Format("1\nCAB-a\n%s\n", line));
+        const auto kept = LoadCached("a");
+        ASSERT_NE(kept->GetAssetBundle(), nullptr) << kept->GetError();
+        UnloadAssetBundleFiles(*kept->GetAssetBundle(), true);
+    }
 
     Store("a", 0, "1\nCAB-a\n");
     EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));
