@@ -29,6 +29,7 @@ PAUSE_BUTTON = (40, 120)
 PAUSE_QUIT = (320, 540)
 ACCOUNT_NAME = (320, 230)
 ACCOUNT_REGISTER = (320, 414)
+ACCOUNT_BACK = (58, 58)
 HOME_MENU = (570, 58)
 HOME_PLAY = (320, 670)
 HOME_SHOP = (320, 785)
@@ -126,6 +127,26 @@ class BackKeyTests(unittest.TestCase):
 
     def assert_other(self, first, second, message):
         self.assertGreater(differing(self.path(first), self.path(second)), 0.1, message)
+
+    def test_a_guest_leaves_the_account_screen_for_the_title(self):
+        # The header's back on the account screen that a guest's first song ends on: the title, as the key goes,
+        # not home, where the server knows no player of this device.
+        self.shot("guest-title")
+        self.tap(TITLE_START, 150)
+        self.back(5)
+        self.tap(PAUSE_QUIT, 120)
+        self.shot("guest-account")
+        self.tap(ACCOUNT_BACK, 30)
+        # The title registers for pushes again, which fail again on this desktop.
+        self.lines += ["notification error no push service", "wait 150", SETTLE]
+        self.shot("guest-title-from-account")
+        self.tap(TITLE_START, 150)
+        self.shot("guest-tutorial-again")
+        log = self.run_game()
+        self.assertNotIn("not known to the server", log)
+        self.assert_other("guest-title", "guest-account", "the account screen")
+        self.assert_same("guest-title", "guest-title-from-account", "back at the title", 0.05)
+        self.assert_other("guest-title", "guest-tutorial-again", "the title's START plays the first song again")
 
     def test_the_back_key_closes_the_topmost_first_and_leads_back_from_every_screen(self):
         # The first song, as a guest: the key pauses it and resumes it; quitting it from the pause menu leads where

@@ -158,6 +158,11 @@ class PerfectPlayTests(unittest.TestCase):
             done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
             for after in (300, 420, 540):
                 touches.press(done + after, 12, DIALOG_OK)
+            # The back key before the reward is drawn stays on the result (it would give the reward up); once
+            # more in case the first closed a message.
+            for after in (600, 640):
+                touches.at(done + after, "key down escape")
+                touches.at(done + after + 1, "key up escape")
             touches.press(done + 680, 12, RESULT_REWARD)
             touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
             mix = os.path.join(self.folder, "mix.wav")

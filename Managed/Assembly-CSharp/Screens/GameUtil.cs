@@ -122,12 +122,6 @@ public static class GameUtil
         return DifficultyNames[index];
     }
 
-    // A player's share of cleared plays, kept in per mille, as a percentage with one decimal: 734 reads "73.4%".
-    public static string RateText(int perMille)
-    {
-        return (perMille / 10.0).ToString("0.0", CultureInfo.InvariantCulture) + "%";
-    }
-
     public static string FormatDate(DateTime date)
     {
         string format = date.Year == DateTime.Now.Year ? SameYearDateFormat : OtherYearDateFormat;

@@ -88,22 +88,42 @@ std::vector<std::uint8_t> CopyRange(CacheReaderBase& source, std::size_t positio
     return bytes;
 }
 
-std::optional<FileLayout> ReadHeader(CacheReaderBase& source, std::size_t baseOffset)
+// The header's fields, when the source holds a whole header of a file that is finished and of a version this reader
+// knows.
+struct HeaderFields
+{
+    std::size_t metadataSize = 0;
+    std::size_t fileSize = 0;
+    std::uint32_t version = 0;
+    std::size_t dataOffset = 0;
+    std::uint8_t endianness = 0;
+};
+
+std::optional<HeaderFields> ReadHeaderFields(CacheReaderBase& source, std::size_t baseOffset)
 {
     if (source.GetLength() < baseOffset + kSerializedFileHeaderSize)
         return std::nullopt;
     const auto bytes = CopyRange(source, baseOffset, kSerializedFileHeaderSize);
     ByteCursor header(bytes, std::endian::big);
-    const std::size_t metadataSize = header.Read<std::uint32_t>();
-    const std::size_t fileSize = header.Read<std::uint32_t>();
-    const auto version = header.Read<std::uint32_t>();
-    const std::size_t dataOffset = header.Read<std::uint32_t>();
-    auto endianness = header.Read<std::uint8_t>();
+    HeaderFields fields;
+    fields.metadataSize = header.Read<std::uint32_t>();
+    fields.fileSize = header.Read<std::uint32_t>();
+    fields.version = header.Read<std::uint32_t>();
+    fields.dataOffset = header.Read<std::uint32_t>();
+    fields.endianness = header.Read<std::uint8_t>();
+    if (fields.metadataSize == kUnfinishedMetadataSize || fields.version == kUnreadableVersion ||
+        fields.version > kSerializedFileVersion)
+        return std::nullopt;
+    return fields;
+}
 
-    if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion)
+std::optional<FileLayout> ReadHeader(CacheReaderBase& source, std::size_t baseOffset)
+{
+    const std::optional<HeaderFields> fields = ReadHeaderFields(source, baseOffset);
+    if (!fields || baseOffset + fields->fileSize > source.GetLength())
         return std::nullopt;
-    if (baseOffset + fileSize > source.GetLength())
-        return std::nullopt;
+    const auto [metadataSize, fileSize, version, dataOffset, headerEndianness] = *fields;
+    std::uint8_t endianness = headerEndianness;
 
     FileLayout layout{.version = version};
     if (version == kSerializedFileVersion)
@@ -241,17 +261,10 @@ std::optional<SerializedFileMetadata> ReadMetadata(std::span<const std::uint8_t>
 
 std::optional<std::size_t> FindCutShortFileSize(CacheReaderBase& source, std::size_t baseOffset)
 {
-    if (source.GetLength() < baseOffset + kSerializedFileHeaderSize)
+    const std::optional<HeaderFields> fields = ReadHeaderFields(source, baseOffset);
+    if (!fields || baseOffset + fields->fileSize <= source.GetLength())
         return std::nullopt;
-    const auto bytes = CopyRange(source, baseOffset, kSerializedFileHeaderSize);
-    ByteCursor header(bytes, std::endian::big);
-    const std::size_t metadataSize = header.Read<std::uint32_t>();
-    const std::size_t fileSize = header.Read<std::uint32_t>();
-    const auto version = header.Read<std::uint32_t>();
-    if (metadataSize == kUnfinishedMetadataSize || version == kUnreadableVersion || version > kSerializedFileVersion ||
-        baseOffset + fileSize <= source.GetLength())
-        return std::nullopt;
-    return fileSize;
+    return fields->fileSize;
 }
 
 std::optional<SerializedFileMetadata> ReadSerializedFileMetadata(CacheReaderBase& source, std::size_t baseOffset,

@@ -130,8 +130,10 @@ public class AccountScreen : ScreenController
         GameFlowManager.ShowTakenOver();
     }
 
+    // Home for a player; a guest, who reaches this screen from the first song and has no home yet, goes back to the
+    // title, as the back key does.
     public void Back()
     {
-        Application.LoadLevel(ServerConfig.MainSceneName);
+        Application.LoadLevel(SaveData.HasPlayerId() ? ServerConfig.MainSceneName : ServerConfig.TitleSceneName);
     }
 }

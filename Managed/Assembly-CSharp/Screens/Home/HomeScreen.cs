@@ -234,7 +234,7 @@ public partial class HomeScreen : ScreenController
             nameLabel.text = GameUtil.FitOneLine(nameLabel, profile.name, '.');
         SetText(levelLabel, Number(profile.level));
         SetText(currencyLabel, Number(profile.currency));
-        SetText(pointsLabel, GameUtil.RateText(profile.rate));
+        SetText(pointsLabel, Number(profile.rate));
         int[] kinds = { 3, 2, 1 };
         for (int i = 0; itemLabels != null && i < itemLabels.Length && i < kinds.Length; ++i)
             SetText(itemLabels[i], Number(profile.FindById(kinds[i])));

@@ -27,6 +27,15 @@ public partial class ResultScreen
                 ClosePopup();
             return;
         }
+        LeaveByBack();
+    }
+
+    // The header's back button and the back key leave as HOME does, and only while HOME may be touched: until the
+    // reward is drawn (or barred) leaving would give it up, since the server offers it once per play.
+    public void LeaveByBack()
+    {
+        if (homeButton != null && !homeButton.IsOn)
+            return;
         LeaveToMenuFade();
     }
 

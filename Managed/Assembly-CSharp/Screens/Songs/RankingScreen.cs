@@ -250,7 +250,7 @@ public class RankingScreen : ScreenController
             GameUtil.ShrinkToFit(line.nameLabel);
         }
         SetText(line.extraLabelA, ExtraPrefix + entry.leaderLevel.ToString(CultureInfo.InvariantCulture));
-        SetText(line.extraLabelB, RatePrefix + GameUtil.RateText(entry.rate));
+        SetText(line.extraLabelB, RatePrefix + entry.rate.ToString(CultureInfo.InvariantCulture));
         if (entry.leaderCardId == 0 || cardList == null)
             return;
         CardList.CardInfo card = cardList.FindCard(entry.leaderCardId);
