@@ -395,16 +395,14 @@ void PlayerShell::OnTouch(const TouchEvent& touch)
     if (WebViewRegistry::OfferTouch(touch))
         return;
     const bool isEnd = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled;
-    if (touch.phase == TouchPhase::Began)
-        m_HeldFingers.push_back(touch.finger);
-    else if (isEnd)
-        std::erase(m_HeldFingers, touch.finger);
+    m_HeldFingers.NoteTouch(touch);
     // Positions are pixels of the picture as the screen manager lays it out.
     const ScreenManager* screen = GetScreenManager();
     const float screenHeight =
         static_cast<float>(screen != nullptr ? screen->GetHeight() : m_Device->GetDisplaySize().height);
     // A touch that ends is still part of its own callback's set.
-    std::vector<std::uint64_t> held = m_HeldFingers;
+    const std::span<const std::uint64_t> down = m_HeldFingers.GetFingers();
+    std::vector<std::uint64_t> held(down.begin(), down.end());
     if (isEnd)
         held.push_back(touch.finger);
     GetTouchTable().RecordTouch(touch, held, screenHeight);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Input/TouchTable.h"
+#include "Platform/HeldInput.h"
 #include "Platform/PlatformDevice.h"
 #include "Platform/ScreenManager.h"
 
@@ -57,7 +58,8 @@ private:
     void OpenRequestedAddress();
 
     std::unique_ptr<PlatformDevice> m_Device;
-    std::vector<std::uint64_t> m_HeldFingers;
+    // The fingers down that reached the touch table (a web view or a movie may keep some).
+    HeldInput m_HeldFingers;
     bool m_IsInactive = false;
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;

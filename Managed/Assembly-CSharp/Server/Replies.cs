@@ -133,6 +133,8 @@ public class Request09Reply : MorikAPIResponse
     public int bestScore;
     public int experience;
     public int level;
+    // Bonus points, as the server names them: 1 the leader card's, 2 the note speed's, 3 the rank's, 4 the item
+    // boost's.
     public int bonus1;
     public int bonus2;
     public int bonus3;

@@ -273,6 +273,7 @@ public class UserInfo : MorikAPIResponse
 public class SongRecord
 {
     public int songId;
+    // Best totals, as the server names them: 0 of any difficulty, then 1 easy, 2 normal, 3 hard.
     public int value0;
     public int value1;
     public int value2;

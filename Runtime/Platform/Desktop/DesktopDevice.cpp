@@ -112,37 +112,8 @@ void DesktopDevice::SendMouseTouch(TouchPhase phase, float x, float y, PlatformE
     touch.timestamp = m_Clock.GetSeconds();
     m_MouseX = x;
     m_MouseY = y;
+    m_Held.NoteTouch(touch);
     sink.OnTouch(touch);
-}
-
-void DesktopDevice::ReleaseHeldInput(PlatformEventSink& sink)
-{
-    if (m_IsMouseDown)
-    {
-        m_IsMouseDown = false;
-        TouchEvent touch;
-        touch.finger = kMouseFinger;
-        touch.phase = TouchPhase::Cancelled;
-        touch.x = touch.previousX = m_MouseX;
-        touch.y = touch.previousY = m_MouseY;
-        touch.timestamp = m_Clock.GetSeconds();
-        sink.OnTouch(touch);
-    }
-    for (const std::int64_t finger : m_HeldFingers)
-    {
-        TouchEvent touch;
-        touch.finger = static_cast<std::uint64_t>(finger) + 1;
-        touch.phase = TouchPhase::Cancelled;
-        touch.timestamp = m_Clock.GetSeconds();
-        sink.OnTouch(touch);
-    }
-    m_HeldFingers.clear();
-    for (const int key : m_HeldKeys)
-        sink.OnKey(key, false);
-    m_HeldKeys.clear();
-    for (const int button : m_HeldMouseButtons)
-        sink.OnMouse({.kind = MouseEventKind::ButtonUp, .button = button, .x = m_MouseX, .y = m_MouseY});
-    m_HeldMouseButtons.clear();
 }
 
 void DesktopDevice::SendMouse(MouseEventKind kind, int button, float x, float y, PlatformEventSink& sink)
@@ -150,10 +121,8 @@ void DesktopDevice::SendMouse(MouseEventKind kind, int button, float x, float y,
     ToDisplay(x, y);
     m_MouseX = x;
     m_MouseY = y;
-    if (kind == MouseEventKind::ButtonDown)
-        m_HeldMouseButtons.insert(button);
-    else if (kind == MouseEventKind::ButtonUp)
-        m_HeldMouseButtons.erase(button);
+    if (kind == MouseEventKind::ButtonDown || kind == MouseEventKind::ButtonUp)
+        m_Held.NoteMouseButton(button, kind == MouseEventKind::ButtonDown);
     sink.OnMouse({.kind = kind, .button = button, .x = x, .y = y});
 }
 
@@ -170,7 +139,7 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
-            ReleaseHeldInput(sink);
+            m_Held.Release(sink, m_Clock.GetSeconds(), m_MouseX, m_MouseY);
             sink.OnFocus(false);
         }
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -187,21 +156,20 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !m_IsMouseDown)
+        if (event.button.button == SDL_BUTTON_LEFT && !m_Held.IsFingerDown(kMouseFinger))
         {
-            m_IsMouseDown = true;
             SendMouseTouch(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                            sink);
         }
         else if (const int button = ToMouseButton(event.button.button);
-                 button != 0 && !m_HeldMouseButtons.contains(button))
+                 button != 0 && !m_Held.IsMouseButtonDown(button))
         {
             SendMouse(MouseEventKind::ButtonDown, button, static_cast<float>(event.button.x),
                       static_cast<float>(event.button.y), sink);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (m_IsMouseDown)
+        if (m_Held.IsFingerDown(kMouseFinger))
             SendMouseTouch(TouchPhase::Moved, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                            sink);
         else
@@ -209,14 +177,12 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
                       sink);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && m_IsMouseDown)
+        if (event.button.button == SDL_BUTTON_LEFT && m_Held.IsFingerDown(kMouseFinger))
         {
-            m_IsMouseDown = false;
             SendMouseTouch(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                            sink);
         }
-        else if (const int button = ToMouseButton(event.button.button);
-                 button != 0 && m_HeldMouseButtons.contains(button))
+        else if (const int button = ToMouseButton(event.button.button); button != 0 && m_Held.IsMouseButtonDown(button))
         {
             SendMouse(MouseEventKind::ButtonUp, button, static_cast<float>(event.button.x),
                       static_cast<float>(event.button.y), sink);
@@ -249,10 +215,7 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         ToDisplay(touch.x, touch.y);
         ToDisplay(touch.previousX, touch.previousY);
         touch.timestamp = m_Clock.GetSeconds();
-        if (touch.phase == TouchPhase::Began)
-            m_HeldFingers.insert(event.tfinger.fingerId);
-        else if (touch.phase == TouchPhase::Ended)
-            m_HeldFingers.erase(event.tfinger.fingerId);
+        m_Held.NoteTouch(touch);
         sink.OnTouch(touch);
         break;
     }
@@ -269,10 +232,7 @@ void DesktopDevice::HandleEvent(const SDL_Event& event, PlatformEventSink& sink)
         const int key = ToDeviceKey(event.key.keysym.sym);
         if (key == 0 || event.key.repeat != 0)
             break;
-        if (isDown)
-            m_HeldKeys.insert(key);
-        else
-            m_HeldKeys.erase(key);
+        m_Held.NoteKey(key, isDown);
         sink.OnKey(key, isDown);
         break;
     }

@@ -7,11 +7,9 @@
 
 #include "Platform/Desktop/SdlSoundOutput.h"
 #include "Platform/Displays/MainDisplay.h"
+#include "Platform/HeldInput.h"
 #include "Platform/PlatformDevice.h"
 #include "Platform/Sensors/AbsentSensors.h"
-
-#include <cstdint>
-#include <set>
 
 union SDL_Event;
 
@@ -43,7 +41,6 @@ private:
     void SendMouseTouch(TouchPhase phase, float x, float y, PlatformEventSink& sink);
     // The pointer's movement and its right and middle buttons, at window pixels (x, y).
     void SendMouse(MouseEventKind kind, int button, float x, float y, PlatformEventSink& sink);
-    void ReleaseHeldInput(PlatformEventSink& sink);
     // Window pixels to display pixels.
     void ToDisplay(float& x, float& y) const;
 
@@ -51,12 +48,9 @@ private:
     SdlSoundOutput m_Sound;
     SystemClock m_Clock;
     double m_NextTick = 0.0;
-    bool m_IsMouseDown = false;
     float m_MouseX = 0.0f;
     float m_MouseY = 0.0f;
-    std::set<std::int64_t> m_HeldFingers;
-    std::set<int> m_HeldKeys;
-    std::set<int> m_HeldMouseButtons;
+    HeldInput m_Held;
     // A desktop reaches no push service.
     AbsentSensorDevice m_Sensors;
     DeviceServices m_Services{NotificationCenter::PushService::Unavailable, m_Sensors};

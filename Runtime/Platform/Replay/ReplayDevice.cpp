@@ -564,18 +564,12 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         event.previousY = last.second;
         event.timestamp = m_Clock.GetSeconds();
         last = {event.x, event.y};
-        if (event.phase == TouchPhase::Began)
-            m_HeldFingers.insert(event.finger);
-        else if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled)
-            m_HeldFingers.erase(event.finger);
+        m_Held.NoteTouch(event);
         sink.OnTouch(event);
     }
     else if (const auto* key = std::get_if<Key>(&command))
     {
-        if (key->isDown)
-            m_HeldKeys.insert(key->key);
-        else
-            m_HeldKeys.erase(key->key);
+        m_Held.NoteKey(key->key, key->isDown);
         sink.OnKey(key->key, key->isDown);
     }
     else if (const auto* mouse = std::get_if<MouseEvent>(&command))
@@ -588,10 +582,8 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         }
         event.x = m_MouseX;
         event.y = m_MouseY;
-        if (event.kind == MouseEventKind::ButtonDown)
-            m_HeldMouseButtons.insert(event.button);
-        else if (event.kind == MouseEventKind::ButtonUp)
-            m_HeldMouseButtons.erase(event.button);
+        if (event.kind == MouseEventKind::ButtonDown || event.kind == MouseEventKind::ButtonUp)
+            m_Held.NoteMouseButton(event.button, event.kind == MouseEventKind::ButtonDown);
         sink.OnMouse(event);
     }
     else if (const auto* text = std::get_if<Text>(&command))
@@ -601,7 +593,7 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     else if (const auto* focus = std::get_if<Focus>(&command))
     {
         if (!focus->hasFocus)
-            ReleaseHeldInput(sink);
+            m_Held.Release(sink, m_Clock.GetSeconds(), m_MouseX, m_MouseY);
         sink.OnFocus(focus->hasFocus);
     }
     else if (const auto* reading = std::get_if<SensorReading>(&command))
@@ -668,26 +660,4 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         sink.OnStatisticsRequested();
     }
     return false;
-}
-
-void ReplayDevice::ReleaseHeldInput(PlatformEventSink& sink)
-{
-    for (const std::uint64_t finger : m_HeldFingers)
-    {
-        const auto [x, y] = m_LastPositions[finger];
-        TouchEvent touch;
-        touch.finger = finger;
-        touch.phase = TouchPhase::Cancelled;
-        touch.x = touch.previousX = x;
-        touch.y = touch.previousY = y;
-        touch.timestamp = m_Clock.GetSeconds();
-        sink.OnTouch(touch);
-    }
-    m_HeldFingers.clear();
-    for (const int key : m_HeldKeys)
-        sink.OnKey(key, false);
-    m_HeldKeys.clear();
-    for (const int button : m_HeldMouseButtons)
-        sink.OnMouse({.kind = MouseEventKind::ButtonUp, .button = button, .x = m_MouseX, .y = m_MouseY});
-    m_HeldMouseButtons.clear();
 }

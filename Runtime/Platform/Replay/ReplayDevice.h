@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Displays/MainDisplay.h"
+#include "Platform/HeldInput.h"
 #include "Platform/PlatformDevice.h"
 #include "Platform/Replay/ReplaySensors.h"
 #include "Platform/Replay/SteppedSoundOutput.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -164,8 +164,6 @@ private:
     static Notification ParseNotification(const std::string& kind, const std::string& text, std::string& error);
     // True when the command ends the events of this frame.
     bool Run(const Command& command, PlatformEventSink& sink);
-    // Losing the focus cancels the fingers that are down and lets go of the keys, as the desktop does.
-    void ReleaseHeldInput(PlatformEventSink& sink);
     // Whether a settle goes on through this frame.
     bool Settling(PlatformEventSink& sink);
 
@@ -177,9 +175,8 @@ private:
     std::size_t m_Next = 0;
     // Where each finger was last, for the movement of its next event.
     std::map<std::uint64_t, std::pair<float, float>> m_LastPositions;
-    std::set<std::uint64_t> m_HeldFingers;
-    std::set<int> m_HeldKeys;
-    std::set<int> m_HeldMouseButtons;
+    // Losing the focus lets go of what is held, as the desktop does.
+    HeldInput m_Held;
     float m_MouseX = 0.0f;
     float m_MouseY = 0.0f;
     int m_FramesToWait = 0;

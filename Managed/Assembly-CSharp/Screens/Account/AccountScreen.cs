@@ -69,7 +69,7 @@ public class AccountScreen : ScreenController
         return string.Format(LanguageTable.Localize(ReplacePlayerKey), name, id);
     }
 
-    public void OnDialogAnswer1()
+    public void OnDialogAccepted()
     {
         if (!replaceAsked)
             return;
@@ -77,7 +77,7 @@ public class AccountScreen : ScreenController
         SendRegistration();
     }
 
-    public void OnDialogAnswer2()
+    public void OnDialogDeclined()
     {
         replaceAsked = false;
     }

@@ -76,7 +76,7 @@ public partial class HomeScreen
     }
 
     // The quit question's first answer.
-    public void OnDialogAnswer1()
+    public void OnDialogAccepted()
     {
         OnQuitConfirmed();
     }

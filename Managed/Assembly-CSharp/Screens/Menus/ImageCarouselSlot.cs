@@ -8,6 +8,7 @@ public class ImageCarouselSlot : MonoBehaviour
     public UITextureWidget picture;
     public UITextureWidget backdrop;
     public bool altColours;
+    // The highlighted picture's tint: A with the alternative colours, B without.
     public Color highlightColourA = new Color(0.2f, 0.2f, 0.2f, 1f);
     public Color highlightColourB = new Color(0.15f, 0.15f, 0.15f, 1f);
     [System.NonSerialized] public bool shownHighlight;

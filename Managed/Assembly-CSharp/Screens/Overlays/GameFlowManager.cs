@@ -23,14 +23,18 @@ public enum DialogKind
 // scene data.
 public class GameFlowManager : ScreenBase
 {
-    public const string FirstAnswerMessage = "OnDialogAnswer1";
-    public const string SecondAnswerMessage = "OnDialogAnswer2";
-    public const string ThirdAnswerMessage = "OnDialogAnswer3";
-    public const string FourthAnswerMessage = "OnDialogAnswer4";
+    // What the reply target hears for each answer: the first accepts (OK, yes), the second declines (cancel, no);
+    // the third and fourth answer buttons that a scene may add.
+    public const string FirstAnswerMessage = "OnDialogAccepted";
+    public const string SecondAnswerMessage = "OnDialogDeclined";
+    public const string ThirdAnswerMessage = "OnDialogThirdChoice";
+    public const string FourthAnswerMessage = "OnDialogFourthChoice";
     public const string RegisteredKey = "dialog.registered";
     public const string TakenOverKey = "dialog.takenOver";
     public const string CodeSeparator = "\nCode: ";
 
+    // The button groups of each kind: A a lone OK for messages and most failures; B the notices' OK; C1 and C2 the
+    // accept and decline buttons of retries, reloads and questions; D1 and D2 those of confirmations.
     public GameObject buttonsA;
     public GameObject buttonsB;
     public GameObject buttonsC1;

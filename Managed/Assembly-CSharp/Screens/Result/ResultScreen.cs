@@ -16,6 +16,7 @@ public partial class ResultScreen : ScreenController
     public UITextWidget[] countLabels;
     public UITextWidget rankLabel;
     public UITextWidget scoreLabel;
+    // The four bonus figures, top to bottom: the item boost's, the rank's, the leader card's and the note speed's.
     public UITextWidget bonusLabelA;
     public UITextWidget bonusLabelB;
     public UITextWidget bonusLabelC;
@@ -47,6 +48,7 @@ public partial class ResultScreen : ScreenController
     [System.NonSerialized] public int rankIndex;
     [System.NonSerialized] public int songId;
     [System.NonSerialized] public int score;
+    // The score reply's bonus points: A the item boost's, B the rank's, C the note speed's, D the leader card's.
     [System.NonSerialized] public int bonusA;
     [System.NonSerialized] public int bonusB;
     [System.NonSerialized] public int bonusC;
@@ -232,7 +234,7 @@ public partial class ResultScreen : ScreenController
     }
 
     // The new-record message's answer.
-    void OnDialogAnswer1()
+    void OnDialogAccepted()
     {
         StartGauge();
     }

@@ -39,13 +39,13 @@ public class SceneHint : MonoBehaviour
     }
 
     // The question's first answer: keep showing the hint next time.
-    public void OnDialogAnswer1()
+    public void OnDialogAccepted()
     {
         KeepHint();
     }
 
     // The second: never show it again in this scene.
-    public void OnDialogAnswer2()
+    public void OnDialogDeclined()
     {
         StopHint();
     }

@@ -9,6 +9,7 @@ public class TouchEffectTester : MonoBehaviour
     static readonly Vector3 FixedPlace = new Vector3(0.5f, 2f, 0f);
 
     public UITextWidget label;
+    // Two further objects of the controls, shown and hidden with the label.
     public GameObject extraA;
     public GameObject extraB;
     public GameObject[] prefabs;

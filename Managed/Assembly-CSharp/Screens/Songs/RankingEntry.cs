@@ -6,8 +6,10 @@ public class RankingEntry : MonoBehaviour
 {
     public UITextWidget nameLabel;
     public UITextWidget valueLabel;
+    // The entrant's leader-card level.
     public UITextWidget extraLabelA;
     public UITextWidget rankLabel;
+    // The entrant's rate.
     public UITextWidget extraLabelB;
     public UITextureWidget picture;
     public List<UIWidget> extraWidgets = new List<UIWidget>();

@@ -10,8 +10,8 @@ public partial class UIWidget
     bool visibleByPanel = true;
     float lastEffectiveAlpha;
     bool lastForceVisible;
-    Vector3 lastCornerA;
-    Vector3 lastCornerB;
+    Vector3 lastTopLeft;
+    Vector3 lastBottomRight;
     Matrix4x4 localToPanel;
 
     // Called by the panel's pass only: true when the geometry changed, so that the panel rebuilds this material's
@@ -96,14 +96,14 @@ public partial class UIWidget
         float y0 = shift.y * size.y + padding.y;
         float x1 = x0 + size.x + padding.x + padding.z;
         float y1 = y0 - size.y - padding.y - padding.w;
-        Vector3 a = localToPanel.MultiplyPoint3x4(new Vector3(x0, y0, 0f));
-        Vector3 b = localToPanel.MultiplyPoint3x4(new Vector3(x1, y1, 0f));
-        if ((a - lastCornerA).sqrMagnitude > kUnmovedDistanceSquared ||
-            (b - lastCornerB).sqrMagnitude > kUnmovedDistanceSquared)
+        Vector3 topLeft = localToPanel.MultiplyPoint3x4(new Vector3(x0, y0, 0f));
+        Vector3 bottomRight = localToPanel.MultiplyPoint3x4(new Vector3(x1, y1, 0f));
+        if ((topLeft - lastTopLeft).sqrMagnitude > kUnmovedDistanceSquared ||
+            (bottomRight - lastBottomRight).sqrMagnitude > kUnmovedDistanceSquared)
         {
             changed = true;
-            lastCornerA = a;
-            lastCornerB = b;
+            lastTopLeft = topLeft;
+            lastBottomRight = bottomRight;
         }
     }
 

@@ -78,7 +78,7 @@ public partial class UICamera : MonoBehaviour
     public string wheelAxis = UIKitLiterals.kWheelAxisName;
     public string navVerticalAxis = UIKitLiterals.kVerticalAxisName;
     public string navHorizontalAxis = UIKitLiterals.kHorizontalAxisName;
-    // A key code of 0 turns a slot off.
+    // Two keys each for confirm and back (A the keyboard's, B a controller's); a key code of 0 turns a slot off.
     public KeyCode confirmKeyA = KeyCode.Return;
     public KeyCode confirmKeyB = KeyCode.JoystickButton0;
     public KeyCode backKeyA = KeyCode.Escape;

@@ -182,7 +182,7 @@ public class AssetDownloaderTests
                                               ItemQuery(5)),
                                           1, false, GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath, ItemQuery(5)),
                                           "", gone, false);
-        UnityDestroy(gone);
+        DestroyNow(gone);
         float start = Time.time;
         while (results.Count < 2)
             yield return null;
@@ -200,10 +200,10 @@ public class AssetDownloaderTests
         CollectionAssert.AreEqual(new[] {"first", "second", "first", "second"}, order);
         Assert.AreEqual(0, results[2].errorCode);
         Assert.AreEqual(0, results[3].errorCode);
-        UnityDestroy(owner);
+        DestroyNow(owner);
     }
 
-    static void UnityDestroy(GameObject target)
+    static void DestroyNow(GameObject target)
     {
         VeltoEngine.Object.DestroyImmediate(target);
     }

@@ -11,10 +11,10 @@ public class AnswerReceiver : MonoBehaviour
 {
     public List<string> heard = new List<string>();
 
-    void OnDialogAnswer1() { heard.Add("1"); }
-    void OnDialogAnswer2() { heard.Add("2"); }
-    void OnDialogAnswer3() { heard.Add("3"); }
-    void OnDialogAnswer4() { heard.Add("4"); }
+    void OnDialogAccepted() { heard.Add("1"); }
+    void OnDialogDeclined() { heard.Add("2"); }
+    void OnDialogThirdChoice() { heard.Add("3"); }
+    void OnDialogFourthChoice() { heard.Add("4"); }
 }
 
 // The dialog over failed replies, downloads and questions: the buttons of each kind and what its answers do.
