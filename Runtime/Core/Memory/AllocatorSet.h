@@ -13,6 +13,7 @@
 #include "Core/Memory/ThreadStacks.h"
 
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <span>
 
@@ -51,6 +52,7 @@ private:
     void InitializeDefaultAllocators();
     void ShutDown();
     void Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator);
+    void RouteRange(std::size_t first, std::size_t end, BaseAllocator& allocator);
     BaseAllocator* FindOwner(const void* block) const;
     void DeallocateUnlabelled(void* block);
 
@@ -67,8 +69,10 @@ private:
     // The registry, then the fallback heap.
     const std::array<BaseAllocator*, 7> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_NewDelete, &m_GameObject,
                                                            &m_Graphics,  &m_Profiler, &m_Fallback};
-    std::array<BaseAllocator*, kMemoryLabelCount> m_LabelTable;
+    // Threads the engine never made may new and delete while the main thread changes the routing at shutdown. Each
+    // entry, and the phase, is read and written whole, without ordering: any value a thread sees serves it.
+    std::array<std::atomic<BaseAllocator*>, kMemoryLabelCount> m_LabelTable;
     ThreadStacks m_Stacks;
     DeferredFreeList m_DeferredFrees;
-    Phase m_Phase = Phase::BeforeStartUp;
+    std::atomic<Phase> m_Phase = Phase::BeforeStartUp;
 };
