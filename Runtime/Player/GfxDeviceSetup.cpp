@@ -4,6 +4,7 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Objects/Settings/PlayerSettings.h"
+#include "Platform/Displays/DisplayManager.h"
 
 #include <memory>
 
@@ -12,6 +13,13 @@ namespace
 constexpr int kTargetGLES11 = 0;
 
 std::unique_ptr<GfxDevice> s_Device;
+
+// A frame the device presents goes to the main display, unless the application is inactive or a surface rebuild
+// holds presents back.
+void PresentFrameHook()
+{
+    PresentMainDisplay();
+}
 } // namespace
 
 int GetRendererKindForSettings(int targetGlesGraphics)
@@ -28,6 +36,7 @@ bool InitializeGfxDevice()
     s_Device = std::make_unique<GfxDeviceGLES20>(GetRendererKindForSettings(target));
     SetGfxDevice(s_Device.get());
     SetReloadDeviceResourcesHook(ReloadGraphicsResources);
+    SetPresentFrameHook(PresentFrameHook);
     GetGraphicsCaps().ComputeLightPrePassSupport();
     CreateRenderBufferManager();
     return true;
@@ -37,6 +46,7 @@ void CleanupGfxDevice()
 {
     DestroyRenderBufferManager();
     SetReloadDeviceResourcesHook(nullptr);
+    SetPresentFrameHook(nullptr);
     SetGfxDevice(nullptr);
     s_Device.reset();
 }

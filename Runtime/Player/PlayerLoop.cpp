@@ -13,6 +13,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Procedural/SubstanceProcessing.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Graphics/Textures/TextureList.h"
@@ -72,6 +73,14 @@ void UpdateWebRequests()
 void IntegrateLoadedObjects()
 {
     GetPreloadManager().UpdatePreloading();
+}
+
+// What the cameras of the last frame did not see hears so now, before anything of this frame runs: renderers that were
+// visible and animations culled by their box.
+void UpdateRendererScene()
+{
+    if (IsGfxDevice())
+        GetRendererScene().NotifyInvisible();
 }
 
 // Texts not drawn or asked for in the last frames are laid out again when they come back.
@@ -257,8 +266,6 @@ void UpdateSkinnedMeshes()
 // Every camera, into a window the size of the display.
 void Render()
 {
-    if (!IsGfxDevice())
-        return;
     if (const ScreenManager* screen = GetScreenManager())
         GetRenderManager().SetWindowRect(
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
@@ -268,6 +275,22 @@ void Render()
         RepaintGUI();
         WebViewRegistry::DrawViews();
     }
+}
+
+// The cameras and the GUI draw the frame, the waits for its end run, and the device ends and presents it. A lost
+// device draws nothing but still presents.
+void RenderAndPresent()
+{
+    if (!IsGfxDevice())
+    {
+        RunDelayedCalls(DelayedCallMode::EndOfFrame);
+        return;
+    }
+    Render();
+    RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    GfxDevice& device = GetGfxDevice();
+    device.EndFrame();
+    device.PresentFrame();
 }
 
 // Web views take what their pages loaded and follow what their scripts asked for; their reports go to scripts in the
@@ -334,6 +357,7 @@ void PlayerLoop()
     UpdateWebRequests();
     UpdateWebViews();
     IntegrateLoadedObjects();
+    UpdateRendererScene();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->UpdateTempBuffers();
     UpdateListedTextures();
@@ -368,14 +392,11 @@ void PlayerLoop()
     UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
-    Render();
-    RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    RenderAndPresent();
     UpdateScreen();
     EndInputFrame();
     DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
-    if (IsGfxDevice())
-        GetGfxDevice().EndFrame();
 
     s_IsInLoop = false;
 }

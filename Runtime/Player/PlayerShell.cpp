@@ -255,10 +255,8 @@ void PlayerShell::RunFrame()
         m_HasQuit = true;
         return;
     }
+    // The frame presented itself at its end.
     OpenRequestedAddress();
-    // The device presents at the end of the frame it drew.
-    if (isRunning)
-        PresentMainDisplay();
 }
 
 void PlayerShell::OnLevelRequested(std::string_view name)

@@ -4,7 +4,6 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
-#include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Shaders/Pass.h"
 #include "Objects/Managers/TimeManager.h"
 
@@ -118,7 +117,6 @@ void RenderManager::RenderFrame()
         RenderCameras();
     }
     Fenwright::Pass::ReleaseGrabTextures();
-    GetRendererScene().NotifyInvisible();
     GetIntermediateRenderers().Clear();
 }
 

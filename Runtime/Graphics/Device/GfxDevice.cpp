@@ -15,6 +15,7 @@ namespace
 {
 GfxDevice* g_CurrentDevice = nullptr;
 ReloadDeviceResourcesHook g_ReloadHook = nullptr;
+PresentHook g_PresentHook = nullptr;
 
 constexpr int kRenderTextureFormatARGB32 = 0;
 constexpr int kRenderTextureFormatARGBHalf = 2;
@@ -95,6 +96,12 @@ void GfxDevice::BeginFrame()
 void GfxDevice::EndFrame()
 {
     m_InsideFrame = false;
+}
+
+void GfxDevice::PresentFrame()
+{
+    if (g_PresentHook != nullptr)
+        g_PresentHook();
 }
 
 void GfxDevice::SetBlendStateFromProperties(const DeviceBlendState* state, const Fenwright::FloatVal& alphaRef,
@@ -244,6 +251,11 @@ void SetGfxDevice(GfxDevice* device)
 void SetReloadDeviceResourcesHook(ReloadDeviceResourcesHook hook)
 {
     g_ReloadHook = hook;
+}
+
+void SetPresentFrameHook(PresentHook hook)
+{
+    g_PresentHook = hook;
 }
 
 std::string StringToUpper(std::string_view text)

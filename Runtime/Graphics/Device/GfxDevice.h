@@ -258,6 +258,8 @@ public:
     virtual void BeginFrame();
     virtual void EndFrame();
     bool IsInsideFrame() const { return m_InsideFrame; }
+    // Shows the finished frame on screen, through the hook that the player installs; without one it does nothing.
+    void PresentFrame();
     // Waits until the GPU has done everything asked so far.
     virtual void FinishRendering() = 0;
     // Forgets the render state it remembers, so that the next draw sets all of it again.
@@ -476,6 +478,10 @@ void SetGfxDevice(GfxDevice* device);
 // player installs it; none by default.
 using ReloadDeviceResourcesHook = void (*)();
 void SetReloadDeviceResourcesHook(ReloadDeviceResourcesHook hook);
+
+// What PresentFrame does: hand the frame to the display. The player installs it; none by default.
+using PresentHook = void (*)();
+void SetPresentFrameHook(PresentHook hook);
 
 // Upper-cases ASCII a to z of a copy.
 std::string StringToUpper(std::string_view text);

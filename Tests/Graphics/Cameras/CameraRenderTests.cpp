@@ -89,15 +89,18 @@ TEST_F(CameraTest, OneRenderSendsItsMessagesInOrder)
     EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "OnPreRender Camera", "OnWillRenderObject Box",
                                            "Draw Plain", "Draw Box", "OnPostRender Camera"));
 
-    // Out of view: told once the frame's cameras are done.
+    // Out of view: told at the start of the next frame, before its cameras.
     box.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, -5.0f});
     RenderFrame();
-    EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Plain",
-                                           "OnPostRender Camera", "OnBecameInvisible Box"));
-    EXPECT_FALSE(box.IsVisibleInScene());
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Plain", "OnPostRender Camera"));
+    EXPECT_TRUE(box.IsVisibleInScene());
 
     // A disabled camera renders nothing; nothing is seen.
     camera.SetEnabled(false);
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box"));
+    EXPECT_FALSE(box.IsVisibleInScene());
     RenderFrame();
     EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Plain"));
 }

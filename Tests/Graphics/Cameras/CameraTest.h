@@ -170,9 +170,10 @@ protected:
         return *static_cast<MessageProbe*>(component.GetGameObject()->QueryComponent(ClassID{213}));
     }
 
-    // One frame as the player draws it.
+    // One frame as the player draws it: what the last frame's cameras did not see hears so first.
     static void RenderFrame()
     {
+        GetRendererScene().NotifyInvisible();
         Renderer::UpdatePendingRenderers();
         GetRenderManager().RenderFrame();
     }

@@ -107,8 +107,10 @@ TEST_F(ParticlePlay, ACulledSystemIsRebuiltByReplayWhenItIsSeenAgain)
     ASSERT_TRUE(system.CanCull());
     EXPECT_NEAR(system.GetRunState().cycleTime, 1.0f, 0.03f);
 
-    // Looking away: the system is culled, empty and no longer stepped.
+    // Looking away: from the next frame drawn on, the system is culled, empty and no longer stepped.
     camera.SetPosition({100.0f, 0.0f, -5.0f});
+    RenderFrame();
+    EXPECT_FALSE(system.GetRunState().isCulled);
     RenderFrame();
     EXPECT_TRUE(system.GetRunState().isCulled);
     EXPECT_EQ(system.GetParticleCount(), 0u);

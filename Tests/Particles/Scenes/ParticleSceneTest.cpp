@@ -1,5 +1,7 @@
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
+#include "Graphics/Renderers/RendererScene.h"
+
 #include "Animation/AnimationClasses.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
@@ -7,6 +9,7 @@
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Renderers/Renderer.h"
+#include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/TimeManager.h"
@@ -93,6 +96,8 @@ void ParticleSceneTest::StepFrames(int count, double seconds)
 
 int ParticleSceneTest::RenderFrame()
 {
+    // As in the player, what the cameras of the last frame drawn did not see hears so first.
+    GetRendererScene().NotifyInvisible();
     Device().BeginFrame();
     Renderer::UpdatePendingRenderers();
     GetRenderManager().RenderFrame();
