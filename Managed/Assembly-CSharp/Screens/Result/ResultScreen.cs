@@ -233,8 +233,14 @@ public partial class ResultScreen : ScreenController
         BusyOverlay.Hide(false);
     }
 
-    // The new-record message's answer.
+    // The dialog's answer to the new-record message, which has the one button.
     void OnDialogAccepted()
+    {
+        OnMessageClosed();
+    }
+
+    // The new-record message was read: the gauge starts.
+    public void OnMessageClosed()
     {
         StartGauge();
     }
