@@ -26,7 +26,7 @@ AllocatorSet& AllocatorSet::Get()
 
 AllocatorSet::AllocatorSet() : m_Fallback(kFallbackPoolSize, kNoSmallPools, "ALLOC_FALLBACK")
 {
-    RouteRange(0, kMemoryLabelCount, m_Fallback);
+    m_LabelTable.fill(&m_Fallback);
 }
 
 void AllocatorSet::ThreadInitialize()
@@ -54,9 +54,9 @@ BaseAllocator* AllocatorSet::AllocatorForLabel(MemoryLabel label) const
 {
     if (IndexOf(label) >= kMemoryLabelCount)
         return nullptr;
-    BaseAllocator* allocator = m_LabelTable[IndexOf(label)].load(std::memory_order_relaxed);
+    BaseAllocator* allocator = m_LabelTable[IndexOf(label)];
     const bool lacksStack = allocator == &m_Temporary && !m_Temporary.IsAvailableOnThisThread();
-    return lacksStack ? m_LabelTable[IndexOf(MemoryLabel::Default)].load(std::memory_order_relaxed) : allocator;
+    return lacksStack ? m_LabelTable[IndexOf(MemoryLabel::Default)] : allocator;
 }
 
 BaseAllocator* AllocatorSet::BeginRequest(MemoryLabel label)
@@ -96,8 +96,9 @@ void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
 void AllocatorSet::InitializeDefaultAllocators()
 {
     using enum MemoryLabel;
-    RouteRange(0, IndexOf(MemLabelSeperator), m_Default);
-    RouteRange(IndexOf(MemLabelSeperator), kMemoryLabelCount, m_Temporary);
+    const auto separator = m_LabelTable.begin() + IndexOf(MemLabelSeperator);
+    std::fill(m_LabelTable.begin(), separator, &m_Default);
+    std::fill(separator, m_LabelTable.end(), &m_Temporary);
 
     Route({StaticString}, m_Fallback);
     Route({NewDelete}, m_NewDelete);
@@ -111,20 +112,14 @@ void AllocatorSet::InitializeDefaultAllocators()
 void AllocatorSet::ShutDown()
 {
     ReleaseDeferredFrees();
-    RouteRange(0, kMemoryLabelCount, m_Fallback);
+    m_LabelTable.fill(&m_Fallback);
     m_Phase = Phase::ShutDown;
 }
 
 void AllocatorSet::Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator)
 {
     for (const MemoryLabel label : labels)
-        m_LabelTable[IndexOf(label)].store(&allocator, std::memory_order_relaxed);
-}
-
-void AllocatorSet::RouteRange(std::size_t first, std::size_t end, BaseAllocator& allocator)
-{
-    for (std::size_t index = first; index < end; ++index)
-        m_LabelTable[index].store(&allocator, std::memory_order_relaxed);
+        m_LabelTable[IndexOf(label)] = &allocator;
 }
 
 // Null for a block of the C library or of another thread's stack. The blocks of operator new are found after shutdown

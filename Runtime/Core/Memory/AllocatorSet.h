@@ -13,7 +13,6 @@
 #include "Core/Memory/ThreadStacks.h"
 
 #include <array>
-#include <atomic>
 #include <initializer_list>
 #include <span>
 
@@ -52,7 +51,6 @@ private:
     void InitializeDefaultAllocators();
     void ShutDown();
     void Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator);
-    void RouteRange(std::size_t first, std::size_t end, BaseAllocator& allocator);
     BaseAllocator* FindOwner(const void* block) const;
     void DeallocateUnlabelled(void* block);
 
@@ -69,10 +67,8 @@ private:
     // The registry, then the fallback heap.
     const std::array<BaseAllocator*, 7> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_NewDelete, &m_GameObject,
                                                            &m_Graphics,  &m_Profiler, &m_Fallback};
-    // Threads the engine never made may new and delete while the main thread changes the routing at shutdown. Each
-    // entry, and the phase, is read and written whole, without ordering: any value a thread sees serves it.
-    std::array<std::atomic<BaseAllocator*>, kMemoryLabelCount> m_LabelTable;
+    std::array<BaseAllocator*, kMemoryLabelCount> m_LabelTable;
     ThreadStacks m_Stacks;
     DeferredFreeList m_DeferredFrees;
-    std::atomic<Phase> m_Phase = Phase::BeforeStartUp;
+    Phase m_Phase = Phase::BeforeStartUp;
 };

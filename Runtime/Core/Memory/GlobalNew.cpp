@@ -17,10 +17,6 @@
 #include <cstddef>
 #include <new>
 
-// Named by the memory manager, so that every program that allocates links this file, even when a sanitiser's runtime
-// already offers operator new before the engine's libraries are searched.
-extern const bool g_HasEngineOperatorNew = true;
-
 namespace
 {
 constexpr std::size_t kSmallestRequest = 4;

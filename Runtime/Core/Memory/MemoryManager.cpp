@@ -10,13 +10,8 @@
 #include <cstring>
 #include <new>
 
-// Defined beside the program's operator new and delete; naming it links them in.
-extern const bool g_HasEngineOperatorNew;
-
 namespace
 {
-[[gnu::used]] const bool* const s_OperatorNew = &g_HasEngineOperatorNew;
-
 constexpr int kOutOfMemoryLine = 895;
 
 std::size_t RaiseAlignment(std::size_t alignment)
