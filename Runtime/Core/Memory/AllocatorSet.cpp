@@ -3,7 +3,6 @@
 #include "Core/Threads/Thread.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 namespace
@@ -78,7 +77,7 @@ std::size_t AllocatorSet::GetStrayBlockSize(const void* block) const
         return owner->GetPtrSize(block);
     if (const std::optional<std::size_t> size = m_Stacks.FindBlockSize(block))
         return *size;
-    return IphoneNewLabelAllocator::GetMallocSize(block);
+    return m_NewDelete.GetPtrSize(block);
 }
 
 void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
@@ -90,6 +89,11 @@ void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
         m_DeferredFrees.Push(block, label);
     else
         DeallocateUnlabelled(block);
+}
+
+bool AllocatorSet::IsEngineBlock(const void* block)
+{
+    return Get().FindOwner(block) || Get().m_Stacks.FindBlockSize(block);
 }
 
 // Blocks made before this stay in the fallback heap, where the search for their owner finds them.
@@ -122,8 +126,7 @@ void AllocatorSet::Route(std::initializer_list<MemoryLabel> labels, BaseAllocato
         m_LabelTable[IndexOf(label)] = &allocator;
 }
 
-// Null for a block of the C library or of another thread's stack. The blocks of operator new are found after shutdown
-// too, so that static objects destroyed at exit still give theirs back.
+// Null for a block of the C library or of another thread's stack.
 BaseAllocator* AllocatorSet::FindOwner(const void* block) const
 {
     for (BaseAllocator* allocator : m_OwnerSearchOrder)
@@ -139,5 +142,5 @@ void AllocatorSet::DeallocateUnlabelled(void* block)
     if (BaseAllocator* owner = FindOwner(block))
         owner->Deallocate(block);
     else if (m_Phase != Phase::ShutDown)
-        std::free(block);
+        m_NewDelete.Deallocate(block);
 }

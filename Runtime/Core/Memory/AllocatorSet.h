@@ -31,8 +31,7 @@ public:
     // The default allocators; none before start-up and after shutdown.
     std::span<BaseAllocator* const> GetRegistry() const;
 
-    // These two are for a block that its label's allocator does not hold. One that no allocator of the engine holds
-    // is taken for the C library's.
+    // These two are for a block that its label's allocator does not hold.
     std::size_t GetStrayBlockSize(const void* block) const;
     void DeallocateStray(void* block, MemoryLabel label);
 
@@ -48,6 +47,8 @@ private:
 
     AllocatorSet();
 
+    static bool IsEngineBlock(const void* block);
+
     void InitializeDefaultAllocators();
     void ShutDown();
     void Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator);
@@ -57,15 +58,14 @@ private:
     DynamicHeapAllocator<LowLevelAllocator> m_Fallback;
     TLSAllocator m_Temporary{"ALLOC_TEMP_THREAD"};
     DefaultAllocator m_Default{"ALLOC_DEFAULT"};
-    IphoneNewLabelAllocator m_NewDelete{"IOS new_delete"};
+    IphoneNewLabelAllocator m_NewDelete{"IOS new_delete", IsEngineBlock};
     DefaultAllocator m_GameObject{"ALLOC_GAMEOBJECT"};
     DefaultAllocator m_Graphics{"ALLOC_GFX"};
     DefaultAllocator m_Profiler{"ALLOC_PROFILER"};
 
     const std::array<BaseAllocator*, 6> m_Registry{&m_Temporary,  &m_Default,  &m_NewDelete,
                                                    &m_GameObject, &m_Graphics, &m_Profiler};
-    // The registry, then the fallback heap.
-    const std::array<BaseAllocator*, 7> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_NewDelete, &m_GameObject,
+    const std::array<BaseAllocator*, 6> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_GameObject,
                                                            &m_Graphics,  &m_Profiler, &m_Fallback};
     std::array<BaseAllocator*, kMemoryLabelCount> m_LabelTable;
     ThreadStacks m_Stacks;
