@@ -12,7 +12,7 @@ public partial class SimpleMainUpdate
         approachTime = (travelDistance - judgeLineY) / speed;
         exitTime = judgeLineY / speed;
         float t = songTime;
-        int firstVisible = -1;
+        int firstVisible = NoNote;
         for (int i = noteCursor; i < notes.Length; i++)
         {
             if (songLength < notes[i].time)
@@ -31,12 +31,12 @@ public partial class SimpleMainUpdate
         if (notes[i].done || notes[i].chainDone)
             return;
         LaneArea area = laneAreas[notes[i].lane];
-        if (area.ownerNote != -1)
+        if (area.ownerNote != NoNote)
             return;
         area.ownerNote = i;
         for (int k = 0; k < touchRecords.Length; k++)
         {
-            if (touchRecords[k].state == 0)
+            if (touchRecords[k].State == FingerState.Free)
                 continue;
             if (notes[i].held)
             {
@@ -57,44 +57,44 @@ public partial class SimpleMainUpdate
             MarkChainDone(i);
             ResetCombo();
             ShowMessage(missText);
-            CountGrade(JudgeGrade.Grade2);
+            CountGrade(JudgeGrade.Miss);
             Damage();
         }
     }
 
     void HeldStep(int i, int k, float t)
     {
-        int type = notes[i].type;
+        NoteShape shape = notes[i].Shape;
         int direction = notes[i].direction;
-        bool hasNext = notes[i].next != -1;
+        bool hasNext = notes[i].HasNext;
         bool singleOrTail = !hasNext;
         float end = notes[i].time + notes[i].duration;
-        bool ends = touchRecords[k].state != 3;
-        if (singleOrTail && direction == 0 && type != 7 && touchRecords[k].currentLane != notes[i].lane)
+        bool ends = touchRecords[k].State != FingerState.Tracking;
+        if (singleOrTail && direction == 0 && shape != NoteShape.Rub && touchRecords[k].currentLane != notes[i].lane)
             ends = true;
         if (hasNext && touchRecords[k].currentLane == notes[notes[i].next].lane)
             ends = true;
         bool flickDone = false;
         if (singleOrTail && direction != 0 && touchRecords[k].flickDirection == direction &&
-            !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Grade2)
+            !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Miss)
         {
             ends = true;
             flickDone = true;
             touchRecords[k].flickUsed = true;
         }
-        if (type == 7 && !touchRecords[k].rubStroke)
+        if (shape == NoteShape.Rub && !touchRecords[k].rubStroke)
             ends = true;
         if (ends)
         {
             FadeNoteSound(i);
             StopNoteEffect(i);
             JudgeGrade g = Judge(t, end);
-            bool success = g != JudgeGrade.Grade2 && (!singleOrTail || direction == 0 || flickDone);
+            bool success = g != JudgeGrade.Miss && (!singleOrTail || direction == 0 || flickDone);
             if (success)
             {
                 AddCombo();
                 int points = hasNext ? 0 :
-                    notes[i].holdPoints * (g == JudgeGrade.Grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
+                    notes[i].holdPoints * (g == JudgeGrade.Perfect ? chainGrade0Factor : chainGrade1Factor) * comboTier;
                 points = ModeFactor(points);
                 AddScore(points);
                 if (!hasNext)
@@ -110,7 +110,7 @@ public partial class SimpleMainUpdate
             {
                 MarkChainDone(i);
                 ResetCombo();
-                CountGrade(JudgeGrade.Grade2);
+                CountGrade(JudgeGrade.Miss);
                 ShowMessage(missText);
                 AddScore(ModeFactor(notes[i].holdPoints));
                 DebugLog.Log("hold released");
@@ -125,9 +125,9 @@ public partial class SimpleMainUpdate
         notes[i].holdProgress = elapsed;
         if (delta > 0.0f)
         {
-            if (type == 4)
+            if (shape == NoteShape.Hold)
                 notes[i].holdPoints += holdTickPoints;
-            else if (type == 7)
+            else if (shape == NoteShape.Rub)
                 notes[i].holdPoints += rubTickPoints;
         }
         frameGain += notes[i].holdPoints;
@@ -146,16 +146,16 @@ public partial class SimpleMainUpdate
 
     void StartStep(int i, int k, float t)
     {
-        int type = notes[i].type;
+        NoteShape shape = notes[i].Shape;
         int direction = notes[i].direction;
         int prev = notes[i].prev;
-        bool hasPrev = prev != -1;
-        bool hasNext = notes[i].next != -1;
-        bool directionalSingle = type == 1 && !hasPrev && !hasNext && direction != 0;
-        int recordState = touchRecords[k].state;
+        bool hasPrev = notes[i].HasPrev;
+        bool hasNext = notes[i].HasNext;
+        bool directionalSingle = shape == NoteShape.Tap && !hasPrev && !hasNext && direction != 0;
+        FingerState recordState = touchRecords[k].State;
         int held = touchRecords[k].heldNote;
-        bool may = (!hasPrev && recordState == 2) ||
-            ((hasPrev || directionalSingle) && recordState == 3 && (held == -1 || held == prev));
+        bool may = (!hasPrev && recordState == FingerState.FirstFrame) ||
+            ((hasPrev || directionalSingle) && recordState == FingerState.Tracking && (held == NoNote || held == prev));
         if (!may)
             return;
         if (directionalSingle && (touchRecords[k].flickDirection != direction || touchRecords[k].flickUsed))
@@ -167,10 +167,10 @@ public partial class SimpleMainUpdate
         if (hasPrev && touchRecords[k].currentLane != notes[i].lane)
             return;
         JudgeGrade g = Judge(t, notes[i].time);
-        if (g == JudgeGrade.Grade2)
+        if (g == JudgeGrade.Miss)
             return;
-        bool grade0 = g == JudgeGrade.Grade0;
-        if (type == 1 && !hasNext)
+        bool grade0 = g == JudgeGrade.Perfect;
+        if (shape == NoteShape.Tap && !hasNext)
         {
             int p1 = 0;
             int p2 = 0;
@@ -206,7 +206,7 @@ public partial class SimpleMainUpdate
             notes[i].done = true;
             return;
         }
-        int points = type == 1 ? tapPoints : type == 4 ? holdStartPoints : type == 7 ? rubStartPoints : 0;
+        int points = StartPoints(shape);
         if (hasPrev)
         {
             points += chainLinkPoints;
@@ -230,6 +230,22 @@ public partial class SimpleMainUpdate
         touchRecords[k].heldNote = i;
     }
 
+    // The points of a hold, rub or chain that begins, before its factors.
+    int StartPoints(NoteShape shape)
+    {
+        switch (shape)
+        {
+        case NoteShape.Tap:
+            return tapPoints;
+        case NoteShape.Hold:
+            return holdStartPoints;
+        case NoteShape.Rub:
+            return rubStartPoints;
+        default:
+            return 0;
+        }
+    }
+
     public JudgeGrade Judge(float touchTime, float targetTime)
     {
         double t = touchTime;
@@ -237,14 +253,14 @@ public partial class SimpleMainUpdate
         if (target - grade0Early < t && t < target + grade0Late)
         {
             DebugLog.Log("judge 0");
-            return JudgeGrade.Grade0;
+            return JudgeGrade.Perfect;
         }
         if (target - grade1Early < t && t < target + grade1Late)
         {
             DebugLog.Log("judge 1");
-            return JudgeGrade.Grade1;
+            return JudgeGrade.Good;
         }
-        return JudgeGrade.Grade2;
+        return JudgeGrade.Miss;
     }
 
     int ModeFactor(int points)
@@ -274,20 +290,42 @@ public partial class SimpleMainUpdate
         comboTier = 0;
     }
 
+    // The points factor of a combo: the first tier whose highest combo it does not pass.
+    static readonly ComboTier[] ComboTiers =
+    {
+        new ComboTier(20, 1),
+        new ComboTier(40, 2),
+        new ComboTier(60, 4),
+        new ComboTier(int.MaxValue, 8),
+    };
+
+    struct ComboTier
+    {
+        public readonly int highestCombo;
+        public readonly int factor;
+
+        public ComboTier(int highestCombo, int factor)
+        {
+            this.highestCombo = highestCombo;
+            this.factor = factor;
+        }
+    }
+
     public int GetComboTier()
     {
-        if (combo <= 20)
-            return 1;
-        if (combo <= 40)
-            return 2;
-        return combo <= 60 ? 4 : 8;
+        for (int i = 0; i < ComboTiers.Length - 1; i++)
+        {
+            if (combo <= ComboTiers[i].highestCombo)
+                return ComboTiers[i].factor;
+        }
+        return ComboTiers[ComboTiers.Length - 1].factor;
     }
 
     public void CountGrade(JudgeGrade grade)
     {
-        if (grade == JudgeGrade.Grade0)
+        if (grade == JudgeGrade.Perfect)
             grade0Count++;
-        else if (grade == JudgeGrade.Grade1)
+        else if (grade == JudgeGrade.Good)
             grade1Count++;
         else
             grade2Count++;
@@ -311,9 +349,9 @@ public partial class SimpleMainUpdate
     public void MarkChainDone(int i)
     {
         notes[i].chainDone = true;
-        for (int j = notes[i].prev; j != -1; j = notes[j].prev)
+        for (int j = notes[i].prev; j != NoNote; j = notes[j].prev)
             notes[j].chainDone = true;
-        for (int j = notes[i].next; j != -1; j = notes[j].next)
+        for (int j = notes[i].next; j != NoNote; j = notes[j].next)
             notes[j].chainDone = true;
     }
 }

@@ -33,10 +33,10 @@ public partial class SimpleMainUpdate
                 HideNoteParts(i);
             return;
         }
-        int type = notes[i].type;
-        bool hold = type == 4 || type == 7;
-        bool hasNext = notes[i].next != -1;
-        bool hasPrev = notes[i].prev != -1;
+        NoteShape shape = notes[i].Shape;
+        bool hold = notes[i].IsLong;
+        bool hasNext = notes[i].HasNext;
+        bool hasPrev = notes[i].HasPrev;
         float x = laneX[notes[i].lane];
         float z = origin.z;
         float headY = NoteY(notes[i].time + notes[i].holdProgress);
@@ -51,24 +51,24 @@ public partial class SimpleMainUpdate
         Vector3 headPosition = new Vector3(x, headY, z);
         float h = 0.0f;
         Vector3 connectorPosition = Vector3.zero;
-        if (hasNext && (type == 1 || hold))
+        if (hasNext && (shape == NoteShape.Tap || hold))
         {
             int nextLane = notes[notes[i].next].lane;
             int n = System.Math.Abs(notes[i].lane - nextLane);
             float s = notes[i].lane < nextLane ? 1.0f : -1.0f;
             h = laneSpacing / 2.0f * n;
-            connectorPosition = new Vector3(x + h * s, type == 1 ? baseY : tailY, z);
+            connectorPosition = new Vector3(x + h * s, shape == NoteShape.Tap ? baseY : tailY, z);
         }
         Vector3 tailPosition = new Vector3(x, tailY, z);
         Vector3 bodyPosition = new Vector3(x, (tailY + headY) / 2.0f, z);
         float halfLength = (tailY - headY) / 2.0f;
         int direction = notes[i].direction;
         Vector3 arrowPosition = Vector3.zero;
-        Quaternion arrowRotation = direction == -1 ? leftArrowRotation : Quaternion.identity;
+        Quaternion arrowRotation = direction == FlickLeft ? leftArrowRotation : Quaternion.identity;
         if (direction != 0)
         {
-            float offset = type == 1 ? arrowOffsetTap : type == 4 ? arrowOffsetHold : type == 7 ? arrowOffsetRub : 0.0f;
-            arrowPosition = new Vector3(x + offset * direction, type == 1 ? headY : tailY, z);
+            float offset = ArrowOffset(shape);
+            arrowPosition = new Vector3(x + offset * direction, shape == NoteShape.Tap ? headY : tailY, z);
         }
 
         if (PartOf(i, NoteObjectType.Head) == null)
@@ -78,11 +78,11 @@ public partial class SimpleMainUpdate
                 ShowPart(i, NoteObjectType.Head, head, headPosition, Quaternion.identity);
             if (direction != 0)
                 ShowPart(i, NoteObjectType.Arrow, arrowPrefab, arrowPosition, arrowRotation);
-            if (type == 1 && hasNext)
+            if (shape == NoteShape.Tap && hasNext)
                 ShowScaledPart(i, NoteObjectType.Connector, holdBodyPrefab, connectorPosition, Quaternion.identity, h);
             if (hold)
             {
-                ShowScaledPart(i, NoteObjectType.Body, type == 4 ? holdBodyPrefab : rubBodyPrefab, bodyPosition,
+                ShowScaledPart(i, NoteObjectType.Body, shape == NoteShape.Hold ? holdBodyPrefab : rubBodyPrefab, bodyPosition,
                     bodyRotation, halfLength);
                 GameObject tail;
                 if (hasNext)
@@ -90,7 +90,7 @@ public partial class SimpleMainUpdate
                 else if (direction != 0)
                     tail = flickHeadPrefab;
                 else
-                    tail = type == 4 ? tapTailPrefab : rubTailPrefab;
+                    tail = shape == NoteShape.Hold ? tapTailPrefab : rubTailPrefab;
                 ShowPart(i, NoteObjectType.Tail, tail, tailPosition, Quaternion.identity);
                 if (hasNext)
                     ShowScaledPart(i, NoteObjectType.Connector, holdBodyPrefab, connectorPosition, Quaternion.identity,
@@ -124,7 +124,7 @@ public partial class SimpleMainUpdate
         {
             if (switchToMissed)
             {
-                ShowPart(i, NoteObjectType.Body, type == 4 ? missedHoldBodyPrefab : missedRubBodyPrefab, bodyPosition,
+                ShowPart(i, NoteObjectType.Body, shape == NoteShape.Hold ? missedHoldBodyPrefab : missedRubBodyPrefab, bodyPosition,
                     bodyRotation);
                 part = PartOf(i, NoteObjectType.Body);
             }
@@ -136,7 +136,7 @@ public partial class SimpleMainUpdate
         {
             if (switchToMissed && hold)
             {
-                ShowPart(i, NoteObjectType.Connector, type == 4 ? missedHoldBodyPrefab : missedRubBodyPrefab,
+                ShowPart(i, NoteObjectType.Connector, shape == NoteShape.Hold ? missedHoldBodyPrefab : missedRubBodyPrefab,
                     connectorPosition, Quaternion.identity);
                 part = PartOf(i, NoteObjectType.Connector);
             }
@@ -148,7 +148,7 @@ public partial class SimpleMainUpdate
         {
             if (switchToMissed)
             {
-                GameObject missed = hasNext ? missedNodePrefab : type == 4 ? missedHoldTailPrefab : missedRubTailPrefab;
+                GameObject missed = hasNext ? missedNodePrefab : shape == NoteShape.Hold ? missedHoldTailPrefab : missedRubTailPrefab;
                 ShowPart(i, NoteObjectType.Tail, missed, tailPosition, Quaternion.identity);
                 part = PartOf(i, NoteObjectType.Tail);
             }
@@ -161,24 +161,43 @@ public partial class SimpleMainUpdate
     // The head prefab of a note on its first appearance, by its place in its chain and its type; null for none.
     GameObject HeadPrefab(int i, bool hasPrev, bool hasNext)
     {
-        int type = notes[i].type;
+        NoteShape shape = notes[i].Shape;
         if (hasPrev && hasNext)
             return chainNodePrefab;
         if (hasPrev)
         {
-            if (type == 1)
+            if (shape == NoteShape.Tap)
                 return tapTailPrefab;
-            return type == 4 || type == 7 ? chainNodePrefab : null;
+            return notes[i].IsLong ? chainNodePrefab : null;
         }
-        if (type == 1)
+        switch (shape)
         {
+        case NoteShape.Tap:
             if (notes[i].direction != 0)
                 return flickHeadPrefab;
             return hasNext ? chainHeadPrefab : tapHeadPrefab;
-        }
-        if (type == 4)
+        case NoteShape.Hold:
             return chainHeadPrefab;
-        return type == 7 ? rubHeadPrefab : null;
+        case NoteShape.Rub:
+            return rubHeadPrefab;
+        default:
+            return null;
+        }
+    }
+
+    float ArrowOffset(NoteShape shape)
+    {
+        switch (shape)
+        {
+        case NoteShape.Tap:
+            return arrowOffsetTap;
+        case NoteShape.Hold:
+            return arrowOffsetHold;
+        case NoteShape.Rub:
+            return arrowOffsetRub;
+        default:
+            return 0.0f;
+        }
     }
 
     GameObject PartOf(int i, NoteObjectType slot)

@@ -10,6 +10,8 @@ public partial class SimpleMainUpdate
     public const int KeyFingerZ = 50;
     public const int KeyFingerX = 51;
     public const int KeyFingerC = 52;
+    // A record's queue index when its finger gave no sample this frame.
+    public const int NoSample = -1;
 
     // Fingers that came down where they could not be followed (beside every lane, or with every record in use):
     // they stay unfollowed until they lift, even when they slide onto a lane.
@@ -48,7 +50,7 @@ public partial class SimpleMainUpdate
         for (int i = 0; i < touches.Count; i++)
             PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y);
         for (int k = 0; k < laneAreas.Length; k++)
-            laneAreas[k].ownerNote = -1;
+            laneAreas[k].ownerNote = NoNote;
         strayStillDown.Clear();
         for (int q = 0; q < touchQueueCount; q++)
             TakeSample(q);
@@ -56,9 +58,9 @@ public partial class SimpleMainUpdate
         strayFingers.AddRange(strayStillDown);
         for (int r = 0; r < touchRecords.Length; r++)
         {
-            if (touchRecords[r].state != 0)
+            if (touchRecords[r].State != FingerState.Free)
                 TrackRecord(r);
-            touchRecords[r].queueIndex = -1;
+            touchRecords[r].queueIndex = NoSample;
         }
     }
 
@@ -75,7 +77,7 @@ public partial class SimpleMainUpdate
                 found = r;
                 break;
             }
-            if (free < 0 && touchRecords[r].state == 0)
+            if (free < 0 && touchRecords[r].State == FingerState.Free)
                 free = r;
         }
         if (found >= 0)
@@ -111,23 +113,23 @@ public partial class SimpleMainUpdate
             laneAreas[k].touchId = sample.id;
             touchRecords[free].queueIndex = q;
             touchRecords[free].touchId = sample.id;
-            touchRecords[free].heldNote = -1;
-            touchRecords[free].state = 1;
+            touchRecords[free].heldNote = NoNote;
+            touchRecords[free].State = FingerState.Began;
         }
-        if (touchRecords[free].state != 1)
+        if (touchRecords[free].State != FingerState.Began)
             strayStillDown.Add(sample.id);
     }
 
     void TrackRecord(int r)
     {
         int q = touchRecords[r].queueIndex;
-        if (q == -1)
+        if (q == NoSample)
         {
-            if (touchRecords[r].state == 4)
+            if (touchRecords[r].State == FingerState.Ended)
             {
-                touchRecords[r].state = 0;
-                touchRecords[r].touchId = -1;
-                touchRecords[r].startLane = -1;
+                touchRecords[r].State = FingerState.Free;
+                touchRecords[r].touchId = NoFinger;
+                touchRecords[r].startLane = NoLane;
                 touchRecords[r].flickDirection = 0;
                 touchRecords[r].rubStroke = false;
                 touchRecords[r].rubStrokeTime = 0.0f;
@@ -138,32 +140,32 @@ public partial class SimpleMainUpdate
             }
             else
             {
-                touchRecords[r].state = 4;
+                touchRecords[r].State = FingerState.Ended;
                 DebugLog.Log("touch ended");
             }
             return;
         }
         Vector2 position = touchQueue[q].position;
-        int state = touchRecords[r].state;
-        if (state == 1 || state == 4)
+        FingerState state = touchRecords[r].State;
+        if (state == FingerState.Began || state == FingerState.Ended)
         {
             DebugLog.Log("touch began");
-            touchRecords[r].state = 2;
+            touchRecords[r].State = FingerState.FirstFrame;
             touchRecords[r].origin = position;
             touchRecords[r].position = position;
             touchRecords[r].rubDirection = 1;
             touchRecords[r].rubStroke = true;
-            touchRecords[r].heldNote = -1;
+            touchRecords[r].heldNote = NoNote;
             touchRecords[r].rubStrokeTime = songTime;
             int lane = touchRecords[r].startLane;
             if (laneTouchEffect != null && lane >= 0 && lane < laneX.Length)
                 SpawnLaneTouch(lane);
             return;
         }
-        if (state == 2)
+        if (state == FingerState.FirstFrame)
         {
             DebugLog.Log("touch tracked");
-            touchRecords[r].state = 3;
+            touchRecords[r].State = FingerState.Tracking;
             touchRecords[r].trackStart = touchRecords[r].position;
             touchRecords[r].position = position;
             touchRecords[r].flickAnchor = position;
