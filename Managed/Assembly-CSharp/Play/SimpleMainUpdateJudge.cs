@@ -4,6 +4,8 @@ using VeltoEngine;
 // Judging the notes against the tracked fingers, and the score, combo, life and grade counts that follow.
 public partial class SimpleMainUpdate
 {
+    [System.NonSerialized] NoteJudge judge;
+
     // The walk over the notes of this frame: judging first, then each note's parts.
     public void UpdateNotes()
     {
@@ -246,21 +248,19 @@ public partial class SimpleMainUpdate
         }
     }
 
+    // The grade of a touch at `touchTime` on a note due at `targetTime`, over the scene's windows.
     public JudgeGrade Judge(float touchTime, float targetTime)
     {
-        double t = touchTime;
-        double target = targetTime;
-        if (target - grade0Early < t && t < target + grade0Late)
-        {
+        if (judge == null)
+            judge = new NoteJudge(grade0Early, grade0Late, grade1Early, grade1Late);
+        else
+            judge.SetWindows(grade0Early, grade0Late, grade1Early, grade1Late);
+        JudgeGrade grade = judge.Grade(touchTime, targetTime);
+        if (grade == JudgeGrade.Perfect)
             DebugLog.Log("judge 0");
-            return JudgeGrade.Perfect;
-        }
-        if (target - grade1Early < t && t < target + grade1Late)
-        {
+        else if (grade == JudgeGrade.Good)
             DebugLog.Log("judge 1");
-            return JudgeGrade.Good;
-        }
-        return JudgeGrade.Miss;
+        return grade;
     }
 
     int ModeFactor(int points)
