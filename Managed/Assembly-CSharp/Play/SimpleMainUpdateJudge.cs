@@ -15,6 +15,7 @@ public partial class SimpleMainUpdate
         exitTime = judgeLineY / speed;
         float t = songTime;
         int firstVisible = NoNote;
+        NoteView view = NoteViewNow();
         for (int i = noteCursor; i < notes.Length; i++)
         {
             if (songLength < notes[i].time)
@@ -22,12 +23,14 @@ public partial class SimpleMainUpdate
             JudgeNote(i, t);
             if (firstVisible < 0 && IsNoteVisible(i))
                 firstVisible = i;
-            PlaceNote(i);
+            PlaceNote(i, view);
         }
         if (firstVisible >= 0)
             noteCursor = firstVisible;
     }
 
+    // The first open note of each lane looks at the fingers: a held note at the finger holding it, any other at every
+    // finger that may start it. A note left unhit past its window misses.
     void JudgeNote(int i, float t)
     {
         if (notes[i].done || notes[i].chainDone)
@@ -53,30 +56,49 @@ public partial class SimpleMainUpdate
             if (notes[i].done || notes[i].chainDone)
                 break;
         }
-        if (!notes[i].held && !notes[i].chainDone && !notes[i].done && area.ownerNote == i &&
-            notes[i].time + grade1Early < t)
-        {
-            MarkChainDone(i);
-            ResetCombo();
-            ShowMessage(missText);
-            CountGrade(JudgeGrade.Miss);
-            Damage();
-        }
+        if (area.ownerNote == i && IsOverdue(i, t))
+            MissNote(i);
     }
 
+    // An open note whose good window has passed (its early width taken after the note, too).
+    bool IsOverdue(int i, float t)
+    {
+        return !notes[i].held && !notes[i].chainDone && !notes[i].done && notes[i].time + grade1Early < t;
+    }
+
+    void MissNote(int i)
+    {
+        MarkChainDone(i);
+        ResetCombo();
+        ShowMessage(missText);
+        CountGrade(JudgeGrade.Miss);
+        Damage();
+    }
+
+    // Note i is held by finger k: the hold ends in this frame, or goes on gathering points.
     void HeldStep(int i, int k, float t)
+    {
+        bool flickDone;
+        if (HoldEnds(i, k, t, out flickDone))
+            EndHold(i, t, flickDone);
+        else
+            ContinueHold(i, t);
+    }
+
+    // A hold ends when its finger lifts or lands anew, leaves a single or last note's lane, reaches the next note's
+    // lane, flicks a flick end's way inside the window, or stops rubbing a rub.
+    bool HoldEnds(int i, int k, float t, out bool flickDone)
     {
         NoteShape shape = notes[i].Shape;
         int direction = notes[i].direction;
-        bool hasNext = notes[i].HasNext;
-        bool singleOrTail = !hasNext;
+        bool singleOrTail = !notes[i].HasNext;
         float end = notes[i].time + notes[i].duration;
         bool ends = touchRecords[k].State != FingerState.Tracking;
         if (singleOrTail && direction == 0 && shape != NoteShape.Rub && touchRecords[k].currentLane != notes[i].lane)
             ends = true;
-        if (hasNext && touchRecords[k].currentLane == notes[notes[i].next].lane)
+        if (!singleOrTail && touchRecords[k].currentLane == notes[notes[i].next].lane)
             ends = true;
-        bool flickDone = false;
+        flickDone = false;
         if (singleOrTail && direction != 0 && touchRecords[k].flickDirection == direction &&
             !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Miss)
         {
@@ -86,40 +108,62 @@ public partial class SimpleMainUpdate
         }
         if (shape == NoteShape.Rub && !touchRecords[k].rubStroke)
             ends = true;
-        if (ends)
-        {
-            FadeNoteSound(i);
-            StopNoteEffect(i);
-            JudgeGrade g = Judge(t, end);
-            bool success = g != JudgeGrade.Miss && (!singleOrTail || direction == 0 || flickDone);
-            if (success)
-            {
-                AddCombo();
-                int points = hasNext ? 0 :
-                    notes[i].holdPoints * (g == JudgeGrade.Perfect ? chainGrade0Factor : chainGrade1Factor) * comboTier;
-                points = ModeFactor(points);
-                AddScore(points);
-                if (!hasNext)
-                    ShowJudgeText(true, g, points);
-                CountGrade(g);
-                SpawnHitEffect(i, g, true);
-                PlayHitSound(i, g, true);
-                notes[i].done = true;
-                Heal();
-                AddCharge();
-            }
-            else
-            {
-                MarkChainDone(i);
-                ResetCombo();
-                CountGrade(JudgeGrade.Miss);
-                ShowMessage(missText);
-                AddScore(ModeFactor(notes[i].holdPoints));
-                DebugLog.Log("hold released");
-                Damage();
-            }
-            return;
-        }
+        return ends;
+    }
+
+    // The end of a hold is judged against its end time; a flick end must have been flicked.
+    void EndHold(int i, float t, bool flickDone)
+    {
+        FadeNoteSound(i);
+        StopNoteEffect(i);
+        JudgeGrade g = Judge(t, notes[i].time + notes[i].duration);
+        bool singleOrTail = !notes[i].HasNext;
+        if (g != JudgeGrade.Miss && (!singleOrTail || notes[i].direction == 0 || flickDone))
+            HoldSucceeded(i, g);
+        else
+            HoldFailed(i);
+    }
+
+    // The last note of a chain or a single hold pays the points gathered, by its grade and the combo tier.
+    void HoldSucceeded(int i, JudgeGrade g)
+    {
+        bool hasNext = notes[i].HasNext;
+        AddCombo();
+        int points = hasNext ? 0 : notes[i].holdPoints * ChainFactor(g) * comboTier;
+        points = ModeFactor(points);
+        AddScore(points);
+        if (!hasNext)
+            ShowJudgeText(true, g, points);
+        CountGrade(g);
+        SpawnHitEffect(i, g, true);
+        PlayHitSound(i, g, true);
+        notes[i].done = true;
+        Heal();
+        AddCharge();
+    }
+
+    // A hold let go outside its end's window misses its chain but keeps the points it gathered.
+    void HoldFailed(int i)
+    {
+        MarkChainDone(i);
+        ResetCombo();
+        CountGrade(JudgeGrade.Miss);
+        ShowMessage(missText);
+        AddScore(ModeFactor(notes[i].holdPoints));
+        DebugLog.Log("hold released");
+        Damage();
+    }
+
+    int ChainFactor(JudgeGrade g)
+    {
+        return g == JudgeGrade.Perfect ? chainGrade0Factor : chainGrade1Factor;
+    }
+
+    // Each frame of progress adds a tick of points; held past the end's window it misses, keeping its points.
+    void ContinueHold(int i, float t)
+    {
+        NoteShape shape = notes[i].Shape;
+        float end = notes[i].time + notes[i].duration;
         float elapsed = t - notes[i].time;
         if (elapsed > notes[i].duration)
             elapsed = notes[i].duration;
@@ -146,69 +190,97 @@ public partial class SimpleMainUpdate
         }
     }
 
+    // Note i is open and finger k may start it: a tap or the last note of a chain is hit at once, anything else begins
+    // a hold.
     void StartStep(int i, int k, float t)
     {
-        NoteShape shape = notes[i].Shape;
-        int direction = notes[i].direction;
+        if (!MayStart(i, k))
+            return;
+        JudgeGrade g = Judge(t, notes[i].time);
+        if (g == JudgeGrade.Miss)
+            return;
+        if (notes[i].Shape == NoteShape.Tap && !notes[i].HasNext)
+            HitAtOnce(i, k, g);
+        else
+            BeginHold(i, k, g);
+    }
+
+    bool IsDirectionalSingle(int i)
+    {
+        return notes[i].Shape == NoteShape.Tap && !notes[i].HasPrev && !notes[i].HasNext && notes[i].direction != 0;
+    }
+
+    // A head or single starts on a finger's first frame on its lane; a later note of a chain, and a flick, on a finger
+    // already tracking over its lane that holds nothing or the note before. A flick needs its own, unused flick; a
+    // chain's note needs the note before done.
+    bool MayStart(int i, int k)
+    {
         int prev = notes[i].prev;
         bool hasPrev = notes[i].HasPrev;
-        bool hasNext = notes[i].HasNext;
-        bool directionalSingle = shape == NoteShape.Tap && !hasPrev && !hasNext && direction != 0;
+        bool directionalSingle = IsDirectionalSingle(i);
         FingerState recordState = touchRecords[k].State;
         int held = touchRecords[k].heldNote;
         bool may = (!hasPrev && recordState == FingerState.FirstFrame) ||
             ((hasPrev || directionalSingle) && recordState == FingerState.Tracking && (held == NoNote || held == prev));
         if (!may)
-            return;
-        if (directionalSingle && (touchRecords[k].flickDirection != direction || touchRecords[k].flickUsed))
-            return;
+            return false;
+        if (directionalSingle &&
+            (touchRecords[k].flickDirection != notes[i].direction || touchRecords[k].flickUsed))
+            return false;
         if (hasPrev && !notes[prev].done)
-            return;
+            return false;
         if (!hasPrev && touchRecords[k].startLane != notes[i].lane)
-            return;
+            return false;
         if (hasPrev && touchRecords[k].currentLane != notes[i].lane)
-            return;
-        JudgeGrade g = Judge(t, notes[i].time);
-        if (g == JudgeGrade.Miss)
-            return;
+            return false;
+        return true;
+    }
+
+    // A tap, a flick, or a tap that ends a chain (which pays the chain's points as a bonus).
+    void HitAtOnce(int i, int k, JudgeGrade g)
+    {
+        int prev = notes[i].prev;
         bool grade0 = g == JudgeGrade.Perfect;
-        if (shape == NoteShape.Tap && !hasNext)
+        int p1 = 0;
+        int p2 = 0;
+        bool textFlag = false;
+        bool holdEndLook = false;
+        if (IsDirectionalSingle(i))
         {
-            int p1 = 0;
-            int p2 = 0;
-            bool textFlag = false;
-            bool holdEndLook = false;
-            if (directionalSingle)
-            {
-                AddCombo();
-                p1 = directionalTapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
-                touchRecords[k].flickUsed = true;
-                holdEndLook = true;
-            }
-            else if (hasPrev)
-            {
-                p2 = notes[prev].holdPoints * (grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
-                textFlag = true;
-                holdEndLook = true;
-            }
-            else
-            {
-                AddCombo();
-                p1 = tapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
-            }
-            Heal();
-            AddCharge();
-            p1 = ModeFactor(p1);
-            p2 = ModeFactor(p2);
-            AddScore(p1 + p2);
-            ShowJudgeText(textFlag, g, p1 + p2);
-            CountGrade(g);
-            SpawnHitEffect(i, g, holdEndLook);
-            PlayHitSound(i, g, holdEndLook);
-            notes[i].done = true;
-            return;
+            AddCombo();
+            p1 = directionalTapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+            touchRecords[k].flickUsed = true;
+            holdEndLook = true;
         }
-        int points = StartPoints(shape);
+        else if (notes[i].HasPrev)
+        {
+            p2 = notes[prev].holdPoints * ChainFactor(g) * comboTier;
+            textFlag = true;
+            holdEndLook = true;
+        }
+        else
+        {
+            AddCombo();
+            p1 = tapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+        }
+        Heal();
+        AddCharge();
+        p1 = ModeFactor(p1);
+        p2 = ModeFactor(p2);
+        AddScore(p1 + p2);
+        ShowJudgeText(textFlag, g, p1 + p2);
+        CountGrade(g);
+        SpawnHitEffect(i, g, holdEndLook);
+        PlayHitSound(i, g, holdEndLook);
+        notes[i].done = true;
+    }
+
+    // A hold, a rub or a chain begins; a chain's later note carries the points gathered so far.
+    void BeginHold(int i, int k, JudgeGrade g)
+    {
+        int prev = notes[i].prev;
+        bool hasPrev = notes[i].HasPrev;
+        int points = StartPoints(notes[i].Shape);
         if (hasPrev)
         {
             points += chainLinkPoints;
@@ -217,7 +289,7 @@ public partial class SimpleMainUpdate
         else
         {
             AddCombo();
-            if (grade0)
+            if (g == JudgeGrade.Perfect)
                 points *= grade0Multiplier;
             points *= comboTier;
         }
