@@ -19,6 +19,9 @@ public sealed class FingerTracker
     // Told of the lane where a finger shows: the lane it began on, and each new lane it slides onto.
     public System.Action<int> fingerOnLane;
 
+    // The lanes' names for the log, when the owner has them.
+    public string[] laneNames;
+
     // Set by the owner before each frame: the song time, the two gestures' distances in pixels and the rub window.
     public float songTime;
     public float flickDistance;
@@ -110,7 +113,8 @@ public sealed class FingerTracker
         {
             if (!onLane(k, sample.position))
                 continue;
-            DebugLog.Log("touch on lane " + k.ToString(CultureInfo.InvariantCulture));
+            bool named = laneNames != null && k < laneNames.Length;
+            DebugLog.Log("touch on " + (named ? laneNames[k] : k.ToString(CultureInfo.InvariantCulture)));
             records[r].startLane = k;
             records[r].currentLane = k;
             Touched(k, sample.id);

@@ -79,6 +79,9 @@ public partial class SimpleMainUpdate
         fingers = new FingerTracker(touchRecords, laneAreas.Length, OnLaneArea);
         fingers.laneTouched = MarkLaneTouched;
         fingers.fingerOnLane = ShowLaneTouch;
+        fingers.laneNames = new string[laneAreas.Length];
+        for (int k = 0; k < laneAreas.Length; k++)
+            fingers.laneNames[k] = laneAreas[k].name;
         return fingers;
     }
 
