@@ -1,12 +1,12 @@
+using System.Collections.Generic;
 using System.Globalization;
 using VeltoEngine;
 
 // Follows the fingers over the lanes from frame to frame, in a fixed pool of records, and finds the two gestures that
-// the judging uses: a horizontal flick and a rub. It goes by the phase each sample brings: only a finger that begins
-// on a lane is followed (one that lands beside the lanes, or while every record is in use, is not, even when it later
-// slides onto one), and a finger that ends is still seen in its last frame, is ended in the next and freed in the one
-// after. A record that hears nothing from its finger ends the same way, so sources without an end phase (the keys, the
-// mouse) work alike, and a finger that lands again on its id after ending starts anew. Main thread only.
+// the judging uses: a horizontal flick and a rub. A finger is taken up at its first sample that lands on a lane while
+// a record is free; one that first shows beside the lanes, or while every record is in use, stays unfollowed until it
+// is gone for a frame, even when it slides onto a lane. A finger that gives no sample in a frame is ended, and freed
+// when it gives none in the next either; a sample in between starts it anew. Main thread only.
 public sealed class FingerTracker
 {
     // Whether the point, in screen pixels, lies on the lane.
@@ -30,22 +30,25 @@ public sealed class FingerTracker
 
     readonly int laneCount;
     readonly LaneTest onLane;
-    // Records whose finger gave its end phase in the last frame: a sample on the same id is a new finger.
-    readonly bool[] lifted;
+    // Fingers that could not be followed when they first showed, as of the last frame and as seen in this one.
+    readonly List<int> strayFingers = new List<int>();
+    readonly List<int> strayStillDown = new List<int>();
 
     public FingerTracker(TouchCalcInfo[] records, int laneCount, LaneTest onLane)
     {
         this.records = records;
         this.laneCount = laneCount;
         this.onLane = onLane;
-        lifted = new bool[records.Length];
     }
 
     // One frame: the first `count` samples of `samples`, in their order.
     public void Track(TouchData[] samples, int count)
     {
+        strayStillDown.Clear();
         for (int q = 0; q < count; q++)
             TakeSample(samples, q);
+        strayFingers.Clear();
+        strayFingers.AddRange(strayStillDown);
         for (int r = 0; r < records.Length; r++)
         {
             if (records[r].State != FingerState.Free)
@@ -54,12 +57,7 @@ public sealed class FingerTracker
         }
     }
 
-    static bool IsEnd(TouchPhase phase)
-    {
-        return phase == TouchPhase.Ended || phase == TouchPhase.Canceled;
-    }
-
-    // Gives sample q to its finger's record, or to a free record when a finger begins on a lane.
+    // Gives sample q to its finger's record, or to a free record when a new finger lands on a lane.
     void TakeSample(TouchData[] samples, int q)
     {
         TouchData sample = samples[q];
@@ -76,19 +74,16 @@ public sealed class FingerTracker
                 free = r;
         }
         if (found >= 0)
+        {
             FollowSample(found, sample, q);
-        else if (free >= 0 && sample.phase == TouchPhase.Began)
-            Land(free, sample, q);
+            return;
+        }
+        if (free < 0 || strayFingers.Contains(sample.id) || !Land(free, sample, q))
+            strayStillDown.Add(sample.id);
     }
 
     void FollowSample(int r, TouchData sample, int q)
     {
-        if (lifted[r])
-        {
-            // The finger that had this id has gone: this one starts anew.
-            lifted[r] = false;
-            records[r].State = FingerState.Ended;
-        }
         int lane = SimpleMainUpdate.NoLane;
         for (int k = 0; k < laneCount; k++)
         {
@@ -102,12 +97,10 @@ public sealed class FingerTracker
         }
         records[r].currentLane = lane;
         records[r].queueIndex = q;
-        if (IsEnd(sample.phase))
-            lifted[r] = true;
     }
 
-    // Every lane is tried; when lanes overlap the last one hit is the start lane.
-    void Land(int r, TouchData sample, int q)
+    // Every lane is tried; when lanes overlap the last one hit is the start lane. False when it hit none.
+    bool Land(int r, TouchData sample, int q)
     {
         for (int k = 0; k < laneCount; k++)
         {
@@ -123,6 +116,7 @@ public sealed class FingerTracker
             records[r].heldNote = SimpleMainUpdate.NoNote;
             records[r].State = FingerState.Began;
         }
+        return records[r].State == FingerState.Began;
     }
 
     void Touched(int lane, int finger)
@@ -142,7 +136,6 @@ public sealed class FingerTracker
         int q = records[r].queueIndex;
         if (q == SimpleMainUpdate.NoSample)
         {
-            lifted[r] = false;
             if (records[r].State == FingerState.Ended)
                 Free(r);
             else

@@ -154,12 +154,11 @@ public struct BarSlot
     public GameObject shown;
 }
 
-// One touch sample of this frame, with the phase its source gave it.
+// One touch sample of this frame.
 public struct TouchData
 {
     public int id;
     public Vector2 position;
-    public TouchPhase phase;
 }
 
 // One tracked finger.

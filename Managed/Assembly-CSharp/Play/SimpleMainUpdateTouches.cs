@@ -1,8 +1,8 @@
 using System.Collections.ObjectModel;
 using VeltoEngine;
 
-// Following the fingers: this frame's samples, with their phases, go into a short queue that the finger tracker reads;
-// each finger keeps one record across frames with the lane it started on and the lane it is over.
+// Following the fingers: this frame's samples go into a short queue that the finger tracker reads; each finger keeps
+// one record across frames with the lane it started on and the lane it is over.
 public partial class SimpleMainUpdate
 {
     public const int KeyFingerZ = 50;
@@ -12,8 +12,6 @@ public partial class SimpleMainUpdate
     public const int NoSample = -1;
 
     [System.NonSerialized] FingerTracker fingers;
-    // Which of the keys' fingers were down in the last frame of play.
-    readonly bool[] keyFingersDown = new bool[3];
 
     public void ClearTouchQueue()
     {
@@ -22,23 +20,13 @@ public partial class SimpleMainUpdate
             touchQueue[i].id = NoFinger;
     }
 
-    // A sample with no phase of its own may begin a finger wherever it lands.
     public bool PushTouch(int id, float x, float y)
     {
         if (touchQueueCount >= touchQueue.Length)
             return false;
         touchQueue[touchQueueCount].id = id;
         touchQueue[touchQueueCount].position = new Vector2(x, y);
-        touchQueue[touchQueueCount].phase = TouchPhase.Began;
         touchQueueCount++;
-        return true;
-    }
-
-    public bool PushTouch(int id, float x, float y, TouchPhase phase)
-    {
-        if (!PushTouch(id, x, y))
-            return false;
-        touchQueue[touchQueueCount - 1].phase = phase;
         return true;
     }
 
@@ -47,12 +35,15 @@ public partial class SimpleMainUpdate
         ClearTouchQueue();
         int width = Screen.width;
         int height = Screen.height;
-        PushKeyFinger(KeyCode.Z, 0, KeyFingerZ, width / 6, height / 5);
-        PushKeyFinger(KeyCode.X, 1, KeyFingerX, 3 * (width / 6), height / 5);
-        PushKeyFinger(KeyCode.C, 2, KeyFingerC, 5 * (width / 6), height / 5);
+        if (Input.GetKey(KeyCode.Z))
+            PushTouch(KeyFingerZ, width / 6, height / 5);
+        if (Input.GetKey(KeyCode.X))
+            PushTouch(KeyFingerX, 3 * (width / 6), height / 5);
+        if (Input.GetKey(KeyCode.C))
+            PushTouch(KeyFingerC, 5 * (width / 6), height / 5);
         ReadOnlyCollection<TouchRecord> touches = TouchInput.GetTouches();
         for (int i = 0; i < touches.Count; i++)
-            PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y, (TouchPhase)touches[i].phase);
+            PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y);
         for (int k = 0; k < laneAreas.Length; k++)
             laneAreas[k].ownerNote = NoNote;
         FingerTracker fingers = Fingers();
@@ -61,15 +52,6 @@ public partial class SimpleMainUpdate
         fingers.rubDistance = Screen.width * rubThreshold;
         fingers.rubWindow = rubWindow;
         fingers.Track(touchQueue, touchQueueCount);
-    }
-
-    // A key held is a finger, which begins in the first frame it is held.
-    void PushKeyFinger(KeyCode key, int index, int finger, float x, float y)
-    {
-        bool held = Input.GetKey(key);
-        if (held)
-            PushTouch(finger, x, y, keyFingersDown[index] ? TouchPhase.Stationary : TouchPhase.Began);
-        keyFingersDown[index] = held;
     }
 
     FingerTracker Fingers()

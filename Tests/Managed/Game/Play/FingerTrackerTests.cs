@@ -23,9 +23,10 @@ public class FingerTrackerTests
         fingers.rubWindow = 0.5f;
     }
 
+    // The phase says what the finger does; the tracker goes by which fingers give samples.
     void Touch(int finger, TouchPhase phase, float x)
     {
-        down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f), phase = phase });
+        down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f) });
     }
 
     // One frame of 1/60 s with the touches given since the last one.
@@ -79,7 +80,8 @@ public class FingerTrackerTests
         Assert.AreEqual(SimpleMainUpdate.NoFinger, fingers.records[0].touchId);
     }
 
-    // Only a finger that begins on a lane with a record free is followed; sliding on later does not count.
+    // Only a finger that first shows on a lane with a record free is followed; sliding on later does not count, until
+    // it has lifted.
     [Test]
     public void FingersThatBeginBesideTheLanesOrWithEveryRecordTakenAreNotFollowed()
     {
@@ -92,51 +94,30 @@ public class FingerTrackerTests
         Assert.AreEqual(FingerState.FirstFrame, State(2));
         Assert.AreEqual(FingerState.FirstFrame, State(3));
         Assert.AreEqual(FingerState.Free, State(4), "no record left");
-        Touch(1, TouchPhase.Moved, 50.0f);
-        Touch(2, TouchPhase.Ended, 50.0f);
-        Touch(3, TouchPhase.Stationary, 150.0f);
-        Touch(4, TouchPhase.Stationary, 250.0f);
-        Frame();
-        Frame();
-        Frame();
+        // Finger 2 lifts; 1 slides onto lane 0 and 3 and 4 stay down.
+        for (int frame = 0; frame < 3; frame++)
+        {
+            Touch(1, TouchPhase.Moved, 50.0f);
+            if (frame == 0)
+                Touch(2, TouchPhase.Ended, 50.0f);
+            Touch(3, TouchPhase.Stationary, 150.0f);
+            Touch(4, TouchPhase.Stationary, 250.0f);
+            Frame();
+        }
         Assert.AreEqual(FingerState.Free, State(2));
-        Touch(1, TouchPhase.Moved, 50.0f);
-        Touch(3, TouchPhase.Stationary, 150.0f);
-        Touch(4, TouchPhase.Stationary, 250.0f);
-        Frame();
         Assert.AreEqual(FingerState.Free, State(1), "slid onto a lane with a record free: still not followed");
         Assert.AreEqual(FingerState.Free, State(4));
+        Touch(3, TouchPhase.Stationary, 150.0f);
+        Frame();
         Touch(1, TouchPhase.Began, 50.0f);
+        Touch(3, TouchPhase.Stationary, 150.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(1), "it lifted and landed on a lane");
     }
 
-    // The engine may give a new finger the id of one that ended in the frame before: it is a new touch, which a
-    // head note can see, not the old finger going on.
+    // A finger lifted for one frame is ended; back in the next it starts anew, with a new origin.
     [Test]
-    public void AFingerThatLandsAgainRightAfterEndingStartsAnew()
-    {
-        Touch(5, TouchPhase.Began, 50.0f);
-        Frame();
-        Touch(5, TouchPhase.Stationary, 50.0f);
-        Frame();
-        fingers.records[0].heldNote = 3;
-        Touch(5, TouchPhase.Ended, 50.0f);
-        Frame();
-        Touch(5, TouchPhase.Began, 60.0f);
-        Frame();
-        Assert.AreEqual(FingerState.FirstFrame, State(5));
-        Assert.AreEqual(new Vector2(60.0f, 50.0f), Record(5).origin);
-        Assert.AreEqual(SimpleMainUpdate.NoNote, Record(5).heldNote, "the new finger holds nothing");
-        Touch(5, TouchPhase.Stationary, 60.0f);
-        Frame();
-        Assert.AreEqual(FingerState.Tracking, State(5));
-    }
-
-    // A finger whose source gives no end phase ends when it stops giving samples, and one that gives a sample again
-    // after its ended frame starts anew.
-    [Test]
-    public void AFingerThatStopsGivingSamplesEnds()
+    public void AFingerLiftedForAFrameStartsAnew()
     {
         Touch(9, TouchPhase.Began, 250.0f);
         Frame();
@@ -144,9 +125,10 @@ public class FingerTrackerTests
         Frame();
         Frame();
         Assert.AreEqual(FingerState.Ended, State(9));
-        Touch(9, TouchPhase.Stationary, 250.0f);
+        Touch(9, TouchPhase.Began, 210.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(9));
+        Assert.AreEqual(new Vector2(210.0f, 50.0f), Record(9).origin);
     }
 
     // Strokes of 30 pixels alternate; with none for over half a second the rub stops.
