@@ -60,12 +60,39 @@ public sealed class NoteObjectTypeComparer : IEqualityComparer<NoteObjectType>
     }
 }
 
-// Judged quality of a touch: the inner window, the outer window, or no hit.
+// Judged quality of a touch: the inner window, the outer window, or no hit. The numbered names are the ones the
+// grade counts and hit lists go by (`grade0Count`, `tapSoundsG0`) and stay for the callers that use them.
 public enum JudgeGrade
 {
-    Grade0 = 0,
-    Grade1 = 1,
-    Grade2 = 2,
+    Perfect = 0,
+    Good = 1,
+    Miss = 2,
+    Grade0 = Perfect,
+    Grade1 = Good,
+    Grade2 = Miss,
+}
+
+// What a note is drawn and judged as; the chart's kinds map onto these (see SimpleMainUpdate.CreateNote). The values
+// are the ones a note's `type` stores.
+public enum NoteShape
+{
+    None = 0,
+    Tap = 1,
+    Hold = 4,
+    Rub = 7,
+}
+
+// Where a tracked finger is in its life. The values are the ones a record's `state` stores.
+public enum FingerState
+{
+    Free = 0,
+    // Landed on a lane in this frame; only seen inside the frame's tracking.
+    Began = 1,
+    // The first frame a note can see it: a head or single note starts only on this one.
+    FirstFrame = 2,
+    Tracking = 3,
+    // Lifted: ended in this frame and freed in the next, unless it lands again.
+    Ended = 4,
 }
 
 // One note of the chart and its state during play.
@@ -89,6 +116,27 @@ public struct ChartNote
     public Dictionary<NoteObjectType, GameObject> parts;
     public AudioSource sound;
     public Glimmer.EffectComponent effect;
+
+    public NoteShape Shape
+    {
+        get { return (NoteShape)type; }
+    }
+
+    // Held notes that end: a hold or a rub.
+    public bool IsLong
+    {
+        get { return type == (int)NoteShape.Hold || type == (int)NoteShape.Rub; }
+    }
+
+    public bool HasNext
+    {
+        get { return next != SimpleMainUpdate.NoNote; }
+    }
+
+    public bool HasPrev
+    {
+        get { return prev != SimpleMainUpdate.NoNote; }
+    }
 }
 
 // A tempo change: from `time` on, `bpm` quarter notes a minute.
@@ -134,4 +182,10 @@ public struct TouchCalcInfo
     public float rubStrokeTime;
     public int rubDirection;
     public float rubDistance;
+
+    public FingerState State
+    {
+        get { return (FingerState)state; }
+        set { state = (int)value; }
+    }
 }

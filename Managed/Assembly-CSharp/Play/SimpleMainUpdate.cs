@@ -28,6 +28,15 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string ScoreFormat = "{0:D7}";
     // Hold and rub points grow by one step a frame, so a song is played at this many frames a second.
     public const int PlayFrameRate = 60;
+    // The index that names no note, lane or finger.
+    public const int NoNote = -1;
+    public const int NoLane = -1;
+    public const int NoFinger = -1;
+    // Seconds of the countdown before a paused song goes on.
+    public const float ResumeCountdown = 3.0f;
+    // A note's and a finger's flick direction; 0 is none.
+    public const int FlickRight = 1;
+    public const int FlickLeft = -1;
 
     [NonSerialized] public string songId;
     // Set when play began with no carrier and no player: the first song of a new installation.
@@ -218,6 +227,13 @@ public partial class SimpleMainUpdate : MonoBehaviour
     [NonSerialized] int frameRateBefore;
     [NonSerialized] bool frameRateSet;
 
+    // `state` as the play state it holds.
+    public PlayState State
+    {
+        get { return (PlayState)state; }
+        set { state = (int)value; }
+    }
+
     public SimpleMainUpdate()
     {
         partSlots = (NoteObjectType[])Enum.GetValues(typeof(NoteObjectType));
@@ -236,7 +252,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
 
     void Start()
     {
-        state = (int)PlayState.Init;
+        State = PlayState.Init;
         approachTime = (travelDistance - judgeLineY) / speed;
         exitTime = judgeLineY / speed;
         laneX = new float[Math.Max(laneCount, 0)];
@@ -252,11 +268,11 @@ public partial class SimpleMainUpdate : MonoBehaviour
         touchQueue = new TouchData[records];
         for (int i = 0; i < records; i++)
         {
-            touchRecords[i].state = 0;
-            touchRecords[i].touchId = -1;
-            touchRecords[i].queueIndex = -1;
-            touchRecords[i].startLane = -1;
-            touchRecords[i].heldNote = -1;
+            touchRecords[i].State = FingerState.Free;
+            touchRecords[i].touchId = NoFinger;
+            touchRecords[i].queueIndex = NoSample;
+            touchRecords[i].startLane = NoLane;
+            touchRecords[i].heldNote = NoNote;
         }
         laneAreas = laneAreaRoot == null ? new LaneArea[0] : laneAreaRoot.GetComponentsInChildren<LaneArea>();
         ScreenFitter fitter = (ScreenFitter)FindObjectOfType(typeof(ScreenFitter));
@@ -277,14 +293,14 @@ public partial class SimpleMainUpdate : MonoBehaviour
     {
         if (BackKey.TakePress() && !BackKey.CloseTopmost())
             OnBackKey();
-        switch ((PlayState)state)
+        switch (State)
         {
         case PlayState.Init:
             Begin();
             break;
         case PlayState.StartMusic:
             StartMusic();
-            state = (int)PlayState.Playing;
+            State = PlayState.Playing;
             if (musicPlayer != null && !musicPlayer.IsPlaying())
                 FailWithMessage(MusicMissingText);
             break;
@@ -296,11 +312,11 @@ public partial class SimpleMainUpdate : MonoBehaviour
             break;
         case PlayState.Finished:
             ProduceResults();
-            state = (int)PlayState.Leaving;
+            State = PlayState.Leaving;
             break;
         case PlayState.Abort:
             LeaveToMain();
-            state = (int)PlayState.Leaving;
+            State = PlayState.Leaving;
             break;
         case PlayState.ServerError:
             LeaveWhenDialogCloses();
@@ -314,7 +330,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
         StaminaInfo stamina = ServerTime.Instance.Stamina;
         if (stamina != null && stamina.stamina == 0)
         {
-            state = (int)PlayState.Abort;
+            State = PlayState.Abort;
             return;
         }
         ApplyPlaySettings();
@@ -336,11 +352,11 @@ public partial class SimpleMainUpdate : MonoBehaviour
             songTitleLabel.text = SaveData.GetSelectedMusicName();
         if (RequestItemUse())
         {
-            state = (int)PlayState.WaitItemUse;
+            State = PlayState.WaitItemUse;
         }
         else
         {
-            state = (int)PlayState.WaitPlayStart;
+            State = PlayState.WaitPlayStart;
             RequestPlayStart();
         }
     }

@@ -30,6 +30,38 @@ public partial class SimpleMainUpdate
 
     public static readonly string[] ChartSuffixes = { "_easy", "_normal", "_hard" };
 
+    // The tokens of an event line: a note line carries its values at the odd places from 3 on, a tempo line its time
+    // and tempo where a note has its lane and length.
+    const int KeywordColumn = 0;
+    const int KindColumn = 5;
+    const int IdColumn = 3;
+    const int LaneColumn = 7;
+    const int TimeColumn = 9;
+    const int DurationColumn = 11;
+    const int LinkColumn = 13;
+    const int TempoTimeColumn = 7;
+    const int TempoColumn = 11;
+    const int HeaderValueColumn = 1;
+
+    // The shape and flick direction of each note kind, by the kind's number.
+    static readonly NoteShape[] KindShapes =
+    {
+        NoteShape.None, NoteShape.Tap, NoteShape.Tap, NoteShape.Tap, NoteShape.Hold, NoteShape.Hold, NoteShape.Hold,
+        NoteShape.Rub, NoteShape.Rub, NoteShape.Rub,
+    };
+    static readonly int[] KindDirections =
+    {
+        0, 0, FlickLeft, FlickRight, 0, FlickLeft, FlickRight, 0, FlickLeft, FlickRight,
+    };
+
+    // The sections of a chart text.
+    enum ChartSection
+    {
+        Outside,
+        Header,
+        Body,
+    }
+
     // False when no chart text was found.
     public bool LoadChart()
     {
@@ -78,7 +110,7 @@ public partial class SimpleMainUpdate
     // holding exactly the records read.
     string ReadChart(string text)
     {
-        int section = 0;
+        ChartSection section = ChartSection.Outside;
         int noteCounter = 0;
         int tempoCounter = 0;
         int lineNumber = 0;
@@ -90,22 +122,22 @@ public partial class SimpleMainUpdate
             {
                 lineNumber++;
                 string[] t = line.Split(' ');
-                if (section == 0)
+                if (section == ChartSection.Outside)
                 {
-                    if (t[0] == HeaderKeyword)
-                        section = 1;
-                    else if (t[0] == BodyKeyword)
-                        section = 2;
+                    if (t[KeywordColumn] == HeaderKeyword)
+                        section = ChartSection.Header;
+                    else if (t[KeywordColumn] == BodyKeyword)
+                        section = ChartSection.Body;
                 }
-                else if (section == 1)
+                else if (section == ChartSection.Header)
                 {
                     error = ReadHeaderLine(t, ref section);
                 }
-                else if (t[0] == EndKeyword)
+                else if (t[KeywordColumn] == EndKeyword)
                 {
-                    section = 0;
+                    section = ChartSection.Outside;
                 }
-                else if (t[0] == EventKeyword)
+                else if (t[KeywordColumn] == EventKeyword)
                 {
                     error = ReadEventLine(t, ref noteCounter, ref tempoCounter);
                 }
@@ -122,33 +154,34 @@ public partial class SimpleMainUpdate
         return error;
     }
 
-    string ReadHeaderLine(string[] t, ref int section)
+    string ReadHeaderLine(string[] t, ref ChartSection section)
     {
-        string keyword = t[0];
+        string keyword = t[KeywordColumn];
         if (keyword == EndKeyword)
         {
-            section = 0;
+            section = ChartSection.Outside;
             return null;
         }
         bool known = keyword == TitleKeyword || keyword == TempoKeyword || keyword == ValueKeyword ||
             keyword == NoteCountKeyword || keyword == TempoCountKeyword;
         if (!known)
             return null;
-        if (t.Length < 2)
+        if (t.Length <= HeaderValueColumn)
             return "no value after " + keyword;
+        string word = t[HeaderValueColumn];
         if (keyword == TitleKeyword)
         {
-            DebugLog.Log("title " + t[1]);
+            DebugLog.Log("title " + word);
             return null;
         }
         if (keyword == TempoKeyword || keyword == ValueKeyword)
         {
             float value;
-            if (!ParseDecimal(t[1], out value))
-                return "not a number: " + t[1];
+            if (!ParseDecimal(word, out value))
+                return "not a number: " + word;
             if (keyword == TempoKeyword)
             {
-                DebugLog.Log("tempo " + t[1]);
+                DebugLog.Log("tempo " + word);
                 bpm = value;
             }
             else
@@ -158,8 +191,8 @@ public partial class SimpleMainUpdate
             return null;
         }
         int count;
-        if (!ParseInteger(t[1], out count) || count < 0 || count > MaxChartEntries)
-            return "not a count: " + t[1];
+        if (!ParseInteger(word, out count) || count < 0 || count > MaxChartEntries)
+            return "not a count: " + word;
         if (keyword == NoteCountKeyword)
         {
             noteCount = count;
@@ -175,48 +208,49 @@ public partial class SimpleMainUpdate
 
     string ReadEventLine(string[] t, ref int noteCounter, ref int tempoCounter)
     {
-        if (t.Length < 6)
+        if (t.Length <= KindColumn)
             return "no kind";
         ChartEventKind kind;
-        if (!ParseKind(t[5], out kind))
-            return "unknown kind " + t[5];
+        if (!ParseKind(t[KindColumn], out kind))
+            return "unknown kind " + t[KindColumn];
         if (kind == ChartEventKind.Tempo)
         {
-            if (t.Length < 12)
+            if (t.Length <= TempoColumn)
                 return "short tempo line";
             float time;
             double tempo;
-            if (!ParseDecimal(t[7], out time) ||
-                !double.TryParse(t[11], NumberStyles.Float, CultureInfo.InvariantCulture, out tempo))
+            if (!ParseDecimal(t[TempoTimeColumn], out time) ||
+                !double.TryParse(t[TempoColumn], NumberStyles.Float, CultureInfo.InvariantCulture, out tempo))
                 return "tempo line numbers";
             if (!(tempo > 0.0) || double.IsInfinity(tempo))
-                return "tempo " + t[11];
+                return "tempo " + t[TempoColumn];
             if (tempoCounter >= tempoList.Length)
                 return "more tempo changes than announced";
             tempoList[tempoCounter].time = time;
             tempoList[tempoCounter].bpm = (float)tempo;
-            DebugLog.Log("tempo change " + t[7] + " / " + t[11]);
+            DebugLog.Log("tempo change " + t[TempoTimeColumn] + " / " + t[TempoColumn]);
             tempoCounter++;
             return null;
         }
-        if (t.Length < 14)
+        if (t.Length <= LinkColumn)
             return "short note line";
         int id;
         int lane;
         float noteTime;
         float duration;
         int linkId;
-        if (!ParseInteger(t[3], out id) || !ParseInteger(t[7], out lane) || !ParseDecimal(t[9], out noteTime) ||
-            !ParseDecimal(t[11], out duration) || !ParseInteger(t[13], out linkId))
+        if (!ParseInteger(t[IdColumn], out id) || !ParseInteger(t[LaneColumn], out lane) ||
+            !ParseDecimal(t[TimeColumn], out noteTime) || !ParseDecimal(t[DurationColumn], out duration) ||
+            !ParseInteger(t[LinkColumn], out linkId))
             return "note line numbers";
         if (duration < 0.0f)
-            return "negative length " + t[11];
+            return "negative length " + t[DurationColumn];
         if (noteCounter >= notes.Length)
             return "more notes than announced";
         if (lane < 0 || lane >= laneCount || (laneX != null && lane >= laneX.Length) ||
             (laneAreas != null && lane >= laneAreas.Length))
         {
-            DebugLog.LogError("note " + t[3] + " on lane " + t[7] + " dropped");
+            DebugLog.LogError("note " + t[IdColumn] + " on lane " + t[LaneColumn] + " dropped");
             return null;
         }
         CreateNote(notes, noteCounter, id, (int)kind, lane, noteTime, duration, linkId);
@@ -257,18 +291,11 @@ public partial class SimpleMainUpdate
     {
         ResetNote(table, index);
         table[index].id = id;
-        int type = kind;
-        int direction = 0;
-        if (kind >= 2 && kind <= 9)
-        {
-            type = kind <= 3 ? 1 : kind <= 6 ? 4 : 7;
-            int step = (kind - 1) % 3;
-            direction = step == 1 ? -1 : step == 2 ? 1 : 0;
-        }
-        if (type == 1)
-            comboUnits += 1;
-        else if (type == 4 || type == 7)
-            comboUnits += 2;
+        // A number that names no note kind is kept as the note's type, with no direction.
+        bool noteKind = kind >= 0 && kind < KindShapes.Length;
+        int type = noteKind ? (int)KindShapes[kind] : kind;
+        int direction = noteKind ? KindDirections[kind] : 0;
+        comboUnits += ComboUnitsOf((NoteShape)type);
         table[index].type = type;
         table[index].direction = direction;
         table[index].lane = lane;
@@ -280,11 +307,26 @@ public partial class SimpleMainUpdate
             table[index].parts[slot] = null;
     }
 
+    // The combo a note can add: one for a tap, two for a hold or a rub (its start and its end).
+    static int ComboUnitsOf(NoteShape shape)
+    {
+        switch (shape)
+        {
+        case NoteShape.Tap:
+            return 1;
+        case NoteShape.Hold:
+        case NoteShape.Rub:
+            return 2;
+        default:
+            return 0;
+        }
+    }
+
     public void ResetNote(ChartNote[] table, int index)
     {
         table[index] = new ChartNote();
-        table[index].next = -1;
-        table[index].prev = -1;
+        table[index].next = NoNote;
+        table[index].prev = NoNote;
     }
 
     // Links each note to the first later note with its link id. A note that names itself stays unlinked, so a
@@ -316,6 +358,6 @@ public partial class SimpleMainUpdate
             if (notes[i].id == id)
                 return i;
         }
-        return -1;
+        return NoNote;
     }
 }

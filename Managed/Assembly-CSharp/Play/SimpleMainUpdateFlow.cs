@@ -5,6 +5,8 @@ using VeltoEngine;
 // The play screen's flow around the notes: server requests, the frame of play, pause and countdown, and leaving.
 public partial class SimpleMainUpdate
 {
+    const float SliderMiddle = 0.5f;
+
     [System.NonSerialized] int shownGain;
     [System.NonSerialized] int shownScore = -1;
     [System.NonSerialized] bool leaveOnDialogClose;
@@ -39,7 +41,7 @@ public partial class SimpleMainUpdate
             charge = GetChargeMax();
             settings.useItemA = false;
         }
-        state = (int)PlayState.WaitPlayStart;
+        State = PlayState.WaitPlayStart;
         RequestPlayStart();
     }
 
@@ -55,7 +57,7 @@ public partial class SimpleMainUpdate
             ServerFailed(reply);
             return;
         }
-        state = (int)PlayState.StartMusic;
+        State = PlayState.StartMusic;
     }
 
     // A failed reply waits in the server-error state behind the dialog; its retry answers the same callback again.
@@ -67,10 +69,10 @@ public partial class SimpleMainUpdate
         if (reply == null || dialog == null)
         {
             DebugLog.LogError("a server request failed with no dialog to show it; leaving play");
-            state = (int)PlayState.Abort;
+            State = PlayState.Abort;
             return;
         }
-        state = (int)PlayState.ServerError;
+        State = PlayState.ServerError;
         GameFlowManager.ShowApiError(reply);
         leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
     }
@@ -83,11 +85,11 @@ public partial class SimpleMainUpdate
         GameFlowManager dialog = GameFlowManager.Instance;
         if (dialog == null)
         {
-            state = (int)PlayState.Abort;
+            State = PlayState.Abort;
             return;
         }
         dialog.ShowWithHandlingNow(text, MorikErrorHandleType.ShowMessage);
-        state = (int)PlayState.ServerError;
+        State = PlayState.ServerError;
         leaveOnDialogClose = true;
     }
 
@@ -99,7 +101,7 @@ public partial class SimpleMainUpdate
         if (dialog == null || !dialog.IsShown())
         {
             leaveOnDialogClose = false;
-            state = (int)PlayState.Abort;
+            State = PlayState.Abort;
         }
     }
 
@@ -124,11 +126,11 @@ public partial class SimpleMainUpdate
         if (chargeGaugeB != null)
             chargeGaugeB.SetValue(GetChargeRatio());
         if (musicPlayer == null || !musicPlayer.IsPlaying())
-            state = (int)PlayState.Finished;
+            State = PlayState.Finished;
         if (life <= 0)
         {
             failed = true;
-            state = (int)PlayState.Finished;
+            State = PlayState.Finished;
         }
         UpdateModeEffects();
     }
@@ -164,7 +166,7 @@ public partial class SimpleMainUpdate
         if (countdown < 0.0f)
         {
             countdown = 0.0f;
-            state = (int)PlayState.Playing;
+            State = PlayState.Playing;
             if (musicPlayer != null)
                 musicPlayer.SetPaused(false);
             if (label != null)
@@ -278,9 +280,9 @@ public partial class SimpleMainUpdate
 
     public void Pause()
     {
-        if (state != (int)PlayState.Playing)
+        if (State != PlayState.Playing)
             return;
-        state = (int)PlayState.Paused;
+        State = PlayState.Paused;
         paused = true;
         DebugLog.Log("play paused");
         if (musicPlayer != null)
@@ -290,7 +292,7 @@ public partial class SimpleMainUpdate
             // The slider reports a new value back through SetTimingOffset; showing the offset must not change it,
             // as an offset beyond the slider's ends (the launcher's own) would come back clipped to an end.
             float offset = timingOffset;
-            offsetSlider.value = (timingOffset + 0.2f) / timingOffsetRange + 0.5f;
+            offsetSlider.value = SliderForOffset(timingOffset);
             timingOffset = offset;
             DebugLog.Log("timing offset " + timingOffset.ToString(CultureInfo.InvariantCulture));
         }
@@ -307,15 +309,15 @@ public partial class SimpleMainUpdate
     // The back key pauses a song under way and resumes a paused one; the countdown and the other states ignore it.
     public void OnBackKey()
     {
-        if (state == (int)PlayState.Playing)
+        if (State == PlayState.Playing)
             Pause();
-        else if (state == (int)PlayState.Paused && paused)
+        else if (State == PlayState.Paused && paused)
             Resume();
     }
 
     public void Resume()
     {
-        countdown = 3.0f;
+        countdown = ResumeCountdown;
         paused = false;
         if (pauseMenu != null)
             pauseMenu.SetActive(false);
@@ -341,16 +343,27 @@ public partial class SimpleMainUpdate
 
     public void Abort()
     {
-        state = (int)PlayState.Abort;
+        State = PlayState.Abort;
         if (pauseMenu != null)
             pauseMenu.SetActive(false);
     }
 
     public void SetTimingOffset(float sliderValue)
     {
-        timingOffset = (sliderValue - 0.5f) * timingOffsetRange - 0.2f;
+        timingOffset = OffsetForSlider(sliderValue);
         DebugLog.Log(timingOffset.ToString(CultureInfo.InvariantCulture) + " s");
         ShowTimingOffset();
+    }
+
+    // The offset slider runs over `timingOffsetRange` seconds with its middle at the game's default offset.
+    public float OffsetForSlider(float sliderValue)
+    {
+        return (sliderValue - SliderMiddle) * timingOffsetRange + PlaySettings.DefaultOffset;
+    }
+
+    public float SliderForOffset(float offset)
+    {
+        return (offset - PlaySettings.DefaultOffset) / timingOffsetRange + SliderMiddle;
     }
 
     void ShowTimingOffset()

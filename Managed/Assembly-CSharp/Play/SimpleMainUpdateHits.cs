@@ -8,11 +8,11 @@ public partial class SimpleMainUpdate
     {
         if (judgeLabelTemplate == null)
             return;
-        string prefix = textFlag ? chainBonusPrefix : grade == JudgeGrade.Grade0 ? grade0Prefix : grade1Prefix;
+        string prefix = textFlag ? chainBonusPrefix : grade == JudgeGrade.Perfect ? grade0Prefix : grade1Prefix;
         ReturnJudgeLabel(shownJudgeLabel);
         shownJudgeLabel = ShowPooledLabel(judgeLabelPool, judgeLabelTemplate, judgeLabelParent,
             prefix + value.ToString(CultureInfo.InvariantCulture));
-        if (comboLabelTemplate != null && !textFlag && grade != JudgeGrade.Grade2 && combo >= 2)
+        if (comboLabelTemplate != null && !textFlag && grade != JudgeGrade.Miss && combo >= 2)
             ShowComboText();
     }
 
@@ -101,17 +101,29 @@ public partial class SimpleMainUpdate
 
     GameObject[] HitEffectList(int i, bool holdEnd)
     {
-        int type = notes[i].type;
+        NoteShape shape = notes[i].Shape;
         if (!holdEnd)
-            return type == 1 ? tapEffects : type == 4 ? holdStartEffects : type == 7 ? rubStartEffects : null;
-        if (notes[i].direction == 1)
+        {
+            switch (shape)
+            {
+            case NoteShape.Tap:
+                return tapEffects;
+            case NoteShape.Hold:
+                return holdStartEffects;
+            case NoteShape.Rub:
+                return rubStartEffects;
+            default:
+                return null;
+            }
+        }
+        if (notes[i].direction == FlickRight)
             return flickRightEffects;
-        if (notes[i].direction == -1)
+        if (notes[i].direction == FlickLeft)
             return flickLeftEffects;
-        bool hasNext = notes[i].next != -1;
-        if (type == 1 || type == 4)
+        bool hasNext = notes[i].HasNext;
+        if (shape == NoteShape.Tap || shape == NoteShape.Hold)
             return hasNext ? chainEffects : holdEndEffects;
-        if (type == 7)
+        if (shape == NoteShape.Rub)
             return hasNext ? rubChainEffects : rubEndEffects;
         return null;
     }
@@ -122,7 +134,7 @@ public partial class SimpleMainUpdate
         if (spawner == null)
             return;
         Vector3 p = new Vector3(laneX[notes[i].lane], judgeLineY, 0.0f);
-        if (grade == JudgeGrade.Grade0 && perfectFlashEffect != null)
+        if (grade == JudgeGrade.Perfect && perfectFlashEffect != null)
             spawner.Spawn(perfectFlashEffect, p, false, 1.0f);
         GameObject[] list = HitEffectList(i, holdEnd);
         int g = (int)grade;
@@ -138,24 +150,24 @@ public partial class SimpleMainUpdate
 
     AudioClip[] HitSoundList(int i, JudgeGrade grade, bool holdEnd)
     {
-        if (grade == JudgeGrade.Grade2)
+        if (grade == JudgeGrade.Miss)
             return null;
-        bool g0 = grade == JudgeGrade.Grade0;
-        int type = notes[i].type;
+        bool g0 = grade == JudgeGrade.Perfect;
+        NoteShape shape = notes[i].Shape;
         int direction = notes[i].direction;
-        if (type != 1 && type != 4 && type != 7)
+        if (shape != NoteShape.Tap && shape != NoteShape.Hold && shape != NoteShape.Rub)
             return null;
-        if (type != 1 && !holdEnd)
+        if (shape != NoteShape.Tap && !holdEnd)
         {
-            if (type == 4)
+            if (shape == NoteShape.Hold)
                 return g0 ? holdStartSoundsG0 : holdStartSoundsG1;
             return g0 ? rubStartSoundsG0 : rubStartSoundsG1;
         }
-        if (direction == 1)
+        if (direction == FlickRight)
             return g0 ? flickRightSoundsG0 : flickRightSoundsG1;
-        if (direction == -1)
+        if (direction == FlickLeft)
             return g0 ? flickLeftSoundsG0 : flickLeftSoundsG1;
-        if (type == 1)
+        if (shape == NoteShape.Tap)
             return g0 ? tapSoundsG0 : tapSoundsG1;
         return g0 ? holdEndSoundsG0 : holdEndSoundsG1;
     }

@@ -4,6 +4,8 @@ using VeltoEngine;
 // Judging the notes against the tracked fingers, and the score, combo, life and grade counts that follow.
 public partial class SimpleMainUpdate
 {
+    [System.NonSerialized] NoteJudge judge;
+
     // The walk over the notes of this frame: judging first, then each note's parts.
     public void UpdateNotes()
     {
@@ -12,7 +14,8 @@ public partial class SimpleMainUpdate
         approachTime = (travelDistance - judgeLineY) / speed;
         exitTime = judgeLineY / speed;
         float t = songTime;
-        int firstVisible = -1;
+        int firstVisible = NoNote;
+        NoteView view = NoteViewNow();
         for (int i = noteCursor; i < notes.Length; i++)
         {
             if (songLength < notes[i].time)
@@ -20,23 +23,25 @@ public partial class SimpleMainUpdate
             JudgeNote(i, t);
             if (firstVisible < 0 && IsNoteVisible(i))
                 firstVisible = i;
-            PlaceNote(i);
+            PlaceNote(i, view);
         }
         if (firstVisible >= 0)
             noteCursor = firstVisible;
     }
 
+    // The first open note of each lane looks at the fingers: a held note at the finger holding it, any other at every
+    // finger that may start it. A note left unhit past its window misses.
     void JudgeNote(int i, float t)
     {
         if (notes[i].done || notes[i].chainDone)
             return;
         LaneArea area = laneAreas[notes[i].lane];
-        if (area.ownerNote != -1)
+        if (area.ownerNote != NoNote)
             return;
         area.ownerNote = i;
         for (int k = 0; k < touchRecords.Length; k++)
         {
-            if (touchRecords[k].state == 0)
+            if (touchRecords[k].State == FingerState.Free)
                 continue;
             if (notes[i].held)
             {
@@ -51,73 +56,114 @@ public partial class SimpleMainUpdate
             if (notes[i].done || notes[i].chainDone)
                 break;
         }
-        if (!notes[i].held && !notes[i].chainDone && !notes[i].done && area.ownerNote == i &&
-            notes[i].time + grade1Early < t)
-        {
-            MarkChainDone(i);
-            ResetCombo();
-            ShowMessage(missText);
-            CountGrade(JudgeGrade.Grade2);
-            Damage();
-        }
+        if (area.ownerNote == i && IsOverdue(i, t))
+            MissNote(i);
     }
 
+    // An open note whose good window has passed (its early width taken after the note, too).
+    bool IsOverdue(int i, float t)
+    {
+        return !notes[i].held && !notes[i].chainDone && !notes[i].done && notes[i].time + grade1Early < t;
+    }
+
+    void MissNote(int i)
+    {
+        MarkChainDone(i);
+        ResetCombo();
+        ShowMessage(missText);
+        CountGrade(JudgeGrade.Miss);
+        Damage();
+    }
+
+    // Note i is held by finger k: the hold ends in this frame, or goes on gathering points.
     void HeldStep(int i, int k, float t)
     {
-        int type = notes[i].type;
+        bool flickDone;
+        if (HoldEnds(i, k, t, out flickDone))
+            EndHold(i, t, flickDone);
+        else
+            ContinueHold(i, t);
+    }
+
+    // A hold ends when its finger lifts or lands anew, leaves a single or last note's lane, reaches the next note's
+    // lane, flicks a flick end's way inside the window, or stops rubbing a rub.
+    bool HoldEnds(int i, int k, float t, out bool flickDone)
+    {
+        NoteShape shape = notes[i].Shape;
         int direction = notes[i].direction;
-        bool hasNext = notes[i].next != -1;
-        bool singleOrTail = !hasNext;
+        bool singleOrTail = !notes[i].HasNext;
         float end = notes[i].time + notes[i].duration;
-        bool ends = touchRecords[k].state != 3;
-        if (singleOrTail && direction == 0 && type != 7 && touchRecords[k].currentLane != notes[i].lane)
+        bool ends = touchRecords[k].State != FingerState.Tracking;
+        if (singleOrTail && direction == 0 && shape != NoteShape.Rub && touchRecords[k].currentLane != notes[i].lane)
             ends = true;
-        if (hasNext && touchRecords[k].currentLane == notes[notes[i].next].lane)
+        if (!singleOrTail && touchRecords[k].currentLane == notes[notes[i].next].lane)
             ends = true;
-        bool flickDone = false;
+        flickDone = false;
         if (singleOrTail && direction != 0 && touchRecords[k].flickDirection == direction &&
-            !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Grade2)
+            !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Miss)
         {
             ends = true;
             flickDone = true;
             touchRecords[k].flickUsed = true;
         }
-        if (type == 7 && !touchRecords[k].rubStroke)
+        if (shape == NoteShape.Rub && !touchRecords[k].rubStroke)
             ends = true;
-        if (ends)
-        {
-            FadeNoteSound(i);
-            StopNoteEffect(i);
-            JudgeGrade g = Judge(t, end);
-            bool success = g != JudgeGrade.Grade2 && (!singleOrTail || direction == 0 || flickDone);
-            if (success)
-            {
-                AddCombo();
-                int points = hasNext ? 0 :
-                    notes[i].holdPoints * (g == JudgeGrade.Grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
-                points = ModeFactor(points);
-                AddScore(points);
-                if (!hasNext)
-                    ShowJudgeText(true, g, points);
-                CountGrade(g);
-                SpawnHitEffect(i, g, true);
-                PlayHitSound(i, g, true);
-                notes[i].done = true;
-                Heal();
-                AddCharge();
-            }
-            else
-            {
-                MarkChainDone(i);
-                ResetCombo();
-                CountGrade(JudgeGrade.Grade2);
-                ShowMessage(missText);
-                AddScore(ModeFactor(notes[i].holdPoints));
-                DebugLog.Log("hold released");
-                Damage();
-            }
-            return;
-        }
+        return ends;
+    }
+
+    // The end of a hold is judged against its end time; a flick end must have been flicked.
+    void EndHold(int i, float t, bool flickDone)
+    {
+        FadeNoteSound(i);
+        StopNoteEffect(i);
+        JudgeGrade g = Judge(t, notes[i].time + notes[i].duration);
+        bool singleOrTail = !notes[i].HasNext;
+        if (g != JudgeGrade.Miss && (!singleOrTail || notes[i].direction == 0 || flickDone))
+            HoldSucceeded(i, g);
+        else
+            HoldFailed(i);
+    }
+
+    // The last note of a chain or a single hold pays the points gathered, by its grade and the combo tier.
+    void HoldSucceeded(int i, JudgeGrade g)
+    {
+        bool hasNext = notes[i].HasNext;
+        AddCombo();
+        int points = hasNext ? 0 : notes[i].holdPoints * ChainFactor(g) * comboTier;
+        points = ModeFactor(points);
+        AddScore(points);
+        if (!hasNext)
+            ShowJudgeText(true, g, points);
+        CountGrade(g);
+        SpawnHitEffect(i, g, true);
+        PlayHitSound(i, g, true);
+        notes[i].done = true;
+        Heal();
+        AddCharge();
+    }
+
+    // A hold let go outside its end's window misses its chain but keeps the points it gathered.
+    void HoldFailed(int i)
+    {
+        MarkChainDone(i);
+        ResetCombo();
+        CountGrade(JudgeGrade.Miss);
+        ShowMessage(missText);
+        AddScore(ModeFactor(notes[i].holdPoints));
+        DebugLog.Log("hold released");
+        Damage();
+    }
+
+    int ChainFactor(JudgeGrade g)
+    {
+        return g == JudgeGrade.Perfect ? chainGrade0Factor : chainGrade1Factor;
+    }
+
+    // Each frame of progress adds a tick of points; held past the end's window it misses, keeping its points.
+    void ContinueHold(int i, float t)
+    {
+        NoteShape shape = notes[i].Shape;
+        float end = notes[i].time + notes[i].duration;
         float elapsed = t - notes[i].time;
         if (elapsed > notes[i].duration)
             elapsed = notes[i].duration;
@@ -125,9 +171,9 @@ public partial class SimpleMainUpdate
         notes[i].holdProgress = elapsed;
         if (delta > 0.0f)
         {
-            if (type == 4)
+            if (shape == NoteShape.Hold)
                 notes[i].holdPoints += holdTickPoints;
-            else if (type == 7)
+            else if (shape == NoteShape.Rub)
                 notes[i].holdPoints += rubTickPoints;
         }
         frameGain += notes[i].holdPoints;
@@ -144,69 +190,97 @@ public partial class SimpleMainUpdate
         }
     }
 
+    // Note i is open and finger k may start it: a tap or the last note of a chain is hit at once, anything else begins
+    // a hold.
     void StartStep(int i, int k, float t)
     {
-        int type = notes[i].type;
-        int direction = notes[i].direction;
-        int prev = notes[i].prev;
-        bool hasPrev = prev != -1;
-        bool hasNext = notes[i].next != -1;
-        bool directionalSingle = type == 1 && !hasPrev && !hasNext && direction != 0;
-        int recordState = touchRecords[k].state;
-        int held = touchRecords[k].heldNote;
-        bool may = (!hasPrev && recordState == 2) ||
-            ((hasPrev || directionalSingle) && recordState == 3 && (held == -1 || held == prev));
-        if (!may)
-            return;
-        if (directionalSingle && (touchRecords[k].flickDirection != direction || touchRecords[k].flickUsed))
-            return;
-        if (hasPrev && !notes[prev].done)
-            return;
-        if (!hasPrev && touchRecords[k].startLane != notes[i].lane)
-            return;
-        if (hasPrev && touchRecords[k].currentLane != notes[i].lane)
+        if (!MayStart(i, k))
             return;
         JudgeGrade g = Judge(t, notes[i].time);
-        if (g == JudgeGrade.Grade2)
+        if (g == JudgeGrade.Miss)
             return;
-        bool grade0 = g == JudgeGrade.Grade0;
-        if (type == 1 && !hasNext)
+        if (notes[i].Shape == NoteShape.Tap && !notes[i].HasNext)
+            HitAtOnce(i, k, g);
+        else
+            BeginHold(i, k, g);
+    }
+
+    bool IsDirectionalSingle(int i)
+    {
+        return notes[i].Shape == NoteShape.Tap && !notes[i].HasPrev && !notes[i].HasNext && notes[i].direction != 0;
+    }
+
+    // A head or single starts on a finger's first frame on its lane; a later note of a chain, and a flick, on a finger
+    // already tracking over its lane that holds nothing or the note before. A flick needs its own, unused flick; a
+    // chain's note needs the note before done.
+    bool MayStart(int i, int k)
+    {
+        int prev = notes[i].prev;
+        bool hasPrev = notes[i].HasPrev;
+        bool directionalSingle = IsDirectionalSingle(i);
+        FingerState recordState = touchRecords[k].State;
+        int held = touchRecords[k].heldNote;
+        bool may = (!hasPrev && recordState == FingerState.FirstFrame) ||
+            ((hasPrev || directionalSingle) && recordState == FingerState.Tracking && (held == NoNote || held == prev));
+        if (!may)
+            return false;
+        if (directionalSingle &&
+            (touchRecords[k].flickDirection != notes[i].direction || touchRecords[k].flickUsed))
+            return false;
+        if (hasPrev && !notes[prev].done)
+            return false;
+        if (!hasPrev && touchRecords[k].startLane != notes[i].lane)
+            return false;
+        if (hasPrev && touchRecords[k].currentLane != notes[i].lane)
+            return false;
+        return true;
+    }
+
+    // A tap, a flick, or a tap that ends a chain (which pays the chain's points as a bonus).
+    void HitAtOnce(int i, int k, JudgeGrade g)
+    {
+        int prev = notes[i].prev;
+        bool grade0 = g == JudgeGrade.Perfect;
+        int p1 = 0;
+        int p2 = 0;
+        bool textFlag = false;
+        bool holdEndLook = false;
+        if (IsDirectionalSingle(i))
         {
-            int p1 = 0;
-            int p2 = 0;
-            bool textFlag = false;
-            bool holdEndLook = false;
-            if (directionalSingle)
-            {
-                AddCombo();
-                p1 = directionalTapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
-                touchRecords[k].flickUsed = true;
-                holdEndLook = true;
-            }
-            else if (hasPrev)
-            {
-                p2 = notes[prev].holdPoints * (grade0 ? chainGrade0Factor : chainGrade1Factor) * comboTier;
-                textFlag = true;
-                holdEndLook = true;
-            }
-            else
-            {
-                AddCombo();
-                p1 = tapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
-            }
-            Heal();
-            AddCharge();
-            p1 = ModeFactor(p1);
-            p2 = ModeFactor(p2);
-            AddScore(p1 + p2);
-            ShowJudgeText(textFlag, g, p1 + p2);
-            CountGrade(g);
-            SpawnHitEffect(i, g, holdEndLook);
-            PlayHitSound(i, g, holdEndLook);
-            notes[i].done = true;
-            return;
+            AddCombo();
+            p1 = directionalTapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+            touchRecords[k].flickUsed = true;
+            holdEndLook = true;
         }
-        int points = type == 1 ? tapPoints : type == 4 ? holdStartPoints : type == 7 ? rubStartPoints : 0;
+        else if (notes[i].HasPrev)
+        {
+            p2 = notes[prev].holdPoints * ChainFactor(g) * comboTier;
+            textFlag = true;
+            holdEndLook = true;
+        }
+        else
+        {
+            AddCombo();
+            p1 = tapPoints * (grade0 ? grade0Multiplier : 1) * comboTier;
+        }
+        Heal();
+        AddCharge();
+        p1 = ModeFactor(p1);
+        p2 = ModeFactor(p2);
+        AddScore(p1 + p2);
+        ShowJudgeText(textFlag, g, p1 + p2);
+        CountGrade(g);
+        SpawnHitEffect(i, g, holdEndLook);
+        PlayHitSound(i, g, holdEndLook);
+        notes[i].done = true;
+    }
+
+    // A hold, a rub or a chain begins; a chain's later note carries the points gathered so far.
+    void BeginHold(int i, int k, JudgeGrade g)
+    {
+        int prev = notes[i].prev;
+        bool hasPrev = notes[i].HasPrev;
+        int points = StartPoints(notes[i].Shape);
         if (hasPrev)
         {
             points += chainLinkPoints;
@@ -215,7 +289,7 @@ public partial class SimpleMainUpdate
         else
         {
             AddCombo();
-            if (grade0)
+            if (g == JudgeGrade.Perfect)
                 points *= grade0Multiplier;
             points *= comboTier;
         }
@@ -230,21 +304,35 @@ public partial class SimpleMainUpdate
         touchRecords[k].heldNote = i;
     }
 
+    // The points of a hold, rub or chain that begins, before its factors.
+    int StartPoints(NoteShape shape)
+    {
+        switch (shape)
+        {
+        case NoteShape.Tap:
+            return tapPoints;
+        case NoteShape.Hold:
+            return holdStartPoints;
+        case NoteShape.Rub:
+            return rubStartPoints;
+        default:
+            return 0;
+        }
+    }
+
+    // The grade of a touch at `touchTime` on a note due at `targetTime`, over the scene's windows.
     public JudgeGrade Judge(float touchTime, float targetTime)
     {
-        double t = touchTime;
-        double target = targetTime;
-        if (target - grade0Early < t && t < target + grade0Late)
-        {
+        if (judge == null)
+            judge = new NoteJudge(grade0Early, grade0Late, grade1Early, grade1Late);
+        else
+            judge.SetWindows(grade0Early, grade0Late, grade1Early, grade1Late);
+        JudgeGrade grade = judge.Grade(touchTime, targetTime);
+        if (grade == JudgeGrade.Perfect)
             DebugLog.Log("judge 0");
-            return JudgeGrade.Grade0;
-        }
-        if (target - grade1Early < t && t < target + grade1Late)
-        {
+        else if (grade == JudgeGrade.Good)
             DebugLog.Log("judge 1");
-            return JudgeGrade.Grade1;
-        }
-        return JudgeGrade.Grade2;
+        return grade;
     }
 
     int ModeFactor(int points)
@@ -274,20 +362,42 @@ public partial class SimpleMainUpdate
         comboTier = 0;
     }
 
+    // The points factor of a combo: the first tier whose highest combo it does not pass.
+    static readonly ComboTier[] ComboTiers =
+    {
+        new ComboTier(20, 1),
+        new ComboTier(40, 2),
+        new ComboTier(60, 4),
+        new ComboTier(int.MaxValue, 8),
+    };
+
+    struct ComboTier
+    {
+        public readonly int highestCombo;
+        public readonly int factor;
+
+        public ComboTier(int highestCombo, int factor)
+        {
+            this.highestCombo = highestCombo;
+            this.factor = factor;
+        }
+    }
+
     public int GetComboTier()
     {
-        if (combo <= 20)
-            return 1;
-        if (combo <= 40)
-            return 2;
-        return combo <= 60 ? 4 : 8;
+        for (int i = 0; i < ComboTiers.Length - 1; i++)
+        {
+            if (combo <= ComboTiers[i].highestCombo)
+                return ComboTiers[i].factor;
+        }
+        return ComboTiers[ComboTiers.Length - 1].factor;
     }
 
     public void CountGrade(JudgeGrade grade)
     {
-        if (grade == JudgeGrade.Grade0)
+        if (grade == JudgeGrade.Perfect)
             grade0Count++;
-        else if (grade == JudgeGrade.Grade1)
+        else if (grade == JudgeGrade.Good)
             grade1Count++;
         else
             grade2Count++;
@@ -311,9 +421,9 @@ public partial class SimpleMainUpdate
     public void MarkChainDone(int i)
     {
         notes[i].chainDone = true;
-        for (int j = notes[i].prev; j != -1; j = notes[j].prev)
+        for (int j = notes[i].prev; j != NoNote; j = notes[j].prev)
             notes[j].chainDone = true;
-        for (int j = notes[i].next; j != -1; j = notes[j].next)
+        for (int j = notes[i].next; j != NoNote; j = notes[j].next)
             notes[j].chainDone = true;
     }
 }

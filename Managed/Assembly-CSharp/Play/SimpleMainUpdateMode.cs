@@ -39,7 +39,7 @@ public partial class SimpleMainUpdate
     {
         DebugLog.Log("mode requested at charge " + charge.ToString(CultureInfo.InvariantCulture) + ", notes " +
             noteCount.ToString(CultureInfo.InvariantCulture));
-        if (state != (int)PlayState.Playing || modeActive || Mathf.RoundToInt(charge) != ChargeMax)
+        if (State != PlayState.Playing || modeActive || Mathf.RoundToInt(charge) != ChargeMax)
             return;
         modeActive = true;
         modeTimeLeft = modeDuration;

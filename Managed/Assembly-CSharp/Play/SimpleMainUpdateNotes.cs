@@ -7,13 +7,33 @@ using VeltoEngine;
 public partial class SimpleMainUpdate
 {
     static readonly Quaternion bodyRotation = Quaternion.Euler(0.0f, 0.0f, 90.0f);
-    static readonly Quaternion leftArrowRotation = Quaternion.Euler(0.0f, -180.0f, 0.0f);
+
+    [System.NonSerialized] NoteView noteView;
+
+    // The note view over this frame's geometry and song time.
+    NoteView NoteViewNow()
+    {
+        if (noteView == null)
+            noteView = new NoteView();
+        noteView.originY = origin.y;
+        noteView.originZ = origin.z;
+        noteView.travelDistance = travelDistance;
+        noteView.travelScale = travelScale;
+        noteView.approachTime = approachTime;
+        noteView.exitTime = exitTime;
+        noteView.laneSpacing = laneSpacing;
+        noteView.arrowOffsetTap = arrowOffsetTap;
+        noteView.arrowOffsetHold = arrowOffsetHold;
+        noteView.arrowOffsetRub = arrowOffsetRub;
+        noteView.laneX = laneX;
+        noteView.songTime = songTime;
+        return noteView;
+    }
 
     // The y at which a point of song time `r` is drawn in this frame.
     public float NoteY(float r)
     {
-        float k = travelDistance * travelScale;
-        return origin.y - k * (songTime + approachTime - r) / (approachTime + exitTime);
+        return NoteViewNow().Y(r);
     }
 
     // Whether note i is drawn in this frame.
@@ -25,7 +45,7 @@ public partial class SimpleMainUpdate
     }
 
     // The placing step of the note loop: shows, moves or hides the parts of note i.
-    void PlaceNote(int i)
+    void PlaceNote(int i, NoteView view)
     {
         if (!IsNoteVisible(i))
         {
@@ -33,126 +53,108 @@ public partial class SimpleMainUpdate
                 HideNoteParts(i);
             return;
         }
-        int type = notes[i].type;
-        bool hold = type == 4 || type == 7;
-        bool hasNext = notes[i].next != -1;
-        bool hasPrev = notes[i].prev != -1;
-        float x = laneX[notes[i].lane];
-        float z = origin.z;
-        float headY = NoteY(notes[i].time + notes[i].holdProgress);
-        float baseY = NoteY(notes[i].time);
-        float tailY = 0.0f;
-        if (hold)
-        {
-            tailY = NoteY(notes[i].time + notes[i].duration);
-            if (notes[i].duration < notes[i].holdProgress)
-                headY = tailY;
-        }
-        Vector3 headPosition = new Vector3(x, headY, z);
-        float h = 0.0f;
-        Vector3 connectorPosition = Vector3.zero;
-        if (hasNext && (type == 1 || hold))
-        {
-            int nextLane = notes[notes[i].next].lane;
-            int n = System.Math.Abs(notes[i].lane - nextLane);
-            float s = notes[i].lane < nextLane ? 1.0f : -1.0f;
-            h = laneSpacing / 2.0f * n;
-            connectorPosition = new Vector3(x + h * s, type == 1 ? baseY : tailY, z);
-        }
-        Vector3 tailPosition = new Vector3(x, tailY, z);
-        Vector3 bodyPosition = new Vector3(x, (tailY + headY) / 2.0f, z);
-        float halfLength = (tailY - headY) / 2.0f;
-        int direction = notes[i].direction;
-        Vector3 arrowPosition = Vector3.zero;
-        Quaternion arrowRotation = direction == -1 ? leftArrowRotation : Quaternion.identity;
-        if (direction != 0)
-        {
-            float offset = type == 1 ? arrowOffsetTap : type == 4 ? arrowOffsetHold : type == 7 ? arrowOffsetRub : 0.0f;
-            arrowPosition = new Vector3(x + offset * direction, type == 1 ? headY : tailY, z);
-        }
-
+        int nextLane = notes[i].HasNext ? notes[notes[i].next].lane : NoLane;
+        NotePlacement place = view.Place(notes[i], nextLane);
         if (PartOf(i, NoteObjectType.Head) == null)
-        {
-            GameObject head = HeadPrefab(i, hasPrev, hasNext);
-            if (head != null)
-                ShowPart(i, NoteObjectType.Head, head, headPosition, Quaternion.identity);
-            if (direction != 0)
-                ShowPart(i, NoteObjectType.Arrow, arrowPrefab, arrowPosition, arrowRotation);
-            if (type == 1 && hasNext)
-                ShowScaledPart(i, NoteObjectType.Connector, holdBodyPrefab, connectorPosition, Quaternion.identity, h);
-            if (hold)
-            {
-                ShowScaledPart(i, NoteObjectType.Body, type == 4 ? holdBodyPrefab : rubBodyPrefab, bodyPosition,
-                    bodyRotation, halfLength);
-                GameObject tail;
-                if (hasNext)
-                    tail = chainNodePrefab;
-                else if (direction != 0)
-                    tail = flickHeadPrefab;
-                else
-                    tail = type == 4 ? tapTailPrefab : rubTailPrefab;
-                ShowPart(i, NoteObjectType.Tail, tail, tailPosition, Quaternion.identity);
-                if (hasNext)
-                    ShowScaledPart(i, NoteObjectType.Connector, holdBodyPrefab, connectorPosition, Quaternion.identity,
-                        h);
-            }
-            return;
-        }
+            ShowNewParts(i, place);
+        else
+            MoveParts(i, place);
+    }
 
+    // A note's first visible frame: its parts by its shape and its place in its chain.
+    void ShowNewParts(int i, NotePlacement place)
+    {
+        NoteShape shape = notes[i].Shape;
+        bool hasNext = notes[i].HasNext;
+        GameObject head = HeadPrefab(i, notes[i].HasPrev, hasNext);
+        if (head != null)
+            ShowPart(i, NoteObjectType.Head, head, place.head, Quaternion.identity);
+        if (notes[i].direction != 0)
+            ShowPart(i, NoteObjectType.Arrow, arrowPrefab, place.arrow, place.arrowRotation);
+        if (shape == NoteShape.Tap && hasNext)
+            ShowConnector(i, place);
+        if (!notes[i].IsLong)
+            return;
+        GameObject body = shape == NoteShape.Hold ? holdBodyPrefab : rubBodyPrefab;
+        ShowScaledPart(i, NoteObjectType.Body, body, place.body, bodyRotation, place.bodyHalfLength);
+        ShowPart(i, NoteObjectType.Tail, TailPrefab(i), place.tail, Quaternion.identity);
+        if (hasNext)
+            ShowConnector(i, place);
+    }
+
+    void ShowConnector(int i, NotePlacement place)
+    {
+        ShowScaledPart(i, NoteObjectType.Connector, holdBodyPrefab, place.connector, Quaternion.identity,
+            place.connectorHalfWidth);
+    }
+
+    GameObject TailPrefab(int i)
+    {
+        if (notes[i].HasNext)
+            return chainNodePrefab;
+        if (notes[i].direction != 0)
+            return flickHeadPrefab;
+        return notes[i].Shape == NoteShape.Hold ? tapTailPrefab : rubTailPrefab;
+    }
+
+    // Every later frame: the parts move, and a chain that was missed switches each of them to its missed look once.
+    void MoveParts(int i, NotePlacement place)
+    {
+        bool hold = notes[i].Shape == NoteShape.Hold;
         bool switchToMissed = notes[i].chainDone && !notes[i].missShown;
         GameObject part = PartOf(i, NoteObjectType.Head);
-        if (switchToMissed && hasPrev)
+        if (switchToMissed && notes[i].HasPrev)
         {
-            ShowPart(i, NoteObjectType.Head, missedNodePrefab, headPosition, Quaternion.identity);
+            ShowPart(i, NoteObjectType.Head, missedNodePrefab, place.head, Quaternion.identity);
             part = PartOf(i, NoteObjectType.Head);
         }
         if (part != null)
         {
             if (notes[i].held)
                 part.SetActive(false);
-            part.transform.position = headPosition;
+            part.transform.position = place.head;
         }
         part = PartOf(i, NoteObjectType.Arrow);
         if (part != null)
         {
-            part.transform.position = arrowPosition;
+            part.transform.position = place.arrow;
             if (switchToMissed)
-                ShowPart(i, NoteObjectType.Arrow, missedArrowPrefab, arrowPosition, arrowRotation);
+                ShowPart(i, NoteObjectType.Arrow, missedArrowPrefab, place.arrow, place.arrowRotation);
         }
+        GameObject missedBody = hold ? missedHoldBodyPrefab : missedRubBodyPrefab;
         part = PartOf(i, NoteObjectType.Body);
         if (part != null)
         {
             if (switchToMissed)
             {
-                ShowPart(i, NoteObjectType.Body, type == 4 ? missedHoldBodyPrefab : missedRubBodyPrefab, bodyPosition,
-                    bodyRotation);
+                ShowPart(i, NoteObjectType.Body, missedBody, place.body, bodyRotation);
                 part = PartOf(i, NoteObjectType.Body);
             }
-            SetScaleX(part, halfLength);
-            part.transform.position = bodyPosition;
+            SetScaleX(part, place.bodyHalfLength);
+            part.transform.position = place.body;
         }
         part = PartOf(i, NoteObjectType.Connector);
         if (part != null)
         {
-            if (switchToMissed && hold)
+            if (switchToMissed && notes[i].IsLong)
             {
-                ShowPart(i, NoteObjectType.Connector, type == 4 ? missedHoldBodyPrefab : missedRubBodyPrefab,
-                    connectorPosition, Quaternion.identity);
+                ShowPart(i, NoteObjectType.Connector, missedBody, place.connector, Quaternion.identity);
                 part = PartOf(i, NoteObjectType.Connector);
             }
-            SetScaleX(part, h);
-            part.transform.position = connectorPosition;
+            SetScaleX(part, place.connectorHalfWidth);
+            part.transform.position = place.connector;
         }
         part = PartOf(i, NoteObjectType.Tail);
         if (part != null)
         {
             if (switchToMissed)
             {
-                GameObject missed = hasNext ? missedNodePrefab : type == 4 ? missedHoldTailPrefab : missedRubTailPrefab;
-                ShowPart(i, NoteObjectType.Tail, missed, tailPosition, Quaternion.identity);
+                GameObject missed = notes[i].HasNext ? missedNodePrefab : hold ? missedHoldTailPrefab
+                                                                                : missedRubTailPrefab;
+                ShowPart(i, NoteObjectType.Tail, missed, place.tail, Quaternion.identity);
                 part = PartOf(i, NoteObjectType.Tail);
             }
-            part.transform.position = tailPosition;
+            part.transform.position = place.tail;
         }
         if (notes[i].chainDone)
             notes[i].missShown = true;
@@ -161,24 +163,28 @@ public partial class SimpleMainUpdate
     // The head prefab of a note on its first appearance, by its place in its chain and its type; null for none.
     GameObject HeadPrefab(int i, bool hasPrev, bool hasNext)
     {
-        int type = notes[i].type;
+        NoteShape shape = notes[i].Shape;
         if (hasPrev && hasNext)
             return chainNodePrefab;
         if (hasPrev)
         {
-            if (type == 1)
+            if (shape == NoteShape.Tap)
                 return tapTailPrefab;
-            return type == 4 || type == 7 ? chainNodePrefab : null;
+            return notes[i].IsLong ? chainNodePrefab : null;
         }
-        if (type == 1)
+        switch (shape)
         {
+        case NoteShape.Tap:
             if (notes[i].direction != 0)
                 return flickHeadPrefab;
             return hasNext ? chainHeadPrefab : tapHeadPrefab;
-        }
-        if (type == 4)
+        case NoteShape.Hold:
             return chainHeadPrefab;
-        return type == 7 ? rubHeadPrefab : null;
+        case NoteShape.Rub:
+            return rubHeadPrefab;
+        default:
+            return null;
+        }
     }
 
     GameObject PartOf(int i, NoteObjectType slot)

@@ -1,0 +1,160 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VeltoEngine;
+
+namespace Game.Tests.Gameplay
+{
+// Fingers on three lanes of 100 pixels each, followed frame by frame without a scene: press, wait, expect.
+public class FingerTrackerTests
+{
+    FingerTracker fingers;
+    readonly List<TouchData> down = new List<TouchData>();
+    readonly List<int> shown = new List<int>();
+
+    [SetUp]
+    public void SetUp()
+    {
+        fingers = new FingerTracker(new TouchCalcInfo[2], 3, (lane, p) => p.x >= lane * 100 && p.x < lane * 100 + 100);
+        for (int r = 0; r < fingers.records.Length; r++)
+            fingers.records[r].touchId = SimpleMainUpdate.NoFinger;
+        fingers.fingerOnLane = lane => shown.Add(lane);
+        fingers.flickDistance = 16.0f;
+        fingers.rubDistance = 30.0f;
+        fingers.rubWindow = 0.5f;
+    }
+
+    // The phase says what the finger does; the tracker goes by which fingers give samples.
+    void Touch(int finger, TouchPhase phase, float x)
+    {
+        down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f) });
+    }
+
+    // One frame of 1/60 s with the touches given since the last one.
+    void Frame()
+    {
+        fingers.songTime += 1.0f / 60.0f;
+        TouchData[] samples = down.ToArray();
+        fingers.Track(samples, samples.Length);
+        down.Clear();
+    }
+
+    FingerState State(int finger)
+    {
+        foreach (TouchCalcInfo record in fingers.records)
+        {
+            if (record.touchId == finger)
+                return record.State;
+        }
+        return FingerState.Free;
+    }
+
+    TouchCalcInfo Record(int finger)
+    {
+        return System.Array.Find(fingers.records, record => record.touchId == finger);
+    }
+
+    [Test]
+    public void AFingerLandsIsFollowedAndIsFreedTheFrameAfterItEnds()
+    {
+        Touch(7, TouchPhase.Began, 150.0f);
+        Frame();
+        Assert.AreEqual(FingerState.FirstFrame, State(7));
+        Assert.AreEqual(1, Record(7).startLane);
+        Assert.AreEqual(new[] { 1 }, shown.ToArray(), "the touch shows on its lane");
+        Touch(7, TouchPhase.Stationary, 150.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Tracking, State(7));
+        Touch(7, TouchPhase.Moved, 250.0f);
+        Frame();
+        Assert.AreEqual(2, Record(7).currentLane);
+        Assert.AreEqual(1, Record(7).previousLane);
+        Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(7).flickDirection, "a lane to the right is a flick");
+        Assert.AreEqual(new[] { 1, 2 }, shown.ToArray(), "and shows on the new lane");
+        Touch(7, TouchPhase.Ended, 250.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Tracking, State(7), "its last frame is still seen");
+        Frame();
+        Assert.AreEqual(FingerState.Ended, State(7));
+        Frame();
+        Assert.AreEqual(FingerState.Free, State(7));
+        Assert.AreEqual(SimpleMainUpdate.NoFinger, fingers.records[0].touchId);
+    }
+
+    // Only a finger that first shows on a lane with a record free is followed; sliding on later does not count, until
+    // it has lifted.
+    [Test]
+    public void FingersThatBeginBesideTheLanesOrWithEveryRecordTakenAreNotFollowed()
+    {
+        Touch(1, TouchPhase.Began, 350.0f);
+        Touch(2, TouchPhase.Began, 50.0f);
+        Touch(3, TouchPhase.Began, 150.0f);
+        Touch(4, TouchPhase.Began, 250.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Free, State(1), "beside the lanes");
+        Assert.AreEqual(FingerState.FirstFrame, State(2));
+        Assert.AreEqual(FingerState.FirstFrame, State(3));
+        Assert.AreEqual(FingerState.Free, State(4), "no record left");
+        // Finger 2 lifts; 1 slides onto lane 0 and 3 and 4 stay down.
+        for (int frame = 0; frame < 3; frame++)
+        {
+            Touch(1, TouchPhase.Moved, 50.0f);
+            if (frame == 0)
+                Touch(2, TouchPhase.Ended, 50.0f);
+            Touch(3, TouchPhase.Stationary, 150.0f);
+            Touch(4, TouchPhase.Stationary, 250.0f);
+            Frame();
+        }
+        Assert.AreEqual(FingerState.Free, State(2));
+        Assert.AreEqual(FingerState.Free, State(1), "slid onto a lane with a record free: still not followed");
+        Assert.AreEqual(FingerState.Free, State(4));
+        Touch(3, TouchPhase.Stationary, 150.0f);
+        Frame();
+        Touch(1, TouchPhase.Began, 50.0f);
+        Touch(3, TouchPhase.Stationary, 150.0f);
+        Frame();
+        Assert.AreEqual(FingerState.FirstFrame, State(1), "it lifted and landed on a lane");
+    }
+
+    // A finger lifted for one frame is ended; back in the next it starts anew, with a new origin.
+    [Test]
+    public void AFingerLiftedForAFrameStartsAnew()
+    {
+        Touch(9, TouchPhase.Began, 250.0f);
+        Frame();
+        Touch(9, TouchPhase.Stationary, 250.0f);
+        Frame();
+        Frame();
+        Assert.AreEqual(FingerState.Ended, State(9));
+        Touch(9, TouchPhase.Began, 210.0f);
+        Frame();
+        Assert.AreEqual(FingerState.FirstFrame, State(9));
+        Assert.AreEqual(new Vector2(210.0f, 50.0f), Record(9).origin);
+    }
+
+    // Strokes of 30 pixels alternate; with none for over half a second the rub stops.
+    [Test]
+    public void RubStrokesAlternateAndStopAfterTheWindow()
+    {
+        Touch(2, TouchPhase.Began, 110.0f);
+        Frame();
+        Touch(2, TouchPhase.Stationary, 110.0f);
+        Frame();
+        Touch(2, TouchPhase.Moved, 145.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(2).rubDirection, "a stroke right; next one goes left");
+        Touch(2, TouchPhase.Moved, 180.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(2).rubDirection, "another move right is no stroke");
+        Touch(2, TouchPhase.Moved, 100.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(2).rubDirection, "back to the left");
+        Assert.IsTrue(Record(2).rubStroke);
+        for (int i = 0; i < 32; i++)
+        {
+            Touch(2, TouchPhase.Stationary, 100.0f);
+            Frame();
+        }
+        Assert.IsFalse(Record(2).rubStroke);
+    }
+}
+}
