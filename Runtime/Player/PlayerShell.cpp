@@ -1,5 +1,6 @@
 #include "Player/PlayerShell.h"
 
+#include "Assets/Cache/CacheFiles.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
@@ -71,7 +72,13 @@ void ReportUnwritableUserFolders()
     for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
     {
         const std::string fault = FindFolderWriteFault(folder);
-        if (!fault.empty())
+        if (fault.empty())
+            continue;
+        const std::string cacheRoot = GetCachingRoot();
+        if (folder == GetCachesDirectory() && !cacheRoot.empty() && !cacheRoot.starts_with(folder + "/"))
+            LogError("The user folder " + folder + " cannot be written (" + fault + "): downloads are kept in " +
+                     cacheRoot + " instead");
+        else
             LogError("The user folder " + folder + " cannot be written (" + fault +
                      "): nothing the game saves there will be kept");
     }
