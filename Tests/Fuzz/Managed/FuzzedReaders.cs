@@ -2,7 +2,6 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Reflection;
-using System.Security.Cryptography;
 using System.Text;
 using VeltoEngine;
 
@@ -33,10 +32,11 @@ public static class FuzzedReaders
         string key = GameSettings.SaveKey;
         new SaveDatabaseCipher(key);
         if (GameSettings.IsSaveKeyStored() && GameSettings.SaveKey != key)
-            throw new InvalidOperationException("The stored key of the saved values changed from one read to the next.");
+            throw new InvalidOperationException("The stored key of the saved values changed between two reads.");
         string address = GameSettings.Get(GameSettings.ServerUrlName);
         GameSettings.Set("fuzzedName", "fuzzed value");
-        if (GameSettings.Get("fuzzedName") != "fuzzed value" || GameSettings.Get(GameSettings.ServerUrlName) != address ||
+        if (GameSettings.Get("fuzzedName") != "fuzzed value" ||
+            GameSettings.Get(GameSettings.ServerUrlName) != address ||
             GameSettings.Get(GameSettings.SaveKeyName) != key)
             throw new InvalidOperationException("Writing a setting changed what the file held.");
     }
@@ -49,7 +49,8 @@ public static class FuzzedReaders
         if (GameSettings.Folder != folder)
         {
             Directory.CreateDirectory(folder);
-            File.WriteAllText(Path.Combine(folder, GameSettings.FileName), GameSettings.SaveKeyName + "=" + SeedSaveKey + "\n");
+            File.WriteAllText(Path.Combine(folder, GameSettings.FileName),
+                              GameSettings.SaveKeyName + "=" + SeedSaveKey + "\n");
             GameSettings.Folder = folder;
         }
         SaveDatabaseStore store = SaveDatabaseStore.Instance;
@@ -64,19 +65,6 @@ public static class FuzzedReaders
         store.GetPlainBytes(SavedValueKey);
         store.GetPlainGuid(SavedValueKey);
         var cipher = new SaveDatabaseCipher(SeedSaveKey);
-        try
-        {
-            cipher.DecryptString(stored);
-        }
-        catch (FormatException)
-        {
-        }
-        catch (CryptographicException)
-        {
-        }
-        catch (ArgumentException)
-        {
-        }
         string text = Encoding.Unicode.GetString(data);
         if (text.Length != 0 && IsWellFormed(text) && cipher.DecryptString(cipher.EncryptString(text)) != text)
             throw new InvalidOperationException("A saved text did not decipher as it was.");
@@ -110,8 +98,9 @@ public static class FuzzedReaders
         catch (TargetInvocationException error)
         {
             if (!(error.InnerException is JsonMappingException))
-                throw new InvalidOperationException("Mapping a reply onto " + type.Name + " failed outside the mapper's " +
-                                                    "own exception: " + error.InnerException, error.InnerException);
+                throw new InvalidOperationException("Mapping a reply onto " + type.Name + " failed outside the " +
+                                                    "mapper's own exception: " + error.InnerException,
+                                                    error.InnerException);
         }
     }
 
@@ -183,7 +172,8 @@ public static class FuzzedReaders
             return replyTypes;
         var found = new List<Type>();
         foreach (Type type in typeof(MorikAPIResponse).Assembly.GetTypes())
-            if (type.IsSubclassOf(typeof(MorikAPIResponse)) && !type.IsAbstract && type.GetConstructor(Type.EmptyTypes) != null)
+            if (type.IsSubclassOf(typeof(MorikAPIResponse)) && !type.IsAbstract &&
+                type.GetConstructor(Type.EmptyTypes) != null)
                 found.Add(type);
         found.Sort((a, b) => string.CompareOrdinal(a.Name, b.Name));
         replyTypes = found.ToArray();

@@ -84,8 +84,8 @@ public class TextTableLoader : MonoBehaviour
         AssetDownloader.Instance.LoadPlayerBundle(OnLoaded);
     }
 
-    // A table that did not arrive, that has fewer than two lines or whose values are not bytes, is a download error shown
-    // in the dialog.
+    // A table that did not arrive, that has fewer than two lines or whose values are not bytes, is a download error
+    // shown in the dialog.
     void OnLoaded(GameAssetBundleLoader.Result result)
     {
         firstBytes.Clear();
