@@ -142,8 +142,15 @@ namespace ManagedFuzzEngine
 {
 void Start()
 {
-    if (s_Readers == nullptr)
-        s_Readers = StartEngine();
+    if (s_Readers != nullptr)
+        return;
+    s_Readers = StartEngine();
+    // What the readers make once and keep, such as a singleton's game object.
+    ScriptingInvocation invocation(s_Readers, "Prepare");
+    MonoObject* exception = nullptr;
+    invocation.Invoke(&exception);
+    if (exception != nullptr)
+        FailFuzzCheck("FuzzedReaders.Prepare threw");
 }
 
 void Read(std::string_view method, std::span<const std::uint8_t> data)

@@ -10,7 +10,8 @@
 
 namespace ManagedFuzzEngine
 {
-// Starts the engine before the first input, so that what it makes once is not taken for a leak of that input.
+// Starts the engine before the first input, and runs FuzzedReaders.Prepare(), so that what they make once is not taken
+// for a leak of that input.
 void Start();
 
 // Calls the static method FuzzedReaders.`method`(byte[]) with the bytes. Anything that the method throws aborts with

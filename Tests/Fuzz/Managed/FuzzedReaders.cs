@@ -18,6 +18,20 @@ public static class FuzzedReaders
     const int ChartLanes = 4;
 
     static Type[] replyTypes;
+    static SaveDatabaseStore savedValues;
+
+    // Before the first input: what the readers make once and keep, the saved-value store with its key and the script
+    // of the play screen.
+    public static void Prepare()
+    {
+        string folder = Path.Combine(Application.persistentDataPath, SavedValueFolderName);
+        Directory.CreateDirectory(folder);
+        File.WriteAllText(Path.Combine(folder, GameSettings.FileName),
+                          GameSettings.SaveKeyName + "=" + SeedSaveKey + "\n");
+        GameSettings.Folder = folder;
+        savedValues = SaveDatabaseStore.Instance;
+        Chart(new byte[0]);
+    }
 
     // The settings file: its values, the server's address and the key of the saved values, which must come out usable
     // and stay the same once it is stored; a setting written next must not cost the file its other settings.
@@ -45,15 +59,7 @@ public static class FuzzedReaders
     // does not decipher or parse as missing. A text that the store enciphers must decipher as it was.
     public static void SavedValue(byte[] data)
     {
-        string folder = Path.Combine(Application.persistentDataPath, SavedValueFolderName);
-        if (GameSettings.Folder != folder)
-        {
-            Directory.CreateDirectory(folder);
-            File.WriteAllText(Path.Combine(folder, GameSettings.FileName),
-                              GameSettings.SaveKeyName + "=" + SeedSaveKey + "\n");
-            GameSettings.Folder = folder;
-        }
-        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        SaveDatabaseStore store = savedValues;
         string stored = Encoding.UTF8.GetString(data);
         PlayerPrefs.SetString(SavedValueKey, stored);
         store.GetString(SavedValueKey);
