@@ -67,21 +67,32 @@ bool IsAutoRotating()
 }
 
 // A user folder that cannot be written loses whatever is saved in it: said once at start, with the system's reason.
+// Downloads kept away from the user's cache folder are named, since that is where one would look for them.
 void ReportUnwritableUserFolders()
 {
+    const std::string cacheRoot = GetCachingRoot();
+    bool isCacheElsewhere = !cacheRoot.empty() && cacheRoot != GetUserCachingRoot();
     for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
     {
         const std::string fault = FindFolderWriteFault(folder);
         if (fault.empty())
             continue;
-        const std::string cacheRoot = GetCachingRoot();
-        if (folder == GetCachesDirectory() && !cacheRoot.empty() && !cacheRoot.starts_with(folder + "/"))
+        if (folder == GetCachesDirectory() && isCacheElsewhere)
+        {
             LogError("The user folder " + folder + " cannot be written (" + fault + "): downloads are kept in " +
                      cacheRoot + " instead");
+            isCacheElsewhere = false;
+        }
         else
+        {
             LogError("The user folder " + folder + " cannot be written (" + fault +
                      "): nothing the game saves there will be kept");
+        }
     }
+    // The user's cache folder itself is fine, but a file stands where the cache's folder would be.
+    if (isCacheElsewhere)
+        LogError("The cache folder " + GetUserCachingRoot() + " is a file: downloads are kept in " + cacheRoot +
+                 " instead");
 }
 } // namespace
 

@@ -81,13 +81,18 @@ bool IsTakenByFile(const std::string& path)
 }
 } // namespace
 
-std::string GetCachingRoot()
+std::string GetUserCachingRoot()
 {
     const std::string userFolder = GetCachesDirectory();
-    if (userFolder.empty())
+    return userFolder.empty() ? "" : AppendPathName(userFolder, kCacheFolderName);
+}
+
+std::string GetCachingRoot()
+{
+    const std::string root = GetUserCachingRoot();
+    if (root.empty())
         return "";
-    const std::string root = AppendPathName(userFolder, kCacheFolderName);
-    if (!IsTakenByFile(userFolder) && !IsTakenByFile(root))
+    if (!IsTakenByFile(GetCachesDirectory()) && !IsTakenByFile(root))
         return root;
     // Nothing can be kept below a file, so the downloads go to the application's own folder, where a later start
     // finds them rather than fetching them again.
