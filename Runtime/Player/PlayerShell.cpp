@@ -1,5 +1,6 @@
 #include "Player/PlayerShell.h"
 
+#include "Assets/Cache/CacheFiles.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Files/ApplicationPaths.h"
@@ -70,15 +71,32 @@ bool IsAutoRotating()
 }
 
 // A user folder that cannot be written loses whatever is saved in it: said once at start, with the system's reason.
+// Downloads kept away from the user's cache folder are named, since that is where one would look for them.
 void ReportUnwritableUserFolders()
 {
+    const std::string cacheRoot = GetCachingRoot();
+    bool isCacheElsewhere = !cacheRoot.empty() && cacheRoot != GetUserCachingRoot();
     for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
     {
         const std::string fault = FindFolderWriteFault(folder);
-        if (!fault.empty())
+        if (fault.empty())
+            continue;
+        if (folder == GetCachesDirectory() && isCacheElsewhere)
+        {
+            LogError("The user folder " + folder + " cannot be written (" + fault + "): downloads are kept in " +
+                     cacheRoot + " instead");
+            isCacheElsewhere = false;
+        }
+        else
+        {
             LogError("The user folder " + folder + " cannot be written (" + fault +
                      "): nothing the game saves there will be kept");
+        }
     }
+    // The user's cache folder itself is fine, but a file stands where the cache's folder would be.
+    if (isCacheElsewhere)
+        LogError("The cache folder " + GetUserCachingRoot() + " is a file: downloads are kept in " + cacheRoot +
+                 " instead");
 }
 } // namespace
 

@@ -64,8 +64,9 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
         mono_dllmap_insert(nullptr, name, nullptr, kNativeShimLibrary, nullptr);
     char* options[] = {const_cast<char*>(kOptimizations)};
     mono_jit_parse_options(1, options);
-    // Symbols give stack traces their files and lines.
-    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    // Symbols give stack traces their files and lines. A profiler that counts coverage has already turned them on.
+    if (!mono_debug_enabled())
+        mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     if (IsRunningAheadOfTime())
         UseAheadOfTimeCode();
 

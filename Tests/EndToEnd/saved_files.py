@@ -106,11 +106,12 @@ def served_files(folder):
     return files
 
 
-def read_cache_entries(home, served):
-    """{entry folder: its file names} of every finished bundle cache entry, checking each entry whole: its info file
-    (an age mark, the time, the count, the names and, from a download, the files' checksum in hexadecimal) and every
-    file it names, byte for byte as served. Unfinished downloads under Temp are the game's to clean."""
-    root = os.path.join(home, "Caches", "VeltoCache")
+def read_cache_entries(home, served, folder=os.path.join("Caches", "VeltoCache")):
+    """{entry folder: its file names} of every finished bundle cache entry in the cache's folder below the home,
+    checking each entry whole: its info file (an age mark, the time, the count, the names and, from a download, the
+    files' checksum in hexadecimal) and every file it names, byte for byte as served. Unfinished downloads under Temp
+    are the game's to clean."""
+    root = os.path.join(home, folder)
     entries = {}
     if not os.path.isdir(root):
         return entries

@@ -187,6 +187,33 @@ class UserFolderTests(unittest.TestCase):
         self.assertIn("cache.userInfo", preferences)
         self.assertEqual(len(read_cache_entries(home, self.served)), 1)
 
+    def test_a_cache_folder_that_is_a_file_is_named_and_the_downloads_are_kept_elsewhere(self):
+        # The user's cache folder taken by a file, and the cache's own folder inside it.
+        cases = {"caches": ("Caches", "The user folder {file} cannot be written (Not a directory): downloads are kept "
+                                      "in {kept} instead"),
+                 "cache": (os.path.join("Caches", "VeltoCache"),
+                           "The cache folder {file} is a file: downloads are kept in {kept} instead")}
+        for name, (taken, message) in cases.items():
+            home = os.path.join(self.folder, "cache-file-" + name)
+            os.makedirs(os.path.dirname(os.path.join(home, taken)))
+            install(home, self.url, "Cf")
+            file_path = os.path.join(home, taken)
+            with open(file_path, "w") as file:
+                file.write("a file where a folder should be\n")
+            kept = os.path.join(home, "Library", "VeltoCache")
+            said = message.format(file=file_path, kept=kept)
+            log = self.run_game(home)
+            self.assertIn(said, log, name)
+            self.assertIn("starting www download", log, name)
+            self.assertEqual(len(read_cache_entries(home, self.served, os.path.join("Library", "VeltoCache"))), 2,
+                             name)
+            # The next start finds what the first one downloaded, and says where once again; the file stays as it was.
+            log = self.run_game(home)
+            self.assertEqual(log.count(said), 1, name)
+            self.assertNotIn("starting www download", log, name)
+            with open(file_path) as file:
+                self.assertEqual(file.read(), "a file where a folder should be\n", name)
+
     def test_a_player_taken_over_on_a_full_disk_is_a_failure_whose_retry_saves_it_once_there_is_room(self):
         player = self.api("api/register?name=Tk")["playerId"]
         account = self.api(f"api/profile?player={player}&view=m")

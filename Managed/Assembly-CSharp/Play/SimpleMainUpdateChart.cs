@@ -7,9 +7,10 @@ using VeltoEngine;
 // Reading a song's chart text into the note table and the tempo list, and linking the notes into chains.
 //
 // A chart is a header and a body of lines split at single spaces. A line that does not read (a missing token, a
-// number that does not parse, an unknown kind, a count that is negative or too large, more notes or tempo changes
-// than the header announced, a note before the count, a tempo of 0 or less) ends the reading there: the notes and
-// tempo changes read before it stay, and the player is told. A note on a lane the screen does not have is dropped.
+// number that does not parse, an unknown kind, a count that is negative or too large or comes after its entries, more
+// notes or tempo changes than the header announced, a note before the count, a tempo of 0 or less) ends the reading
+// there: the notes and tempo changes read before it stay, and the player is told. A note on a lane the screen does not
+// have is dropped.
 public partial class SimpleMainUpdate
 {
     public const string ChartPrefix = "Songs/";
@@ -131,7 +132,7 @@ public partial class SimpleMainUpdate
                 }
                 else if (section == ChartSection.Header)
                 {
-                    error = ReadHeaderLine(t, ref section);
+                    error = ReadHeaderLine(t, ref section, noteCounter, tempoCounter);
                 }
                 else if (t[KeywordColumn] == EndKeyword)
                 {
@@ -154,7 +155,7 @@ public partial class SimpleMainUpdate
         return error;
     }
 
-    string ReadHeaderLine(string[] t, ref ChartSection section)
+    string ReadHeaderLine(string[] t, ref ChartSection section, int notesRead, int temposRead)
     {
         string keyword = t[KeywordColumn];
         if (keyword == EndKeyword)
@@ -193,6 +194,9 @@ public partial class SimpleMainUpdate
         int count;
         if (!ParseInteger(word, out count) || count < 0 || count > MaxChartEntries)
             return "not a count: " + word;
+        // A new table would drop what was read into the old one and leave records that were never filled.
+        if ((keyword == NoteCountKeyword && notesRead > 0) || (keyword == TempoCountKeyword && temposRead > 0))
+            return keyword + " after its entries";
         if (keyword == NoteCountKeyword)
         {
             noteCount = count;

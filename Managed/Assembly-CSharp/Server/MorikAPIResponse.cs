@@ -132,6 +132,13 @@ public abstract class MorikAPIResponse
         if (string.IsNullOrEmpty(request.responseHeadersString) ||
             !request.responseHeaders.TryGetValue(StatusHeader, out line))
             return false;
+        return TryReadStatusLine(line, out status);
+    }
+
+    // The three-digit status of a status line such as "HTTP/1.1 200 OK".
+    public static bool TryReadStatusLine(string line, out int status)
+    {
+        status = 0;
         Match match = StatusPattern.Match(line);
         return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
     }

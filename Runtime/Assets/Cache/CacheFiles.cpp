@@ -18,6 +18,7 @@
 namespace
 {
 constexpr std::string_view kTempFolderName = "Temp";
+constexpr std::string_view kCacheFolderName = "VeltoCache";
 
 std::string ComputeSHA1Hex(std::string_view text)
 {
@@ -72,12 +73,31 @@ bool IsRecentlyChanged(const std::string& folder)
     const std::filesystem::file_time_type written = std::filesystem::last_write_time(folder, error);
     return !error && std::filesystem::file_time_type::clock::now() - written < kGrace;
 }
+
+bool IsTakenByFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+}
 } // namespace
+
+std::string GetUserCachingRoot()
+{
+    const std::string userFolder = GetCachesDirectory();
+    return userFolder.empty() ? "" : AppendPathName(userFolder, kCacheFolderName);
+}
 
 std::string GetCachingRoot()
 {
-    const std::string userFolder = GetCachesDirectory();
-    return userFolder.empty() ? "" : AppendPathName(userFolder, "VeltoCache");
+    const std::string root = GetUserCachingRoot();
+    if (root.empty())
+        return "";
+    if (!IsTakenByFile(GetCachesDirectory()) && !IsTakenByFile(root))
+        return root;
+    // Nothing can be kept below a file, so the downloads go to the application's own folder, where a later start
+    // finds them rather than fetching them again.
+    const std::string libraryFolder = GetLibraryDirectory();
+    return libraryFolder.empty() ? "" : AppendPathName(libraryFolder, kCacheFolderName);
 }
 
 std::string GetCachingPath(std::string_view subPath, bool create)

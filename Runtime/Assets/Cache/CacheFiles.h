@@ -12,7 +12,10 @@ inline constexpr std::string_view kCacheInfoFileName = "__info";
 // Held locked in the temporary folder of a download for as long as that runs.
 inline constexpr std::string_view kCacheLockFileName = "__lock";
 
-// Empty when the user has no folder for it, and then nothing is cached.
+// The cache's folder in the user's cache folder, whether or not it can be used; empty when the user has none.
+std::string GetUserCachingRoot();
+// That folder; in the application's own folder when a file stands where it or the user's cache folder would be. Empty
+// when the user has no folder for it, and then nothing is cached.
 std::string GetCachingRoot();
 // Empty without a root, and when `create` fails.
 std::string GetCachingPath(std::string_view subPath, bool create);

@@ -84,7 +84,8 @@ public class TextTableLoader : MonoBehaviour
         AssetDownloader.Instance.LoadPlayerBundle(OnLoaded);
     }
 
-    // A table that did not arrive, or whose values are not bytes, is a download error shown in the dialog.
+    // A table that did not arrive, that has fewer than two lines or whose values are not bytes, is a download error
+    // shown in the dialog.
     void OnLoaded(GameAssetBundleLoader.Result result)
     {
         firstBytes.Clear();
@@ -96,20 +97,16 @@ public class TextTableLoader : MonoBehaviour
             return;
         }
         var table = result.asset as TextAsset;
-        string[] lines = table == null ? new string[0] : table.text.Split(LineBreaks, StringSplitOptions.RemoveEmptyEntries);
-        if (lines.Length < 2)
-        {
-            DebugLog.LogError("TextTableLoader: the player's table has fewer than two lines: " + (table == null ? "" : table.text));
-            return;
-        }
         List<byte> first;
         List<byte> second;
-        if (!TryParseBytes(lines[0], out first) || !TryParseBytes(lines[1], out second))
+        string error = ReadTable(table == null ? null : table.text, out first, out second);
+        if (error != null)
         {
+            // The screens wait for the table, so a broken one must end in the dialog rather than in silence.
             result.errorCode = GameAssetBundleLoader.BrokenCode;
             result.handleType = (int)MorikErrorHandleType.ReturnToTitle;
             result.message = ServerTexts.Get(ServerTexts.DownloadBrokenKey);
-            DebugLog.LogError("TextTableLoader: the player's table holds a value that is no byte");
+            DebugLog.LogError("TextTableLoader: " + error);
             GameFlowManager.ShowDownloadError(result);
             return;
         }
@@ -118,6 +115,23 @@ public class TextTableLoader : MonoBehaviour
         loaded = true;
         if (notifyTarget != null)
             notifyTarget.SendMessage(notifyMessage, SendMessageOptions.RequireReceiver);
+    }
+
+    // The two byte lines of a table's text, or why it holds none: null on success.
+    public static string ReadTable(string text, out List<byte> first, out List<byte> second)
+    {
+        first = null;
+        second = null;
+        string[] lines = text == null ? new string[0] : text.Split(LineBreaks, StringSplitOptions.RemoveEmptyEntries);
+        if (lines.Length < 2)
+            return "the player's table has fewer than two lines: " + (text ?? "");
+        if (!TryParseBytes(lines[0], out first) || !TryParseBytes(lines[1], out second))
+        {
+            first = null;
+            second = null;
+            return "the player's table holds a value that is no byte";
+        }
+        return null;
     }
 
     static bool TryParseBytes(string line, out List<byte> values)

@@ -328,6 +328,17 @@ public class AssetDownloaderTests
         StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
         dialog.Hide();
 
+        // So is a table of one line: the screens that wait for it must not wait on in silence.
+        WebServer.Serve(route, ReadBundle("OneLineTable.bundle"), "application/octet-stream", 1, 0);
+        loader.Load();
+        while (AssetDownloader.Instance.PendingCount > 0)
+            yield return null;
+        Assert.IsFalse(loader.IsLoaded);
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("fewer than two lines"));
+        Assert.IsTrue(dialog.IsShown());
+        StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        dialog.Hide();
+
         WebServer.ServeStatus(route, 404, new byte[0]);
         loader.Load();
         while (AssetDownloader.Instance.PendingCount > 0)

@@ -121,6 +121,8 @@ public class ChartTests
             new { name = "a tempo of 0",
                   text = string.Format(Header, 3, 1) + two + "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 0\n", notes = 2, error = true },
             new { name = "a tempo before its count", text = afterTwo("EVENT 0 id 0 kind Tempo time 2 length 0 bpm 90\n"), notes = 2, error = true },
+            new { name = "a second count after the notes",
+                  text = afterTwo("END\nHEADER\nNOTES 5\nEND\nBODY\n" + Note(3, "Tap", 0, "2", "0", 0)), notes = 2, error = true },
             new { name = "no value after a keyword", text = "HEADER\nNOTES\nEND\n", notes = 0, error = true },
             new { name = "a lane the screen does not have",
                   text = string.Format(Header, 3, 0) + Note(1, "Tap", 3, "1", "0", 0) + two, notes = 2, error = false },
