@@ -65,7 +65,9 @@ PersistentManager::~PersistentManager()
 {
     SetObjectStorage(nullptr);
     s_PersistentManager = nullptr;
-    TransferNameConversions::Get().Clear();
+    // The table is gone when the runtime shut down first.
+    if (TransferNameConversions* conversions = TransferNameConversions::Find())
+        conversions->Clear();
 }
 
 InstanceID PersistentManager::InstanceIDForPathAndPathID(std::string_view path, PathID pathID)

@@ -3,7 +3,6 @@
 #include "Core/Process/RuntimeInitializers.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -44,14 +43,33 @@ constexpr TypeConversion kCommonTypeConversions[] = {
     {"AvatarSkeletonMaskElement", "TransformMaskElement"},
 };
 
-std::optional<TransferNameConversions> s_Conversions;
+// Made at the first use, which may come before the runtime initialisers run (the object storage registers the common
+// conversions as it is made), and destroyed by their clean-up only, never by the exit handlers: a process whose start
+// failed ends with the object storage alive, and that clears the table as it goes.
+TransferNameConversions* s_Conversions = nullptr;
 
-const RuntimeInitializer s_Initializer([] { s_Conversions.emplace(); }, [] { s_Conversions.reset(); });
+TransferNameConversions& Make()
+{
+    if (!s_Conversions)
+        s_Conversions = new TransferNameConversions;
+    return *s_Conversions;
+}
+
+const RuntimeInitializer s_Initializer([] { Make(); },
+                                       [] {
+                                           delete s_Conversions;
+                                           s_Conversions = nullptr;
+                                       });
 } // namespace
 
 TransferNameConversions& TransferNameConversions::Get()
 {
-    return *s_Conversions;
+    return Make();
+}
+
+TransferNameConversions* TransferNameConversions::Find()
+{
+    return s_Conversions;
 }
 
 void TransferNameConversions::RegisterTypeConversion(std::string_view storedType, std::string_view acceptingType)

@@ -12,6 +12,8 @@ class TransferNameConversions
 {
 public:
     static TransferNameConversions& Get();
+    // The table, made at the first call; Find gives null once the runtime's clean-up has destroyed it.
+    static TransferNameConversions* Find();
 
     void RegisterTypeConversion(std::string_view storedType, std::string_view acceptingType);
     void RegisterFieldRename(std::string_view className, std::string_view oldName, std::string_view newName);
