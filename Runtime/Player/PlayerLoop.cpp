@@ -288,6 +288,9 @@ void RenderAndPresent()
     }
     Render();
     RunDelayedCalls(DelayedCallMode::EndOfFrame);
+    // A script waiting for the frame's end may have let the device go.
+    if (!IsGfxDevice())
+        return;
     GfxDevice& device = GetGfxDevice();
     device.EndFrame();
     device.PresentFrame();
