@@ -197,12 +197,14 @@ public class SaveDatabaseStoreTests
             Assert.AreEqual("Ann", SaveDatabaseStore.Instance.GetString("name"));
         }
 
+        // The value saved above is under the last key; read under the new one it would come out as noise once in
+        // about 256 keys, so the unreadable file is tried on a name not yet saved.
         File.Delete(path);
         Directory.CreateDirectory(path);
         GameSettings.Folder = GameData.Folder;
         GameData.Forget(SaveDatabaseStore.Instance);
         VeltoEngine.Testing.Play.CaptureLog();
-        Assert.AreEqual("", SaveDatabaseStore.Instance.GetString("name"));
+        Assert.AreEqual("", SaveDatabaseStore.Instance.GetString("other name"));
         Assert.Throws<PlayerPrefsException>(() => SaveDatabaseStore.Instance.SetString("name", "Bo"));
         Assert.IsTrue(Directory.Exists(path));
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("The settings cannot be written"));
