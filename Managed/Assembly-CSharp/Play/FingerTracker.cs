@@ -4,9 +4,10 @@ using VeltoEngine;
 
 // Follows the fingers over the lanes from frame to frame, in a fixed pool of records, and finds the two gestures that
 // the judging uses: a horizontal flick and a rub. A finger is taken up at its first sample that lands on a lane while
-// a record is free; one that first shows beside the lanes, or while every record is in use, stays unfollowed until it
-// is gone for a frame, even when it slides onto a lane. A finger that gives no sample in a frame is ended, and freed
-// when it gives none in the next either; a sample in between starts it anew. Main thread only.
+// a record is free; one that first shows beside the lanes stays unfollowed until it is gone for a frame, even when it
+// slides onto a lane, and one that finds every record in use is passed over while they are. A finger that gives no
+// sample in a frame is ended, and freed when it gives none in the next either; a sample in between starts it anew.
+// Main thread only.
 public sealed class FingerTracker
 {
     // Whether the point, in screen pixels, lies on the lane.
@@ -16,8 +17,9 @@ public sealed class FingerTracker
 
     // Told of the lane that a finger touches: each lane a landing finger hits, and the lane a followed one is over.
     public System.Action<int, int> laneTouched;
-    // Told of the lane where a finger shows: the lane it began on, and each new lane it slides onto.
-    public System.Action<int> fingerOnLane;
+    // Told of the lane where a finger shows: the lane it began on (moved false), and each new lane it slides onto
+    // (moved true).
+    public System.Action<int, bool> fingerOnLane;
 
     // The lanes' names for the log, when the owner has them.
     public string[] laneNames;
@@ -30,7 +32,7 @@ public sealed class FingerTracker
 
     readonly int laneCount;
     readonly LaneTest onLane;
-    // Fingers that could not be followed when they first showed, as of the last frame and as seen in this one.
+    // Fingers that first showed beside the lanes, as of the last frame and as seen in this one.
     readonly List<int> strayFingers = new List<int>();
     readonly List<int> strayStillDown = new List<int>();
 
@@ -78,7 +80,7 @@ public sealed class FingerTracker
             FollowSample(found, sample, q);
             return;
         }
-        if (free < 0 || strayFingers.Contains(sample.id) || !Land(free, sample, q))
+        if (strayFingers.Contains(sample.id) || (free >= 0 && !Land(free, sample, q)))
             strayStillDown.Add(sample.id);
     }
 
@@ -125,10 +127,10 @@ public sealed class FingerTracker
             laneTouched(lane, finger);
     }
 
-    void OnLane(int lane)
+    void OnLane(int lane, bool moved)
     {
         if (fingerOnLane != null)
-            fingerOnLane(lane);
+            fingerOnLane(lane, moved);
     }
 
     void TrackRecord(TouchData[] samples, int r)
@@ -163,10 +165,10 @@ public sealed class FingerTracker
         records[r].State = FingerState.Free;
         records[r].touchId = SimpleMainUpdate.NoFinger;
         records[r].startLane = SimpleMainUpdate.NoLane;
-        records[r].flickDirection = 0;
+        records[r].flickDirection = SimpleMainUpdate.NoFlick;
         records[r].rubStroke = false;
         records[r].rubStrokeTime = 0.0f;
-        records[r].rubDirection = 0;
+        records[r].rubDirection = SimpleMainUpdate.NoFlick;
         records[r].rubDistance = 0.0f;
         records[r].flickUsed = false;
         DebugLog.Log("touch freed");
@@ -190,7 +192,7 @@ public sealed class FingerTracker
         records[r].heldNote = SimpleMainUpdate.NoNote;
         records[r].rubStrokeTime = songTime;
         if (records[r].startLane >= 0)
-            OnLane(records[r].startLane);
+            OnLane(records[r].startLane, false);
     }
 
     // The gestures are measured from here, so none is found in this frame.
@@ -208,7 +210,7 @@ public sealed class FingerTracker
     {
         int current = records[r].currentLane;
         if (current != SimpleMainUpdate.NoLane && current != records[r].previousLane)
-            OnLane(current);
+            OnLane(current, true);
         records[r].position = position;
         DetectFlick(r);
         DetectRub(r);
@@ -218,35 +220,19 @@ public sealed class FingerTracker
     // is none; no move keeps the last direction.
     void DetectFlick(int r)
     {
-        float d = flickDistance;
         Vector2 anchor = records[r].flickAnchor;
         Vector2 position = records[r].position;
-        if (anchor.x < position.x)
+        if (anchor.x == position.x)
+            return;
+        int direction = anchor.x < position.x ? SimpleMainUpdate.FlickRight : SimpleMainUpdate.FlickLeft;
+        if (direction * (position.x - anchor.x) < flickDistance)
         {
-            if (position.x - anchor.x >= d)
-            {
-                records[r].flickDirection = SimpleMainUpdate.FlickRight;
-                records[r].flickAnchor = position;
-                DebugLog.Log("flick right");
-            }
-            else
-            {
-                records[r].flickDirection = 0;
-            }
+            records[r].flickDirection = SimpleMainUpdate.NoFlick;
+            return;
         }
-        else if (anchor.x > position.x)
-        {
-            if (anchor.x - position.x >= d)
-            {
-                records[r].flickDirection = SimpleMainUpdate.FlickLeft;
-                records[r].flickAnchor = position;
-                DebugLog.Log("flick left");
-            }
-            else
-            {
-                records[r].flickDirection = 0;
-            }
-        }
+        records[r].flickDirection = direction;
+        records[r].flickAnchor = position;
+        DebugLog.Log(direction == SimpleMainUpdate.FlickRight ? "flick right" : "flick left");
     }
 
     // Strokes alternate: after one to the right the next must go left. Without a stroke for longer than the rub

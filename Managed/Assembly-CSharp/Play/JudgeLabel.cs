@@ -6,6 +6,8 @@ using VeltoEngine;
 public class JudgeLabel : MonoBehaviour
 {
     public UITextWidget label;
+    // The text's two tweens, played together; in the play scene A lifts the text into place and B fades it out, and
+    // B's finish hands the label back to the pool.
     public UITweener tweenA;
     public UITweener tweenB;
 

@@ -11,25 +11,35 @@ public sealed class NoteJudge
         public float early;
         public float late;
 
+        public Window(JudgeGrade grade, float early, float late)
+        {
+            this.grade = grade;
+            this.early = early;
+            this.late = late;
+        }
+
         public bool Contains(double offset)
         {
             return -(double)early < offset && offset < late;
         }
     }
 
-    readonly Window[] windows = { new Window { grade = JudgeGrade.Perfect }, new Window { grade = JudgeGrade.Good } };
+    readonly Window[] windows;
 
-    public NoteJudge(float perfectEarly, float perfectLate, float goodEarly, float goodLate)
+    // The windows, tightest first.
+    public NoteJudge(params Window[] windows)
     {
-        SetWindows(perfectEarly, perfectLate, goodEarly, goodLate);
+        this.windows = (Window[])windows.Clone();
     }
 
-    public void SetWindows(float perfectEarly, float perfectLate, float goodEarly, float goodLate)
+    // Sets the edges of the grade's window, as the scene's settings change during play.
+    public void SetWindow(JudgeGrade grade, float early, float late)
     {
-        windows[0].early = perfectEarly;
-        windows[0].late = perfectLate;
-        windows[1].early = goodEarly;
-        windows[1].late = goodLate;
+        for (int i = 0; i < windows.Length; i++)
+        {
+            if (windows[i].grade == grade)
+                windows[i] = new Window(grade, early, late);
+        }
     }
 
     // The grade of a touch `offset` seconds after its note (before it when negative).

@@ -61,7 +61,7 @@ public sealed class NoteView
         int direction = note.direction;
         place.arrow = Vector3.zero;
         place.arrowRotation = direction == SimpleMainUpdate.FlickLeft ? LeftArrowRotation : Quaternion.identity;
-        if (direction != 0)
+        if (direction != SimpleMainUpdate.NoFlick)
         {
             float offset = ArrowOffset(shape);
             place.arrow = new Vector3(x + offset * direction, shape == NoteShape.Tap ? headY : tailY, z);

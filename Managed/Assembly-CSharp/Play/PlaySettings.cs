@@ -34,6 +34,7 @@ public class PlaySettings : MonoBehaviour
     public int difficulty;
     public float speed;
     public float timingOffset;
+    // The play items chosen: A the full charge at start (item kind 2), B the score boost (item kind 3).
     public bool useItemA;
     public bool useItemB;
     // The scene play ends in; empty: the result screen of the menus.

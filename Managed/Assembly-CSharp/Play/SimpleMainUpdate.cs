@@ -34,13 +34,16 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const int NoFinger = -1;
     // Seconds of the countdown before a paused song goes on.
     public const float ResumeCountdown = 3.0f;
-    // A note's and a finger's flick direction; 0 is none.
+    // A note's and a finger's flick direction, and the way a rub waits for its next stroke.
     public const int FlickRight = 1;
     public const int FlickLeft = -1;
+    public const int NoFlick = 0;
 
     [NonSerialized] public string songId;
     // Set when play began with no carrier and no player: the first song of a new installation.
     [NonSerialized] public bool newPlayerStart;
+    // The looping effects shown while the bonus mode is ready or runs, at effectAnchorA and at effectAnchorB
+    // (mirrored); kept so that they stop when the mode ends.
     [NonSerialized] public Glimmer.EffectComponent modeEffectA;
     [NonSerialized] public Glimmer.EffectComponent modeEffectB;
     public GameObject barLinePrefab;
@@ -51,6 +54,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public GameObject countdownObject;
     public UITextWidget scoreLabel;
     public UITextWidget gainLabel;
+    // The two charge gauges (the play scene has A only); a tap on A shows the mode's start effect at anchor B,
+    // mirrored, and a tap anywhere else at anchor A.
     public SegmentGauge chargeGaugeA;
     public SegmentGauge chargeGaugeB;
     public ThresholdSegmentGauge lifeGauge;
@@ -64,6 +69,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public RotatingImageSet background;
     public UITextureWidget jacketWidget;
     public UITextWidget songTitleLabel;
+    // The two widget groups that take the palette's colours of widget group A and widget group B.
     public UIWidget[] colorWidgetsA;
     public UIWidget[] colorWidgetsB;
 
@@ -102,6 +108,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public GameObject[] modeReadyEffects;
     public GameObject[] modeActiveEffects;
     public GameObject[] modeStartEffects;
+    // Where the bonus mode's effects show: A as made, B mirrored.
     public GameObject effectAnchorA;
     public GameObject effectAnchorB;
 
@@ -223,7 +230,9 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public float grade1Early = 0.2f;
     [NonSerialized] public float timingOffset;
     public float timingOffsetRange = 0.24f;
-    [NonSerialized] public float effectScale = 0.9f;
+    // The hit effects are drawn a little smaller on a tall screen.
+    const float kTallScreenEffectScale = 0.9f;
+    [NonSerialized] public float effectScale = kTallScreenEffectScale;
     [NonSerialized] int frameRateBefore;
     [NonSerialized] bool frameRateSet;
 
@@ -276,7 +285,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
         }
         laneAreas = laneAreaRoot == null ? new LaneArea[0] : laneAreaRoot.GetComponentsInChildren<LaneArea>();
         ScreenFitter fitter = (ScreenFitter)FindObjectOfType(typeof(ScreenFitter));
-        effectScale = fitter != null && fitter.IsTall ? 0.9f : 1.0f;
+        effectScale = fitter != null && fitter.IsTall ? kTallScreenEffectScale : 1.0f;
         frameRateBefore = Application.targetFrameRate;
         frameRateSet = true;
         Application.targetFrameRate = PlayFrameRate;

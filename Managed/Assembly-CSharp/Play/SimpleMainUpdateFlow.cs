@@ -45,9 +45,12 @@ public partial class SimpleMainUpdate
         RequestPlayStart();
     }
 
+    // A play costs one stamina, which the server takes as play starts.
+    const int kPlayStaminaCost = 1;
+
     void RequestPlayStart()
     {
-        APIClient.Instance.Request08(1, OnPlayStartReply, true);
+        APIClient.Instance.Request08(kPlayStaminaCost, OnPlayStartReply, true);
     }
 
     public void OnPlayStartReply(MorikAPIResponse reply)

@@ -6,11 +6,14 @@ public partial class SimpleMainUpdate
 {
     [System.NonSerialized] NoteJudge judge;
 
+    // The lowest note speed, in scene units a second: a slower one is raised to it.
+    const float kSlowestSpeed = 0.1f;
+
     // The walk over the notes of this frame: judging first, then each note's parts.
     public void UpdateNotes()
     {
-        if (speed < 0.1f)
-            speed = 0.1f;
+        if (speed < kSlowestSpeed)
+            speed = kSlowestSpeed;
         approachTime = (travelDistance - judgeLineY) / speed;
         exitTime = judgeLineY / speed;
         float t = songTime;
@@ -94,12 +97,12 @@ public partial class SimpleMainUpdate
         bool singleOrTail = !notes[i].HasNext;
         float end = notes[i].time + notes[i].duration;
         bool ends = touchRecords[k].State != FingerState.Tracking;
-        if (singleOrTail && direction == 0 && shape != NoteShape.Rub && touchRecords[k].currentLane != notes[i].lane)
+        if (singleOrTail && direction == NoFlick && shape != NoteShape.Rub && touchRecords[k].currentLane != notes[i].lane)
             ends = true;
         if (!singleOrTail && touchRecords[k].currentLane == notes[notes[i].next].lane)
             ends = true;
         flickDone = false;
-        if (singleOrTail && direction != 0 && touchRecords[k].flickDirection == direction &&
+        if (singleOrTail && direction != NoFlick && touchRecords[k].flickDirection == direction &&
             !touchRecords[k].flickUsed && Judge(t, end) != JudgeGrade.Miss)
         {
             ends = true;
@@ -118,7 +121,7 @@ public partial class SimpleMainUpdate
         StopNoteEffect(i);
         JudgeGrade g = Judge(t, notes[i].time + notes[i].duration);
         bool singleOrTail = !notes[i].HasNext;
-        if (g != JudgeGrade.Miss && (!singleOrTail || notes[i].direction == 0 || flickDone))
+        if (g != JudgeGrade.Miss && (!singleOrTail || notes[i].direction == NoFlick || flickDone))
             HoldSucceeded(i, g);
         else
             HoldFailed(i);
@@ -207,7 +210,7 @@ public partial class SimpleMainUpdate
 
     bool IsDirectionalSingle(int i)
     {
-        return notes[i].Shape == NoteShape.Tap && !notes[i].HasPrev && !notes[i].HasNext && notes[i].direction != 0;
+        return notes[i].Shape == NoteShape.Tap && !notes[i].HasPrev && !notes[i].HasNext && notes[i].direction != NoFlick;
     }
 
     // A head or single starts on a finger's first frame on its lane; a later note of a chain, and a flick, on a finger
@@ -324,9 +327,15 @@ public partial class SimpleMainUpdate
     public JudgeGrade Judge(float touchTime, float targetTime)
     {
         if (judge == null)
-            judge = new NoteJudge(grade0Early, grade0Late, grade1Early, grade1Late);
+        {
+            judge = new NoteJudge(new NoteJudge.Window(JudgeGrade.Perfect, grade0Early, grade0Late),
+                                  new NoteJudge.Window(JudgeGrade.Good, grade1Early, grade1Late));
+        }
         else
-            judge.SetWindows(grade0Early, grade0Late, grade1Early, grade1Late);
+        {
+            judge.SetWindow(JudgeGrade.Perfect, grade0Early, grade0Late);
+            judge.SetWindow(JudgeGrade.Good, grade1Early, grade1Late);
+        }
         JudgeGrade grade = judge.Grade(touchTime, targetTime);
         if (grade == JudgeGrade.Perfect)
             DebugLog.Log("judge 0");

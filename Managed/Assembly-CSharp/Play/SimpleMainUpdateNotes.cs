@@ -7,6 +7,8 @@ using VeltoEngine;
 public partial class SimpleMainUpdate
 {
     static readonly Quaternion bodyRotation = Quaternion.Euler(0.0f, 0.0f, 90.0f);
+    // A bar is four beats of the tempo.
+    const float kBeatsPerBar = 4.0f;
 
     [System.NonSerialized] NoteView noteView;
 
@@ -69,7 +71,7 @@ public partial class SimpleMainUpdate
         GameObject head = HeadPrefab(i, notes[i].HasPrev, hasNext);
         if (head != null)
             ShowPart(i, NoteObjectType.Head, head, place.head, Quaternion.identity);
-        if (notes[i].direction != 0)
+        if (notes[i].direction != NoFlick)
             ShowPart(i, NoteObjectType.Arrow, arrowPrefab, place.arrow, place.arrowRotation);
         if (shape == NoteShape.Tap && hasNext)
             ShowConnector(i, place);
@@ -92,7 +94,7 @@ public partial class SimpleMainUpdate
     {
         if (notes[i].HasNext)
             return chainNodePrefab;
-        if (notes[i].direction != 0)
+        if (notes[i].direction != NoFlick)
             return flickHeadPrefab;
         return notes[i].Shape == NoteShape.Hold ? tapTailPrefab : rubTailPrefab;
     }
@@ -100,64 +102,41 @@ public partial class SimpleMainUpdate
     // Every later frame: the parts move, and a chain that was missed switches each of them to its missed look once.
     void MoveParts(int i, NotePlacement place)
     {
-        bool hold = notes[i].Shape == NoteShape.Hold;
         bool switchToMissed = notes[i].chainDone && !notes[i].missShown;
-        GameObject part = PartOf(i, NoteObjectType.Head);
         if (switchToMissed && notes[i].HasPrev)
-        {
             ShowPart(i, NoteObjectType.Head, missedNodePrefab, place.head, Quaternion.identity);
-            part = PartOf(i, NoteObjectType.Head);
-        }
-        if (part != null)
-        {
-            if (notes[i].held)
-                part.SetActive(false);
-            part.transform.position = place.head;
-        }
-        part = PartOf(i, NoteObjectType.Arrow);
-        if (part != null)
-        {
-            part.transform.position = place.arrow;
-            if (switchToMissed)
-                ShowPart(i, NoteObjectType.Arrow, missedArrowPrefab, place.arrow, place.arrowRotation);
-        }
-        GameObject missedBody = hold ? missedHoldBodyPrefab : missedRubBodyPrefab;
-        part = PartOf(i, NoteObjectType.Body);
-        if (part != null)
-        {
-            if (switchToMissed)
-            {
-                ShowPart(i, NoteObjectType.Body, missedBody, place.body, bodyRotation);
-                part = PartOf(i, NoteObjectType.Body);
-            }
-            SetScaleX(part, place.bodyHalfLength);
-            part.transform.position = place.body;
-        }
-        part = PartOf(i, NoteObjectType.Connector);
-        if (part != null)
-        {
-            if (switchToMissed && notes[i].IsLong)
-            {
-                ShowPart(i, NoteObjectType.Connector, missedBody, place.connector, Quaternion.identity);
-                part = PartOf(i, NoteObjectType.Connector);
-            }
-            SetScaleX(part, place.connectorHalfWidth);
-            part.transform.position = place.connector;
-        }
-        part = PartOf(i, NoteObjectType.Tail);
-        if (part != null)
-        {
-            if (switchToMissed)
-            {
-                GameObject missed = notes[i].HasNext ? missedNodePrefab : hold ? missedHoldTailPrefab
-                                                                                : missedRubTailPrefab;
-                ShowPart(i, NoteObjectType.Tail, missed, place.tail, Quaternion.identity);
-                part = PartOf(i, NoteObjectType.Tail);
-            }
-            part.transform.position = place.tail;
-        }
+        GameObject head = MovePart(i, NoteObjectType.Head, place.head, null, Quaternion.identity);
+        if (head != null && notes[i].held)
+            head.SetActive(false);
+        MovePart(i, NoteObjectType.Arrow, place.arrow, switchToMissed ? missedArrowPrefab : null, place.arrowRotation);
+        GameObject missedBody = notes[i].Shape == NoteShape.Hold ? missedHoldBodyPrefab : missedRubBodyPrefab;
+        GameObject body = MovePart(i, NoteObjectType.Body, place.body, switchToMissed ? missedBody : null, bodyRotation);
+        SetScaleX(body, place.bodyHalfLength);
+        GameObject connector = MovePart(i, NoteObjectType.Connector, place.connector,
+                                        switchToMissed && notes[i].IsLong ? missedBody : null, Quaternion.identity);
+        SetScaleX(connector, place.connectorHalfWidth);
+        MovePart(i, NoteObjectType.Tail, place.tail, switchToMissed ? MissedTailPrefab(i) : null, Quaternion.identity);
         if (notes[i].chainDone)
             notes[i].missShown = true;
+    }
+
+    // Moves a note's part, when it has one, to `at`; given a missed look, the part changes to it first (turned by
+    // `rotation`). The part, or null.
+    GameObject MovePart(int i, NoteObjectType slot, Vector3 at, GameObject missedLook, Quaternion rotation)
+    {
+        if (missedLook != null && PartOf(i, slot) != null)
+            ShowPart(i, slot, missedLook, at, rotation);
+        GameObject part = PartOf(i, slot);
+        if (part != null)
+            part.transform.position = at;
+        return part;
+    }
+
+    GameObject MissedTailPrefab(int i)
+    {
+        if (notes[i].HasNext)
+            return missedNodePrefab;
+        return notes[i].Shape == NoteShape.Hold ? missedHoldTailPrefab : missedRubTailPrefab;
     }
 
     // The head prefab of a note on its first appearance, by its place in its chain and its type; null for none.
@@ -175,7 +154,7 @@ public partial class SimpleMainUpdate
         switch (shape)
         {
         case NoteShape.Tap:
-            if (notes[i].direction != 0)
+            if (notes[i].direction != NoFlick)
                 return flickHeadPrefab;
             return hasNext ? chainHeadPrefab : tapHeadPrefab;
         case NoteShape.Hold:
@@ -322,7 +301,7 @@ public partial class SimpleMainUpdate
             if (tempoList[i].time > songTime)
                 continue;
             bpm = tempoList[i].bpm;
-            measureLength = 240.0f / bpm;
+            measureLength = kBeatsPerBar * 60.0f / bpm;
             DebugLog.Log("bar length " + measureLength.ToString(CultureInfo.InvariantCulture));
             tempoCursor = i + 1;
         }

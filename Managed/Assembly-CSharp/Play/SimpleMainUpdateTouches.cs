@@ -1,4 +1,5 @@
 using System.Collections.ObjectModel;
+using System.Globalization;
 using VeltoEngine;
 
 // Following the fingers: this frame's samples go into a short queue that the finger tracker reads; each finger keeps
@@ -77,9 +78,14 @@ public partial class SimpleMainUpdate
         laneAreas[lane].touchId = finger;
     }
 
-    void ShowLaneTouch(int lane)
+    // The touch effect on the lane a finger began on or slid onto; a slide is logged with its lane.
+    void ShowLaneTouch(int lane, bool moved)
     {
-        if (laneTouchEffect == null || lane < 0 || lane >= laneX.Length)
+        if (laneTouchEffect == null)
+            return;
+        if (moved)
+            DebugLog.Log("touch moved to lane " + lane.ToString(CultureInfo.InvariantCulture));
+        if (lane < 0 || lane >= laneX.Length)
             return;
         EffectSpawner spawner = EffectSpawner.Instance;
         if (spawner != null)

@@ -173,17 +173,11 @@ public partial class APIClient
         Request21(songId, kind, start, count, -1, -1, onResponse, showIndicator);
     }
 
+    // Kinds 1, 2 and 3 name the ranking paths in their order; any other kind asks for the first.
     static string RankingKind(int kind)
     {
-        switch (kind)
-        {
-        case 2:
-            return ServerPaths.RankingKinds[1];
-        case 3:
-            return ServerPaths.RankingKinds[2];
-        default:
-            return ServerPaths.RankingKinds[0];
-        }
+        bool known = kind >= 1 && kind <= ServerPaths.RankingKinds.Length;
+        return ServerPaths.RankingKinds[known ? kind - 1 : 0];
     }
 
     // Fetches the table of player levels.

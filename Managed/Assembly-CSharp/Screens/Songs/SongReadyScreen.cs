@@ -6,9 +6,9 @@ using VeltoEngine;
 // loading look up for at least the minimum time, and carries everything into the play scene.
 public partial class SongReadyScreen : ScreenController
 {
-    const int kRecoveryItem = 1;
-    const int kScoreBoostItem = 3;
-    const int kFullChargeItem = 2;
+    const int kRecoveryItem = (int)PlayItem.Type.StaminaDrink;
+    const int kScoreBoostItem = (int)PlayItem.Type.ScoreBoost;
+    const int kFullChargeItem = (int)PlayItem.Type.FullCharge;
 
     public UITextWidget item3CountLabel;
     public UITextWidget item2CountLabel;

@@ -17,14 +17,14 @@ public class FingerTrackerTests
         fingers = new FingerTracker(new TouchCalcInfo[2], 3, (lane, p) => p.x >= lane * 100 && p.x < lane * 100 + 100);
         for (int r = 0; r < fingers.records.Length; r++)
             fingers.records[r].touchId = SimpleMainUpdate.NoFinger;
-        fingers.fingerOnLane = lane => shown.Add(lane);
+        fingers.fingerOnLane = (lane, moved) => shown.Add(moved ? -1 - lane : lane);
         fingers.flickDistance = 16.0f;
         fingers.rubDistance = 30.0f;
         fingers.rubWindow = 0.5f;
     }
 
-    // The phase says what the finger does; the tracker goes by which fingers give samples.
-    void Touch(int finger, TouchPhase phase, float x)
+    // A finger down at x this frame: the tracker goes by which fingers give samples.
+    void Touch(int finger, float x)
     {
         down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f) });
     }
@@ -56,21 +56,21 @@ public class FingerTrackerTests
     [Test]
     public void AFingerLandsIsFollowedAndIsFreedTheFrameAfterItEnds()
     {
-        Touch(7, TouchPhase.Began, 150.0f);
+        Touch(7, 150.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(7));
         Assert.AreEqual(1, Record(7).startLane);
         Assert.AreEqual(new[] { 1 }, shown.ToArray(), "the touch shows on its lane");
-        Touch(7, TouchPhase.Stationary, 150.0f);
+        Touch(7, 150.0f);
         Frame();
         Assert.AreEqual(FingerState.Tracking, State(7));
-        Touch(7, TouchPhase.Moved, 250.0f);
+        Touch(7, 250.0f);
         Frame();
         Assert.AreEqual(2, Record(7).currentLane);
         Assert.AreEqual(1, Record(7).previousLane);
         Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(7).flickDirection, "a lane to the right is a flick");
-        Assert.AreEqual(new[] { 1, 2 }, shown.ToArray(), "and shows on the new lane");
-        Touch(7, TouchPhase.Ended, 250.0f);
+        Assert.AreEqual(new[] { 1, -3 }, shown.ToArray(), "and shows on lane 2 as it slides onto it");
+        Touch(7, 250.0f);
         Frame();
         Assert.AreEqual(FingerState.Tracking, State(7), "its last frame is still seen");
         Frame();
@@ -80,37 +80,47 @@ public class FingerTrackerTests
         Assert.AreEqual(SimpleMainUpdate.NoFinger, fingers.records[0].touchId);
     }
 
-    // Only a finger that first shows on a lane with a record free is followed; sliding on later does not count, until
-    // it has lifted.
+    // A finger that first shows beside the lanes is not followed when it slides onto one, until it has lifted; one
+    // that finds every record in use is passed over while they are, and taken up at its first sample with one free.
     [Test]
     public void FingersThatBeginBesideTheLanesOrWithEveryRecordTakenAreNotFollowed()
     {
-        Touch(1, TouchPhase.Began, 350.0f);
-        Touch(2, TouchPhase.Began, 50.0f);
-        Touch(3, TouchPhase.Began, 150.0f);
-        Touch(4, TouchPhase.Began, 250.0f);
+        Touch(1, 350.0f);
+        Touch(2, 50.0f);
+        Touch(3, 150.0f);
+        Touch(4, 250.0f);
         Frame();
         Assert.AreEqual(FingerState.Free, State(1), "beside the lanes");
         Assert.AreEqual(FingerState.FirstFrame, State(2));
         Assert.AreEqual(FingerState.FirstFrame, State(3));
         Assert.AreEqual(FingerState.Free, State(4), "no record left");
-        // Finger 2 lifts; 1 slides onto lane 0 and 3 and 4 stay down.
+        // Finger 2 lifts; 1 slides onto lane 0 and 3 and 4 stay down. 2's record is ended, then freed.
         for (int frame = 0; frame < 3; frame++)
         {
-            Touch(1, TouchPhase.Moved, 50.0f);
+            Touch(1, 50.0f);
             if (frame == 0)
-                Touch(2, TouchPhase.Ended, 50.0f);
-            Touch(3, TouchPhase.Stationary, 150.0f);
-            Touch(4, TouchPhase.Stationary, 250.0f);
+                Touch(2, 50.0f);
+            Touch(3, 150.0f);
+            Touch(4, 250.0f);
             Frame();
         }
         Assert.AreEqual(FingerState.Free, State(2));
-        Assert.AreEqual(FingerState.Free, State(1), "slid onto a lane with a record free: still not followed");
-        Assert.AreEqual(FingerState.Free, State(4));
-        Touch(3, TouchPhase.Stationary, 150.0f);
+        Assert.AreEqual(FingerState.Free, State(4), "every record was in use");
+        Touch(1, 50.0f);
+        Touch(3, 150.0f);
+        Touch(4, 250.0f);
         Frame();
-        Touch(1, TouchPhase.Began, 50.0f);
-        Touch(3, TouchPhase.Stationary, 150.0f);
+        Assert.AreEqual(FingerState.Free, State(1), "slid onto a lane with a record free: still not followed");
+        Assert.AreEqual(FingerState.FirstFrame, State(4), "taken up once a record is free");
+        // 1 and 4 lift; 1 lands again while 4's record is ending, and is taken up in the frame after it is freed.
+        Touch(3, 150.0f);
+        Frame();
+        Touch(1, 50.0f);
+        Touch(3, 150.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Free, State(1), "every record in use");
+        Touch(1, 50.0f);
+        Touch(3, 150.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(1), "it lifted and landed on a lane");
     }
@@ -119,13 +129,13 @@ public class FingerTrackerTests
     [Test]
     public void AFingerLiftedForAFrameStartsAnew()
     {
-        Touch(9, TouchPhase.Began, 250.0f);
+        Touch(9, 250.0f);
         Frame();
-        Touch(9, TouchPhase.Stationary, 250.0f);
+        Touch(9, 250.0f);
         Frame();
         Frame();
         Assert.AreEqual(FingerState.Ended, State(9));
-        Touch(9, TouchPhase.Began, 210.0f);
+        Touch(9, 210.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(9));
         Assert.AreEqual(new Vector2(210.0f, 50.0f), Record(9).origin);
@@ -135,23 +145,23 @@ public class FingerTrackerTests
     [Test]
     public void RubStrokesAlternateAndStopAfterTheWindow()
     {
-        Touch(2, TouchPhase.Began, 110.0f);
+        Touch(2, 110.0f);
         Frame();
-        Touch(2, TouchPhase.Stationary, 110.0f);
+        Touch(2, 110.0f);
         Frame();
-        Touch(2, TouchPhase.Moved, 145.0f);
+        Touch(2, 145.0f);
         Frame();
         Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(2).rubDirection, "a stroke right; next one goes left");
-        Touch(2, TouchPhase.Moved, 180.0f);
+        Touch(2, 180.0f);
         Frame();
         Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(2).rubDirection, "another move right is no stroke");
-        Touch(2, TouchPhase.Moved, 100.0f);
+        Touch(2, 100.0f);
         Frame();
         Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(2).rubDirection, "back to the left");
         Assert.IsTrue(Record(2).rubStroke);
         for (int i = 0; i < 32; i++)
         {
-            Touch(2, TouchPhase.Stationary, 100.0f);
+            Touch(2, 100.0f);
             Frame();
         }
         Assert.IsFalse(Record(2).rubStroke);

@@ -20,11 +20,17 @@ public class NoteJudgeTests
         }
     }
 
+    static NoteJudge Judge(float perfectEarly, float perfectLate, float goodEarly, float goodLate)
+    {
+        return new NoteJudge(new NoteJudge.Window(JudgeGrade.Perfect, perfectEarly, perfectLate),
+                             new NoteJudge.Window(JudgeGrade.Good, goodEarly, goodLate));
+    }
+
     // A note due at 2 s, judged with the game's windows: 0.1 s either side is perfect, 0.2 s good.
     [Test]
     public void ATouchIsGradedByTheTightestWindowItFallsInside()
     {
-        var judge = new NoteJudge(0.1f, 0.1f, 0.2f, 0.2f);
+        var judge = Judge(0.1f, 0.1f, 0.2f, 0.2f);
         var touches = new[] {
             new Touch(2.0f, JudgeGrade.Perfect, "on time"),
             new Touch(1.95f, JudgeGrade.Perfect, "a little early"),
@@ -43,7 +49,7 @@ public class NoteJudgeTests
     [Test]
     public void ATouchOnAWindowsEdgeFallsOutsideIt()
     {
-        var judge = new NoteJudge(0.125f, 0.125f, 0.25f, 0.25f);
+        var judge = Judge(0.125f, 0.125f, 0.25f, 0.25f);
         var touches = new[] {
             new Touch(2.125f, JudgeGrade.Good, "on the perfect window's late edge"),
             new Touch(1.875f, JudgeGrade.Good, "on its early edge"),
@@ -58,12 +64,12 @@ public class NoteJudgeTests
     [Test]
     public void EarlyAndLateEdgesAreTheirOwn()
     {
-        var judge = new NoteJudge(0.05f, 0.1f, 0.1f, 0.3f);
+        var judge = Judge(0.05f, 0.1f, 0.1f, 0.3f);
         Assert.AreEqual(JudgeGrade.Good, judge.Grade(-0.07));
         Assert.AreEqual(JudgeGrade.Perfect, judge.Grade(0.07));
         Assert.AreEqual(JudgeGrade.Miss, judge.Grade(-0.2));
         Assert.AreEqual(JudgeGrade.Good, judge.Grade(0.25));
-        judge.SetWindows(0.0f, 0.0f, 0.1f, 0.1f);
+        judge.SetWindow(JudgeGrade.Perfect, 0.0f, 0.0f);
         Assert.AreEqual(JudgeGrade.Good, judge.Grade(0.0), "an empty perfect window gives no perfect, even on time");
     }
 }
