@@ -11,17 +11,16 @@ earlier one, as the same data draws the same pixels. The screenshots stay in SHO
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import pixel, read_png_rgb  # noqa: E402
+from game_tests import differing  # noqa: E402
+import local_server  # noqa: E402
 
 # Where the controls are at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -63,45 +62,23 @@ ERROR_MARKS = ("Exception", "NullReference", "Coroutine couldn't be started", "i
 HARMLESS = ("http://", "starting www download: ", "loading from cache: ", "Push registration failed")
 
 
-def differing(first, second):
-    """The share of pixels that differ clearly between two screenshots of one size."""
-    width, height, rows_a = read_png_rgb(first)
-    _, _, rows_b = read_png_rgb(second)
-    changed = sum(1 for y in range(0, height, 4) for x in range(0, width, 4)
-                  if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
-    return changed / ((width // 4) * (height // 4))
-
-
 class BackKeyTests(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="back-key-")
         self.shots = SHOTS or self.folder
         os.makedirs(self.shots, exist_ok=True)
-        port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                        os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                        port_file, "--data", os.path.join(self.folder, "server")],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            self.address = f"http://127.0.0.1:{file.read().strip()}/"
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
         self.lines = ["display 640 960", "notification error no push service", "wait 40"]
 
     def tearDown(self):
-        self.server.terminate()
-        self.server.wait()
+        self.server.stop()
         shutil.rmtree(self.folder)
 
     def tap(self, point, frames=1):
-        x, y = point
-        self.lines += [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}", f"wait {frames}", SETTLE]
+        self.lines += local_server.tap(point, frames).splitlines() + [SETTLE]
 
     def back(self, frames=60):
-        self.lines += ["key down escape", "wait 1", "key up escape", f"wait {frames}", SETTLE]
+        self.lines += local_server.back_key(frames).splitlines() + [SETTLE]
 
     def shot(self, name):
         self.lines.append(f"screenshot {self.path(name)}")
@@ -110,16 +87,10 @@ class BackKeyTests(unittest.TestCase):
         return os.path.join(self.shots, name + ".png")
 
     def run_game(self):
-        replay = os.path.join(self.folder, "run.replay")
-        with open(replay, "w") as file:
-            file.write("\n".join(self.lines + ["quit", ""]))
-        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=replay, DISPLAY="",
-                   MORIK_SERVER_URL=self.address)
-        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=1200, cwd="/")
-        log = result.stdout + result.stderr
-        with open(os.path.join(self.shots, "run.log"), "w") as file:
-            file.write(log)
-        self.assertEqual(result.returncode, 0, log[-3000:])
+        code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"), "\n".join(self.lines + ["quit", ""]),
+                                          self.server.url, timeout=1200, log_file=os.path.join(self.shots, "run.log"))
+        self.assertEqual(code, 0, log[-3000:])
         return log
 
     def assert_same(self, first, second, message, share=0.01):
@@ -287,8 +258,7 @@ class BackKeyTests(unittest.TestCase):
         self.shot("home-last")
 
         log = self.run_game()
-        errors = [line for line in log.splitlines()
-                  if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
+        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         requests = [line for line in log.splitlines() if "/api/" in line]
         self.assertTrue(any("api/stamina?player=&use=1" in line for line in requests), "the first song as a guest")

@@ -9,25 +9,20 @@ The player is registered over HTTP first and its saved identifier written into t
 openssl as the game enciphers it, so that the title leads straight home. CARD_SCREENS_SHOTS=DIR keeps the
 screenshots there.
 """
-import datetime
-import json
 import os
 import re
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
-import zlib
 
 GAME = os.path.abspath(sys.argv.pop(1))
 SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
-BUNDLES = os.path.join(os.path.dirname(GAME), "Data", "Bundles")
-SAVE_KEY = "CardScreensTestKey0123456789abcd"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import read_png_pixels  # noqa: E402
+import local_server  # noqa: E402
+import saved_files  # noqa: E402
 
 # Taps in display pixels of a 640 x 960 display: T from the top, B from the bottom, C from the centre. A taller display
 # keeps T, moves B down by the extra height and C by half of it.
@@ -134,110 +129,40 @@ def replay_text(height, folder, steps=STEPS):
     return "\n".join(lines + ["quit", ""])
 
 
-def read_png_rgb(path, last_row=None):
-    """The rows of a 24-bit RGB PNG file as lists of (r, g, b), down to `last_row` when given."""
-    with open(path, "rb") as file:
-        data = file.read()
-    at, width, height, packed = 8, 0, 0, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            packed += body
-        at += 12 + length
-    raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
-    for y in range(height if last_row is None else min(height, last_row + 1)):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - 3] if i >= 3 else 0
-            up = previous[i]
-            corner = previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                best = min((abs(p - left), left), (abs(p - up), up), (abs(p - corner), corner))[1]
-                line[i] = (line[i] + best) & 255
-        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
-        previous = line
-    return rows
-
-
 def bright_share(rows, x0, y0, x1, y1):
     """The share of pixels in the box brighter than the dark stage."""
     pixels = [rows[y][x] for y in range(y0, y1, 2) for x in range(x0, x1, 2)]
     return sum(1 for p in pixels if max(p) > 120) / len(pixels)
 
 
-def encipher(text):
-    key = SAVE_KEY[:16].encode("utf-16-le")
-    result = subprocess.run(["openssl", "enc", "-aes-256-cbc", "-base64", "-A", "-K", key.hex(), "-iv", key[:16].hex()],
-                            input=text.encode("utf-16-le"), capture_output=True, check=True)
-    return result.stdout.decode()
-
-
 class CardScreensTests(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="card-screens-")
-        port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles", BUNDLES, "--data",
-                                        os.path.join(self.folder, "data"), "--port-file", port_file],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(port_file):
-            self.assertLess(time.monotonic(), deadline, "the server did not start")
-            time.sleep(0.02)
-        with open(port_file) as file:
-            self.base = "http://127.0.0.1:%d/" % int(file.read())
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
 
     def tearDown(self):
-        self.server.terminate()
-        self.server.wait(timeout=10)
+        self.server.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def get(self, path):
-        with urllib.request.urlopen(self.base + path, timeout=10) as reply:
-            return json.load(reply)
-
-    def new_player(self, home):
-        player = self.get("api/register?name=Tester")["playerId"]
-        os.makedirs(os.path.join(home, "Documents"))
-        os.makedirs(os.path.join(home, "Preferences"))
-        with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
-            file.write(f"saveKey={SAVE_KEY}\n")
-        today = datetime.datetime.now()
-        stamp = f"{today.year}-{today.timetuple().tm_yday}"
-        with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
-            file.write(f"velto preferences 1\ns playerId {encipher(player)}\ns dailySceneStamp {encipher(stamp)}\n")
-        return player
-
     def run_screens(self, height, steps=STEPS):
+        """A player who has not yet seen the welcome notice, through the steps at the height. Answers the player, the
+        screenshots' folder, the return code and the log."""
         home = os.path.join(self.folder, f"home-{height}")
         shots = os.path.join(os.environ.get("CARD_SCREENS_SHOTS", self.folder), f"cards-{height}")
         os.makedirs(shots, exist_ok=True)
-        player = self.new_player(home)
-        replay = os.path.join(self.folder, f"replay-{height}.txt")
-        with open(replay, "w") as file:
-            file.write(replay_text(height, shots, steps))
-        env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.base, DISPLAY="")
-        run = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600)
-        return player, shots, run
+        player = saved_files.install(home, self.server.url, "Tester", headline_seen=False)[0]
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, f"replay-{height}.txt"),
+                                          replay_text(height, shots, steps), self.server.url)
+        return player, shots, code, log
 
     def check_run(self, height):
-        player, shots, run = self.run_screens(height)
-        self.assertEqual(0, run.returncode, run.stdout[-3000:])
-        errors = [line for line in run.stdout.splitlines() if re.search(r"Exception|[Ee]rror|The download ", line)]
+        player, shots, code, log = self.run_screens(height)
+        self.assertEqual(0, code, log[-3000:])
+        errors = [line for line in log.splitlines() if re.search(r"Exception|[Ee]rror|The download ", line)]
         self.assertEqual([], errors)
 
         # The first card took the second of its group as material: one card fewer, the base a level up.
-        profile = self.get(f"api/profile?player={player}&view=m")
+        profile = self.server.api(f"api/profile?player={player}&view=m", timeout=10)
         self.assertEqual(4, len(profile["cards"]))
         base = [card for card in profile["cards"] if card["cardId"] == 101]
         self.assertEqual(2, base[0]["level"])
@@ -245,31 +170,31 @@ class CardScreensTests(unittest.TestCase):
 
         extra = height - 960
         # On a tall screen the grid sits lower, next to the material panel, and the counts and strip half as low.
-        enhance = read_png_rgb(os.path.join(shots, "enhance.png"), 420 + extra)
+        enhance = read_png_pixels(os.path.join(shots, "enhance.png"), 420 + extra)
         self.assertGreater(bright_share(enhance, 60, 290 + extra, 160, 420 + extra), 0.2,
                            "the first card's picture in the grid")
-        detail = read_png_rgb(os.path.join(shots, "detail.png"), 500 + extra // 2)
+        detail = read_png_pixels(os.path.join(shots, "detail.png"), 500 + extra // 2)
         self.assertGreater(bright_share(detail, 200, 140 + extra // 2, 440, 500 + extra // 2), 0.3,
                            "the card's picture in its detail")
-        result = read_png_rgb(os.path.join(shots, "result.png"), 400 + extra // 2)
+        result = read_png_pixels(os.path.join(shots, "result.png"), 400 + extra // 2)
         self.assertGreater(bright_share(result, 250, 200 + extra // 2, 390, 400 + extra // 2), 0.3,
                            "the enhanced card in the result")
-        shop = read_png_rgb(os.path.join(shots, "shop-items.png"), 420 + extra // 2)
+        shop = read_png_pixels(os.path.join(shots, "shop-items.png"), 420 + extra // 2)
         self.assertGreater(bright_share(shop, 260, 300 + extra // 2, 380, 420 + extra // 2), 0.2,
                            "an item's picture in the carousel's centre")
-        album = read_png_rgb(os.path.join(shots, "album-rarity.png"), 400)
+        album = read_png_pixels(os.path.join(shots, "album-rarity.png"), 400)
         self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
         # The back button left the album for home, as the back key left the enhancement screen.
         for name in ("home", "back"):
-            shown = read_png_rgb(os.path.join(shots, f"{name}.png"), 20)
-            self.assertEqual(shown[20][20], read_png_rgb(os.path.join(shots, "home.png"), 20)[20][20], name)
+            shown = read_png_pixels(os.path.join(shots, f"{name}.png"), 20)
+            self.assertEqual(shown[20][20], read_png_pixels(os.path.join(shots, "home.png"), 20)[20][20], name)
 
     def test_the_album_fills_after_song_select_on_both_heights(self):
         for height in (960, 1136):
             with self.subTest(height=height):
-                _, shots, run = self.run_screens(height, ALBUM_AFTER_SONGS)
-                self.assertEqual(0, run.returncode, run.stdout[-3000:])
-                album = read_png_rgb(os.path.join(shots, "album-after-songs.png"), 400)
+                _, shots, code, log = self.run_screens(height, ALBUM_AFTER_SONGS)
+                self.assertEqual(0, code, log[-3000:])
+                album = read_png_pixels(os.path.join(shots, "album-after-songs.png"), 400)
                 self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
 
     def test_the_card_screens_at_640_by_960(self):

@@ -10,13 +10,15 @@ cones, mesh tiles and the remaining emitter shapes and node modifiers run all th
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import read_png_pixels  # noqa: E402
+import local_server  # noqa: E402
+
 SHEET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Effects", "Sheets",
                      "Flipbook.sheet")
 # Frame numbers of the screenshots, by name.
@@ -25,44 +27,6 @@ SHOTS = [("start", 20), ("glow", 30), ("focus", 60), ("overlay", 90), ("drained"
 # The panel covers the left columns and its captions the top rows; the pictures are compared beside and below them.
 FIRST_COLUMN = 150
 FIRST_ROW = 50
-
-
-def read_png_rgb(path):
-    """Decodes an 8-bit RGB PNG without interlacing: rows of (r, g, b) from the top."""
-    with open(path, "rb") as file:
-        data = file.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
-    at, compressed, width, height = 8, b"", 0, 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-            assert body[8:13] == b"\x08\x02\x00\x00\x00", "not plain 8-bit RGB"
-        elif kind == b"IDAT":
-            compressed += body
-        at += 12 + length
-    raw, stride, rows, previous = zlib.decompress(compressed), width * 3, [], bytearray(width * 3)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - 3] if x >= 3 else 0
-            up = previous[x]
-            corner = previous[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 255
-            elif kind == 2:
-                line[x] = (line[x] + up) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                guess = left + up - corner
-                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[i * 3:i * 3 + 3]) for i in range(width)])
-        previous = line
-    return rows
 
 
 def below_panel(rows):
@@ -113,14 +77,10 @@ def play(folder, shots_at=SHOTS, inputs=()):
             lines.append(f"screenshot {path}")
             shots[what] = path
     lines.append("quit")
-    replay = os.path.join(folder, "demo.replay")
-    with open(replay, "w") as file:
-        file.write("\n".join(lines) + "\n")
-    environment = dict(os.environ, VELTO_REPLAY=replay, VELTO_HOME=folder)
-    result = subprocess.run([DEMO], env=environment, capture_output=True, text=True, timeout=600)
-    assert result.returncode == 0, result.stdout + result.stderr
-    assert "Exception" not in result.stdout, result.stdout
-    return shots, result.stdout
+    code, log = local_server.run_game(DEMO, folder, os.path.join(folder, "demo.replay"), "\n".join(lines) + "\n")
+    assert code == 0, log
+    assert "Exception" not in log, log
+    return shots, log
 
 
 class EffectsDemoTests(unittest.TestCase):
@@ -132,7 +92,7 @@ class EffectsDemoTests(unittest.TestCase):
         os.makedirs(second)
         cls.shots, cls.log = play(first)
         cls.again, _ = play(second)
-        cls.pictures = {name: read_png_rgb(path) for name, path in cls.shots.items()}
+        cls.pictures = {name: read_png_pixels(path) for name, path in cls.shots.items()}
 
     def test_a_replay_gives_the_same_pictures_twice(self):
         for name, path in self.shots.items():
@@ -175,7 +135,7 @@ class EffectsDemoTests(unittest.TestCase):
         folder = os.path.join(self.folder, "click")
         os.makedirs(folder)
         shots, log = play(folder, [("clicked", 225)], [(210, "touch began 1 50 800"), (211, "touch ended 1 50 800")])
-        clicked = read_png_rgb(shots["clicked"])
+        clicked = read_png_pixels(shots["clicked"])
         pink = self.GALLERY["cones on a circle, swirling"][1]
         yellow = self.GALLERY["scrolling bands on the corners of a mesh"][1]
         for name, test in (("cones", pink), ("bands", yellow)):
@@ -214,10 +174,10 @@ class EffectsDemoTests(unittest.TestCase):
         wheel_folder = os.path.join(self.folder, "wheel")
         os.makedirs(wheel_folder)
         turned, _ = play(wheel_folder, [("wheel", 121)], [(106, "mouse move 400 600"), (106, "wheel -4")])
-        still = bright_height(read_png_rgb(shots["still"]))
-        self.assertAlmostEqual(still, bright_height(read_png_rgb(shots["in the panel"])), delta=still * 0.1)
-        self.assertGreater(bright_height(read_png_rgb(shots["zoomed"])), still * 1.3)
-        self.assertLess(bright_height(read_png_rgb(turned["wheel"])), still * 0.85)
+        still = bright_height(read_png_pixels(shots["still"]))
+        self.assertAlmostEqual(still, bright_height(read_png_pixels(shots["in the panel"])), delta=still * 0.1)
+        self.assertGreater(bright_height(read_png_pixels(shots["zoomed"])), still * 1.3)
+        self.assertLess(bright_height(read_png_pixels(turned["wheel"])), still * 0.85)
 
     # The panel's buttons, pressed by a touch: the homing motes are pulled onto their target, where each hit fires a
     # burst from the pool (more bursts than the pool held, so it clones its template); the rocket flies and bursts.
@@ -228,9 +188,9 @@ class EffectsDemoTests(unittest.TestCase):
         os.makedirs(folder)
         shots, log = play(folder, [("before", 240), ("homing", 300), ("burst", 340)], presses)
         green = lambda p: p[1] > p[0] + 40 and p[1] > p[2] + 30 and p[1] > 150
-        before = read_png_rgb(shots["before"])
+        before = read_png_pixels(shots["before"])
         self.assertLess(share(before, green), 0.0005, "no homing motes yet")
-        self.assertGreater(share(read_png_rgb(shots["homing"]), green), 0.001, "green motes on their way")
+        self.assertGreater(share(read_png_pixels(shots["homing"]), green), 0.001, "green motes on their way")
         self.assertNotIn("Exception", log)
 
     def test_the_frame_sheet_file_holds_the_flipbooks_cells(self):

@@ -5,6 +5,7 @@
 
 The scripted game is the same player on the test assembly, whose probe script prints what scripts see each frame.
 """
+import contextlib
 import functools
 import math
 import os
@@ -14,11 +15,17 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 import zlib
 
-GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+import local_server
+
+# The paths come off the command line when these tests run, not when another test file imports the readers here.
+GAME = SCRIPTED_GAME = None
+if __name__ == "__main__":
+    GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+    SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 # The address of the compiled modules and how long loading the scripts took change from run to run.
 VARYING_LINES = ("-> registered mono modules", "- Completed reload, in")
 
@@ -42,8 +49,9 @@ def read_png_size(path):
     return header[0], header[1], header[3]
 
 
-def read_png_rgb(path):
-    """Decodes an 8-bit RGB file without interlacing: (width, height, rows of bytes from the top)."""
+def read_png_rgb(path, last_row=None):
+    """Decodes an 8-bit RGB file without interlacing: (width, height, rows of bytes from the top), down to `last_row`
+    when given."""
     width, height, colour = read_png_size(path)
     assert colour == 2, "not RGB"
     with open(path, "rb") as file:
@@ -57,7 +65,7 @@ def read_png_rgb(path):
             compressed += data[at + 8:at + 8 + length]
         at += 12 + length
     raw, stride, rows, previous = zlib.decompress(compressed), width * 3, [], bytes(width * 3)
-    for y in range(height):
+    for y in range(height if last_row is None else min(height, last_row + 1)):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for x in range(stride):
             a, b = line[x - 3] if x >= 3 else 0, previous[x]
@@ -77,8 +85,23 @@ def read_png_rgb(path):
     return width, height, rows
 
 
+def read_png_pixels(path, last_row=None):
+    """The rows of an 8-bit RGB file as lists of (r, g, b) from the top, down to `last_row` when given."""
+    width, _, rows = read_png_rgb(path, last_row)
+    return [[tuple(row[x * 3:x * 3 + 3]) for x in range(width)] for row in rows]
+
+
 def pixel(rows, x, y):
     return tuple(rows[y][x * 3:x * 3 + 3])
+
+
+def differing(first, second):
+    """The share of pixels that differ clearly between two screenshots of one size, every fourth one each way."""
+    width, height, rows_a = read_png_rgb(first)
+    _, _, rows_b = read_png_rgb(second)
+    changed = sum(1 for y in range(0, height, 4) for x in range(0, width, 4)
+                  if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
+    return changed / ((width // 4) * (height // 4))
 
 
 def count_white(rows, x, y, width, height):
@@ -124,10 +147,8 @@ class ReplayTests(unittest.TestCase):
         shutil.rmtree(self.folder)
 
     def replay(self, text):
-        path = os.path.join(self.folder, "run.replay")
-        with open(path, "w") as file:
-            file.write(text)
-        code, log = Game(os.path.join(self.folder, "home"), {"VELTO_REPLAY": path, "DISPLAY": ""}).run()
+        code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"), text, timeout=60)
         return code, "\n".join(line for line in log.splitlines() if not line.startswith(VARYING_LINES))
 
     def test_the_same_file_gives_the_same_log_twice(self):
@@ -150,15 +171,12 @@ class ReplayTests(unittest.TestCase):
     def test_a_server_that_cannot_be_reached_gives_a_message_in_play_and_its_answer_goes_back_to_the_launcher(self):
         # Nothing answers on port 9: the play scene's stamina request fails before the song starts.
         dialog, back = os.path.join(self.folder, "dialog.png"), os.path.join(self.folder, "back.png")
-        path = os.path.join(self.folder, "run.replay")
-        with open(path, "w") as file:
-            # The game opens on its title screen; the launcher is reached by its name.
-            file.write(f"display 640 960\nwait 5\nlevel Launcher\nwait 30\ntouch began 1 320 860\nwait 1\n"
-                       f"touch ended 1 320 860\nwait 300\n"
-                       f"screenshot {dialog}\ntouch began 1 320 600\nwait 1\ntouch ended 1 320 600\nwait 120\n"
-                       f"screenshot {back}\nquit\n")
-        env = {"VELTO_REPLAY": path, "DISPLAY": "", "MORIK_SERVER_URL": "http://127.0.0.1:9/"}
-        code, log = Game(os.path.join(self.folder, "home"), env).run()
+        # The game opens on its title screen; the launcher is reached by its name.
+        text = (f"display 640 960\nwait 5\nlevel Launcher\nwait 30\n" + local_server.tap((320, 860), 300) +
+                f"screenshot {dialog}\n" + local_server.tap((320, 600), 120) + f"screenshot {back}\nquit\n")
+        code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"), text, "http://127.0.0.1:9/",
+                                          timeout=60)
         self.assertEqual(code, 0, log)
         self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
@@ -277,11 +295,29 @@ class WindowTests(unittest.TestCase):
         connection.sync()
         connection.close()
 
+    @contextlib.contextmanager
+    def windowed(self, home, executable=GAME):
+        """The game in a window on the display, for the body to work it through its `window`; then the window closed
+        as a window manager closes it, and the game's `log` once it has ended with code 0."""
+        game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, executable).start()
+        run = types.SimpleNamespace(window=None, log=None)
+        try:
+            run.window = self.find_window()
+            yield run
+            self.close_window(run.window)
+            run.log, _ = game.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            run.log, _ = game.communicate()
+            self.fail("the game did not end after its window was closed:\n" + run.log[-3000:])
+        finally:
+            game.kill()
+        self.assertEqual(game.returncode, 0, run.log)
+
     def test_a_window_opens_takes_input_and_closes_with_code_0(self):
         with tempfile.TemporaryDirectory() as home:
-            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}).start()
-            try:
-                window = self.find_window()
+            with self.windowed(home) as game:
+                window = game.window
                 # The engine starts after the window shows its splash.
                 time.sleep(2)
                 width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
@@ -290,15 +326,7 @@ class WindowTests(unittest.TestCase):
                 self.xdotool("mousemove", "--window", window, "50", "60", "click", "1")
                 self.xdotool("type", "--window", window, "abc")
                 time.sleep(0.5)
-                self.close_window(window)
-                log, _ = game.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                log, _ = game.communicate()
-                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
-            finally:
-                game.kill()
-            self.assertEqual(game.returncode, 0, log)
+            log = game.log
             self.assertIn("-> applicationWillTerminate()", log)
 
     def drop_focus(self):
@@ -312,9 +340,8 @@ class WindowTests(unittest.TestCase):
     @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
     def test_a_click_and_typing_reach_the_scripts_and_the_focus_pauses_with_nothing_left_held(self):
         with tempfile.TemporaryDirectory() as home:
-            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
-            try:
-                window = self.find_window()
+            with self.windowed(home, SCRIPTED_GAME) as game:
+                window = game.window
                 time.sleep(2)
                 self.xdotool("windowfocus", "--sync", window)
                 # The probe opens the keyboard at the first touch; the text typed after it is the keyboard's (no letter
@@ -336,15 +363,7 @@ class WindowTests(unittest.TestCase):
                 time.sleep(0.7)
                 self.xdotool("key", "Return")
                 time.sleep(0.5)
-                self.close_window(window)
-                log, _ = game.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                log, _ = game.communicate()
-                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
-            finally:
-                game.kill()
-            self.assertEqual(game.returncode, 0, log)
+            log = game.log
             lines = [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
             frames = [(int(line.split()[2]), line.split()[4:]) for line in lines if line.startswith("probe frame")]
             # The click, pressed and let go between two frames, begins in one frame and ends in the next.
@@ -367,9 +386,8 @@ class WindowTests(unittest.TestCase):
     @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
     def test_the_right_and_middle_buttons_the_wheel_control_and_alt_reach_the_scripts(self):
         with tempfile.TemporaryDirectory() as home:
-            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
-            try:
-                window = self.find_window()
+            with self.windowed(home, SCRIPTED_GAME) as game:
+                window = game.window
                 time.sleep(2)
                 self.xdotool("windowfocus", "--sync", window)
                 self.xdotool("mousemove", "--window", window, "150", "200")
@@ -384,15 +402,7 @@ class WindowTests(unittest.TestCase):
                 time.sleep(0.3)
                 self.xdotool("click", "4")
                 time.sleep(0.5)
-                self.close_window(window)
-                log, _ = game.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                log, _ = game.communicate()
-                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
-            finally:
-                game.kill()
-            self.assertEqual(game.returncode, 0, log)
+            log = game.log
             mouse = [dict(word.split("=") for word in line.split()[2:]) for line in log.splitlines()
                      if line.startswith("probe mouse")]
             self.assertTrue(any(m["middle"] == "True" and m["control"] == "True" and m["alt"] == "True" for m in mouse),
@@ -418,9 +428,8 @@ class WindowTests(unittest.TestCase):
     @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
     def test_a_resized_window_keeps_the_pictures_proportions_with_black_bars_and_touches_land_where_it_is_drawn(self):
         with tempfile.TemporaryDirectory() as home:
-            game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, SCRIPTED_GAME).start()
-            try:
-                window = self.find_window()
+            with self.windowed(home, SCRIPTED_GAME) as game:
+                window = game.window
                 time.sleep(2)
                 self.xdotool("windowmove", "--sync", window, "0", "0")
                 width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
@@ -446,15 +455,7 @@ class WindowTests(unittest.TestCase):
                     middle = (sum(x for x, _ in ok) // len(ok), sum(y for _, y in ok) // len(ok))
                     self.xdotool("mousemove", "--window", window, *map(str, middle), "click", "1")
                     time.sleep(0.5)
-                self.close_window(window)
-                log, _ = game.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                log, _ = game.communicate()
-                self.fail("the game did not end after its window was closed:\n" + log[-3000:])
-            finally:
-                game.kill()
-            self.assertEqual(game.returncode, 0, log)
+            log = game.log
             # The picture is the window's at the start, 9 by 16, scaled whole into the window: the probe's camera
             # clears its left half blue, the rest of the window is black.
             for (window_width, window_height), rows in shots:
@@ -484,17 +485,13 @@ class WindowTests(unittest.TestCase):
 class ScriptedGameTests(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        self.game = Game(os.path.join(self.folder, "home"), {"DISPLAY": ""}, SCRIPTED_GAME)
 
     def tearDown(self):
         shutil.rmtree(self.folder)
 
     def replay(self, text):
-        path = os.path.join(self.folder, "run.replay")
-        with open(path, "w") as file:
-            file.write(text)
-        self.game.env["VELTO_REPLAY"] = path
-        code, log = self.game.run()
+        code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"), text, timeout=60)
         self.assertEqual(code, 0, log)
         return [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
 
@@ -579,7 +576,7 @@ class ScriptedGameTests(unittest.TestCase):
 
     @staticmethod
     def tap(x, y):
-        return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait 2\n"
+        return local_server.tap((x, y), 2)
 
     @staticmethod
     def drag(x, y, to_x, to_y):

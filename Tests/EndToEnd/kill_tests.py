@@ -29,6 +29,8 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 KILLS = int(sys.argv[4]) if len(sys.argv) > 4 else 100
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import local_server  # noqa: E402
+from local_server import tap  # noqa: E402
 from saved_files import (PLAIN_TEXTS, SAVE_KEY, decipher, install, read_cache_entries, read_preferences,  # noqa: E402
                          served_files)
 
@@ -47,14 +49,10 @@ SURE_ANCHORS = (SAVED, "/api/", "starting www download")
 ANCHORS = SURE_ANCHORS + (" cached to ", "loading from cache", None)
 
 
-def tap(x, y, frames):
-    return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait {frames}\n"
-
-
 # Title, home (profile, cards, notices, the leader's picture), song select (jackets), First Light's song-ready
 # screen, easy, start: the song's music, chart, jacket and background download and play begins.
-FLOW = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(320, 820, 400) +
-        tap(320, 670, 150) + tap(84, 310, 20) + tap(470, 770, 150) + tap(75, 390, 10) + tap(320, 870, 400) +
+FLOW = ("display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) +
+        tap((320, 670), 150) + tap((84, 310), 20) + tap((470, 770), 150) + tap((75, 390), 10) + tap((320, 870), 400) +
         "quit\n")
 
 
@@ -127,8 +125,7 @@ class Lane:
         self.rng = random.Random(SEED * 100 + index)
         self.folder = os.path.join(test.folder, f"lane-{index}")
         self.home = os.path.join(self.folder, "home")
-        self.server = None
-        self.server_port = None
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder)
         self.proxy = CuttingProxy(random.Random(SEED * 1000 + index))
         self.saved = set()
         self.cached = set()
@@ -136,40 +133,19 @@ class Lane:
         self.anchored = {anchor: 0 for anchor in ANCHORS}
         self.clean_logs = 0
         self.start_server()
-        self.player, values = install(self.home, f"http://127.0.0.1:{self.server_port}/", f"Kay{index}")
+        self.player, values = install(self.home, self.server.url, f"Kay{index}")
         self.saved.update(values)
 
     def start_server(self):
-        port_file = os.path.join(self.folder, "port")
-        if os.path.exists(port_file):
-            os.remove(port_file)
-        command = [SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                   os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                   os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file", port_file,
-                   "--data", os.path.join(self.folder, "server")]
-        if self.server_port:
-            command += ["--port", str(self.server_port)]
-        os.makedirs(self.folder, exist_ok=True)
-        self.server = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
-        while not (os.path.exists(port_file) and os.path.getsize(port_file)):
-            self.test.assertIsNone(self.server.poll(), "the server stopped")
-            self.test.assertLess(time.monotonic(), deadline, "the server did not start")
-            time.sleep(0.02)
-        with open(port_file) as file:
-            self.server_port = int(file.read())
-        self.proxy.target = self.server_port
-
-    def stop_server(self, kill=False):
-        if self.server.poll() is None:
-            self.server.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
-        self.server.wait()
+        """The lane's server, started again on the port it had."""
+        self.server.start()
+        self.proxy.target = self.server.port
 
     def start_game(self, through_proxy):
         replay = os.path.join(self.folder, "run.replay")
         with open(replay, "w") as file:
             file.write(FLOW)
-        port = self.proxy.port if through_proxy else self.server_port
+        port = self.proxy.port if through_proxy else self.server.port
         environment = dict(os.environ, VELTO_HOME=self.home, VELTO_REPLAY=replay, DISPLAY="",
                            MORIK_SERVER_URL=f"http://127.0.0.1:{port}/")
         return subprocess.Popen([GAME], env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
@@ -215,8 +191,8 @@ class Lane:
                     skip -= 1
                 if mode == "server" and ("/api/" in line or "starting www download" in line):
                     requests += 1
-                    if mode == "server" and requests == server_kill_after and self.server.poll() is None:
-                        self.stop_server(kill=True)
+                    if mode == "server" and requests == server_kill_after and self.server.process.poll() is None:
+                        self.server.stop(kill=True)
             if mode and kill_at is None and now >= latest:
                 kill_at = now
             if kill_at is not None and now >= kill_at and not killed and game.poll() is None:
@@ -227,7 +203,7 @@ class Lane:
         game.stdout.close()
         if mode is not None:
             self.kills[mode] += 1  # where the anchor never came, the run's end is the moment
-        if self.server.poll() is not None:
+        if self.server.process.poll() is not None:
             self.start_server()
         self.proxy.cutting = False
         self.take_acknowledged(lines)
@@ -285,7 +261,7 @@ class Lane:
         self.test.assertIn("Music started", "\n".join(lines), "the song played from what the runs left")
 
     def close(self):
-        self.stop_server()
+        self.server.stop()
         self.proxy.close()
 
 

@@ -10,16 +10,15 @@ draws the same pixels.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import pixel, read_png_rgb  # noqa: E402
+from game_tests import differing, pixel, read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
 
 # Where the buttons are at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -50,21 +49,11 @@ FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullRefer
 
 
 def tap(point, settle=LOAD):
-    x, y = point
-    return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait {settle}\n"
+    return local_server.tap(point, settle)
 
 
 def back_key(settle=LOAD):
-    return f"key down escape\nwait 1\nkey up escape\nwait {settle}\n"
-
-
-def differing(first, second):
-    """The share of pixels that differ clearly between two screenshots of one size."""
-    width, height, rows_a = read_png_rgb(first)
-    _, _, rows_b = read_png_rgb(second)
-    changed = sum(1 for y in range(0, height, 4) for x in range(0, width, 4)
-                  if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
-    return changed / ((width // 4) * (height // 4))
+    return local_server.back_key(settle)
 
 
 class MenuFlowTests(unittest.TestCase):
@@ -72,23 +61,11 @@ class MenuFlowTests(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp()
         cls.home = os.path.join(cls.folder, "home")
-        port_file = os.path.join(cls.folder, "port")
-        cls.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                       os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                       os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                       port_file, "--data", os.path.join(cls.folder, "server")],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            cls.address = f"http://127.0.0.1:{file.read().strip()}/"
+        cls.server = local_server.LocalServer(SERVER, GAME, CONTENT, cls.folder).start()
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.terminate()
-        cls.server.wait()
+        cls.server.stop()
         shutil.rmtree(cls.folder)
 
     def shot(self, name):
@@ -96,13 +73,10 @@ class MenuFlowTests(unittest.TestCase):
 
     def run_game(self, steps):
         """One start of the game on the shared user folder; the push service fails at once, as on the desktop."""
-        path = os.path.join(self.folder, "run.replay")
-        with open(path, "w") as file:
-            file.write("display 640 960\nnotification error no push service\nwait 40\n" + steps + "quit\n")
-        env = dict(os.environ, VELTO_HOME=self.home, VELTO_REPLAY=path, DISPLAY="", MORIK_SERVER_URL=self.address)
-        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600, cwd="/")
-        log = result.stdout + result.stderr
-        self.assertEqual(result.returncode, 0, log[-3000:])
+        code, log = local_server.run_game(GAME, self.home, os.path.join(self.folder, "run.replay"),
+                                          "display 640 960\nnotification error no push service\nwait 40\n" + steps +
+                                          "quit\n", self.server.url)
+        self.assertEqual(code, 0, log[-3000:])
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         return log

@@ -16,18 +16,16 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SONGS = [int(song) for song in sys.argv[4].split(",")]
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chart_scores  # noqa: E402
+import local_server  # noqa: E402
 from play_harness import Touches, first_sound_frame, play_perfectly, song_frame  # noqa: E402
 import saved_files  # noqa: E402
 
@@ -60,46 +58,25 @@ class PerfectPlayTests(unittest.TestCase):
                 item["price"] = 0
         with open(os.path.join(catalogue, "shop.json"), "w") as file:
             json.dump(shop, file)
-        port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", catalogue, "--pages",
-                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles", BUNDLES,
-                                        "--port-file", port_file, "--data", os.path.join(self.folder, "server")],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder, catalogue).start()
 
     def tearDown(self):
-        self.server.terminate()
-        self.server.wait()
+        self.server.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
-
-    def api(self, path):
-        with urllib.request.urlopen(self.url + path) as reply:
-            return json.loads(reply.read())
 
     def install(self, home, song, difficulty):
         """A registered player whose saved choice is the song and the difficulty, as song select and song-ready
         leave them."""
-        player, values = saved_files.install(home, self.url, "Pat")
+        player, values = saved_files.install(home, self.server.url, "Pat")
         with open(os.path.join(home, "Preferences", "preferences.txt"), "a") as file:
             for key, value in (("selectedMusicId", str(song)), ("playDifficulty", str(difficulty))):
                 file.write("s %s %s\n" % (key, saved_files.encipher(value)))
         return player
 
     def run_game(self, home, text, name):
-        replay = os.path.join(self.folder, "run.replay")
-        with open(replay, "w") as file:
-            file.write(text)
-        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url, DISPLAY="")
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=900, cwd="/")
-        log = run.stdout + run.stderr
-        with open(os.path.join(self.shots, name + ".log"), "w") as file:
-            file.write(log)
-        self.assertEqual(0, run.returncode, log[-3000:])
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "run.replay"), text, self.server.url,
+                                          timeout=900, log_file=os.path.join(self.shots, name + ".log"))
+        self.assertEqual(0, code, log[-3000:])
         self.assertNotIn("Exception", log)
         return log
 
@@ -183,7 +160,7 @@ class PerfectPlayTests(unittest.TestCase):
         self.assertEqual("S", rank, "no note missed")
         self.assertFalse("judge 1" in log, "every note judged in the inner window")
         self.assertLessEqual(score, highest, "within the chart's highest score")
-        profile = self.api("api/profile?player=%s&view=m" % player)
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
         record = next(entry for entry in profile["songs"] if entry["songId"] == song)
         self.assertGreaterEqual(record["value%d" % (difficulty + 1)], score, "the result kept as the best")
         self.assertEqual(experience, profile["experience"], "the experience gained")

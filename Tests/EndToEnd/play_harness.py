@@ -3,9 +3,9 @@ saved timing offset, and the captured mix read back."""
 import array
 import os
 import struct
-import subprocess
-import time
 from fractions import Fraction
+
+import local_server
 
 
 def run_game(game, server, content, replay, folder, offset=-0.2, timeout=600):
@@ -15,29 +15,12 @@ def run_game(game, server, content, replay, folder, offset=-0.2, timeout=600):
     os.makedirs(os.path.join(home, "Preferences"), exist_ok=True)
     with open(os.path.join(home, "Preferences", "preferences.txt"), "w") as file:
         file.write(f"velto preferences 1\nf timingOffset {offset}\n")
-    port_file = os.path.join(folder, "port")
-    process = subprocess.Popen([server, "--content", os.path.join(content, "Server"), "--pages",
-                                os.path.join(content, "Server", "Pages"), "--bundles",
-                                os.path.join(os.path.dirname(game), "Data", "Bundles"), "--port-file", port_file,
-                                "--data", os.path.join(folder, "server")],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    running = local_server.LocalServer(server, game, content, folder).start()
     try:
-        for _ in range(100):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            port = file.read().strip()
-        replay_path = os.path.join(folder, "run.replay")
-        with open(replay_path, "w") as file:
-            file.write(replay)
-        env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay_path, DISPLAY="",
-                   MORIK_SERVER_URL=f"http://127.0.0.1:{port}/")
-        result = subprocess.run([game], env=env, capture_output=True, text=True, timeout=timeout, cwd="/")
+        code, log = local_server.run_game(game, home, os.path.join(folder, "run.replay"), replay, running.url, timeout)
     finally:
-        process.terminate()
-        process.wait()
-    return result.returncode, result.stdout + result.stderr, home
+        running.stop()
+    return code, log, home
 
 
 def read_float_wav(path):

@@ -9,21 +9,18 @@ user folder; and a request the server holds unanswered, recovered by the dialog'
 The first player is registered through the server's API and its identifier saved as the game saves it, so that the
 title leads home. PLAYER_FLOW_SHOTS=DIR keeps the screenshots there.
 """
-import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import pixel, read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
 from play_harness import Touches, first_sound_frame, play_chart  # noqa: E402
 from screen_text import read_text  # noqa: E402
 import saved_files  # noqa: E402
@@ -61,8 +58,7 @@ HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache
 
 
 def tap(point, frames):
-    x, y = point
-    return [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}", f"wait {frames}"]
+    return local_server.tap(point, frames).splitlines()
 
 
 def box_differing(first, second, box):
@@ -90,27 +86,12 @@ class PlayerFlowTests(unittest.TestCase):
 
     def tearDown(self):
         if getattr(self, "server", None) is not None:
-            self.server.terminate()
-            self.server.wait()
+            self.server.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def start_server(self, *extra):
-        port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                        os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                        port_file, "--data", os.path.join(self.folder, "server"), *extra],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            self.url = "http://127.0.0.1:%s/" % file.read().strip()
-
-    def api(self, path):
-        with urllib.request.urlopen(self.url + path) as reply:
-            return json.loads(reply.read())
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder, extra=extra).start()
+        self.url = self.server.url
 
     def install(self, home):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
@@ -122,19 +103,11 @@ class PlayerFlowTests(unittest.TestCase):
     def run_game(self, home, text, allowed=()):
         """One start of the game in the user folder `home`; nothing but the `allowed` lines may name an error."""
         os.makedirs(home, exist_ok=True)
-        replay = os.path.join(self.folder, "run.replay")
-        with open(replay, "w") as file:
-            file.write(text)
-        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url, DISPLAY="")
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=900, cwd="/")
-        log = run.stdout + run.stderr
         self.runs = getattr(self, "runs", 0) + 1
-        with open(os.path.join(self.shots, "run%d.log" % self.runs), "w") as file:
-            file.write(log)
-        self.assertEqual(0, run.returncode, log[-3000:])
-        errors = [line for line in log.splitlines() if any(mark in line for mark in ERROR_MARKS)
-                  and not line.startswith(HARMLESS)
-                  and not any(ok in line for ok in allowed)]
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "run.replay"), text, self.url,
+                                          timeout=900, log_file=os.path.join(self.shots, "run%d.log" % self.runs))
+        self.assertEqual(0, code, log[-3000:])
+        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS, allowed)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log
 
@@ -179,7 +152,7 @@ class PlayerFlowTests(unittest.TestCase):
         scored = re.search(r"api/score\?player=\*\*\*&song=1&rank=([A-Z])&difficulty=easy&speed=1&score=(\d+)", log)
         self.assertIsNotNone(scored, "the result sent the score")
         self.assertIn(scored.group(1), "SABC", "a cleared play's rank")
-        profile = self.api("api/profile?player=%s&view=m" % player)
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
         record = next(song for song in profile["songs"] if song["songId"] == 1)
         self.assertGreaterEqual(record["value0"], int(scored.group(2)), "the best total")
         self.assertEqual(scored.group(2), read_text(read_png_rgb(self.shot("result"))[2], SCORE_BOX),
@@ -201,7 +174,7 @@ class PlayerFlowTests(unittest.TestCase):
         lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 300) + [f"screenshot {self.shot('home-restarted')}"]
         lines += tap(HOME_PLAY, 260) + [f"screenshot {self.shot('select')}"]
         lines += tap(SELECT_LEFT_JACKET, 60) + tap(SELECT_PLAY, 150) + [f"screenshot {self.shot('ready')}"]
-        lines += ["key down escape", "wait 1", "key up escape", "wait 200", f"screenshot {self.shot('select-again')}"]
+        lines += local_server.back_key(200).splitlines() + [f"screenshot {self.shot('select-again')}"]
         lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")
         self.assertTrue("api/profile?player=***&" in log, "a player's profile")
@@ -229,10 +202,10 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertNotEqual(player, taken)
         self.assertTrue("api/profile?player=***&" in log, "the new player's profile")
         self.assertFalse(any(taken in line for line in log.splitlines() if "/api/" in line), "a key in the log")
-        again = self.api("api/profile?player=%s&view=m" % taken)
+        again = self.server.api("api/profile?player=%s&view=m" % taken)
         self.assertEqual(("Ann", profile["accountId"], 20, 6),
                          (again["name"], again["accountId"], again["experience"], len(again["cards"])))
-        self.assertEqual(401, self.api("api/profile?player=%s&view=m" % player)["resultCode"])
+        self.assertEqual(401, self.server.api("api/profile?player=%s&view=m" % player)["resultCode"])
         self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-second"), PLAYER_BOX), 0.01,
                         "the same player at home")
 

@@ -137,14 +137,16 @@ def read_cache_entries(home, served, folder=os.path.join("Caches", "VeltoCache")
     return entries
 
 
-def install(home, server_url, name):
-    """A registered player who has seen today's once-a-day screen and the headline, so the title leads home; the
-    identifier is saved as the game saves it. Answers the player identifier and the values saved."""
+def install(home, server_url, name, headline_seen=True):
+    """A registered player who has seen today's once-a-day screen and the headline (unless `headline_seen` is false),
+    so the title leads home; the identifier is saved as the game saves it. Answers the player identifier and the
+    values saved."""
     with urllib.request.urlopen(f"{server_url}api/register?name={name}") as reply:
         player = json.loads(reply.read())["playerId"]
     today = datetime.datetime.now()
-    values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday),
-              "lastNoticeId": "1"}
+    values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday)}
+    if headline_seen:
+        values["lastNoticeId"] = "1"
     os.makedirs(os.path.join(home, "Documents"), exist_ok=True)
     with open(os.path.join(home, "Documents", "settings.txt"), "w") as file:
         file.write("saveKey=%s\n" % SAVE_KEY)

@@ -6,13 +6,14 @@
 import http.server
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
 import unittest
 
 SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import local_server  # noqa: E402
 
 
 class ScriptedReplay(unittest.TestCase):
@@ -23,14 +24,10 @@ class ScriptedReplay(unittest.TestCase):
         shutil.rmtree(self.folder)
 
     def replay(self, text, prefixes=("probe token",), arguments=(), **settings):
-        path = os.path.join(self.folder, "run.replay")
-        with open(path, "w") as file:
-            file.write(text)
-        env = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="", **settings)
-        result = subprocess.run([SCRIPTED_GAME, *arguments], env=env, capture_output=True, text=True, timeout=60,
-                                cwd="/")
-        log = result.stdout + result.stderr
-        self.assertEqual(result.returncode, 0, log)
+        code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"), text, timeout=60,
+                                          arguments=arguments, **settings)
+        self.assertEqual(code, 0, log)
         return [line for line in log.splitlines() if line.startswith(prefixes)]
 
 

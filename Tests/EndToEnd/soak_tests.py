@@ -31,9 +31,9 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 FORM_GIVEN = len(sys.argv) > 4 and sys.argv[4] in ("short", "long")
 LONG = FORM_GIVEN and sys.argv[4] == "long"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-# Each of these takes the paths off the command line as it is imported.
-arguments = list(sys.argv)
 from game_tests import pixel, read_png_rgb  # noqa: E402
+# The song screens' tests take the paths off the command line as they are imported.
+arguments = list(sys.argv)
 sys.argv[:] = arguments[:4]
 import song_screens_tests  # noqa: E402
 from song_screens_tests import Screen, back_key, tap  # noqa: E402

@@ -9,21 +9,18 @@ result; then opens the ranking, the records and the notices, and comes back from
 key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error, nor a widget on another layer than its panel.
 The screenshots stay in SHOT_FOLDER when given.
 """
-import json
 import math
 import os
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import read_png_size  # noqa: E402
+from game_tests import read_png_pixels, read_png_size  # noqa: E402
+import local_server  # noqa: E402
 import saved_files  # noqa: E402
 
 ERROR_MARKS = ("Error", "error:", "Exception", "exception",
@@ -49,40 +46,6 @@ class Screen:
         return int(320 + x), int(self.middle - y - (tall_shift if self.tall else 0))
 
 
-def read_rgb(path):
-    """The rows of a 24-bit RGB PNG file as lists of (r, g, b)."""
-    import struct
-    import zlib
-    with open(path, "rb") as file:
-        data = file.read()
-    at, width, height, packed = 8, 0, 0, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", data[at + 8:at + 16])
-        elif kind == b"IDAT":
-            packed += data[at + 8:at + 8 + length]
-        at += 12 + length
-    raw, stride, rows, previous = zlib.decompress(packed), width * 3, [], bytearray(width * 3)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left, up = (line[i - 3] if i >= 3 else 0), previous[i]
-            corner = previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                line[i] = (line[i] + min((abs(p - left), left), (abs(p - up), up), (abs(p - corner), corner))[1]) & 255
-        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
-        previous = line
-    return rows
-
-
 def share(rows, box, test):
     """The share of the pixels in box = (left, top, right, bottom), every second one each way, that pass test."""
     left, top, right, bottom = box
@@ -91,54 +54,34 @@ def share(rows, box, test):
 
 
 def tap(lines, point, frames=1):
-    x, y = point
-    lines += [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}", f"wait {frames}"]
+    lines += local_server.tap(point, frames).splitlines()
 
 
 def back_key(lines, frames):
-    lines += ["key down escape", "wait 1", "key up escape", f"wait {frames}"]
+    lines += local_server.back_key(frames).splitlines()
 
 
 class SongScreensTests(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="song-screens-")
-        port_file = os.path.join(self.folder, "port")
-        self.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                        os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                        os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                        port_file, "--data", os.path.join(self.folder, "server")],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
+        self.url = self.server.url
 
     def tearDown(self):
-        self.server.terminate()
-        self.server.wait()
-
-    def api(self, path):
-        with urllib.request.urlopen(self.url + path) as reply:
-            return json.loads(reply.read())
+        self.server.stop()
 
     def install(self, home):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
         return saved_files.install(home, self.url, "Ann")[0]
 
     def run_game(self, home, lines, timeout=900):
-        replay = os.path.join(home, "run.replay")
-        with open(replay, "w") as file:
-            file.write("\n".join(lines) + "\nquit\n")
-        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, MORIK_SERVER_URL=self.url)
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=timeout)
-        self.assertEqual(0, run.returncode, run.stderr[-3000:])
-        return run.stdout + run.stderr
+        code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
+                                          self.url, timeout)
+        self.assertEqual(0, code, log[-3000:])
+        return log
 
     def assert_no_errors(self, log):
-        errors = [line for line in log.splitlines()
-                  if any(mark in line for mark in ERROR_MARKS) and not line.startswith(HARMLESS)]
+        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         misplaced = [line for line in log.splitlines() if line.startswith(LAYER_WARNING)]
         self.assertEqual([], misplaced, "\n".join(misplaced[:20]))
@@ -242,7 +185,7 @@ class SongScreensTests(unittest.TestCase):
         header_buttons = (30, 148, 610, 212)
         whole = None
         for index, path in enumerate(frames):
-            rows = read_rgb(path)
+            rows = read_png_pixels(path)
             self.assertLess(share(rows, header_buttons, lambda p: p[0] > 200 and p[1] < 120 and p[2] > 170), 0.02,
                             "the record panel's buttons in " + path)
             red, green, blue = rows[628][320]
@@ -257,9 +200,10 @@ class SongScreensTests(unittest.TestCase):
                 whole = index
                 self.assertTrue(all(texts), "the jackets came without the song's texts in " + path)
         self.assertIsNotNone(whole, "the jackets came")
-        self.assertNotEqual(read_rgb(before)[300][320:322], read_rgb(after)[300][320:322], "the dial turned the row")
+        self.assertNotEqual(read_png_pixels(before)[300][320:322], read_png_pixels(after)[300][320:322],
+                            "the dial turned the row")
         top = (40, 275, 600, 575)
-        shown_before, shown_after = read_rgb(ranking), read_rgb(dragged)
+        shown_before, shown_after = read_png_pixels(ranking), read_png_pixels(dragged)
         moved = sum(1 for y in range(top[1], top[3], 4) for x in range(top[0], top[2], 4)
                     if shown_before[y][x] != shown_after[y][x])
         self.assertGreater(moved, 500, "the drag left the top ten where it was")
@@ -280,7 +224,7 @@ class SongScreensTests(unittest.TestCase):
                     self.assertTrue(kind in log, kind)
                 self.assertTrue("Music started" in log, "play began")
                 # The result reached the server: a record of the song and experience for the play.
-                profile = self.api("api/profile?player=%s&view=m" % player)
+                profile = self.server.api("api/profile?player=%s&view=m" % player)
                 self.assertGreater(profile["experience"], 0)
                 # The notice opened was read and its present taken.
                 self.assertTrue("api/notice?player=***&id=2" in log, "the second notice opened")

@@ -20,6 +20,7 @@ import unittest
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import local_server  # noqa: E402
 import saved_files  # noqa: E402
 
 # A screen of 800 x 1067 gives a window of 540 x 960 (nine tenths of the height, in the game's aspect): the points
@@ -54,20 +55,9 @@ class SupportMailTests(unittest.TestCase):
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
             self.display = ":" + numbers.readline().strip()
-        port_file = os.path.join(self.folder, "port")
-        server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                   os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                   os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file", port_file,
-                                   "--data", os.path.join(self.folder, "server")],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(server.wait)
-        self.addCleanup(server.terminate)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            self.url = "http://127.0.0.1:%s/" % file.read().strip()
+        server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
+        self.addCleanup(server.stop)
+        self.url = server.url
         self.opener = os.path.join(self.folder, "opener")
         os.makedirs(self.opener)
         with open(os.path.join(self.opener, "xdg-open"), "w") as file:

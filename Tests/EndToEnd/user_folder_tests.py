@@ -10,7 +10,6 @@ what was saved before untouched; once the full folder has room again, the next r
 over on a full disk is a failure the player sees, and its retry saves the player once there is room. A damaged value
 counts as missing and the game goes on; a damaged preferences line costs that line alone.
 """
-import json
 import os
 import re
 import shutil
@@ -18,23 +17,19 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
-import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import local_server  # noqa: E402
+from local_server import tap  # noqa: E402
 from saved_files import (SAVE_KEY, decipher, encipher, install, read_cache_entries, read_preferences,  # noqa: E402
                          served_files)
 
 
-def tap(x, y, frames):
-    return f"touch began 1 {x} {y}\nwait 1\ntouch ended 1 {x} {y}\nwait {frames}\n"
-
-
 # The title, then home, whose profile reply is saved and whose leader card's picture is downloaded into the cache.
-TO_HOME = "display 640 960\nnotification error no push service\nwait 40\n" + tap(320, 820, 400) + "quit\n"
+TO_HOME = "display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) + "quit\n"
 FAULTS = ("Exception", "NullReference")
 PREFERENCES = os.path.join("Preferences", "preferences.txt")
 SETTINGS = os.path.join("Documents", "settings.txt")
@@ -47,9 +42,9 @@ DIALOG_OK = (320, 600)
 DIALOG_RETRY = (190, 600)
 NOT_SAVED = "The player identifier cannot be saved"
 # Title, home, song select, the first song's song-ready screen, easy, start: the song plays.
-TO_SONG = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(*TITLE_START, 400) +
-           tap(320, 670, 150) + tap(84, 310, 20) + tap(470, 770, 150) + tap(75, 390, 10) + tap(320, 870, 400) +
-           "quit\n")
+TO_SONG = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(TITLE_START, 400) +
+           tap((320, 670), 150) + tap((84, 310), 20) + tap((470, 770), 150) + tap((75, 390), 10) +
+           tap((320, 870), 400) + "quit\n")
 
 
 def snapshot(folder):
@@ -67,24 +62,13 @@ class UserFolderTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="user-folder-")
-        port_file = os.path.join(cls.folder, "port")
-        cls.server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                       os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                       os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file",
-                                       port_file, "--data", os.path.join(cls.folder, "server")],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
-        while not (os.path.exists(port_file) and os.path.getsize(port_file)):
-            assert cls.server.poll() is None and time.monotonic() < deadline, "the server did not start"
-            time.sleep(0.02)
-        with open(port_file) as file:
-            cls.url = f"http://127.0.0.1:{file.read().strip()}/"
+        cls.server = local_server.LocalServer(SERVER, GAME, CONTENT, cls.folder).start()
+        cls.url = cls.server.url
         cls.served = served_files(os.path.join(os.path.dirname(GAME), "Data", "Bundles"))
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.terminate()
-        cls.server.wait()
+        cls.server.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def mount(self, name, size):
@@ -99,22 +83,14 @@ class UserFolderTests(unittest.TestCase):
         return home
 
     def run_game(self, home, text=TO_HOME, to_home=True):
-        replay = os.path.join(self.folder, "home.replay")
-        with open(replay, "w") as file:
-            file.write(text)
-        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=self.url)
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=300, cwd="/")
-        log = run.stdout + run.stderr
-        self.assertEqual(run.returncode, 0, log[-3000:])
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "home.replay"), text, self.url,
+                                          timeout=300)
+        self.assertEqual(code, 0, log[-3000:])
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         if to_home:
             self.assertIn("api/profile?player=", log, "the game went on to home")
         return log
-
-    def api(self, path):
-        with urllib.request.urlopen(self.url + path) as reply:
-            return json.loads(reply.read())
 
     def fill(self, home):
         filler = os.path.join(home, "filler")
@@ -143,15 +119,7 @@ class UserFolderTests(unittest.TestCase):
     def test_a_new_installation_in_a_read_only_folder_runs_and_says_nothing_is_kept(self):
         home = self.mount("read-only-new", "1m")
         subprocess.run(["mount", "-o", "remount,ro", home], check=True)
-        replay = os.path.join(self.folder, "title.replay")
-        with open(replay, "w") as file:
-            file.write("display 640 960\nnotification error no push service\nwait 60\nquit\n")
-        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=self.url)
-        run = subprocess.run([GAME], env=environment, capture_output=True, text=True, timeout=300, cwd="/")
-        log = run.stdout + run.stderr
-        self.assertEqual(run.returncode, 0, log[-3000:])
-        for fault in FAULTS:
-            self.assertNotIn(fault, log)
+        log = self.run_game(home, "display 640 960\nnotification error no push service\nwait 60\nquit\n", to_home=False)
         self.assertIn(f"The user folder {home}/Documents cannot be written (Read-only file system)", log)
         self.assertIn("The settings cannot be written to", log)
         self.assertIn("nothing the game saves in this run will be readable later", log)
@@ -160,13 +128,7 @@ class UserFolderTests(unittest.TestCase):
     def test_a_full_user_folder_is_named_in_the_log_and_keeps_what_was_saved(self):
         home = self.mount("full", "512k")
         player, _ = install(home, self.url, "Full")
-        filler = os.path.join(home, "filler")
-        try:
-            with open(filler, "wb", buffering=0) as file:
-                while True:
-                    file.write(b"\0" * 4096)
-        except OSError:
-            pass
+        filler = self.fill(home)
         before = {path: data for path, data in snapshot(home).items() if path != "filler"}
         log = self.run_game(home)
         self.assertIn(f"The user folder {home}/Preferences cannot be written (No space left on device)", log)
@@ -215,8 +177,8 @@ class UserFolderTests(unittest.TestCase):
                 self.assertEqual(file.read(), "a file where a folder should be\n", name)
 
     def test_a_player_taken_over_on_a_full_disk_is_a_failure_whose_retry_saves_it_once_there_is_room(self):
-        player = self.api("api/register?name=Tk")["playerId"]
-        account = self.api(f"api/profile?player={player}&view=m")
+        player = self.server.api("api/register?name=Tk")["playerId"]
+        account = self.server.api(f"api/profile?player={player}&view=m")
         home = self.mount("take-over", "512k")
         os.makedirs(os.path.join(home, "Documents"))
         with open(os.path.join(home, SETTINGS), "w") as file:
@@ -227,11 +189,11 @@ class UserFolderTests(unittest.TestCase):
         # retry, which this test lets find room: it frees the disk as soon as the game logs the failure.
         shot = os.path.join(self.folder, "not-saved.png")
         lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += tap(*TITLE_START, 2200).splitlines()
-        lines += tap(*ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
-        lines += tap(*ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
-        lines += tap(*ACCOUNT_TAKE_OVER, 150).splitlines() + [f"screenshot {shot}", "wait 400"]
-        lines += tap(*DIALOG_RETRY, 150).splitlines() + tap(*DIALOG_OK, 300).splitlines() + ["quit"]
+        lines += tap(TITLE_START, 2200).splitlines()
+        lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
+        lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
+        lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines() + [f"screenshot {shot}", "wait 400"]
+        lines += tap(DIALOG_RETRY, 150).splitlines() + tap(DIALOG_OK, 300).splitlines() + ["quit"]
         replay = os.path.join(self.folder, "take-over.replay")
         with open(replay, "w") as file:
             file.write("\n".join(lines) + "\n")
@@ -254,8 +216,8 @@ class UserFolderTests(unittest.TestCase):
         self.assertEqual(1, log.count("api/takeover?"), "the retry saved again without asking the server")
         self.assertIn("The dialog's first answer", log)
         taken = decipher(read_preferences(os.path.join(home, PREFERENCES))["playerId"][1])
-        self.assertEqual("Tk", self.api(f"api/profile?player={taken}&view=m")["name"])
-        self.assertEqual(401, self.api(f"api/profile?player={player}&view=m")["resultCode"])
+        self.assertEqual("Tk", self.server.api(f"api/profile?player={taken}&view=m")["name"])
+        self.assertEqual(401, self.server.api(f"api/profile?player={player}&view=m")["resultCode"])
         # The next start finds a player: no first song of a new player.
         log = self.run_game(home, to_home=False)
         self.assertNotIn("api/stamina?player=&", log)

@@ -8,16 +8,15 @@ stays hidden.
 """
 import os
 import socket
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
 
 # The shipped pages' colours: the page's background, its title's cyan and the headings of the help page.
 PAGE = (0x0B, 0x0C, 0x1C)
@@ -46,31 +45,17 @@ class WebPageTests(unittest.TestCase):
         self.addCleanup(self.folder.cleanup)
 
     def start_server(self):
-        port_file = os.path.join(self.folder.name, "port")
-        server = subprocess.Popen([SERVER, "--content", os.path.join(CONTENT, "Server"), "--pages",
-                                   os.path.join(CONTENT, "Server", "Pages"), "--bundles",
-                                   os.path.join(os.path.dirname(GAME), "Data", "Bundles"), "--port-file", port_file,
-                                   "--data", os.path.join(self.folder.name, "server")],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(server.wait)
-        self.addCleanup(server.terminate)
-        for _ in range(200):
-            if os.path.exists(port_file) and os.path.getsize(port_file):
-                break
-            time.sleep(0.05)
-        with open(port_file) as file:
-            return f"http://127.0.0.1:{file.read().strip()}/"
+        server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder.name).start()
+        self.addCleanup(server.stop)
+        return server.url
 
     def run_game(self, name, height, commands, server_url):
         home = os.path.join(self.folder.name, name)
         os.makedirs(home)
-        replay = os.path.join(self.folder.name, name + ".replay")
-        with open(replay, "w") as file:
-            file.write(f"display 640 {height}\nwait 10\nlevel WebPage\n" + commands + "quit\n")
-        env = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=server_url)
-        result = subprocess.run([GAME], env=env, capture_output=True, text=True, timeout=600, cwd="/")
-        log = result.stdout + result.stderr
-        self.assertEqual(result.returncode, 0, log[-3000:])
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder.name, name + ".replay"),
+                                          f"display 640 {height}\nwait 10\nlevel WebPage\n" + commands + "quit\n",
+                                          server_url)
+        self.assertEqual(code, 0, log[-3000:])
         return log
 
     def shot(self, name):
