@@ -66,8 +66,17 @@ def run_game(game, home, replay, text, url=None, timeout=600, log_file=None, arg
     environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", **settings)
     if url:
         environment["MORIK_SERVER_URL"] = url
-    result = subprocess.run([game, *arguments], env=environment, capture_output=True, text=True, timeout=timeout,
-                            cwd="/")
+    try:
+        result = subprocess.run([game, *arguments], env=environment, capture_output=True, text=True,
+                                timeout=timeout, cwd="/")
+    except subprocess.TimeoutExpired as timeout_error:
+        # What the game printed before it was stopped says where it stood.
+        log = "".join(part.decode(errors="replace") if isinstance(part, bytes) else part
+                      for part in (timeout_error.stdout, timeout_error.stderr) if part)
+        if log_file:
+            with open(log_file, "w") as file:
+                file.write(log)
+        raise AssertionError("the game ran past %d s; the end of its log:\n%s" % (timeout, log[-3000:]))
     log = result.stdout + result.stderr
     if log_file:
         with open(log_file, "w") as file:
