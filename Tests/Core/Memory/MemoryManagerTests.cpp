@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -62,7 +65,82 @@ TEST_F(LabelledMemoryTest, AFailureIsReportedUnlessItWasAllowedFor)
                     "Could not allocate memory: System out of memory!\n"
                     "Trying to allocate: 5000000000B with 16 alignment. MemoryLabel: Texture\n"
                     "Allocation happend at: Line:7 in Here\nMemory overview\n\n\n[ ALLOC_TEMP_THREAD ]")));
-    EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: 0B | peak: 0B | reserved: 0B \n"));
+    EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: "));
+}
+
+// What operator new hands out counts under NewDelete until it is deleted.
+TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    constexpr std::size_t kBig = 1 << 20;
+    const std::size_t usedBefore = newDelete.GetAllocatedMemorySize();
+    auto* big = new char[kBig];
+    EXPECT_TRUE(newDelete.Contains(big));
+    EXPECT_GE(newDelete.GetAllocatedMemorySize(), usedBefore + kBig);
+    EXPECT_GE(newDelete.GetPeakAllocatedMemorySize(), usedBefore + kBig);
+    std::string overview;
+    MemoryManager::PrintMemoryOverview(overview);
+    EXPECT_THAT(overview, testing::Not(HasSubstr("[ IOS new_delete ] used: 0B")));
+    delete[] big;
+    EXPECT_LT(newDelete.GetAllocatedMemorySize(), usedBefore + kBig);
+
+    // Aligned, and distinct also for no bytes.
+    struct alignas(64) Wide
+    {
+        char bytes[64];
+    };
+    auto* wide = new Wide;
+    void* first = ::operator new(0);
+    void* second = ::operator new(0);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+    EXPECT_NE(first, second);
+    for (const void* block : {static_cast<void*>(wide), first, second})
+        EXPECT_TRUE(newDelete.Contains(block));
+    // No other allocator takes them for its own, nor this one theirs.
+    void* other = MemoryManager::AllocateDefaultAligned(32, Default);
+    EXPECT_FALSE(AllocatorOf(Default).Contains(first));
+    EXPECT_FALSE(newDelete.Contains(other));
+    MemoryManager::DeallocateLabelled(other, Default);
+    delete wide;
+    ::operator delete(first);
+    ::operator delete(second);
+}
+
+TEST_F(LabelledMemoryTest, ADeleteOfAnotherAllocatorsBlockReachesThatAllocator)
+{
+    for (const MemoryLabel label : {Default, Texture, BaseObject, StaticString, DefaultTemp})
+    {
+        const std::size_t usedBefore = UsedBytes(label);
+        void* block = MemoryManager::AllocateDefaultAligned(48, label);
+        EXPECT_EQ(UsedBytes(label), usedBefore + 48) << GetMemoryLabelName(label);
+        ::operator delete(block);
+        EXPECT_EQ(UsedBytes(label), usedBefore) << GetMemoryLabelName(label);
+    }
+}
+
+// A thread of a library, which never initialises its memory, news and deletes its own blocks and those of others.
+TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    auto* fromMain = new std::string(100, 'm');
+    void* labelled = MemoryManager::AllocateDefaultAligned(64, BaseObject);
+    const std::size_t objectsBefore = UsedBytes(BaseObject) - 64;
+    std::vector<std::string>* fromThread = nullptr;
+    std::thread foreign([&] {
+        for (int round = 0; round < 100; ++round)
+            delete new std::vector<int>(50, round);
+        fromThread = new std::vector<std::string>(10, std::string(100, 't'));
+        delete fromMain;
+        ::operator delete(labelled);
+    });
+    foreign.join();
+    EXPECT_EQ((*fromThread)[9], std::string(100, 't'));
+    EXPECT_TRUE(newDelete.Contains(fromThread));
+    delete fromThread;
+    // The block of another allocator waited for the main thread, which freed it at its next request.
+    ::operator delete(::operator new(8));
+    EXPECT_EQ(UsedBytes(BaseObject), objectsBefore);
 }
 
 TEST_F(LabelledMemoryTest, ReallocatingUnderAnotherLabelMovesTheContentsThere)
@@ -117,6 +195,7 @@ TEST(ExternalAllocations, ASecondRegistrationIsAnErrorUntilTheFirstIsWithdrawn)
 
 // Made by a static initialiser, before main starts the memory manager.
 char* const s_EarlyText = AllocateText(DefaultTemp);
+std::string* const s_EarlyObject = new std::string(64, 'e');
 
 // Exits with 0 when all is well.
 [[noreturn]] void LiveThroughStartUpAndShutdown()
@@ -125,10 +204,15 @@ char* const s_EarlyText = AllocateText(DefaultTemp);
         return MemoryManager::AllocatorForLabel(StaticString)->Contains(block);
     };
     EXPECT_TRUE(isOnFallback(s_EarlyText));
+    EXPECT_TRUE(isOnFallback(s_EarlyObject->data()));
+    delete s_EarlyObject;
 
     char* running = Resize(s_EarlyText, 100, Default);
     char* temporary = AllocateText(DefaultTemp);
     EXPECT_FALSE(isOnFallback(running));
+    BaseAllocator& newDelete = *MemoryManager::AllocatorForLabel(NewDelete);
+    auto* object = new std::string(64, 'r');
+    const std::size_t newDeleteUsed = newDelete.GetAllocatedMemorySize();
 
     MemoryManager::ReleaseDeferredFrees();
     MemoryManager::ThreadCleanup();
@@ -136,6 +220,12 @@ char* const s_EarlyText = AllocateText(DefaultTemp);
     char* late = Resize(running, 200, Default);
     EXPECT_TRUE(isOnFallback(late));
     EXPECT_STREQ(late, "contents");
+    // What static objects delete at exit still goes back; what they new comes from the fallback heap.
+    delete object;
+    EXPECT_LT(newDelete.GetAllocatedMemorySize(), newDeleteUsed);
+    auto* atExit = new std::string(64, 'x');
+    EXPECT_TRUE(isOnFallback(atExit->data()));
+    delete atExit;
     std::exit(testing::Test::HasFailure());
 }
 
