@@ -7,11 +7,14 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -105,6 +108,50 @@ TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
     delete wide;
     ::operator delete(first);
     ::operator delete(second);
+}
+
+// The process's resident bytes.
+long long ResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    long long pages = 0;
+    long long resident = 0;
+    EXPECT_EQ(std::fscanf(file, "%lld %lld", &pages, &resident), 2);
+    std::fclose(file);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A large block goes back to the system at its delete, however often one like it comes and goes, as a song's decoded
+// samples do at every play; it grows, shrinks and moves between the heap and its own memory with its contents.
+TEST_F(LabelledMemoryTest, ALargeBlockThatComesAndGoesLeavesNothingResident)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    constexpr std::size_t kSamples = (31 << 20) / sizeof(float);
+    const std::size_t usedBefore = newDelete.GetAllocatedMemorySize();
+    const long long residentBefore = ResidentBytes();
+    for (int play = 0; play < 4; ++play)
+    {
+        std::vector<float> samples(kSamples, 0.5f);
+        EXPECT_TRUE(newDelete.Contains(samples.data()));
+        EXPECT_EQ(newDelete.GetPtrSize(samples.data()), kSamples * sizeof(float));
+        EXPECT_GE(newDelete.GetAllocatedMemorySize(), usedBefore + kSamples * sizeof(float));
+    }
+    EXPECT_EQ(newDelete.GetAllocatedMemorySize(), usedBefore);
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitiser's allocator holds freed blocks back for a while, to catch their later use.
+    EXPECT_LT(ResidentBytes(), residentBefore + (8 << 20));
+#endif
+
+    char* text = AllocateText(NewDelete);
+    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{3} << 20, std::size_t{64}, std::size_t{2} << 20})
+    {
+        text = Resize(text, size, NewDelete);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "contents") << size;
+        EXPECT_TRUE(newDelete.Contains(text));
+    }
+    MemoryManager::DeallocateLabelled(text, NewDelete);
+    EXPECT_EQ(newDelete.GetAllocatedMemorySize(), usedBefore);
 }
 
 TEST_F(LabelledMemoryTest, ADeleteOfAnotherAllocatorsBlockReachesThatAllocator)
