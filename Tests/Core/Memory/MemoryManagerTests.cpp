@@ -128,7 +128,7 @@ TEST_F(LabelledMemoryTest, ALargeBlockThatComesAndGoesLeavesNothingResident)
     BaseAllocator& newDelete = AllocatorOf(NewDelete);
     constexpr std::size_t kSamples = (31 << 20) / sizeof(float);
     const std::size_t usedBefore = newDelete.GetAllocatedMemorySize();
-    const long long residentBefore = ResidentBytes();
+    [[maybe_unused]] const long long residentBefore = ResidentBytes();
     for (int play = 0; play < 4; ++play)
     {
         std::vector<float> samples(kSamples, 0.5f);
