@@ -1,6 +1,7 @@
 // The player's entry: records the main thread, prepares memory and the command line, and hands the thread to the
 // application shell. The managed code compiled ahead of time registered itself before this ran.
 #include "Core/Files/SystemFolders.h"
+#include "Core/Log/CrashReport.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Process/CommandLine.h"
 #include "Core/Threads/Thread.h"
@@ -20,6 +21,8 @@ namespace
 {
 int EnginePreInit(int argc, char** argv)
 {
+    // Before any other thread, and before the managed runtime, which hands native faults on to it.
+    InstallCrashReport();
     Thread::RecordMainThread();
     MemoryManager::ThreadInitialize();
     SetupCommandLine(argc, argv);

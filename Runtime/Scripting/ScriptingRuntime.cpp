@@ -70,6 +70,10 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
     if (IsRunningAheadOfTime())
         UseAheadOfTimeCode();
 
+    // A fault outside managed code goes to the handler that was there before the runtime's (the engine's crash
+    // report), which ends the process. The runtime's own report of it forks a debugger and allocates, and hangs when
+    // the crash left the heap's lock held.
+    mono_set_signal_chaining(true);
     LivenessState::WatchClassLayouts();
     s_RootDomain = mono_jit_init_version(kRootDomainName.data(), kRuntimeVersion);
     if (s_RootDomain == nullptr)

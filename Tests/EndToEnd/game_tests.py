@@ -10,6 +10,7 @@ import functools
 import math
 import os
 import shutil
+import signal as signal_module
 import struct
 import subprocess
 import sys
@@ -495,6 +496,22 @@ class ScriptedGameTests(unittest.TestCase):
         self.assertEqual(code, 0, log)
         return [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
 
+
+    def test_a_crash_ends_the_game_at_once_with_its_signal_and_a_report_of_where_it_stood(self):
+        # K breaks the heap, so that the C library aborts inside an allocation with the heap's lock held; L raises a
+        # fault in the engine's native code. Either way the process ends by its signal within the time limit, where
+        # the managed runtime's own report would wait for that lock or a debugger for ever.
+        for key, signal, stood in (("k", "SIGABRT", "alloc"), ("l", "SIGSEGV", "gsignal")):
+            with self.subTest(key=key):
+                started = time.monotonic()
+                code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
+                                                  os.path.join(self.folder, "run.replay"),
+                                                  f"wait 2\nkey down {key}\nwait 1\nkey up {key}\nwait 2\n", timeout=60)
+                self.assertEqual(code, -getattr(signal_module, signal), log[-3000:])
+                self.assertLess(time.monotonic() - started, 30)
+                report = log[log.index(f"Crash: {signal} in thread "):]
+                self.assertIn(stood, report.split("Crash: the process ends.")[0])
+                self.assertNotIn("Native Crash Reporting", log)
 
     def test_preferences_written_as_the_game_quits_are_there_after_a_restart(self):
         self.assertIn("probe start farewell=none runs=0", self.replay("wait 2\nquit\n"))
