@@ -272,13 +272,16 @@ class WindowTests(unittest.TestCase):
         return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
                               capture_output=True, text=True).stdout.strip()
 
-    def find_window(self):
+    def find_window(self, game):
         # A loaded machine may take long to start the game; an idle one shows the window within a second.
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             window = self.xdotool("search", "--name", "^Morik$")
             if window:
                 return window.splitlines()[0]
+            if game.poll() is not None:
+                self.fail("the game ended with code %d before its window showed:\n%s"
+                          % (game.returncode, game.stdout.read()[-3000:]))
             time.sleep(0.1)
         self.fail("no window appeared")
 
@@ -303,7 +306,7 @@ class WindowTests(unittest.TestCase):
         game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, executable).start()
         run = types.SimpleNamespace(window=None, log=None)
         try:
-            run.window = self.find_window()
+            run.window = self.find_window(game)
             yield run
             self.close_window(run.window)
             run.log, _ = game.communicate(timeout=60)
