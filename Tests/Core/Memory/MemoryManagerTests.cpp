@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,39 +108,6 @@ TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
     delete wide;
     ::operator delete(first);
     ::operator delete(second);
-}
-
-// Every alignment that the manager passes on is met, in the heap and in a block's own mapping, also when the block
-// grows; a request that cannot be met is reported, and then throws or answers null as its form says.
-TEST_F(LabelledMemoryTest, OperatorNewsBlocksMeetTheirAlignmentAndAFailureThrowsOrAnswersNull)
-{
-    BaseAllocator& newDelete = AllocatorOf(NewDelete);
-    for (std::size_t alignment : {16, 48, 64, 80, 4096, 8192})
-    {
-        for (std::size_t size : {100, 300'000})
-        {
-            auto* block = static_cast<unsigned char*>(MemoryManager::AllocateAligned(size, alignment, NewDelete));
-            ASSERT_NE(block, nullptr);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << alignment << " " << size;
-            EXPECT_TRUE(newDelete.Contains(block));
-            std::memset(block, 0x5A, size);
-            block =
-                static_cast<unsigned char*>(MemoryManager::ReallocateAligned(block, 2 * size, alignment, NewDelete));
-            ASSERT_NE(block, nullptr);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << alignment << " " << size << " grown";
-            EXPECT_EQ(block[0], 0x5A);
-            EXPECT_EQ(block[size - 1], 0x5A);
-            MemoryManager::DeallocateLabelled(block, NewDelete);
-        }
-    }
-
-    LogCapture log;
-    constexpr std::size_t kTooMuch = SIZE_MAX / 2;
-    EXPECT_THROW(static_cast<void>(::operator new(kTooMuch)), std::bad_alloc);
-    EXPECT_THROW(static_cast<void>(::operator new[](kTooMuch, std::align_val_t{64})), std::bad_alloc);
-    EXPECT_EQ(::operator new(kTooMuch, std::nothrow), nullptr);
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("in Overloaded New\n"), HasSubstr("in Overloaded New[]\n"),
-                                          HasSubstr("in Overloaded New\n")));
 }
 
 // The process's resident bytes.

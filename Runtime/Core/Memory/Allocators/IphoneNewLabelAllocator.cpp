@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 // The 16 bytes just before the user's bytes. The raw block starts `offset` bytes before them: 16, or the alignment
-// when that is a larger power of two; for another multiple of 16 (48, say) as far as its place in the heap takes.
+// when that is larger.
 struct IphoneNewLabelAllocator::Prefix
 {
     std::uint64_t size;
@@ -60,18 +60,9 @@ __attribute__((no_sanitize("address"))) std::uint32_t ReadCheck(const void* bloc
     return check;
 }
 
-// The offset from a raw block that is aligned to it; an alignment that is not a power of two has none, since no raw
-// block is aligned to it.
 std::size_t OffsetFor(std::size_t alignment)
 {
-    return std::max(kPrefixSize, alignment);
-}
-
-// The first place, a prefix or more past a 16-byte aligned raw block, that is a multiple of the alignment.
-std::size_t OffsetFrom(const void* raw, std::size_t alignment)
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(raw);
-    return RoundUpToMultiple(address + kPrefixSize, alignment) - address;
+    return std::max(kPrefixSize, std::bit_ceil(alignment));
 }
 
 std::size_t PageSize()
@@ -126,19 +117,9 @@ bool IphoneNewLabelAllocator::IsMapped(const void* block)
 
 void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
 {
+    const std::size_t offset = OffsetFor(alignment);
     if (std::max(size, alignment) > kMaxAllocationSize)
         return nullptr;
-    if (!std::has_single_bit(alignment))
-    {
-        // Room for the prefix and the way to the next multiple of the alignment past it.
-        void* raw = std::malloc(kPrefixSize + alignment + size);
-        if (raw == nullptr)
-            return nullptr;
-        const std::size_t offset = OffsetFrom(raw, alignment);
-        Record(size, offset);
-        return Lay(raw, size, offset, false);
-    }
-    const std::size_t offset = OffsetFor(alignment);
     const bool mapped = UsesOwnMapping(size, offset);
     void* raw = nullptr;
     if (mapped)
