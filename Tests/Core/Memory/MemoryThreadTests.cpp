@@ -27,9 +27,7 @@ TEST_F(CrossThreadFreeTest, AThreadWithoutAStackGetsItsTemporariesFromTheDefault
 TEST_F(CrossThreadFreeTest, TheMainThreadsTemporaryFreedByAWorkerWaitsForTheMainThread)
 {
     void* block = MemoryManager::AllocateDefaultAligned(100, DefaultTemp);
-    // Kept until the end: its stop state is deleted with it, which is a request under NewDelete.
-    std::jthread worker = StartWorker([&] { MemoryManager::DeallocateLabelled(block, DefaultTemp); });
-    worker.join();
+    StartWorker([&] { MemoryManager::DeallocateLabelled(block, DefaultTemp); }).join();
     MemoryManager::DeallocateLabelled(MemoryManager::AllocateDefaultAligned(1, DefaultTemp), DefaultTemp);
     EXPECT_EQ(UsedBytes(DefaultTemp), 100u);
 
