@@ -3,6 +3,7 @@
 #include "Core/Threads/Thread.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace
@@ -25,7 +26,7 @@ AllocatorSet& AllocatorSet::Get()
 
 AllocatorSet::AllocatorSet() : m_Fallback(kFallbackPoolSize, kNoSmallPools, "ALLOC_FALLBACK")
 {
-    m_LabelTable.fill(&m_Fallback);
+    RouteRange(0, kMemoryLabelCount, m_Fallback);
 }
 
 void AllocatorSet::ThreadInitialize()
@@ -53,9 +54,9 @@ BaseAllocator* AllocatorSet::AllocatorForLabel(MemoryLabel label) const
 {
     if (IndexOf(label) >= kMemoryLabelCount)
         return nullptr;
-    BaseAllocator* allocator = m_LabelTable[IndexOf(label)];
+    BaseAllocator* allocator = m_LabelTable[IndexOf(label)].load(std::memory_order_relaxed);
     const bool lacksStack = allocator == &m_Temporary && !m_Temporary.IsAvailableOnThisThread();
-    return lacksStack ? m_LabelTable[IndexOf(MemoryLabel::Default)] : allocator;
+    return lacksStack ? m_LabelTable[IndexOf(MemoryLabel::Default)].load(std::memory_order_relaxed) : allocator;
 }
 
 BaseAllocator* AllocatorSet::BeginRequest(MemoryLabel label)
@@ -77,7 +78,7 @@ std::size_t AllocatorSet::GetStrayBlockSize(const void* block) const
         return owner->GetPtrSize(block);
     if (const std::optional<std::size_t> size = m_Stacks.FindBlockSize(block))
         return *size;
-    return m_NewDelete.GetPtrSize(block);
+    return IphoneNewLabelAllocator::GetMallocSize(block);
 }
 
 void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
@@ -91,18 +92,12 @@ void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
         DeallocateUnlabelled(block);
 }
 
-bool AllocatorSet::IsEngineBlock(const void* block)
-{
-    return Get().FindOwner(block) || Get().m_Stacks.FindBlockSize(block);
-}
-
 // Blocks made before this stay in the fallback heap, where the search for their owner finds them.
 void AllocatorSet::InitializeDefaultAllocators()
 {
     using enum MemoryLabel;
-    const auto separator = m_LabelTable.begin() + IndexOf(MemLabelSeperator);
-    std::fill(m_LabelTable.begin(), separator, &m_Default);
-    std::fill(separator, m_LabelTable.end(), &m_Temporary);
+    RouteRange(0, IndexOf(MemLabelSeperator), m_Default);
+    RouteRange(IndexOf(MemLabelSeperator), kMemoryLabelCount, m_Temporary);
 
     Route({StaticString}, m_Fallback);
     Route({NewDelete}, m_NewDelete);
@@ -116,17 +111,24 @@ void AllocatorSet::InitializeDefaultAllocators()
 void AllocatorSet::ShutDown()
 {
     ReleaseDeferredFrees();
-    m_LabelTable.fill(&m_Fallback);
+    RouteRange(0, kMemoryLabelCount, m_Fallback);
     m_Phase = Phase::ShutDown;
 }
 
 void AllocatorSet::Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator)
 {
     for (const MemoryLabel label : labels)
-        m_LabelTable[IndexOf(label)] = &allocator;
+        m_LabelTable[IndexOf(label)].store(&allocator, std::memory_order_relaxed);
 }
 
-// Null for a block of the C library or of another thread's stack.
+void AllocatorSet::RouteRange(std::size_t first, std::size_t end, BaseAllocator& allocator)
+{
+    for (std::size_t index = first; index < end; ++index)
+        m_LabelTable[index].store(&allocator, std::memory_order_relaxed);
+}
+
+// Null for a block of the C library or of another thread's stack. The blocks of operator new are found after shutdown
+// too, so that static objects destroyed at exit still give theirs back.
 BaseAllocator* AllocatorSet::FindOwner(const void* block) const
 {
     for (BaseAllocator* allocator : m_OwnerSearchOrder)
@@ -142,5 +144,5 @@ void AllocatorSet::DeallocateUnlabelled(void* block)
     if (BaseAllocator* owner = FindOwner(block))
         owner->Deallocate(block);
     else if (m_Phase != Phase::ShutDown)
-        m_NewDelete.Deallocate(block);
+        std::free(block);
 }

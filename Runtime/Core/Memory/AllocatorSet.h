@@ -13,6 +13,7 @@
 #include "Core/Memory/ThreadStacks.h"
 
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <span>
 
@@ -31,7 +32,8 @@ public:
     // The default allocators; none before start-up and after shutdown.
     std::span<BaseAllocator* const> GetRegistry() const;
 
-    // These two are for a block that its label's allocator does not hold.
+    // These two are for a block that its label's allocator does not hold. One that no allocator of the engine holds
+    // is taken for the C library's.
     std::size_t GetStrayBlockSize(const void* block) const;
     void DeallocateStray(void* block, MemoryLabel label);
 
@@ -47,28 +49,30 @@ private:
 
     AllocatorSet();
 
-    static bool IsEngineBlock(const void* block);
-
     void InitializeDefaultAllocators();
     void ShutDown();
     void Route(std::initializer_list<MemoryLabel> labels, BaseAllocator& allocator);
+    void RouteRange(std::size_t first, std::size_t end, BaseAllocator& allocator);
     BaseAllocator* FindOwner(const void* block) const;
     void DeallocateUnlabelled(void* block);
 
     DynamicHeapAllocator<LowLevelAllocator> m_Fallback;
     TLSAllocator m_Temporary{"ALLOC_TEMP_THREAD"};
     DefaultAllocator m_Default{"ALLOC_DEFAULT"};
-    IphoneNewLabelAllocator m_NewDelete{"IOS new_delete", IsEngineBlock};
+    IphoneNewLabelAllocator m_NewDelete{"IOS new_delete"};
     DefaultAllocator m_GameObject{"ALLOC_GAMEOBJECT"};
     DefaultAllocator m_Graphics{"ALLOC_GFX"};
     DefaultAllocator m_Profiler{"ALLOC_PROFILER"};
 
     const std::array<BaseAllocator*, 6> m_Registry{&m_Temporary,  &m_Default,  &m_NewDelete,
                                                    &m_GameObject, &m_Graphics, &m_Profiler};
-    const std::array<BaseAllocator*, 6> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_GameObject,
+    // The registry, then the fallback heap.
+    const std::array<BaseAllocator*, 7> m_OwnerSearchOrder{&m_Temporary, &m_Default,  &m_NewDelete, &m_GameObject,
                                                            &m_Graphics,  &m_Profiler, &m_Fallback};
-    std::array<BaseAllocator*, kMemoryLabelCount> m_LabelTable;
+    // Threads the engine never made may new and delete while the main thread changes the routing at shutdown. Each
+    // entry, and the phase, is read and written whole, without ordering: any value a thread sees serves it.
+    std::array<std::atomic<BaseAllocator*>, kMemoryLabelCount> m_LabelTable;
     ThreadStacks m_Stacks;
     DeferredFreeList m_DeferredFrees;
-    Phase m_Phase = Phase::BeforeStartUp;
+    std::atomic<Phase> m_Phase = Phase::BeforeStartUp;
 };

@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+// Defined beside the program's operator new and delete; naming it links them in.
+extern const bool g_HasEngineOperatorNew;
 
 namespace
 {
+[[gnu::used]] const bool* const s_OperatorNew = &g_HasEngineOperatorNew;
+
 constexpr int kOutOfMemoryLine = 895;
 
 std::size_t RaiseAlignment(std::size_t alignment)
@@ -18,17 +24,30 @@ std::size_t RaiseAlignment(std::size_t alignment)
     return RoundUpToMultiple(std::max(alignment, kDefaultMemoryAlignment), kDefaultMemoryAlignment);
 }
 
-// The text is kept out of labelled memory, so that a report cannot lead to another.
+// The text is built with operator new, which goes through the manager too: a failure while a report is made on the
+// same thread is not reported again, and a report that finds no memory for its text is dropped, or a memory that has
+// run out would report without end.
 void ReportOutOfMemory(std::size_t size, std::size_t alignment, MemoryLabel label, AllocationSite site)
 {
-    std::string text = "Could not allocate memory: System out of memory!\n";
-    text += Format("Trying to allocate: %zuB with %zu alignment. MemoryLabel: %s\n", size, alignment,
-                   GetMemoryLabelName(label));
-    text += Format("Allocation happend at: Line:%d in %s\n", site.line, site.file);
-    MemoryManager::PrintMemoryOverview(text);
+    thread_local bool s_IsReporting = false;
+    if (s_IsReporting)
+        return;
+    s_IsReporting = true;
+    try
+    {
+        std::string text = "Could not allocate memory: System out of memory!\n";
+        text += Format("Trying to allocate: %zuB with %zu alignment. MemoryLabel: %s\n", size, alignment,
+                       GetMemoryLabelName(label));
+        text += Format("Allocation happend at: Line:%d in %s\n", site.line, site.file);
+        MemoryManager::PrintMemoryOverview(text);
 
-    PrintConsole("%s", text.c_str());
-    LogMessage(text, 0, "", kOutOfMemoryLine, LogMode::Error | LogMode::Fatal | LogMode::Defect);
+        PrintConsole("%s", text.c_str());
+        LogMessage(text, 0, "", kOutOfMemoryLine, LogMode::Error | LogMode::Fatal | LogMode::Defect);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    s_IsReporting = false;
 }
 
 void* MoveStrayBlock(void* block, std::size_t size, std::size_t alignment, BaseAllocator& target, MemoryLabel label)

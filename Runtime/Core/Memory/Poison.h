@@ -6,6 +6,15 @@
 
 #include <cstddef>
 
+// Set in builds with the address sanitiser, whichever compiler made them.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 inline void PoisonMemory(const void* memory, std::size_t size)
 {
     ASAN_POISON_MEMORY_REGION(memory, size);

@@ -2,13 +2,21 @@
 #include "Core/Memory/ExternalAllocations.h"
 #include "Core/Memory/LabelledPtr.h"
 #include "Core/Memory/MemoryPool.h"
+#include "Core/Memory/Poison.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/MemoryTest.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -62,7 +70,159 @@ TEST_F(LabelledMemoryTest, AFailureIsReportedUnlessItWasAllowedFor)
                     "Could not allocate memory: System out of memory!\n"
                     "Trying to allocate: 5000000000B with 16 alignment. MemoryLabel: Texture\n"
                     "Allocation happend at: Line:7 in Here\nMemory overview\n\n\n[ ALLOC_TEMP_THREAD ]")));
-    EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: 0B | peak: 0B | reserved: 0B \n"));
+    EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: "));
+}
+
+// What operator new hands out counts under NewDelete until it is deleted.
+TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    constexpr std::size_t kBig = 1 << 20;
+    const std::size_t usedBefore = newDelete.GetAllocatedMemorySize();
+    auto* big = new char[kBig];
+    EXPECT_TRUE(newDelete.Contains(big));
+    EXPECT_GE(newDelete.GetAllocatedMemorySize(), usedBefore + kBig);
+    EXPECT_GE(newDelete.GetPeakAllocatedMemorySize(), usedBefore + kBig);
+    std::string overview;
+    MemoryManager::PrintMemoryOverview(overview);
+    EXPECT_THAT(overview, testing::Not(HasSubstr("[ IOS new_delete ] used: 0B")));
+    delete[] big;
+    EXPECT_LT(newDelete.GetAllocatedMemorySize(), usedBefore + kBig);
+
+    // Aligned, and distinct also for no bytes.
+    struct alignas(64) Wide
+    {
+        char bytes[64];
+    };
+    auto* wide = new Wide;
+    void* first = ::operator new(0);
+    void* second = ::operator new(0);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+    EXPECT_NE(first, second);
+    for (const void* block : {static_cast<void*>(wide), first, second})
+        EXPECT_TRUE(newDelete.Contains(block));
+    // No other allocator takes them for its own, nor this one theirs.
+    void* other = MemoryManager::AllocateDefaultAligned(32, Default);
+    EXPECT_FALSE(AllocatorOf(Default).Contains(first));
+    EXPECT_FALSE(newDelete.Contains(other));
+    MemoryManager::DeallocateLabelled(other, Default);
+    delete wide;
+    ::operator delete(first);
+    ::operator delete(second);
+}
+
+// Every alignment that the manager passes on is met, in the heap and in a block's own mapping, also when the block
+// grows; a request that cannot be met is reported, and then throws or answers null as its form says.
+TEST_F(LabelledMemoryTest, OperatorNewsBlocksMeetTheirAlignmentAndAFailureThrowsOrAnswersNull)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    for (std::size_t alignment : {16, 48, 64, 80, 4096, 8192})
+    {
+        for (std::size_t size : {100, 300'000})
+        {
+            auto* block = static_cast<unsigned char*>(MemoryManager::AllocateAligned(size, alignment, NewDelete));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << alignment << " " << size;
+            EXPECT_TRUE(newDelete.Contains(block));
+            std::memset(block, 0x5A, size);
+            block =
+                static_cast<unsigned char*>(MemoryManager::ReallocateAligned(block, 2 * size, alignment, NewDelete));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << alignment << " " << size << " grown";
+            EXPECT_EQ(block[0], 0x5A);
+            EXPECT_EQ(block[size - 1], 0x5A);
+            MemoryManager::DeallocateLabelled(block, NewDelete);
+        }
+    }
+
+    LogCapture log;
+    constexpr std::size_t kTooMuch = SIZE_MAX / 2;
+    EXPECT_THROW(static_cast<void>(::operator new(kTooMuch)), std::bad_alloc);
+    EXPECT_THROW(static_cast<void>(::operator new[](kTooMuch, std::align_val_t{64})), std::bad_alloc);
+    EXPECT_EQ(::operator new(kTooMuch, std::nothrow), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("in Overloaded New\n"), HasSubstr("in Overloaded New[]\n"),
+                                          HasSubstr("in Overloaded New\n")));
+}
+
+// The process's resident bytes.
+long long ResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    long long pages = 0;
+    long long resident = 0;
+    EXPECT_EQ(std::fscanf(file, "%lld %lld", &pages, &resident), 2);
+    std::fclose(file);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A large block goes back to the system at its delete, however often one like it comes and goes, as a song's decoded
+// samples do at every play; it grows, shrinks and moves between the heap and its own memory with its contents.
+TEST_F(LabelledMemoryTest, ALargeBlockThatComesAndGoesLeavesNothingResident)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    constexpr std::size_t kSamples = (31 << 20) / sizeof(float);
+    const std::size_t usedBefore = newDelete.GetAllocatedMemorySize();
+    [[maybe_unused]] const long long residentBefore = ResidentBytes();
+    for (int play = 0; play < 4; ++play)
+    {
+        std::vector<float> samples(kSamples, 0.5f);
+        EXPECT_TRUE(newDelete.Contains(samples.data()));
+        EXPECT_EQ(newDelete.GetPtrSize(samples.data()), kSamples * sizeof(float));
+        EXPECT_GE(newDelete.GetAllocatedMemorySize(), usedBefore + kSamples * sizeof(float));
+    }
+    EXPECT_EQ(newDelete.GetAllocatedMemorySize(), usedBefore);
+#ifndef VELTO_ADDRESS_SANITIZER
+    // The sanitiser's allocator holds freed blocks back for a while, to catch their later use.
+    EXPECT_LT(ResidentBytes(), residentBefore + (8 << 20));
+#endif
+
+    char* text = AllocateText(NewDelete);
+    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{3} << 20, std::size_t{64}, std::size_t{2} << 20})
+    {
+        text = Resize(text, size, NewDelete);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "contents") << size;
+        EXPECT_TRUE(newDelete.Contains(text));
+    }
+    MemoryManager::DeallocateLabelled(text, NewDelete);
+    EXPECT_EQ(newDelete.GetAllocatedMemorySize(), usedBefore);
+}
+
+TEST_F(LabelledMemoryTest, ADeleteOfAnotherAllocatorsBlockReachesThatAllocator)
+{
+    for (const MemoryLabel label : {Default, Texture, BaseObject, StaticString, DefaultTemp})
+    {
+        const std::size_t usedBefore = UsedBytes(label);
+        void* block = MemoryManager::AllocateDefaultAligned(48, label);
+        EXPECT_EQ(UsedBytes(label), usedBefore + 48) << GetMemoryLabelName(label);
+        ::operator delete(block);
+        EXPECT_EQ(UsedBytes(label), usedBefore) << GetMemoryLabelName(label);
+    }
+}
+
+// A thread of a library, which never initialises its memory, news and deletes its own blocks and those of others.
+TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
+{
+    BaseAllocator& newDelete = AllocatorOf(NewDelete);
+    auto* fromMain = new std::string(100, 'm');
+    void* labelled = MemoryManager::AllocateDefaultAligned(64, BaseObject);
+    const std::size_t objectsBefore = UsedBytes(BaseObject) - 64;
+    std::vector<std::string>* fromThread = nullptr;
+    std::thread foreign([&] {
+        for (int round = 0; round < 100; ++round)
+            delete new std::vector<int>(50, round);
+        fromThread = new std::vector<std::string>(10, std::string(100, 't'));
+        delete fromMain;
+        ::operator delete(labelled);
+    });
+    foreign.join();
+    EXPECT_EQ((*fromThread)[9], std::string(100, 't'));
+    EXPECT_TRUE(newDelete.Contains(fromThread));
+    delete fromThread;
+    // The block of another allocator waited for the main thread, which freed it at its next request.
+    ::operator delete(::operator new(8));
+    EXPECT_EQ(UsedBytes(BaseObject), objectsBefore);
 }
 
 TEST_F(LabelledMemoryTest, ReallocatingUnderAnotherLabelMovesTheContentsThere)
@@ -117,6 +277,7 @@ TEST(ExternalAllocations, ASecondRegistrationIsAnErrorUntilTheFirstIsWithdrawn)
 
 // Made by a static initialiser, before main starts the memory manager.
 char* const s_EarlyText = AllocateText(DefaultTemp);
+std::string* const s_EarlyObject = new std::string(64, 'e');
 
 // Exits with 0 when all is well.
 [[noreturn]] void LiveThroughStartUpAndShutdown()
@@ -125,10 +286,15 @@ char* const s_EarlyText = AllocateText(DefaultTemp);
         return MemoryManager::AllocatorForLabel(StaticString)->Contains(block);
     };
     EXPECT_TRUE(isOnFallback(s_EarlyText));
+    EXPECT_TRUE(isOnFallback(s_EarlyObject->data()));
+    delete s_EarlyObject;
 
     char* running = Resize(s_EarlyText, 100, Default);
     char* temporary = AllocateText(DefaultTemp);
     EXPECT_FALSE(isOnFallback(running));
+    BaseAllocator& newDelete = *MemoryManager::AllocatorForLabel(NewDelete);
+    auto* object = new std::string(64, 'r');
+    const std::size_t newDeleteUsed = newDelete.GetAllocatedMemorySize();
 
     MemoryManager::ReleaseDeferredFrees();
     MemoryManager::ThreadCleanup();
@@ -136,6 +302,12 @@ char* const s_EarlyText = AllocateText(DefaultTemp);
     char* late = Resize(running, 200, Default);
     EXPECT_TRUE(isOnFallback(late));
     EXPECT_STREQ(late, "contents");
+    // What static objects delete at exit still goes back; what they new comes from the fallback heap.
+    delete object;
+    EXPECT_LT(newDelete.GetAllocatedMemorySize(), newDeleteUsed);
+    auto* atExit = new std::string(64, 'x');
+    EXPECT_TRUE(isOnFallback(atExit->data()));
+    delete atExit;
     std::exit(testing::Test::HasFailure());
 }
 
@@ -144,7 +316,7 @@ TEST(MemoryManagerDeathTest, LabelledMemoryWorksBeforeStartUpAndAfterShutdown)
     EXPECT_EXIT(LiveThroughStartUpAndShutdown(), testing::ExitedWithCode(0), "");
 }
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VELTO_ADDRESS_SANITIZER
 TEST(MemoryManagerDeathTest, TheAddressSanitiserSeesUseAfterFreeInEveryAllocator)
 {
     for (const MemoryLabel label : {BaseObject, StaticString, DefaultTemp})

@@ -27,7 +27,9 @@ TEST_F(CrossThreadFreeTest, AThreadWithoutAStackGetsItsTemporariesFromTheDefault
 TEST_F(CrossThreadFreeTest, TheMainThreadsTemporaryFreedByAWorkerWaitsForTheMainThread)
 {
     void* block = MemoryManager::AllocateDefaultAligned(100, DefaultTemp);
-    StartWorker([&] { MemoryManager::DeallocateLabelled(block, DefaultTemp); }).join();
+    // Kept until the end: its stop state is deleted with it, which is a request under NewDelete.
+    std::jthread worker = StartWorker([&] { MemoryManager::DeallocateLabelled(block, DefaultTemp); });
+    worker.join();
     MemoryManager::DeallocateLabelled(MemoryManager::AllocateDefaultAligned(1, DefaultTemp), DefaultTemp);
     EXPECT_EQ(UsedBytes(DefaultTemp), 100u);
 

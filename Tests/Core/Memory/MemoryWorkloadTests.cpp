@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <barrier>
 #include <limits>
 #include <mutex>
@@ -98,18 +99,22 @@ private:
     std::array<Block, 64> m_Shared;
 };
 
-std::vector<std::size_t> MeasureUse()
+// Kept off the heap, since the C++ library's blocks count under NewDelete too.
+using Use = std::array<std::size_t, 2 * std::size(kLabels)>;
+
+Use MeasureUse()
 {
     // The main thread's stack takes back what other threads have freed at its next request.
     MemoryManager::ReleaseDeferredFrees();
     MemoryManager::DeallocateLabelled(MemoryManager::AllocateDefaultAligned(1, MemoryLabel::DefaultTemp),
                                       MemoryLabel::DefaultTemp);
-    std::vector<std::size_t> use;
-    for (const MemoryLabel label : kLabels)
+    Use use{};
+    for (std::size_t index = 0; index < std::size(kLabels); ++index)
     {
-        EXPECT_TRUE(AllocatorOf(label).CheckIntegrity());
-        use.push_back(AllocatorOf(label).GetAllocatedMemorySize());
-        use.push_back(AllocatorOf(label).GetAllocationCount());
+        const BaseAllocator& allocator = AllocatorOf(kLabels[index]);
+        EXPECT_TRUE(allocator.CheckIntegrity());
+        use[2 * index] = allocator.GetAllocatedMemorySize();
+        use[2 * index + 1] = allocator.GetAllocationCount();
     }
     return use;
 }
@@ -118,29 +123,39 @@ std::vector<std::size_t> MeasureUse()
 TEST(MemoryThreadTest, ARandomWorkloadAcrossThreadsKeepsContentsAndStatistics)
 {
     constexpr unsigned kWorkerCount = 3;
-    const std::vector<std::size_t> before = MeasureUse();
-    Workload workload;
-    std::barrier everyoneIsDone(kWorkerCount + 1);
-    const auto work = [&](unsigned seed) {
-        workload.Run(seed);
-        // A temporary block must be freed before its thread ends.
-        everyoneIsDone.arrive_and_wait();
-        workload.FreeTheRest();
-        everyoneIsDone.arrive_and_wait();
-    };
-
-    std::vector<std::jthread> workers;
-    for (unsigned seed = 1; seed <= kWorkerCount; ++seed)
+    const Use before = MeasureUse();
     {
-        workers.emplace_back([&work, seed] {
-            MemoryManager::ThreadInitialize();
-            work(seed);
-            MemoryManager::ThreadCleanup();
-        });
+        Workload workload;
+        std::barrier everyoneIsDone(kWorkerCount + 1);
+        const auto work = [&](unsigned seed) {
+            workload.Run(seed);
+            // A temporary block must be freed before its thread ends.
+            everyoneIsDone.arrive_and_wait();
+            workload.FreeTheRest();
+            everyoneIsDone.arrive_and_wait();
+        };
+
+        std::vector<std::jthread> workers;
+        for (unsigned seed = 1; seed <= kWorkerCount; ++seed)
+        {
+            workers.emplace_back([&work, seed] {
+                MemoryManager::ThreadInitialize();
+                work(seed);
+                MemoryManager::ThreadCleanup();
+            });
+        }
+        work(0);
     }
-    work(0);
-    workers.clear();
-    EXPECT_EQ(MeasureUse(), before);
+    Use after = MeasureUse();
+    // NewDelete counts the C++ library's blocks too, among them the buckets that the main thread's list of overflow
+    // blocks grew to and keeps.
+    constexpr std::size_t kNewDelete = 2 * (std::size(kLabels) - 1);
+    static_assert(kLabels[kNewDelete / 2] == MemoryLabel::NewDelete);
+    EXPECT_LE(after[kNewDelete], before[kNewDelete] + 8192);
+    EXPECT_LE(after[kNewDelete + 1], before[kNewDelete + 1] + 1);
+    after[kNewDelete] = before[kNewDelete];
+    after[kNewDelete + 1] = before[kNewDelete + 1];
+    EXPECT_EQ(after, before);
 }
 
 TEST(MemoryManagerTest, StatisticsCountTheBytesAskedFor)
@@ -192,17 +207,16 @@ TEST(MemoryManagerTest, ASizeThatWouldWrapFailsAndKeepsTheOldBlock)
     EXPECT_TRUE(log.Contains("System out of memory!"));
 }
 
-#ifndef __SANITIZE_ADDRESS__ // Its own operator new insists on operator delete.
 TEST(MemoryManagerTest, ABlockFromOperatorNewMovesWithItsContents)
 {
-    // The allocator behind operator new, which the sanitisers replace with their own.
+    // The allocator behind operator new.
     Block block{.label = MemoryLabel::NewDelete, .pattern = 9};
     block.Resize(40, 16);
+    block.Resize(4000, 64);
     block.label = MemoryLabel::Default;
     block.Resize(400, 16);
     block.Free(block.label);
 }
-#endif
 
 TEST(MemoryPoolTest, BlocksAreDistinctAcrossBubblesAndAreReused)
 {

@@ -28,7 +28,7 @@ public:
     virtual std::size_t GetAllocatedWithOverheadSize() const { return m_Used + m_Overhead; }
     virtual std::size_t GetReservedSize() const { return m_Reserved; }
     virtual std::size_t GetPeakAllocatedMemorySize() const { return m_Peak; }
-    std::size_t GetAllocationCount() const { return m_AllocationCount; }
+    virtual std::size_t GetAllocationCount() const { return m_AllocationCount; }
 
     // Entry n counts the blocks of 2^n bytes up to twice that; the last entry also counts all larger ones.
     // The free histogram starts from zero, the used one adds to what `counts` holds.

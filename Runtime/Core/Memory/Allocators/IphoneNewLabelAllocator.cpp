@@ -1,37 +1,233 @@
 #include "Core/Memory/Allocators/IphoneNewLabelAllocator.h"
 
+#include "Core/Memory/Poison.h"
 #include "Core/Memory/Sizes.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
-void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
+// The 16 bytes just before the user's bytes. The raw block starts `offset` bytes before them: 16, or the alignment
+// when that is a larger power of two; for another multiple of 16 (48, say) as far as its place in the heap takes.
+struct IphoneNewLabelAllocator::Prefix
 {
-    void* block = nullptr;
-    if (std::max(size, alignment) > kMaxAllocationSize || posix_memalign(&block, std::bit_ceil(alignment), size) != 0)
-        return nullptr;
+    std::uint64_t size;
+    std::uint32_t offset;
+    // A mark in the high half, which says where the raw block came from, and address bits in the low one. The
+    // allocators of the engine keep their own mark in these bytes (a block header's ends in 0xDFA), the stack
+    // allocator the high half of a pointer, and the C library the high half of a chunk size, so none of them can
+    // look like this.
+    std::uint32_t check;
+};
+
+namespace
+{
+// From the C library's heap.
+constexpr std::uint32_t kHeapMark = 0x4E44'0000;
+// A mapping of its own, given back to the system when the block is deleted.
+constexpr std::uint32_t kMappedMark = 0x4E4D'0000;
+constexpr std::uint32_t kMarkBits = 0xFFFF'0000;
+constexpr std::size_t kPrefixSize = 16;
+static_assert(kPrefixSize >= sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t));
+
+// Blocks of this many bytes or more, with their prefix, get a mapping of their own. The C library would put such a
+// block in its heap once one of them had been freed (it raises its threshold for mappings to the size of every
+// mapped block freed, up to 32 MiB), and there its pages stay resident after the delete and wherever it lands next
+// time, so a block that comes and goes (a song's decoded samples at every play) made the process grow by its size
+// again whenever the heap around its old place had changed. The address sanitiser's allocator keeps its own large
+// blocks apart and checks them, so it is left to serve them; its leak checker, too, would not look into a mapping
+// it never saw, and would call every block that only such a block points to lost.
+#ifdef VELTO_ADDRESS_SANITIZER
+constexpr std::size_t kOwnMappingSize = kMaxAllocationSize;
+#else
+constexpr std::size_t kOwnMappingSize = 256 * 1024;
+#endif
+
+std::uint32_t CheckFor(const void* block, std::uint32_t mark)
+{
+    return mark | static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(block) >> 4) & 0xFFFF);
+}
+
+// The block may come from another allocator, whose bytes before it the address sanitiser counts as its own.
+__attribute__((no_sanitize("address"))) std::uint32_t ReadCheck(const void* block)
+{
+    std::uint32_t check = 0;
+    std::memcpy(&check, static_cast<const std::byte*>(block) - sizeof(check), sizeof(check));
+    return check;
+}
+
+// The offset from a raw block that is aligned to it; an alignment that is not a power of two has none, since no raw
+// block is aligned to it.
+std::size_t OffsetFor(std::size_t alignment)
+{
+    return std::max(kPrefixSize, alignment);
+}
+
+// The first place, a prefix or more past a 16-byte aligned raw block, that is a multiple of the alignment.
+std::size_t OffsetFrom(const void* raw, std::size_t alignment)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(raw);
+    return RoundUpToMultiple(address + kPrefixSize, alignment) - address;
+}
+
+std::size_t PageSize()
+{
+    static const std::size_t s_PageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return s_PageSize;
+}
+
+// A mapping starts on a page, which serves any offset up to a page.
+bool UsesOwnMapping(std::size_t size, std::size_t offset)
+{
+    return offset + size >= kOwnMappingSize && offset <= PageSize();
+}
+
+std::size_t MappingLength(std::size_t size, std::size_t offset)
+{
+    return RoundUpToMultiple(offset + size, PageSize());
+}
+
+// Bookkeeping bytes beyond the user's: the prefix, and for a mapping the rest of its last page.
+std::size_t OverheadOf(std::size_t size, std::size_t offset, bool mapped)
+{
+    return mapped ? MappingLength(size, offset) - size : offset;
+}
+
+void* Map(std::size_t length)
+{
+    void* raw = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return raw == MAP_FAILED ? nullptr : raw;
+}
+} // namespace
+
+IphoneNewLabelAllocator::Prefix& IphoneNewLabelAllocator::PrefixOf(const void* block)
+{
+    return *reinterpret_cast<Prefix*>(const_cast<std::byte*>(static_cast<const std::byte*>(block)) - kPrefixSize);
+}
+
+void* IphoneNewLabelAllocator::Lay(void* raw, std::size_t size, std::size_t offset, bool mapped)
+{
+    void* block = static_cast<std::byte*>(raw) + offset;
+    Prefix& prefix = PrefixOf(block);
+    prefix.size = size;
+    prefix.offset = static_cast<std::uint32_t>(offset);
+    prefix.check = CheckFor(block, mapped ? kMappedMark : kHeapMark);
     return block;
 }
 
+bool IphoneNewLabelAllocator::IsMapped(const void* block)
+{
+    return (PrefixOf(block).check & kMarkBits) == kMappedMark;
+}
+
+void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
+{
+    if (std::max(size, alignment) > kMaxAllocationSize)
+        return nullptr;
+    if (!std::has_single_bit(alignment))
+    {
+        // Room for the prefix and the way to the next multiple of the alignment past it.
+        void* raw = std::malloc(kPrefixSize + alignment + size);
+        if (raw == nullptr)
+            return nullptr;
+        const std::size_t offset = OffsetFrom(raw, alignment);
+        Record(size, offset);
+        return Lay(raw, size, offset, false);
+    }
+    const std::size_t offset = OffsetFor(alignment);
+    const bool mapped = UsesOwnMapping(size, offset);
+    void* raw = nullptr;
+    if (mapped)
+        raw = Map(MappingLength(size, offset));
+    else if (offset == kPrefixSize)
+        raw = std::malloc(offset + size);
+    else if (posix_memalign(&raw, offset, offset + size) != 0)
+        raw = nullptr;
+    if (raw == nullptr)
+        return nullptr;
+    Record(size, OverheadOf(size, offset, mapped));
+    return Lay(raw, size, offset, mapped);
+}
+
+// Only a heap block that stays in the heap is left to the C library's realloc; a block that moves between the heap
+// and a mapping of its own, or between alignments, is copied.
 void* IphoneNewLabelAllocator::Reallocate(void* block, std::size_t size, std::size_t alignment)
 {
     if (!block)
         return Allocate(size, alignment);
-    if (alignment > alignof(std::max_align_t))
+    const Prefix old = PrefixOf(block);
+    if (IsMapped(block) || old.offset != kPrefixSize || OffsetFor(alignment) != kPrefixSize ||
+        UsesOwnMapping(size, kPrefixSize))
         return MoveToNewBlock(block, size, alignment);
-    // For size 0 realloc would free the block and answer null, which the caller takes for a failure.
-    return size > kMaxAllocationSize ? nullptr : std::realloc(block, std::max(size, alignment));
+    if (size > kMaxAllocationSize)
+        return nullptr;
+    void* raw = std::realloc(static_cast<std::byte*>(block) - kPrefixSize, kPrefixSize + size);
+    if (raw == nullptr)
+        return nullptr;
+    Release(old.size, kPrefixSize);
+    Record(size, kPrefixSize);
+    return Lay(raw, size, kPrefixSize, false);
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* block)
 {
-    std::free(block);
+    if (!block)
+        return;
+    const Prefix prefix = PrefixOf(block);
+    const bool mapped = IsMapped(block);
+    Release(prefix.size, OverheadOf(prefix.size, prefix.offset, mapped));
+    // A later look at the freed bytes must not take them for a live block.
+    PrefixOf(block).check = 0;
+    void* raw = static_cast<std::byte*>(block) - prefix.offset;
+    if (mapped)
+        munmap(raw, MappingLength(prefix.size, prefix.offset));
+    else
+        std::free(raw);
+}
+
+bool IphoneNewLabelAllocator::Contains(const void* block) const
+{
+    if (block == nullptr)
+        return false;
+    const std::uint32_t check = ReadCheck(block);
+    return check == CheckFor(block, kHeapMark) || check == CheckFor(block, kMappedMark);
+}
+
+std::size_t IphoneNewLabelAllocator::GetPtrSize(const void* block) const
+{
+    return PrefixOf(block).size;
+}
+
+std::size_t IphoneNewLabelAllocator::GetAllocatedWithOverheadSize() const
+{
+    return m_Used.load(std::memory_order_relaxed) + m_Overhead.load(std::memory_order_relaxed);
 }
 
 std::size_t IphoneNewLabelAllocator::GetMallocSize(const void* block)
 {
     return malloc_usable_size(const_cast<void*>(block));
+}
+
+void IphoneNewLabelAllocator::Record(std::size_t size, std::size_t overhead)
+{
+    const std::size_t used = m_Used.fetch_add(size, std::memory_order_relaxed) + size;
+    m_Overhead.fetch_add(overhead, std::memory_order_relaxed);
+    m_Blocks.fetch_add(1, std::memory_order_relaxed);
+    std::size_t peak = m_Peak.load(std::memory_order_relaxed);
+    while (used > peak && !m_Peak.compare_exchange_weak(peak, used, std::memory_order_relaxed))
+    {
+    }
+}
+
+void IphoneNewLabelAllocator::Release(std::size_t size, std::size_t overhead)
+{
+    m_Used.fetch_sub(size, std::memory_order_relaxed);
+    m_Overhead.fetch_sub(overhead, std::memory_order_relaxed);
+    m_Blocks.fetch_sub(1, std::memory_order_relaxed);
 }
