@@ -59,10 +59,10 @@ BaseAllocator* AllocatorSet::AllocatorForLabel(MemoryLabel label) const
     return lacksStack ? m_LabelTable[IndexOf(MemoryLabel::Default)].load(std::memory_order_relaxed) : allocator;
 }
 
-BaseAllocator* AllocatorSet::BeginRequest(MemoryLabel label)
+BaseAllocator* AllocatorSet::BeginRequest(MemoryLabel label, bool mayFreeDeferred)
 {
     BaseAllocator* allocator = AllocatorForLabel(label);
-    if (allocator != &m_Temporary && m_DeferredFrees.IsPending() && Thread::IsMainThread())
+    if (mayFreeDeferred && allocator != &m_Temporary && m_DeferredFrees.IsPending() && Thread::IsMainThread())
         m_DeferredFrees.Flush();
     return allocator;
 }

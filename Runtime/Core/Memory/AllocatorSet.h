@@ -27,8 +27,9 @@ public:
     void ReleaseDeferredFrees() { m_DeferredFrees.FlushAndReleaseStorage(); }
 
     BaseAllocator* AllocatorForLabel(MemoryLabel label) const;
-    // The same for a request that is about to be served; on the main thread the deferred frees run first.
-    BaseAllocator* BeginRequest(MemoryLabel label);
+    // The same for a request that is about to be served; on the main thread the deferred frees run first when
+    // `mayFreeDeferred` says that no other request is being served on it.
+    BaseAllocator* BeginRequest(MemoryLabel label, bool mayFreeDeferred);
     // The default allocators; none before start-up and after shutdown.
     std::span<BaseAllocator* const> GetRegistry() const;
 
