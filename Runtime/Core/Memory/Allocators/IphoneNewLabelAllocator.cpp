@@ -1,6 +1,5 @@
 #include "Core/Memory/Allocators/IphoneNewLabelAllocator.h"
 
-#include "Core/Memory/Poison.h"
 #include "Core/Memory/Sizes.h"
 
 #include <algorithm>
@@ -10,8 +9,6 @@
 #include <cstring>
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 // The 16 bytes just before the user's bytes. The raw block starts `offset` bytes before them: 16, or the alignment
 // when that is a larger power of two; for another multiple of 16 (48, say) as far as its place in the heap takes.
@@ -19,7 +16,7 @@ struct IphoneNewLabelAllocator::Prefix
 {
     std::uint64_t size;
     std::uint32_t offset;
-    // A mark in the high half, which says where the raw block came from, and address bits in the low one. The
+    // A mark in the high half and address bits in the low one. The
     // allocators of the engine keep their own mark in these bytes (a block header's ends in 0xDFA), the stack
     // allocator the high half of a pointer, and the C library the high half of a chunk size, so none of them can
     // look like this.
@@ -28,30 +25,20 @@ struct IphoneNewLabelAllocator::Prefix
 
 namespace
 {
-// From the C library's heap.
-constexpr std::uint32_t kHeapMark = 0x4E44'0000;
-// A mapping of its own, given back to the system when the block is deleted.
-constexpr std::uint32_t kMappedMark = 0x4E4D'0000;
-constexpr std::uint32_t kMarkBits = 0xFFFF'0000;
+constexpr std::uint32_t kMark = 0x4E44'0000;
 constexpr std::size_t kPrefixSize = 16;
 static_assert(kPrefixSize >= sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t));
 
-// Blocks of this many bytes or more, with their prefix, get a mapping of their own. The C library would put such a
-// block in its heap once one of them had been freed (it raises its threshold for mappings to the size of every
-// mapped block freed, up to 32 MiB), and there its pages stay resident after the delete and wherever it lands next
-// time, so a block that comes and goes (a song's decoded samples at every play) made the process grow by its size
-// again whenever the heap around its old place had changed. The address sanitiser's allocator keeps its own large
-// blocks apart and checks them, so it is left to serve them; its leak checker, too, would not look into a mapping
-// it never saw, and would call every block that only such a block points to lost.
-#ifdef VELTO_ADDRESS_SANITIZER
-constexpr std::size_t kOwnMappingSize = kMaxAllocationSize;
-#else
-constexpr std::size_t kOwnMappingSize = 256 * 1024;
-#endif
+// Blocks of this many bytes or more get a mapping of their own from the C library, which goes back to the system at
+// the free. Left to itself the C library raises that threshold to the size of every mapped block freed, up to 32 MiB,
+// and then keeps such blocks in its heap, where their pages stay resident after the free and wherever they land next
+// time: a block that comes and goes (a song's decoded samples at every play) made the process grow by its size again
+// whenever the heap around its old place had changed. Setting the threshold keeps it where it is.
+constexpr int kMappingThreshold = 256 * 1024;
 
-std::uint32_t CheckFor(const void* block, std::uint32_t mark)
+std::uint32_t CheckFor(const void* block)
 {
-    return mark | static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(block) >> 4) & 0xFFFF);
+    return kMark | static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(block) >> 4) & 0xFFFF);
 }
 
 // The block may come from another allocator, whose bytes before it the address sanitiser counts as its own.
@@ -76,54 +63,26 @@ std::size_t OffsetFrom(const void* raw, std::size_t alignment)
     return RoundUpToMultiple(address + kPrefixSize, alignment) - address;
 }
 
-std::size_t PageSize()
-{
-    static const std::size_t s_PageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return s_PageSize;
-}
-
-// A mapping starts on a page, which serves any offset up to a page.
-bool UsesOwnMapping(std::size_t size, std::size_t offset)
-{
-    return offset + size >= kOwnMappingSize && offset <= PageSize();
-}
-
-std::size_t MappingLength(std::size_t size, std::size_t offset)
-{
-    return RoundUpToMultiple(offset + size, PageSize());
-}
-
-// Bookkeeping bytes beyond the user's: the prefix, and for a mapping the rest of its last page.
-std::size_t OverheadOf(std::size_t size, std::size_t offset, bool mapped)
-{
-    return mapped ? MappingLength(size, offset) - size : offset;
-}
-
-void* Map(std::size_t length)
-{
-    void* raw = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return raw == MAP_FAILED ? nullptr : raw;
-}
 } // namespace
+
+IphoneNewLabelAllocator::IphoneNewLabelAllocator(const char* name) : BaseAllocator(name)
+{
+    mallopt(M_MMAP_THRESHOLD, kMappingThreshold);
+}
 
 IphoneNewLabelAllocator::Prefix& IphoneNewLabelAllocator::PrefixOf(const void* block)
 {
     return *reinterpret_cast<Prefix*>(const_cast<std::byte*>(static_cast<const std::byte*>(block)) - kPrefixSize);
 }
 
-void* IphoneNewLabelAllocator::Lay(void* raw, std::size_t size, std::size_t offset, bool mapped)
+void* IphoneNewLabelAllocator::Lay(void* raw, std::size_t size, std::size_t offset)
 {
     void* block = static_cast<std::byte*>(raw) + offset;
     Prefix& prefix = PrefixOf(block);
     prefix.size = size;
     prefix.offset = static_cast<std::uint32_t>(offset);
-    prefix.check = CheckFor(block, mapped ? kMappedMark : kHeapMark);
+    prefix.check = CheckFor(block);
     return block;
-}
-
-bool IphoneNewLabelAllocator::IsMapped(const void* block)
-{
-    return (PrefixOf(block).check & kMarkBits) == kMappedMark;
 }
 
 void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
@@ -138,32 +97,28 @@ void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
             return nullptr;
         const std::size_t offset = OffsetFrom(raw, alignment);
         Record(size, offset);
-        return Lay(raw, size, offset, false);
+        return Lay(raw, size, offset);
     }
     const std::size_t offset = OffsetFor(alignment);
-    const bool mapped = UsesOwnMapping(size, offset);
     void* raw = nullptr;
-    if (mapped)
-        raw = Map(MappingLength(size, offset));
-    else if (offset == kPrefixSize)
+    if (offset == kPrefixSize)
         raw = std::malloc(offset + size);
     else if (posix_memalign(&raw, offset, offset + size) != 0)
         raw = nullptr;
     if (raw == nullptr)
         return nullptr;
-    Record(size, OverheadOf(size, offset, mapped));
-    return Lay(raw, size, offset, mapped);
+    Record(size, offset);
+    return Lay(raw, size, offset);
 }
 
-// Only a heap block that stays in the heap is left to the C library's realloc; a block that moves between the heap
-// and a mapping of its own, or between alignments, is copied.
+// Only a block with the plain prefix, staying so, is left to the C library's realloc; one that changes alignment is
+// copied.
 void* IphoneNewLabelAllocator::Reallocate(void* block, std::size_t size, std::size_t alignment)
 {
     if (!block)
         return Allocate(size, alignment);
     const Prefix old = PrefixOf(block);
-    if (IsMapped(block) || old.offset != kPrefixSize || OffsetFor(alignment) != kPrefixSize ||
-        UsesOwnMapping(size, kPrefixSize))
+    if (old.offset != kPrefixSize || OffsetFor(alignment) != kPrefixSize)
         return MoveToNewBlock(block, size, alignment);
     if (size > kMaxAllocationSize)
         return nullptr;
@@ -172,7 +127,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, std::size_t size, std::si
         return nullptr;
     Release(old.size, kPrefixSize);
     Record(size, kPrefixSize);
-    return Lay(raw, size, kPrefixSize, false);
+    return Lay(raw, size, kPrefixSize);
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* block)
@@ -180,15 +135,10 @@ void IphoneNewLabelAllocator::Deallocate(void* block)
     if (!block)
         return;
     const Prefix prefix = PrefixOf(block);
-    const bool mapped = IsMapped(block);
-    Release(prefix.size, OverheadOf(prefix.size, prefix.offset, mapped));
+    Release(prefix.size, prefix.offset);
     // A later look at the freed bytes must not take them for a live block.
     PrefixOf(block).check = 0;
-    void* raw = static_cast<std::byte*>(block) - prefix.offset;
-    if (mapped)
-        munmap(raw, MappingLength(prefix.size, prefix.offset));
-    else
-        std::free(raw);
+    std::free(static_cast<std::byte*>(block) - prefix.offset);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* block) const
@@ -196,7 +146,7 @@ bool IphoneNewLabelAllocator::Contains(const void* block) const
     if (block == nullptr)
         return false;
     const std::uint32_t check = ReadCheck(block);
-    return check == CheckFor(block, kHeapMark) || check == CheckFor(block, kMappedMark);
+    return check == CheckFor(block);
 }
 
 std::size_t IphoneNewLabelAllocator::GetPtrSize(const void* block) const

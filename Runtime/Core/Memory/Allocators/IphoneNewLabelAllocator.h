@@ -1,9 +1,8 @@
-// Serves the label NewDelete, and so the program's operator new and delete, straight from the system: small blocks
-// from the C library's heap, large ones (a quarter of a megabyte and more) from a mapping of their own, which goes
-// back to the system at the delete. Each block carries a small prefix with its size and a mark, so that the
-// allocator knows its own blocks from those of the other allocators without asking them, and a delete of any block
-// finds its owner cheaply. It counts its blocks for the memory overview. Any thread, at any time: it keeps no state
-// but its counters.
+// Serves the label NewDelete, and so the program's operator new and delete, straight from the C library, which gives
+// large blocks (a quarter of a megabyte and more) a mapping of their own that goes back to the system at the delete.
+// Each block carries a small prefix with its size and a mark, so that the allocator knows its own blocks from those of
+// the other allocators without asking them, and a delete of any block finds its owner cheaply. It counts its blocks for
+// the memory overview. Any thread, at any time: it keeps no state but its counters.
 #pragma once
 
 #include "Core/Memory/Allocators/BaseAllocator.h"
@@ -13,7 +12,8 @@
 class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
-    explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+    // Sets the C library's threshold for mapped blocks, for the whole process.
+    explicit IphoneNewLabelAllocator(const char* name);
 
     void* Allocate(std::size_t size, std::size_t alignment) override;
     void* Reallocate(void* block, std::size_t size, std::size_t alignment) override;
@@ -36,9 +36,7 @@ private:
 
     static Prefix& PrefixOf(const void* block);
     // Writes the prefix in front of the user's bytes, `offset` bytes into `raw`, and answers them.
-    static void* Lay(void* raw, std::size_t size, std::size_t offset, bool mapped);
-    // Whether one of this allocator's blocks has a mapping of its own.
-    static bool IsMapped(const void* block);
+    static void* Lay(void* raw, std::size_t size, std::size_t offset);
 
     void Record(std::size_t size, std::size_t overhead);
     void Release(std::size_t size, std::size_t overhead);
