@@ -1,6 +1,7 @@
 // Transform: finding one by a path of names.
 #include "Objects/Transform.h"
 
+#include "Core/Threads/NestingDepth.h"
 #include "Objects/ActiveGameObjectLists.h"
 #include "Objects/GameObject.h"
 
@@ -9,21 +10,9 @@ namespace
 constexpr char kSeparator = '/';
 constexpr std::string_view kParentName = "..";
 
-// Counts the lookups that are under way, so that no path can exhaust the stack.
-class NestedLookup
-{
-public:
-    NestedLookup() { ++s_Depth; }
-    ~NestedLookup() { --s_Depth; }
-    NestedLookup(const NestedLookup&) = delete;
-    NestedLookup& operator=(const NestedLookup&) = delete;
-
-    bool IsTooDeep() const { return s_Depth > kMaxDepth; }
-
-private:
-    static constexpr int kMaxDepth = 2000;
-    static inline int s_Depth = 0;
-};
+// The lookups under way, so that no path can exhaust the stack.
+using NestedLookup = NestingDepth<struct PathLookups>;
+constexpr int kMaxLookupDepth = 2000;
 
 // Follows a path that starts with the name of `first`, which may itself hold separators.
 Transform* FindActiveFrom(const GameObject& first, std::string_view path, bool mustBeRoot)
@@ -50,7 +39,7 @@ Transform* FindActiveFrom(const GameObject& first, std::string_view path, bool m
 Transform* Transform::FindChild(std::string_view path) const
 {
     const NestedLookup lookup;
-    if (lookup.IsTooDeep())
+    if (NestedLookup::Get() > kMaxLookupDepth)
         return nullptr;
     if (path.starts_with(kSeparator))
         return FindActiveTransformWithPath(path);

@@ -5,6 +5,7 @@
 #include "Core/Memory/AllocatorSet.h"
 #include "Core/Memory/Sizes.h"
 #include "Core/Text/Format.h"
+#include "Core/Threads/NestingDepth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,30 +62,16 @@ void* MoveStrayBlock(void* block, std::size_t size, std::size_t alignment, BaseA
     return moved;
 }
 
-// Counts the requests being served on this thread. The blocks that other threads left for the main thread are freed
+// The requests being served on this thread. The blocks that other threads left for the main thread are freed
 // only at the start of an outermost one: a request made while another is served (an allocator's own container
 // growing, or a block of the C++ library freed halfway through an allocator's change) would otherwise hand a block to
 // an allocator that is in no state to take it.
-class RequestScope
-{
-public:
-    RequestScope() { ++s_Depth; }
-    ~RequestScope() { --s_Depth; }
-    RequestScope(const RequestScope&) = delete;
-    RequestScope& operator=(const RequestScope&) = delete;
-
-    static bool IsOutermost() { return s_Depth == 1; }
-
-private:
-    static thread_local int s_Depth;
-};
-
-thread_local int RequestScope::s_Depth = 0;
+using RequestScope = NestingDepth<struct ServedRequests>;
 
 void* Serve(void* block, std::size_t size, std::size_t alignment, MemoryLabel label)
 {
     const RequestScope scope;
-    BaseAllocator* allocator = AllocatorSet::Get().BeginRequest(label, RequestScope::IsOutermost());
+    BaseAllocator* allocator = AllocatorSet::Get().BeginRequest(label, RequestScope::Get() == 1);
     if (!allocator)
         return nullptr;
     if (!block)
@@ -132,7 +119,7 @@ void MemoryManager::DeallocateLabelled(void* block, MemoryLabel label)
         return;
     const RequestScope scope;
     AllocatorSet& allocators = AllocatorSet::Get();
-    BaseAllocator* allocator = allocators.BeginRequest(label, RequestScope::IsOutermost());
+    BaseAllocator* allocator = allocators.BeginRequest(label, RequestScope::Get() == 1);
     if (allocator && allocator->Contains(block))
         allocator->Deallocate(block);
     else
