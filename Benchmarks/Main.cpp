@@ -1,9 +1,11 @@
 // Prints "name value goal" for every figure, or for the one named. Fails when a figure is over its goal. Each figure
 // is measured in a process of its own, so that one that starts and stops the engine's script runtime leaves nothing
-// behind for the next: the runtime starts only once in a process.
+// behind for the next: the runtime starts only once in a process. Standard output holds the figures alone: whatever
+// a measurement prints (the engine's log, the script runtime's, a child process's) goes to standard error.
 #include "Benchmarks/Figure.h"
 #include "Core/Memory/MemoryManager.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -20,6 +22,8 @@ double MeasureApart(const Figure& figure)
     int channel[2];
     if (pipe(channel) != 0)
         return std::numeric_limits<double>::infinity();
+    std::cout.flush();
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child < 0)
     {
@@ -30,6 +34,7 @@ double MeasureApart(const Figure& figure)
     if (child == 0)
     {
         close(channel[0]);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         const double value = figure.Measure();
         const bool written = write(channel[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
         close(channel[1]);
