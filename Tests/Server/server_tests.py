@@ -745,6 +745,76 @@ class Attacks(ServerTest):
         self.assertTrue(self.probe())
 
 
+    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
+        slow = []
+        stop = threading.Event()
+        try:
+            for i in range(500):
+                connection = self.connect("127.0.%d.%d" % (2 + i // 250, 1 + i % 250))
+                connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+                slow.append(connection)
+
+            def trickle():
+                while not stop.wait(3):
+                    for connection in slow:
+                        try:
+                            connection.send(b"a")
+                        except OSError:
+                            pass
+
+            trickler = threading.Thread(target=trickle)
+            trickler.start()
+            try:
+                # They hang on for the request time; a probe from elsewhere is answered at once all the while.
+                for _ in range(6):
+                    self.assertTrue(self.probe(timeout=1))
+                    time.sleep(1)
+            finally:
+                stop.set()
+                trickler.join()
+        finally:
+            for connection in slow:
+                connection.close()
+
+    def test_a_request_hides_in_no_body_and_nothing_after_a_malformed_head_is_carried_out(self):
+        hidden = b"GET /api/register?name=Hidden HTTP/1.1\r\nHost: x\r\n\r\n"
+        start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
+        cases = [("a GET with a body", start + b"Content-Length: %d\r\n\r\n" % len(hidden), "413"),
+                 ("lengths that disagree", start + b"Content-Length: 0\r\nContent-Length: %d\r\n\r\n" % len(hidden),
+                  "400"),
+                 ("a length beside a chunked body", start + b"Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n",
+                  "400"),
+                 ("a request line that is no request", b"NONSENSE\r\n\r\n", "400"),
+                 ("a NUL in a header name", start + b"X-A\0b: 1\r\n\r\n", "400"),
+                 ("whitespace before the colon", b"GET /api/tips HTTP/1.1\r\nHost : x\r\n\r\n", "400"),
+                 ("a folded header line", start + b"X-A: 1\r\n 2\r\n\r\n", "400"),
+                 ("a line without its CR", start + b"X-A: 1\n\r\n", "400")]
+        for name, head, status in cases:
+            with self.subTest(name), self.connect() as connection:
+                connection.sendall(head + hidden)
+                reply = b""
+                while True:
+                    part = connection.recv(65536)
+                    if not part:
+                        break
+                    reply += part
+                self.assertTrue(reply.startswith(b"HTTP/1.1 " + status.encode()), reply[:200])
+                self.assertEqual(reply.count(b"HTTP/1.1 "), 1, "one reply, then the connection is closed")
+        # Requests sent at once on one connection are still each answered in turn.
+        with self.connect() as connection:
+            connection.sendall(start + b"\r\n" + start + b"\r\n")
+            reply = b""
+            while reply.count(b"HTTP/1.1 200") < 2:
+                part = connection.recv(65536)
+                self.assertTrue(part, reply)
+                reply += part
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "data", "players.sqlite"), uri=True)
+        try:
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Hidden'").fetchone()[0], 0)
+        finally:
+            db.close()
+
+
 class Secrets(ServerTest):
     def data(self, name=""):
         return os.path.join(self.folder, "data", name)
