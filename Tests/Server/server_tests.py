@@ -893,30 +893,50 @@ class Secrets(ServerTest):
         self.assertEqual(self.profile(key)["name"], "Old")
         self.assertEqual(self.profile(newcomer)["name"], "New")
 
-    def test_wrong_take_overs_are_limited_by_account_and_in_all(self):
+    def get_from(self, source, path, **arguments):
+        """The JSON reply of an API endpoint asked from another loopback address."""
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10, source_address=(source, 0))
+        try:
+            connection.request("GET", "/api/%s?%s" % (path, urllib.parse.urlencode(arguments)))
+            reply = connection.getresponse()
+            self.assertEqual(reply.status, 200)
+            return json.loads(reply.read())
+        finally:
+            connection.close()
+
+    def test_wrong_take_overs_are_limited_by_account_and_by_address(self):
         player = self.register()
         profile = self.profile(player)
         account, password = profile["accountId"], profile["password"]
 
-        def take_over(account_id, guess):
-            status, reply = self.server.get("takeover", account=account_id, password=guess)
-            self.assertEqual(status, 200)
+        def take_over(account_id, guess, source="127.0.0.1"):
+            reply = self.get_from(source, "takeover", account=account_id, password=guess)
             return reply["errors"][0] if "errors" in reply else reply["playerId"]
 
         wrong = "The account id or the password is wrong."
-        self.assertEqual([take_over(account, "WRONG%03d" % i) for i in range(5)], [wrong] * 5)
+        self.assertEqual([take_over(account, "WRONG%03d" % i, "127.0.4.%d" % i) for i in range(5)], [wrong] * 5)
         limited = take_over(account, password)
         self.assertIn("too many", limited, "the right password is not even looked at now")
         self.assertEqual(self.profile(player)["name"], "Mika", "the account stays with its device")
 
+        # A guesser who spreads the guesses over many made-up accounts is held to a few, and locks nobody else out.
+        answers = [take_over("%010d" % i, "GUESS%03d" % i, "127.0.5.1") for i in range(200)]
+        self.assertLessEqual(answers.count(wrong), 10)
+        self.assertEqual(answers[-1], limited)
         other = self.register("Other")
         other_profile = self.profile(other)
         taken = take_over(other_profile["accountId"], other_profile["password"])
         self.assertRegex(taken, "^[0-9a-f]{32}$", "another account is taken over as usual")
-        # A guesser who spreads the guesses over many accounts is held to a few in all.
-        answers = [take_over("%010d" % i, "GUESS%03d" % i) for i in range(200)]
-        self.assertLessEqual(answers.count(wrong), 25)
-        self.assertEqual(answers[-1], limited)
+
+    def test_registrations_are_bounded_by_address(self):
+        made = [self.get_from("127.0.6.1", "register", name="R%d" % i) for i in range(25)]
+        self.assertTrue(all("playerId" in reply for reply in made[:20]), made[:20])
+        for reply in made[20:]:
+            self.assertEqual(reply["resultCode"], 400)
+            self.assertEqual(reply["errors"], ["Too many players were made here just now. Try again later."])
+        self.assertIn("playerId", self.get_from("127.0.6.2", "register", name="Elsewhere"))
+        self.assertRegex(self.register(), "^[0-9a-f]{32}$")
 
 
 class Damage(unittest.TestCase):
