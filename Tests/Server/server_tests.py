@@ -28,6 +28,17 @@ ALL_ENDPOINTS = 28
 GUARDED_CONNECTIONS_PER_CLIENT = 16
 
 
+def register_from(base, source, name):
+    """A new player's key, registered from the given loopback address."""
+    port = int(base.rsplit(":", 1)[1].strip("/"))
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10, source_address=(source, 0))
+    try:
+        connection.request("GET", "/api/register?name=" + name)
+        return json.loads(connection.getresponse().read())["playerId"]
+    finally:
+        connection.close()
+
+
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
@@ -994,6 +1005,80 @@ class Damage(unittest.TestCase):
                 self.assertEqual(file.read(), garbage)
         finally:
             shutil.rmtree(folder)
+
+
+    def players_file(self, count):
+        """A folder whose players' file holds `count` players, written by the server and closed again."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        server = Server(folder).start()
+        try:
+            players = [register_from(server.base, "127.0.7.%d" % (1 + i // 20), "P%d" % i) for i in range(count)]
+        finally:
+            server.stop()
+        os.remove(os.path.join(folder, "port"))
+        return folder, os.path.join(folder, "data", "players.sqlite"), players
+
+    def test_damaged_pages_stop_the_start_with_the_files_name_and_are_left_as_they_were(self):
+        folder, path, _ = self.players_file(300)
+        with open(path, "r+b") as file:
+            content = bytearray(file.read())
+            # Two hundred bytes flipped, spread over every page but the first, which holds the file's header.
+            for i in range(200):
+                content[4096 + i * (len(content) - 4096) // 200] ^= 0x5A
+            file.seek(0)
+            file.write(content)
+        db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+        try:
+            report = db.execute("PRAGMA integrity_check").fetchone()[0]
+        except sqlite3.DatabaseError as error:
+            report = str(error)
+        finally:
+            db.close()
+        self.assertNotEqual(report, "ok", "the damage can be seen")
+        self.assertIn(path, self.start_fails(folder, CONTENT, os.path.join(folder, "data")))
+        with open(path, "rb") as file:
+            self.assertEqual(file.read(), content)
+
+    def test_damage_found_while_running_stops_all_writing(self):
+        folder, path, players = self.players_file(60)
+        server = Server(folder).start()
+        try:
+            db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+            page = db.execute("SELECT max(pageno) FROM dbstat WHERE name = 'players' AND pagetype = 'leaf'").fetchone()[0]
+            size = db.execute("PRAGMA page_size").fetchone()[0]
+            db.close()
+            with open(path, "r+b") as file:
+                file.seek((page - 1) * size)
+                file.write(b"\xff" * size)
+
+            def status(path_and_query):
+                return server.raw("api/" + path_and_query)[0]
+
+            answers = [status("profile?player=%s&view=m" % player) for player in players]
+            self.assertIn(500, answers, "the damaged page is read")
+
+            def files():
+                content = {}
+                for name in os.listdir(os.path.join(folder, "data")):
+                    with open(os.path.join(folder, "data", name), "rb") as file:
+                        content[name] = file.read()
+                return content
+
+            before = files()
+            self.assertEqual(status("register?name=After"), 500)
+            self.assertEqual(status("stamina?player=%s&use=1" % players[0]), 500)
+            self.assertEqual(status("tips"), 200, "what needs no player is answered still")
+            self.assertEqual(files(), before, "nothing more is written")
+            server.process.send_signal(signal.SIGTERM)
+            server.process.wait(timeout=10)
+            log = server.process.stdout.read()
+            self.assertEqual(files()["players.sqlite"], before["players.sqlite"], "nor at the end")
+            self.assertIn(path, log)
+            self.assertIn("damaged", log)
+        finally:
+            server.stop()
+
 
 
 if __name__ == "__main__":
