@@ -480,7 +480,8 @@ class Files(ServerTest):
         os.symlink(outside, os.path.join(self.pages, "link.html"))
         bundles = os.path.join(self.folder, "bundles")
         for relative, data in [("cards/icon/101.bundle", b"icon 101"), ("charts/1-2.bundle", b"chart 1 hard"),
-                               ("player.bundle", b"table"), ("title.bundle", b"title")]:
+                               ("charts/4-2.bundle", b"chart 4 hard"), ("music/4.bundle", b"sound 4"),
+                               ("music/1.bundle", b"sound 1"), ("player.bundle", b"table"), ("title.bundle", b"title")]:
             os.makedirs(os.path.dirname(os.path.join(bundles, relative)), exist_ok=True)
             with open(os.path.join(bundles, relative), "wb") as file:
                 file.write(data)
@@ -498,16 +499,23 @@ class Files(ServerTest):
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"outside", body)
 
-    def test_bundles_come_by_kind_and_id_and_the_table_only_to_a_player(self):
+    def test_bundles_come_by_kind_and_id_and_the_table_and_songs_only_to_their_players(self):
         name = "0123456789abcdef0123456789abcdef01234567.bundle"
         player = self.register()
         self.assertEqual(self.server.raw("bundles/cards/%s?player=%s&id=101&platform=2&kind=icon" % (name, player))[2],
                          b"icon 101")
         self.assertEqual(self.server.raw("bundles/charts/%s?player=%s&id=1&difficulty=2&platform=2" % (name, player))[2],
                          b"chart 1 hard")
+        self.assertEqual(self.server.raw("bundles/music/%s?player=%s&id=1&platform=2" % (name, player))[2], b"sound 1")
         self.assertEqual(self.server.raw("bundles/title/%s?platform=2" % name)[2], b"title")
         self.assertEqual(self.server.raw("bundles/player/%s?player=%s&platform=2" % (name, player))[2], b"table")
+        # A song's sound and charts go to the players who own it: song 4 is sold in the shop.
         for path, status in [("player/%s?player=%s&platform=2" % (name, "f" * 32), 401),
+                             ("music/%s?player=%s&id=4&platform=2" % (name, player), 403),
+                             ("charts/%s?player=%s&id=4&difficulty=2&platform=2" % (name, player), 403),
+                             ("music/%s?player=&id=1&platform=2" % name, 401),
+                             ("charts/%s?id=1&difficulty=2&platform=2" % name, 400),
+                             ("music/%s?player=%s&id=1&platform=2" % (name, "f" * 32), 401),
                              ("cards/%s?id=101&kind=..%%2f..%%2fplayer" % name, 404),
                              ("cards/%s?id=-1&kind=icon" % name, 400), ("cards/%s?id=102&kind=icon" % name, 404),
                              ("nothing/%s?id=1" % name, 404), ("cards/..%%2fplayer.bundle?id=1&kind=icon", 404)]:
