@@ -15,7 +15,7 @@
 //   gets 400 and the connection is closed: what follows it cannot be told from a body.
 // - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
 //   the body is read, so no request hides in one.
-// - after a refusal in the 4xx range other than a plain "not found" or "not allowed", the connection is closed.
+// - after a reply in the 400s other than 401, 403 and 404, the connection is closed.
 #include <httplib.h>
 
 #include <atomic>
