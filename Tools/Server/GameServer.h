@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
