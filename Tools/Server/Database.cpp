@@ -38,6 +38,8 @@ Statement& Statement::Bind(std::string_view text)
 
 bool Statement::Step()
 {
+    if (m_Database.IsDamaged() && sqlite3_stmt_readonly(m_Statement) == 0)
+        throw DatabaseError("The player database is damaged; nothing is written to it.");
     const int result = sqlite3_step(m_Statement);
     m_Database.Check(result, "Running a statement");
     return result == SQLITE_ROW;

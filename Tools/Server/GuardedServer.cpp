@@ -193,6 +193,13 @@ public:
     // The bytes that came after the head of the request handled last, and the head that the watcher passes on.
     std::string& Unread() { return m_Unread; }
     void AllowHead(std::size_t bytes) { m_HeadLeft = bytes; }
+    // Drops what the request's handling left unread of its head, so that it is not taken for the next request.
+    void EndRequest()
+    {
+        m_Unread.erase(0, m_HeadLeft);
+        m_HeadLeft = 0;
+        StartRequestTime();
+    }
 
     bool is_readable() const override { return m_HeadLeft > 0; }
     bool is_writable() const override { return Wait(POLLOUT, GuardedServer::kByteTime); }
@@ -565,8 +572,7 @@ void GuardedServer::Serve(std::unique_ptr<Connection> connection)
     t_Connection = nullptr;
     if (!served || closed || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
         return Close(std::move(connection));
-    stream.AllowHead(0);
-    stream.StartRequestTime();
+    stream.EndRequest();
     HandOver(std::move(connection));
 }
 
