@@ -149,5 +149,18 @@ class MenuFlowTests(unittest.TestCase):
         self.assertEqual(1, log.count("api/register?name="), "registered once, on the OK")
         self.assertIn("api/register?name=NeoKai", log)
 
+    def test_5_a_refused_registration_is_shown(self):
+        # The game's own address has made as many players as the server takes from it for now.
+        for number in range(25):
+            reply = self.server.api("api/register?name=Filler%d" % number)
+            if "errors" in reply:
+                break
+        self.assertIn("Try again later", reply["errors"][0])
+        log = self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text Rin\nwait 5\n" +
+                            tap(ACCOUNT_REGISTER, 60) + tap(DIALOG_OK, 90) + f"screenshot {self.shot('refused')}\n")
+        self.assertEqual(1, log.count("api/register?name="), log[-3000:])
+        self.assertIn("Too many players were made here just now. Try again later.", log)
+        self.assertGreater(differing(self.shot("account_typed"), self.shot("refused")), 0.1, "the refusal's dialog")
+
 if __name__ == "__main__":
     unittest.main()

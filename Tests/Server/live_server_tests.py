@@ -65,7 +65,8 @@ class LiveServerTest(unittest.TestCase):
         for bundles in (self.full, self.table_only):
             os.makedirs(bundles)
             shutil.copyfile(os.path.join(TEST_BUNDLES, "player.bundle"), os.path.join(bundles, "player.bundle"))
-        copy("Enciphered.bundle", self.full, "music/7.bundle")
+        copy("Enciphered.bundle", self.full, "music/2.bundle")
+        copy("Enciphered.bundle", self.full, "music/4.bundle")
         copy("Notes.bundle", self.full, "items/1.bundle")
         copy("Jacket.bundle", self.full, "songs/jacket/1.bundle")
         self.server = None

@@ -28,6 +28,17 @@ ALL_ENDPOINTS = 28
 GUARDED_CONNECTIONS_PER_CLIENT = 16
 
 
+def register_from(base, source, name):
+    """A new player's key, registered from the given loopback address."""
+    port = int(base.rsplit(":", 1)[1].strip("/"))
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10, source_address=(source, 0))
+    try:
+        connection.request("GET", "/api/register?name=" + name)
+        return json.loads(connection.getresponse().read())["playerId"]
+    finally:
+        connection.close()
+
+
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
@@ -469,7 +480,8 @@ class Files(ServerTest):
         os.symlink(outside, os.path.join(self.pages, "link.html"))
         bundles = os.path.join(self.folder, "bundles")
         for relative, data in [("cards/icon/101.bundle", b"icon 101"), ("charts/1-2.bundle", b"chart 1 hard"),
-                               ("player.bundle", b"table"), ("title.bundle", b"title")]:
+                               ("charts/4-2.bundle", b"chart 4 hard"), ("music/4.bundle", b"sound 4"),
+                               ("music/1.bundle", b"sound 1"), ("player.bundle", b"table"), ("title.bundle", b"title")]:
             os.makedirs(os.path.dirname(os.path.join(bundles, relative)), exist_ok=True)
             with open(os.path.join(bundles, relative), "wb") as file:
                 file.write(data)
@@ -487,16 +499,23 @@ class Files(ServerTest):
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"outside", body)
 
-    def test_bundles_come_by_kind_and_id_and_the_table_only_to_a_player(self):
+    def test_bundles_come_by_kind_and_id_and_the_table_and_songs_only_to_their_players(self):
         name = "0123456789abcdef0123456789abcdef01234567.bundle"
         player = self.register()
         self.assertEqual(self.server.raw("bundles/cards/%s?player=%s&id=101&platform=2&kind=icon" % (name, player))[2],
                          b"icon 101")
         self.assertEqual(self.server.raw("bundles/charts/%s?player=%s&id=1&difficulty=2&platform=2" % (name, player))[2],
                          b"chart 1 hard")
+        self.assertEqual(self.server.raw("bundles/music/%s?player=%s&id=1&platform=2" % (name, player))[2], b"sound 1")
         self.assertEqual(self.server.raw("bundles/title/%s?platform=2" % name)[2], b"title")
         self.assertEqual(self.server.raw("bundles/player/%s?player=%s&platform=2" % (name, player))[2], b"table")
+        # A song's sound and charts go to the players who own it: song 4 is sold in the shop.
         for path, status in [("player/%s?player=%s&platform=2" % (name, "f" * 32), 401),
+                             ("music/%s?player=%s&id=4&platform=2" % (name, player), 403),
+                             ("charts/%s?player=%s&id=4&difficulty=2&platform=2" % (name, player), 403),
+                             ("music/%s?player=&id=1&platform=2" % name, 401),
+                             ("charts/%s?id=1&difficulty=2&platform=2" % name, 400),
+                             ("music/%s?player=%s&id=1&platform=2" % (name, "f" * 32), 401),
                              ("cards/%s?id=101&kind=..%%2f..%%2fplayer" % name, 404),
                              ("cards/%s?id=-1&kind=icon" % name, 400), ("cards/%s?id=102&kind=icon" % name, 404),
                              ("nothing/%s?id=1" % name, 404), ("cards/..%%2fplayer.bundle?id=1&kind=icon", 404)]:
@@ -745,6 +764,76 @@ class Attacks(ServerTest):
         self.assertTrue(self.probe())
 
 
+    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
+        slow = []
+        stop = threading.Event()
+        try:
+            for i in range(500):
+                connection = self.connect("127.0.%d.%d" % (2 + i // 250, 1 + i % 250))
+                connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+                slow.append(connection)
+
+            def trickle():
+                while not stop.wait(3):
+                    for connection in slow:
+                        try:
+                            connection.send(b"a")
+                        except OSError:
+                            pass
+
+            trickler = threading.Thread(target=trickle)
+            trickler.start()
+            try:
+                # They hang on for the request time; a probe from elsewhere is answered at once all the while.
+                for _ in range(6):
+                    self.assertTrue(self.probe(timeout=1))
+                    time.sleep(1)
+            finally:
+                stop.set()
+                trickler.join()
+        finally:
+            for connection in slow:
+                connection.close()
+
+    def test_a_request_hides_in_no_body_and_nothing_after_a_malformed_head_is_carried_out(self):
+        hidden = b"GET /api/register?name=Hidden HTTP/1.1\r\nHost: x\r\n\r\n"
+        start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
+        cases = [("a GET with a body", start + b"Content-Length: %d\r\n\r\n" % len(hidden), "413"),
+                 ("lengths that disagree", start + b"Content-Length: 0\r\nContent-Length: %d\r\n\r\n" % len(hidden),
+                  "400"),
+                 ("a length beside a chunked body", start + b"Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n",
+                  "400"),
+                 ("a request line that is no request", b"NONSENSE\r\n\r\n", "400"),
+                 ("a NUL in a header name", start + b"X-A\0b: 1\r\n\r\n", "400"),
+                 ("whitespace before the colon", b"GET /api/tips HTTP/1.1\r\nHost : x\r\n\r\n", "400"),
+                 ("a folded header line", start + b"X-A: 1\r\n 2\r\n\r\n", "400"),
+                 ("a line without its CR", start + b"X-A: 1\n\r\n", "400")]
+        for name, head, status in cases:
+            with self.subTest(name), self.connect() as connection:
+                connection.sendall(head + hidden)
+                reply = b""
+                while True:
+                    part = connection.recv(65536)
+                    if not part:
+                        break
+                    reply += part
+                self.assertTrue(reply.startswith(b"HTTP/1.1 " + status.encode()), reply[:200])
+                self.assertEqual(reply.count(b"HTTP/1.1 "), 1, "one reply, then the connection is closed")
+        # Requests sent at once on one connection are still each answered in turn.
+        with self.connect() as connection:
+            connection.sendall(start + b"\r\n" + start + b"\r\n")
+            reply = b""
+            while reply.count(b"HTTP/1.1 200") < 2:
+                part = connection.recv(65536)
+                self.assertTrue(part, reply)
+                reply += part
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "data", "players.sqlite"), uri=True)
+        try:
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Hidden'").fetchone()[0], 0)
+        finally:
+            db.close()
+
+
 class Secrets(ServerTest):
     def data(self, name=""):
         return os.path.join(self.folder, "data", name)
@@ -823,30 +912,50 @@ class Secrets(ServerTest):
         self.assertEqual(self.profile(key)["name"], "Old")
         self.assertEqual(self.profile(newcomer)["name"], "New")
 
-    def test_wrong_take_overs_are_limited_by_account_and_in_all(self):
+    def get_from(self, source, path, **arguments):
+        """The JSON reply of an API endpoint asked from another loopback address."""
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10, source_address=(source, 0))
+        try:
+            connection.request("GET", "/api/%s?%s" % (path, urllib.parse.urlencode(arguments)))
+            reply = connection.getresponse()
+            self.assertEqual(reply.status, 200)
+            return json.loads(reply.read())
+        finally:
+            connection.close()
+
+    def test_wrong_take_overs_are_limited_by_account_and_by_address(self):
         player = self.register()
         profile = self.profile(player)
         account, password = profile["accountId"], profile["password"]
 
-        def take_over(account_id, guess):
-            status, reply = self.server.get("takeover", account=account_id, password=guess)
-            self.assertEqual(status, 200)
+        def take_over(account_id, guess, source="127.0.0.1"):
+            reply = self.get_from(source, "takeover", account=account_id, password=guess)
             return reply["errors"][0] if "errors" in reply else reply["playerId"]
 
         wrong = "The account id or the password is wrong."
-        self.assertEqual([take_over(account, "WRONG%03d" % i) for i in range(5)], [wrong] * 5)
+        self.assertEqual([take_over(account, "WRONG%03d" % i, "127.0.4.%d" % i) for i in range(5)], [wrong] * 5)
         limited = take_over(account, password)
         self.assertIn("too many", limited, "the right password is not even looked at now")
         self.assertEqual(self.profile(player)["name"], "Mika", "the account stays with its device")
 
+        # A guesser who spreads the guesses over many made-up accounts is held to a few, and locks nobody else out.
+        answers = [take_over("%010d" % i, "GUESS%03d" % i, "127.0.5.1") for i in range(200)]
+        self.assertLessEqual(answers.count(wrong), 10)
+        self.assertEqual(answers[-1], limited)
         other = self.register("Other")
         other_profile = self.profile(other)
         taken = take_over(other_profile["accountId"], other_profile["password"])
         self.assertRegex(taken, "^[0-9a-f]{32}$", "another account is taken over as usual")
-        # A guesser who spreads the guesses over many accounts is held to a few in all.
-        answers = [take_over("%010d" % i, "GUESS%03d" % i) for i in range(200)]
-        self.assertLessEqual(answers.count(wrong), 25)
-        self.assertEqual(answers[-1], limited)
+
+    def test_registrations_are_bounded_by_address(self):
+        made = [self.get_from("127.0.6.1", "register", name="R%d" % i) for i in range(25)]
+        self.assertTrue(all("playerId" in reply for reply in made[:20]), made[:20])
+        for reply in made[20:]:
+            self.assertEqual(reply["resultCode"], 400)
+            self.assertEqual(reply["errors"], ["Too many players were made here just now. Try again later."])
+        self.assertIn("playerId", self.get_from("127.0.6.2", "register", name="Elsewhere"))
+        self.assertRegex(self.register(), "^[0-9a-f]{32}$")
 
 
 class Damage(unittest.TestCase):
@@ -904,6 +1013,80 @@ class Damage(unittest.TestCase):
                 self.assertEqual(file.read(), garbage)
         finally:
             shutil.rmtree(folder)
+
+
+    def players_file(self, count):
+        """A folder whose players' file holds `count` players, written by the server and closed again."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        server = Server(folder).start()
+        try:
+            players = [register_from(server.base, "127.0.7.%d" % (1 + i // 20), "P%d" % i) for i in range(count)]
+        finally:
+            server.stop()
+        os.remove(os.path.join(folder, "port"))
+        return folder, os.path.join(folder, "data", "players.sqlite"), players
+
+    def test_damaged_pages_stop_the_start_with_the_files_name_and_are_left_as_they_were(self):
+        folder, path, _ = self.players_file(300)
+        with open(path, "r+b") as file:
+            content = bytearray(file.read())
+            # Two hundred bytes flipped, spread over every page but the first, which holds the file's header.
+            for i in range(200):
+                content[4096 + i * (len(content) - 4096) // 200] ^= 0x5A
+            file.seek(0)
+            file.write(content)
+        db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+        try:
+            report = db.execute("PRAGMA integrity_check").fetchone()[0]
+        except sqlite3.DatabaseError as error:
+            report = str(error)
+        finally:
+            db.close()
+        self.assertNotEqual(report, "ok", "the damage can be seen")
+        self.assertIn(path, self.start_fails(folder, CONTENT, os.path.join(folder, "data")))
+        with open(path, "rb") as file:
+            self.assertEqual(file.read(), content)
+
+    def test_damage_found_while_running_stops_all_writing(self):
+        folder, path, players = self.players_file(60)
+        server = Server(folder).start()
+        try:
+            db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+            page = db.execute("SELECT max(pageno) FROM dbstat WHERE name = 'players' AND pagetype = 'leaf'").fetchone()[0]
+            size = db.execute("PRAGMA page_size").fetchone()[0]
+            db.close()
+            with open(path, "r+b") as file:
+                file.seek((page - 1) * size)
+                file.write(b"\xff" * size)
+
+            def status(path_and_query):
+                return server.raw("api/" + path_and_query)[0]
+
+            answers = [status("profile?player=%s&view=m" % player) for player in players]
+            self.assertIn(500, answers, "the damaged page is read")
+
+            def files():
+                content = {}
+                for name in os.listdir(os.path.join(folder, "data")):
+                    with open(os.path.join(folder, "data", name), "rb") as file:
+                        content[name] = file.read()
+                return content
+
+            before = files()
+            self.assertEqual(status("register?name=After"), 500)
+            self.assertEqual(status("stamina?player=%s&use=1" % players[0]), 500)
+            self.assertEqual(status("tips"), 200, "what needs no player is answered still")
+            self.assertEqual(files(), before, "nothing more is written")
+            server.process.send_signal(signal.SIGTERM)
+            server.process.wait(timeout=10)
+            log = server.process.stdout.read()
+            self.assertEqual(files()["players.sqlite"], before["players.sqlite"], "nor at the end")
+            self.assertIn(path, log)
+            self.assertIn("damaged", log)
+        finally:
+            server.stop()
+
 
 
 if __name__ == "__main__":

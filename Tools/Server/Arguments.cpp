@@ -101,3 +101,8 @@ std::string Arguments::Text(const char* name, std::size_t maxBytes) const
         throw Refusal{kBadArgument, std::string("The text of ") + name + " is not allowed."};
     return text;
 }
+
+const std::string& Arguments::Client() const
+{
+    return m_Request.remote_addr;
+}

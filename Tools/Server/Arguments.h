@@ -28,6 +28,8 @@ public:
     std::vector<int> Integers(const char* name, int low, int high) const;
     bool Has(const char* name) const;
     std::string Text(const char* name, std::size_t maxBytes) const;
+    // The address of the client that sent the request.
+    const std::string& Client() const;
 
 private:
     const httplib::Request& m_Request;

@@ -2,19 +2,13 @@
 
 #include <sqlite3.h>
 
-namespace
-{
-void Check(sqlite3* database, int result, std::string_view what)
-{
-    if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW)
-        throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(database));
-}
-} // namespace
+#include <iostream>
 
-Statement::Statement(sqlite3* database, std::string_view sql) : m_Database(database)
+Statement::Statement(Database& database, std::string_view sql) : m_Database(database)
 {
-    Check(database, sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_Statement, nullptr),
-          "Preparing a statement");
+    database.Check(
+        sqlite3_prepare_v2(database.Handle(), sql.data(), static_cast<int>(sql.size()), &m_Statement, nullptr),
+        "Preparing a statement");
 }
 
 Statement::~Statement()
@@ -24,28 +18,30 @@ Statement::~Statement()
 
 Statement& Statement::Bind(std::int64_t value)
 {
-    Check(m_Database, sqlite3_bind_int64(m_Statement, m_NextIndex++, value), "Binding a value");
+    m_Database.Check(sqlite3_bind_int64(m_Statement, m_NextIndex++, value), "Binding a value");
     return *this;
 }
 
 Statement& Statement::Bind(double value)
 {
-    Check(m_Database, sqlite3_bind_double(m_Statement, m_NextIndex++, value), "Binding a value");
+    m_Database.Check(sqlite3_bind_double(m_Statement, m_NextIndex++, value), "Binding a value");
     return *this;
 }
 
 Statement& Statement::Bind(std::string_view text)
 {
-    Check(m_Database,
-          sqlite3_bind_text(m_Statement, m_NextIndex++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
-          "Binding a value");
+    m_Database.Check(
+        sqlite3_bind_text(m_Statement, m_NextIndex++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+        "Binding a value");
     return *this;
 }
 
 bool Statement::Step()
 {
+    if (m_Database.IsDamaged() && sqlite3_stmt_readonly(m_Statement) == 0)
+        throw DatabaseError("The player database is damaged; nothing is written to it.");
     const int result = sqlite3_step(m_Statement);
-    Check(m_Database, result, "Running a statement");
+    m_Database.Check(result, "Running a statement");
     return result == SQLITE_ROW;
 }
 
@@ -73,7 +69,7 @@ std::string Statement::Text(int column) const
                            : std::string();
 }
 
-Database::Database(const std::filesystem::path& file)
+Database::Database(const std::filesystem::path& file) : m_File(file)
 {
     const int result = sqlite3_open_v2(file.c_str(), &m_Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK)
@@ -90,6 +86,7 @@ Database::Database(const std::filesystem::path& file)
         Execute("PRAGMA journal_mode = WAL");
         Execute("PRAGMA synchronous = FULL");
         Execute("PRAGMA foreign_keys = ON");
+        CheckWhole();
     }
     catch (const DatabaseError& error)
     {
@@ -106,12 +103,41 @@ Database::~Database()
 void Database::Execute(const std::string& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_Handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+    const int result = sqlite3_exec(m_Handle, sql.c_str(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    Check(result, "Running a statement");
+}
+
+void Database::Check(int result, std::string_view what)
+{
+    if (result == SQLITE_OK || result == SQLITE_DONE || result == SQLITE_ROW)
+        return;
+    const std::string message = std::string(what) + ": " + sqlite3_errmsg(m_Handle);
+    const int primary = result & 0xff;
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && !m_Damaged)
     {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw DatabaseError(message);
+        m_Damaged = true;
+        // What the journal holds stays there: copying it into a damaged file could spread the damage.
+        sqlite3_wal_autocheckpoint(m_Handle, 0);
+        sqlite3_db_config(m_Handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::cerr << "The player database " << m_File.string() << " is damaged (" << message
+                  << "): nothing more is written to it until it is mended or replaced." << std::endl;
     }
+    throw DatabaseError(message);
+}
+
+void Database::CheckWhole()
+{
+    std::string report;
+    {
+        Statement check = Prepare("PRAGMA integrity_check(20)");
+        while (check.Step())
+            report += (report.empty() ? "" : "; ") + check.Text(0);
+    }
+    if (report != "ok")
+        throw DatabaseError("the file is damaged: " + report);
+    // The check read every page; the requests read what they need again, so that damage from now on shows.
+    sqlite3_db_release_memory(m_Handle);
 }
 
 std::int64_t Database::LastInsertId() const
@@ -121,6 +147,8 @@ std::int64_t Database::LastInsertId() const
 
 Transaction::Transaction(Database& database) : m_Database(database)
 {
+    if (m_Database.IsDamaged())
+        throw DatabaseError("The player database is damaged; nothing is written to it.");
     m_Database.Execute("BEGIN IMMEDIATE");
 }
 
@@ -141,6 +169,8 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
+    if (m_Database.IsDamaged())
+        throw DatabaseError("The player database is damaged; nothing is written to it.");
     m_Database.Execute("COMMIT");
     m_Open = false;
 }

@@ -3,6 +3,9 @@
 // A SQLite database file opened in write-ahead mode, with prepared statements whose values are always bound, never
 // written into the text. A transaction either commits whole or leaves the file as it was, also when the process is
 // killed in the middle. One thread at a time: the caller serialises all use of one Database.
+//
+// The file is checked whole when it is opened; a damaged one is not used. Once SQLite finds damage later on, the
+// file is written no more: every transaction is refused, and nothing of the journal goes into it.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,10 +22,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Database;
+
 class Statement final
 {
 public:
-    Statement(sqlite3* database, std::string_view sql);
+    Statement(Database& database, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -42,7 +47,7 @@ public:
     std::string Text(int column) const;
 
 private:
-    sqlite3* m_Database;
+    Database& m_Database;
     sqlite3_stmt* m_Statement = nullptr;
     int m_NextIndex = 1;
 };
@@ -55,7 +60,7 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    Statement Prepare(std::string_view sql) { return Statement(m_Handle, sql); }
+    Statement Prepare(std::string_view sql) { return Statement(*this, sql); }
     void Execute(const std::string& sql);
     std::int64_t LastInsertId() const;
 
@@ -78,8 +83,17 @@ public:
         statement.Run();
     }
 
+    // Throws unless `result` is a success; a result that reports damage stops all writing first.
+    void Check(int result, std::string_view what);
+    bool IsDamaged() const { return m_Damaged; }
+    sqlite3* Handle() const { return m_Handle; }
+
 private:
+    void CheckWhole();
+
+    std::filesystem::path m_File;
     sqlite3* m_Handle = nullptr;
+    bool m_Damaged = false;
 };
 
 // Begins at once for writing; rolls back unless committed.

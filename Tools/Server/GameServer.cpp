@@ -90,14 +90,18 @@ struct BundleKind
     bool hasKind;
     bool hasDifficulty;
     std::vector<std::string> kinds;
+    // The id is a song's, and the bundle what a player of the song gets.
+    bool isSong = false;
 };
+
+constexpr int kNotOwned = 403;
 
 const std::map<std::string, BundleKind>& BundleKinds()
 {
     static const std::map<std::string, BundleKind> kKinds = {
         {"items", {true, false, false, {}}},
-        {"music", {true, false, false, {}}},
-        {"charts", {true, false, true, {}}},
+        {"music", {true, false, false, {}, true}},
+        {"charts", {true, false, true, {}, true}},
         {"cards", {true, true, false, {"picture", "icon", "frame", "badge"}}},
         {"songs", {true, true, false, {"preview", "jacket", "background"}}},
         {"shop", {true, true, false, {"picture", "banner"}}},
@@ -243,7 +247,18 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
             relative += "/" + asked;
         }
         if (rule.hasId)
-            relative += "/" + std::to_string(arguments.Integer("id", 0, INT32_MAX));
+        {
+            const int id = arguments.Integer("id", 0, INT32_MAX);
+            relative += "/" + std::to_string(id);
+            // A song's sound and charts are its owner's: the catalogue's free songs are every player's.
+            if (rule.isSong)
+            {
+                const std::lock_guard lock(m_Lock);
+                const Player player = LoadPlayer(arguments, UnixNow());
+                if (!m_Catalogue.FindSong(id) || (!m_Catalogue.IsFreeSong(id) && !m_Store.FindSong(player.row, id)))
+                    throw Refusal{kNotOwned, "This song is not the player's."};
+            }
+        }
         if (rule.hasDifficulty)
             relative += "-" + std::to_string(arguments.Integer("difficulty", 0, 2));
     }

@@ -7,11 +7,11 @@
 #include "Tools/Server/Arguments.h"
 #include "Tools/Server/Catalogue.h"
 #include "Tools/Server/PlayerStore.h"
+#include "Tools/Server/RecentEvents.h"
 
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -106,9 +106,11 @@ private:
     ServerFolders m_Folders;
     std::string m_BaseAddress;
     std::mutex m_Lock;
-    // Times of wrong take-over attempts, by existing account and in all (PlayerEndpoints.cpp).
-    std::map<std::string, std::deque<std::int64_t>> m_WrongTakeOvers;
-    std::deque<std::int64_t> m_WrongTakeOversInAll;
+    // Wrong take-overs by existing account and by client address, and registrations by client address, within
+    // the windows of their bounds (PlayerEndpoints.cpp).
+    RecentEvents m_WrongTakeOversByAccount{600};
+    RecentEvents m_WrongTakeOversByAddress{600};
+    RecentEvents m_Registrations{600};
     std::mutex m_StallLock;
     std::condition_variable m_StallReleased;
     std::string m_StallPath;

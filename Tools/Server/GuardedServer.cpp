@@ -1,6 +1,7 @@
 #include "Tools/Server/GuardedServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 namespace
 {
@@ -32,90 +35,195 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
-// One connection, whose reads and writes each wait at most the byte time and never past the request's deadline. A
-// request's head (its request line and header lines) is read within a bound of bytes and lines; past it nothing more
-// is read or written for the request, and the connection is to be closed with a refusal.
+std::string RefusalReply(int status, const char* reason, const char* text)
+{
+    const std::string body =
+        std::string(R"({"errors":[")") + text + R"("],"resultCode":)" + std::to_string(status) + "}";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The refusals that leave the rest of the connection's bytes in doubt, so that it is closed after them.
+bool EndsConnection(int status)
+{
+    return status >= 400 && status < 500 && status != 401 && status != 403 && status != 404;
+}
+
+// What the head of a request, read so far, says about it.
+enum class Verdict
+{
+    Incomplete,
+    Whole,
+    TooLarge,
+    Malformed,
+    Body,
+};
+
+bool IsNameCharacter(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return true;
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+        return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool IsControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7f;
+}
+
+bool NameIs(std::string_view name, std::string_view lowercase)
+{
+    return name.size() == lowercase.size() &&
+           std::equal(name.begin(), name.end(), lowercase.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a | 0x20 : a) == b; });
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads a head a whole line at a time as its bytes come, so that each byte is looked at once.
+class HeadScan final
+{
+public:
+    // `bytes` are those of the request from its first one on, of which those before `Size` are unchanged.
+    Verdict Next(std::string_view bytes)
+    {
+        while (true)
+        {
+            const std::size_t end = bytes.find('\n', m_At);
+            if (end == std::string_view::npos)
+                return bytes.size() >= GuardedServer::kMaxHeadBytes ? Verdict::TooLarge : Verdict::Incomplete;
+            const std::size_t lineStart = m_At;
+            m_At = end + 1;
+            ++m_Lines;
+            if (m_At >= GuardedServer::kMaxHeadBytes || m_Lines > GuardedServer::kMaxHeadLines)
+                return Verdict::TooLarge;
+            if (end == lineStart || bytes[end - 1] != '\r')
+                return Verdict::Malformed;
+            const std::string_view line = bytes.substr(lineStart, end - 1 - lineStart);
+            if (m_Lines == 1)
+            {
+                if (line.empty() || std::any_of(line.begin(), line.end(), [](char c) { return IsControl(c); }))
+                    return Verdict::Malformed;
+                continue;
+            }
+            if (line.empty())
+                return Ending();
+            if (!Header(line))
+                return Verdict::Malformed;
+        }
+    }
+
+    // The bytes of the head once it is whole.
+    std::size_t Size() const { return m_At; }
+
+private:
+    bool Header(std::string_view line)
+    {
+        const std::size_t colon = line.find(':');
+        if (colon == 0 || colon == std::string_view::npos)
+            return false;
+        const std::string_view name = line.substr(0, colon);
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return IsNameCharacter(c); }))
+            return false;
+        const std::string_view value = Trimmed(line.substr(colon + 1));
+        if (std::any_of(value.begin(), value.end(), [](char c) { return IsControl(c); }))
+            return false;
+        if (NameIs(name, "transfer-encoding"))
+            m_Chunked = true;
+        if (NameIs(name, "content-length"))
+        {
+            std::uint64_t length = 0;
+            const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (value.empty() || error != std::errc() || at != value.data() + value.size())
+                m_LengthUnknown = true;
+            else if (m_Length && *m_Length != length)
+                m_LengthsDiffer = true;
+            else
+                m_Length = length;
+        }
+        return true;
+    }
+
+    Verdict Ending() const
+    {
+        if (m_LengthsDiffer || (m_Chunked && (m_Length || m_LengthUnknown)))
+            return Verdict::Malformed;
+        if (m_Chunked || m_LengthUnknown || m_Length.value_or(0) != 0)
+            return Verdict::Body;
+        return Verdict::Whole;
+    }
+
+    std::size_t m_At = 0;
+    std::size_t m_Lines = 0;
+    std::optional<std::uint64_t> m_Length;
+    bool m_LengthUnknown = false;
+    bool m_LengthsDiffer = false;
+    bool m_Chunked = false;
+};
+
+// One connection as a worker sees it: it reads only the head that the watcher has already taken in, and never
+// waits for a client's byte; its writes each wait at most the byte time and never past the request's deadline.
 class DeadlineStream final : public httplib::Stream
 {
 public:
     explicit DeadlineStream(int socket) : m_Socket(socket) { StartRequestTime(); }
 
-    // Also starts the reading of a request's head.
     void StartRequestTime()
     {
         m_Deadline = Clock::now() + GuardedServer::kRequestTime;
-        m_HeadBytes = 0;
-        m_HeadLines = 0;
+        m_Status = 0;
     }
-    // Also ends the reading of the head: the request is being handled.
-    void StopRequestTime()
-    {
-        m_Deadline = Clock::time_point::max();
-        m_HeadBytes = kNotInHead;
-    }
+    // The request is being handled.
+    void StopRequestTime() { m_Deadline = Clock::time_point::max(); }
+    Clock::time_point Deadline() const { return m_Deadline; }
     void CloseAfterReply() { m_Closing = true; }
     // True once the request overran its time, or is to be the last one.
-    bool IsClosing() const { return m_Closing || m_Expired || m_HeadTooLarge; }
-    bool IsHeadTooLarge() const { return m_HeadTooLarge; }
+    bool IsClosing() const { return m_Closing || m_Expired; }
 
-    // Waits for the first byte of a request, at most `limit`.
-    bool WaitReadable(std::chrono::milliseconds limit) const { return Wait(POLLIN, limit); }
+    // The bytes that came after the head of the request handled last, and the head that the watcher passes on.
+    std::string& Unread() { return m_Unread; }
+    void AllowHead(std::size_t bytes) { m_HeadLeft = bytes; }
+    // Drops what the request's handling left unread of its head, so that it is not taken for the next request.
+    void EndRequest()
+    {
+        m_Unread.erase(0, m_HeadLeft);
+        m_HeadLeft = 0;
+        StartRequestTime();
+    }
 
-    bool is_readable() const override { return Wait(POLLIN, GuardedServer::kByteTime); }
+    bool is_readable() const override { return m_HeadLeft > 0; }
     bool is_writable() const override { return Wait(POLLOUT, GuardedServer::kByteTime); }
 
     ssize_t read(char* into, size_t size) override
     {
-        if (m_Closing || m_HeadTooLarge || !is_readable())
+        if (m_HeadLeft == 0)
             return -1;
-        if (m_HeadBytes != kNotInHead)
-            size = std::min(size, GuardedServer::kMaxHeadBytes - m_HeadBytes);
-        ssize_t got = 0;
-        do
-            got = recv(m_Socket, into, size, 0);
-        while (got < 0 && errno == EINTR);
-        if (got > 0 && m_HeadBytes != kNotInHead)
-            CountHead(into, static_cast<std::size_t>(got));
-        return got;
+        const std::size_t taken = std::min(size, m_HeadLeft);
+        std::copy_n(m_Unread.data(), taken, into);
+        m_Unread.erase(0, taken);
+        m_HeadLeft -= taken;
+        return static_cast<ssize_t>(taken);
     }
 
     ssize_t write(const char* from, size_t size) override
     {
-        // The library's own answer to a head it could not read whole is replaced by the refusal.
-        if (m_HeadTooLarge)
-            return -1;
-        return Send(from, size);
-    }
-
-    // Answers a request whose head is past the bound, and reads on for a short while, so that the client sees the
-    // answer rather than a reset of what it was still sending.
-    void RefuseHead()
-    {
-        const std::string body = R"({"errors":["The request's header is too large."],"resultCode":431})";
-        const std::string reply = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
-                                  "Content-Type: application/json; charset=utf-8\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        for (std::size_t sent = 0; sent < reply.size();)
+        // The status line comes first in the reply's first write.
+        if (m_Status < 200 && size >= 12 && std::string_view(from, 9) == "HTTP/1.1 ")
         {
-            const ssize_t part = Send(reply.data() + sent, reply.size() - sent);
-            if (part <= 0)
-                return;
-            sent += static_cast<std::size_t>(part);
+            std::from_chars(from + 9, from + 12, m_Status);
+            if (EndsConnection(m_Status))
+                m_Closing = true;
         }
-        shutdown(m_Socket, SHUT_WR);
-        m_Deadline = std::min(m_Deadline, Clock::now() + kRefusalReadTime);
-        char discarded[4096];
-        for (std::size_t left = kRefusalReadBytes; left > 0 && Wait(POLLIN, kRefusalReadTime);)
-        {
-            const ssize_t got = recv(m_Socket, discarded, std::min(left, sizeof(discarded)), 0);
-            if (got <= 0)
-                break;
-            left -= static_cast<std::size_t>(got);
-        }
-    }
-
-    ssize_t Send(const char* from, size_t size)
-    {
         while (true)
         {
             if (!is_writable())
@@ -145,17 +253,6 @@ public:
     socket_t socket() const override { return m_Socket; }
 
 private:
-    static constexpr std::size_t kNotInHead = static_cast<std::size_t>(-1);
-    static constexpr std::chrono::seconds kRefusalReadTime{1};
-    static constexpr std::size_t kRefusalReadBytes = std::size_t{1} << 20;
-
-    void CountHead(const char* from, std::size_t size)
-    {
-        m_HeadBytes += size;
-        m_HeadLines += static_cast<std::size_t>(std::count(from, from + size, '\n'));
-        m_HeadTooLarge = m_HeadBytes >= GuardedServer::kMaxHeadBytes || m_HeadLines > GuardedServer::kMaxHeadLines;
-    }
-
     bool Wait(short events, std::chrono::milliseconds limit) const
     {
         const Clock::time_point end = Clock::now() + limit;
@@ -183,50 +280,194 @@ private:
     Clock::time_point m_Deadline;
     bool m_Closing = false;
     mutable bool m_Expired = false;
-    std::size_t m_HeadBytes = 0;
-    std::size_t m_HeadLines = 0;
-    bool m_HeadTooLarge = false;
+    int m_Status = 0;
+    std::string m_Unread;
+    std::size_t m_HeadLeft = 0;
 };
 
 // The connection that the calling worker serves.
 thread_local DeadlineStream* t_Connection = nullptr;
 
-// A body of unknown length, or of a length past the limit or not a number.
-bool CarriesBody(const httplib::Request& request)
+constexpr std::chrono::seconds kRefusalTime{1};
+constexpr std::size_t kRefusalReadBytes = std::size_t{1} << 20;
+constexpr std::size_t kReadChunk = 4096;
+} // namespace
+
+struct GuardedServer::Connection
 {
-    if (request.has_header("Transfer-Encoding"))
-        return true;
-    if (!request.has_header("Content-Length"))
-        return false;
-    const std::string text = request.get_header_value("Content-Length");
-    std::size_t length = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-    return error != std::errc() || end != text.data() + text.size() || length > GuardedServer::kMaxBodyBytes;
+    Connection(int socket, std::string address) : stream(socket), client(std::move(address)) {}
+
+    DeadlineStream stream;
+    std::string client;
+    std::size_t requestsLeft = kRequestsPerConnection;
+    HeadScan scan;
+    Clock::time_point lastByte = Clock::now();
+    // A refusal being written, and then what the client still sends being read and dropped for a short while, so
+    // that it sees the refusal rather than a reset.
+    std::string refusal;
+    std::size_t refusalSent = 0;
+    bool draining = false;
+    std::size_t drainLeft = kRefusalReadBytes;
+    Clock::time_point refusalEnd;
+
+    int Socket() const { return stream.socket(); }
+    Clock::time_point Expiry() const
+    {
+        if (!refusal.empty())
+            return refusalEnd;
+        return std::min(stream.Deadline(), lastByte + kByteTime);
+    }
+};
+
+namespace
+{
+enum class Next
+{
+    Wait,
+    Serve,
+    Close,
+};
+
+void Refuse(GuardedServer::Connection& connection, Verdict verdict, Clock::time_point now)
+{
+    switch (verdict)
+    {
+    case Verdict::TooLarge:
+        connection.refusal = RefusalReply(431, "Request Header Fields Too Large", "The request's header is too large.");
+        break;
+    case Verdict::Body:
+        connection.refusal = RefusalReply(413, "Payload Too Large", "A request carries no body.");
+        break;
+    default:
+        connection.refusal = RefusalReply(400, "Bad Request", "The request is malformed.");
+        break;
+    }
+    connection.refusalEnd = now + kRefusalTime;
+    connection.stream.Unread().clear();
+}
+
+// Moves a watched connection on by what its socket is ready for.
+Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_point now)
+{
+    const int socket = connection.Socket();
+    if (connection.draining)
+    {
+        char discarded[kReadChunk];
+        if ((ready & (POLLIN | POLLHUP | POLLERR)) != 0)
+        {
+            const ssize_t got =
+                recv(socket, discarded, std::min(sizeof(discarded), connection.drainLeft), MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return Next::Close;
+            if (got > 0 && (connection.drainLeft -= static_cast<std::size_t>(got)) == 0)
+                return Next::Close;
+        }
+        return now >= connection.refusalEnd ? Next::Close : Next::Wait;
+    }
+    if (!connection.refusal.empty())
+    {
+        const ssize_t sent = send(socket, connection.refusal.data() + connection.refusalSent,
+                                  connection.refusal.size() - connection.refusalSent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return Next::Close;
+        if (sent > 0 && (connection.refusalSent += static_cast<std::size_t>(sent)) == connection.refusal.size())
+        {
+            shutdown(socket, SHUT_WR);
+            connection.draining = true;
+        }
+        return now >= connection.refusalEnd ? Next::Close : Next::Wait;
+    }
+    std::string& unread = connection.stream.Unread();
+    if ((ready & (POLLIN | POLLHUP | POLLERR)) != 0 && unread.size() < GuardedServer::kMaxHeadBytes)
+    {
+        const std::size_t had = unread.size();
+        unread.resize(had + kReadChunk);
+        const ssize_t got = recv(socket, unread.data() + had, kReadChunk, MSG_DONTWAIT);
+        unread.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return Next::Close;
+        if (got > 0)
+            connection.lastByte = now;
+    }
+    const Verdict verdict = connection.scan.Next(unread);
+    if (verdict == Verdict::Whole)
+    {
+        connection.stream.AllowHead(connection.scan.Size());
+        return Next::Serve;
+    }
+    if (verdict != Verdict::Incomplete)
+    {
+        Refuse(connection, verdict, now);
+        return Advance(connection, POLLOUT, now);
+    }
+    return now >= connection.Expiry() ? Next::Close : Next::Wait;
 }
 } // namespace
 
+// The listening thread's task queue: it runs the hand-over of each new connection at once, and its end stops the
+// watcher and the workers, so that no request is served once the server has stopped listening.
+class GuardedServer::Connections final : public httplib::TaskQueue
+{
+public:
+    explicit Connections(GuardedServer& server) : m_Server(server) { m_Server.StartWatching(); }
+    void enqueue(std::function<void()> task) override { task(); }
+    void shutdown() override { m_Server.StopWatching(); }
+
+private:
+    GuardedServer& m_Server;
+};
+
 GuardedServer::GuardedServer()
 {
-    new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    set_payload_max_length(kMaxBodyBytes);
-    set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    new_task_queue = [this] { return new Connections(*this); };
+    set_payload_max_length(0);
+    set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         if (t_Connection != nullptr)
             t_Connection->StopRequestTime();
-        if (!CarriesBody(request))
-            return HandlerResponse::Unhandled;
-        // Nothing more is read from this connection, so the body never reaches memory.
-        if (t_Connection != nullptr)
-            t_Connection->CloseAfterReply();
-        response.status = 413;
-        response.set_header("Connection", "close");
-        response.set_content(R"({"errors":["A request carries no body."],"resultCode":413})",
-                             "application/json; charset=utf-8");
-        return HandlerResponse::Handled;
+        return HandlerResponse::Unhandled;
     });
     set_post_routing_handler([](const httplib::Request&, httplib::Response&) {
         if (t_Connection != nullptr)
             t_Connection->StartRequestTime();
     });
+}
+
+GuardedServer::~GuardedServer()
+{
+    StopWatching();
+}
+
+void GuardedServer::StartWatching()
+{
+    StopWatching();
+    if (pipe2(m_Wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("Cannot make the watcher's wake-up pipe");
+    m_Stopping = false;
+    m_Workers = std::make_unique<httplib::ThreadPool>(kWorkers);
+    m_Watcher = std::thread([this] { Watch(); });
+}
+
+void GuardedServer::StopWatching()
+{
+    if (!m_Watcher.joinable())
+        return;
+    m_Stopping = true;
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_Wake[1], &wake, 1);
+    m_Watcher.join();
+    // Workers may still hand connections back while they finish; those are closed below.
+    m_Workers->shutdown();
+    m_Workers.reset();
+    std::vector<std::unique_ptr<Connection>> left;
+    {
+        const std::lock_guard lock(m_HandOverLock);
+        left.swap(m_HandedOver);
+    }
+    for (std::unique_ptr<Connection>& connection : left)
+        Close(std::move(connection));
+    close(m_Wake[0]);
+    close(m_Wake[1]);
+    m_Wake[0] = m_Wake[1] = -1;
 }
 
 bool GuardedServer::process_and_close_socket(socket_t socket)
@@ -237,29 +478,110 @@ bool GuardedServer::process_and_close_socket(socket_t socket)
     int port = 0;
     if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         AddressOf(address, client, port);
-    bool served = false;
-    if (Admit(client))
+    if (m_Stopping || !Admit(client))
     {
-        DeadlineStream stream(socket);
-        t_Connection = &stream;
-        for (std::size_t left = kRequestsPerConnection; left > 0; --left)
-        {
-            if (!stream.WaitReadable(kIdleTime))
-                break;
-            bool closed = false;
-            served = process_request(stream, left == 1, closed, nullptr);
-            if (stream.IsHeadTooLarge())
-                stream.RefuseHead();
-            if (!served || closed || stream.IsClosing())
-                break;
-            stream.StartRequestTime();
-        }
-        t_Connection = nullptr;
-        Leave(client);
+        shutdown(socket, SHUT_RDWR);
+        close(socket);
+        return false;
     }
+    HandOver(std::make_unique<Connection>(socket, std::move(client)));
+    return true;
+}
+
+void GuardedServer::HandOver(std::unique_ptr<Connection> connection)
+{
+    connection->scan = HeadScan();
+    connection->lastByte = Clock::now();
+    {
+        const std::lock_guard lock(m_HandOverLock);
+        m_HandedOver.push_back(std::move(connection));
+    }
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_Wake[1], &wake, 1);
+}
+
+void GuardedServer::Watch()
+{
+    std::vector<std::unique_ptr<Connection>> watched;
+    std::vector<pollfd> polls;
+    std::vector<std::unique_ptr<Connection>> arrived;
+    while (!m_Stopping)
+    {
+        {
+            const std::lock_guard lock(m_HandOverLock);
+            arrived.swap(m_HandedOver);
+        }
+        Clock::time_point now = Clock::now();
+        // What arrives may hold a whole head already, the next one of a client that sent several at once.
+        for (std::unique_ptr<Connection>& connection : arrived)
+        {
+            const Next next = Advance(*connection, 0, now);
+            if (next == Next::Wait)
+                watched.push_back(std::move(connection));
+            else if (next == Next::Serve)
+                m_Workers->enqueue([this, taken = connection.release()] { Serve(std::unique_ptr<Connection>(taken)); });
+            else
+                Close(std::move(connection));
+        }
+        arrived.clear();
+
+        polls.assign(1, pollfd{m_Wake[0], POLLIN, 0});
+        Clock::time_point wakeAt = now + std::chrono::seconds(1);
+        for (const std::unique_ptr<Connection>& connection : watched)
+        {
+            const bool writing = !connection->refusal.empty() && !connection->draining;
+            polls.push_back(pollfd{connection->Socket(), static_cast<short>(writing ? POLLOUT : POLLIN), 0});
+            wakeAt = std::min(wakeAt, connection->Expiry());
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now);
+        const int ready = poll(polls.data(), polls.size(), static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if ((polls[0].revents & POLLIN) != 0)
+        {
+            char drained[64];
+            while (read(m_Wake[0], drained, sizeof(drained)) > 0)
+            {
+            }
+        }
+        now = Clock::now();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < watched.size(); ++i)
+        {
+            std::unique_ptr<Connection>& connection = watched[i];
+            const Next next = Advance(*connection, polls[i + 1].revents, now);
+            if (next == Next::Wait)
+                watched[kept++] = std::move(connection);
+            else if (next == Next::Serve)
+                m_Workers->enqueue([this, taken = connection.release()] { Serve(std::unique_ptr<Connection>(taken)); });
+            else
+                Close(std::move(connection));
+        }
+        watched.resize(kept);
+    }
+    for (std::unique_ptr<Connection>& connection : watched)
+        Close(std::move(connection));
+}
+
+void GuardedServer::Serve(std::unique_ptr<Connection> connection)
+{
+    DeadlineStream& stream = connection->stream;
+    t_Connection = &stream;
+    bool closed = false;
+    const bool served = process_request(stream, connection->requestsLeft == 1, closed, nullptr);
+    t_Connection = nullptr;
+    if (!served || closed || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
+        return Close(std::move(connection));
+    stream.EndRequest();
+    HandOver(std::move(connection));
+}
+
+void GuardedServer::Close(std::unique_ptr<Connection> connection)
+{
+    const int socket = connection->Socket();
+    Leave(connection->client);
     shutdown(socket, SHUT_RDWR);
     close(socket);
-    return served;
 }
 
 bool GuardedServer::Admit(const std::string& client)

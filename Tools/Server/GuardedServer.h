@@ -1,22 +1,32 @@
 #pragma once
 
 // The HTTP server with the limits that keep one client from holding up the others:
+// - a request's head (the request line and the header lines) is read by one watcher thread for every connection at
+//   once, and only a whole head goes to a worker: a client that sends its head a byte at a time holds no worker. An
+//   idle kept-alive connection waits with the watcher too.
 // - every request has a total time to arrive, counted from the connection's start or from the reply before it on
 //   the same connection, and its reply must be written within the same time after its handler; a client that sends
 //   or reads a byte at a time is cut off when the time is up. A request's handler itself runs without a limit.
 // - one client address holds a bounded number of connections at once; a further one is closed unanswered.
-// - a request's head (the request line and the header lines) is bounded in bytes and in lines, as no endpoint needs a
-//   large one: past either bound the request gets 431 and the connection is closed, and nothing more of it is kept.
-// - no endpoint takes a body: a request that announces one past a small limit gets 413 and the connection is
-//   closed, before any of the body is read.
-// - a pool of workers of its own, larger than the connections of one client.
+// - a head is bounded in bytes and in lines, as no endpoint needs a large one: past either bound the request gets
+//   431 and the connection is closed, and nothing more of it is kept.
+// - a head that breaks the message rules (a line without its CR LF, a folded line, a header name with anything but
+//   a name's characters, a control character in a value, lengths that disagree, a length beside a chunked body)
+//   gets 400 and the connection is closed: what follows it cannot be told from a body.
+// - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
+//   the body is read, so no request hides in one.
+// - after a reply in the 400s other than 401, 403 and 404, the connection is closed.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class GuardedServer final : public httplib::Server
 {
@@ -27,17 +37,37 @@ public:
     static constexpr std::size_t kRequestsPerConnection = 100;
     static constexpr std::size_t kConnectionsPerClient = 16;
     static constexpr std::size_t kWorkers = 64;
-    static constexpr std::size_t kMaxBodyBytes = 4096;
     static constexpr std::size_t kMaxHeadBytes = 16384;
     static constexpr std::size_t kMaxHeadLines = 64;
 
     GuardedServer();
+    ~GuardedServer() override;
+
+    struct Connection;
 
 private:
+    class Connections;
+
+    // Runs on the listening thread: admits the connection and gives it to the watcher.
     bool process_and_close_socket(socket_t socket) override;
+    // The watcher's loop, until `StopWatching`.
+    void Watch();
+    void StartWatching();
+    void StopWatching();
+    void HandOver(std::unique_ptr<Connection> connection);
+    // Runs on a worker: one request whose head has arrived whole.
+    void Serve(std::unique_ptr<Connection> connection);
+    void Close(std::unique_ptr<Connection> connection);
     bool Admit(const std::string& client);
     void Leave(const std::string& client);
 
     std::mutex m_Lock;
     std::map<std::string, std::size_t> m_Clients;
+
+    std::mutex m_HandOverLock;
+    std::vector<std::unique_ptr<Connection>> m_HandedOver;
+    int m_Wake[2] = {-1, -1};
+    std::atomic<bool> m_Stopping{false};
+    std::thread m_Watcher;
+    std::unique_ptr<httplib::ThreadPool> m_Workers;
 };

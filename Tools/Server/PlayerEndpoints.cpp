@@ -70,12 +70,14 @@ std::string GiveNewKey(PlayerStore& store, Player& player)
     return key;
 }
 
-// A password guesser gets few tries: an account takes five wrong passwords in ten minutes, and the server thirty
-// wrong take-overs of any account in a minute; past that, take-overs are refused without looking at the password.
+// A password guesser gets few tries: an account takes five wrong passwords in ten minutes, and a client address ten
+// wrong take-overs of any accounts; past that, take-overs of that account or from that address are refused without
+// looking at the password. Guesses at made-up accounts count only against their address, so they lock nobody out.
 constexpr std::size_t kWrongTakeOversPerAccount = 5;
-constexpr std::int64_t kAccountWindowSeconds = 600;
-constexpr std::size_t kWrongTakeOversInAll = 30;
-constexpr std::int64_t kAllWindowSeconds = 60;
+constexpr std::size_t kWrongTakeOversPerAddress = 10;
+
+// A device registers once; a client address makes at most this many players in the window.
+constexpr std::size_t kRegistrationsPerAddress = 20;
 
 std::int64_t SteadySeconds()
 {
@@ -83,13 +85,6 @@ std::int64_t SteadySeconds()
         .count();
 }
 
-// How many of the times lie within the window before `now`; older ones are dropped.
-std::size_t CountRecent(std::deque<std::int64_t>& times, std::int64_t now, std::int64_t window)
-{
-    while (!times.empty() && times.front() <= now - window)
-        times.pop_front();
-    return times.size();
-}
 } // namespace
 
 void GameServer::SeedRivals()
@@ -128,6 +123,9 @@ Json GameServer::Register(const Arguments& arguments)
     const std::size_t length = CountCharacters(name);
     if (length == 0 || length > kMaxNameCharacters || name.find_first_not_of(' ') == std::string::npos)
         Refuse("A name has 1 to 12 characters.");
+    const std::int64_t now = SteadySeconds();
+    if (m_Registrations.Count(arguments.Client(), now) >= kRegistrationsPerAddress)
+        Refuse("Too many players were made here just now. Try again later.");
 
     Transaction transaction(m_Store.GetDatabase());
     Player player;
@@ -150,6 +148,7 @@ Json GameServer::Register(const Arguments& arguments)
     GiveFreeSongs(player);
     m_Store.Save(player, player.changedAt);
     transaction.Commit();
+    m_Registrations.Add(arguments.Client(), now);
     return {{"playerId", key}};
 }
 
@@ -158,23 +157,22 @@ Json GameServer::TakeOver(const Arguments& arguments)
     const std::string accountId = arguments.Text("account", 32);
     const std::string password = arguments.Text("password", 32);
     const std::int64_t now = SteadySeconds();
-    const auto wrongHere = m_WrongTakeOvers.find(accountId);
-    if (CountRecent(m_WrongTakeOversInAll, now, kAllWindowSeconds) >= kWrongTakeOversInAll ||
-        (wrongHere != m_WrongTakeOvers.end() &&
-         CountRecent(wrongHere->second, now, kAccountWindowSeconds) >= kWrongTakeOversPerAccount))
+    const std::string& client = arguments.Client();
+    if (m_WrongTakeOversByAddress.Count(client, now) >= kWrongTakeOversPerAddress ||
+        m_WrongTakeOversByAccount.Count(accountId, now) >= kWrongTakeOversPerAccount)
         Refuse("There were too many wrong attempts: try again later.");
     Transaction transaction(m_Store.GetDatabase());
     std::optional<Player> player = m_Store.FindByAccount(accountId);
     const bool matches = player.has_value() && SameText(player->password, password);
     if (!matches)
     {
-        m_WrongTakeOversInAll.push_back(now);
+        m_WrongTakeOversByAddress.Add(client, now);
         // Only accounts that exist are counted one by one, so made-up ones take no memory.
         if (player)
-            m_WrongTakeOvers[accountId].push_back(now);
+            m_WrongTakeOversByAccount.Add(accountId, now);
         Refuse("The account id or the password is wrong.");
     }
-    m_WrongTakeOvers.erase(accountId);
+    m_WrongTakeOversByAccount.Clear(accountId);
     // The device that gave the account up loses it: its identifier stops working, and the password is used up.
     const std::string key = GiveNewKey(m_Store, *player);
     player->password = Random::Text(kPasswordLength, kPasswordLetters);

@@ -20,7 +20,10 @@ public class LiveServerTests
     const string ExpectedFile = "expected.txt";
     const string PlayerName = "Ann";
     // The bundles the script puts in the server's bundle folder: an enciphered sound, a plain item, a song jacket.
-    const int SoundId = 7;
+    // The sound is that of a free song; the same bundle as the sound of a song sold in the shop goes to its
+    // owners only.
+    const int SoundId = 2;
+    const int SoldSongId = 4;
     const int ItemId = 1;
     const int JacketId = 1;
     const int BundleVersion = 3;
@@ -281,6 +284,10 @@ public class LiveServerTests
         Assert.AreEqual(0, downloads.Last().errorCode, downloads.Last().message);
         Assert.AreEqual("Note", downloads.Last().asset.name);
         Assert.IsTrue(AssetDownloader.Instance.IsItemBundleCached(SoundId, BundleVersion));
+        foreach (object frame in Download(cb => AssetDownloader.Instance.LoadItemBundleCached(SoldSongId, BundleVersion, cb)))
+            yield return frame;
+        Assert.AreEqual(25001, downloads.Last().errorCode, "a song the player does not own");
+        Assert.IsNull(downloads.Last().asset);
         foreach (object frame in Download(cb => AssetDownloader.Instance.LoadWithDefaultsB(cb, JacketId, BundleVersion, null)))
             yield return frame;
         Assert.AreEqual(0, downloads.Last().errorCode, downloads.Last().message);
