@@ -29,6 +29,7 @@ public:
     void BlockUntilDone() override;
     WWWType GetType() override { return WWWType::Cached; }
     void SetThreadPriority(int priority) override;
+    void SetMaximumSize(std::size_t size) override;
     bool IsDownloadingDone() override;
 
     // Waits until done. Null after an error.

@@ -5,6 +5,7 @@
 #include "Scripting/PluginMessageQueue.h"
 #include "Web/WWW.h"
 #include "WebView/HtmlPage.h"
+#include "WebView/PageBounds.h"
 #include "WebView/PageFonts.h"
 #include "WebView/PageScript.h"
 #include "WebView/WebViewRegistry.h"
@@ -226,6 +227,7 @@ void WebView::StartLoad(const std::string& address)
     m_State = State::Loading;
     m_IsDirty = true;
     m_Request = WWW::Create(address, nullptr, 0, {}, false, 0, 0);
+    m_Request->SetMaximumSize(PageBounds::kMaximumPageSize);
 }
 
 void WebView::Update(double realtime)
@@ -268,6 +270,8 @@ void WebView::FinishLoad()
     m_State = State::Finished;
     m_IsDirty = true;
     LayOut();
+    if (!m_Page)
+        return;
     Send("CallOnFinish", "");
     RunPageScripts(html);
 }
@@ -363,7 +367,17 @@ void WebView::LayOut()
 {
     if (!m_Page || m_LaidOutWidth == m_Frame.width)
         return;
-    m_Page->Layout(m_Frame.width, m_Frame.height);
+    if (!m_Page->GetRefusal())
+        m_Page->Layout(m_Frame.width, m_Frame.height);
+    if (const std::optional<std::string>& refusal = m_Page->GetRefusal())
+    {
+        // The page said why in the log; the view stays empty and the game goes on.
+        const std::string reason = *refusal;
+        m_Page.reset();
+        m_Script.reset();
+        FailLoad(WebViewFailure::kPageRefused, WebViewFailure::kPageDomain, reason);
+        return;
+    }
     m_LaidOutWidth = m_Frame.width;
     ClampScroll(false);
 }
