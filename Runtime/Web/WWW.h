@@ -79,6 +79,8 @@ public:
     // frame that made the request.
     virtual void SetMaximumSize(std::size_t size) { m_MaximumSize = size; }
     std::size_t GetMaximumSize() const { return m_MaximumSize; }
+    // The request failed because its reply passed the maximum size.
+    virtual bool HasPassedMaximumSize() const { return m_HasPassedMaximumSize; }
 
     // The seconds left at the rate so far; +infinity before any byte.
     static double ComputeETA(std::size_t received, std::size_t expected, double startTime);
@@ -106,6 +108,7 @@ protected:
     std::uint32_t m_ExpectedCRC;
     int m_ThreadPriority = 2;
     std::size_t m_MaximumSize = std::numeric_limits<std::size_t>::max();
+    bool m_HasPassedMaximumSize = false;
     std::string m_ResponseHeaders;
 
 private:

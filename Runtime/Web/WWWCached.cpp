@@ -45,6 +45,11 @@ void WWWCached::StartDownload(bool useCache)
     m_Download->SetMaximumSize(m_MaximumSize);
 }
 
+bool WWWCached::HasPassedMaximumSize() const
+{
+    return m_Download != nullptr && m_Download->HasPassedMaximumSize();
+}
+
 void WWWCached::SetMaximumSize(std::size_t size)
 {
     WWW::SetMaximumSize(size);

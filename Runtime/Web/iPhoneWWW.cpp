@@ -266,8 +266,11 @@ void iPhoneWWW::OnResponseHeaders()
         Fail(Format("The reply of %llu bytes is larger than a request can hold.",
                     static_cast<unsigned long long>(m_Delegate.estimated_size)));
     else if (m_Delegate.estimated_size > m_MaximumSize)
+    {
+        m_HasPassedMaximumSize = true;
         Fail(Format("The reply of %llu bytes is larger than the %zu bytes that this request takes.",
                     static_cast<unsigned long long>(m_Delegate.estimated_size), m_MaximumSize));
+    }
 }
 
 void iPhoneWWW::CheckStatus()
@@ -322,6 +325,7 @@ bool iPhoneWWW::Append(std::span<const std::uint8_t> bytes)
         }
         else if (length > m_MaximumSize - std::min(state.size, m_MaximumSize) && m_StatusError.empty())
         {
+            m_HasPassedMaximumSize = true;
             error = Format("The reply is larger than the %zu bytes that this request takes.", m_MaximumSize);
         }
         else if (state.size + length > state.alloc_size)

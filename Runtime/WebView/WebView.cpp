@@ -1,6 +1,7 @@
 #include "WebView/WebView.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
 #include "Platform/PlatformEvents.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Web/WWW.h"
@@ -234,7 +235,14 @@ void WebView::Update(double realtime)
 {
     if (m_Request != nullptr && m_Request->IsDone())
     {
-        if (const std::optional<std::string> error = m_Request->GetError())
+        if (m_Request->HasPassedMaximumSize())
+        {
+            const std::string reason =
+                Format("The page is larger than the %zu bytes a page may have.", PageBounds::kMaximumPageSize);
+            LogWarning("The page " + m_Address + " is not shown: " + reason);
+            FailLoad(WebViewFailure::kPageRefused, WebViewFailure::kPageDomain, reason);
+        }
+        else if (const std::optional<std::string> error = m_Request->GetError())
         {
             // An HTTP status comes as its number and phrase; anything else is the transfer's own text.
             const int status = std::atoi(error->c_str());
