@@ -26,7 +26,7 @@ inline constexpr int kMaximumSpan = 1000;
 // The cells of all tables, the places that spans cover included.
 inline constexpr long long kMaximumTableCells = 65536;
 // Element layouts in one layout of the page.
-inline constexpr long long kLayoutBudget = 1000000;
+inline constexpr long long kLayoutBudget = 200000;
 
 // Why the page's text cannot be shown; nothing when it keeps the bounds.
 std::optional<std::string> CheckText(std::string_view html);

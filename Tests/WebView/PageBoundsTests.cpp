@@ -54,7 +54,7 @@ std::vector<RefusedPage> RefusedPages()
         {"large", std::string(600 << 10, 'x'), "larger than the 524288 bytes a page may have"},
         // Within every bound of its markup, but its layout goes past the budget.
         {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 400),
-         "takes more than the 1000000 steps a layout may take"},
+         "takes more than the 200000 steps a layout may take"},
     };
 }
 } // namespace
