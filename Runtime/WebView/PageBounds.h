@@ -17,7 +17,7 @@ class element;
 
 namespace PageBounds
 {
-inline constexpr std::size_t kMaximumPageSize = 512 << 10;
+inline constexpr std::size_t kMaximumPageSize = 256 << 10;
 inline constexpr int kMaximumElements = 16384;
 inline constexpr int kMaximumDepth = 128;
 // Each table inside another multiplies the layout's passes over what it holds.

@@ -51,7 +51,7 @@ std::vector<RefusedPage> RefusedPages()
          "more table cells than the 65536"},
         {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
         {"many-elements", Repeat("<b></b>", 20000), "more elements than the 16384"},
-        {"large", std::string(600 << 10, 'x'), "larger than the 524288 bytes a page may have"},
+        {"large", std::string(300 << 10, 'x'), "larger than the 262144 bytes a page may have"},
         // Within every bound of its markup, but its layout goes past the budget.
         {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 400),
          "takes more than the 200000 steps a layout may take"},
