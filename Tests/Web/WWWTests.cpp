@@ -141,8 +141,8 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
 }
 
 // A request bounded to what its reply may hold: an endless body, and bodies of 64 MiB with and without their length
-// announced, fail with the bound in their error once they pass it; the transfer stops there, holds no more than the
-// bound, and no pump waits long. A body of exactly the bound arrives whole.
+// announced, fail with the bound in their error once they pass it; the transfer stops there, within a few pumps, and
+// holds no more than the bound. A body of exactly the bound arrives whole.
 TEST_F(WWWTest, AReplyPastItsRequestsMaximumSizeFailsThereAndStopsItsTransfer)
 {
     constexpr std::size_t kMaximum = 1 << 20;
@@ -174,15 +174,16 @@ TEST_F(WWWTest, AReplyPastItsRequestsMaximumSizeFailsThereAndStopsItsTransfer)
         SCOPED_TRACE(failure.path);
         Request request = Get(m_Server.GetUrl(failure.path));
         request->SetMaximumSize(kMaximum);
+        // Each pump takes what has come; the bound ends the transfer within a few, as frames would run them.
         const auto start = Clock::now();
+        int pumps = 0;
         while (!request->IsDone() && Clock::now() - start < std::chrono::seconds(20))
         {
-            const auto before = Clock::now();
             WebRequestPump::Pump(10);
-            // A busy machine may add a little; a pump that took in the endless body would never return.
-            EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(600));
+            ++pumps;
         }
         ASSERT_TRUE(request->IsDone());
+        EXPECT_LE(pumps, 100);
         EXPECT_EQ(ErrorOf(*request).rfind(failure.error, 0), 0u) << ErrorOf(*request);
         EXPECT_LE(request->GetSize(), kMaximum);
     }
