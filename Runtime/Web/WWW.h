@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +74,13 @@ public:
     virtual bool IsCached();
     virtual void SetThreadPriority(int priority);
     virtual bool IsDownloadingDone() = 0;
+    // The most bytes the reply may have, for what it is to hold (a JSON answer, a bundle); a reply that announces or
+    // brings more fails with an error that says so, and its transfer stops. Set it before the first pump, in the
+    // frame that made the request.
+    virtual void SetMaximumSize(std::size_t size) { m_MaximumSize = size; }
+    std::size_t GetMaximumSize() const { return m_MaximumSize; }
+    // The request failed because its reply passed the maximum size.
+    virtual bool HasPassedMaximumSize() const { return m_HasPassedMaximumSize; }
 
     // The seconds left at the rate so far; +infinity before any byte.
     static double ComputeETA(std::size_t received, std::size_t expected, double startTime);
@@ -99,6 +107,8 @@ protected:
     int m_CacheVersion;
     std::uint32_t m_ExpectedCRC;
     int m_ThreadPriority = 2;
+    std::size_t m_MaximumSize = std::numeric_limits<std::size_t>::max();
+    bool m_HasPassedMaximumSize = false;
     std::string m_ResponseHeaders;
 
 private:

@@ -42,6 +42,19 @@ void WWWCached::StartDownload(bool useCache)
     PrintConsole("starting www download: %s\n", AddressForLog(m_Url).c_str());
     m_Download = WWW::Create(m_Url, nullptr, 0, {}, useCache, m_CacheVersion, m_ExpectedCRC);
     m_Download->SetThreadPriority(m_ThreadPriority);
+    m_Download->SetMaximumSize(m_MaximumSize);
+}
+
+bool WWWCached::HasPassedMaximumSize() const
+{
+    return m_Download != nullptr && m_Download->HasPassedMaximumSize();
+}
+
+void WWWCached::SetMaximumSize(std::size_t size)
+{
+    WWW::SetMaximumSize(size);
+    if (m_Download != nullptr)
+        m_Download->SetMaximumSize(size);
 }
 
 const std::uint8_t* WWWCached::GetData()

@@ -29,6 +29,8 @@ public:
     void BlockUntilDone() override;
     WWWType GetType() override { return WWWType::Cached; }
     void SetThreadPriority(int priority) override;
+    void SetMaximumSize(std::size_t size) override;
+    bool HasPassedMaximumSize() const override;
     bool IsDownloadingDone() override;
 
     // Waits until done. Null after an error.

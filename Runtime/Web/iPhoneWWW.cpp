@@ -260,9 +260,17 @@ void iPhoneWWW::OnResponseHeaders()
 
     long code = 0;
     curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 200 && code < 300 && m_Delegate.estimated_size > kMaximumReplySize)
+    if (code < 200 || code >= 300)
+        return;
+    if (m_Delegate.estimated_size > kMaximumReplySize)
         Fail(Format("The reply of %llu bytes is larger than a request can hold.",
                     static_cast<unsigned long long>(m_Delegate.estimated_size)));
+    else if (m_Delegate.estimated_size > m_MaximumSize)
+    {
+        m_HasPassedMaximumSize = true;
+        Fail(Format("The reply of %llu bytes is larger than the %zu bytes that this request takes.",
+                    static_cast<unsigned long long>(m_Delegate.estimated_size), m_MaximumSize));
+    }
 }
 
 void iPhoneWWW::CheckStatus()
@@ -314,6 +322,11 @@ bool iPhoneWWW::Append(std::span<const std::uint8_t> bytes)
         if (length > kMaximumReplySize - state.size)
         {
             error = Format("The reply is larger than the %zu bytes that a request can hold.", kMaximumReplySize);
+        }
+        else if (length > m_MaximumSize - std::min(state.size, m_MaximumSize) && m_StatusError.empty())
+        {
+            m_HasPassedMaximumSize = true;
+            error = Format("The reply is larger than the %zu bytes that this request takes.", m_MaximumSize);
         }
         else if (state.size + length > state.alloc_size)
         {

@@ -1,10 +1,29 @@
 #include "WebView/HtmlPage.h"
 
+#include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
+#include "WebView/PageBounds.h"
 #include "WebView/PageStyle.h"
 
+#include <litehtml/el_anchor.h>
+#include <litehtml/el_base.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_link.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_script.h>
+#include <litehtml/el_style.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_title.h>
+#include <litehtml/el_tr.h>
 #include <litehtml/url.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -22,6 +41,65 @@ PageRect ToRect(const litehtml::position& position)
     return {position.x, position.y, position.width, position.height};
 }
 
+// Thrown through the layout when it passes its budget; caught where the layout began.
+struct LayoutOverBudget
+{
+};
+
+// An element of the kind the document would make for its tag, that lets the page check the tree before the root sets
+// up its tables, and counts each of its layouts.
+template <typename Element>
+class BoundedElement final : public Element
+{
+public:
+    BoundedElement(const std::shared_ptr<litehtml::document>& document, HtmlPage& page)
+        : Element(document), m_Page(page)
+    {
+    }
+
+    void init() override
+    {
+        if (!this->have_parent() && !m_Page.AcceptTree(*this))
+            return;
+        Element::init();
+    }
+
+    int render(int x, int y, int maxWidth, bool secondPass) override
+    {
+        m_Page.SpendLayout();
+        return Element::render(x, y, maxWidth, secondPass);
+    }
+
+private:
+    HtmlPage& m_Page;
+};
+
+template <typename Element>
+litehtml::element::ptr MakeElement(const std::shared_ptr<litehtml::document>& document, HtmlPage& page)
+{
+    return std::make_shared<BoundedElement<Element>>(document, page);
+}
+
+using ElementMaker = litehtml::element::ptr (*)(const std::shared_ptr<litehtml::document>&, HtmlPage&);
+
+struct TagKind
+{
+    const char* tag;
+    ElementMaker make;
+};
+
+// The tags that have elements of their own; every other is a plain tag. A list item keeps the document's own.
+constexpr TagKind kTagKinds[] = {
+    {"a", MakeElement<litehtml::el_anchor>},    {"base", MakeElement<litehtml::el_base>},
+    {"body", MakeElement<litehtml::el_body>},   {"br", MakeElement<litehtml::el_break>},
+    {"div", MakeElement<litehtml::el_div>},     {"font", MakeElement<litehtml::el_font>},
+    {"img", MakeElement<litehtml::el_image>},   {"link", MakeElement<litehtml::el_link>},
+    {"p", MakeElement<litehtml::el_para>},      {"script", MakeElement<litehtml::el_script>},
+    {"style", MakeElement<litehtml::el_style>}, {"table", MakeElement<litehtml::el_table>},
+    {"td", MakeElement<litehtml::el_td>},       {"th", MakeElement<litehtml::el_td>},
+    {"title", MakeElement<litehtml::el_title>}, {"tr", MakeElement<litehtml::el_tr>},
+};
+
 bool IsDrawn(const litehtml::border& border)
 {
     return border.width > 0 && border.style != litehtml::border_style_none &&
@@ -32,8 +110,37 @@ bool IsDrawn(const litehtml::border& border)
 HtmlPage::HtmlPage(std::string_view html, std::string address) : m_Address(std::move(address)), m_BaseAddress(m_Address)
 {
     m_Context.load_master_stylesheet(kPageDefaultStyle);
+    if (std::optional<std::string> refusal = PageBounds::CheckText(html))
+    {
+        Refuse(std::move(*refusal));
+        return;
+    }
     const std::string text(html);
     m_Document = litehtml::document::createFromUTF8(text.c_str(), this, &m_Context);
+    if (m_Refusal)
+        m_Document.reset();
+}
+
+void HtmlPage::Refuse(std::string reason)
+{
+    LogWarning("The page " + m_Address + " is not shown: " + reason);
+    m_Refusal = std::move(reason);
+}
+
+bool HtmlPage::AcceptTree(const litehtml::element& root)
+{
+    if (std::optional<std::string> refusal = PageBounds::CheckTree(root))
+    {
+        Refuse(std::move(*refusal));
+        return false;
+    }
+    return true;
+}
+
+void HtmlPage::SpendLayout()
+{
+    if (++m_LayoutWork > PageBounds::kLayoutBudget && m_IsLayingOut)
+        throw LayoutOverBudget();
 }
 
 HtmlPage::~HtmlPage()
@@ -47,7 +154,21 @@ int HtmlPage::Layout(int width, int height)
     m_ViewportHeight = std::max(0, height);
     if (!m_Document)
         return 0;
-    m_Document->render(m_ViewportWidth);
+    m_LayoutWork = 0;
+    m_IsLayingOut = true;
+    try
+    {
+        m_Document->render(m_ViewportWidth);
+        m_IsLayingOut = false;
+    }
+    catch (const LayoutOverBudget&)
+    {
+        m_IsLayingOut = false;
+        m_Document.reset();
+        Refuse(
+            Format("Laying the page out takes more than the %lld steps a layout may take.", PageBounds::kLayoutBudget));
+        return 0;
+    }
     return m_Document->height();
 }
 
@@ -279,10 +400,16 @@ void HtmlPage::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, m_ViewportWidth, m_ViewportHeight);
 }
 
-std::shared_ptr<litehtml::element> HtmlPage::create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                            const std::shared_ptr<litehtml::document>&)
+std::shared_ptr<litehtml::element> HtmlPage::create_element(const litehtml::tchar_t* tagName,
+                                                            const litehtml::string_map&,
+                                                            const std::shared_ptr<litehtml::document>& document)
 {
-    return nullptr;
+    if (tagName == nullptr || std::strcmp(tagName, "li") == 0)
+        return nullptr;
+    for (const TagKind& kind : kTagKinds)
+        if (std::strcmp(tagName, kind.tag) == 0)
+            return kind.make(document, *this);
+    return MakeElement<litehtml::html_tag>(document, *this);
 }
 
 void HtmlPage::get_media_features(litehtml::media_features& media) const

@@ -1,7 +1,8 @@
 // One laid-out page: the document made from HTML text, laid out to a width, drawn into a canvas at a scroll offset,
 // and asked what link lies under a point. It resolves the page's links against its own address. Pictures and linked
 // style sheets are not fetched: a picture takes no room, and only styles written in the page apply. The fonts live
-// as long as the page. Main thread only.
+// as long as the page. A page past one of the bounds of PageBounds, its text, its tree or a layout, is refused: it
+// keeps no document, draws nothing and says why. Main thread only.
 #pragma once
 
 #include "WebView/PageCanvas.h"
@@ -10,6 +11,7 @@
 #include <litehtml/litehtml.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,12 @@ public:
     HtmlPage& operator=(const HtmlPage&) = delete;
 
     const std::string& GetAddress() const { return m_Address; }
+    // Why the page is not shown: the bound it passed, when building it or laying it out.
+    const std::optional<std::string>& GetRefusal() const { return m_Refusal; }
     const std::string& GetTitle() const { return m_Title; }
 
-    // Lays the page out for a viewport; the height of the whole page comes back.
+    // Lays the page out for a viewport; the height of the whole page comes back. A layout past its budget refuses
+    // the page.
     int Layout(int width, int height);
     int GetContentHeight() const;
 
@@ -72,13 +77,23 @@ public:
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
+    // Called by the page's elements: the tree is checked before its tables are set up, and every element laid out
+    // counts against the layout's budget (past it the layout is stopped where it stands).
+    bool AcceptTree(const litehtml::element& root);
+    void SpendLayout();
+
 private:
+    void Refuse(std::string reason);
+
     static PageCanvas& Canvas(litehtml::uint_ptr hdc) { return *reinterpret_cast<PageCanvas*>(hdc); }
 
     std::string m_Address;
     std::string m_BaseAddress;
     std::string m_Title;
     std::string m_ClickedLink;
+    std::optional<std::string> m_Refusal;
+    long long m_LayoutWork = 0;
+    bool m_IsLayingOut = false;
     int m_ViewportWidth = 0;
     int m_ViewportHeight = 0;
     std::vector<PageRect> m_Clips;

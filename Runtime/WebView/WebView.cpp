@@ -1,10 +1,12 @@
 #include "WebView/WebView.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Text/Format.h"
 #include "Platform/PlatformEvents.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Web/WWW.h"
 #include "WebView/HtmlPage.h"
+#include "WebView/PageBounds.h"
 #include "WebView/PageFonts.h"
 #include "WebView/PageScript.h"
 #include "WebView/WebViewRegistry.h"
@@ -226,13 +228,21 @@ void WebView::StartLoad(const std::string& address)
     m_State = State::Loading;
     m_IsDirty = true;
     m_Request = WWW::Create(address, nullptr, 0, {}, false, 0, 0);
+    m_Request->SetMaximumSize(PageBounds::kMaximumPageSize);
 }
 
 void WebView::Update(double realtime)
 {
     if (m_Request != nullptr && m_Request->IsDone())
     {
-        if (const std::optional<std::string> error = m_Request->GetError())
+        if (m_Request->HasPassedMaximumSize())
+        {
+            const std::string reason =
+                Format("The page is larger than the %zu bytes a page may have.", PageBounds::kMaximumPageSize);
+            LogWarning("The page " + m_Address + " is not shown: " + reason);
+            FailLoad(WebViewFailure::kPageRefused, WebViewFailure::kPageDomain, reason);
+        }
+        else if (const std::optional<std::string> error = m_Request->GetError())
         {
             // An HTTP status comes as its number and phrase; anything else is the transfer's own text.
             const int status = std::atoi(error->c_str());
@@ -268,6 +278,8 @@ void WebView::FinishLoad()
     m_State = State::Finished;
     m_IsDirty = true;
     LayOut();
+    if (!m_Page)
+        return;
     Send("CallOnFinish", "");
     RunPageScripts(html);
 }
@@ -363,7 +375,17 @@ void WebView::LayOut()
 {
     if (!m_Page || m_LaidOutWidth == m_Frame.width)
         return;
-    m_Page->Layout(m_Frame.width, m_Frame.height);
+    if (!m_Page->GetRefusal())
+        m_Page->Layout(m_Frame.width, m_Frame.height);
+    if (const std::optional<std::string>& refusal = m_Page->GetRefusal())
+    {
+        // The page said why in the log; the view stays empty and the game goes on.
+        const std::string reason = *refusal;
+        m_Page.reset();
+        m_Script.reset();
+        FailLoad(WebViewFailure::kPageRefused, WebViewFailure::kPageDomain, reason);
+        return;
+    }
     m_LaidOutWidth = m_Frame.width;
     ClampScroll(false);
 }

@@ -34,9 +34,12 @@ namespace WebViewFailure
 // The codes and domains of "CallOnFail". An HTTP status outside 200-299 fails with its number.
 inline constexpr int kTransferFailed = -1;
 inline constexpr int kAddressRefused = -2;
+// A page past the viewer's bounds (its size, elements, tables or layout).
+inline constexpr int kPageRefused = -3;
 inline constexpr const char* kNetworkDomain = "network";
 inline constexpr const char* kHttpDomain = "http";
 inline constexpr const char* kAddressDomain = "address";
+inline constexpr const char* kPageDomain = "page";
 } // namespace WebViewFailure
 
 class WebView

@@ -79,6 +79,20 @@ void WebServer_ServeStalled(MonoString* path)
     s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
 }
 
+// A body of `piece` sent `count` times, its length announced or not: with a large count, an endless body.
+void WebServer_ServeRepeated(MonoString* path, MonoString* piece, int count, bool announced)
+{
+    const std::string bytes = ScriptingStringToStdString(piece);
+    const std::size_t length = bytes.size() * static_cast<std::size_t>(std::max(count, 0));
+    LoopbackHttpServer::Reply reply{
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" +
+            (announced ? "Content-Length: " + std::to_string(length) + "\r\n" : std::string()) +
+            "Connection: close\r\n",
+        {bytes}};
+    reply.repeats = static_cast<std::size_t>(std::max(count, 0));
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
 // The target (path and query) of every request so far, in order of arrival.
 MonoArray* WebServer_RequestTargets()
 {
@@ -103,6 +117,7 @@ const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
                                             INTERNAL_CALL("UseCache", WebServer_UseCache),
                                             INTERNAL_CALL("ServeStatus", WebServer_ServeStatus),
                                             INTERNAL_CALL("ServeStalled", WebServer_ServeStalled),
+                                            INTERNAL_CALL("ServeRepeated", WebServer_ServeRepeated),
                                             INTERNAL_CALL("RequestTargets", WebServer_RequestTargets),
                                         });
 } // namespace

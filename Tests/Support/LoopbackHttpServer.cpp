@@ -157,13 +157,16 @@ void LoopbackHttpServer::Serve(int connection)
         }
         const Reply reply = route ? route(request) : Status(404, "Not Found", "nothing here");
         bool isOpen = SendAll(connection, reply.head + "\r\n");
-        for (const std::string& piece : reply.pieces)
+        for (std::size_t round = 0; round < reply.repeats && isOpen; ++round)
         {
-            if (!isOpen || m_IsStopping)
-                break;
-            if (reply.pause.count() > 0)
-                std::this_thread::sleep_for(reply.pause);
-            isOpen = SendAll(connection, piece);
+            for (const std::string& piece : reply.pieces)
+            {
+                if (!isOpen || m_IsStopping)
+                    break;
+                if (reply.pause.count() > 0)
+                    std::this_thread::sleep_for(reply.pause);
+                isOpen = SendAll(connection, piece);
+            }
         }
         if (reply.stalls)
         {

@@ -32,6 +32,8 @@ public:
         std::chrono::milliseconds pause{0};
         // Keeps the connection open, silent, once the pieces are sent.
         bool stalls = false;
+        // The pieces are sent this many times over, for a long or an endless body; the client may close first.
+        std::size_t repeats = 1;
     };
 
     using Route = std::function<Reply(const Request&)>;

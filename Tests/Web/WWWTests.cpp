@@ -140,6 +140,61 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
     }
 }
 
+// A request bounded to what its reply may hold: an endless body, and bodies of 64 MiB with and without their length
+// announced, fail with the bound in their error once they pass it; the transfer stops there, within a few pumps, and
+// holds no more than the bound. A body of exactly the bound arrives whole.
+TEST_F(WWWTest, AReplyPastItsRequestsMaximumSizeFailsThereAndStopsItsTransfer)
+{
+    constexpr std::size_t kMaximum = 1 << 20;
+    const std::string piece(64 << 10, 'x');
+    const auto serve = [&](const std::string& path, std::size_t repeats, bool announced) {
+        Server::Reply reply{
+            "HTTP/1.1 200 OK\r\n" +
+                (announced ? "Content-Length: " + std::to_string(piece.size() * repeats) + "\r\n" : std::string()) +
+                "Connection: close\r\n",
+            {piece}};
+        reply.repeats = repeats;
+        m_Server.SetRoute(path, [reply](const auto&) { return reply; });
+    };
+    // The endless body stops at 4 GiB, or when the request lets the connection go.
+    serve("/endless", std::size_t{1} << 16, false);
+    serve("/huge-announced", 1024, true);
+    serve("/huge", 1024, false);
+    serve("/whole", kMaximum / piece.size(), true);
+
+    struct Case
+    {
+        const char* path;
+        const char* error;
+    };
+    for (const Case failure : {Case{"/endless", "The reply is larger than the 1048576 bytes that this request takes."},
+                               Case{"/huge-announced", "The reply of 67108864 bytes is larger than the 1048576 bytes"},
+                               Case{"/huge", "The reply is larger than the 1048576 bytes that this request takes."}})
+    {
+        SCOPED_TRACE(failure.path);
+        Request request = Get(m_Server.GetUrl(failure.path));
+        request->SetMaximumSize(kMaximum);
+        // Each pump takes what has come; the bound ends the transfer within a few, as frames would run them.
+        const auto start = Clock::now();
+        int pumps = 0;
+        while (!request->IsDone() && Clock::now() - start < std::chrono::seconds(20))
+        {
+            WebRequestPump::Pump(10);
+            ++pumps;
+        }
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_LE(pumps, 100);
+        EXPECT_EQ(ErrorOf(*request).rfind(failure.error, 0), 0u) << ErrorOf(*request);
+        EXPECT_LE(request->GetSize(), kMaximum);
+    }
+
+    Request whole = Get(m_Server.GetUrl("/whole"));
+    whole->SetMaximumSize(kMaximum);
+    ASSERT_TRUE(PumpUntilDone(*whole));
+    EXPECT_EQ(whole->GetError(), std::nullopt);
+    EXPECT_EQ(whole->GetSize(), kMaximum);
+}
+
 TEST_F(WWWTest, AnAddressThatCannotBeFetchedIsDoneAtOnce)
 {
     for (const char* url : {"http://", "no address at all", "ftp://127.0.0.1/song.ogg", "gopher://127.0.0.1/"})

@@ -74,6 +74,7 @@ public partial class APIClient : MonoBehaviour
 
         DebugLog.Log(LoggedAddress(url));
         var request = new WWW(url);
+        request.maximumSize = ServerConfig.ReplySizeLimit;
         float stallStart = Time.time;
         float lastProgress = 0.0f;
         bool timedOut = false;

@@ -12,6 +12,7 @@ public abstract class MorikAPIResponse
 {
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
+    public const int LoggedHeadLength = 1024;
     static readonly Regex SecretMember = new Regex("(\"(?:password|playerId)\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
 
     public string[] errors;
@@ -85,15 +86,16 @@ public abstract class MorikAPIResponse
         pendingRequest = pending;
     }
 
-    // Judges a finished request. A reply whose status arrived is judged by the status, even when the request
-    // reports an error text for it; only a request that got no status at all is a network error.
+    // Judges a finished request. A reply whose refusing status arrived is judged by the status, even when the
+    // request reports an error text for it; a request that got no status, or whose good reply did not arrive whole
+    // (cut off, or larger than a reply may be), is a network error.
     public void CheckReply(WWW request)
     {
         LogHeaders(request);
         success = false;
         int status;
         bool hasStatus = TryGetStatusCode(request, out status);
-        if (!hasStatus && request.error != null)
+        if ((!hasStatus || (status >= 200 && status < 300)) && request.error != null)
         {
             SetResult(false, ServerTexts.Get(ServerTexts.NetworkErrorKey), ApiErrorCode.NetworkError,
                       MorikErrorHandleType.ReturnToTitle, null);
@@ -143,10 +145,17 @@ public abstract class MorikAPIResponse
         return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
     }
 
-    // A reply text as it may be logged: the take-over password of a profile and a player's new key are masked.
+    // A reply text as it may be logged: the take-over password of a profile and a player's new key are masked, and
+    // only the head of a long reply is kept.
     public static string LoggedText(string text)
     {
-        return text == null ? string.Empty : SecretMember.Replace(text, "$1***");
+        if (text == null)
+            return string.Empty;
+        string masked = SecretMember.Replace(text, "$1***");
+        if (masked.Length <= LoggedHeadLength)
+            return masked;
+        return masked.Substring(0, LoggedHeadLength) + "... (" + text.Length.ToString(CultureInfo.InvariantCulture) +
+               " characters in all)";
     }
 
     public void SetErrorFromStatus(int status, string message)

@@ -18,6 +18,9 @@ public static class ServerConfig
     public static string TitleSceneName = "Title";
     public static float ReplyTimeLimit = 10.0f;
     public static float WaitTimeLimit = 5.0f;
+    // The most bytes of a reply: a JSON answer of the server, and a downloaded bundle. A reply past its bound fails.
+    public static int ReplySizeLimit = 1 << 20;
+    public static int BundleSizeLimit = 32 << 20;
 
     public static string BaseURL
     {

@@ -76,6 +76,16 @@ public sealed class WWW : IDisposable
         get;
     }
 
+    // The most bytes the reply may have; past it the request fails with an error that says so. Set it in the frame
+    // that made the request. With none set, a request holds up to 2 GiB.
+    public extern int maximumSize
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        set;
+    }
+
     public extern float uploadProgress
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

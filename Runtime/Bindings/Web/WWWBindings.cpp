@@ -20,7 +20,9 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 namespace
@@ -194,6 +196,17 @@ MonoObject* WWW_GetAudioClip(MonoObject* self, bool threeD, bool stream, int aud
     return ObjectToScriptingWrapper(clip);
 }
 
+int WWW_get_maximumSize(MonoObject* self)
+{
+    const std::size_t size = GetRequestOrRaise(self).GetMaximumSize();
+    return static_cast<int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
+}
+
+void WWW_set_maximumSize(MonoObject* self, int size)
+{
+    GetRequestOrRaise(self).SetMaximumSize(static_cast<std::size_t>(std::max(size, 0)));
+}
+
 MonoObject* WWW_get_assetBundle(MonoObject* self)
 {
     return ObjectToScriptingWrapper(ExtractAssetBundleFromWWW(GetRequestOrRaise(self)));
@@ -213,6 +226,8 @@ const InternalCallTable kWWWCalls("VeltoEngine.WWW",
                                       INTERNAL_CALL("GetTexture", WWW_GetTexture),
                                       INTERNAL_CALL("GetAudioClip", WWW_GetAudioClip),
                                       INTERNAL_CALL("get_assetBundle", WWW_get_assetBundle),
+                                      INTERNAL_CALL("get_maximumSize", WWW_get_maximumSize),
+                                      INTERNAL_CALL("set_maximumSize", WWW_set_maximumSize),
                                   });
 } // namespace
 

@@ -77,7 +77,7 @@ public static class FuzzedReaders
     }
 
     // A reply of the game's server: the first byte picks the class that the rest is mapped onto, as its status line
-    // and JSON text. Mapping fails only with the mapper's own exception.
+    // and JSON text. Mapping fails only with the mapper's own exception, and the log gets only a long reply's head.
     public static void ServerReply(byte[] data)
     {
         if (data.Length == 0)
@@ -93,7 +93,9 @@ public static class FuzzedReaders
         if (WWW.ParseHeaderText(headers).TryGetValue(MorikAPIResponse.StatusHeader, out line) &&
             MorikAPIResponse.TryReadStatusLine(line, out status) && (status < 0 || status > 999))
             throw new InvalidOperationException("The status line " + line + " gave " + status);
-        MorikAPIResponse.LoggedText(body);
+        // Only the head of a long reply reaches the log.
+        if (MorikAPIResponse.LoggedText(body).Length > MorikAPIResponse.LoggedHeadLength + 64)
+            throw new InvalidOperationException("A reply of " + body.Length + " characters was logged whole.");
         MethodInfo fromJson = typeof(JsonHelper).GetMethod("FromJson").MakeGenericMethod(type);
         try
         {

@@ -36,6 +36,7 @@ public abstract partial class GameAssetBundleLoader
         else
             request.www = new WWW(request.url);
         WWW www = request.www;
+        www.maximumSize = ServerConfig.BundleSizeLimit;
 
         float stallStart = Time.time;
         float lastProgress = 0.0f;

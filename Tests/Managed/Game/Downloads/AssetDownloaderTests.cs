@@ -148,18 +148,28 @@ public class AssetDownloaderTests
         downloader.LoadItemBundle(2, 1, Collect("no bundle"));
         downloader.LoadItemBundleCached(3, 1, Collect("payload that does not decipher"));
         downloader.LoadItemBundle(4, 1, Collect("good"));
+        // A body that never ends fails once it passes what a bundle may hold (lowered here, to spare the test the
+        // bytes).
+        ServerConfig.BundleSizeLimit = 1 << 20;
+        WebServer.ServeRepeated(RouteOf(AssetDownloader.ItemPath, ItemQuery(6)), new string('x', 1 << 16), 1 << 16,
+                                false);
+        downloader.LoadItemBundle(6, 1, Collect("endless"));
         VeltoEngine.Testing.Play.CaptureLog();
-        IEnumerator wait = Until(4);
+        IEnumerator wait = Until(5);
         while (wait.MoveNext())
             yield return wait.Current;
 
-        CollectionAssert.AreEqual(new[] {"not found", "no bundle", "payload that does not decipher", "good"}, order);
+        CollectionAssert.AreEqual(new[] {"not found", "no bundle", "payload that does not decipher", "good", "endless"},
+                                  order);
         Assert.AreEqual(GameAssetBundleLoader.FailedCode, results[0].errorCode);
         Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[0].handleType);
         Assert.AreEqual(GameAssetBundleLoader.NoBundleCode, results[1].errorCode);
         Assert.AreEqual(GameAssetBundleLoader.BrokenCode, results[2].errorCode);
         Assert.AreEqual((int)MorikErrorHandleType.ReturnToTitle, results[2].handleType);
         Assert.AreEqual(0, results[3].errorCode);
+        Assert.AreEqual(GameAssetBundleLoader.FailedCode, results[4].errorCode);
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                    Has.Some.Contains("larger than the 1048576 bytes that this request takes"));
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("a callback that raises"));
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("player=***"), "the failures are logged");
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.None.Contains("player=" + Player),

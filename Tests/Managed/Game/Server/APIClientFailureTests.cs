@@ -128,6 +128,46 @@ public class APIClientFailureTests
         Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
     }
 
+    // Replies larger than an answer can be: an endless body, and 64 MiB with its length announced and without. Each
+    // fails as a network error once past the bound while frames go on, and the log keeps no more than a reply's head.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AReplyLargerThanAnAnswerFailsWhileFramesGoOnAndOnlyItsHeadIsLogged()
+    {
+        string piece = new string('1', 1 << 16);
+        var bodies = new[] { new { count = 1 << 16, announced = false }, new { count = 1024, announced = true },
+                             new { count = 1024, announced = false } };
+        for (int index = 0; index < bodies.Length; ++index)
+        {
+            VeltoEngine.Testing.Play.CaptureLog();
+            WebServer.ServeRepeated("/api/version", piece, bodies[index].count, bodies[index].announced);
+            APIClient.Instance.Request30(Receive, false);
+            float longestFrame = 0.0f;
+            float last = Time.realtimeSinceStartup;
+            while (replies.Count <= index)
+            {
+                yield return null;
+                longestFrame = Mathf.Max(longestFrame, Time.realtimeSinceStartup - last);
+                last = Time.realtimeSinceStartup;
+            }
+            string name = "body " + index;
+            Assert.IsFalse(replies[index].Success, name);
+            Assert.AreEqual(ApiErrorCode.NetworkError, replies[index].ErrorCode, name);
+            Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, replies[index].HandleType, name);
+            Assert.Less(longestFrame, 5.0f, name + ": no frame waits for the reply");
+            string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
+            Assert.IsTrue(logged.Any(line => line.Contains("larger than the 1048576 bytes that this request takes")),
+                          name + ": " + string.Join(" | ", logged));
+            Assert.IsTrue(logged.All(line => line.Length < 4096), name + ": only the head of a reply is logged");
+        }
+
+        // A long reply is logged by its head, its secrets masked.
+        string text = "{\"password\":\"s3cret\"," + new string('x', 100000) + "}";
+        string head = MorikAPIResponse.LoggedText(text);
+        StringAssert.StartsWith("{\"password\":\"***\",xxx", head);
+        StringAssert.EndsWith("... (100022 characters in all)", head);
+        Assert.Less(head.Length, MorikAPIResponse.LoggedHeadLength + 40);
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator NoServerAtAllIsANetworkError()
     {

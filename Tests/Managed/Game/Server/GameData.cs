@@ -13,6 +13,8 @@ public static class GameData
     public const float LongTimeLimit = 1000000.0f;
     public const float GameTimeLimit = 10.0f;
     static string folder;
+    // What the game holds a bundle to; a test may lower it for a body that never ends.
+    static readonly int DefaultBundleSizeLimit = ServerConfig.BundleSizeLimit;
 
     public static string Folder
     {
@@ -40,6 +42,7 @@ public static class GameData
         // Test frames outrun the network by far, so game time would stall a good request; stall tests set the
         // game's own limit.
         ServerConfig.ReplyTimeLimit = LongTimeLimit;
+        ServerConfig.BundleSizeLimit = DefaultBundleSizeLimit;
         return root;
     }
 

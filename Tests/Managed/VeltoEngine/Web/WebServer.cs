@@ -27,6 +27,10 @@ public static class WebServer
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void ServeStalled(string path);
 
+    // A body of `piece` sent `count` times over, its length announced or not; a large count makes an endless body.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeRepeated(string path, string piece, int count, bool announced);
+
     // The path and query of every request so far, in order of arrival.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern string[] RequestTargets();

@@ -1,0 +1,35 @@
+// The bounds a page must keep to be shown: its size, its elements, their depth, how deep its tables nest, their spans
+// and cells, and the work of laying it out. A page past any of them is refused whole, with a text that says which
+// bound it passed, so that no page can make the viewer run out of memory or stop the game's frames. The text is
+// checked as parsed markup before the page is built, the built tree (with the tables that styles make) before its
+// tables are set up, and every layout against its own budget. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace litehtml
+{
+class element;
+}
+
+namespace PageBounds
+{
+inline constexpr std::size_t kMaximumPageSize = 256 << 10;
+inline constexpr int kMaximumElements = 16384;
+inline constexpr int kMaximumDepth = 128;
+// Each table inside another multiplies the layout's passes over what it holds.
+inline constexpr int kMaximumTableNesting = 8;
+inline constexpr int kMaximumSpan = 1000;
+// The cells of all tables, the places that spans cover included.
+inline constexpr long long kMaximumTableCells = 65536;
+// Element layouts in one layout of the page.
+inline constexpr long long kLayoutBudget = 200000;
+
+// Why the page's text cannot be shown; nothing when it keeps the bounds.
+std::optional<std::string> CheckText(std::string_view html);
+// Why the built tree cannot be laid out, as styles made its tables; nothing when it keeps the bounds.
+std::optional<std::string> CheckTree(const litehtml::element& root);
+} // namespace PageBounds
