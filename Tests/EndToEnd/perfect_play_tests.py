@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Every shipped chart of the songs named played perfectly in the built game under replay, against the local game
 server (on a copy of its catalogue where every song is free, so that the player owns them all): each note judged
-at its time as its kind asks, the bonus gauge tapped once it is full, and the result that the game submits kept
-by the server, with its experience and its reward. The server's bound for each chart is the
-catalogue's highest score, which must be the one that the charts and the rules of play give.
+at its time as its kind asks, the bonus gauge tapped once it is full, every judgement PERFECT on the result screen,
+and the result that the game submits kept by the server, with its experience and its reward. The server's bound for
+each chart is the catalogue's highest score, which must be the one that the charts and the rules of play give.
 
     perfect_play_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER SONG_ID[,SONG_ID...]
 
-A registered player starts on the song-ready screen with the song and the difficulty saved as selected. A first run
-with nobody touching finds the frame of the capture at which the music begins; replays are deterministic, so the
-touches of the later runs land on the frames at which their notes are due. PERFECT_PLAY_SHOTS=DIR keeps the
-screenshots and logs there.
+A registered player starts on the song-ready screen with the song and the difficulty saved as selected. Each run
+listens for the music after the start button, however long the downloads and the server take, and times its
+touches from there; a first run with nobody touching finds where in the frames after the listen the music begins,
+which is the same in every run, so the touches of the later runs land on the frames at which their notes are due.
+PERFECT_PLAY_SHOTS=DIR keeps the screenshots and logs there.
 """
 import json
 import os
@@ -155,15 +156,15 @@ class PerfectPlayTests(unittest.TestCase):
         for after in (300, 420, 540):
             touches.at(done + after, SETTLE)
             touches.press(done + after, 12, DIALOG_OK)
+        figures = os.path.join(self.shots, name + "-figures.png")
+        touches.at(done + 590, SETTLE)
+        touches.screenshot(done + 590, figures)
         # The back key before the reward is drawn stays on the result (it would give the reward up); once
         # more in case the first closed a message.
         for after in (600, 640):
             touches.at(done + after, SETTLE)
             touches.at(done + after, "key down escape")
             touches.at(done + after + 1, "key up escape")
-        figures = os.path.join(self.shots, name + "-figures.png")
-        touches.at(done + 670, SETTLE)
-        touches.screenshot(done + 670, figures)
         touches.press(done + 680, 12, RESULT_REWARD)
         touches.at(done + 690, SETTLE)
         touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))

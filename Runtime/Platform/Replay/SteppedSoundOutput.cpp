@@ -58,7 +58,7 @@ void SteppedSoundOutput::ListenTo(std::span<const float> block)
     const std::int64_t silenceNeeded = m_Rate / 20;
     for (std::size_t at = 0; at + kChannels <= block.size(); at += kChannels)
     {
-        float sum = 0.0f;
+        double sum = 0.0;
         for (int channel = 0; channel < kChannels; ++channel)
             sum += block[at + static_cast<std::size_t>(channel)];
         if (std::fabs(sum / kChannels) <= kSilence)

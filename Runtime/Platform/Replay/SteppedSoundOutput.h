@@ -33,7 +33,7 @@ public:
     // Whether that sound has been rendered since Listen.
     bool HasHeardSound() const { return m_HasHeard; }
 
-    static constexpr float kSilence = 1e-4f;
+    static constexpr double kSilence = 1e-4;
 
 private:
     void CloseRecording();
