@@ -170,6 +170,7 @@ class PerfectPlayTests(unittest.TestCase):
         touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
         log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
 
+        self.listened(log)
         self.check_judgements(notes, log, figures)
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
