@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Every shipped chart of the songs named played perfectly in the built game under replay, against the local game
 server (on a copy of its catalogue where every song is free, so that the player owns them all): each note judged
-at its time as its kind asks, the bonus gauge tapped once it is full, and the result that the game submits kept
-by the server, with its experience and its reward. The server's bound for each chart is the
-catalogue's highest score, which must be the one that the charts and the rules of play give.
+at its time as its kind asks, the bonus gauge tapped once it is full, every judgement PERFECT on the result screen,
+and the result that the game submits kept by the server, with its experience and its reward. The server's bound for
+each chart is the catalogue's highest score, which must be the one that the charts and the rules of play give.
 
     perfect_play_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER SONG_ID[,SONG_ID...]
 
-A registered player starts on the song-ready screen with the song and the difficulty saved as selected. A first run
-with nobody touching finds the frame of the capture at which the music begins; replays are deterministic, so the
-touches of the later runs land on the frames at which their notes are due. PERFECT_PLAY_SHOTS=DIR keeps the
-screenshots and logs there.
+A registered player starts on the song-ready screen with the song and the difficulty saved as selected. Each run
+listens for the music after the start button, however long the downloads and the server take, and times its
+touches from there; a first run with nobody touching finds where in the frames after the listen the music begins,
+which is the same in every run, so the touches of the later runs land on the frames at which their notes are due.
+PERFECT_PLAY_SHOTS=DIR keeps the screenshots and logs there.
 """
 import json
 import os
@@ -25,9 +26,11 @@ SONGS = [int(song) for song in sys.argv[4].split(",")]
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chart_scores  # noqa: E402
+from game_tests import read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
 from play_harness import Touches, first_sound_frame, play_perfectly, song_frame  # noqa: E402
 import saved_files  # noqa: E402
+from screen_text import read_text  # noqa: E402
 
 BUNDLES = os.path.join(os.path.dirname(GAME), "Data", "Bundles")
 DIFFICULTIES = ("easy", "normal", "hard")
@@ -38,7 +41,14 @@ CHARGE_GAUGE = (245, 450)
 LANES = (60, 160, 260)
 FINGER_Y = 400
 DIALOG_OK = (160, 300)
+# Frames at most that the listen for the music may take: downloads, the minimum loading time and the stamina reply.
+LISTEN = 20000
+# Frames at most that a step after the song waits for the server's replies and the loads to end.
+SETTLE = "settle 3000"
 RESULT_REWARD = (85, 412)
+# The result screen's PERFECT, GOOD, MISS and MAX COMBO figures (left, top, right, bottom).
+RESULT_FIGURES = {"perfect": (230, 162, 300, 178), "good": (230, 180, 300, 196), "miss": (230, 198, 300, 214),
+                  "combo": (230, 216, 300, 232)}
 # Beyond the play screen's flick and rub thresholds (3 % and 2 % of the width).
 FLICK, STROKE = 20, 10
 
@@ -81,20 +91,33 @@ class PerfectPlayTests(unittest.TestCase):
         return log
 
     def to_play(self, mix=None):
-        """Song-ready and its start button, which starts the frame count of the touches; then the capture of the mix
-        when one is asked for."""
+        """Song-ready and its start button; then the capture of the mix when one is asked for, and the listen for the
+        music, which starts the frame count of the touches: however long the downloads, the level and the server's
+        stamina reply take, the touches follow the music."""
         x, y = READY_START
-        return (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel SongReady\nsettle 600\ntouch began 1 {x} {y}\n"
-                f"wait 1\ntouch ended 1 {x} {y}\n" + (f"sound {mix}\n" if mix else ""))
+        return (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel SongReady\nsettle 3000\ntouch began 1 {x} {y}\n"
+                f"wait 1\ntouch ended 1 {x} {y}\n" + (f"sound {mix}\n" if mix else "") + f"listen {LISTEN}\n")
+
+    @staticmethod
+    def listened(log):
+        """The frames that the listen for the music took."""
+        heard = re.search(r"Replay heard sound after (\d+) frames", log)
+        if heard is None:
+            raise AssertionError("the music was not heard")
+        return int(heard.group(1))
 
     def music_start(self, song):
-        """The capture frame at which the song's music begins, from a run with nobody touching."""
+        """Where the song's music begins, in frames after the listen for it ends, from a run with nobody touching."""
         home = os.path.join(self.folder, "calibration-%d" % song)
         self.install(home, song, 0)
         mix = os.path.join(self.folder, "calibration.wav")
         frames = 500
-        self.run_game(home, self.to_play(mix) + f"wait {frames}\nquit\n", "calibration-%d" % song)
-        return first_sound_frame(mix, frames)
+        log = self.run_game(home, self.to_play(mix) + f"wait {frames}\nquit\n", "calibration-%d" % song)
+        waited = self.listened(log)
+        start = first_sound_frame(mix, waited + frames) - waited
+        # The listen ends with the frame after the one whose mix first sounded; the capture's frames count from one.
+        self.assertTrue(0 <= start < 1, "the listen ended with the frame after the music's first sound: %s" % start)
+        return start
 
     def test_the_catalogue_bounds_each_chart_by_its_highest_score(self):
         with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
@@ -115,41 +138,40 @@ class PerfectPlayTests(unittest.TestCase):
                     self.play(song, difficulty, start, catalogue[song][name], experience[name])
 
     def play(self, song, difficulty, music_start, highest, experience):
-        """One chart played perfectly. The frame at which the music begins can move between runs when the machine is
-        busy (the play screen waits for the server's stamina reply); each run captures its mix to see where it began,
-        and a run whose music began elsewhere than its touches expected is played again from there, twice at most."""
+        """One chart played perfectly, its touches timed from the music. Whatever the server's replies wait for, the
+        steps after the song settle first."""
         name = "%d-%s" % (song, DIFFICULTIES[difficulty])
         notes = chart_scores.read_notes(chart_scores.chart_text(os.path.join(BUNDLES, "charts",
                                                                              "%d-%d.bundle" % (song, difficulty))))
-        for attempt in range(3):
-            expected = music_start
-            home = os.path.join(self.folder, "%s-%d" % (name, attempt))
-            player = self.install(home, song, difficulty)
-            touches = Touches(music_start, LANES, FINGER_Y)
-            end = play_perfectly(touches, notes, FLICK, STROKE)
-            gauge = self.gauge_frame(touches, notes)
-            if gauge is not None:
-                touches.press(gauge, 11, CHARGE_GAUGE)
-                touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
-            # After the song: the new-best message, its OK repeated until it lands, then the reward.
-            done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
-            for after in (300, 420, 540):
-                touches.press(done + after, 12, DIALOG_OK)
-            # The back key before the reward is drawn stays on the result (it would give the reward up); once
-            # more in case the first closed a message.
-            for after in (600, 640):
-                touches.at(done + after, "key down escape")
-                touches.at(done + after + 1, "key up escape")
-            touches.press(done + 680, 12, RESULT_REWARD)
-            touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
-            mix = os.path.join(self.folder, "mix.wav")
-            log = self.run_game(home, touches.replay(self.to_play(mix), done + 900), name)
-            began = first_sound_frame(mix, done + 900)
-            if abs(began - expected) < 0.5:
-                break
-            music_start = began
-        self.assertLess(abs(began - expected), 0.5, "the music began where the touches expected it")
+        home = os.path.join(self.folder, name)
+        player = self.install(home, song, difficulty)
+        touches = Touches(music_start, LANES, FINGER_Y)
+        end = play_perfectly(touches, notes, FLICK, STROKE)
+        gauge = self.gauge_frame(touches, notes)
+        if gauge is not None:
+            touches.press(gauge, 11, CHARGE_GAUGE)
+            touches.screenshot(gauge + 30, os.path.join(self.shots, name + "-mode.png"))
+        # After the song: the new-best message, its OK repeated until it lands, then the reward.
+        done = max(end, song_frame(touches, notes[-1]["time"] + notes[-1]["duration"])) + 240
+        for after in (300, 420, 540):
+            touches.at(done + after, SETTLE)
+            touches.press(done + after, 12, DIALOG_OK)
+        figures = os.path.join(self.shots, name + "-figures.png")
+        touches.at(done + 590, SETTLE)
+        touches.screenshot(done + 590, figures)
+        # The back key before the reward is drawn stays on the result (it would give the reward up); once
+        # more in case the first closed a message.
+        for after in (600, 640):
+            touches.at(done + after, SETTLE)
+            touches.at(done + after, "key down escape")
+            touches.at(done + after + 1, "key up escape")
+        touches.press(done + 680, 12, RESULT_REWARD)
+        touches.at(done + 690, SETTLE)
+        touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
+        log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
 
+        self.listened(log)
+        self.check_judgements(notes, log, figures)
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")
         # The log shows the player's key masked.
@@ -157,8 +179,7 @@ class PerfectPlayTests(unittest.TestCase):
                            % (song, DIFFICULTIES[difficulty]), log)
         self.assertIsNotNone(scored, "the result sent the score")
         rank, score = scored.group(1), int(scored.group(2))
-        self.assertEqual("S", rank, "no note missed")
-        self.assertFalse("judge 1" in log, "every note judged in the inner window")
+        self.assertEqual("S", rank, "the rank of a play with every note judged in the inner window")
         self.assertLessEqual(score, highest, "within the chart's highest score")
         profile = self.server.api("api/profile?player=%s&view=m" % player)
         record = next(entry for entry in profile["songs"] if entry["songId"] == song)
@@ -166,6 +187,20 @@ class PerfectPlayTests(unittest.TestCase):
         self.assertEqual(experience, profile["experience"], "the experience gained")
         self.assertRegex(log, r"api/reward\?player=[^&]*&song=%d" % song, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
+
+    def check_judgements(self, notes, log, figures):
+        """The result screen's figures of a chart played perfectly: every judgement PERFECT, none GOOD or MISS, and
+        the combo never broken. A note counts once when it is hit at once (a tap, a flick, a tap that ends a chain)
+        and twice when it is held (its start and its end); the combo grows at each chain's first note and at each
+        held note's end."""
+        judgements = sum(1 if note["type"] == 1 and note["next"] is None else 2 for note in notes)
+        combo = sum(1 for note in notes if note["prev"] is None) + sum(
+            1 for note in notes if note["type"] != 1 or note["next"] is not None)
+        self.assertIn("combo units %d\n" % judgements, log, "the chart's judgements, as the play screen counts them")
+        rows = read_png_rgb(figures)[2]
+        shown = {name: read_text(rows, box) for name, box in RESULT_FIGURES.items()}
+        self.assertEqual({"perfect": str(judgements), "good": "0", "miss": "0", "combo": str(combo)}, shown,
+                         "the result's figures of a perfect play, in " + figures)
 
     @staticmethod
     def gauge_frame(touches, notes):

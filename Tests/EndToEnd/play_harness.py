@@ -201,7 +201,7 @@ def play_perfectly(touches, notes, flick=40, stroke=20):
             chain.append(notes[chain[-1]["next"]])
         start = song_frame(touches, note["time"]) - 3
         end = song_frame(touches, chain[-1]["time"] + chain[-1]["duration"]) + 4
-        finger = next(f for f in range(1, 11) if free_at.get(f, -1) < start)
+        finger = next(f for f in range(1, 11) if f not in free_at or free_at[f] < start)
         free_at[finger] = end
         last = max(last, end)
         play_chain(touches, chain, finger, flick, stroke)

@@ -1,8 +1,11 @@
+#include "Platform/RealtimeClock.h"
 #include "Platform/Replay/ReplayDevice.h"
 #include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,10 +89,70 @@ TEST(ReplayDeviceTests, ASettleWaitsForQuietFramesUpToItsLimit)
     EXPECT_EQ(FramesSettled(0, "settle 10"), 1 + 10);
 }
 
+// A tone that starts at a given frame of its output, after silence, and a faint hum before it when asked.
+class ToneRenderer final : public SoundRenderer
+{
+public:
+    void RenderSound(std::span<float> frames, double) override
+    {
+        for (std::size_t at = 0; at < frames.size(); at += SoundOutput::kChannels, ++rendered)
+        {
+            const float value = rendered >= toneFrom ? 0.5f : rendered < humUntil ? 0.01f : 0.0f;
+            frames[at] = value;
+            frames[at + 1] = value;
+        }
+    }
+
+    std::int64_t rendered = 0;
+    std::int64_t toneFrom = 0;
+    std::int64_t humUntil = 0;
+};
+
+// The frames that run from a listen to the command after it, with the tone at `toneFrom` of 48,000 frames a second
+// and a hum before `humUntil`.
+int FramesListened(std::int64_t toneFrom, std::int64_t humUntil, const char* listen)
+{
+    SetRealtimeClock(nullptr);
+    ReplayDevice replay;
+    EXPECT_EQ(replay.Parse(std::string(listen) + "\nstats\n", "run"), "");
+    SetRealtimeClock(&replay.GetClock());
+    ToneRenderer tone;
+    tone.toneFrom = toneFrom;
+    tone.humUntil = humUntil;
+    replay.GetSoundOutput().Start(tone, 48000);
+    BusySink sink;
+    int frames = 0;
+    replay.PumpEvents(sink);
+    for (; sink.statistics == 0 && frames < 1000; ++frames)
+    {
+        replay.WaitForTick(1);
+        replay.PumpEvents(sink);
+    }
+    replay.GetSoundOutput().Stop();
+    SetRealtimeClock(nullptr);
+    return frames;
+}
+
+// A listen ends in the frame after the one whose mix first sounded after a twentieth of a second of silence; sound
+// before that silence does not count, and without a sound it ends after its frames.
+TEST(ReplayDeviceTests, AListenEndsAfterTheFrameThatFirstSoundedAfterSilence)
+{
+    // 800 mixed frames a frame: the tone in the 12th frame's mix, after 8,800 frames of silence.
+    EXPECT_EQ(FramesListened(8800, 0, "listen 100"), 12);
+    EXPECT_EQ(FramesListened(8801, 0, "listen 100"), 12);
+    EXPECT_EQ(FramesListened(9600, 0, "listen 100"), 13);
+    // A sound that plays as the listen begins is not the one waited for, nor one after too short a silence.
+    EXPECT_EQ(FramesListened(8800, 1600, "listen 100"), 12);
+    EXPECT_EQ(FramesListened(0, 0, "listen 100"), 100);
+    EXPECT_EQ(FramesListened(8800, 7000, "listen 100"), 100);
+    EXPECT_EQ(FramesListened(8800, 0, "listen 5"), 5);
+}
+
 TEST(ReplayDeviceTests, AWrongTurnOrScreenNamesItsLine)
 {
-    for (const char* line : {"orientation sideways", "screen connect 1 320 200", "screen connect 2 0 200",
-                             "screen connect 2 320", "screen disconnect 100", "screen plug 2", "settle 0", "settle"})
+    for (const char* line :
+         {"orientation sideways", "screen connect 1 320 200", "screen connect 2 0 200", "screen connect 2 320",
+          "screen disconnect 100", "screen plug 2", "settle 0", "settle", "listen 0", "listen"})
     {
         ReplayDevice replay;
         EXPECT_THAT(replay.Parse(std::string("wait 1\n") + line + "\n", "run"), HasSubstr("run line 2:")) << line;

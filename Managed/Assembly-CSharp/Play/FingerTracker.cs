@@ -6,8 +6,9 @@ using VeltoEngine;
 // the judging uses: a horizontal flick and a rub. A finger is taken up at its first sample that lands on a lane while
 // a record is free; one that first shows beside the lanes stays unfollowed until it is gone for a frame, even when it
 // slides onto a lane, and one that finds every record in use is passed over while they are. A finger that gives no
-// sample in a frame is ended, and freed when it gives none in the next either; a sample in between starts it anew.
-// Main thread only.
+// sample in a frame is ended, and freed when it gives none in the next either; a sample in between starts it anew. A
+// sample whose touch began in this frame is a new finger even when it comes with the id of one still followed: that
+// one has lifted, and ends as if it had given no sample. Main thread only.
 public sealed class FingerTracker
 {
     // Whether the point, in screen pixels, lies on the lane.
@@ -75,13 +76,37 @@ public sealed class FingerTracker
             if (free < 0 && records[r].State == FingerState.Free)
                 free = r;
         }
+        if (found >= 0 && sample.began)
+        {
+            LetGo(found);
+            found = -1;
+            free = FirstFree();
+        }
         if (found >= 0)
         {
             FollowSample(found, sample, q);
             return;
         }
-        if (strayFingers.Contains(sample.id) || (free >= 0 && !Land(free, sample, q)))
+        if ((strayFingers.Contains(sample.id) && !sample.began) || (free >= 0 && !Land(free, sample, q)))
             strayStillDown.Add(sample.id);
+    }
+
+    int FirstFree()
+    {
+        for (int r = 0; r < records.Length; r++)
+        {
+            if (records[r].State == FingerState.Free)
+                return r;
+        }
+        return -1;
+    }
+
+    // The finger of record r has lifted and its id now belongs to another: the record keeps no sample this frame, so
+    // it ends now (or is freed, when it had ended already).
+    void LetGo(int r)
+    {
+        records[r].touchId = SimpleMainUpdate.NoFinger;
+        records[r].queueIndex = SimpleMainUpdate.NoSample;
     }
 
     void FollowSample(int r, TouchData sample, int q)

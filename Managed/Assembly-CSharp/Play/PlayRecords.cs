@@ -159,6 +159,8 @@ public struct TouchData
 {
     public int id;
     public Vector2 position;
+    // The touch began in this frame: a new finger, though the device may give it the id of one that has just lifted.
+    public bool began;
 }
 
 // One tracked finger.

@@ -23,10 +23,17 @@ public partial class SimpleMainUpdate
 
     public bool PushTouch(int id, float x, float y)
     {
+        return PushTouch(id, x, y, false);
+    }
+
+    // `began`: the touch began in this frame, so it is a new finger whatever its id.
+    public bool PushTouch(int id, float x, float y, bool began)
+    {
         if (touchQueueCount >= touchQueue.Length)
             return false;
         touchQueue[touchQueueCount].id = id;
         touchQueue[touchQueueCount].position = new Vector2(x, y);
+        touchQueue[touchQueueCount].began = began;
         touchQueueCount++;
         return true;
     }
@@ -42,9 +49,15 @@ public partial class SimpleMainUpdate
             PushTouch(KeyFingerX, 3 * (width / 6), height / 5);
         if (Input.GetKey(KeyCode.C))
             PushTouch(KeyFingerC, 5 * (width / 6), height / 5);
+        // The device hands a lifted finger's id to the next finger down, even in the very next frame; only its phase
+        // tells the two apart. The mouse's one touch reads as begun in every frame it is held, so it is never new.
         ReadOnlyCollection<TouchRecord> touches = TouchInput.GetTouches();
+        bool phases = TouchInput.IsTouchDevice;
         for (int i = 0; i < touches.Count; i++)
-            PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y);
+        {
+            bool began = phases && touches[i].phase == (int)TouchPhase.Began;
+            PushTouch(touches[i].fingerId, touches[i].position.x, touches[i].position.y, began);
+        }
         for (int k = 0; k < laneAreas.Length; k++)
             laneAreas[k].ownerNote = NoNote;
         FingerTracker fingers = Fingers();

@@ -173,6 +173,13 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
                 return fail("settle needs a number of frames of at least 1");
             m_Commands.emplace_back(settle);
         }
+        else if (verb == "listen" && count == 2)
+        {
+            Listen listen;
+            if (!ParseNumber(line.words[1], listen.frames) || listen.frames < 1)
+                return fail("listen needs a number of frames of at least 1");
+            m_Commands.emplace_back(listen);
+        }
         else if (verb == "touch" && (count == 5 || count == 3))
         {
             TouchEvent touch;
@@ -501,7 +508,7 @@ void ReplayDevice::PumpEvents(PlatformEventSink& sink)
 {
     m_Services.DeliverEvents(sink);
     // A frame still waited for runs no commands.
-    bool isWaiting = m_FramesToWait > 0 || Settling(sink);
+    bool isWaiting = m_FramesToWait > 0 || Settling(sink) || Listening(sink);
     if (m_FramesToWait > 0)
         --m_FramesToWait;
     while (m_Next < m_Commands.size() && !isWaiting && !m_HasEnded)
@@ -535,6 +542,30 @@ bool ReplayDevice::Settling(PlatformEventSink& sink)
     return m_SettleFramesLeft > 0;
 }
 
+// What a frame mixed is rendered as the next one begins, so the frame after the first that sounded ends the listen, and
+// the commands after it are timed from the sound itself, however long what came before it took. As in a settle, a
+// frame with something under way first gives the other side a moment of the wall clock.
+bool ReplayDevice::Listening(PlatformEventSink& sink)
+{
+    if (m_ListenFramesLeft == 0)
+        return false;
+    ++m_ListenedFrames;
+    if (sink.IsBusy())
+        std::this_thread::sleep_for(kSettleBusyPause);
+    if (m_Sound.HasHeardSound())
+    {
+        PrintConsole("Replay heard sound after %d frames\n", m_ListenedFrames);
+        m_ListenFramesLeft = 0;
+    }
+    else if (--m_ListenFramesLeft == 0)
+    {
+        PrintConsole("Replay heard no sound in %d frames\n", m_ListenedFrames);
+    }
+    if (m_ListenFramesLeft == 0)
+        m_Sound.StopListening();
+    return m_ListenFramesLeft > 0;
+}
+
 bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
 {
     if (const auto* wait = std::get_if<Wait>(&command))
@@ -547,6 +578,13 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     {
         m_SettleFramesLeft = settle->frames;
         m_QuietFrames = 0;
+        return true;
+    }
+    if (const auto* listen = std::get_if<Listen>(&command))
+    {
+        m_ListenFramesLeft = listen->frames;
+        m_ListenedFrames = 0;
+        m_Sound.Listen();
         return true;
     }
     if (const auto* touch = std::get_if<TouchEvent>(&command))

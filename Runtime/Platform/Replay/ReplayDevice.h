@@ -61,6 +61,11 @@ private:
     {
         int frames = 0;
     };
+    // Frames until the mix turns from silence to sound, at most `frames`.
+    struct Listen
+    {
+        int frames = 0;
+    };
     struct Key
     {
         int key = 0;
@@ -150,7 +155,7 @@ private:
     };
     using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorReading, LocationReport,
                                  Notification, Screenshot, Quit, GameService, DeviceOrientation, ScreenEvent,
-                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics, Settle>;
+                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics, Settle, Listen>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
@@ -166,6 +171,8 @@ private:
     bool Run(const Command& command, PlatformEventSink& sink);
     // Whether a settle goes on through this frame.
     bool Settling(PlatformEventSink& sink);
+    // Whether a listen goes on through this frame.
+    bool Listening(PlatformEventSink& sink);
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
@@ -183,6 +190,9 @@ private:
     // While settling: the frames left at most, and how many in a row had nothing under way.
     int m_SettleFramesLeft = 0;
     int m_QuietFrames = 0;
+    // While listening: the frames left at most, and those run since the listen began.
+    int m_ListenFramesLeft = 0;
+    int m_ListenedFrames = 0;
     bool m_HasEnded = false;
     // The push service answers through the file's notification token and error commands.
     ReplaySensors m_Sensors;

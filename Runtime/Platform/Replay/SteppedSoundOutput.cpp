@@ -40,7 +40,40 @@ void SteppedSoundOutput::Advance(double seconds)
         m_Renderer->RenderSound(block, m_Origin + static_cast<double>(m_Rendered) / m_Rate);
         if (m_Recording != nullptr)
             sf_writef_float(static_cast<SNDFILE*>(m_Recording), block.data(), frames);
+        if (m_IsListening && !m_HasHeard)
+            ListenTo(block);
         m_Rendered += frames;
+    }
+}
+
+void SteppedSoundOutput::Listen()
+{
+    m_IsListening = true;
+    m_HasHeard = false;
+    m_SilentFrames = 0;
+}
+
+void SteppedSoundOutput::ListenTo(std::span<const float> block)
+{
+    const std::int64_t silenceNeeded = m_Rate / 20;
+    for (std::size_t at = 0; at + kChannels <= block.size(); at += kChannels)
+    {
+        double sum = 0.0;
+        for (int channel = 0; channel < kChannels; ++channel)
+            sum += block[at + static_cast<std::size_t>(channel)];
+        if (std::fabs(sum / kChannels) <= kSilence)
+        {
+            ++m_SilentFrames;
+        }
+        else if (m_SilentFrames >= silenceNeeded)
+        {
+            m_HasHeard = true;
+            return;
+        }
+        else
+        {
+            m_SilentFrames = 0;
+        }
     }
 }
 

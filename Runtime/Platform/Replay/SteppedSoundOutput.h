@@ -5,6 +5,7 @@
 #include "Platform/SoundOutput.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,18 @@ public:
     bool Record(const std::string& path, std::string& error);
     std::int64_t GetRenderedFrames() const { return m_Rendered; }
 
+    // Watches what is rendered from now on for the first sound after at least a twentieth of a second of silence: a
+    // frame is silent when its channels' mean is within kSilence of zero.
+    void Listen();
+    void StopListening() { m_IsListening = false; }
+    // Whether that sound has been rendered since Listen.
+    bool HasHeardSound() const { return m_HasHeard; }
+
+    static constexpr double kSilence = 1e-4;
+
 private:
     void CloseRecording();
+    void ListenTo(std::span<const float> block);
 
     SoundRenderer* m_Renderer = nullptr;
     int m_Rate = 0;
@@ -34,4 +45,8 @@ private:
     std::int64_t m_Rendered = 0;
     std::vector<float> m_Block;
     void* m_Recording = nullptr;
+    bool m_IsListening = false;
+    bool m_HasHeard = false;
+    // Silent frames in a row since listening began, up to the last one rendered.
+    std::int64_t m_SilentFrames = 0;
 };

@@ -23,10 +23,10 @@ public class FingerTrackerTests
         fingers.rubWindow = 0.5f;
     }
 
-    // A finger down at x this frame: the tracker goes by which fingers give samples.
-    void Touch(int finger, float x)
+    // A finger down at x this frame: the tracker goes by which fingers give samples. `began`: its touch began now.
+    void Touch(int finger, float x, bool began = false)
     {
-        down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f) });
+        down.Add(new TouchData { id = finger, position = new Vector2(x, 50.0f), began = began });
     }
 
     // One frame of 1/60 s with the touches given since the last one.
@@ -139,6 +139,44 @@ public class FingerTrackerTests
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(9));
         Assert.AreEqual(new Vector2(210.0f, 50.0f), Record(9).origin);
+    }
+
+    // The device gives a new finger the id of one that lifted in the frame before, or of one that first showed beside
+    // the lanes: the touch that began is a finger of its own, on the lane it landed on, and the old one ends.
+    [Test]
+    public void ATouchThatBeganIsANewFingerThoughItHasALiftedFingersId()
+    {
+        Touch(0, 50.0f, true);
+        Frame();
+        Touch(0, 50.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Tracking, State(0));
+        int held = System.Array.FindIndex(fingers.records, record => record.touchId == 0);
+        fingers.records[held].heldNote = 4;
+        // Lifted from lane 0 (its last sample) and, in the next frame, another finger down on lane 1 with its id.
+        Touch(0, 50.0f);
+        Frame();
+        Touch(0, 150.0f, true);
+        Frame();
+        Assert.AreEqual(FingerState.FirstFrame, State(0), "a new finger, seen by the notes as one");
+        Assert.AreEqual(1, Record(0).startLane);
+        Assert.AreEqual(SimpleMainUpdate.NoNote, Record(0).heldNote, "holding nothing");
+        Assert.AreEqual(FingerState.Ended, fingers.records[held].State, "the lifted finger ends, as its hold does");
+        Assert.AreEqual(new[] { 0, 1 }, shown.ToArray());
+        Touch(0, 150.0f);
+        Frame();
+        Assert.AreEqual(FingerState.Free, fingers.records[held].State);
+        Assert.AreEqual(FingerState.Tracking, State(0));
+
+        // Beside the lanes, lifted, and the id is back on a lane at once.
+        Touch(5, 350.0f, true);
+        Frame();
+        Touch(5, 350.0f);
+        Frame();
+        Touch(5, 250.0f, true);
+        Frame();
+        Assert.AreEqual(FingerState.FirstFrame, State(5));
+        Assert.AreEqual(2, Record(5).startLane);
     }
 
     // Strokes of 30 pixels alternate; with none for over half a second the rub stops.

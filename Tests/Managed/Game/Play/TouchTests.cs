@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Text;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -143,6 +144,52 @@ public class TouchTests
         yield return null;
         Assert.AreEqual(2, Record(EngineId(PlayStage.LaneX(2), PlayStage.FingerY)).startLane);
         Touch(1, TouchPhase.Ended, PlayStage.LaneX(2), PlayStage.FingerY, PlayStage.LaneX(2));
+    }
+
+    // The id of a touch that began this frame at that world point, or -1.
+    static int BeganId(float worldX, float worldY)
+    {
+        var point = new Vector2(PlayStage.ScreenX(worldX), worldY * 100.0f);
+        for (int i = 0; i < Input.touchCount; i++)
+        {
+            Touch touch = Input.GetTouch(i);
+            if (touch.phase == TouchPhase.Began && (touch.position - point).magnitude < 1.0f)
+                return touch.fingerId;
+        }
+        return -1;
+    }
+
+    // Holds on both outer lanes let go in their last frame, and a tap on the middle lane due as they end: the engine
+    // gives the tap the id of a finger that has just lifted, and the tap is still a finger of its own, hit on time.
+    [PlayTest(MaxFrames = 500)]
+    public IEnumerator ATapAsHoldsEndIsHitThoughItTakesALiftedFingersId()
+    {
+        const string chart = "HEADER\nTITLE Test\nBPM 120\nLEVEL 3\nNOTES 3\nTEMPOS 0\nEND\nBODY\n" +
+                             "EVENT 1 id 1 kind Hold lane 0 time 1.0 length 0.5 link 0\n" +
+                             "EVENT 1 id 2 kind Hold lane 2 time 1.0 length 0.5 link 0\n" +
+                             "EVENT 1 id 3 kind Tap lane 1 time 1.5 length 0 link 0\nEND\n";
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(Encoding.UTF8.GetBytes(chart));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        var script = new TouchScript();
+        script.Down(1.0f, 0, 1, PlayStage.LaneX(0));
+        script.Down(1.0f, 0, 2, PlayStage.LaneX(2));
+        script.Up(1.5f, -1, 1, PlayStage.LaneX(0));
+        script.Up(1.5f, -1, 2, PlayStage.LaneX(2));
+        script.Tap(1.5f, 0, 3, 1);
+        int holdId = -1;
+        int tapId = -1;
+        for (int i = 0; i < 200 && stage.controller.songTime < 1.8f; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(stage.controller, 1)))
+                yield return frame;
+            holdId = holdId < 0 ? BeganId(PlayStage.LaneX(0), PlayStage.FingerY) : holdId;
+            tapId = tapId < 0 ? BeganId(PlayStage.LaneX(1), PlayStage.FingerY) : tapId;
+        }
+        Assert.AreEqual(holdId, tapId, "the engine gave the tap the id of the finger lifted from lane 0");
+        Assert.AreEqual(5, stage.controller.grade0Count, "two hold starts, two hold ends and the tap");
+        Assert.AreEqual(0, stage.controller.grade2Count);
+        Assert.AreEqual(5, stage.controller.maxCombo);
     }
 
     // A stroke completes when the finger has gone far enough one way; the next must go the other way; without a
