@@ -472,8 +472,10 @@ void WebView::Redraw()
     m_Canvas.Clear(background);
     if (m_State == State::Finished && m_Page)
     {
+        // A layout past its budget drops the page.
         LayOut();
-        m_Page->Draw(m_Canvas, 0, m_ScrollY);
+        if (m_Page)
+            m_Page->Draw(m_Canvas, 0, m_ScrollY);
     }
     else if (m_State == State::Loading)
     {
