@@ -52,7 +52,7 @@ ANCHORS = SURE_ANCHORS + (" cached to ", "loading from cache", None)
 # Title, home (profile, cards, notices, the leader's picture), song select (jackets), First Light's song-ready
 # screen, easy, start: the song's music, chart, jacket and background download and play begins.
 FLOW = ("display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) +
-        tap((320, 670), 150) + tap((84, 310), 20) + tap((470, 770), 150) + tap((75, 390), 10) + tap((320, 870), 400) +
+        tap((320, 670), 150) + tap((470, 770), 150) + tap((75, 390), 10) + tap((320, 870), 400) +
         "quit\n")
 
 

@@ -29,7 +29,6 @@ CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
 HOME_PLAY = (320, 670)
-SELECT_LEFT_JACKET = (84, 310)
 SELECT_PLAY = (470, 770)
 READY_EASY = (75, 390)
 READY_START = (320, 870)
@@ -112,10 +111,10 @@ class PlayerFlowTests(unittest.TestCase):
         return log
 
     def to_song_start(self):
-        """From the title through home, song select (the first song) and song-ready (easy) to the start's tap."""
+        """From the title through home, song select (the first song, where it opens) and song-ready (easy) to the start's tap."""
         lines = ["display 640 960", "wait 600"]
         lines += tap(TITLE_START, 200) + [f"screenshot {self.shot('home-before')}"]
-        lines += tap(HOME_PLAY, 200) + tap(SELECT_LEFT_JACKET, 20) + tap(SELECT_PLAY, 150) + tap(READY_EASY, 10)
+        lines += tap(HOME_PLAY, 200) + tap(SELECT_PLAY, 150) + tap(READY_EASY, 10)
         x, y = READY_START
         return "\n".join(lines + [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}"]) + "\n"
 
@@ -173,7 +172,7 @@ class PlayerFlowTests(unittest.TestCase):
         # Then song-ready, left by the back key for song select as it opens, and song select, left by its back button.
         lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 300) + [f"screenshot {self.shot('home-restarted')}"]
         lines += tap(HOME_PLAY, 260) + [f"screenshot {self.shot('select')}"]
-        lines += tap(SELECT_LEFT_JACKET, 60) + tap(SELECT_PLAY, 150) + [f"screenshot {self.shot('ready')}"]
+        lines += tap(SELECT_PLAY, 150) + [f"screenshot {self.shot('ready')}"]
         lines += local_server.back_key(200).splitlines() + [f"screenshot {self.shot('select-again')}"]
         lines += tap(HEADER_BACK, 300) + [f"screenshot {self.shot('home-again')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")

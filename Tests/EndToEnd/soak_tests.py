@@ -120,8 +120,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
         lines.append(SETTLE)
         for song in range(1, SONGS + 1):
-            tap(lines, s.at(-236, 170), 20)                 # the left jacket: First Light
-            tap(lines, s.at(150, -290), 400)                # play: song-ready
+            tap(lines, s.at(150, -290), 400)                # play First Light, where song select opens: song-ready
             lines.append(SETTLE)
             # Start, and start again in case the song-ready screen was still waiting; in play the second tap is a
             # note's, hit or missed.

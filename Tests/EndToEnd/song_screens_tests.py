@@ -105,7 +105,7 @@ class SongScreensTests(unittest.TestCase):
         pictures.append(self.shot(lines, shots, "home"))
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
         pictures.append(self.shot(lines, shots, "song-select"))
-        tap(lines, s.at(-236, 170), 20)                     # the left jacket turns the row to First Light
+        # Song select opens on First Light, the first song the player can start.
         pictures.append(self.shot(lines, shots, "song-select-first-light"))
         tap(lines, s.at(-150, -290), 120)                   # its preview
         tap(lines, s.at(150, -290), 150)                    # play: song-ready
@@ -166,8 +166,7 @@ class SongScreensTests(unittest.TestCase):
             lines += [f"touch moved 1 {int(cx + 50 * math.cos(angle))} {int(cy - 50 * math.sin(angle))}", "wait 1"]
         lines += [f"touch ended 1 {cx} {cy + 50}", "wait 30"]
         after = self.shot(lines, shots, "dial-after")
-        for _ in range(3):                                  # back to the first song, which the player owns
-            tap(lines, s.at(236, 170), 20)
+        # The turn left the row two songs on from First Light, where it opened: Copper Sparrow, the player's.
         tap(lines, s.at(150, -290), 1)                      # play: song-ready
         lines += ["settle 600", "wait 30"]
         tap(lines, s.at(-150, -280), 1)                     # the ranking panel
@@ -228,6 +227,134 @@ class SongScreensTests(unittest.TestCase):
                 self.assertGreater(profile["experience"], 0)
                 # The notice opened was read and its present taken.
                 self.assertTrue("api/notice?player=***&id=2" in log, "the second notice opened")
+
+
+    def test_song_select_keeps_the_chosen_song_and_the_lists_mark_their_tabs_and_lead_back(self):
+        """Song select opens on a song the player can start and keeps the one begun, after back from song-ready,
+        through home's MENU and SONGS and after QUIT in the pause menu. The ranking, the records and the album mark the
+        tab shown; a ranking opened from the records goes back to them by the back key and by its button. A score boost chosen again while the one of a quit play still waits
+        is not taken again."""
+        home = os.path.join(self.folder, "home-kept")
+        player = self.install(home)
+        boosts = lambda: next(i["count"] for i in self.server.api("api/profile?player=%s&view=m" % player)["items"]
+                              if i["id"] == 3)
+        boosts_before = boosts()
+        shots = os.path.join(SHOTS or self.folder, "kept")
+        os.makedirs(shots, exist_ok=True)
+        lines = ["display 640 960", "notification error no push service", "wait 600"]
+
+        def step(point, frames=60):
+            tap(lines, point, frames)
+            lines.append("settle 1500")
+
+        def key(frames=60):
+            back_key(lines, frames)
+            lines.append("settle 1500")
+
+        names = ["opens", "midnight", "copper", "after-back", "through-menu", "after-quit", "ready-ranking",
+                 "ready-ranking-hard", "records", "records-by-title", "records-by-number",
+                 "records-ranking", "records-after-key", "records-after-button", "album", "album-by-song"]
+        path = {name: os.path.join(shots, name + ".png") for name in names}
+
+        def shot(name):
+            lines.append(f"screenshot {path[name]}")
+
+        right_jacket, play, records, first_row = (556, 310), (470, 770), (320, 880), (320, 286)
+        step((320, 820), 200)                               # the title's start: home
+        step((320, 670), 200)                               # home's play: song select
+        shot("opens")
+        step(right_jacket, 20)                              # the song after it: Midnight Orchard, not the player's
+        shot("midnight")
+        step(right_jacket, 20)                              # Copper Sparrow
+        shot("copper")
+        step(play, 150)                                     # its song-ready screen, left by the key
+        key(200)
+        shot("after-back")
+        key(300)                                            # home; MENU, the album, back home by the key
+        step((570, 58), 20)
+        step((455, 400), 300)
+        shot("album")
+        step((520, 162), 200)                               # its song tab
+        shot("album-by-song")
+        key(300)
+        step((570, 58), 20)                                 # MENU, SONGS
+        step((455, 290), 200)
+        shot("through-menu")
+        step(play, 150)
+        step((170, 760), 150)                               # the ranking over song-ready: the easy one
+        shot("ready-ranking")
+        step((520, 210), 60)                                # its hard tab
+        shot("ready-ranking-hard")
+        step((58, 58), 40)                                  # closed by its button
+
+        def boosted_play_quit():
+            step((270, 595), 10)                            # the score boost
+            tap(lines, (320, 870), 60)                      # start: the song downloads, then plays after the
+            lines.extend(["settle 900", "wait 330"])        # loading time
+            key(30)                                         # paused by the key, quit from the pause menu
+            step((320, 540), 200)
+
+        boosted_play_quit()
+        shot("after-quit")
+        step(play, 150)                                     # again, with the boost chosen again
+        boosted_play_quit()
+        step(records, 120)
+        shot("records")
+        step((320, 180), 120)                               # sorted by title
+        shot("records-by-title")
+        step((520, 180), 120)                               # by number again
+        shot("records-by-number")
+        step(first_row, 200)                                # a song's ranking over the records
+        shot("records-ranking")
+        key(60)                                             # the key: back to the records
+        shot("records-after-key")
+        step(first_row, 200)
+        step((58, 58), 60)                                  # its button: back to the records
+        shot("records-after-button")
+        log = self.run_game(home, lines, timeout=1200)
+        self.assert_no_errors(log)
+        self.assertEqual(2, log.count("api/items/use?"), "both plays used their items")
+        self.assertEqual(boosts_before - 1, boosts(), "the boost that waited was taken once")
+
+        rows = {name: read_png_pixels(path[name]) for name in names}
+
+        def changed(first, second, box):
+            left, top, right, bottom = box
+            a, b = rows[first], rows[second]
+            pixels = [(x, y) for y in range(top, bottom, 3) for x in range(left, right, 3)]
+            return sum(1 for x, y in pixels if max(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 40) / len(pixels)
+
+        def lit(name, box):
+            """The share of the box drawn in a bright colour, as a marked tab's rim is and a dim one's is not."""
+            return share(rows[name], box, lambda p: max(p) > 150 and max(p) - min(p) > 80)
+
+        jacket_and_title = (170, 160, 470, 520)
+        play_button = (400, 740, 540, 800)
+        self.assertGreater(changed("opens", "midnight", play_button), 0.2, "song select opened on a song to buy")
+        self.assertLess(changed("opens", "copper", play_button), 0.05, "the play button of a song of the player")
+        for name in ("after-back", "through-menu", "after-quit"):
+            self.assertLess(changed("copper", name, jacket_and_title), 0.05, "the chosen song, " + name)
+
+        tabs = {"easy": (28, 178, 212, 242), "normal": (228, 178, 412, 242), "hard": (428, 178, 612, 242)}
+        for name, marked in (("ready-ranking", "easy"), ("ready-ranking-hard", "hard"), ("records-ranking", "easy")):
+            for tab, box in tabs.items():
+                if tab == marked:
+                    self.assertGreater(lit(name, box), 0.05, f"the {tab} tab marked in {name}")
+                else:
+                    self.assertLess(lit(name, box), 0.01, f"the {tab} tab not marked in {name}")
+        sort_tabs = {"best": (28, 146, 212, 214), "title": (228, 146, 412, 214), "number": (428, 146, 612, 214)}
+        album_tabs = {"group": (23, 128, 217, 196), "rarity": (223, 128, 417, 196), "song": (423, 128, 617, 196)}
+        for name, tabs_of, marked in (("records", sort_tabs, "number"), ("records-by-title", sort_tabs, "title"),
+                                      ("album", album_tabs, "group"), ("album-by-song", album_tabs, "song")):
+            for tab, box in tabs_of.items():
+                if tab == marked:
+                    self.assertGreater(lit(name, box), 0.05, f"the {tab} tab marked in {name}")
+                else:
+                    self.assertLess(lit(name, box), 0.01, f"the {tab} tab not marked in {name}")
+
+        for name in ("records-after-key", "records-after-button"):
+            self.assertLess(changed("records-by-number", name, (0, 120, 640, 960)), 0.05,
+                            "back at the records, " + name)
 
 
 if __name__ == "__main__":

@@ -43,7 +43,7 @@ DIALOG_RETRY = (190, 600)
 NOT_SAVED = "The player identifier cannot be saved"
 # Title, home, song select, the first song's song-ready screen, easy, start: the song plays.
 TO_SONG = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(TITLE_START, 400) +
-           tap((320, 670), 150) + tap((84, 310), 20) + tap((470, 770), 150) + tap((75, 390), 10) +
+           tap((320, 670), 150) + tap((470, 770), 150) + tap((75, 390), 10) +
            tap((320, 870), 400) + "quit\n")
 
 

@@ -345,6 +345,31 @@ class RulesOfPlay(ServerTest):
         self.server.ok("items/use", player=player, item=[3])
         self.assertEqual(self.play(player, boost=1)["bonus4"], 50000)
 
+    def test_the_note_speed_tip_names_the_speed_that_earns_a_bonus_and_its_share(self):
+        # Song-ready's speeds 8, 12 and 16 send the factor 1, its fastest, 20, sends 8: only 20 earns a bonus.
+        player = self.register()
+        self.assertEqual(self.play(player, score=500000)["bonus2"], 0)
+        self.server.ok("stamina", player=player, use=1)
+        fastest = self.server.ok("score", player=player, song=1, rank="A", difficulty="normal", speed=8, score=500000,
+                                 boost=0)["bonus2"]
+        share = "%d%%" % (fastest * 100 // 500000)
+        said = [tip["text"] for tip in self.server.ok("tips") if "speed" in tip["text"].lower()]
+        self.assertEqual(len(said), 1, said)
+        self.assertIn("20", said[0])
+        self.assertIn(share, said[0].replace("\n", " "))
+
+    def test_a_waiting_boost_is_neither_taken_twice_nor_lost(self):
+        player = self.register()
+        boosts = lambda: next(c["count"] for c in self.profile(player)["items"] if c["id"] == 3)
+        before = boosts()
+        self.server.ok("items/use", player=player, item=[3])
+        self.server.ok("stamina", player=player, use=1)     # a play begun with the boost and left unscored
+        self.server.ok("items/use", player=player, item=[3])
+        self.assertEqual(boosts(), before - 1, "the second boost, while the first waits, was taken")
+        self.assertEqual(self.play(player, boost=0)["bonus4"], 0)
+        self.assertEqual(self.play(player, boost=1)["bonus4"], 50000, "a score without the boost used it up")
+        self.assertEqual(self.play(player, boost=1)["bonus4"], 0)
+
     def test_ranking_around_a_score(self):
         for name, score in [("A", 990000), ("B", 985000), ("C", 980000), ("D", 970000)]:
             self.play(self.register(name), score=score, rank="D", difficulty="easy")

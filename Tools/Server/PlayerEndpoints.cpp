@@ -315,7 +315,9 @@ Json GameServer::SubmitScore(const Arguments& arguments)
 
     ++player.plays;
     --player.startedPlays;
-    player.boostArmed = false;
+    // A score that does not name the boost leaves it for the next one that does.
+    if (boost)
+        player.boostArmed = false;
     if (!failed)
     {
         ++player.clears;
@@ -512,6 +514,9 @@ Json GameServer::UseItems(const Arguments& arguments)
         case PlayItem::FullCharge:
             break;
         case PlayItem::ScoreBoost:
+            // One boost serves the next score that names it: a second one while it waits is not taken.
+            if (player.boostArmed)
+                continue;
             player.boostArmed = true;
             break;
         }

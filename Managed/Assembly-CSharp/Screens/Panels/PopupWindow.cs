@@ -26,6 +26,7 @@ public class PopupWindow : MonoBehaviour
         SetChildrenActive(true);
     }
 
+    // Shown at once, as at the end of a slide-in: the screen underneath goes too.
     public void OpenNow()
     {
         ShowChildren();
@@ -33,6 +34,8 @@ public class PopupWindow : MonoBehaviour
         SlideTween slide = SlideTween;
         if (slide != null)
             slide.SnapTo(true);
+        if (screenRoot != null && hideScreenWhileOpen)
+            screenRoot.SetActive(false);
     }
 
     public void Close()

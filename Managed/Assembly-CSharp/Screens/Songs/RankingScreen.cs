@@ -9,7 +9,8 @@ public class RankingScreen : ScreenController
     public const string EntryPrefabPath = "Menus/RankingEntry";
     public const string RecordPanelName = "RecordPanel";
     public const string ExtraPrefix = "Lv ";
-    public const string RatePrefix = "Rate ";
+    // The entrant's share of cleared plays, in per mille.
+    public const string RatePrefix = "Clears \u2030 ";
     const int kTopCount = 10;
     const int kAroundOffset = -5;
     const int kAroundCount = 11;
@@ -37,6 +38,8 @@ public class RankingScreen : ScreenController
     // Counts the refreshes: a reply that answers an earlier one than the last is dropped, so two refreshes in a row
     // (the panel sliding in while its first data arrives, or two kind buttons pressed quickly) build one list.
     [System.NonSerialized] int refreshCount;
+    // The record panel this ranking was opened over: it comes back when the ranking closes.
+    [System.NonSerialized] PopupWindow returnWindow;
 
     void Start()
     {
@@ -67,6 +70,7 @@ public class RankingScreen : ScreenController
         PopupWindow recordWindow = records.GetComponent<PopupWindow>();
         if (recordWindow != null)
             recordWindow.CloseNow();
+        returnWindow = recordWindow;
         SongRecordScreen[] recordScreens = records.GetComponentsInChildren<SongRecordScreen>(true);
         if (recordScreens.Length > 0)
             SetSong(recordScreens[0].selectedSongId, recordScreens[0].selectedTitle);
@@ -96,6 +100,15 @@ public class RankingScreen : ScreenController
         songTitle = title ?? string.Empty;
         if (songMark != null)
             songMark.SetActive(false);
+    }
+
+    // Closed by its button or by the back key, a ranking opened over the records returns to them.
+    void OnSlideBegun(bool closing)
+    {
+        if (!closing || returnWindow == null)
+            return;
+        returnWindow.OpenNow();
+        returnWindow = null;
     }
 
     // The panel has slid in: the song set by the screen underneath is shown.

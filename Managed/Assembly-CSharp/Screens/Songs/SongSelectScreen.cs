@@ -121,7 +121,7 @@ public class SongSelectScreen : ScreenController
         if (!songScroll.HasAllTextures())
             return;
         songScroll.Refresh();
-        ScrollToFirst();
+        ScrollToSelectedSong();
         rowDue = true;
         BusyOverlay.Hide(false);
     }
@@ -135,6 +135,50 @@ public class SongSelectScreen : ScreenController
         rowDue = false;
         if (songScroll != null && songScroll.HasAllTextures())
             songScroll.SetVisible(true, false);
+    }
+
+    // Centres the song last begun from here, kept in the saved values, when the player can still start it; else the
+    // first song by number that the player can start; else the first of the row.
+    void ScrollToSelectedSong()
+    {
+        int index = PlayableIndex(SaveData.GetSelectedMusicId());
+        if (index < 0)
+            index = FirstPlayableIndex();
+        if (index < 0)
+        {
+            ScrollToFirst();
+            return;
+        }
+        songScroll.position = index - songScroll.centreSlot;
+        songScroll.Refresh();
+        ShowSelectedSong();
+    }
+
+    bool CanStart(MusicList.MusicInfo song)
+    {
+        return song != null && profile != null && profile.HasSongRecord(song.songId);
+    }
+
+    int PlayableIndex(int songId)
+    {
+        for (int i = 0; i < SongCount; ++i)
+        {
+            if (songList.items[i] != null && songList.items[i].songId == songId)
+                return CanStart(songList.items[i]) ? i : -1;
+        }
+        return -1;
+    }
+
+    int FirstPlayableIndex()
+    {
+        int first = -1;
+        for (int i = 0; i < SongCount; ++i)
+        {
+            MusicList.MusicInfo song = songList.items[i];
+            if (CanStart(song) && (first < 0 || song.sortNumber < songList.items[first].sortNumber))
+                first = i;
+        }
+        return first;
     }
 
     public MusicList.MusicInfo GetSelectedSong()
@@ -230,7 +274,7 @@ public class SongSelectScreen : ScreenController
     public void StartSong()
     {
         MusicList.MusicInfo song = GetSelectedSong();
-        if (song == null || profile == null || !profile.HasSongRecord(song.songId))
+        if (!CanStart(song))
             return;
         SaveData.SetSelectedMusicId(song.songId);
         Application.LoadLevel(SongTexts.SongReadySceneName);
