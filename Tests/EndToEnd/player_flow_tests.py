@@ -31,6 +31,10 @@ CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
 HOME_PLAY = (320, 670)
+HOME_RECOVER = (130, 785)
+HOME_ACCOUNT = (465, 885)
+# The lamps of the plays left, on home's PLAY button.
+HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 SELECT_LEFT_JACKET = (84, 310)
 SELECT_PLAY = (470, 770)
 READY_EASY = (75, 390)
@@ -50,7 +54,7 @@ ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
 # The result's score, and home's player box (name, level and experience bar).
 SCORE_BOX = (440, 272, 600, 308)
-TOTAL_BOX = (400, 630, 600, 674)
+RANK_BONUS_BOX = (440, 518, 600, 548)
 PLAYER_BOX = (40, 150, 600, 310)
 EXP_BAR = (200, 705, 590, 718)
 REVEALED_CARD = (180, 250, 460, 650)
@@ -343,13 +347,67 @@ class PlayerFlowTests(unittest.TestCase):
         scored = re.search(r"&score=(\d+)", sent[0]).group(1)
         shown = read_png_rgb(self.shot("result-alone"))[2]
         self.assertEqual(scored, read_text(shown, SCORE_BOX), "the play's score, as judged here")
-        self.assertEqual(scored, read_text(shown, TOTAL_BOX), "and no bonus without the server")
+        self.assertEqual("0", read_text(shown, RANK_BONUS_BOX), "and no bonus without the server")
         self.assertGreater(box_differing(self.shot("result-alone"), self.shot("result-menu"), (0, 0, 640, 960)),
                            0.2, "MENU opens")
         profiles = log.count("%sapi/profile?player=***" % self.url)
         self.assertGreater(log.rindex("%sapi/profile?player=***" % self.url), log.index(failed),
                            "home asks for the profile: the result was left")
         self.assertGreaterEqual(profiles, 2)
+
+    def test_home_shows_the_plays_left_and_says_why_a_button_is_grey(self):
+        # Two plays left: two lamps lit, and RECOVER, grey, says why it does nothing. Then none left: no lamp, and
+        # PLAY, grey, says why; RECOVER drinks and the lamps light up again.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        for _ in range(3):
+            self.server.api("api/stamina?player=%s&use=1" % player)
+
+        def lit(path):
+            rows = read_png_rgb(path)[2]
+            return sum(1 for x, y in HOME_LAMPS
+                       if any(min(pixel(rows, x + dx, y)) > 200 for dx in range(-8, 9)))
+
+        def dialog_up(before, after):
+            return box_differing(self.shot(before), self.shot(after), (60, 300, 580, 560)) > 0.1
+
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('two-left')}"]
+        lines += tap(HOME_RECOVER, 60) + [f"screenshot {self.shot('recover-refused')}"]
+        lines += tap(DIALOG_OK, 60) + [f"screenshot {self.shot('two-left-again')}", "quit"]
+        self.run_game(home, "\n".join(lines) + "\n")
+        self.assertEqual(2, lit(self.shot("two-left")), "two lamps for two plays")
+        self.assertTrue(dialog_up("two-left", "recover-refused"), "RECOVER says why")
+        self.assertFalse(dialog_up("two-left", "two-left-again"), "and OK closes it")
+
+        for _ in range(2):
+            self.server.api("api/stamina?player=%s&use=1" % player)
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('none-left')}"]
+        lines += tap(HOME_PLAY, 60) + [f"screenshot {self.shot('play-refused')}"]
+        lines += tap(DIALOG_OK, 60) + tap(HOME_RECOVER, 300) + [f"screenshot {self.shot('recovered')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        self.assertEqual(0, lit(self.shot("none-left")))
+        self.assertTrue(dialog_up("none-left", "play-refused"), "PLAY says why")
+        self.assertTrue("api/items/use?player=***" in log, "RECOVER with no plays left drinks")
+        self.assertEqual(5, lit(self.shot("recovered")), "a drink fills the plays")
+
+    def test_the_old_device_after_a_take_over_says_what_happened(self):
+        # The player goes to another device; this one starts on the identifier the server now refuses. One dialog
+        # says so and points to ACCOUNT, with no code in it; ACCOUNT is open behind it.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
+        self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('refused')}"]
+        lines += tap(DIALOG_OK, 60) + [f"screenshot {self.shot('refused-home')}"]
+        lines += tap(HOME_ACCOUNT, 300) + [f"screenshot {self.shot('refused-account')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n",
+                            allowed=("401 Unauthorized", "the player's table did not arrive"))
+        self.assertEqual(1, log.count("The server refused this device's player"), "told once")
+        self.assertGreater(box_differing(self.shot("refused"), self.shot("refused-home"), (60, 300, 580, 560)), 0.1)
+        self.assertGreater(box_differing(self.shot("refused-home"), self.shot("refused-account"), (0, 0, 640, 960)),
+                           0.2, "ACCOUNT opens")
 
     def test_a_request_the_server_holds_is_sent_again_by_the_dialogs_retry(self):
         # The server never answers the first notice list: home's load chain waits for it until the reply's time

@@ -5,7 +5,7 @@ public partial class ResultScreen
 {
     void Update()
     {
-        if (profile != null && expGauge != null && expGauge.soundDone)
+        if (profile != null && GaugeDone)
         {
             if (item1CountLabel != null && !string.IsNullOrEmpty(item1CountLabel.text) && recoverButton != null)
                 recoverButton.SetIfChanged(profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0);

@@ -127,5 +127,7 @@ public partial class ResultScreen
         if (!scoreAccepted)
             total = score;
         Show();
+        if (panelRegistry != null)
+            panelRegistry.StartLoading();
     }
 }

@@ -182,7 +182,6 @@ public class OverlayTests
             label.transform.localScale = new Vector3(8, 8, 1);
             label.maxLineWidth = 60;
             label.maxLineCount = 6;
-            label.shrinkToFit = true;
             const string text = "Your player could not be saved on this device Make room and try again";
             ScreenBase.ShowMessage(text, "Oops");
             string shown = label.processedText;
@@ -190,6 +189,9 @@ public class OverlayTests
             string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
             CollectionAssert.AreEqual(("Oops " + text).Split(' '), words);
             Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
+            ScreenBase.ShowMessage("Make room", "Oops");
+            Assert.AreEqual(8f, label.transform.localScale.x, "a short message at the label's own size");
+            Assert.AreEqual(6, label.maxLineCount);
         }
         finally
         {
