@@ -33,6 +33,8 @@ TITLE_START = (320, 820)
 HOME_PLAY = (320, 670)
 HOME_RECOVER = (130, 785)
 HOME_ACCOUNT = (465, 885)
+HOME_MENU = (570, 58)
+MENU_SONGS = (455, 290)
 # The lamps of the plays left, on home's PLAY button.
 HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 SELECT_LEFT_JACKET = (84, 310)
@@ -382,12 +384,21 @@ class PlayerFlowTests(unittest.TestCase):
 
         for _ in range(2):
             self.server.api("api/stamina?player=%s&use=1" % player)
+        # None left: PLAY says why; so does Get Ready's START, reached through the menu.
         lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('none-left')}"]
         lines += tap(HOME_PLAY, 60) + [f"screenshot {self.shot('play-refused')}"]
-        lines += tap(DIALOG_OK, 60) + tap(HOME_RECOVER, 300) + [f"screenshot {self.shot('recovered')}", "quit"]
+        lines += tap(DIALOG_OK, 60) + tap(HOME_MENU, 60) + tap(MENU_SONGS, 300) + tap(SELECT_LEFT_JACKET, 20)
+        lines += tap(SELECT_PLAY, 300) + [f"screenshot {self.shot('ready-none-left')}"]
+        lines += tap(READY_START, 60) + [f"screenshot {self.shot('start-refused')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")
         self.assertEqual(0, lit(self.shot("none-left")))
         self.assertTrue(dialog_up("none-left", "play-refused"), "PLAY says why")
+        self.assertTrue(dialog_up("ready-none-left", "start-refused"), "START says why")
+        self.assertFalse("api/stamina?player=***&use=1" in log, "no play begun")
+
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700)
+        lines += tap(HOME_RECOVER, 300) + [f"screenshot {self.shot('recovered')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
         self.assertTrue("api/items/use?player=***" in log, "RECOVER with no plays left drinks")
         self.assertEqual(5, lit(self.shot("recovered")), "a drink fills the plays")
 
