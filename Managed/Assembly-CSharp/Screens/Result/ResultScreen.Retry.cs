@@ -32,12 +32,13 @@ public partial class ResultScreen
         if (reply != null && reply.HandleType == MorikErrorHandleType.ShowMessage)
         {
             // The server read the request and refused it: sending it again would change nothing.
-            if (step == ResultStep.Reward)
+            GameFlowManager.ShowApiError(reply);
+            if (step == ResultStep.Score)
+                GoOnAfterRefusedScore();
+            else if (step == ResultStep.Reward)
                 Show();
             else
                 GoOnAlone();
-            if (!string.IsNullOrEmpty(message))
-                ScreenBase.ShowMessage(message, null);
             return true;
         }
         if (step == ResultStep.Reward)
@@ -111,6 +112,23 @@ public partial class ResultScreen
         {
             GoOnAlone();
         }
+    }
+
+    // A refused score may be one sent before whose reply was lost, which the server holds with its reward: the screen
+    // goes on to the player's figures, without the bonuses, and offers the reward; a draw the server has not got for
+    // the play is refused in turn.
+    void GoOnAfterRefusedScore()
+    {
+        scoreAccepted = true;
+        total = score;
+        UserInfo before = DatabaseAccessor.LoadUserInfo();
+        if (before != null)
+        {
+            oldLevel = before.level;
+            oldRatio = before.Progress;
+        }
+        BusyOverlay.Show(false);
+        APIClient.Instance.Request05(OnProfile, false, true);
     }
 
     // The screen shows the play as it was judged here, the player's figures from before it and what lists it has,

@@ -293,6 +293,29 @@ public class ResultScreenTests
         }
     }
 
+    // A score the server refuses (one it already holds, from a send whose reply was lost) is not sent again: the
+    // refusal shows, the player's figures come, and the reward is offered.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ARefusedScoreGoesOnToTheFiguresAndTheReward()
+    {
+        ServeAPlay("[]");
+        Server.GameData.Serve("api/score", "{\"errors\":[\"No play was started for this score.\"],\"resultCode\":400}");
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
+            yield return null;
+        StringAssert.Contains("No play was started", dialog.messageLabel.text);
+        Assert.AreEqual(ResultStep.None, screen.failedStep, "no retry offered");
+        Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length);
+        Assert.IsNotNull(screen.profile);
+        Assert.AreEqual("500", screen.totalLabel.text);
+        Assert.IsTrue(screen.rewardButton.IsOn, "the reward the server may hold");
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
     // A reward draw that fails is offered again, and HOME stays off until it is drawn or let go.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AFailedRewardDrawIsOfferedAgain()
