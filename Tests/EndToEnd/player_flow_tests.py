@@ -2,7 +2,9 @@
 """A player's life in the shipped game under replay, against the local game server, by touches and typing alone, at
 640 x 960: a song downloaded and cleared by touches on the beats heard in the game's own mix, its result, the
 experience gained and the card reward; the same player after a restart; the account taken over into a second, empty
-user folder; and a request the server holds unanswered, recovered by the dialog's retry.
+user folder; a request the server holds unanswered, recovered by the dialog's retry; a play whose server stops during
+the song, sent again once it is back, or given up; home's plays left and what its grey buttons say; and the old
+device after a take-over.
 
     player_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
