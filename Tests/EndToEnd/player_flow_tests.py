@@ -2,7 +2,9 @@
 """A player's life in the shipped game under replay, against the local game server, by touches and typing alone, at
 640 x 960: a song downloaded and cleared by touches on the beats heard in the game's own mix, its result, the
 experience gained and the card reward; the same player after a restart; the account taken over into a second, empty
-user folder; and a request the server holds unanswered, recovered by the dialog's retry.
+user folder; a request the server holds unanswered, recovered by the dialog's retry; a play whose server stops during
+the song, sent again once it is back, or given up; home's plays left and what its grey buttons say; and the old
+device after a take-over.
 
     player_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
@@ -12,8 +14,10 @@ title leads home. PLAYER_FLOW_SHOTS=DIR keeps the screenshots there.
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
@@ -21,7 +25,7 @@ del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import pixel, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
-from play_harness import Touches, first_sound_frame, play_chart  # noqa: E402
+from play_harness import Touches, chart_notes, first_sound_frame, play_chart  # noqa: E402
 from screen_text import read_text  # noqa: E402
 import saved_files  # noqa: E402
 
@@ -29,6 +33,12 @@ CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
 HOME_PLAY = (320, 670)
+HOME_RECOVER = (130, 785)
+HOME_ACCOUNT = (465, 885)
+HOME_MENU = (570, 58)
+MENU_SONGS = (455, 290)
+# The lamps of the plays left, on home's PLAY button.
+HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 SELECT_PLAY = (470, 770)
 READY_EASY = (75, 390)
 READY_START = (320, 870)
@@ -36,8 +46,10 @@ LANES = (120, 320, 520)
 FINGER_Y = 800
 DIALOG_OK = (320, 600)
 DIALOG_RETRY = (190, 600)
+DIALOG_CANCEL = (450, 600)
 RESULT_REWARD = (170, 824)
 RESULT_HOME = (170, 909)
+RESULT_MENU = (470, 909)
 REVEAL_CLOSE = (320, 880)
 HEADER_BACK = (58, 58)
 ACCOUNT_ID = (320, 610)
@@ -45,6 +57,7 @@ ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
 # The result's score, and home's player box (name, level and experience bar).
 SCORE_BOX = (440, 272, 600, 308)
+RANK_BONUS_BOX = (440, 518, 600, 548)
 PLAYER_BOX = (40, 150, 600, 310)
 EXP_BAR = (200, 705, 590, 718)
 REVEALED_CARD = (180, 250, 460, 650)
@@ -109,6 +122,41 @@ class PlayerFlowTests(unittest.TestCase):
         errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS, allowed)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log
+
+    def run_watched(self, home, text, steps, allowed=()):
+        """One start of the game as `run_game` does, while `steps`, pairs of (a test of the log so far, an action),
+        are carried out in order as soon as each test holds. Answers the log and how many steps were carried out."""
+        os.makedirs(home, exist_ok=True)
+        self.runs = getattr(self, "runs", 0) + 1
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write(text)
+        log_path = os.path.join(self.shots, "run%d.log" % self.runs)
+        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", MORIK_SERVER_URL=self.url)
+        done = 0
+        with open(log_path, "w") as log_file:
+            game = subprocess.Popen([GAME], env=environment, stdout=log_file, stderr=subprocess.STDOUT, cwd="/")
+            deadline = time.monotonic() + 900
+            try:
+                while game.poll() is None and time.monotonic() < deadline:
+                    if done < len(steps):
+                        with open(log_path, errors="replace") as reading:
+                            log = reading.read()
+                        if steps[done][0](log):
+                            steps[done][1]()
+                            done += 1
+                            continue
+                    time.sleep(0.01)
+            finally:
+                if game.poll() is None:
+                    game.kill()
+                code = game.wait()
+        with open(log_path, errors="replace") as reading:
+            log = reading.read()
+        self.assertEqual(0, code, log[-3000:])
+        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS, allowed)
+        self.assertEqual([], errors, "\n".join(errors[:20]))
+        return log, done
 
     def to_song_start(self):
         """From the title through home, song select (the first song, where it opens) and song-ready (easy) to the start's tap."""
@@ -207,6 +255,171 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual(401, self.server.api("api/profile?player=%s&view=m" % player)["resultCode"])
         self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-second"), PLAYER_BOX), 0.01,
                         "the same player at home")
+
+    def test_a_play_outlives_a_server_lost_during_the_song(self):
+        # The server stops once the song has begun and is away when it ends. The result offers to send the play
+        # again; the first tries find nobody, the one after the server is back lands: score, experience and reward.
+        self.start_server()
+        started = "%sapi/stamina?player=***&use=1" % self.url
+        failed = "The result's Score request failed: NetworkError"
+        lost = ("NetworkError", "Couldn't connect to server", "Failed to connect", "Connection refused")
+
+        def begun(log):
+            return started in log and '"staminaMax"' in log[log.index(started):]
+
+        def restarted():
+            if self.server.process.poll() is not None:
+                self.server.start()
+
+        # The music starts on the frame after the play's stamina reply lands, which the wall clock decides; a play
+        # whose touches all came off their beats fails, has no reward and is tried again by a new player.
+        for attempt in range(3):
+            restarted()
+            home = os.path.join(self.folder, "home%d" % attempt)
+            player = self.install(home)
+            mix = os.path.join(self.folder, "mix.wav")
+            self.run_game(home, self.to_song_start() + f"sound {mix}\nwait 400\nquit\n")
+            first_beat = first_sound_frame(mix, 400)
+            touches = Touches(first_beat, LANES, FINGER_Y)
+            play_chart(touches, CHART)
+            end = touches.frame(chart_notes(CHART)[-1][0] + 8)
+            # The dialog's retry and the new-best message's OK by turns, where a press that meets no dialog
+            # touches nothing.
+            for turn in range(20):
+                touches.press(end + 300 + 100 * turn, 9, DIALOG_RETRY)
+                touches.press(end + 350 + 100 * turn, 9, DIALOG_OK)
+            after = end + 2300
+            touches.screenshot(after + 200, self.shot("result-sent"))
+            # Until the reward is drawn, neither MENU nor the back key leaves.
+            touches.press(after + 210, 9, RESULT_MENU)
+            touches.at(after + 215, "key down escape")
+            touches.at(after + 216, "key up escape")
+            touches.screenshot(after + 300, self.shot("result-menu-refused"))
+            touches.press(after + 320, 9, RESULT_REWARD)
+            for close in (540, 620):
+                touches.press(after + close, 9, REVEAL_CLOSE)
+            touches.screenshot(after + 640, self.shot("result-drawn"))
+            touches.press(after + 660, 9, RESULT_HOME)
+            touches.screenshot(after + 1200, self.shot("home-after-retry"))
+            log, done = self.run_watched(home, touches.replay(self.to_song_start(), after + 1210),
+                                         [(begun, self.server.stop), (lambda log: failed in log, self.server.start)],
+                                         allowed=lost)
+            if "&rank=F&" not in log:
+                break
+        restarted()
+        self.assertEqual(2, done, "the server went during the song and came back after the play was refused")
+        sent = [line for line in log.splitlines() if line.startswith("%sapi/score?player=***&song=1&" % self.url)]
+        tries = log.count(failed)
+        self.assertGreaterEqual(tries, 1)
+        self.assertEqual(tries + 1, len(sent), "each failed try, then the one that landed")
+        self.assertEqual(1, len(set(sent)), "the same play each time")
+        self.assertFalse("No play was started for this score" in log, "never sent past the one that landed")
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
+        scored = int(re.search(r"&score=(\d+)", sent[0]).group(1))
+        record = next(song for song in profile["songs"] if song["songId"] == 1)
+        self.assertGreaterEqual(record["value0"], scored, "the best total")
+        self.assertEqual(20, profile["experience"], "an easy song cleared")
+        self.assertEqual(1000, profile["rate"], "one play, cleared")
+        self.assertEqual(str(scored), read_text(read_png_rgb(self.shot("result-sent"))[2], SCORE_BOX))
+        self.assertTrue("api/reward?player=***&song=1" in log, "the reward drawn")
+        self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
+        self.assertLess(box_differing(self.shot("result-sent"), self.shot("result-menu-refused"), (0, 0, 640, 960)),
+                        0.01, "no menu and no way out before the reward")
+        self.assertGreater(box_differing(self.shot("result-drawn"), self.shot("home-after-retry"), (0, 0, 640, 960)),
+                           0.2, "home")
+
+        # A second player, and the server away for good: the player gives up sending, and the result shows the
+        # play as judged here and lets them leave, by HOME, before any reply.
+        second = os.path.join(self.folder, "second")
+        self.install(second)
+        touches = Touches(first_beat, LANES, FINGER_Y)
+        play_chart(touches, CHART)
+        touches.press(end + 300, 9, DIALOG_CANCEL)
+        touches.screenshot(end + 500, self.shot("result-alone"))
+        touches.press(end + 520, 9, RESULT_MENU)
+        touches.screenshot(end + 600, self.shot("result-menu"))
+        touches.at(end + 620, "key down escape")
+        touches.at(end + 621, "key up escape")
+        touches.press(end + 800, 9, RESULT_HOME)
+        touches.screenshot(end + 1300, self.shot("home-after-giving-up"))
+        log, done = self.run_watched(second, touches.replay(self.to_song_start(), end + 1310),
+                                     [(begun, self.server.stop)], allowed=lost)
+        self.assertEqual(1, done)
+        self.assertEqual(1, log.count(failed), "asked once, then given up")
+        sent = [line for line in log.splitlines() if line.startswith("%sapi/score?player=***&song=1&" % self.url)]
+        scored = re.search(r"&score=(\d+)", sent[0]).group(1)
+        shown = read_png_rgb(self.shot("result-alone"))[2]
+        self.assertEqual(scored, read_text(shown, SCORE_BOX), "the play's score, as judged here")
+        self.assertEqual("0", read_text(shown, RANK_BONUS_BOX), "and no bonus without the server")
+        self.assertGreater(box_differing(self.shot("result-alone"), self.shot("result-menu"), (0, 0, 640, 960)),
+                           0.2, "MENU opens")
+        profiles = log.count("%sapi/profile?player=***" % self.url)
+        self.assertGreater(log.rindex("%sapi/profile?player=***" % self.url), log.index(failed),
+                           "home asks for the profile: the result was left")
+        self.assertGreaterEqual(profiles, 2)
+
+    def test_home_shows_the_plays_left_and_says_why_a_button_is_grey(self):
+        # Two plays left: two lamps lit, and RECOVER, grey, says why it does nothing. Then none left: no lamp, and
+        # PLAY, grey, says why; RECOVER drinks and the lamps light up again.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        for _ in range(3):
+            self.server.api("api/stamina?player=%s&use=1" % player)
+
+        def lit(path):
+            rows = read_png_rgb(path)[2]
+            return sum(1 for x, y in HOME_LAMPS
+                       if any(min(pixel(rows, x + dx, y)) > 200 for dx in range(-8, 9)))
+
+        def dialog_up(before, after):
+            return box_differing(self.shot(before), self.shot(after), (60, 300, 580, 560)) > 0.1
+
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('two-left')}"]
+        lines += tap(HOME_RECOVER, 60) + [f"screenshot {self.shot('recover-refused')}"]
+        lines += tap(DIALOG_OK, 60) + [f"screenshot {self.shot('two-left-again')}", "quit"]
+        self.run_game(home, "\n".join(lines) + "\n")
+        self.assertEqual(2, lit(self.shot("two-left")), "two lamps for two plays")
+        self.assertTrue(dialog_up("two-left", "recover-refused"), "RECOVER says why")
+        self.assertFalse(dialog_up("two-left", "two-left-again"), "and OK closes it")
+
+        for _ in range(2):
+            self.server.api("api/stamina?player=%s&use=1" % player)
+        # None left: PLAY says why; so does Get Ready's START, reached through the menu.
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('none-left')}"]
+        lines += tap(HOME_PLAY, 60) + [f"screenshot {self.shot('play-refused')}"]
+        lines += tap(DIALOG_OK, 60) + tap(HOME_MENU, 60) + tap(MENU_SONGS, 300)
+        lines += tap(SELECT_PLAY, 300) + [f"screenshot {self.shot('ready-none-left')}"]
+        lines += tap(READY_START, 60) + [f"screenshot {self.shot('start-refused')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        self.assertEqual(0, lit(self.shot("none-left")))
+        self.assertTrue(dialog_up("none-left", "play-refused"), "PLAY says why")
+        self.assertTrue(dialog_up("ready-none-left", "start-refused"), "START says why")
+        self.assertFalse("api/stamina?player=***&use=1" in log, "no play begun")
+
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700)
+        lines += tap(HOME_RECOVER, 300) + [f"screenshot {self.shot('recovered')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        self.assertTrue("api/items/use?player=***" in log, "RECOVER with no plays left drinks")
+        self.assertEqual(5, lit(self.shot("recovered")), "a drink fills the plays")
+
+    def test_the_old_device_after_a_take_over_says_what_happened(self):
+        # The player goes to another device; this one starts on the identifier the server now refuses. One dialog
+        # says so and points to ACCOUNT, with no code in it; ACCOUNT is open behind it.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
+        self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 700) + [f"screenshot {self.shot('refused')}"]
+        lines += tap(DIALOG_OK, 60) + [f"screenshot {self.shot('refused-home')}"]
+        lines += tap(HOME_ACCOUNT, 300) + [f"screenshot {self.shot('refused-account')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n",
+                            allowed=("401 Unauthorized", "the player's table did not arrive"))
+        self.assertEqual(1, log.count("The server refused this device's player"), "told once")
+        self.assertGreater(box_differing(self.shot("refused"), self.shot("refused-home"), (60, 300, 580, 560)), 0.1)
+        self.assertGreater(box_differing(self.shot("refused-home"), self.shot("refused-account"), (0, 0, 640, 960)),
+                           0.2, "ACCOUNT opens")
 
     def test_a_request_the_server_holds_is_sent_again_by_the_dialogs_retry(self):
         # The server never answers the first notice list: home's load chain waits for it until the reply's time

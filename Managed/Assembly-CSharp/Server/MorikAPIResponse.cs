@@ -10,6 +10,9 @@ using VeltoEngine;
 // itself, lets this class judge the request, and runs its own steps only on success.
 public abstract class MorikAPIResponse
 {
+    // The result code and HTTP status of a refused player identifier.
+    public const int UnknownPlayerCode = 401;
+
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
     public const int LoggedHeadLength = 1024;
@@ -42,6 +45,12 @@ public abstract class MorikAPIResponse
     public int HttpStatus
     {
         get { return httpStatus; }
+    }
+
+    // The server does not know the player this device holds: it was taken over to another device, or never was.
+    public bool PlayerRefused
+    {
+        get { return !success && (resultCode == UnknownPlayerCode || httpStatus == UnknownPlayerCode); }
     }
 
     public ApiErrorCode ErrorCode

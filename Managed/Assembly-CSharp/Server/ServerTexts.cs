@@ -10,6 +10,7 @@ public static class ServerTexts
     public const string ServerErrorKey = "server.serverError";
     public const string UnavailableKey = "server.unavailable";
     public const string OtherStatusKey = "server.otherStatus";
+    public const string PlayerRefusedKey = "server.playerRefused";
     // {0}: what failed and why.
     public const string PlayerNotSavedKey = "server.playerNotSaved";
     public const string DownloadStalledKey = "download.stalled";

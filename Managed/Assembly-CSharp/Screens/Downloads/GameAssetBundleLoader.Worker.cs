@@ -62,10 +62,11 @@ public abstract partial class GameAssetBundleLoader
         if (www.error != null)
         {
             DebugLog.LogError("The download failed: " + www.error + ": " + APIClient.LoggedAddress(request.url) + " version " + request.version);
-            string refusal = ServerRefusal(www);
+            int refusalCode;
+            string refusal = ServerRefusal(www, out refusalCode);
             www.Dispose();
             Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle,
-                     ServerTexts.DownloadFailedKey, refusal);
+                     ServerTexts.DownloadFailedKey, refusal, refusalCode == MorikAPIResponse.UnknownPlayerCode);
             yield break;
         }
         AssetBundle bundle = www.assetBundle;
@@ -120,11 +121,13 @@ public abstract partial class GameAssetBundleLoader
     }
 
     // The server's own words for a download it refused (its JSON error list, as a refused player gets), or null.
-    static string ServerRefusal(WWW www)
+    static string ServerRefusal(WWW www, out int code)
     {
+        code = 0;
         try
         {
             var reply = JsonHelper.FromJson<RefusalReply>(www.text);
+            code = reply == null ? 0 : reply.resultCode;
             return reply == null || reply.errors == null || reply.errors.Length == 0 ||
                            string.IsNullOrEmpty(reply.errors[0])
                        ? null
@@ -139,11 +142,12 @@ public abstract partial class GameAssetBundleLoader
     class RefusalReply
     {
         public string[] errors = null;
+        public int resultCode = 0;
     }
 
     // The message is the server's text when one is given, else the language table's text of the key.
     void Complete(Request request, AssetBundle bundle, int code, int handleType, string messageKey,
-                  string serverText = null)
+                  string serverText = null, bool playerRefused = false)
     {
         if (request.aborted)
             return;
@@ -155,6 +159,7 @@ public abstract partial class GameAssetBundleLoader
                 continue;
             var result = new Result { listener = listener, allAssets = allAssets, owner = listener.owner,
                                       request = request, errorCode = code, handleType = handleType,
+                                      playerRefused = playerRefused,
                                       message = serverText ?? (messageKey == null ? string.Empty
                                                                                   : ServerTexts.Get(messageKey)) };
             if (bundle != null)

@@ -49,6 +49,8 @@ public abstract partial class GameAssetBundleLoader : MonoBehaviour
         public string message;
         public int errorCode;
         public int handleType;
+        // The server refused the player identifier that the download carried.
+        public bool playerRefused;
     }
 
     public const int StalledCode = 10000;

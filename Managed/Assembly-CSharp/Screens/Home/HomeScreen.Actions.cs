@@ -40,10 +40,15 @@ public partial class HomeScreen
         return count > 0 && RemainingPlays() == 0;
     }
 
+    // A grey RECOVER says why it does nothing: plays are still left, or no drink is.
     public void UseRecoveryItem()
     {
         if (!CanRecover())
+        {
+            if (profile != null)
+                ScreenBase.ShowMessage(RecoveryRefusal(RemainingPlays()));
             return;
+        }
         if (recoverButton != null && recoverButton.IsOn)
             APIClient.Instance.Request16(new[] { (PlayItem.Type)1 }, OnItemUsed, true);
         else
@@ -88,10 +93,20 @@ public partial class HomeScreen
             quitter.Quit(gameObject);
     }
 
+    // A grey PLAY says that no play is left and how to get one.
     public void OpenSongSelect()
     {
         if (playButton == null || playButton.IsOn)
             Application.LoadLevel(SongSelectScene);
+        else if (profile != null)
+            ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoPlaysLeftKey));
+    }
+
+    public static string RecoveryRefusal(int playsLeft)
+    {
+        if (playsLeft > 0)
+            return string.Format(CultureInfo.InvariantCulture, LanguageTable.Localize(PlaysLeftKey), playsLeft);
+        return LanguageTable.Localize(NoDrinkKey);
     }
 
     public void OpenEnhance()

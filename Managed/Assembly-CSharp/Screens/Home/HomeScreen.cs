@@ -11,6 +11,9 @@ public partial class HomeScreen : ScreenController
     public const string TextTablesMissingKey = "home.textTablesMissing";
     public const string QuitQuestionKey = "home.quitQuestion";
     public const string NoRecoveryKey = "home.noRecovery";
+    // {0}: the plays left.
+    public const string PlaysLeftKey = "home.playsLeft";
+    public const string NoDrinkKey = "home.noDrink";
     public const string PercentSuffix = "%";
     public const string ProfileMessage = "RequestProfile";
 

@@ -24,7 +24,15 @@ public class TwoStateSwitch : MonoBehaviour
             offObject.gameObject.SetActive(!on);
         var tint = GetComponent<UIPointerTint>();
         if (tint != null && onObject != null && offObject != null)
-            tint.tintTarget = on ? onObject.gameObject : offObject.gameObject;
+        {
+            GameObject target = on ? onObject.gameObject : offObject.gameObject;
+            // The tint rests on the colour of the face it now tints, not on the other face's.
+            if (tint.tintTarget != target)
+            {
+                tint.tintTarget = target;
+                tint.CaptureDefaultColor();
+            }
+        }
     }
 
     // Switches only when the state differs, so that an unchanged button keeps its look and tint untouched.

@@ -234,8 +234,21 @@ public class GameFlowManager : ScreenBase
         ResetState();
         pendingRequest = reply.PendingRequest;
         titleOnSecond = true;
+        if (reply.PlayerRefused)
+        {
+            ShowPlayerRefused(CodeText((int)reply.ErrorCode), KindForHandling(reply.HandleType));
+            return;
+        }
         ShowDialogNow(KindForHandling(reply.HandleType),
                       reply.Message + CodeSeparator + CodeText((int)reply.ErrorCode), defaultTitle);
+    }
+
+    // A player the server no longer knows, most often one taken over to another device, is told what happened and
+    // where to go on; the code is for the log.
+    void ShowPlayerRefused(string code, DialogKind shownKind)
+    {
+        DebugLog.Log("The server refused this device's player: " + code);
+        ShowDialogNow(shownKind, LanguageTable.Localize(ServerTexts.PlayerRefusedKey), defaultTitle);
     }
 
     public void ShowDownloadErrorNow(GameAssetBundleLoader.Result result)
@@ -243,6 +256,11 @@ public class GameFlowManager : ScreenBase
         ResetState();
         pendingDownload = result;
         titleOnSecond = true;
+        if (result.playerRefused)
+        {
+            ShowPlayerRefused(CodeText(result.errorCode), KindForHandling((MorikErrorHandleType)result.handleType));
+            return;
+        }
         ShowDialogNow(KindForHandling((MorikErrorHandleType)result.handleType),
                       result.message + CodeSeparator + CodeText(result.errorCode), defaultTitle);
     }

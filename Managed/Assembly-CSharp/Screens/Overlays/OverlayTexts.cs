@@ -5,13 +5,11 @@ public static class OverlayTexts
     // so the title stands alone on its first line with nothing drawn before it.
     public const string TitleOpening = "\u00A0";
     public const string TitleSeparator = "\n";
-    public const char Space = ' ';
-    public const char NoBreakSpace = '\u00A0';
 
-    // Labels show the language files' written line break as a break, as the widget toolkit's texts do.
+    // Labels show the language files' written line break as a break, as the widget toolkit's texts do. The spaces
+    // stay ordinary ones: the label wraps a long message between its words, never inside one.
     public static string ForLabel(string text)
     {
-        return text.Replace(Space, NoBreakSpace)
-            .Replace(UIKitLiterals.kLanguageLineBreakEscape, UIKitLiterals.kLineBreakText);
+        return text.Replace(UIKitLiterals.kLanguageLineBreakEscape, UIKitLiterals.kLineBreakText);
     }
 }

@@ -14,6 +14,11 @@ public class ScreenBase : MonoBehaviour
     public Vector3 restPosition;
 
     [System.NonSerialized] bool restKnown;
+    // The label's own scale and line count, taken at its first message; a longer message shrinks it from them.
+    [System.NonSerialized] Vector3 messageScale;
+    [System.NonSerialized] int messageLines;
+    // A label shrinks to half its own scale at most.
+    const float kSmallestMessageShare = 0.5f;
     static readonly OverlayRegistry<ScreenBase> registry = new OverlayRegistry<ScreenBase>();
 
     public static ScreenBase GetTop()
@@ -68,8 +73,40 @@ public class ScreenBase : MonoBehaviour
             title = fallbackTitle;
         string shown = OverlayTexts.TitleOpening + title + OverlayTexts.TitleSeparator + message;
         if (messageLabel != null)
+        {
             messageLabel.text = OverlayTexts.ForLabel(shown);
+            FitMessage(messageLabel);
+        }
         transform.localPosition = shownPosition;
+    }
+
+    // A message that needs more lines than the label has makes the label smaller, a unit of scale at a time, and
+    // gives it the lines that fit the same height, so that none of the message is cut.
+    void FitMessage(UITextWidget label)
+    {
+        if (messageLines == 0)
+        {
+            messageScale = label.transform.localScale;
+            messageLines = label.maxLineCount;
+        }
+        if (messageLines < 1 || label.font == null || label.maxLineWidth <= 0 || messageScale.x <= 0f)
+            return;
+        float height = messageScale.x * messageLines;
+        Vector3 scale = messageScale;
+        int lines = messageLines;
+        while (scale.x - 1f >= messageScale.x * kSmallestMessageShare && WrappedLines(label, scale.x) > lines)
+        {
+            scale = new Vector3(scale.x - 1f, scale.y - 1f, scale.z);
+            lines = Mathf.FloorToInt(height / scale.x);
+        }
+        label.maxLineCount = lines;
+        label.transform.localScale = scale;
+    }
+
+    static int WrappedLines(UITextWidget label, float scale)
+    {
+        string wrapped = label.font.WrapText(label.text, label.maxLineWidth / scale, 0, label.supportEncoding);
+        return wrapped.Split('\n').Length;
     }
 
     public virtual void RememberRestPosition()

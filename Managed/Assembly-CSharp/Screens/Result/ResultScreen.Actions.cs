@@ -5,7 +5,7 @@ public partial class ResultScreen
 {
     void Update()
     {
-        if (profile != null && expGauge != null && expGauge.soundDone)
+        if (profile != null && GaugeDone)
         {
             if (item1CountLabel != null && !string.IsNullOrEmpty(item1CountLabel.text) && recoverButton != null)
                 recoverButton.SetIfChanged(profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0);
@@ -31,7 +31,8 @@ public partial class ResultScreen
     }
 
     // The header's back button and the back key leave as HOME does, and only while HOME may be touched: until the
-    // reward is drawn (or barred) leaving would give it up, since the server offers it once per play.
+    // reward is drawn (or barred, or let go after a failed draw) leaving would give it up, since the server offers
+    // it once per play.
     public void LeaveByBack()
     {
         if (homeButton != null && !homeButton.IsOn)
@@ -56,11 +57,8 @@ public partial class ResultScreen
 
     void OnRewardReply(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
-        {
-            BusyOverlay.Hide(false);
+        if (OfferRetry(ResultStep.Reward, reply))
             return;
-        }
         var reward = (Request10Reply)reply;
         CardList.CardInfo card = cardList == null ? null : cardList.FindCard(reward.cardId);
         if (card == null)
@@ -78,7 +76,9 @@ public partial class ResultScreen
         var picture = result.asset as Texture2D;
         if (picture == null)
         {
+            // The card is in the player's box already; only its reveal is lost, and the ways out open.
             BusyOverlay.Hide(false);
+            Show();
             GameFlowManager.ShowDownloadError(result);
             return;
         }
@@ -114,6 +114,8 @@ public partial class ResultScreen
     {
         if (profile != null && profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0)
             APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
+        else if (profile != null)
+            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays()));
         else
             ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
     }
@@ -182,6 +184,8 @@ public partial class ResultScreen
 
     public void OpenMenu()
     {
+        if (menuButton != null && !menuButton.IsOn)
+            return;
         if (panelRegistry != null)
             panelRegistry.Show(SongTexts.MenuPanelName);
     }

@@ -59,6 +59,14 @@ public partial class ResultScreen : ScreenController
     [System.NonSerialized] public bool newRecord;
     [System.NonSerialized] public bool newRecordShown;
     [System.NonSerialized] public bool rewardTaken;
+    // The server took the play: until then there is no reward to draw.
+    [System.NonSerialized] public bool scoreAccepted;
+    // The player chose to go on without an answer of the server: the screen shows what it holds and lets them leave.
+    [System.NonSerialized] public bool wentOnAlone;
+    // The player let a failed reward draw go: the screen may be left with the draw still offered.
+    [System.NonSerialized] public bool rewardLetGo;
+    // The request that failed and that the open dialog's first answer sends again.
+    [System.NonSerialized] public ResultStep failedStep;
     AudioSource clipSource;
 
     void Start()
@@ -149,8 +157,9 @@ public partial class ResultScreen : ScreenController
 
     void OnScoreReply(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (OfferRetry(ResultStep.Score, reply))
             return;
+        scoreAccepted = true;
         var scored = (Request09Reply)reply;
         bonusA = scored.bonus4;
         bonusB = scored.bonus3;
@@ -169,7 +178,7 @@ public partial class ResultScreen : ScreenController
 
     void OnProfile(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (OfferRetry(ResultStep.Profile, reply))
             return;
         profile = (UserInfo)reply;
         if (songList == null)
@@ -180,7 +189,7 @@ public partial class ResultScreen : ScreenController
 
     void OnSongList(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (OfferRetry(ResultStep.SongList, reply))
             return;
         songList = (MusicList)reply;
         APIClient.Instance.Request23(OnCardList, true, true);
@@ -188,7 +197,7 @@ public partial class ResultScreen : ScreenController
 
     void OnCardList(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (OfferRetry(ResultStep.CardList, reply))
             return;
         cardList = (CardList)reply;
         Show();
@@ -198,7 +207,19 @@ public partial class ResultScreen : ScreenController
 
     bool RewardBarred
     {
-        get { return Failed || rewardTaken || (profile != null && profile.IsCardBoxFull()); }
+        get { return Failed || !scoreAccepted || rewardTaken || (profile != null && profile.IsCardBoxFull()); }
+    }
+
+    // HOME, MENU and the back key wait for the reward: the server offers it once per cleared play, and nothing else
+    // in the game offers it again.
+    bool MayLeave
+    {
+        get { return RewardBarred || rewardLetGo; }
+    }
+
+    bool GaugeDone
+    {
+        get { return wentOnAlone || (expGauge != null && expGauge.soundDone); }
     }
 
     public void Show()
@@ -209,9 +230,10 @@ public partial class ResultScreen : ScreenController
             SetText(currencyLabel, Decimal(profile.currency));
             SetText(item1CountLabel, Decimal(profile.FindById(kRecoveryItem)));
         }
-        if (expGauge != null && expGauge.soundDone)
+        if (GaugeDone)
         {
-            SetButton(homeButton, RewardBarred);
+            SetButton(homeButton, MayLeave);
+            SetButton(menuButton, MayLeave);
             SetRewardButtons(false);
         }
         else
@@ -233,12 +255,6 @@ public partial class ResultScreen : ScreenController
         BusyOverlay.Hide(false);
     }
 
-    // The dialog's answer to the new-record message, which has the one button.
-    void OnDialogAccepted()
-    {
-        OnMessageClosed();
-    }
-
     // The new-record message was read: the gauge starts.
     public void OnMessageClosed()
     {
@@ -247,6 +263,12 @@ public partial class ResultScreen : ScreenController
 
     void StartGauge()
     {
+        if (wentOnAlone)
+        {
+            ShowGaugeAsItStands();
+            OnGaugeDone();
+            return;
+        }
         if (expGauge == null)
         {
             OnGaugeDone();
@@ -258,12 +280,26 @@ public partial class ResultScreen : ScreenController
 
     void OnGaugeDone()
     {
-        if (profile != null && profile.level > oldLevel)
+        if (!wentOnAlone && profile != null && profile.level > oldLevel)
             ShowMessage(string.Format(CultureInfo.InvariantCulture, LanguageTable.Localize(SongTexts.LevelUpKey),
                                       oldLevel, profile.level), false);
-        SetButton(homeButton, RewardBarred);
+        SetButton(homeButton, MayLeave);
         SetRewardButtons(false);
-        SetButton(menuButton, true);
+        SetButton(menuButton, MayLeave);
+    }
+
+    // Without the server's figures the bar shows the level and fill that the player had before the song.
+    void ShowGaugeAsItStands()
+    {
+        if (expGauge == null || profile == null)
+            return;
+        if (expGauge.levelLabel != null)
+            expGauge.levelLabel.text = Decimal(profile.level);
+        if (expGauge.slider != null)
+        {
+            float progress = profile.Progress;
+            expGauge.slider.value = progress >= 1f || float.IsNaN(progress) ? 0f : progress;
+        }
     }
 
     public void FillLabels()

@@ -176,10 +176,13 @@ public partial class SongReadyScreen : ScreenController
             panelRegistry.Show(SongTexts.ShopPanelName);
     }
 
+    // A grey RECOVER says why it does nothing: plays are still left, or no drink is.
     public void UseRecoveryItem()
     {
         if (CanRecover() && recoverButton != null && recoverButton.IsOn)
             APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
+        else if (profile != null && !CanRecover())
+            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays()));
         else
             ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
     }
@@ -195,6 +198,12 @@ public partial class SongReadyScreen : ScreenController
     {
         if (!shown || song == null)
             return;
+        // A grey START says that no play is left.
+        if (playButton != null && !playButton.IsOn)
+        {
+            ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoPlaysLeftKey));
+            return;
+        }
         if (profile.IsCardBoxFull())
             GameFlowManager.Confirm(LanguageTable.Localize(SongTexts.CardBoxFullKey), gameObject);
         else

@@ -358,14 +358,15 @@ public class AssetDownloaderTests
         StringAssert.Contains(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
         dialog.Hide();
 
-        // A player the server refuses hears the server's own words.
+        // A player the server refuses hears what happened and what to do, with no code.
         WebServer.ServeStatus(route, 401, Encoding.UTF8.GetBytes(
                                               "{\"errors\":[\"This player is not known to the server.\"],\"resultCode\":401}"));
         loader.Load();
         while (AssetDownloader.Instance.PendingCount > 0)
             yield return null;
         Assert.IsTrue(dialog.IsShown());
-        StringAssert.Contains("This player is not known to the server.", dialog.messageLabel.text.Replace('\u00a0', ' '));
+        StringAssert.Contains(ServerTexts.Get(ServerTexts.PlayerRefusedKey), dialog.messageLabel.text);
+        StringAssert.DoesNotContain(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
         StringAssert.DoesNotContain(ServerTexts.Get(ServerTexts.DownloadFailedKey), dialog.messageLabel.text);
         VeltoEngine.Object.DestroyImmediate(dialog.gameObject);
 

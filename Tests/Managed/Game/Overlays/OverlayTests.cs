@@ -89,7 +89,7 @@ public class OverlayTests
     }
 
     [Test]
-    public void AMessageShowsItsTitleWithoutOrdinarySpacesCoversAndDropsTheBusyOverlay()
+    public void AMessageShowsItsTitleCoversAndDropsTheBusyOverlay()
     {
         ScreenBase message = MakeMessage("Message");
         BusyOverlay busy = MakeBusy();
@@ -106,9 +106,7 @@ public class OverlayTests
         Assert.AreEqual(new Vector3(0, 0, -10), message.transform.localPosition);
         Assert.IsFalse(BusyOverlay.IsShown(), "even a locked busy overlay is dropped");
         Assert.IsFalse(busy.locked);
-        Assert.AreEqual(OverlayTexts.TitleOpening.Replace(' ', '\u00A0') + "No\u00A0server\nTry\u00A0again\u00A0later\nplease",
-                        message.messageLabel.text);
-        StringAssert.DoesNotContain(" ", message.messageLabel.text);
+        Assert.AreEqual(OverlayTexts.TitleOpening + "No server\nTry again later\nplease", message.messageLabel.text);
         Assert.IsFalse(button.activeSelf);
         Assert.IsFalse(link.activeSelf);
 
@@ -146,7 +144,7 @@ public class OverlayTests
         BusyOverlay.ShowText("Loading the song list", true);
         Assert.IsTrue(BusyOverlay.IsShown());
         Assert.IsTrue(BusyOverlay.IsTextShown());
-        Assert.AreEqual("Loading\u00A0the\u00A0song\u00A0list", busy.textLabel.text);
+        Assert.AreEqual("Loading the song list", busy.textLabel.text);
         Assert.IsFalse(button.activeSelf);
 
         BusyOverlay.Hide(false);
@@ -168,6 +166,37 @@ public class OverlayTests
         Assert.IsFalse(button.activeSelf);
         ScreenBase.HideTop();
         Assert.IsTrue(button.activeSelf);
+    }
+
+    // A message wider than the label breaks between its words, and one taller than the dialog's lines makes the
+    // label smaller: every word is shown, whole.
+    [Test]
+    public void ALongMessageWrapsBetweenItsWordsAndKeepsThemAll()
+    {
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        try
+        {
+            ScreenBase message = MakeMessage("Message");
+            UITextWidget label = message.messageLabel;
+            label.font = font;
+            label.transform.localScale = new Vector3(8, 8, 1);
+            label.maxLineWidth = 60;
+            label.maxLineCount = 6;
+            const string text = "Your player could not be saved on this device Make room and try again";
+            ScreenBase.ShowMessage(text, "Oops");
+            string shown = label.processedText;
+            StringAssert.Contains("\n", shown.Substring(shown.IndexOf('\n') + 1), "wrapped");
+            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
+            CollectionAssert.AreEqual(("Oops " + text).Split(' '), words);
+            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
+            ScreenBase.ShowMessage("Make room", "Oops");
+            Assert.AreEqual(8f, label.transform.localScale.x, "a short message at the label's own size");
+            Assert.AreEqual(6, label.maxLineCount);
+        }
+        finally
+        {
+            Game.Tests.Widgets.TestFonts.Destroy(font);
+        }
     }
 
     [PlayTest(MaxFrames = 200000)]

@@ -123,8 +123,14 @@ public class ResultScreenTests
         }
     }
 
-    // A play that gains no experience (same level, no more of the bar) still ends the gauge: the reward and the menu
-    // button come on. The score and the server's bonuses reach their labels in the screen's order.
+    // The gauge has called back: one of the reward and play-again buttons takes touches.
+    bool WaysOn()
+    {
+        return screen.rewardButton.IsOn || screen.playAgainButton.IsOn;
+    }
+
+    // A play that gains no experience (same level, no more of the bar) still ends the gauge: the reward comes on,
+    // while HOME and MENU wait for it. The score and the server's bonuses reach their labels in the screen's order.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator APlayWithoutExperienceStillOffersTheReward()
     {
@@ -135,11 +141,12 @@ public class ResultScreenTests
         yield return null;
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found after a frame");
         Assert.AreSame(result, screen.playResult, "found at start");
-        for (int frame = 0; frame < NetworkFrames - 100 && !screen.menuButton.IsOn; ++frame)
+        for (int frame = 0; frame < NetworkFrames - 100 && !WaysOn(); ++frame)
             yield return null;
         Assert.IsNotNull(screen.playResult, "the carrier");
         Assert.IsFalse(screen.rewardTaken);
-        Assert.IsTrue(screen.menuButton.IsOn, "the gauge called back");
+        Assert.IsTrue(WaysOn(), "the gauge called back");
+        Assert.IsFalse(screen.menuButton.IsOn || screen.homeButton.IsOn, "the reward first");
         Assert.IsTrue(screen.rewardButton.IsOn);
         Assert.IsTrue(screen.rewardButton.gameObject.activeSelf);
         Assert.IsFalse(screen.playAgainButton.gameObject.activeSelf);
@@ -170,11 +177,11 @@ public class ResultScreenTests
         Assert.IsTrue(screen.newRecord && screen.newRecordShown);
         Assert.IsTrue(screen.newRecordMark == null || screen.newRecordMark.activeSelf);
         StringAssert.Contains(LanguageTable.Localize(SongTexts.NewRecordKey).Split(' ')[0], dialog.messageLabel.text);
-        Assert.IsFalse(screen.menuButton.IsOn, "the gauge waits for the answer");
+        Assert.IsFalse(WaysOn(), "the gauge waits for the answer");
         dialog.OnAnswer1();
-        for (int frame = 0; frame < 200 && !screen.menuButton.IsOn; ++frame)
+        for (int frame = 0; frame < 200 && !WaysOn(); ++frame)
             yield return null;
-        Assert.IsTrue(screen.menuButton.IsOn, "the answer started the gauge, which called back");
+        Assert.IsTrue(WaysOn(), "the answer started the gauge, which called back");
         Object.DestroyImmediate(dialog.gameObject);
     }
 
@@ -195,7 +202,7 @@ public class ResultScreenTests
             yield return null;
         for (int frame = 0; frame < 300 && dialog.messageLabel.text == ""; ++frame)
             yield return null;
-        Assert.IsTrue(screen.menuButton.IsOn, "the gauge called back");
+        Assert.IsTrue(WaysOn(), "the gauge called back");
         StringAssert.Contains(dialog.fallbackTitle, dialog.messageLabel.text);
         StringAssert.DoesNotContain(dialog.defaultTitle, dialog.messageLabel.text);
         Object.DestroyImmediate(dialog.gameObject);
@@ -228,6 +235,111 @@ public class ResultScreenTests
         screen.FillLabels();
         screen.PlayAgain();
         Assert.AreEqual("", screen.rankLabel.text);
+    }
+
+    // The score meets a server that cannot answer: the dialog offers to send it again, nothing is left but through
+    // it, and OK sends the same play, which lands. CANCEL instead shows the play as judged here, with the figures
+    // from before it and no reward, and opens the ways out.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AScoreThatFailsIsSentAgainOrGivenUp()
+    {
+        foreach (bool retried in new[] { true, false })
+        {
+            ServeAPlay("[]");
+            WebServer.ServeStatus("/api/score", 503, new byte[0]);
+            GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+            dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+            GameObject holder = MakeScreen();
+            holder.SetActive(true);
+            for (int frame = 0; frame < NetworkFrames / 4 && screen.failedStep == ResultStep.None; ++frame)
+                yield return null;
+            Assert.AreEqual(ResultStep.Score, screen.failedStep);
+            Assert.AreEqual(DialogKind.Retry, dialog.kind);
+            StringAssert.Contains(LanguageTable.Localize(ResultScreen.PlayNotSentKey), dialog.messageLabel.text);
+            StringAssert.DoesNotContain("Code", dialog.messageLabel.text);
+            Assert.IsFalse(screen.homeButton.IsOn || screen.menuButton.IsOn, "no way out but the dialog");
+            int sent = System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length;
+            if (retried)
+            {
+                ServeAPlay("[]");
+                dialog.OnAnswer1();
+                for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
+                    yield return null;
+                Assert.IsTrue(screen.scoreAccepted);
+                Assert.AreEqual("510", screen.totalLabel.text, "the score and the server's bonuses");
+                Assert.IsTrue(screen.rewardButton.IsOn, "the reward of the play that landed");
+                Assert.IsFalse(screen.homeButton.IsOn, "which comes first");
+                string[] scores = System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score"));
+                Assert.AreEqual(sent + 1, scores.Length, "sent once more");
+                Assert.AreEqual(scores[0], scores[scores.Length - 1], "the same play");
+            }
+            else
+            {
+                dialog.OnAnswer2();
+                yield return null;
+                Assert.IsTrue(screen.wentOnAlone);
+                Assert.AreEqual("500", screen.totalLabel.text, "no bonus without the server");
+                Assert.AreEqual("B", screen.rankLabel.text);
+                Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text, "the level from before");
+                Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "the ways out");
+                Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "no reward for a play the server lacks");
+                Assert.AreEqual(sent, System.Array.FindAll(WebServer.RequestTargets(),
+                                                           t => t.StartsWith("/api/score")).Length);
+            }
+            Object.DestroyImmediate(dialog.gameObject);
+            Object.DestroyImmediate(holder);
+            foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+                Object.DestroyImmediate(each.gameObject);
+        }
+    }
+
+    // A score the server refuses (one it already holds, from a send whose reply was lost) is not sent again: the
+    // refusal shows, the player's figures come, and the reward is offered.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ARefusedScoreGoesOnToTheFiguresAndTheReward()
+    {
+        ServeAPlay("[]");
+        Server.GameData.Serve("api/score", "{\"errors\":[\"No play was started for this score.\"],\"resultCode\":400}");
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
+            yield return null;
+        StringAssert.Contains("No play was started", dialog.messageLabel.text);
+        Assert.AreEqual(ResultStep.None, screen.failedStep, "no retry offered");
+        Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length);
+        Assert.IsNotNull(screen.profile);
+        Assert.AreEqual("500", screen.totalLabel.text);
+        Assert.IsTrue(screen.rewardButton.IsOn, "the reward the server may hold");
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
+    // A reward draw that fails is offered again, and HOME stays off until it is drawn or let go.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AFailedRewardDrawIsOfferedAgain()
+    {
+        ServeAPlay("[]");
+        WebServer.ServeStatus("/api/reward", 503, new byte[0]);
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 4 && !screen.rewardButton.IsOn; ++frame)
+            yield return null;
+        screen.DrawReward();
+        for (int frame = 0; frame < NetworkFrames / 4 && screen.failedStep == ResultStep.None; ++frame)
+            yield return null;
+        Assert.AreEqual(ResultStep.Reward, screen.failedStep);
+        Assert.IsFalse(screen.rewardTaken);
+        Assert.IsTrue(screen.rewardButton.IsOn, "offered again");
+        Assert.IsFalse(screen.homeButton.IsOn || screen.menuButton.IsOn);
+        dialog.OnAnswer2();
+        Assert.IsTrue(screen.rewardButton.IsOn, "still offered");
+        Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "let go: the ways out open");
+        Object.DestroyImmediate(dialog.gameObject);
     }
 
     // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
@@ -275,6 +387,7 @@ public class ResultScreenTests
         Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
         Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "play again in place of the reward");
         Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "drawn: the ways out open");
         Object.DestroyImmediate(reveal);
         Object.DestroyImmediate(screen.resultPopup.gameObject);
     }

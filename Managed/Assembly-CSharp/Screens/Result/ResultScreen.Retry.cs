@@ -1,0 +1,151 @@
+using VeltoEngine;
+
+// The requests of the result screen, in the order it sends them.
+public enum ResultStep
+{
+    None,
+    Score,
+    Profile,
+    SongList,
+    CardList,
+    Reward,
+}
+
+// A failed request of the result screen never leaves it blank or closed: the dialog offers to send it again, and
+// the player who declines goes on with what the screen holds. The play itself is kept until the server has it.
+public partial class ResultScreen
+{
+    public const string PlayNotSentKey = "result.playNotSent";
+    public const string NotLoadedKey = "result.notLoaded";
+    public const string RewardNotDrawnKey = "result.rewardNotDrawn";
+
+    // True when the reply failed; the dialog then asks whether to send the step again, or, for a refusal that
+    // would come back the same, says why and goes on.
+    bool OfferRetry(ResultStep step, MorikAPIResponse reply)
+    {
+        if (reply != null && reply.Success)
+            return false;
+        BusyOverlay.Hide(false);
+        string message = reply == null ? string.Empty : reply.Message;
+        if (reply != null)
+            DebugLog.Log("The result's " + step + " request failed: " + GameFlowManager.CodeText((int)reply.ErrorCode));
+        if (reply != null && reply.HandleType == MorikErrorHandleType.ShowMessage)
+        {
+            // The server read the request and refused it: sending it again would change nothing.
+            GameFlowManager.ShowApiError(reply);
+            if (step == ResultStep.Score)
+                GoOnAfterRefusedScore();
+            else if (step == ResultStep.Reward)
+                Show();
+            else
+                GoOnAlone();
+            return true;
+        }
+        if (step == ResultStep.Reward)
+        {
+            rewardTaken = false;
+            Show();
+        }
+        failedStep = step;
+        string question = LanguageTable.Localize(QuestionKey(step));
+        GameFlowManager.Ask(string.IsNullOrEmpty(message) ? question : message + " " + question, DialogKind.Retry,
+                            gameObject);
+        return true;
+    }
+
+    static string QuestionKey(ResultStep step)
+    {
+        switch (step)
+        {
+        case ResultStep.Score:
+            return PlayNotSentKey;
+        case ResultStep.Reward:
+            return RewardNotDrawnKey;
+        default:
+            return NotLoadedKey;
+        }
+    }
+
+    // The retry dialog's first answer sends the failed step again; without one it is the new-record message's OK.
+    void OnDialogAccepted()
+    {
+        ResultStep step = failedStep;
+        failedStep = ResultStep.None;
+        if (step == ResultStep.None)
+        {
+            OnMessageClosed();
+            return;
+        }
+        BusyOverlay.Show(false);
+        switch (step)
+        {
+        case ResultStep.Score:
+            SubmitScore();
+            break;
+        case ResultStep.Profile:
+            APIClient.Instance.Request05(OnProfile, false, true);
+            break;
+        case ResultStep.SongList:
+            APIClient.Instance.Request19(OnSongList, true, true);
+            break;
+        case ResultStep.CardList:
+            APIClient.Instance.Request23(OnCardList, true, true);
+            break;
+        case ResultStep.Reward:
+            BusyOverlay.Hide(false);
+            DrawReward();
+            break;
+        }
+    }
+
+    // The retry dialog's second answer (and the back key on it): the player goes on without that reply.
+    void OnDialogDeclined()
+    {
+        ResultStep step = failedStep;
+        failedStep = ResultStep.None;
+        if (step == ResultStep.Reward)
+        {
+            rewardLetGo = true;
+            Show();
+        }
+        else if (step != ResultStep.None)
+        {
+            GoOnAlone();
+        }
+    }
+
+    // A refused score may be one sent before whose reply was lost, which the server holds with its reward: the screen
+    // goes on to the player's figures, without the bonuses, and offers the reward; a draw the server has not got for
+    // the play is refused in turn.
+    void GoOnAfterRefusedScore()
+    {
+        scoreAccepted = true;
+        total = score;
+        UserInfo before = DatabaseAccessor.LoadUserInfo();
+        if (before != null)
+        {
+            oldLevel = before.level;
+            oldRatio = before.Progress;
+        }
+        BusyOverlay.Show(false);
+        APIClient.Instance.Request05(OnProfile, false, true);
+    }
+
+    // The screen shows the play as it was judged here, the player's figures from before it and what lists it has,
+    // and offers the ways out.
+    void GoOnAlone()
+    {
+        wentOnAlone = true;
+        if (profile == null)
+            profile = DatabaseAccessor.LoadUserInfo();
+        if (songList == null)
+            songList = DatabaseAccessor.LoadMusicList();
+        if (cardList == null)
+            cardList = DatabaseAccessor.LoadCardList();
+        if (!scoreAccepted)
+            total = score;
+        Show();
+        if (panelRegistry != null)
+            panelRegistry.StartLoading();
+    }
+}
