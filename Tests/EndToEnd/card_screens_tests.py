@@ -106,6 +106,26 @@ shot album-after-songs
 """
 
 
+# A card's detail from the grid with the material panel in, where it offers EVOLVE; the first card is not at its
+# highest level, so the server refuses, and its reason shows over the detail at once.
+EVOLVE_REFUSED = """
+wait 400
+tap 320 B820          # the title's start
+wait 300
+tap 320 C600          # the welcome notice
+wait 30
+tap 570 T57           # home: the menu
+wait 100
+tap 184 C400          # cards
+wait 300
+tap 110 B356          # the first card: its detail
+wait 120
+shot evolve-offered
+tap 320 C800          # evolve
+wait 60
+shot evolve-refused
+"""
+
 def replay_text(height, folder, steps=STEPS):
     extra = height - 960
     # The device has no push service, as on the desktop, so the title does not wait for a device token.
@@ -196,6 +216,21 @@ class CardScreensTests(unittest.TestCase):
                 self.assertEqual(0, code, log[-3000:])
                 album = read_png_pixels(os.path.join(shots, "album-after-songs.png"), 400)
                 self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
+
+    def test_a_refusal_shows_over_the_card_detail_at_once(self):
+        _, shots, code, log = self.run_screens(960, EVOLVE_REFUSED)
+        self.assertEqual(0, code, log[-3000:])
+        self.assertIn("A card evolves at its highest level.", log)
+        offered = read_png_pixels(os.path.join(shots, "evolve-offered.png"), 700)
+        refused = read_png_pixels(os.path.join(shots, "evolve-refused.png"), 700)
+        # The dialog's box, its frame bright down its left edge, and its OK button, drawn over the detail.
+        frame = [max(max(refused[y][x] for x in range(38, 46))) for y in range(300, 660, 10)]
+        self.assertGreater(min(frame), 90, "the dialog's frame over the detail")
+        self.assertLess(max(max(offered[y][x] for x in range(38, 46)) for y in range(300, 660, 10))[0], 40,
+                        "no frame there before")
+        face = [refused[y][x] for y in range(580, 620, 2) for x in range(230, 410, 2)]
+        self.assertGreater(sum(1 for r, g, b in face if r < 40 and 45 < g < 80 and 65 < b < 100) / len(face), 0.7,
+                           "the dialog's OK button")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)
