@@ -20,7 +20,7 @@ GAME = os.path.abspath(sys.argv.pop(1))
 SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import read_png_pixels  # noqa: E402
+from game_tests import differing, read_png_pixels  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
 
@@ -124,6 +124,29 @@ shot evolve-offered
 tap 320 C800          # evolve
 wait 60
 shot evolve-refused
+"""
+
+# The enhancement screen as it opens, its material panel out, and the back key while the panel is out.
+ENHANCE_ENTRY = """
+wait 400
+tap 320 B820          # the title's start
+wait 300
+tap 320 C600          # the welcome notice
+wait 30
+tap 570 T57           # home: the menu
+wait 100
+tap 184 C400          # cards
+wait 300
+shot entry
+tap 320 B937          # the material panel comes out
+wait 60
+shot panel-out
+key escape            # the back key: the panel goes back
+wait 60
+shot panel-back
+key escape            # and again: home
+wait 300
+shot left
 """
 
 def replay_text(height, folder, steps=STEPS):
@@ -231,6 +254,30 @@ class CardScreensTests(unittest.TestCase):
         face = [refused[y][x] for y in range(580, 620, 2) for x in range(230, 410, 2)]
         self.assertGreater(sum(1 for r, g, b in face if r < 40 and 45 < g < 80 and 65 < b < 100) / len(face), 0.7,
                            "the dialog's OK button")
+
+    def test_the_enhancement_screen_opens_on_all_and_the_back_key_puts_its_panel_back(self):
+        _, shots, code, log = self.run_screens(960, ENHANCE_ENTRY)
+        self.assertEqual(0, code, log[-3000:])
+        entry = read_png_pixels(os.path.join(shots, "entry.png"), 960)
+        # ALL, in the strip's centre, wears the highlight's pink from the first entry on.
+        tab = [entry[y][x] for y in range(203, 253) for x in range(248, 392)]
+        self.assertGreater(sum(1 for r, g, b in tab if r > 200 and g < 140 and b > 150) / len(tab), 0.05,
+                           "ALL marked")
+        # No empty place in the strip: along its middle row nothing but narrow gaps lies between its first and last
+        # drawn pixels (its arrows and the entries they show).
+        row = [max(entry[228][x]) > 40 for x in range(0, 640)]
+        drawn = [x for x, on in enumerate(row) if on]
+        gap, longest = 0, 0
+        for on in row[drawn[0]:drawn[-1]]:
+            gap = 0 if on else gap + 1
+            longest = max(longest, gap)
+        self.assertLess(longest, 60, "an empty place in the sort strip")
+        # The back key with the material panel out puts the panel back and stays; the next one leaves home.
+        self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "panel-out.png")), 0.05)
+        self.assertLess(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "panel-back.png")), 0.02,
+                        "the panel put back, the screen kept")
+        self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "left.png")), 0.2,
+                           "home after the second press")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

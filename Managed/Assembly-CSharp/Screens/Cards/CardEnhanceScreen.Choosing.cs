@@ -204,6 +204,15 @@ public partial class CardEnhanceScreen
         }
     }
 
+    // The back key puts the material panel back before it leaves the screen.
+    public override bool CloseOpenPart()
+    {
+        if (!IsMaterialPanelOut())
+            return false;
+        ToggleMaterialPanel();
+        return true;
+    }
+
     // The slide tween of the material panel: true as it goes back, false as it comes out.
     void OnSlideBegun(bool slidingOut)
     {
