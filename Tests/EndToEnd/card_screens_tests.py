@@ -20,9 +20,10 @@ GAME = os.path.abspath(sys.argv.pop(1))
 SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import differing, read_png_pixels  # noqa: E402
+from game_tests import differing, read_png_pixels, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
+import screen_text  # noqa: E402
 
 # Taps in display pixels of a 640 x 960 display: T from the top, B from the bottom, C from the centre. A taller display
 # keeps T, moves B down by the extra height and C by half of it.
@@ -147,6 +148,13 @@ shot panel-back
 key escape            # and again: home
 wait 300
 shot left
+"""
+
+# The first card enhanced to level 2 by the second of its group, then its detail.
+ENHANCED_BONUS = STEPS[:STEPS.index("tap 550 C158")] + """
+tap 110 B356          # the enhanced card, first in its group: its detail
+wait 120
+shot detail-enhanced
 """
 
 def replay_text(height, folder, steps=STEPS):
@@ -278,6 +286,14 @@ class CardScreensTests(unittest.TestCase):
                         "the panel put back, the screen kept")
         self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "left.png")), 0.2,
                            "home after the second press")
+
+    def test_a_card_enhanced_to_level_2_shows_its_half_percent_bonus(self):
+        _, shots, code, log = self.run_screens(960, ENHANCED_BONUS)
+        self.assertEqual(0, code, log[-3000:])
+        _, _, rows = read_png_rgb(os.path.join(shots, "detail-enhanced.png"))
+        # The server's rate for the level is 1.005. The labels are orange and magenta: their darkest channels are low.
+        self.assertEqual("2", screen_text.read_text(rows, (200, 560, 260, 602), "0123456789", 40), "the level")
+        self.assertEqual("0.5", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)
