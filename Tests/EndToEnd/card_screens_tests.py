@@ -233,6 +233,10 @@ class CardScreensTests(unittest.TestCase):
         shop = read_png_pixels(os.path.join(shots, "shop-items.png"), 420 + extra // 2)
         self.assertGreater(bright_share(shop, 260, 300 + extra // 2, 380, 420 + extra // 2), 0.2,
                            "an item's picture in the carousel's centre")
+        # That item is the drink, and its picture calls it so, as home and the shop's counts do.
+        _, _, rows = read_png_rgb(os.path.join(shots, "shop-items.png"))
+        self.assertEqual("DRINK", screen_text.read_text(rows, (255, 468 + extra // 2, 385, 490 + extra // 2),
+                                                        "ADIKMNRST", 200))
         album = read_png_pixels(os.path.join(shots, "album-rarity.png"), 400)
         self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
         # The back button left the album for home, as the back key left the enhancement screen.
