@@ -66,7 +66,9 @@ wait 200
 shot shop-items
 tap 320 C880          # close
 wait 100
-key escape            # the back key: home
+key escape            # the back key: the material panel goes back
+wait 60
+key escape            # and home
 wait 300
 shot home
 tap 570 T57           # the menu

@@ -32,8 +32,9 @@ public static class BackKey
     }
 
     // Closes the shown message dialog, else the open popup nearest the viewer, else a screen's own open part (the
-    // enhancement screen's material panel). False when nothing was open, so the screen's own back may follow. While the busy overlay covers the screen (a request or a download on its way)
-    // the press does nothing, as touches do nothing under it: leaving then would drop the answer the screen waits for.
+    // enhancement screen's material panel). False when nothing was open, so the screen's own back may follow. While
+    // the busy overlay covers the screen (a request or a download on its way) the press does nothing, as touches do
+    // nothing under it: leaving then would drop the answer the screen waits for.
     public static bool CloseTopmost()
     {
         ScreenBase overlay = ScreenBase.GetTop();
