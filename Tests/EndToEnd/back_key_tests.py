@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The back key over the whole game, in one replay from an empty user folder against the local game server: the
 title, the first song as a guest (paused and resumed by the key, then quit from the pause menu), registration, and
-every screen and panel of the menus, each left by the back key, with nothing logged as an error.
+every screen and panel of the menus, each left by the back key, with nothing logged as an error; the game logs a
+dialog shown under another camera, or where none draws it, so no dialog is hidden either.
 
     back_key_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
 
@@ -47,6 +48,8 @@ READY_RANKING = (170, 760)
 READY_START = (320, 870)
 RESULT_MENU = (470, 910)
 ENHANCE_FIRST_CARD = (110, 604)
+DETAIL_EVOLVE = (320, 800)
+ENHANCE_PANEL_HANDLE = (320, 937)
 ALBUM_FIRST_CARD = (80, 330)
 NOTICE_SECOND = (320, 342)
 SUPPORT_MY_PLAYER = (455, 525)
@@ -56,7 +59,7 @@ OPTIONS_DONE = (320, 820)
 SETTLE = "settle 1500"
 # An error in the log: a script's fault, or a reply the game had to show as one.
 ERROR_MARKS = ("Exception", "NullReference", "Coroutine couldn't be started", "is neither", "The download ",
-               "Error", "error:", "not known to the server")
+               "Error", "error:", "not known to the server", "hides its message")
 # Lines that name an error without being one: request addresses, the push service this desktop lacks.
 HARMLESS = ("http://", "starting www download: ", "loading from cache: ", "Push registration failed")
 
@@ -201,6 +204,19 @@ class BackKeyTests(unittest.TestCase):
         self.shot("enhance-detail")
         self.back(40)
         self.shot("enhance-after-detail")
+        # The server's refusal of EVOLVE shows over the detail at once; the key closes it, then the detail.
+        self.tap(ENHANCE_FIRST_CARD, 120)
+        self.tap(DETAIL_EVOLVE, 60)
+        self.shot("evolve-refused")
+        self.back(40)
+        self.shot("enhance-detail-after-refusal")
+        self.back(40)
+        self.shot("enhance-after-refusal")
+        # The material panel: the key puts it back, and only the next press leaves the screen.
+        self.tap(ENHANCE_PANEL_HANDLE, 60)
+        self.shot("enhance-panel")
+        self.back(40)
+        self.shot("enhance-after-panel")
         self.back(300)
         self.shot("home-after-enhance")
         self.tap(HOME_MENU, 20)
@@ -254,6 +270,11 @@ class BackKeyTests(unittest.TestCase):
         self.shot("account-from-home")
         self.back(300)
         self.shot("home-last")
+        # The once-a-day greeting, which a later start of the day passes; its key goes back home too.
+        self.lines += ["level Daily", "wait 60", SETTLE]
+        self.shot("daily")
+        self.back(300)
+        self.shot("home-after-daily")
 
         log = self.run_game()
         errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
@@ -276,18 +297,22 @@ class BackKeyTests(unittest.TestCase):
                 ("home", "home-after-notices"), ("support", "support-after-panel"),
                 ("support", "support-after-web-page"), ("support", "support-after-options"),
                 ("home", "home-after-support"), ("home", "home-after-options"), ("home", "home-after-help"),
-                ("home", "home-last")):
+                ("home", "home-last"), ("home", "home-after-daily")):
             self.assert_same(first, second, second)
         # The grid behind the card detail may settle by a pixel, the result's gauge still fills.
         self.assert_same("enhance", "enhance-after-detail", "enhance-after-detail", 0.03)
+        self.assert_same("enhance-detail", "enhance-detail-after-refusal", "the refusal closed, the detail kept", 0.03)
+        self.assert_same("enhance", "enhance-after-refusal", "enhance-after-refusal", 0.03)
+        self.assert_same("enhance", "enhance-after-panel", "enhance-after-panel", 0.03)
         self.assert_same("result", "result-after-menu", "result-after-menu", 0.05)
         for first, second in (
                 ("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"), ("play", "play-paused"),
                 ("home", "quit-question"), ("home", "menu"), ("home", "shop"), ("song-select", "records"),
                 ("song-ready", "ready-ranking"), ("result", "result-menu"), ("enhance", "enhance-detail"),
+                ("enhance-detail", "evolve-refused"), ("enhance", "enhance-panel"),
                 ("album", "album-detail"), ("notices", "notice-detail"), ("support", "profile-mail"),
                 ("support", "web-page"), ("support", "options-from-support"), ("home", "options"),
-                ("home", "help"), ("home", "account-from-home")):
+                ("home", "help"), ("home", "account-from-home"), ("home", "daily")):
             self.assert_other(first, second, second)
 
 

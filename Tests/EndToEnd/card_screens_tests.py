@@ -20,9 +20,10 @@ GAME = os.path.abspath(sys.argv.pop(1))
 SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import read_png_pixels  # noqa: E402
+from game_tests import differing, read_png_pixels, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
+import screen_text  # noqa: E402
 
 # Taps in display pixels of a 640 x 960 display: T from the top, B from the bottom, C from the centre. A taller display
 # keeps T, moves B down by the extra height and C by half of it.
@@ -65,7 +66,9 @@ wait 200
 shot shop-items
 tap 320 C880          # close
 wait 100
-key escape            # the back key: home
+key escape            # the back key: the material panel goes back
+wait 60
+key escape            # and home
 wait 300
 shot home
 tap 570 T57           # the menu
@@ -105,6 +108,56 @@ wait 300
 shot album-after-songs
 """
 
+
+# A card's detail from the grid with the material panel in, where it offers EVOLVE; the first card is not at its
+# highest level, so the server refuses, and its reason shows over the detail at once.
+EVOLVE_REFUSED = """
+wait 400
+tap 320 B820          # the title's start
+wait 300
+tap 320 C600          # the welcome notice
+wait 30
+tap 570 T57           # home: the menu
+wait 100
+tap 184 C400          # cards
+wait 300
+tap 110 B356          # the first card: its detail
+wait 120
+shot evolve-offered
+tap 320 C800          # evolve
+wait 60
+shot evolve-refused
+"""
+
+# The enhancement screen as it opens, its material panel out, and the back key while the panel is out.
+ENHANCE_ENTRY = """
+wait 400
+tap 320 B820          # the title's start
+wait 300
+tap 320 C600          # the welcome notice
+wait 30
+tap 570 T57           # home: the menu
+wait 100
+tap 184 C400          # cards
+wait 300
+shot entry
+tap 320 B937          # the material panel comes out
+wait 60
+shot panel-out
+key escape            # the back key: the panel goes back
+wait 60
+shot panel-back
+key escape            # and again: home
+wait 300
+shot left
+"""
+
+# The first card enhanced to level 2 by the second of its group, then its detail.
+ENHANCED_BONUS = STEPS[:STEPS.index("tap 550 C158")] + """
+tap 110 B356          # the enhanced card, first in its group: its detail
+wait 120
+shot detail-enhanced
+"""
 
 def replay_text(height, folder, steps=STEPS):
     extra = height - 960
@@ -182,6 +235,10 @@ class CardScreensTests(unittest.TestCase):
         shop = read_png_pixels(os.path.join(shots, "shop-items.png"), 420 + extra // 2)
         self.assertGreater(bright_share(shop, 260, 300 + extra // 2, 380, 420 + extra // 2), 0.2,
                            "an item's picture in the carousel's centre")
+        # That item is the drink, and its picture calls it so, as home and the shop's counts do.
+        _, _, rows = read_png_rgb(os.path.join(shots, "shop-items.png"))
+        self.assertEqual("DRINK", screen_text.read_text(rows, (255, 468 + extra // 2, 385, 490 + extra // 2),
+                                                        "ADIKMNRST", 200))
         album = read_png_pixels(os.path.join(shots, "album-rarity.png"), 400)
         self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
         # The back button left the album for home, as the back key left the enhancement screen.
@@ -196,6 +253,53 @@ class CardScreensTests(unittest.TestCase):
                 self.assertEqual(0, code, log[-3000:])
                 album = read_png_pixels(os.path.join(shots, "album-after-songs.png"), 400)
                 self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
+
+    def test_a_refusal_shows_over_the_card_detail_at_once(self):
+        _, shots, code, log = self.run_screens(960, EVOLVE_REFUSED)
+        self.assertEqual(0, code, log[-3000:])
+        self.assertIn("A card evolves at its highest level.", log)
+        offered = read_png_pixels(os.path.join(shots, "evolve-offered.png"), 700)
+        refused = read_png_pixels(os.path.join(shots, "evolve-refused.png"), 700)
+        # The dialog's box, its frame bright down its left edge, and its OK button, drawn over the detail.
+        frame = [max(max(refused[y][x] for x in range(38, 46))) for y in range(300, 660, 10)]
+        self.assertGreater(min(frame), 90, "the dialog's frame over the detail")
+        self.assertLess(max(max(offered[y][x] for x in range(38, 46)) for y in range(300, 660, 10))[0], 40,
+                        "no frame there before")
+        face = [refused[y][x] for y in range(580, 620, 2) for x in range(230, 410, 2)]
+        self.assertGreater(sum(1 for r, g, b in face if r < 40 and 45 < g < 80 and 65 < b < 100) / len(face), 0.7,
+                           "the dialog's OK button")
+
+    def test_the_enhancement_screen_opens_on_all_and_the_back_key_puts_its_panel_back(self):
+        _, shots, code, log = self.run_screens(960, ENHANCE_ENTRY)
+        self.assertEqual(0, code, log[-3000:])
+        entry = read_png_pixels(os.path.join(shots, "entry.png"), 960)
+        # ALL, in the strip's centre, wears the highlight's pink from the first entry on.
+        tab = [entry[y][x] for y in range(203, 253) for x in range(248, 392)]
+        self.assertGreater(sum(1 for r, g, b in tab if r > 200 and g < 140 and b > 150) / len(tab), 0.05,
+                           "ALL marked")
+        # No empty place in the strip: along its middle row nothing but narrow gaps lies between its first and last
+        # drawn pixels (its arrows and the entries they show).
+        row = [max(entry[228][x]) > 40 for x in range(0, 640)]
+        drawn = [x for x, on in enumerate(row) if on]
+        gap, longest = 0, 0
+        for on in row[drawn[0]:drawn[-1]]:
+            gap = 0 if on else gap + 1
+            longest = max(longest, gap)
+        self.assertLess(longest, 60, "an empty place in the sort strip")
+        # The back key with the material panel out puts the panel back and stays; the next one leaves home.
+        self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "panel-out.png")), 0.05)
+        self.assertLess(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "panel-back.png")), 0.02,
+                        "the panel put back, the screen kept")
+        self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "left.png")), 0.2,
+                           "home after the second press")
+
+    def test_a_card_enhanced_to_level_2_shows_its_half_percent_bonus(self):
+        _, shots, code, log = self.run_screens(960, ENHANCED_BONUS)
+        self.assertEqual(0, code, log[-3000:])
+        _, _, rows = read_png_rgb(os.path.join(shots, "detail-enhanced.png"))
+        # The server's rate for the level is 1.005. The labels are orange and magenta: their darkest channels are low.
+        self.assertEqual("2", screen_text.read_text(rows, (200, 560, 260, 602), "0123456789", 40), "the level")
+        self.assertEqual("0.5", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

@@ -19,6 +19,7 @@ del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import differing, pixel, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
+import screen_text  # noqa: E402
 
 # Where the buttons are at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -39,6 +40,8 @@ DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 DIALOG_OK = (190, 600)
 DIALOG_CANCEL = (450, 600)
+ACCOUNT_ID = (320, 610)
+ACCOUNT_PASSWORD = (320, 700)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
 # Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
@@ -161,6 +164,22 @@ class MenuFlowTests(unittest.TestCase):
         self.assertEqual(1, log.count("api/register?name="), log[-3000:])
         self.assertIn("Too many players were made here just now. Try again later.", log)
         self.assertGreater(differing(self.shot("account_typed"), self.shot("refused")), 0.1, "the refusal's dialog")
+
+    def test_6_the_take_over_password_is_masked_as_it_is_typed(self):
+        # Typed, the password shows as one mask a character, while typing and after; the id stays readable.
+        self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_ID, 2) + "text 1234567890\nwait 5\n" +
+                      tap(ACCOUNT_PASSWORD, 2) + "text 4812ab93\nwait 5\n" +
+                      f"screenshot {self.shot('password_typing')}\n" + tap(ACCOUNT_ID, 5) +
+                      f"screenshot {self.shot('password_typed')}\n")
+        # Read as digits, a mask is no digit of the password's (it comes out as some other one).
+        for name in ("password_typing", "password_typed"):
+            _, _, rows = read_png_rgb(self.shot(name))
+            field = screen_text.read_text(rows, (70, 682, 570, 718), "0123456789", 160)
+            self.assertNotIn("4812", field, name)
+            self.assertGreaterEqual(len(field), 8, (name, field))
+        _, _, rows = read_png_rgb(self.shot("password_typed"))
+        self.assertIn("1234567890", screen_text.read_text(rows, (70, 592, 570, 628), "0123456789", 160))
+
 
 if __name__ == "__main__":
     unittest.main()

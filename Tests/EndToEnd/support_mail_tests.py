@@ -32,6 +32,10 @@ HOME_MENU = (481, 58)
 MENU_SUPPORT = (384, 510)
 SUPPORT_CONTACT_US = (156, 517)
 SUPPORT_REMINDER = (270, 360)
+SUPPORT_MY_PLAYER = (405, 525)
+PROFILE_SEND_MAIL = (135, 640)
+# The dialog's OK button, in the picture that `grab` takes (every fourth pixel each way).
+DIALOG_OK_BOX = (48, 144, 87, 155)
 OPENER = """#!/bin/sh
 folder="${0%/*}"
 printf '%s\\n' "$1" >> "$folder/handed"
@@ -103,6 +107,11 @@ class SupportMailTests(unittest.TestCase):
                 for row in range(0, height, 4)]
 
     @staticmethod
+    def crop(picture, box):
+        left, top, right, bottom = box
+        return [row[left:right] for row in picture[top:bottom]]
+
+    @staticmethod
     def differing(first, second):
         pairs = [(a, b) for row_a, row_b in zip(first, second) for a, b in zip(row_a, row_b)]
         return sum(1 for a, b in pairs if max(abs(x - y) for x, y in zip(a, b)) > 24) / len(pairs)
@@ -162,14 +171,35 @@ class SupportMailTests(unittest.TestCase):
         time.sleep(2)
         self.assertLess(self.differing(support, self.grab()), 0.02, "the dialog closed by the back key")
 
+        # From MY PLAYER's panel, which leaves the screen in sight, the dialog lies over the panel, drawn as brightly
+        # as over the screen alone.
+        self.click(window, SUPPORT_MY_PLAYER, 3)
+        panel = self.grab()
+        self.click(window, PROFILE_SEND_MAIL, 0)
+        self.wait_for("the word that nothing opened the player's mail",
+                      lambda: sum(1 for line in self.log if line.startswith("Nothing opened")) == 2, 30)
+        time.sleep(2)
+        over_panel = self.grab()
+        self.assertGreater(self.differing(self.crop(panel, DIALOG_OK_BOX), self.crop(over_panel, DIALOG_OK_BOX)), 0.3,
+                           "the dialog's OK over the panel")
+        self.assertLess(self.differing(self.crop(told, DIALOG_OK_BOX), self.crop(over_panel, DIALOG_OK_BOX)), 0.05,
+                        "the dialog's OK as bright over the panel as over the screen")
+        self.xdotool("key", "Escape")
+        time.sleep(2)
+        self.assertLess(self.differing(panel, self.grab()), 0.02, "the dialog closed by the back key, the panel kept")
+        self.xdotool("key", "Escape")
+        time.sleep(2)
+        self.assertEqual(2, len(self.handed()), self.handed())
+        self.assertTrue(self.handed()[1].startswith("mailto:?subject="), self.handed()[1])
+
         # A mail program answers: the reminder goes to it, with no recipient, and nothing more is said.
         self.opener_ends_with(0)
         time.sleep(1)
         self.click(window, SUPPORT_REMINDER, 3)
-        self.assertEqual(2, len(self.handed()), self.handed())
-        self.assertTrue(self.handed()[1].startswith("mailto:?subject="), self.handed()[1])
+        self.assertEqual(3, len(self.handed()), self.handed())
+        self.assertTrue(self.handed()[2].startswith("mailto:?subject="), self.handed()[2])
         self.assertLess(self.differing(support, self.grab()), 0.02, "no dialog after a mail that went out")
-        self.assertEqual(1, sum(1 for line in self.log if line.startswith("Nothing opened")))
+        self.assertEqual(2, sum(1 for line in self.log if line.startswith("Nothing opened")))
         self.assertFalse(self.logged("OnAddressNotOpened"), "the dialog received the word")
 
 

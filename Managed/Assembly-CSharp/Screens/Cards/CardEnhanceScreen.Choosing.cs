@@ -168,6 +168,8 @@ public partial class CardEnhanceScreen
             result.Setup(gameObject, baseSlot.GetTexture(), materialSlots.GetTextures(),
                          info != null ? info.attribute : string.Empty, before.level, reply.level,
                          Mathf.RoundToInt((float)((reply.rate - 1.0) * 100.0)), (float)reply.progress, before.Progress);
+        if (result != null)
+            result.ShowBonus(UserInfo.MyCard.BonusText(reply.rate));
         effect.SetActive(true);
         resultAnimation = result != null && result.effectRoot != null ? result.effectRoot.GetComponent<Animation>()
                                                                       : effect.GetComponent<Animation>();
@@ -202,6 +204,15 @@ public partial class CardEnhanceScreen
             materialPanel.SlideOut(0f);
             SetPanelDependentEnabled(false);
         }
+    }
+
+    // The back key puts the material panel back before it leaves the screen.
+    public override bool CloseOpenPart()
+    {
+        if (!IsMaterialPanelOut())
+            return false;
+        ToggleMaterialPanel();
+        return true;
     }
 
     // The slide tween of the material panel: true as it goes back, false as it comes out.

@@ -31,9 +31,10 @@ public static class BackKey
         return true;
     }
 
-    // Closes the shown message dialog, else the open popup nearest the viewer. False when nothing was open, so the
-    // screen's own back may follow. While the busy overlay covers the screen (a request or a download on its way)
-    // the press does nothing, as touches do nothing under it: leaving then would drop the answer the screen waits for.
+    // Closes the shown message dialog, else the open popup nearest the viewer, else a screen's own open part (the
+    // enhancement screen's material panel). False when nothing was open, so the screen's own back may follow. While
+    // the busy overlay covers the screen (a request or a download on its way) the press does nothing, as touches do
+    // nothing under it: leaving then would drop the answer the screen waits for.
     public static bool CloseTopmost()
     {
         ScreenBase overlay = ScreenBase.GetTop();
@@ -49,10 +50,17 @@ public static class BackKey
         if (BusyOverlay.IsShown())
             return true;
         PopupWindow popup = TopmostOpenPopup();
-        if (popup == null)
-            return false;
-        popup.Close();
-        return true;
+        if (popup != null)
+        {
+            popup.Close();
+            return true;
+        }
+        foreach (Object each in Object.FindObjectsOfType(typeof(ScreenController)))
+        {
+            if (((ScreenController)each).CloseOpenPart())
+                return true;
+        }
+        return false;
     }
 
     // Popups draw with cameras of their own; the one whose camera draws last lies on top.

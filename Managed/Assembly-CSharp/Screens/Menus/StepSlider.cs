@@ -8,6 +8,8 @@ public class StepSlider : MonoBehaviour
     public const string SelectMessage = "Select";
     public const string DeselectMessage = "Deselect";
     const float kProbeLength = 10f;
+    // Every layer but the one that rays ignore.
+    const int kAnyLayer = ~(1 << 2);
 
     public string centreMessage = SelectMessage;
     public string otherMessage = DeselectMessage;
@@ -55,11 +57,23 @@ public class StepSlider : MonoBehaviour
         source.clip = tickClip;
     }
 
+    // The probes see only the layer of the entries: the screen's own colliders lie on the same line of sight (the
+    // busy overlay's shade covers the strip while the screen loads, and would take the centre's word).
+    int ProbeMask
+    {
+        get { return itemsRoot != null ? 1 << itemsRoot.gameObject.layer : kAnyLayer; }
+    }
+
+    bool Probe(Vector3 origin, out RaycastHit hit)
+    {
+        return Physics.Raycast(origin, Vector3.forward, out hit, kProbeLength, ProbeMask);
+    }
+
     GameObject ItemAt(Vector3 direction, int n)
     {
         Vector3 origin = transform.position + (direction * stepWidth * n + dragOffset) * Scale;
         RaycastHit hit;
-        return Physics.Raycast(origin, Vector3.forward, out hit, kProbeLength) ? hit.collider.gameObject : null;
+        return Probe(origin, out hit) ? hit.collider.gameObject : null;
     }
 
     bool IsEdge(Vector3 direction)
@@ -70,7 +84,7 @@ public class StepSlider : MonoBehaviour
     public void NotifyCentre()
     {
         RaycastHit hit;
-        if (!Physics.Raycast(transform.position, Vector3.forward, out hit, kProbeLength))
+        if (!Probe(transform.position, out hit))
             return;
         GameObject centre = hit.collider.gameObject;
         centre.SendMessage(centreMessage, gameObject, SendMessageOptions.DontRequireReceiver);

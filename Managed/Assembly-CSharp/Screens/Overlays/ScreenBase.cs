@@ -78,6 +78,32 @@ public class ScreenBase : MonoBehaviour
             FitMessage(messageLabel);
         }
         transform.localPosition = shownPosition;
+        ReportWhenHidden(message);
+    }
+
+    // A shown overlay lies on top of everything: some camera draws its layer, and none draws after that one. A
+    // scene whose cameras break that hides the message from the player, and the log says so.
+    void ReportWhenHidden(string message)
+    {
+        int layerBit = 1 << gameObject.layer;
+        bool drawn = false;
+        float drawnAt = float.MinValue;
+        float last = float.MinValue;
+        foreach (Camera camera in Camera.allCameras)
+        {
+            if (camera.targetTexture != null)
+                continue;
+            if ((camera.cullingMask & layerBit) != 0)
+            {
+                drawn = true;
+                drawnAt = Mathf.Max(drawnAt, camera.depth);
+            }
+            last = Mathf.Max(last, camera.depth);
+        }
+        if (!drawn)
+            Debug.LogError("A dialog no camera draws hides its message: " + message);
+        else if (last > drawnAt)
+            Debug.LogError("A dialog under another camera hides its message: " + message);
     }
 
     // A message that needs more lines than the label has makes the label smaller, a unit of scale at a time, and

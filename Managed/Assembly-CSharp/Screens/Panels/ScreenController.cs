@@ -10,4 +10,11 @@ public class ScreenController : MonoBehaviour
     {
         get { return messageOverlay; }
     }
+
+    // The back key's word to a screen with a part of its own that opens over it (a sliding panel): closes that part
+    // and answers true, or answers false when nothing of the screen's is open.
+    public virtual bool CloseOpenPart()
+    {
+        return false;
+    }
 }
