@@ -74,6 +74,8 @@ bool IsAutoRotating()
 // Downloads kept away from the user's cache folder are named, since that is where one would look for them.
 void ReportUnwritableUserFolders()
 {
+    for (const std::string& fault : MakeUserFoldersPrivate())
+        LogError("The user folder " + fault + " cannot be made readable by its owner alone");
     const std::string cacheRoot = GetCachingRoot();
     bool isCacheElsewhere = !cacheRoot.empty() && cacheRoot != GetUserCachingRoot();
     for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
