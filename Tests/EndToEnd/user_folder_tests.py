@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
@@ -154,7 +155,9 @@ class UserFolderTests(unittest.TestCase):
         cases = {"caches": ("Caches", "The user folder {file} cannot be written (Not a directory): downloads are kept "
                                       "in {kept} instead"),
                  "cache": (os.path.join("Caches", "VeltoCache"),
-                           "The cache folder {file} is a file: downloads are kept in {kept} instead")}
+                           "The cache folder {file} is a file: downloads are kept in {kept} instead"),
+                 "shared": (os.path.join("Caches", "VeltoCache", "Shared"),
+                            "The cache folder {file} is a file: downloads are kept in {kept} instead")}
         for name, (taken, message) in cases.items():
             home = os.path.join(self.folder, "cache-file-" + name)
             os.makedirs(os.path.dirname(os.path.join(home, taken)))
@@ -257,6 +260,43 @@ class UserFolderTests(unittest.TestCase):
         # The new player is in use: the old password is used up.
         refused = self.server.api(f"api/takeover?account={account['accountId']}&password={account['password']}")
         self.assertEqual(400, refused["resultCode"])
+
+    def test_a_cached_chart_that_does_not_read_is_downloaded_again_once(self):
+        home = os.path.join(self.folder, "damaged-chart")
+        install(home, self.url, "Dc")
+        log = self.run_game(home, TO_SONG)
+        self.assertIn("Music started", log)
+        # The chart's file in its cache entry: one note of an unknown kind, and the entry's checksum made to match.
+        entries = read_cache_entries(home, self.served)
+        chart = [(folder, names) for folder, names in entries.items()
+                 if any(b"EVENT " in self.served[name] and b" kind " in self.served[name] for name in names)]
+        self.assertEqual(len(chart), 1, entries)
+        folder, names = chart[0]
+        name = next(name for name in names if b" kind " in self.served[name])
+        with open(os.path.join(folder, name), "rb") as file:
+            data = file.read()
+        at = data.index(b" kind ") + len(b" kind ")
+        end = data.index(b" ", at)
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data[:at] + b"Q" * (end - at) + data[end:])
+        crc = 0
+        for each in names:
+            with open(os.path.join(folder, each), "rb") as file:
+                crc = zlib.crc32(file.read(), crc)
+        with open(os.path.join(folder, "__info")) as file:
+            lines = file.read().split("\n")
+        lines[3 + len(names)] = format(crc, "x")
+        with open(os.path.join(folder, "__info"), "w") as file:
+            file.write("\n".join(lines))
+
+        log = self.run_game(home, TO_SONG)
+        tail = log[-3000:]
+        self.assertTrue("The cached chart does not read (line " in log, tail)
+        self.assertEqual(1, log.count("starting www download: " + self.url + "bundles/charts/"), tail)
+        self.assertFalse("chart error" in log, tail)
+        self.assertTrue("Music started" in log, tail)
+        # The entry holds the chart as served again.
+        self.assertEqual(read_cache_entries(home, self.served)[folder], names)
 
     def assert_private(self, root, name):
         """Every folder below `root` is its owner's alone (0700), and every file (0600)."""
