@@ -213,6 +213,10 @@ int PreferencesStore::Read()
     // A missing or damaged header counts as one bad line; the preferences after it are still read.
     if (!std::getline(file, line))
         return file.eof() ? 1 : -1;
+    // A line that the end of the file cuts short has lost its end with the write that was cut: a value read from it
+    // may be cut short too, so it is damaged.
+    if (file.eof())
+        return 1;
     if (line != kFileHeader)
     {
         ++badLines;
@@ -220,7 +224,7 @@ int PreferencesStore::Read()
     }
     while (std::getline(file, line))
     {
-        if (!ReadLine(line))
+        if (file.eof() || !ReadLine(line))
             ++badLines;
     }
     return file.eof() ? badLines : -1;

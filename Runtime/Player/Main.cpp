@@ -9,6 +9,7 @@
 #include "Scripting/AheadOfTimeCode.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 // The managed runtime keeps some of its own allocations until the process ends, as the leak checker of the sanitiser
 // builds would otherwise report.
@@ -21,6 +22,8 @@ namespace
 {
 int EnginePreInit(int argc, char** argv)
 {
+    // What the player saves holds the player's key and password: every folder and file it makes is its user's alone.
+    umask(S_IRWXG | S_IRWXO);
     // Before any other thread, and before the managed runtime, which hands native faults on to it.
     InstallCrashReport();
     Thread::RecordMainThread();

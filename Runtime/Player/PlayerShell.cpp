@@ -24,6 +24,7 @@
 #include "Platform/Notifications/NotificationService.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/RealtimeClock.h"
+#include "Player/DamagedData.h"
 #include "Player/DisplayCameras.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/LevelLoading.h"
@@ -74,6 +75,8 @@ bool IsAutoRotating()
 // Downloads kept away from the user's cache folder are named, since that is where one would look for them.
 void ReportUnwritableUserFolders()
 {
+    for (const std::string& fault : MakeUserFoldersPrivate())
+        LogError("The user folder " + fault + " cannot be made readable by its owner alone");
     const std::string cacheRoot = GetCachingRoot();
     bool isCacheElsewhere = !cacheRoot.empty() && cacheRoot != GetUserCachingRoot();
     for (const std::string& folder : {GetPreferencesDirectory(), GetDocumentsDirectory(), GetCachesDirectory()})
@@ -93,9 +96,9 @@ void ReportUnwritableUserFolders()
                      "): nothing the game saves there will be kept");
         }
     }
-    // The user's cache folder itself is fine, but a file stands where the cache's folder would be.
+    // The user's cache folder itself is fine, but a file stands where the cache's folder, or its own in it, would be.
     if (isCacheElsewhere)
-        LogError("The cache folder " + GetUserCachingRoot() + " is a file: downloads are kept in " + cacheRoot +
+        LogError("The cache folder " + FindCacheFolderTakenByFile() + " is a file: downloads are kept in " + cacheRoot +
                  " instead");
 }
 } // namespace
@@ -211,7 +214,7 @@ int PlayerShell::Run(const std::string& bundlePath)
     SetSocialService(nullptr);
     SetRealtimeClock(nullptr);
     m_Device.reset();
-    return 0;
+    return m_ExitCode;
 }
 
 void PlayerShell::StartFirstFrame()
@@ -271,6 +274,15 @@ void PlayerShell::RunFrame()
     if (PlayerLoopStep())
     {
         m_HasQuit = true;
+        return;
+    }
+    // A file of the game's data that did not open leaves a screen without its objects: the game ends in order.
+    if (const std::optional<std::string> fault = TakeDamagedDataLine())
+    {
+        PlayerCleanup(true, true);
+        PrintConsole("The game cannot go on: %s\n", fault->c_str());
+        m_HasQuit = true;
+        m_ExitCode = 1;
         return;
     }
     // The frame presented itself at its end.

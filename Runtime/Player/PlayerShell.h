@@ -64,6 +64,8 @@ private:
     bool m_IsClosing = false;
     bool m_IsEngineStarted = false;
     bool m_HasQuit = false;
+    // What Run answers: 1 once damaged game data ended the game.
+    int m_ExitCode = 0;
     bool m_IsInBackground = false;
     int m_FrameInterval = 2;
     int m_SeenTargetFrameRate = -1;

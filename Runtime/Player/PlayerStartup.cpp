@@ -1,5 +1,7 @@
 #include "Player/PlayerStartup.h"
+
 #include "Animation/AnimationClasses.h"
+#include "Player/DamagedData.h"
 #include "Player/EngineClasses.h"
 #include "Text/TextMeshGenerator.h"
 
@@ -175,6 +177,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     (void)bundlePath;
     GetApplicationRequests().SetRunInBackgroundHandler(SetRunInBackground);
     s_PersistentManager.emplace();
+    WatchForDamagedData();
     SetBaseFolder(dataFolder);
     // The built-in resource file itself the persistent manager finds in the data folder.
     s_PersistentManager->SetPathReplacement(ToLower(kBuiltinExtraPath), kBuiltinExtraPath);
@@ -219,6 +222,17 @@ bool PlayerInitEngineGraphics()
         FailStartup(Format("The game cannot start: its script assembly %s is missing or cannot be read\n", path.c_str())
                         .c_str());
     }
+    // Without one of the game's assemblies its scenes would hold scripts that are not there.
+    if (const MonoManager* scripts = GetMonoManager(); scripts != nullptr && !scripts->GetFailedAssemblies().empty())
+    {
+        const std::string path = MakeAbsolutePath(scripts->GetFailedAssemblies().front());
+        FailStartup(Format("The game cannot start: its script assembly %s is damaged\n", path.c_str()).c_str());
+    }
+    for (const std::optional<std::string>& fault : {FindDamagedDataFiles(), TakeDamagedDataLine()})
+    {
+        if (fault)
+            FailStartup(("The game cannot start: " + *fault + "\n").c_str());
+    }
     SendHardwareStatistics(s_StatisticsRequest);
     return true;
 }
@@ -226,6 +240,8 @@ bool PlayerInitEngineGraphics()
 void LoadFirstLevelAndStartStats()
 {
     LoadFirstLevel();
+    if (const std::optional<std::string> fault = TakeDamagedDataLine())
+        FailStartup(("The game cannot start: " + *fault + "\n").c_str());
 }
 
 void SetPlayerPause(PlayerPause state)

@@ -89,6 +89,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& r
     m_TypeRegistry.InvalidateCache();
 
     LoadAssemblies(requested);
+    m_FailedAssemblies.clear();
     bool someFailed = false;
     for (std::size_t index = 0; index < requested.size(); ++index)
     {
@@ -96,6 +97,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& r
             continue;
         LogMessage("Loading script assembly \"" + GetAssemblyPath(index) + "\" failed!", 0, "", 0, LogMode::LoadError,
                    0, GetInstanceID());
+        m_FailedAssemblies.push_back(GetAssemblyPath(index));
         someFailed = true;
     }
     mono_gc_collect(mono_gc_max_generation());

@@ -57,6 +57,8 @@ public:
     // By the index of their names; null for those that are not loaded.
     const std::vector<MonoImage*>& GetAssemblyImages() const { return m_AssemblyImages; }
     void SetAssemblyNames(std::vector<std::string> names) { m_AssemblyNames = std::move(names); }
+    // The relative paths of the requested assemblies that the last ReloadAssembly could not load.
+    const std::vector<std::string>& GetFailedAssemblies() const { return m_FailedAssemblies; }
 
     // A new wrapper of the managed class that stands for the engine class; no constructor runs. Null when the
     // class has none.
@@ -75,6 +77,7 @@ private:
     std::vector<MonoImage*> m_AssemblyImages;
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> m_ClassIDVTables;
+    std::vector<std::string> m_FailedAssemblies;
 };
 
 // Null until the global managers are loaded.

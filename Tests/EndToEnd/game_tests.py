@@ -250,6 +250,66 @@ class BrokenInstallationTests(unittest.TestCase):
                                                   "VeltoEngine.dll is missing or cannot be read"), log)
             self.assertNotIn("Native stacktrace", log)
 
+    def test_damaged_scripts_or_data_end_the_game_with_one_line_and_code_1(self):
+        # A data folder of links to the built one, with one file damaged in a copy of its own.
+        def install(folder, damaged):
+            shutil.copy(GAME, os.path.join(folder, "morik"))
+            built = os.path.join(os.path.dirname(GAME), "Data")
+            for root, folders, files in os.walk(built):
+                below = os.path.relpath(root, built)
+                os.makedirs(os.path.join(folder, "Data", below), exist_ok=True)
+                for name in files:
+                    path = os.path.normpath(os.path.join(below, name))
+                    if path == damaged:
+                        shutil.copy(os.path.join(root, name), os.path.join(folder, "Data", path))
+                    else:
+                        os.symlink(os.path.join(root, name), os.path.join(folder, "Data", path))
+            return os.path.join(folder, "Data", damaged)
+
+        def cut(path):
+            size = os.path.getsize(path)
+            os.truncate(path, size // 2)
+            return {"half": size // 2, "size": size}
+
+        def garble(path):
+            with open(path, "r+b") as file:
+                file.seek(200)
+                changed = bytes((byte * 7 + 13) & 255 for byte in file.read(1000))
+                file.seek(200)
+                file.write(changed)
+            return {}
+
+        cut_short = "its data file {path} is cut short: it holds {half} of its {size} bytes; install the game again"
+        cases = [
+            ("Managed/Assembly-CSharp.dll", cut, "", "The game cannot start: its script assembly {path} is damaged"),
+            ("sharedassets0.assets", cut, "", "The game cannot start: " + cut_short),
+            ("resources.assets", cut, "", "The game cannot start: " + cut_short),
+            ("level2", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),
+            ("sharedassets0.assets", garble, "",
+             "The game cannot start: its data file {path} is damaged; install the game again"),
+            # Home's level, damaged where a whole file's header cannot tell: the game ends when it loads.
+            ("sharedassets7.assets", garble, "level Home\nwait 30\n",
+             "The game cannot go on: its data file {path} is damaged; install the game again"),
+        ]
+        for damaged, damage, steps, line in cases:
+            with self.subTest(damaged=damaged, damage=damage.__name__), tempfile.TemporaryDirectory() as folder:
+                path = install(folder, damaged)
+                said = line.format(path=path, **(damage(path) or {}))
+                replay = os.path.join(folder, "run.replay")
+                with open(replay, "w") as file:
+                    file.write("wait 5\n" + steps + "quit\n")
+                # What it printed and logged, in the order it came.
+                run = subprocess.run([os.path.join(folder, "morik")], capture_output=False, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True, timeout=60, cwd="/",
+                                     env=dict(os.environ, VELTO_HOME=os.path.join(folder, "home"),
+                                              VELTO_REPLAY=replay))
+                code, log = run.returncode, run.stdout
+                self.assertEqual(code, 1, log[-3000:])
+                self.assertTrue(log.rstrip().endswith(said), log[-3000:])
+                self.assertLessEqual(log.count("Failed to read file"), 1, "a file that does not open is tried once")
+                self.assertNotIn("Native stacktrace", log)
+
+
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowTests(unittest.TestCase):
     @classmethod

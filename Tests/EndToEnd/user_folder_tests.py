@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
@@ -154,7 +155,9 @@ class UserFolderTests(unittest.TestCase):
         cases = {"caches": ("Caches", "The user folder {file} cannot be written (Not a directory): downloads are kept "
                                       "in {kept} instead"),
                  "cache": (os.path.join("Caches", "VeltoCache"),
-                           "The cache folder {file} is a file: downloads are kept in {kept} instead")}
+                           "The cache folder {file} is a file: downloads are kept in {kept} instead"),
+                 "shared": (os.path.join("Caches", "VeltoCache", "Shared"),
+                            "The cache folder {file} is a file: downloads are kept in {kept} instead")}
         for name, (taken, message) in cases.items():
             home = os.path.join(self.folder, "cache-file-" + name)
             os.makedirs(os.path.dirname(os.path.join(home, taken)))
@@ -222,6 +225,123 @@ class UserFolderTests(unittest.TestCase):
         log = self.run_game(home, to_home=False)
         self.assertNotIn("api/stamina?player=&", log)
 
+    def test_a_take_over_that_a_full_disk_could_not_keep_can_be_made_again_with_the_same_password(self):
+        player = self.server.api("api/register?name=Tf")["playerId"]
+        account = self.server.api(f"api/profile?player={player}&view=m")
+        home = self.mount("take-over-again", "512k")
+        os.makedirs(os.path.join(home, "Documents"))
+        with open(os.path.join(home, SETTINGS), "w") as file:
+            file.write(f"saveKey={SAVE_KEY}\n")
+        filler = self.fill(home)
+
+        # The first song, the account screen and the take-over, whose player the full disk cannot keep; the game
+        # ends at the dialog that says so, and the disk gets room again only afterwards.
+        shot = os.path.join(self.folder, "not-kept.png")
+        lines = ["display 640 960", "notification error no push service", "wait 40"]
+        lines += tap(TITLE_START, 2200).splitlines()
+        lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
+        lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
+        lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
+        log = self.run_game(home, "\n".join(lines + [f"screenshot {shot}", "wait 30", "quit"]) + "\n", to_home=False)
+        self.assertIn(f"{NOT_SAVED}: The preferences could not be written to {home}/{PREFERENCES}: "
+                      "No space left on device", log)
+        self.assertEqual(1, log.count("api/takeover?"))
+        self.assertNotIn("player=***", log, "the player that was not kept was never used")
+        self.assertEqual(401, self.server.api(f"api/profile?player={player}&view=m")["resultCode"])
+        os.remove(filler)
+
+        # The next start is a new installation again; the password the player knows takes the account over.
+        log = self.run_game(home, "\n".join(lines + ["wait 200", "quit"]) + "\n", to_home=False)
+        self.assertNotIn(NOT_SAVED, log)
+        self.assertNotIn("The account id or the password is wrong.", log)
+        taken = decipher(read_preferences(os.path.join(home, PREFERENCES))["playerId"][1])
+        profile = self.server.api(f"api/profile?player={taken}&view=m")
+        self.assertEqual(("Tf", account["accountId"]), (profile["name"], profile["accountId"]))
+        # The new player is in use: the old password is used up.
+        refused = self.server.api(f"api/takeover?account={account['accountId']}&password={account['password']}")
+        self.assertEqual(400, refused["resultCode"])
+
+    def test_a_cached_chart_that_does_not_read_is_downloaded_again_once(self):
+        home = os.path.join(self.folder, "damaged-chart")
+        install(home, self.url, "Dc")
+        log = self.run_game(home, TO_SONG)
+        self.assertIn("Music started", log)
+        # The chart's file in its cache entry: one note of an unknown kind, and the entry's checksum made to match.
+        entries = read_cache_entries(home, self.served)
+        chart = [(folder, names) for folder, names in entries.items()
+                 if any(b"EVENT " in self.served[name] and b" kind " in self.served[name] for name in names)]
+        self.assertEqual(len(chart), 1, entries)
+        folder, names = chart[0]
+        name = next(name for name in names if b" kind " in self.served[name])
+        with open(os.path.join(folder, name), "rb") as file:
+            data = file.read()
+        at = data.index(b" kind ") + len(b" kind ")
+        end = data.index(b" ", at)
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data[:at] + b"Q" * (end - at) + data[end:])
+        crc = 0
+        for each in names:
+            with open(os.path.join(folder, each), "rb") as file:
+                crc = zlib.crc32(file.read(), crc)
+        with open(os.path.join(folder, "__info")) as file:
+            lines = file.read().split("\n")
+        lines[3 + len(names)] = format(crc, "x")
+        with open(os.path.join(folder, "__info"), "w") as file:
+            file.write("\n".join(lines))
+
+        log = self.run_game(home, TO_SONG)
+        tail = log[-3000:]
+        self.assertTrue("The cached chart does not read (line " in log, tail)
+        self.assertEqual(1, log.count("starting www download: " + self.url + "bundles/charts/"), tail)
+        self.assertFalse("chart error" in log, tail)
+        self.assertTrue("Music started" in log, tail)
+        # The entry holds the chart as served again.
+        self.assertEqual(read_cache_entries(home, self.served)[folder], names)
+
+    def assert_private(self, root, name):
+        """Every folder below `root` is its owner's alone (0700), and every file (0600)."""
+        seen = 0
+        for folder, folders, files in os.walk(root):
+            for entry, mode in [(path, 0o700) for path in folders] + [(path, 0o600) for path in files]:
+                path = os.path.join(folder, entry)
+                self.assertEqual(oct(os.stat(path).st_mode & 0o777), oct(mode), f"{name}: {path}")
+                seen += 1
+        self.assertGreater(seen, 0, name)
+
+    def test_the_saved_files_are_the_users_alone_through_every_rewrite(self):
+        def widen(root):
+            for folder, folders, files in os.walk(root):
+                for entry in folders:
+                    os.chmod(os.path.join(folder, entry), 0o755)
+                for entry in files:
+                    os.chmod(os.path.join(folder, entry), 0o644)
+
+        # An installation left with wide rights, whose key is too short: the settings and the preferences are
+        # both written anew, and the player's profile is cached.
+        home = os.path.join(self.folder, "private")
+        install(home, self.url, "Pv")
+        with open(os.path.join(home, SETTINGS), "w") as file:
+            file.write("saveKey=short\n")
+        widen(home)
+        for run in range(2):
+            self.run_game(home, to_home=False)
+            self.assert_private(home, f"home, run {run}")
+        self.assertTrue(os.path.exists(os.path.join(home, SETTINGS + ".damaged")))
+
+        # A new installation under the XDG folders: the game's own folder in each of them is private too.
+        roots = {name: os.path.join(self.folder, "xdg", name) for name in ("config", "data", "cache")}
+        for root in roots.values():
+            os.makedirs(root)
+        settings = {f"XDG_{name.upper()}_HOME": root for name, root in roots.items()}
+        for run in range(2):
+            code, log = local_server.run_game(GAME, "", os.path.join(self.folder, "xdg.replay"), TO_HOME, self.url,
+                                              timeout=300, **settings)
+            self.assertEqual(code, 0, log[-3000:])
+            for name, root in roots.items():
+                own = os.path.join(root, "morik")
+                self.assertEqual(oct(os.stat(own).st_mode & 0o777), oct(0o700), name)
+                self.assert_private(own, f"{name}, run {run}")
+
     def damaged_installation(self, name, damage):
         home = os.path.join(self.folder, name)
         player, values = install(home, self.url, name[:8])
@@ -284,6 +404,22 @@ class UserFolderTests(unittest.TestCase):
             self.assertEqual(damaged, file.read())
         with open(os.path.join(home, PREFERENCES)) as file:
             self.assertNotIn("garbled", file.read())
+
+        # A write cut short in the player's identifier, the last line: the identifier is damaged, not taken as good.
+        def cut_player(home, values):
+            path = os.path.join(home, PREFERENCES)
+            with open(path) as file:
+                lines = [line for line in file.read().splitlines() if not line.startswith("s playerId ")]
+            with open(path, "w") as file:
+                file.write("\n".join(lines) + "\ns playerId " + encipher(values["playerId"])[:30])
+        home, player = self.damaged_installation("cut-line", cut_player)
+        with open(os.path.join(home, PREFERENCES)) as file:
+            damaged = file.read()
+        log = self.run_game(home, to_home=False)
+        self.assertIn("was damaged (1 line skipped, the rest kept)", log)
+        self.assertIn("api/stamina?player=&", log, "the first song of a new player")
+        with open(os.path.join(home, PREFERENCES + ".damaged")) as file:
+            self.assertEqual(damaged, file.read())
 
         # A note speed that is no number: the song-ready screen takes the default, and the song starts.
         home, player = self.damaged_installation(

@@ -100,6 +100,35 @@ TEST(PreferencesStoreTests, BadLinesAreSkippedAndTheDamagedFileIsKeptBeside)
     EXPECT_EQ(ReadFile(path + ".damaged3"), "s first 1\ni lives 3\n");
 }
 
+// A write cut short leaves a last line without its end, whose value may be cut too: it is a bad line, even when what
+// is left of it still reads, and the lines before it are kept.
+TEST(PreferencesStoreTests, ALastLineWithoutItsEndIsDamaged)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    for (const std::string cut : {"s player 0123456789ab", "i coins 3", "s player"})
+    {
+        std::filesystem::remove(path + ".damaged");
+        const std::string damaged = "velto preferences 1\ni lives 3\n" + cut;
+        WriteFile(path, damaged);
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_EQ(store.GetInt("lives", 0), 3) << cut;
+        EXPECT_FALSE(store.HasKey("player")) << cut;
+        EXPECT_FALSE(store.HasKey("coins")) << cut;
+        EXPECT_TRUE(log.Contains("was damaged (1 line skipped, the rest kept)")) << cut;
+        EXPECT_EQ(ReadFile(path + ".damaged"), damaged) << cut;
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n") << cut;
+    }
+    // A header cut short is the same: nothing after it was written.
+    std::filesystem::remove(path + ".damaged");
+    WriteFile(path, "velto preferences 1");
+    LogCapture log;
+    PreferencesStore store(path);
+    EXPECT_TRUE(log.Contains("was damaged (1 line skipped, the rest kept)"));
+}
+
 // A file that cannot be read at all is renamed aside and never overwritten.
 TEST(PreferencesStoreTests, AnUnreadableFileIsSetAsideAndNotOverwritten)
 {

@@ -484,6 +484,22 @@ class BadArguments(ServerTest):
             with self.subTest(name=name):
                 self.assertEqual(self.profile(self.register(name))["name"], name)
 
+    def test_a_take_over_password_serves_until_the_new_identifier_is_used(self):
+        # A device that could not keep the identifier of its take-over (a full disk, a kill) never used it: the
+        # password its player knows takes the account over again, and only the latest identifier is the account's.
+        player = self.register()
+        known = self.profile(player)
+        first = self.server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+        self.assertEqual(self.server.refused("profile", player=player, view="m"), 401)
+        second = self.server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+        self.assertEqual(self.server.refused("profile", player=first, view="m"), 401)
+        # Once the new identifier is used, the old password is used up and the profile's new one serves.
+        shown = self.profile(second)
+        self.assertNotEqual(shown["password"], known["password"])
+        self.assertEqual(self.server.refused("takeover", account=known["accountId"], password=known["password"]), 400)
+        third = self.server.ok("takeover", account=known["accountId"], password=shown["password"])["playerId"]
+        self.assertEqual(self.profile(third)["name"], "Mika")
+
     def test_an_unknown_address_and_a_wrong_password_tell_nothing_more(self):
         status, _, body = self.server.raw("api/nothing")
         self.assertEqual((status, json.loads(body)["resultCode"]), (404, 404))

@@ -69,7 +69,7 @@ void DataBuilder::PlaceGlobalManagers(OutputFile& mainData)
 
 void DataBuilder::PlaceResources()
 {
-    OutputFile& file = m_Files.emplace_back("resources.assets");
+    OutputFile& file = m_Files.emplace_back(std::string(kResourcesFileName));
     YAML::Node fields;
     fields["m_Container"] = YAML::Node(YAML::NodeType::Map);
     for (Document* resource : m_Content.GetDocuments({DocumentKind::Asset, DocumentKind::Prefab}, kResourcesFolder))

@@ -163,7 +163,9 @@ Json GameServer::TakeOver(const Arguments& arguments)
         Refuse("There were too many wrong attempts: try again later.");
     Transaction transaction(m_Store.GetDatabase());
     std::optional<Player> player = m_Store.FindByAccount(accountId);
-    const bool matches = player.has_value() && SameText(player->password, password);
+    const std::optional<std::string> spare = player ? m_Store.FindSparePassword(player->row) : std::nullopt;
+    const bool matches =
+        player.has_value() && (SameText(player->password, password) || (spare && SameText(*spare, password)));
     if (!matches)
     {
         m_WrongTakeOversByAddress.Add(client, now);
@@ -173,7 +175,10 @@ Json GameServer::TakeOver(const Arguments& arguments)
         Refuse("The account id or the password is wrong.");
     }
     m_WrongTakeOversByAccount.Clear(accountId);
-    // The device that gave the account up loses it: its identifier stops working, and the password is used up.
+    // The device that gave the account up loses it: its identifier stops working. The password is used up once the
+    // new identifier is first used; until then it still serves, since the device that asked may not have kept the
+    // identifier (a full disk, a kill), and nobody else holds the player.
+    m_Store.KeepSparePassword(player->row, player->password);
     const std::string key = GiveNewKey(m_Store, *player);
     player->password = Random::Text(kPasswordLength, kPasswordLetters);
     player->deviceToken.clear();

@@ -22,6 +22,8 @@ Player GameServer::LoadPlayer(const Arguments& arguments, std::int64_t now)
     std::optional<Player> player = IsPlayerKey(key) ? m_Store.FindByKey(key) : std::nullopt;
     if (!player)
         throw Refusal{kUnknownPlayer, "This player is not known to the server."};
+    // The identifier of a take-over is in use: the password it replaced is used up.
+    m_Store.DropSparePassword(player->row);
     player->stamina = GameRules::Recover(m_Catalogue.GetRules(), player->stamina, now);
     return *player;
 }

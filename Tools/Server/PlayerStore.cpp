@@ -79,6 +79,10 @@ CREATE TABLE IF NOT EXISTS reward_draws (
     count INTEGER NOT NULL CHECK (count >= 0),
     PRIMARY KEY (player, song)
 );
+CREATE TABLE IF NOT EXISTS spare_passwords (
+    player INTEGER PRIMARY KEY REFERENCES players(row),
+    password TEXT NOT NULL
+);
 )";
 
 constexpr const char* kPlayerColumns =
@@ -422,6 +426,28 @@ int PlayerStore::GetRewardDraws(std::int64_t player, int songId)
                                 .QueryInteger("SELECT count FROM reward_draws WHERE player = ?1 AND song = ?2", player,
                                               std::int64_t{songId})
                                 .value_or(0));
+}
+
+std::optional<std::string> PlayerStore::FindSparePassword(std::int64_t player)
+{
+    Statement statement = m_Database.Prepare("SELECT password FROM spare_passwords WHERE player = ?1");
+    statement.Bind(player);
+    if (!statement.Step())
+        return std::nullopt;
+    return statement.Text(0);
+}
+
+void PlayerStore::KeepSparePassword(std::int64_t player, const std::string& password)
+{
+    m_Database.Run("INSERT OR IGNORE INTO spare_passwords (player, password) VALUES (?1, ?2)", player,
+                   std::string_view(password));
+}
+
+void PlayerStore::DropSparePassword(std::int64_t player)
+{
+    // Looked up first: almost every request finds none, and a lookup takes no write lock.
+    if (FindSparePassword(player))
+        m_Database.Run("DELETE FROM spare_passwords WHERE player = ?1", player);
 }
 
 void PlayerStore::SetRewardDraws(std::int64_t player, int songId, int count)

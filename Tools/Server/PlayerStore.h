@@ -106,6 +106,13 @@ public:
     // True once per player and notice.
     bool TakePresent(std::int64_t player, int noticeId);
 
+    // The password that a take-over replaced stays good until the new key has been used once, so that a device
+    // that could not keep the new key can take the account over again with the password its player knows. A
+    // take-over keeps the first such password only.
+    std::optional<std::string> FindSparePassword(std::int64_t player);
+    void KeepSparePassword(std::int64_t player, const std::string& password);
+    void DropSparePassword(std::int64_t player);
+
     int GetRewardDraws(std::int64_t player, int songId);
     void SetRewardDraws(std::int64_t player, int songId, int count);
 

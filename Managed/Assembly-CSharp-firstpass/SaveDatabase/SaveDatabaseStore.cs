@@ -64,6 +64,34 @@ public partial class SaveDatabaseStore : SaveDatabaseSingleton<SaveDatabaseStore
         Flush(key, kept);
     }
 
+    // SetString for a value that must be on the disk before anything uses it: one that cannot be saved is not kept
+    // for the run either; the entry of before stays, in memory too, and the exception is raised.
+    public void SetStringOrKeepOld(string key, string value)
+    {
+        bool kept = IsKeyKept();
+        bool wasStored = PlayerPrefs.HasKey(key);
+        string stored = wasStored ? PlayerPrefs.GetString(key) : null;
+        string waiting;
+        bool wasWaiting = unstored.TryGetValue(key, out waiting);
+        try
+        {
+            PutEnciphered(key, value, kept);
+            Flush(key, kept);
+        }
+        catch (PlayerPrefsException)
+        {
+            if (wasWaiting)
+                unstored[key] = waiting;
+            else
+                unstored.Remove(key);
+            if (wasStored)
+                PlayerPrefs.SetString(key, stored);
+            else if (PlayerPrefs.HasKey(key))
+                PlayerPrefs.DeleteKey(key);
+            throw;
+        }
+    }
+
     public void SetInt(string key, int value)
     {
         SetString(key, value.ToString(CultureInfo.InvariantCulture).Trim());

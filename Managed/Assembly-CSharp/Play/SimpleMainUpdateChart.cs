@@ -27,6 +27,7 @@ public partial class SimpleMainUpdate
     public const int MaxChartEntries = 100000;
     public const string ChartErrorText = "This song's chart could not be read in full.";
     public const string ChartMissingText = "This song has no chart.";
+    const string ChartCheckerName = "Chart check";
     public const string MusicMissingText = "This song's music could not be played.";
 
     public static readonly string[] ChartSuffixes = { "_easy", "_normal", "_hard" };
@@ -96,6 +97,18 @@ public partial class SimpleMainUpdate
         DebugLog.Log("combo units " + comboUnits.ToString(CultureInfo.InvariantCulture));
         LinkNotes();
         return true;
+    }
+
+    // Why a play would not read the chart text in full, or null: for a caller that can still fetch it again. Read by
+    // a reader of its own that keeps every lane.
+    public static string FindChartError(string text)
+    {
+        SimpleMainUpdate reader = new GameObject(ChartCheckerName).AddComponent<SimpleMainUpdate>();
+        reader.laneCount = int.MaxValue;
+        reader.ResetChart();
+        string error = reader.ReadChart(text ?? string.Empty);
+        VeltoEngine.Object.DestroyImmediate(reader.gameObject);
+        return error;
     }
 
     void ResetChart()

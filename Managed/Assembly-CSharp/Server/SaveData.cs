@@ -49,10 +49,12 @@ public static class SaveData
         }
     }
 
-    // Raises PlayerPrefsException when the identifier cannot be saved; it is then kept for this run.
+    // Raises PlayerPrefsException when the identifier cannot be saved, and keeps the one of before, also for this
+    // run: the server takes an identifier in use for one the device holds (a take-over's old password stays good
+    // until its new identifier is used), so one that is not on the disk must not be used.
     public static void SetPlayerId(string id)
     {
-        Store.SetString(PlayerIdKey, id);
+        Store.SetStringOrKeepOld(PlayerIdKey, id);
     }
 
     public static string PlayerId

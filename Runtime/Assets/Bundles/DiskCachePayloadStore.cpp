@@ -9,6 +9,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <utility>
 
@@ -152,14 +155,24 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
         return "Couldn't write cache header file.";
 
     const std::string destination = GetCachingManager().GetBundleFolder(m_URL, m_Version);
-    if (IsDirectoryCreated(destination) && !DeleteFileOrDirectory(destination))
-        return "Couldn't remove existing cached file.";
+    // A file in the entry's place would fail every later download of it as well.
+    std::error_code error;
+    if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&
+        !DeleteFileOrDirectory(destination))
+        return "Couldn't remove existing cached file " + destination + ".";
 
     m_LockFile.Close();
     DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
     Cache& cache = GetCachingManager().GetCurrentCache();
-    if (cache.GetPath("", true).empty() || std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
-        return "Couldn't move cache data into place.";
+    const std::string cacheFolder = cache.GetPath("", false);
+    if (!cacheFolder.empty())
+        std::filesystem::create_directories(cacheFolder, error);
+    if (cacheFolder.empty() || error)
+        return "Couldn't move cache data into place: the cache folder " + cacheFolder + " cannot be made (" +
+               (cacheFolder.empty() ? std::string("no user folder is known") : error.message()) + ").";
+    if (std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
+        return "Couldn't move cache data into place: " + m_TemporaryFolder + " cannot become " + destination + " (" +
+               std::strerror(errno) + ").";
 
     PrintConsole("%s cached to %s\n", AddressForLog(m_URL).c_str(), destination.c_str());
     cache.AddCachedFolder(destination, GetFilesSize() + infoSize);

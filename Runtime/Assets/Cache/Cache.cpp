@@ -8,6 +8,7 @@
 Cache::Cache(std::string name, std::int64_t maximumSize)
     : m_Name(std::move(name)), m_MaximumSize(maximumSize), m_ExpiryTime(GetCacheTime() + kExpirationPeriod)
 {
+    SetCurrentCacheFolderName(m_Name);
     WriteInfo();
     Open();
 }
@@ -86,6 +87,16 @@ bool Cache::FreeSpace(std::int64_t bytes)
     for (auto entry = m_Entries.begin(); entry != m_Entries.end() && !fits();)
         entry = DeleteCacheFolderIfUnused(entry->second.path) ? RemoveEntry(entry) : std::next(entry);
     return fits();
+}
+
+bool Cache::DeleteCachedFolder(const std::string& path)
+{
+    const ScopedLock lock(m_Mutex);
+    if (!DeleteCacheFolderIfUnused(path))
+        return false;
+    if (const auto entry = FindEntry(path); entry != m_Entries.end())
+        RemoveEntry(entry);
+    return true;
 }
 
 bool Cache::CleanCache()

@@ -31,6 +31,9 @@ public:
     // Evicts bundles that are not in use, oldest first, until that many more bytes fit. Answers whether they do.
     bool FreeSpace(std::int64_t bytes);
 
+    // Deletes one bundle's folder unless a file in it is in use; answers whether it is gone.
+    bool DeleteCachedFolder(const std::string& path);
+
     // Deletes everything, or nothing when a file is in use. Main thread only.
     bool CleanCache();
 

@@ -5,6 +5,7 @@
 #include "Core/Files/SystemFolders.h"
 #include "Core/Hashing/GUID.h"
 #include "Core/Text/Format.h"
+#include "Core/Threads/Mutex.h"
 
 #include <openssl/sha.h>
 
@@ -19,6 +20,9 @@ namespace
 {
 constexpr std::string_view kTempFolderName = "Temp";
 constexpr std::string_view kCacheFolderName = "VeltoCache";
+
+Mutex s_CacheNameMutex;
+std::string s_CurrentCacheName(kDefaultCacheName);
 
 std::string ComputeSHA1Hex(std::string_view text)
 {
@@ -87,12 +91,36 @@ std::string GetUserCachingRoot()
     return userFolder.empty() ? "" : AppendPathName(userFolder, kCacheFolderName);
 }
 
+void SetCurrentCacheFolderName(std::string name)
+{
+    const ScopedLock lock(s_CacheNameMutex);
+    s_CurrentCacheName = std::move(name);
+}
+
+std::string FindCacheFolderTakenByFile()
+{
+    const std::string root = GetUserCachingRoot();
+    if (root.empty())
+        return "";
+    std::string name;
+    {
+        const ScopedLock lock(s_CacheNameMutex);
+        name = s_CurrentCacheName;
+    }
+    for (const std::string& folder : {GetCachesDirectory(), root, name.empty() ? root : AppendPathName(root, name)})
+    {
+        if (IsTakenByFile(folder))
+            return folder;
+    }
+    return "";
+}
+
 std::string GetCachingRoot()
 {
     const std::string root = GetUserCachingRoot();
     if (root.empty())
         return "";
-    if (!IsTakenByFile(GetCachesDirectory()) && !IsTakenByFile(root))
+    if (FindCacheFolderTakenByFile().empty())
         return root;
     // Nothing can be kept below a file, so the downloads go to the application's own folder, where a later start
     // finds them rather than fetching them again.

@@ -14,8 +14,15 @@ inline constexpr std::string_view kCacheLockFileName = "__lock";
 
 // The cache's folder in the user's cache folder, whether or not it can be used; empty when the user has none.
 std::string GetUserCachingRoot();
-// That folder; in the application's own folder when a file stands where it or the user's cache folder would be. Empty
-// when the user has no folder for it, and then nothing is cached.
+// The folder of the cache that the caching manager starts with.
+inline constexpr std::string_view kDefaultCacheName = "Shared";
+// The current cache keeps its entries in the folder of this name in the root; kDefaultCacheName until one is set.
+void SetCurrentCacheFolderName(std::string name);
+// The first of the user's cache folder, the cache's folder in it and the current cache's folder there that a file
+// stands in the place of; empty when none is.
+std::string FindCacheFolderTakenByFile();
+// That folder; in the application's own folder when FindCacheFolderTakenByFile finds a file in the way, so that what
+// is downloaded is kept for the next start. Empty when the user has no folder for it, and then nothing is cached.
 std::string GetCachingRoot();
 // Empty without a root, and when `create` fails.
 std::string GetCachingPath(std::string_view subPath, bool create);

@@ -23,7 +23,7 @@ CachingManager& GetCachingManager()
 
 CachingManager::CachingManager()
 {
-    SetCache("Shared", std::numeric_limits<std::int64_t>::max());
+    SetCache(std::string(kDefaultCacheName), std::numeric_limits<std::int64_t>::max());
     CleanTempCachingFolders();
 }
 
@@ -41,6 +41,12 @@ std::string CachingManager::GetBundleFolder(std::string_view url, int version) c
 bool CachingManager::IsVersionCached(std::string_view url, int version) const
 {
     return ReadBundleInfo(GetBundleFolder(url, version)).has_value();
+}
+
+bool CachingManager::DeleteCachedVersion(std::string_view url, int version)
+{
+    const std::string folder = GetBundleFolder(url, version);
+    return IsVersionCached(url, version) && m_Cache->DeleteCachedFolder(folder);
 }
 
 OperationRef<AsyncCachedVeltoWebStream> CachingManager::LoadCached(std::string_view url, int version, std::uint32_t crc)

@@ -21,6 +21,9 @@ public:
     // Whether or not it exists. Empty when the cache is not enabled.
     std::string GetBundleFolder(std::string_view url, int version) const;
     bool IsVersionCached(std::string_view url, int version) const;
+    // Drops the cached bundle, so that the next request downloads it again: for one whose contents its reader
+    // rejected. False when it is not cached or is in use.
+    bool DeleteCachedVersion(std::string_view url, int version);
 
     // Queues the load. A `crc` of 0 is not checked. Main thread only.
     OperationRef<AsyncCachedVeltoWebStream> LoadCached(std::string_view url, int version, std::uint32_t crc);

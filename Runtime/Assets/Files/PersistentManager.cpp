@@ -174,6 +174,14 @@ void PersistentManager::ReadAt(ObjectLocation location, InstanceID instanceID, O
     const ActiveFileScope scope(*this, location.file);
     const bool isPersistent = !m_Remapper.IsPreallocated(instanceID);
     m_Streams[location.file].file->ReadObject(location.pathID, instanceID, mode, isPersistent, object);
+    // Looked up again: reading the object's references may have added files to the table.
+    Stream& stream = m_Streams[location.file];
+    if (stream.file != nullptr && stream.file->HasDamagedObjects() && !stream.isDamaged)
+    {
+        stream.isDamaged = true;
+        if (m_DamagedFileListener)
+            m_DamagedFileListener(GetRealPath(PathForIndex(location.file)), "damaged");
+    }
 }
 
 Object* PersistentManager::LoadObject(InstanceID instanceID)

@@ -93,6 +93,12 @@ public:
     bool HasLoadedStream(std::string_view path);
     // Opens the file if need be; null if that fails. The caller holds the main mutex for as long as it uses it.
     SerializedFile* FileForPath(std::string_view path);
+    // Told, on whichever thread reads files, of a file that is there but cannot be opened (cut short or damaged), with
+    // its path and the reason, and of one that an object was read from past its bounds ("damaged"); once for each
+    // file. A file that did not open is not tried again until CloseStream or a registration names it anew. Set before
+    // files are opened.
+    using DamagedFileListener = std::function<void(const std::string& path, const std::string& reason)>;
+    void SetDamagedFileListener(DamagedFileListener listener) { m_DamagedFileListener = std::move(listener); }
     // Paths compare without case. An empty replacement removes the entry.
     void SetPathReplacement(std::string_view path, std::string_view replacementPath);
 
@@ -119,6 +125,8 @@ private:
     {
         // Null while the file is closed.
         std::unique_ptr<SerializedFile> file;
+        // The file is there but did not open, or an object of it was damaged; said once.
+        bool isDamaged = false;
         // The file's name space: what its references call the other files.
         std::map<FileIndex, std::int32_t> fileIDs;
         std::map<std::int32_t, FileIndex> fileIndices;
@@ -145,6 +153,7 @@ private:
     Remapper m_Remapper;
     // By lower-case path.
     std::map<std::string, std::string> m_PathReplacements;
+    DamagedFileListener m_DamagedFileListener;
     std::size_t m_CacheBlockCount;
 
     ThreadedObjectQueue m_ThreadedObjects;

@@ -65,7 +65,7 @@ SerializedFile* PersistentManager::FileForPath(std::string_view path)
 
 SerializedFile* PersistentManager::OpenFileAtIndex(FileIndex index)
 {
-    if (m_Streams[index].file == nullptr)
+    if (m_Streams[index].file == nullptr && !m_Streams[index].isDamaged)
     {
         const std::string path = PathForIndex(index);
         const std::string realPath = GetRealPath(path);
@@ -76,6 +76,13 @@ SerializedFile* PersistentManager::OpenFileAtIndex(FileIndex index)
         const TransferFlags options = GetOptionsForPath(path);
         if (file->OpenForRead(realPath, LoadResourceImages(realPath), kFileCacheBlockSize, m_CacheBlockCount, options))
             RegisterFileReferences(index, std::move(file));
+        else
+        {
+            // Each object asked of it would try again and fail the same way.
+            m_Streams[index].isDamaged = true;
+            if (m_DamagedFileListener)
+                m_DamagedFileListener(realPath, file->GetOpenFault());
+        }
     }
     return m_Streams[index].file.get();
 }
@@ -135,7 +142,12 @@ void PersistentManager::CloseStream(std::string_view path)
 {
     const ScopedLock lock(m_Mutex);
     if (!IsFileOpen(path))
+    {
+        // A file that did not open is tried again once closed: it may have been written anew.
+        if (const FileIndex index = PathIndex(path, false); index != kNoFileIndex)
+            m_Streams[index].isDamaged = false;
         return;
+    }
     m_Streams[PathIndex(path, false)] = {};
     const ScopedLock pathLock(m_PathMutex);
     m_ExplicitStreams.erase(ToLower(path));

@@ -30,13 +30,30 @@ bool SerializedFile::OpenForRead(std::string_view path, ResourceImages images, s
                                  std::size_t cacheBlockCount, TransferFlags options, std::size_t baseOffset)
 {
     m_Images = std::move(images);
+    m_OpenFault.clear();
     if (Open(std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount), path, baseOffset, options))
         return true;
     // A copy that stopped halfway: said, since what it lacks would otherwise go missing without a word.
-    if (const std::optional<std::size_t> size = FindCutShortFileSize(*m_Source, baseOffset))
-        LogError(Format("The file '%s' is cut short: it holds %zu of its %zu bytes.",
-                        std::string(m_Source->GetSourceName()).c_str(), m_Source->GetLength() - baseOffset, *size));
+    m_OpenFault = DescribeCutShort(*m_Source, baseOffset);
+    if (!m_OpenFault.empty())
+        LogError(Format("The file '%s' is %s.", std::string(m_Source->GetSourceName()).c_str(), m_OpenFault.c_str()));
+    else
+        m_OpenFault = "damaged";
     return false;
+}
+
+std::string SerializedFile::DescribeCutShort(CacheReaderBase& source, std::size_t baseOffset)
+{
+    const std::optional<std::size_t> size = FindCutShortFileSize(source, baseOffset);
+    return size ? Format("cut short: it holds %zu of its %zu bytes", source.GetLength() - baseOffset, *size)
+                : std::string();
+}
+
+std::string SerializedFile::FindCutShortFault(std::string_view path)
+{
+    constexpr std::size_t kHeaderBlockSize = 256;
+    FileCacherRead source(path, kHeaderBlockSize, 1);
+    return DescribeCutShort(source, 0);
 }
 
 bool SerializedFile::OpenFromMemory(std::string_view path, const std::uint8_t* const* blocks, std::size_t size,
@@ -143,6 +160,9 @@ void SerializedFile::ReadFields(Object& object, ObjectTableEntry entry, ObjectCr
     BinaryReadTransfer transfer(*m_Source, start, entry.byteSize, flags);
     transfer.SetResourceImages({GetResourceImage(0), GetResourceImage(1), GetResourceImage(2)});
     object.TransferRead(transfer);
+    // A read past the object's bytes or the file's end: the object table or the object's data is damaged.
+    if (transfer.HasFailed())
+        m_HasDamagedObjects = true;
 
     const std::size_t bytesRead = transfer.End() - start;
     if (bytesRead != entry.byteSize)

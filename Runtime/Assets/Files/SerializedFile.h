@@ -23,6 +23,14 @@ public:
                      std::size_t cacheBlockCount, TransferFlags options, std::size_t baseOffset = 0);
 
     // `size` counts from the start of the first block. The blocks and their table must outlive the file.
+    // Whether an object read from the file ran past its bytes or the file's end.
+    bool HasDamagedObjects() const { return m_HasDamagedObjects; }
+    // Why the last OpenForRead failed, for a reader: "cut short: it holds N of its M bytes", or "damaged".
+    const std::string& GetOpenFault() const { return m_OpenFault; }
+    // Whether the file at `path` holds all that its header says it does; the reason when not, as GetOpenFault words
+    // it. A file too short to hold a header, or one that cannot be opened, has no fault here.
+    static std::string FindCutShortFault(std::string_view path);
+
     bool OpenFromMemory(std::string_view path, const std::uint8_t* const* blocks, std::size_t size,
                         std::size_t baseOffset, TransferFlags options);
 
@@ -67,6 +75,10 @@ private:
     SerializedFileMetadata m_Metadata;
     ResourceImages m_Images;
     bool m_IsDirty = false;
+    static std::string DescribeCutShort(CacheReaderBase& source, std::size_t baseOffset);
+
     bool m_IsMemoryStream = false;
+    std::string m_OpenFault;
+    bool m_HasDamagedObjects = false;
     bool m_IsKept = false;
 };

@@ -5,6 +5,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kStreamedLevelPrefix = "BuildPlayer-";
+// The file of everything that scripts may load by name.
+inline constexpr std::string_view kResourcesFileName = "resources.assets";
 
 inline std::string GetSharedAssetsFileName(int levelIndex)
 {

@@ -58,3 +58,34 @@ std::string FindFolderWriteFault(const std::string& path)
     unlink(probe.c_str());
     return isWritten ? std::string() : std::strerror(writeError);
 }
+
+std::vector<std::string> MakeUserFoldersPrivate()
+{
+    namespace fs = std::filesystem;
+    constexpr fs::perms kShared = fs::perms::group_all | fs::perms::others_all;
+    std::vector<std::string> faults;
+    const auto narrow = [&faults](const fs::path& path, const fs::file_status& status) {
+        if ((status.permissions() & kShared) == fs::perms::none)
+            return;
+        std::error_code error;
+        fs::permissions(path, kShared, fs::perm_options::remove | fs::perm_options::nofollow, error);
+        if (error)
+            faults.push_back(path.string() + " (" + error.message() + ")");
+    };
+    for (const std::string& folder : GetPrivateUserFolders())
+    {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(folder, error);
+        if (!fs::is_directory(status))
+            continue;
+        narrow(folder, status);
+        for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+             entry.increment(error))
+        {
+            const fs::file_status fileStatus = entry->symlink_status(error);
+            if (!error && fs::is_regular_file(fileStatus))
+                narrow(entry->path(), fileStatus);
+        }
+    }
+    return faults;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Read-only, beside the executable, and answered whether or not they exist.
 std::string GetAppDataPath();
@@ -15,3 +16,9 @@ std::string GetTemporaryCachePath();
 // storage and removed): the system's reason, such as "Read-only file system" or "No space left on device". Empty
 // when it can.
 std::string FindFolderWriteFault(const std::string& path);
+
+// Makes the user's folders (GetPrivateUserFolders) and the files directly in them readable and writable by their
+// owner alone, narrowing what a folder or file made with wider rights has. What the game writes there later keeps
+// those rights through the process's file mode mask, which the player sets at start. Returns what could not be
+// narrowed, one line each; a folder that does not exist yet is no fault.
+std::vector<std::string> MakeUserFoldersPrivate();

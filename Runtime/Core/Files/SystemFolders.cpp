@@ -1,5 +1,6 @@
 #include "Core/Files/SystemFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -74,4 +75,23 @@ std::string GetCachesDirectory()
 std::string GetPreferencesDirectory()
 {
     return GetUserFolder(kConfigHome, "Preferences");
+}
+
+std::vector<std::string> GetPrivateUserFolders()
+{
+    std::vector<std::string> folders;
+    const bool isHomeNamed = !GetEnvironmentPath("VELTO_HOME").empty();
+    for (const std::string& folder :
+         {GetPreferencesDirectory(), GetDocumentsDirectory(), GetLibraryDirectory(), GetCachesDirectory()})
+    {
+        if (folder.empty())
+            continue;
+        if (!isHomeNamed)
+            folders.push_back(Path(folder).parent_path());
+        folders.push_back(folder);
+    }
+    // Parents before their children; the data folders share one application folder.
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    return folders;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The folder that holds the executable.
 std::string GetBundlePath();
@@ -18,3 +19,7 @@ std::string GetCachesDirectory();
 
 // $VELTO_HOME/Preferences, or else $XDG_CONFIG_HOME/<executable name>/Preferences.
 std::string GetPreferencesDirectory();
+
+// Every folder above that holds what a user saves, each with its `<executable name>` folder when it lies under an XDG
+// folder: the folders that are this user's alone. The folder that VELTO_HOME names is the caller's, and not among them.
+std::vector<std::string> GetPrivateUserFolders();

@@ -57,6 +57,31 @@ TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
                                                    " of its " + std::to_string(whole.size()) + " bytes.")));
 }
 
+// A file that is there but does not open is said once to the listener, with its reason, and not read again for each
+// object asked of it until it is closed.
+TEST_F(SerializedFileTest, AFileThatDoesNotOpenIsToldOnceAndTriedAgainOnlyOnceClosed)
+{
+    std::vector<std::pair<std::string, std::string>> told;
+    GetPersistentManager().SetDamagedFileListener(
+        [&told](const std::string& path, const std::string& reason) { told.emplace_back(path, reason); });
+    const std::string whole = HandMadeFile{{{1, StoredLink("a")}, {2, StoredLink("b")}}}.Assemble();
+    m_Folder.Write("file", whole.substr(0, whole.size() / 2));
+    const LogCapture log;
+    EXPECT_EQ(Load("file", 1), nullptr);
+    EXPECT_EQ(Load("file", 2), nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0].first, EndsWith("/file"));
+    EXPECT_EQ(told[0].second, "cut short: it holds " + std::to_string(whole.size() / 2) + " of its " +
+                                  std::to_string(whole.size()) + " bytes");
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    GetPersistentManager().CloseStream("file");
+    m_Folder.Write("file", whole);
+    EXPECT_NE(Load("file", 2), nullptr);
+    EXPECT_EQ(told.size(), 1u);
+    GetPersistentManager().SetDamagedFileListener(nullptr);
+}
+
 TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)
 {
     m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a") + "tail"}}}.Assemble());

@@ -142,6 +142,14 @@ public class AssetDownloader : GameAssetBundleLoader
              string.Format(CultureInfo.InvariantCulture, PairAssetPattern, songId, difficulty));
     }
 
+    // Drops the cached chart, whose text the play's reader rejected, so that the next load downloads it again. False
+    // when it was not cached.
+    public bool ForgetPairBundle(int songId, int difficulty, int version)
+    {
+        string query = Query(PairQuery, Pid(), songId, difficulty, Platform);
+        return Caching.DeleteCachedVersion(BuildUrl(PairPath, HashedBundleName(PairPath, query), query), version);
+    }
+
     // One member of a picture family: the family's path, with the member's kind text in the query.
     void LoadFamilyMember(ResultCallback callback, string path, string kindText, int id, int version, object owner)
     {

@@ -10,12 +10,15 @@ public partial class SongReadyScreen
 {
     const string kTableLoadedMessage = "OnTextTableLoaded";
     const string kPaletteLogText = "The chart brings its own colours";
+    const string kChartAgainLogText = "The cached chart does not read ({0}): it is downloaded again";
     const string kSavedOffsetLogText = "Saved timing offset found";
 
     [System.NonSerialized] public Texture[] songTextures;
     [System.NonSerialized] public Texture jacketTexture;
     [System.NonSerialized] public AudioClip songClip;
     [System.NonSerialized] public TextAsset chart;
+    // The cached chart was dropped and asked for again in this start.
+    bool chartFetchedAgain;
     [System.NonSerialized] public ColorPalette colorPalette;
     [System.NonSerialized] public float loadStartTime;
     [System.NonSerialized] public bool downloading;
@@ -93,6 +96,15 @@ public partial class SongReadyScreen
             Fail(result);
             return;
         }
+        // A cached chart whose text does not read (damaged on disk, its checksum matching) is dropped and downloaded
+        // again, once; a downloaded one that does not read either is played as far as it reads.
+        string chartError = SimpleMainUpdate.FindChartError(text.text);
+        if (chartError != null && !chartFetchedAgain)
+        {
+            chartFetchedAgain = true;
+            StartCoroutine(FetchChartAgain(chartError));
+            return;
+        }
         string paletteName = songId.ToString(CultureInfo.InvariantCulture) + SongTexts.PaletteSuffix;
         if (result.allAssets != null)
         {
@@ -105,6 +117,15 @@ public partial class SongReadyScreen
         }
         chart = text;
         AssetDownloader.Instance.LoadWithDefaultsB(OnJacket, songId, song.jacketVersion, gameObject);
+    }
+
+    // Once the loader has let go of the bundle it answered with (in the frame after), its cache entry can go.
+    IEnumerator FetchChartAgain(string chartError)
+    {
+        yield return null;
+        if (AssetDownloader.Instance.ForgetPairBundle(songId, difficulty, song.chartVersion))
+            DebugLog.LogError(string.Format(kChartAgainLogText, chartError));
+        AssetDownloader.Instance.LoadPairBundle(OnChart, songId, difficulty, song.chartVersion);
     }
 
     void OnJacket(GameAssetBundleLoader.Result result)

@@ -12,6 +12,11 @@ public static class Caching
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern bool IsVersionCached(string url, int version);
 
+    // Drops one cached bundle, so that the next request for it downloads it again. False when it is not cached, or a
+    // file of it is in use.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern bool DeleteCachedVersion(string url, int version);
+
     // Whether there is a folder for the cache.
     public static extern bool enabled
     {

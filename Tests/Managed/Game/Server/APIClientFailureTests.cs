@@ -302,8 +302,9 @@ public class APIClientFailureTests
     }
 
     // A player that the server gave out but this device cannot save (a full disk; here a file stands where the
-    // preferences' folder would be) is a failure with a retry, which saves again without asking the server: a
-    // take-over cannot be asked for twice. Until then the player serves the run.
+    // preferences' folder would be) is a failure with a retry, which saves again without asking the server, which
+    // would give out yet another player. Until then the player of before stays, since the server takes a player in
+    // use for one that the device holds.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator APlayerThatCannotBeSavedIsAFailureWithARetryThatSavesAgain()
     {
@@ -335,7 +336,7 @@ public class APIClientFailureTests
                         Has.Some.EqualTo("The player identifier cannot be saved: The preferences could not be " +
                                          "written to " + blockedPath + ": Not a directory"));
             Assert.IsNotNull(reply.PendingRequest);
-            Assert.AreEqual(players[ask], SaveData.PlayerId, "the player serves this run");
+            Assert.AreEqual("", SaveData.PlayerId, "a player that is not saved is not used");
 
             // Still no room: the retry fails again and offers another.
             APIClient.Instance.Retry(reply.PendingRequest);

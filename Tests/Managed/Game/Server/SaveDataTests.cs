@@ -100,8 +100,12 @@ public class SaveDataTests
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
                     Has.Some.Contains("The value noteSpeed is not saved: The preferences could not be written"));
         Assert.AreEqual(16, SaveData.GetNoteSpeed(), "kept for this run");
+        // An identifier that is not on the disk is not used in this run either: the one of before stays.
         Assert.Throws<VeltoEngine.PlayerPrefsException>(() => SaveData.SetPlayerId("player"));
-        Assert.AreEqual("player", SaveData.PlayerId, "kept for this run");
+        Assert.AreEqual("", SaveData.PlayerId);
+        Assert.Throws<VeltoEngine.PlayerPrefsException>(() => SaveDatabaseStore.Instance.SetString("playerId", "before"));
+        Assert.Throws<VeltoEngine.PlayerPrefsException>(() => SaveData.SetPlayerId("player"));
+        Assert.AreEqual("before", SaveData.PlayerId);
     }
 
     [Test]

@@ -1,0 +1,19 @@
+// The game's own data, the files of its data folder, is the installation: when one of them is missing, cut short or
+// damaged, nothing the game does can mend it, and what it would show is a screen without its objects. So the game
+// ends with one line that names the file and says what is wrong with it. At start that is a failed start; later, a
+// file that does not open while the game runs ends it in order at the next frame. Files from elsewhere (bundles, the
+// cache) are judged by those who load them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What is wrong with the levels or resources when one is missing or cut short (reading only the files' headers), as
+// "its data file PATH is missing; ..."; none when they are whole. Main thread, once the build settings are loaded.
+std::optional<std::string> FindDamagedDataFiles();
+
+// From now on a data file that fails to open is kept for TakeDamagedDataLine. Main thread, before any level loads.
+void WatchForDamagedData();
+
+// What is wrong, worded as above, once a data file failed to open; asked by the main thread.
+std::optional<std::string> TakeDamagedDataLine();
