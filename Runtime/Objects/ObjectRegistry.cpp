@@ -8,6 +8,7 @@
 #include "Objects/ObjectStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace
@@ -26,13 +27,15 @@ InstanceID s_LastRuntimeID = kFirstCounterValue;
 
 // How often the calling thread holds the mutex: the mutex is recursive.
 thread_local int t_LockDepth = 0;
+// Set while the main thread waits in an ObjectRegistryReadsWhileMainWaits.
+std::atomic<bool> s_MainWaits = false;
 
 // Debug builds stop at a lookup made from a thread that may not make it.
 #ifndef NDEBUG
 // The main thread reads the map as it is; every other thread holds the mutex.
 void AssertMayRead(const char* lookup)
 {
-    if (t_LockDepth == 0 && !Thread::IsMainThread())
+    if (t_LockDepth == 0 && !Thread::IsMainThread() && !s_MainWaits.load(std::memory_order_relaxed))
         Thread::StopAtThreadRule(lookup, "off the main thread without the registry lock");
 }
 
@@ -198,6 +201,17 @@ void ReserveLowInstanceIDs()
 {
     const ObjectRegistryLock lock;
     s_LastRuntimeID = std::min(s_LastRuntimeID, kLowestReservedID);
+}
+
+ObjectRegistryReadsWhileMainWaits::ObjectRegistryReadsWhileMainWaits()
+{
+    Thread::AssertMainThread("ObjectRegistryReadsWhileMainWaits");
+    s_MainWaits.store(true, std::memory_order_relaxed);
+}
+
+ObjectRegistryReadsWhileMainWaits::~ObjectRegistryReadsWhileMainWaits()
+{
+    s_MainWaits.store(false, std::memory_order_relaxed);
 }
 
 void LockObjectRegistry()

@@ -45,6 +45,18 @@ void ReserveLowInstanceIDs();
 void LockObjectRegistry();
 void UnlockObjectRegistry();
 
+// Lets other threads read the map without the mutex for a scope in which the main thread, its only writer, changes
+// nothing: it hands jobs out and waits for them. Main thread only.
+class ObjectRegistryReadsWhileMainWaits
+{
+public:
+    ObjectRegistryReadsWhileMainWaits();
+    ~ObjectRegistryReadsWhileMainWaits();
+
+    ObjectRegistryReadsWhileMainWaits(const ObjectRegistryReadsWhileMainWaits&) = delete;
+    ObjectRegistryReadsWhileMainWaits& operator=(const ObjectRegistryReadsWhileMainWaits&) = delete;
+};
+
 // Holds the registry mutex for a scope.
 class ObjectRegistryLock
 {
