@@ -1,7 +1,8 @@
 // The map from instance IDs to live objects. It exists between the runtime initialisers and their
 // clean-up. The main thread reads it without the registry mutex; every change, and every read from
-// another thread, holds the mutex. A pointer found here is good until the object is destroyed, which
-// any callback may do: keep the ID across such calls.
+// another thread, holds the mutex, but for reads while the main thread waits in an
+// ObjectRegistryReadsWhileMainWaits. Debug builds stop at a call that breaks this. A pointer found
+// here is good until the object is destroyed, which any callback may do: keep the ID across such calls.
 #pragma once
 
 #include "Objects/ClassID.h"
