@@ -152,6 +152,7 @@ public:
             m_Quads[static_cast<std::size_t>(index)]->SetPosition({x, y, 0.0f});
         }
         m_Device.BeginFrame();
+        m_Device.ResetFrameStats();
         Renderer::UpdatePendingRenderers();
         GetRenderManager().RenderFrame();
         m_DrawCalls = m_Device.GetFrameStats().drawCalls;

@@ -61,7 +61,7 @@ double MeasureFrameOverFloor(MonoClass* mover, MonoClass* calls)
     double floor = std::numeric_limits<double>::max();
     for (int run = 0; run < kRuns; ++run)
     {
-        frame = std::min(frame, BestSeconds(1, PlayerLoop));
+        frame = std::min(frame, BestSeconds(1, [] { PlayerLoop(); }));
         floor = std::min(floor, BestSeconds(1, [&] { CallFloorMethod(*floorMethod); }));
     }
     for (GameObject* gameObject : movers)

@@ -63,7 +63,7 @@ double MeasureWidgetsList()
         {
             for (int frame = 0; frame < kSettleFrames; ++frame)
                 PlayerLoop();
-            share = BestSeconds(kRuns, PlayerLoop) / kFrameSeconds;
+            share = BestSeconds(kRuns, [] { PlayerLoop(); }) / kFrameSeconds;
         }
     }
     else

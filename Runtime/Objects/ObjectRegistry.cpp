@@ -8,6 +8,7 @@
 #include "Objects/ObjectStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace
@@ -23,6 +24,30 @@ constexpr InstanceID kInstanceIDStep = 2;
 Mutex s_Mutex;
 std::optional<HashMap<InstanceID, Object*>> s_Objects;
 InstanceID s_LastRuntimeID = kFirstCounterValue;
+
+// How often the calling thread holds the mutex: the mutex is recursive.
+thread_local int t_LockDepth = 0;
+// Set while the main thread waits in an ObjectRegistryReadsWhileMainWaits.
+std::atomic<bool> s_MainWaits = false;
+
+// Debug builds stop at a lookup made from a thread that may not make it.
+#ifndef NDEBUG
+// The main thread reads the map as it is; every other thread holds the mutex.
+void AssertMayRead(const char* lookup)
+{
+    if (t_LockDepth == 0 && !Thread::IsMainThread() && !s_MainWaits.load(std::memory_order_relaxed))
+        Thread::StopAtThreadRule(lookup, "off the main thread without the registry lock");
+}
+
+void AssertLocked(const char* change)
+{
+    if (t_LockDepth == 0)
+        Thread::StopAtThreadRule(change, "without the registry lock");
+}
+#else
+void AssertMayRead(const char*) {}
+void AssertLocked(const char*) {}
+#endif
 
 void CreateRegistry()
 {
@@ -58,6 +83,7 @@ void SortByInstanceID(std::vector<Object*>& objects)
 template <class Result>
 int CollectObjectsOfClass(ClassID classID, std::vector<Result>* out, bool sorted)
 {
+    AssertMayRead("FindObjectsOfClass");
     // Every object is an Object, and not looking into each keeps a large scene out of the cache.
     const bool takesAll = classID == ClassID::Object;
     if (takesAll && out == nullptr)
@@ -90,6 +116,10 @@ ObjectStorage* FindStorageFor(InstanceID instanceID)
 
 Object* InstanceIDToObject(InstanceID instanceID)
 {
+    if (instanceID == kNoInstanceID)
+        return nullptr;
+    // It may load, register and wake objects, which only the main thread does.
+    Thread::AssertMainThread("InstanceIDToObject");
     Object* object = FindObjectInMemory(instanceID);
     return object != nullptr ? object : LoadPersistentObject(instanceID);
 }
@@ -110,6 +140,7 @@ Object* FindObjectInMemory(InstanceID instanceID)
 {
     if (instanceID == kNoInstanceID || !s_Objects)
         return nullptr;
+    AssertMayRead("FindObjectInMemory");
 
     const auto found = s_Objects->find(instanceID);
     return found != s_Objects->end() ? found->second : nullptr;
@@ -123,6 +154,7 @@ Object* FindObjectInMemoryLocked(InstanceID instanceID)
 
 Object* LoadPersistentObject(InstanceID instanceID)
 {
+    Thread::AssertMainThread("LoadPersistentObject");
     ObjectStorage* storage = FindStorageFor(instanceID);
     return storage != nullptr ? storage->LoadObject(instanceID) : nullptr;
 }
@@ -151,6 +183,7 @@ int FindObjectIDsOfClass(ClassID classID, std::vector<InstanceID>* out, bool sor
 
 void PrefetchInstanceIDs(std::span<const InstanceID> instanceIDs)
 {
+    AssertMayRead("PrefetchInstanceIDs");
     if (!s_Objects)
         return;
     for (const InstanceID instanceID : instanceIDs)
@@ -170,18 +203,32 @@ void ReserveLowInstanceIDs()
     s_LastRuntimeID = std::min(s_LastRuntimeID, kLowestReservedID);
 }
 
+ObjectRegistryReadsWhileMainWaits::ObjectRegistryReadsWhileMainWaits()
+{
+    Thread::AssertMainThread("ObjectRegistryReadsWhileMainWaits");
+    s_MainWaits.store(true, std::memory_order_relaxed);
+}
+
+ObjectRegistryReadsWhileMainWaits::~ObjectRegistryReadsWhileMainWaits()
+{
+    s_MainWaits.store(false, std::memory_order_relaxed);
+}
+
 void LockObjectRegistry()
 {
     s_Mutex.Lock();
+    ++t_LockDepth;
 }
 
 void UnlockObjectRegistry()
 {
+    --t_LockDepth;
     s_Mutex.Unlock();
 }
 
 InstanceID ObjectRegistry::NextRuntimeInstanceID()
 {
+    AssertLocked("NextRuntimeInstanceID");
     s_LastRuntimeID -= kInstanceIDStep;
     // Objects are mostly made in runs: the next one will want its bucket soon.
     s_Objects->prefetch(s_LastRuntimeID - kInstanceIDStep);
@@ -190,11 +237,13 @@ InstanceID ObjectRegistry::NextRuntimeInstanceID()
 
 void ObjectRegistry::Insert(Object& object)
 {
+    AssertLocked("ObjectRegistry::Insert");
     s_Objects->insert({object.GetInstanceID(), &object});
 }
 
 void ObjectRegistry::Erase(const Object& object)
 {
+    AssertLocked("ObjectRegistry::Erase");
     // An object that never got into the map must not take out another with the same ID.
     const auto found = s_Objects->find(object.GetInstanceID());
     if (found != s_Objects->end() && found->second == &object)

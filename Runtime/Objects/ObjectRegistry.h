@@ -1,7 +1,8 @@
 // The map from instance IDs to live objects. It exists between the runtime initialisers and their
 // clean-up. The main thread reads it without the registry mutex; every change, and every read from
-// another thread, holds the mutex. A pointer found here is good until the object is destroyed, which
-// any callback may do: keep the ID across such calls.
+// another thread, holds the mutex, but for reads while the main thread waits in an
+// ObjectRegistryReadsWhileMainWaits. Debug builds stop at a call that breaks this. A pointer found
+// here is good until the object is destroyed, which any callback may do: keep the ID across such calls.
 #pragma once
 
 #include "Objects/ClassID.h"
@@ -44,6 +45,18 @@ void ReserveLowInstanceIDs();
 // The mutex is recursive.
 void LockObjectRegistry();
 void UnlockObjectRegistry();
+
+// Lets other threads read the map without the mutex for a scope in which the main thread, its only writer, changes
+// nothing: it hands jobs out and waits for them. Main thread only.
+class ObjectRegistryReadsWhileMainWaits
+{
+public:
+    ObjectRegistryReadsWhileMainWaits();
+    ~ObjectRegistryReadsWhileMainWaits();
+
+    ObjectRegistryReadsWhileMainWaits(const ObjectRegistryReadsWhileMainWaits&) = delete;
+    ObjectRegistryReadsWhileMainWaits& operator=(const ObjectRegistryReadsWhileMainWaits&) = delete;
+};
 
 // Holds the registry mutex for a scope.
 class ObjectRegistryLock

@@ -12,6 +12,7 @@
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Procedural/SubstanceProcessing.h"
+#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
@@ -263,9 +264,12 @@ void UpdateSkinnedMeshes()
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible);
 }
 
-// Every camera, into a window the size of the display.
+// Every camera, into a window the size of the display, in the device's frame.
 void Render()
 {
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
     if (const ScreenManager* screen = GetScreenManager())
         GetRenderManager().SetWindowRect(
             {0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight())});
@@ -278,10 +282,10 @@ void Render()
 }
 
 // The cameras and the GUI draw the frame, the waits for its end run, and the device ends and presents it. A lost
-// device draws nothing but still presents.
-void RenderAndPresent()
+// device draws nothing but still presents. Batch mode only runs the waits.
+void RenderAndPresent(bool batchMode)
 {
-    if (!IsGfxDevice())
+    if (batchMode || !IsGfxDevice())
     {
         RunDelayedCalls(DelayedCallMode::EndOfFrame);
         return;
@@ -304,7 +308,7 @@ void UpdateWebViews()
         WebViewRegistry::UpdateViews(time->GetRealtime());
 }
 
-// The managers' last step before the cameras draw, on a device that can draw.
+// The managers' last step before the cameras draw, on a device that can draw; only in a frame that renders.
 void PrepareManagersToRender()
 {
     GameManager* physics = GetPhysicsGameManager();
@@ -317,6 +321,25 @@ void UpdateAudio()
 {
     if (AudioManager* audio = GetAudioManager())
         audio->Update();
+}
+
+// What scripts asked to be drawn in this frame is gone once it is presented, asked for again or not.
+void ReleaseDrawRequests()
+{
+    GetIntermediateRenderers().Clear();
+}
+
+// The device counts the next frame's draws afresh, once this frame's waits have read them.
+void ResetFrameStats()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().ResetFrameStats();
+}
+
+void CallHook(PlayerLoopHook* hook)
+{
+    if (hook != nullptr)
+        hook->Step();
 }
 
 // Resolution changes asked for during the frame.
@@ -341,7 +364,7 @@ void ReleaseFinalizedCoroutines()
 }
 } // namespace
 
-void PlayerLoop()
+void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
 {
     if (s_IsInLoop)
     {
@@ -353,14 +376,14 @@ void PlayerLoop()
     // The player makes no generation queue; a host that makes one has it stepped here.
     if (SubstanceProcessing* procedural = GetSubstanceProcessing())
         procedural->Update(false);
-    UpdateCursorInside();
-    if (IsGfxDevice())
-        GetGfxDevice().BeginFrame();
+    if (!batchMode)
+        UpdateCursorInside();
     UpdateTime();
     UpdateWebRequests();
     UpdateWebViews();
     IntegrateLoadedObjects();
-    UpdateRendererScene();
+    if (performRendering)
+        UpdateRendererScene();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->UpdateTempBuffers();
     UpdateListedTextures();
@@ -388,18 +411,25 @@ void PlayerLoop()
     UpdateAudio();
     // The legacy emitters step on the main thread, then the frame's particle jobs are finished.
     ParticleEmitter::UpdateAll();
-    PrepareManagersToRender();
+    if (performRendering)
+        PrepareManagersToRender();
     ParticleSystem::EndUpdateAll();
     ParticleSystem::SyncUpdateJobs();
     UpdateRenderers();
-    UpdateSkinnedMeshes();
+    CallHook(hook);
+    if (performRendering)
+        UpdateSkinnedMeshes();
     DeliverQueuedPluginMessages();
     RunEngineUpdates();
-    RenderAndPresent();
+    CallHook(hook);
+    if (performRendering)
+        RenderAndPresent(batchMode);
+    ReleaseDrawRequests();
     UpdateScreen();
     EndInputFrame();
     DeliverGameServiceAnswers();
     ReleaseFinalizedCoroutines();
+    ResetFrameStats();
 
     s_IsInLoop = false;
 }

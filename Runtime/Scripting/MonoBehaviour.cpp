@@ -4,6 +4,7 @@
 
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
+#include "Core/Threads/Thread.h"
 #include "Objects/GameObject.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Managers/DelayedCall.h"
@@ -365,11 +366,55 @@ void MonoBehaviour::CallUpdateMethod(ScriptMethod slot)
 
 // ---- The script and its instance
 
+namespace
+{
+// What a rebuild takes from its script, taken while the script cannot be destroyed.
+struct ScriptSnapshot
+{
+    bool exists = false;
+    ScriptCacheRef cache;
+    std::string name;
+};
+
+ScriptSnapshot TakeSnapshot(const MonoScript* script)
+{
+    ScriptSnapshot snapshot;
+    if (script == nullptr)
+        return snapshot;
+    snapshot.exists = true;
+    if (MonoScriptCache* cache = script->GetScriptCache())
+    {
+        cache->Retain();
+        snapshot.cache = ScriptCacheRef(cache);
+    }
+    snapshot.name = script->GetName();
+    return snapshot;
+}
+
+// The loading thread reads behaviours too. There a live script is looked at under the registry lock, under which
+// the main thread cannot destroy it; a script that is not live is read on this thread with the other objects it
+// reads, and the main thread registers and wakes it with them.
+ScriptSnapshot ResolveScript(const PPtr<MonoScript>& reference)
+{
+    if (Thread::IsMainThread())
+        return TakeSnapshot(reference.Get());
+    const InstanceID instanceID = reference.GetInstanceID();
+    if (instanceID == kNoInstanceID)
+        return {};
+    {
+        const ObjectRegistryLock lock;
+        if (Object* live = FindObjectInMemory(instanceID))
+            return TakeSnapshot(ObjectCast<MonoScript>(live));
+    }
+    return TakeSnapshot(ObjectCast<MonoScript>(InstanceIDToObjectAnyThread(instanceID)));
+}
+} // namespace
+
 void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
 {
     if (script == m_Script)
     {
-        if (IsPlayingFlagSet() && script.Get() == nullptr)
+        if (IsPlayingFlagSet() && !ResolveScript(script).exists)
             LogBehaviourWarning("The referenced script on this Behaviour is missing!", GetInstanceID());
         return;
     }
@@ -397,22 +442,21 @@ void MonoBehaviour::ReleaseMonoInstance()
 void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
 {
     ReleaseMonoInstance();
-    const MonoScript* script = m_Script.Get();
+    ScriptSnapshot script = ResolveScript(m_Script);
     ScriptType type = ScriptType::Missing;
-    if (script != nullptr && script->GetScriptCache() != nullptr)
+    if (script.cache)
     {
-        m_ScriptCache = ScriptCacheRef(script->GetScriptCache());
-        m_ScriptCache->Retain();
+        m_ScriptCache = std::move(script.cache);
         type = m_ScriptCache->GetScriptType();
     }
-    else if (script != nullptr)
+    else if (script.exists)
     {
         type = ScriptType::Unset;
     }
 
     const bool playing = IsPlayingFlagSet();
     const std::string className = m_ScriptCache ? m_ScriptCache->GetClassName() : "";
-    const std::string scriptName = script != nullptr ? script->GetName() : "";
+    const std::string& scriptName = script.name;
     if (playing)
     {
         switch (type)

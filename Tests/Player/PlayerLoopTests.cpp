@@ -3,10 +3,13 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
+#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/TemporaryFolder.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 
 using testing::ElementsAre;
 
@@ -20,6 +23,40 @@ void JournalPresent()
 void JournalEndOfFrame(Object*, void*)
 {
     CameraTests::s_Journal.push_back("EndOfFrame");
+}
+
+// A host's hook that writes where in the device's frame the loop calls it, and counts a draw of its own each time.
+class JournalHook final : public PlayerLoopHook
+{
+public:
+    void Step() override
+    {
+        CameraTests::s_Journal.push_back(GetGfxDevice().IsInsideFrame() ? "Hook inside the device frame" : "Hook");
+        ++GetGfxDevice().GetFrameStats().drawCalls;
+    }
+};
+
+class DrawRequest final : public IntermediateRenderer
+{
+public:
+    void Render(int, const VertexChannelBindings&) override { CameraTests::s_Journal.push_back("Draw Request"); }
+};
+
+// A draw request in front of the camera.
+void RequestDraw()
+{
+    auto request = std::make_unique<DrawRequest>();
+    Matrix4x4f matrix = Matrix4x4f::kIdentity;
+    matrix.SetTranslate({0.0f, 0.0f, 5.0f});
+    request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, 0, true, true);
+    GetIntermediateRenderers().Add(std::move(request));
+}
+
+// A script that asks for a draw while it waits for the frame's end, and reads the frame's counts there.
+void RequestDrawAtEndOfFrame(Object*, void*)
+{
+    CameraTests::s_Journal.push_back("Draw calls so far: " + std::to_string(GetGfxDevice().GetFrameStats().drawCalls));
+    RequestDraw();
 }
 
 // Frames of the real player loop over the camera fixture, with the device's present hook writing into the journal.
@@ -45,11 +82,12 @@ protected:
     }
 
     // One frame of the loop, with a wait for the end of this frame scheduled before it.
-    std::vector<std::string> RunFrame(Object& owner)
+    std::vector<std::string> RunFrame(Object& owner, bool batchMode = false, bool performRendering = true,
+                                      PlayerLoopHook* hook = nullptr)
     {
         CallDelayed(JournalEndOfFrame, &owner, 0.0f, nullptr, 0.0f, nullptr, DelayedCallMode::EndOfFrame);
         AdvanceClock(0.02);
-        PlayerLoop();
+        PlayerLoop(batchMode, performRendering, hook);
         return TakeJournal();
     }
 
@@ -84,4 +122,39 @@ TEST_F(PlayerLoopTest, WhatNoCameraSawHearsSoAtTheStartOfTheNextFrame)
     EXPECT_THAT(RunFrame(camera), ElementsAre("OnBecameInvisible Box", "OnPreCull Camera", "OnPreRender Camera",
                                               "OnPostRender Camera", "EndOfFrame", "Present"));
     EXPECT_FALSE(box.IsVisibleInScene());
+}
+
+TEST_F(PlayerLoopTest, TheDeviceFrameBeginsWhereTheCamerasRenderAndItsCountsLastUntilTheFramesEnd)
+{
+    Camera& camera = MakeCamera("Camera");
+    RequestDraw();
+    CallDelayed(RequestDrawAtEndOfFrame, &camera, 0.0f, nullptr, 0.0f, nullptr, DelayedCallMode::EndOfFrame);
+    JournalHook hook;
+    TakeJournal();
+
+    // The hook comes after the renderers' updates and after the engine's update pass, both before the frame begins;
+    // its draws count in the frame until its end.
+    EXPECT_THAT(RunFrame(camera, false, true, &hook),
+                ElementsAre("Hook", "Hook", "OnPreCull Camera", "OnPreRender Camera", "Draw Request",
+                            "OnPostRender Camera", "Draw calls so far: 2", "EndOfFrame", "Present"));
+    // The request made at the frame's end is not drawn in the next one, and the counts start afresh.
+    EXPECT_TRUE(GetIntermediateRenderers().Get().empty());
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().drawCalls, 0);
+    EXPECT_THAT(RunFrame(camera),
+                ElementsAre("OnPreCull Camera", "OnPreRender Camera", "OnPostRender Camera", "EndOfFrame", "Present"));
+}
+
+TEST_F(PlayerLoopTest, BatchModeRendersNoCameraAndAFrameWithoutRenderingNeitherWaitsForItsEnd)
+{
+    Camera& camera = MakeCamera("Camera");
+    MakeRenderer("Box", {0.0f, 0.0f, 5.0f});
+    JournalHook hook;
+    TakeJournal();
+
+    EXPECT_THAT(RunFrame(camera, true, true, &hook), ElementsAre("Hook", "Hook", "EndOfFrame"));
+    EXPECT_THAT(RunFrame(camera, false, false, &hook), ElementsAre("Hook", "Hook"));
+    // The wait left over from the frame without rendering comes at the next frame's end.
+    EXPECT_THAT(RunFrame(camera),
+                ElementsAre("OnPreCull Camera", "OnBecameVisible Box", "OnPreRender Camera", "Draw Box",
+                            "OnPostRender Camera", "EndOfFrame", "EndOfFrame", "Present"));
 }

@@ -13,6 +13,8 @@
 #include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ShapeModule.h"
 #include "Particles/ParticleSystem.h"
+#include "Scripting/MonoBehaviour.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/PlaySupport.h"
@@ -141,6 +143,18 @@ bool Play_IsLoaded(int instanceID)
     return FindObjectInMemory(instanceID) != nullptr;
 }
 
+int Play_ScriptOf(MonoObject* behaviour)
+{
+    const auto* native = ResolveWrapperTo<MonoBehaviour>(behaviour);
+    const MonoScript* script = native != nullptr ? native->GetScript() : nullptr;
+    return script != nullptr ? script->GetInstanceID() : kNoInstanceID;
+}
+
+void Play_UnloadFromMemory(int instanceID)
+{
+    UnloadFileObject(instanceID);
+}
+
 MonoObject* Play_MakeTextAsset(MonoArray* bytes)
 {
     auto* asset = CreateObject<TextAsset>();
@@ -168,6 +182,8 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),
                                        INTERNAL_CALL("UnloadUnusedAssets", Play_UnloadUnusedAssets),
                                        INTERNAL_CALL("IsLoaded", Play_IsLoaded),
+                                       INTERNAL_CALL("ScriptOf", Play_ScriptOf),
+                                       INTERNAL_CALL("UnloadFromMemory", Play_UnloadFromMemory),
                                        INTERNAL_CALL("MakeTextAsset", Play_MakeTextAsset),
                                    });
 } // namespace

@@ -73,6 +73,8 @@ void RunJobGroup(const std::vector<Animator*>& animators)
             (animator->*Step)();
         return;
     }
+    // The jobs find bound transforms by instance ID while this thread only waits for them.
+    const ObjectRegistryReadsWhileMainWaits readsByJobs;
     std::vector<AnimatorBatch> batches(batchCount);
     for (std::size_t b = 0, next = 0; b < batchCount; ++b)
     {

@@ -5,7 +5,12 @@
 #include "Core/Text/Format.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
 #include <thread>
+#include <unistd.h>
 
 constinit std::atomic<Thread::ID> Thread::s_MainThreadID{};
 
@@ -107,4 +112,16 @@ void Thread::Sleep(double seconds)
 void Thread::RecordMainThread()
 {
     s_MainThreadID = GetCurrentThreadID();
+}
+
+void Thread::StopAtThreadRule(const char* what, const char* rule)
+{
+    constexpr int kMaxFrames = 64;
+    std::fprintf(stderr, "%s was called %s; native stack:\n", what, rule);
+    std::fflush(stderr);
+    void* frames[kMaxFrames];
+    backtrace_symbols_fd(frames, backtrace(frames, kMaxFrames), STDERR_FILENO);
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+    std::_Exit(EXIT_FAILURE);
 }

@@ -62,6 +62,19 @@ public:
     static ID GetMainThreadID() { return s_MainThreadID.load(std::memory_order_relaxed); }
     static bool IsMainThread() { return EqualsCurrentThreadID(GetMainThreadID()); }
 
+    // Ends the process as an abort with the calling thread's stack, saying that `what` was called against `rule`.
+    // It passes by every signal handler: the script runtime's would wait for the threads it knows.
+    [[noreturn]] static void StopAtThreadRule(const char* what, const char* rule);
+
+    // Debug builds stop at a call of `what`, kept to the main thread, made on another one.
+    static void AssertMainThread([[maybe_unused]] const char* what)
+    {
+#ifndef NDEBUG
+        if (!IsMainThread())
+            StopAtThreadRule(what, "off the main thread");
+#endif
+    }
+
 private:
     // Shared with the running thread, which therefore survives an owner that forgets to join it.
     struct State

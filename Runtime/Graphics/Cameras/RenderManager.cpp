@@ -3,7 +3,6 @@
 #include "Core/Log/Log.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Device/GfxDevice.h"
-#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Shaders/Pass.h"
 #include "Objects/Managers/TimeManager.h"
 
@@ -117,7 +116,6 @@ void RenderManager::RenderFrame()
         RenderCameras();
     }
     Fenwright::Pass::ReleaseGrabTextures();
-    GetIntermediateRenderers().Clear();
 }
 
 void SetGLViewport(const Rectf& rect)

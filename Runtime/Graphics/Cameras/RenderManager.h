@@ -43,8 +43,9 @@ public:
     // Each renders the cameras of its list that still exist and are enabled, in list order.
     void RenderOffscreenCameras();
     void RenderCameras();
-    // Brings the cameras' velocities up to date and renders both lists (none while the device is lost), then drops
-    // the frame's draw requests. What no camera saw is told so by the renderer scene at the start of the next frame.
+    // Brings the cameras' velocities up to date and renders both lists (none while the device is lost). The player
+    // loop drops the frame's draw requests once the frame is presented; what no camera saw is told so by the renderer
+    // scene at the start of the next frame.
     void RenderFrame();
 
 private:

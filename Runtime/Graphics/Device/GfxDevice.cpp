@@ -89,7 +89,6 @@ void GfxDevice::ReloadResources()
 
 void GfxDevice::BeginFrame()
 {
-    m_Stats.ResetFrame();
     m_InsideFrame = true;
 }
 

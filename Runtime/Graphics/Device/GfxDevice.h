@@ -255,6 +255,8 @@ public:
     // through the hook installed by the player.
     virtual void ReloadResources();
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    // Starts the counts afresh. The player loop does so as a frame ends, after the frame's last readers.
+    void ResetFrameStats() { m_Stats.ResetFrame(); }
     virtual void BeginFrame();
     virtual void EndFrame();
     bool IsInsideFrame() const { return m_InsideFrame; }

@@ -4,6 +4,7 @@
 
 #include "Assets/Files/PersistentManager.h"
 #include "Core/Log/Log.h"
+#include "Core/Threads/Thread.h"
 #include "Graphics/Textures/ImageCodecs.h"
 #include "Graphics/Textures/TextureDecompression.h"
 #include "Objects/Transfer/Transfers.h"
@@ -83,6 +84,9 @@ Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode) : Super(label, 
 
 Texture2D::~Texture2D()
 {
+    // The main thread may be uploading from its copy of the queue (see ProcessUploadQueue).
+    if (m_ReadOnLoadingThread)
+        Thread::AssertMainThread("The destructor of a texture read on the loading thread");
     RemoveFromUploadQueue();
     DestroyTexture();
     if (m_PaddedCopyID != 0 && IsGfxDevice())
@@ -611,10 +615,13 @@ bool Texture2D::GetCompressedImage(std::uint8_t* destination, std::size_t destin
 void Texture2D::OnLoadedThreaded()
 {
     Super::OnLoadedThreaded();
+    m_ReadOnLoadingThread = true;
     {
         const std::lock_guard lock(GetUploadQueueMutex());
         GetUploadQueue().push_back(this);
     }
+    // Gives the processor back after every texture: while a level of many large textures loads, the main thread,
+    // which draws the frames meanwhile and uploads these textures, keeps its pace on a device of few cores.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -629,8 +636,13 @@ void Texture2D::OnLoaded(LoadMode mode)
     UploadTexture(false);
 }
 
+// The queue holds textures that the loading thread has read and handed over. Only the main thread integrates or
+// destroys them (the loading thread reads and hands over, nothing more), and an upload destroys nothing: so the copy
+// stays good after the mutex is let go, which only keeps the loading thread from waiting on small uploads. Debug
+// builds check both sides.
 void Texture2D::ProcessUploadQueue()
 {
+    Thread::AssertMainThread("Texture2D::ProcessUploadQueue");
     std::unique_lock lock(GetUploadQueueMutex());
     std::vector<Texture2D*> textures;
     textures.swap(GetUploadQueue());

@@ -119,6 +119,8 @@ protected:
     TextureFormat m_TextureFormat = kTexFormatARGB32;
     int m_CompleteImageSize = 0;
     TextureID m_PaddedCopyID = 0;
+    // Set on the loading thread before the texture joins the upload queue; read by its destructor.
+    bool m_ReadOnLoadingThread = false;
     int m_ImageCount = 0;
     int m_TextureDimension = Fenwright::kTexDim2D;
     int m_DeviceWidth = 0;

@@ -10,6 +10,7 @@
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/VertexChannelBindings.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/RenderMaterials.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Objects/GameObject.h"
@@ -176,6 +177,7 @@ protected:
         GetRendererScene().NotifyInvisible();
         Renderer::UpdatePendingRenderers();
         GetRenderManager().RenderFrame();
+        GetIntermediateRenderers().Clear();
     }
 
     static std::vector<std::string> TakeJournal() { return std::exchange(CameraTests::s_Journal, {}); }

@@ -365,6 +365,7 @@ TEST_F(DeviceDraw, StaticBatchingDrawsManyMeshesOfOneBufferInOneCall)
     VBOPtr vbo = UploadGeometry(quads);
     const IndexBufferData indices = quads.GetIndexData();
     Device().BeginFrame();
+    Device().ResetFrameStats();
     Device().BeginStaticBatching(VertexChannelBindings::MakeDefault(), kPrimitiveTriangles);
     Device().StaticBatchMesh(0, 4, indices, 0, 6);
     Device().StaticBatchMesh(4, 4, indices, 12, 6);
@@ -395,6 +396,7 @@ TEST_F(DeviceDraw, DynamicBatchingTransformsSmallMeshesIntoOneDraw)
     const std::uint32_t channels = ChannelBit(kChannelPosition) | ChannelBit(kChannelColor);
     constexpr int kMeshes = 10;
     Device().BeginFrame();
+    Device().ResetFrameStats();
     Device().BeginDynamicBatching(VertexChannelBindings::MakeDefault(), channels, 4 * kMeshes, 6 * kMeshes,
                                   kPrimitiveTriangles);
     for (int mesh = 0; mesh < kMeshes; ++mesh)
@@ -425,6 +427,7 @@ TEST_F(DeviceDraw, DynamicChunkWithoutIndicesDrawsNothing)
     EXPECT_NE(vertices, nullptr); // room for 8 vertices even when none were asked for
     vbo.ReleaseChunk(4, 0);
     Device().BeginFrame();
+    Device().ResetFrameStats();
     vbo.DrawChunk(VertexChannelBindings::MakeDefault());
     EXPECT_EQ(Device().GetFrameStats().drawCalls, 0);
 
@@ -622,6 +625,7 @@ TEST_F(DeviceDraw, SkinningJobsWriteIntoTheMappedStreamOfEachBuffer)
 
     CreateJobScheduler();
     Device().BeginFrame();
+    Device().ResetFrameStats();
     Device().BeginSkinning(2);
     EXPECT_TRUE(Device().SkinMesh(skin, skinned.get()));
     EXPECT_FALSE(Device().SkinMesh(refused, fixed.get())); // a static stream cannot be mapped

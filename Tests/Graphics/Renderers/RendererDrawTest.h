@@ -154,6 +154,7 @@ Shader "Test/Lit" {
     int RenderFrame()
     {
         Device().BeginFrame();
+        Device().ResetFrameStats();
         Renderer::UpdatePendingRenderers();
         GetRenderManager().RenderFrame();
         const int drawCalls = Device().GetFrameStats().drawCalls;

@@ -81,6 +81,7 @@ GameObject& SceneRenderTest::Find(std::string_view path)
 int SceneRenderTest::RenderFrame()
 {
     Device().BeginFrame();
+    Device().ResetFrameStats();
     Renderer::UpdatePendingRenderers();
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible);
     GetRenderManager().RenderFrame();

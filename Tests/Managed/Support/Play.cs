@@ -76,6 +76,14 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern bool IsLoaded(int instanceID);
 
+    // The instance ID of the script asset that a script behaviour runs.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int ScriptOf(MonoBehaviour behaviour);
+
+    // Takes an object of a file out of memory, as unloading unused assets does; a later reference reads it again.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UnloadFromMemory(int instanceID);
+
     // A new text asset holding exactly these bytes.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern TextAsset MakeTextAsset(byte[] bytes);

@@ -99,6 +99,7 @@ int ParticleSceneTest::RenderFrame()
     // As in the player, what the cameras of the last frame drawn did not see hears so first.
     GetRendererScene().NotifyInvisible();
     Device().BeginFrame();
+    Device().ResetFrameStats();
     Renderer::UpdatePendingRenderers();
     GetRenderManager().RenderFrame();
     const int drawCalls = Device().GetFrameStats().drawCalls;

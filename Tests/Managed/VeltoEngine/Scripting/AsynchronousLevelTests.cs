@@ -127,6 +127,31 @@ public class AsynchronousLevelTests
         CheckFields();
     }
 
+    // The stage hand's script, out of memory once its level is gone, is read again with the level that uses it while
+    // the loading thread reads the level's behaviours, which find it there; the script then runs.
+    [PlayTest(MaxFrames = 5000)]
+    public IEnumerator AScriptOutOfMemoryComesBackWithTheLevelThatUsesIt()
+    {
+        survivors.Add((Component)Object.FindObjectOfType(typeof(TestHost)));
+        foreach (Component survivor in survivors)
+            Object.DontDestroyOnLoad(survivor.gameObject);
+        yield return Application.LoadLevelAsync("Rehearsal");
+        int script = Play.ScriptOf((MonoBehaviour)Object.FindObjectOfType(typeof(Stagehand)));
+        Assert.AreNotEqual(0, script);
+        yield return Application.LoadLevelAsync("LoosePanel");
+        Assert.IsNull(Object.FindObjectOfType(typeof(Stagehand)));
+        Play.UnloadFromMemory(script);
+        Assert.IsFalse(Play.IsLoaded(script));
+
+        Stagehand.cues.Clear();
+        yield return Application.LoadLevelAsync("Rehearsal");
+        while (!Stagehand.cues.Exists(cue => cue.StartsWith("After null ")))
+            yield return null;
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "Start", "After null"},
+                        new Cues().Without("FixedUpdate", "Update", "LateUpdate"));
+        CheckFields();
+    }
+
     // Made in a method of its own, so that no local of the test refers to the asset.
     static int LoadAndForget(string path)
     {
