@@ -76,6 +76,7 @@ public class ScreenBase : MonoBehaviour
         {
             messageLabel.text = OverlayTexts.ForLabel(shown);
             FitMessage(messageLabel);
+            messageLabel.text = OverlayTexts.WrappedForLabel(messageLabel, shown, messageLabel.transform.localScale.x);
         }
         transform.localPosition = shownPosition;
         ReportWhenHidden(message);

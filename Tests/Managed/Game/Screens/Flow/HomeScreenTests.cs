@@ -109,7 +109,7 @@ public class HomeScreenTests
         Assert.AreEqual("500", home.currencyLabel.text);
         Assert.AreEqual(new[] { "4", "0", "2" }, home.itemLabels.Select(label => label.text).ToArray(),
                         "item kinds 3, 2 and 1");
-        StringAssert.Contains("Hello again", dialog.messageLabel.text, "the headline");
+        StringAssert.Contains("Hello\u00A0again", dialog.messageLabel.text, "the headline, its spaces kept together");
         Assert.IsTrue(home.noticeButton.IsOn, "an unread notice");
         Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
         Assert.IsTrue(home.playButton.IsOn);
@@ -125,7 +125,7 @@ public class HomeScreenTests
         Assert.AreEqual(new[] { "/api/profile", "/api/cards", "/api/card", "/api/headline", "/api/notices" },
                         Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
                         "the token was registered and the headline seen");
-        StringAssert.DoesNotContain("Hello again", dialog.messageLabel.text);
+        StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
     }

@@ -307,7 +307,7 @@ public class ResultScreenTests
         yield return null;
         for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
             yield return null;
-        StringAssert.Contains("No play was started", dialog.messageLabel.text);
+        StringAssert.Contains("No\u00A0play\u00A0was\u00A0started", dialog.messageLabel.text);
         Assert.AreEqual(ResultStep.None, screen.failedStep, "no retry offered");
         Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length);
         Assert.IsNotNull(screen.profile);
