@@ -130,6 +130,33 @@ public class HomeScreenTests
         Assert.AreEqual("3", home.leaderLevelLabel.text);
     }
 
+    // Why RECOVER does nothing: the plays left out of the most the server allows (the full count until a stamina
+    // reply has said), and a drink only to a player who holds one.
+    [Test]
+    public void ARefusedRecoveryCountsThePlaysAndOffersOnlyADrinkThePlayerHolds()
+    {
+        StaminaInfo kept = ServerTime.Instance.Stamina;
+        try
+        {
+            ServerTime.Instance.Stamina = new StaminaInfo(3, 0);
+            Assert.AreEqual(StaminaInfo.Full, ServerTime.MostPlays());
+            ServerTime.Instance.Stamina = new StaminaInfo { stamina = 3, staminaMax = 7 };
+            Assert.AreEqual(7, ServerTime.MostPlays());
+            var cases = new[] {
+                new { plays = 3, drinks = 2, key = HomeScreen.PlaysLeftKey },
+                new { plays = 3, drinks = 0, key = HomeScreen.PlaysLeftNoDrinkKey },
+                new { plays = 0, drinks = 0, key = HomeScreen.NoDrinkKey },
+            };
+            foreach (var each in cases)
+                Assert.AreEqual(LanguageTable.Localize(each.key), HomeScreen.RecoveryRefusal(each.plays, each.drinks),
+                                each.plays + " plays, " + each.drinks + " drinks");
+        }
+        finally
+        {
+            ServerTime.Instance.Stamina = kept;
+        }
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator WithNoPlaysLeftADrinkRecoversAndPlayIsOff()
     {
