@@ -293,13 +293,14 @@ class CardScreensTests(unittest.TestCase):
         self.assertGreater(differing(os.path.join(shots, "entry.png"), os.path.join(shots, "left.png")), 0.2,
                            "home after the second press")
 
-    def test_a_card_enhanced_to_level_2_shows_its_half_percent_bonus(self):
+    def test_a_card_enhanced_to_level_2_shows_its_whole_percent_bonus(self):
         _, shots, code, log = self.run_screens(960, ENHANCED_BONUS)
         self.assertEqual(0, code, log[-3000:])
         _, _, rows = read_png_rgb(os.path.join(shots, "detail-enhanced.png"))
-        # The server's rate for the level is 1.005. The labels are orange and magenta: their darkest channels are low.
+        # The server's rate for the level is 1.005: half a percent, which the whole percent rounds to even, to 0. The
+        # labels are orange and magenta: their darkest channels are low.
         self.assertEqual("2", screen_text.read_text(rows, (200, 560, 260, 602), "0123456789", 40), "the level")
-        self.assertEqual("0.5", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
+        self.assertEqual("0", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

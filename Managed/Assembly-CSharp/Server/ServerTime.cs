@@ -64,6 +64,13 @@ public class ServerTime : MonoBehaviour
     }
 
     // The plays the player has left: the live stamina record, or the profile's value before the first record came.
+    // The most plays a player holds: the server's figure once a stamina reply has brought it, the full count before.
+    public static int MostPlays()
+    {
+        StaminaInfo stamina = Instance.Stamina;
+        return stamina != null && stamina.staminaMax > 0 ? stamina.staminaMax : StaminaInfo.Full;
+    }
+
     public static int PlaysLeft(UserInfo profile)
     {
         StaminaInfo stamina = Instance.Stamina;

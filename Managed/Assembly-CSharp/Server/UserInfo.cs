@@ -29,19 +29,6 @@ public class UserInfo : MorikAPIResponse
         {
             return Mathf.RoundToInt((float)((rate - 1.0) * 100.0));
         }
-
-        // The bonus as the screens show it: the percent to one decimal, so that the half percent that a level adds
-        // to a card of the commonest rarity shows, and does not round to nothing.
-        public static string BonusText(double cardRate)
-        {
-            double tenths = Math.Round((cardRate - 1.0) * 1000.0);
-            return (tenths / 10.0).ToString("0.#", System.Globalization.CultureInfo.InvariantCulture);
-        }
-
-        public string BonusPercentText
-        {
-            get { return BonusText(rate); }
-        }
     }
 
     public string name;

@@ -94,7 +94,7 @@ public class CardDetailDialog : ScreenController
         if (showDefinitionOnly || card == null)
             return;
         float progress = card.Progress;
-        SetText(bonusLabel, card.BonusPercentText);
+        SetText(bonusLabel, card.GetBonusPercent().ToString());
         SetText(levelLabel, card.level.ToString());
         SetText(percentLabel, Mathf.RoundToInt(progress * 100f).ToString());
         if (expSlider != null)

@@ -168,8 +168,6 @@ public partial class CardEnhanceScreen
             result.Setup(gameObject, baseSlot.GetTexture(), materialSlots.GetTextures(),
                          info != null ? info.attribute : string.Empty, before.level, reply.level,
                          Mathf.RoundToInt((float)((reply.rate - 1.0) * 100.0)), (float)reply.progress, before.Progress);
-        if (result != null)
-            result.ShowBonus(UserInfo.MyCard.BonusText(reply.rate));
         effect.SetActive(true);
         resultAnimation = result != null && result.effectRoot != null ? result.effectRoot.GetComponent<Animation>()
                                                                       : effect.GetComponent<Animation>();

@@ -25,12 +25,6 @@ public class EnhanceResultEffect : MonoBehaviour
     [System.NonSerialized] public bool firstStep = true;
     [System.NonSerialized] public bool soundPlayed;
 
-    // The bonus in the screens' own form (tenths of a percent), over the whole percent that `Setup` shows.
-    public void ShowBonus(string text)
-    {
-        SetText(bonusLabel, text);
-    }
-
     public void Setup(GameObject target, Texture2D basePicture, Texture2D[] materialPictures, string group,
                       int levelBefore, int newLevel, int bonusPercent, float newProgress, float progressBefore)
     {

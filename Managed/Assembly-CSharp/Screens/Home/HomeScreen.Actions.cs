@@ -46,7 +46,7 @@ public partial class HomeScreen
         if (!CanRecover())
         {
             if (profile != null)
-                ScreenBase.ShowMessage(RecoveryRefusal(RemainingPlays()));
+                ScreenBase.ShowMessage(RecoveryRefusal(RemainingPlays(), DrinksHeld()));
             return;
         }
         if (recoverButton != null && recoverButton.IsOn)
@@ -102,11 +102,22 @@ public partial class HomeScreen
             ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoPlaysLeftKey));
     }
 
-    public static string RecoveryRefusal(int playsLeft)
+    public static string RecoveryRefusal(int playsLeft, int drinks)
     {
         if (playsLeft > 0)
-            return string.Format(CultureInfo.InvariantCulture, LanguageTable.Localize(PlaysLeftKey), playsLeft);
+            return string.Format(CultureInfo.InvariantCulture,
+                                 LanguageTable.Localize(drinks > 0 ? PlaysLeftKey : PlaysLeftNoDrinkKey), playsLeft,
+                                 ServerTime.MostPlays());
         return LanguageTable.Localize(NoDrinkKey);
+    }
+
+    int DrinksHeld()
+    {
+        int count;
+        if (itemCountLabel == null ||
+            !int.TryParse(itemCountLabel.text, NumberStyles.Integer, CultureInfo.InvariantCulture, out count))
+            return 0;
+        return count;
     }
 
     public void OpenEnhance()

@@ -12,7 +12,9 @@ public partial class HomeScreen : ScreenController
     public const string QuitQuestionKey = "home.quitQuestion";
     public const string NoRecoveryKey = "home.noRecovery";
     // {0}: the plays left.
+    // {0}: the plays left, {1}: the most a player holds.
     public const string PlaysLeftKey = "home.playsLeft";
+    public const string PlaysLeftNoDrinkKey = "home.playsLeftNoDrink";
     public const string NoDrinkKey = "home.noDrink";
     public const string PercentSuffix = "%";
     public const string ProfileMessage = "RequestProfile";

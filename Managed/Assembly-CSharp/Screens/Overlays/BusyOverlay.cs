@@ -92,7 +92,9 @@ public class BusyOverlay : MonoBehaviour
     {
         SetTextVisible(true);
         if (textLabel != null)
-            textLabel.text = string.IsNullOrEmpty(text) ? string.Empty : OverlayTexts.ForLabel(text);
+            textLabel.text = string.IsNullOrEmpty(text)
+                                 ? string.Empty
+                                 : OverlayTexts.WrappedForLabel(textLabel, text, textLabel.transform.localScale.x);
         ShowNow(lockRequest);
     }
 

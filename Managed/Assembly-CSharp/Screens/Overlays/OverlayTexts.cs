@@ -5,11 +5,28 @@ public static class OverlayTexts
     // so the title stands alone on its first line with nothing drawn before it.
     public const string TitleOpening = "\u00A0";
     public const string TitleSeparator = "\n";
+    public const char Space = ' ';
+    public const char NoBreakSpace = '\u00A0';
 
-    // Labels show the language files' written line break as a break, as the widget toolkit's texts do. The spaces
-    // stay ordinary ones: the label wraps a long message between its words, never inside one.
+    // Labels show the language files' written line break as a break, as the widget toolkit's texts do.
     public static string ForLabel(string text)
     {
         return text.Replace(UIKitLiterals.kLanguageLineBreakEscape, UIKitLiterals.kLineBreakText);
+    }
+
+    // The text a label is given: broken into lines between its words at the label's width for `scale`, the breaks
+    // written out, then every space made a no-break one. The label keeps those lines and has nowhere to break a word.
+    public static string WrappedForLabel(UITextWidget label, string text, float scale)
+    {
+        text = ForLabel(text);
+        if (label != null && label.font != null && label.maxLineWidth > 0 && scale > 0f)
+        {
+            string wrapped = label.font.WrapText(text, label.maxLineWidth / scale, 0, label.supportEncoding);
+            string[] lines = wrapped.Split('\n');
+            for (int i = 0; i < lines.Length; ++i)
+                lines[i] = lines[i].TrimEnd(Space);
+            text = string.Join("\n", lines);
+        }
+        return text.Replace(Space, NoBreakSpace);
     }
 }

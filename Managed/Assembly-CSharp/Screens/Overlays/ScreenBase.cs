@@ -76,6 +76,7 @@ public class ScreenBase : MonoBehaviour
         {
             messageLabel.text = OverlayTexts.ForLabel(shown);
             FitMessage(messageLabel);
+            messageLabel.text = OverlayTexts.WrappedForLabel(messageLabel, shown, messageLabel.transform.localScale.x);
         }
         transform.localPosition = shownPosition;
         ReportWhenHidden(message);
@@ -101,9 +102,9 @@ public class ScreenBase : MonoBehaviour
             last = Mathf.Max(last, camera.depth);
         }
         if (!drawn)
-            Debug.LogError("A dialog no camera draws hides its message: " + message);
+            DebugLog.LogError("A dialog no camera draws hides its message: " + message);
         else if (last > drawnAt)
-            Debug.LogError("A dialog under another camera hides its message: " + message);
+            DebugLog.LogError("A dialog under another camera hides its message: " + message);
     }
 
     // A message that needs more lines than the label has makes the label smaller, a unit of scale at a time, and

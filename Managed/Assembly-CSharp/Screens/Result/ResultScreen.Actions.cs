@@ -115,7 +115,7 @@ public partial class ResultScreen
         if (profile != null && profile.FindById(kRecoveryItem) > 0 && RemainingPlays() == 0)
             APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
         else if (profile != null)
-            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays()));
+            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays(), profile.FindById(kRecoveryItem)));
         else
             ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
     }

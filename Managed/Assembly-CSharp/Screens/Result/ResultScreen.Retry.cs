@@ -12,7 +12,7 @@ public enum ResultStep
 }
 
 // A failed request of the result screen never leaves it blank or closed: the dialog offers to send it again, and
-// the player who declines goes on with what the screen holds. The play itself is kept until the server has it.
+// the player who declines goes on with what the screen holds. The play itself is kept while the screen is open.
 public partial class ResultScreen
 {
     public const string PlayNotSentKey = "result.playNotSent";
@@ -29,6 +29,25 @@ public partial class ResultScreen
         string message = reply == null ? string.Empty : reply.Message;
         if (reply != null)
             DebugLog.Log("The result's " + step + " request failed: " + GameFlowManager.CodeText((int)reply.ErrorCode));
+        if (reply != null && (reply.PlayerRefused ||
+                              (reply.HandleType != MorikErrorHandleType.ShowMessage && AnsweredWithError(reply))))
+        {
+            // A player the server no longer knows, or a request it answered with an error of its own: the same
+            // request would meet the same answer. The player is told and goes on without it.
+            GameFlowManager.ShowWithHandling(reply.PlayerRefused ? LanguageTable.Localize(ServerTexts.PlayerRefusedKey)
+                                                                 : message,
+                                             MorikErrorHandleType.ShowMessage);
+            if (step == ResultStep.Reward)
+            {
+                rewardLetGo = true;
+                Show();
+            }
+            else
+            {
+                GoOnAlone();
+            }
+            return true;
+        }
         if (reply != null && reply.HandleType == MorikErrorHandleType.ShowMessage)
         {
             // The server read the request and refused it: sending it again would change nothing.
@@ -51,6 +70,18 @@ public partial class ResultScreen
         GameFlowManager.Ask(string.IsNullOrEmpty(message) ? question : message + " " + question, DialogKind.Retry,
                             gameObject);
         return true;
+    }
+
+    // The server read the request and answered it with a refusing status of its own, or with an error in its reply;
+    // a failed exchange, a reply that could not be read, a server in trouble (the 500s) or a reply kept but not saved
+    // here may go otherwise another time.
+    static bool AnsweredWithError(MorikAPIResponse reply)
+    {
+        int status = reply.HttpStatus;
+        if (status >= 400 && status < 500)
+            return true;
+        return status == 200 && reply.ErrorCode != ApiErrorCode.NotSaved &&
+               reply.ErrorCode != ApiErrorCode.InvalidReply && reply.ErrorCode != ApiErrorCode.ReplyFailure;
     }
 
     static string QuestionKey(ResultStep step)

@@ -182,7 +182,7 @@ public partial class SongReadyScreen : ScreenController
         if (CanRecover() && recoverButton != null && recoverButton.IsOn)
             APIClient.Instance.Request16(new[] { (PlayItem.Type)kRecoveryItem }, OnItemUsed, true);
         else if (profile != null && !CanRecover())
-            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays()));
+            ScreenBase.ShowMessage(HomeScreen.RecoveryRefusal(RemainingPlays(), profile.FindById(kRecoveryItem)));
         else
             ScreenBase.ShowMessage(LanguageTable.Localize(SongTexts.NoRecoveryKey));
     }

@@ -89,7 +89,7 @@ public class OverlayTests
     }
 
     [Test]
-    public void AMessageShowsItsTitleCoversAndDropsTheBusyOverlay()
+    public void AMessageShowsItsTitleWithoutOrdinarySpacesCoversAndDropsTheBusyOverlay()
     {
         ScreenBase message = MakeMessage("Message");
         BusyOverlay busy = MakeBusy();
@@ -106,7 +106,9 @@ public class OverlayTests
         Assert.AreEqual(new Vector3(0, 0, -10), message.transform.localPosition);
         Assert.IsFalse(BusyOverlay.IsShown(), "even a locked busy overlay is dropped");
         Assert.IsFalse(busy.locked);
-        Assert.AreEqual(OverlayTexts.TitleOpening + "No server\nTry again later\nplease", message.messageLabel.text);
+        Assert.AreEqual(OverlayTexts.TitleOpening + "No\u00A0server\nTry\u00A0again\u00A0later\nplease",
+                        message.messageLabel.text);
+        StringAssert.DoesNotContain(" ", message.messageLabel.text);
         Assert.IsFalse(button.activeSelf);
         Assert.IsFalse(link.activeSelf);
 
@@ -144,7 +146,7 @@ public class OverlayTests
         BusyOverlay.ShowText("Loading the song list", true);
         Assert.IsTrue(BusyOverlay.IsShown());
         Assert.IsTrue(BusyOverlay.IsTextShown());
-        Assert.AreEqual("Loading the song list", busy.textLabel.text);
+        Assert.AreEqual("Loading\u00A0the\u00A0song\u00A0list", busy.textLabel.text);
         Assert.IsFalse(button.activeSelf);
 
         BusyOverlay.Hide(false);
@@ -188,6 +190,7 @@ public class OverlayTests
             StringAssert.Contains("\n", shown.Substring(shown.IndexOf('\n') + 1), "wrapped");
             string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
             CollectionAssert.AreEqual(("Oops " + text).Split(' '), words);
+            StringAssert.DoesNotContain(" ", label.text, "the lines are broken before the spaces become no-break ones");
             Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
             ScreenBase.ShowMessage("Make room", "Oops");
             Assert.AreEqual(8f, label.transform.localScale.x, "a short message at the label's own size");

@@ -232,7 +232,9 @@ public class PlayFlowTests
             yield return frame;
         Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);
         Assert.IsTrue(dialog.IsShown());
-        StringAssert.Contains(OverlayTexts.ForLabel(SimpleMainUpdate.MusicMissingText), dialog.messageLabel.text);
+        StringAssert.Contains(OverlayTexts.ForLabel(SimpleMainUpdate.MusicMissingText)
+                                  .Replace(OverlayTexts.Space, OverlayTexts.NoBreakSpace),
+                              dialog.messageLabel.text);
         Assert.IsNull(GameObject.Find(PlayResult.ObjectName), "no result of a song that never played");
         yield return null;
         Assert.AreEqual((int)PlayState.ServerError, stage.controller.state);

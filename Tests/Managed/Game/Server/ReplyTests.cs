@@ -44,11 +44,6 @@ public class ReplyTests
         Assert.AreEqual(1.2f, profile.Rate, 1e-6f);
         Assert.AreEqual(5, profile.FindCard(1).GetBonusPercent());
         Assert.AreEqual(-5, profile.FindCard(2).GetBonusPercent());
-        // The screens show tenths: a level's half percent is no nought.
-        foreach (var shown in new[] { new { rate = 1.005, text = "0.5" }, new { rate = 1.05, text = "5" },
-                                      new { rate = 0.95, text = "-5" }, new { rate = 1.012, text = "1.2" },
-                                      new { rate = 1.0, text = "0" } })
-            Assert.AreEqual(shown.text, UserInfo.MyCard.BonusText(shown.rate), shown.rate.ToString());
         Assert.AreEqual(0, profile.GetSongValue(4, 0) - 850);
         Assert.AreEqual(850, profile.GetSongValue(4, 7));
         Assert.AreEqual(3, profile.GetSongValue(4, 3));

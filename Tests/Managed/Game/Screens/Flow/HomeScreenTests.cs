@@ -109,7 +109,7 @@ public class HomeScreenTests
         Assert.AreEqual("500", home.currencyLabel.text);
         Assert.AreEqual(new[] { "4", "0", "2" }, home.itemLabels.Select(label => label.text).ToArray(),
                         "item kinds 3, 2 and 1");
-        StringAssert.Contains("Hello again", dialog.messageLabel.text, "the headline");
+        StringAssert.Contains("Hello\u00A0again", dialog.messageLabel.text, "the headline, its spaces kept together");
         Assert.IsTrue(home.noticeButton.IsOn, "an unread notice");
         Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
         Assert.IsTrue(home.playButton.IsOn);
@@ -125,9 +125,36 @@ public class HomeScreenTests
         Assert.AreEqual(new[] { "/api/profile", "/api/cards", "/api/card", "/api/headline", "/api/notices" },
                         Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
                         "the token was registered and the headline seen");
-        StringAssert.DoesNotContain("Hello again", dialog.messageLabel.text);
+        StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
+    }
+
+    // Why RECOVER does nothing: the plays left out of the most the server allows (the full count until a stamina
+    // reply has said), and a drink only to a player who holds one.
+    [Test]
+    public void ARefusedRecoveryCountsThePlaysAndOffersOnlyADrinkThePlayerHolds()
+    {
+        StaminaInfo kept = ServerTime.Instance.Stamina;
+        try
+        {
+            ServerTime.Instance.Stamina = new StaminaInfo(3, 0);
+            Assert.AreEqual(StaminaInfo.Full, ServerTime.MostPlays());
+            ServerTime.Instance.Stamina = new StaminaInfo { stamina = 3, staminaMax = 7 };
+            Assert.AreEqual(7, ServerTime.MostPlays());
+            var cases = new[] {
+                new { plays = 3, drinks = 2, key = HomeScreen.PlaysLeftKey },
+                new { plays = 3, drinks = 0, key = HomeScreen.PlaysLeftNoDrinkKey },
+                new { plays = 0, drinks = 0, key = HomeScreen.NoDrinkKey },
+            };
+            foreach (var each in cases)
+                Assert.AreEqual(LanguageTable.Localize(each.key), HomeScreen.RecoveryRefusal(each.plays, each.drinks),
+                                each.plays + " plays, " + each.drinks + " drinks");
+        }
+        finally
+        {
+            ServerTime.Instance.Stamina = kept;
+        }
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]

@@ -307,13 +307,55 @@ public class ResultScreenTests
         yield return null;
         for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
             yield return null;
-        StringAssert.Contains("No play was started", dialog.messageLabel.text);
+        StringAssert.Contains("No\u00A0play\u00A0was\u00A0started", dialog.messageLabel.text);
         Assert.AreEqual(ResultStep.None, screen.failedStep, "no retry offered");
         Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length);
         Assert.IsNotNull(screen.profile);
         Assert.AreEqual("500", screen.totalLabel.text);
         Assert.IsTrue(screen.rewardButton.IsOn, "the reward the server may hold");
         Object.DestroyImmediate(dialog.gameObject);
+    }
+
+    // A refusal that sending again cannot change, a player the server no longer knows (in the reply or as its
+    // status) or a request it answered with another refusing status, is shown once and the screen goes on as when
+    // the player declines a retry: the score is not offered again.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AScoreRefusedForGoodIsShownAndNotOfferedAgain()
+    {
+        string refusedPlayer = LanguageTable.Localize(ServerTexts.PlayerRefusedKey).Replace(' ', '\u00A0');
+        var cases = new[] {
+            new { status = 200, shown = refusedPlayer },
+            new { status = 401, shown = refusedPlayer },
+            new { status = 404, shown = ServerTexts.Get(ServerTexts.NotFoundKey).Replace(' ', '\u00A0') },
+        };
+        foreach (var each in cases)
+        {
+            ServeAPlay("[]");
+            if (each.status == 200)
+                Server.GameData.Serve("api/score", "{\"errors\":[\"This player is not known to the server.\"]," +
+                                                   "\"resultCode\":401}");
+            else
+                WebServer.ServeStatus("/api/score", each.status, new byte[0]);
+            int before = System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length;
+            GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+            dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+            GameObject holder = MakeScreen();
+            holder.SetActive(true);
+            for (int frame = 0; frame < NetworkFrames / 4 && !screen.wentOnAlone; ++frame)
+                yield return null;
+            Assert.IsTrue(screen.wentOnAlone, each.status.ToString());
+            Assert.AreEqual(ResultStep.None, screen.failedStep, "no retry offered");
+            Assert.AreEqual(DialogKind.Message, dialog.kind, each.status.ToString());
+            StringAssert.Contains(each.shown, dialog.messageLabel.text);
+            Assert.AreEqual(before + 1, System.Array.FindAll(WebServer.RequestTargets(),
+                                                             t => t.StartsWith("/api/score")).Length, "sent once");
+            Assert.AreEqual("500", screen.totalLabel.text, "the play as judged here");
+            Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "the ways out");
+            Object.DestroyImmediate(dialog.gameObject);
+            Object.DestroyImmediate(holder);
+            foreach (TwoStateSwitch button in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+                Object.DestroyImmediate(button.gameObject);
+        }
     }
 
     // A reward draw that fails is offered again, and HOME stays off until it is drawn or let go.
