@@ -1,14 +1,21 @@
 #include "Platform/ExternalAddress.h"
 
+#include "Core/Files/ApplicationPaths.h"
 #include "Core/Log/Log.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 extern char** environ;
@@ -17,6 +24,28 @@ namespace
 {
 // The desktop's opener of addresses, found on the path.
 constexpr const char* kOpener = "xdg-open";
+constexpr const char* kShell = "/bin/sh";
+
+// The opener's path, from the first folder of the path that holds it as a program; empty when none does.
+std::string FindOpener()
+{
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true)
+    {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const std::string_view folder = folders.substr(0, end);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + kOpener;
+        struct stat status
+        {
+        };
+        if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == folders.size())
+            return {};
+        folders.remove_prefix(end + 1);
+    }
+}
 
 bool StartsWithScheme(std::string_view address, std::string_view scheme)
 {
@@ -72,9 +101,17 @@ bool OpenURLExternally(std::string_view address)
         return false;
     }
     std::string argument(address);
-    std::array<char*, 3> arguments = {const_cast<char*>(kOpener), argument.data(), nullptr};
+    std::string opener = FindOpener();
+    // The opener, and the browser it may start, make their files with the user's own mask rather than the game's
+    // narrow one: a shell sets it and becomes the opener, which gets the address as its argument, never as script.
+    char mask[8];
+    std::snprintf(mask, sizeof mask, "%03o", static_cast<unsigned>(GetUsualFileModeMask() & 0777));
+    std::string script = std::string("umask ") + mask + " && exec \"$0\" \"$1\"";
+    std::array<char*, 6> arguments = {
+        const_cast<char*>(kShell), const_cast<char*>("-c"), script.data(), opener.data(), argument.data(), nullptr};
     pid_t child = 0;
-    const int result = posix_spawnp(&child, kOpener, nullptr, nullptr, arguments.data(), environ);
+    const int result =
+        opener.empty() ? ENOENT : posix_spawn(&child, kShell, nullptr, nullptr, arguments.data(), environ);
     if (result != 0)
     {
         LogWarning(std::string("The address could not be handed to the system (") + std::strerror(result) +

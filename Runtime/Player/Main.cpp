@@ -1,5 +1,6 @@
 // The player's entry: records the main thread, prepares memory and the command line, and hands the thread to the
 // application shell. The managed code compiled ahead of time registered itself before this ran.
+#include "Core/Files/ApplicationPaths.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/CrashReport.h"
 #include "Core/Memory/MemoryManager.h"
@@ -9,7 +10,6 @@
 #include "Scripting/AheadOfTimeCode.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 // The managed runtime keeps some of its own allocations until the process ends, as the leak checker of the sanitiser
 // builds would otherwise report.
@@ -23,7 +23,8 @@ namespace
 int EnginePreInit(int argc, char** argv)
 {
     // What the player saves holds the player's key and password: every folder and file it makes is its user's alone.
-    umask(S_IRWXG | S_IRWXO);
+    // The programs it starts and what it writes elsewhere for its user get the user's own mask.
+    MakeNewFilesPrivate();
     // Before any other thread, and before the managed runtime, which hands native faults on to it.
     InstallCrashReport();
     Thread::RecordMainThread();

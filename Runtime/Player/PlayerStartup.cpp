@@ -223,10 +223,16 @@ bool PlayerInitEngineGraphics()
                         .c_str());
     }
     // Without one of the game's assemblies its scenes would hold scripts that are not there.
+    if (const MonoManager* scripts = GetMonoManager(); scripts != nullptr && !scripts->GetMissingAssemblies().empty())
+    {
+        const std::string path = MakeAbsolutePath(scripts->GetMissingAssemblies().front());
+        FailStartup(Format("The game cannot start: its script assembly %s is missing\n", path.c_str()).c_str());
+    }
     if (const MonoManager* scripts = GetMonoManager(); scripts != nullptr && !scripts->GetFailedAssemblies().empty())
     {
         const std::string path = MakeAbsolutePath(scripts->GetFailedAssemblies().front());
-        FailStartup(Format("The game cannot start: its script assembly %s is damaged\n", path.c_str()).c_str());
+        const char* fault = IsFileCreated(path) ? "is damaged" : "is missing";
+        FailStartup(Format("The game cannot start: its script assembly %s %s\n", path.c_str(), fault).c_str());
     }
     for (const std::optional<std::string>& fault : {FindDamagedDataFiles(), TakeDamagedDataLine()})
     {

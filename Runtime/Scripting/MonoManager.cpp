@@ -53,7 +53,12 @@ void MonoManager::OnLoaded(LoadMode mode)
         return;
     // The loading code, and the managed code it runs, reach the manager through its slot.
     SetManagerInContext(ManagerSlot::MonoManager, this);
-    ReloadAssembly(SelectAssemblies());
+    const std::vector<bool> requested = SelectAssemblies();
+    m_MissingAssemblies.clear();
+    for (std::size_t index = 0; index < requested.size(); ++index)
+        if (!requested[index] && index != kUnusedAssembly)
+            m_MissingAssemblies.push_back(GetAssemblyPath(index));
+    ReloadAssembly(requested);
 }
 
 std::vector<bool> MonoManager::SelectAssemblies() const

@@ -59,6 +59,8 @@ public:
     void SetAssemblyNames(std::vector<std::string> names) { m_AssemblyNames = std::move(names); }
     // The relative paths of the requested assemblies that the last ReloadAssembly could not load.
     const std::vector<std::string>& GetFailedAssemblies() const { return m_FailedAssemblies; }
+    // The relative paths of the named assemblies that were not there when the manager was loaded.
+    const std::vector<std::string>& GetMissingAssemblies() const { return m_MissingAssemblies; }
 
     // A new wrapper of the managed class that stands for the engine class; no constructor runs. Null when the
     // class has none.
@@ -76,6 +78,7 @@ private:
 
     std::vector<MonoImage*> m_AssemblyImages;
     std::vector<std::string> m_AssemblyNames;
+    std::vector<std::string> m_MissingAssemblies;
     std::vector<MonoVTable*> m_ClassIDVTables;
     std::vector<std::string> m_FailedAssemblies;
 };

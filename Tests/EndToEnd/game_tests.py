@@ -282,6 +282,8 @@ class BrokenInstallationTests(unittest.TestCase):
         cut_short = "its data file {path} is cut short: it holds {half} of its {size} bytes; install the game again"
         cases = [
             ("Managed/Assembly-CSharp.dll", cut, "", "The game cannot start: its script assembly {path} is damaged"),
+            ("Managed/Assembly-CSharp.dll", os.remove, "",
+             "The game cannot start: its script assembly {path} is missing"),
             ("sharedassets0.assets", cut, "", "The game cannot start: " + cut_short),
             ("resources.assets", cut, "", "The game cannot start: " + cut_short),
             ("level2", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),

@@ -1,4 +1,5 @@
 // Which addresses go to the system's opener, and which of them it could not open.
+#include "Core/Files/ApplicationPaths.h"
 #include "Platform/ExternalAddress.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -121,4 +122,27 @@ TEST(ExternalAddress, TheMessageSaysWhatWasMissingAndWhereAMailWasTo)
               "No mail program is set up on\nthis computer, so the mail\ncould not be written.");
     EXPECT_EQ(DescribeUnopenedAddress("http://127.0.0.1/update.html"),
               "No web browser is set up on\nthis computer, so the page\ncould not be opened.");
+}
+
+// The game makes its own files for its user alone; the opener it starts, and the browser that may start, get the
+// user's own mask.
+TEST(ExternalAddress, TheOpenerRunsWithTheUsersOwnFileMask)
+{
+    const mode_t before = umask(S_IWGRP | S_IWOTH);
+    MakeNewFilesPrivate();
+    {
+        // The path names no other program, so the shell alone writes it.
+        OpenerOnPath opener("#!/bin/sh\numask > \"${0%/*}/mask\"\n");
+        EXPECT_TRUE(OpenURLExternally(kMail));
+        std::string mask;
+        for (int attempt = 0; attempt < 100 && mask.empty(); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream file(opener.GetFolder().Path("mask"));
+            std::getline(file, mask);
+        }
+        EXPECT_EQ(mask, "0022");
+        OpenerOnPath::WaitForUnopened();
+    }
+    umask(before);
 }

@@ -1,12 +1,15 @@
+#include "Core/Files/ApplicationPaths.h"
 #include "Platform/RealtimeClock.h"
 #include "Platform/Replay/ReplayDevice.h"
 #include "Tests/Support/QuietEventSink.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -78,6 +81,26 @@ int FramesSettled(int busyFrames, const char* settle)
     for (; sink.statistics == 0 && frames < 1000; ++frames)
         replay.PumpEvents(sink);
     return frames;
+}
+
+// What a replay writes is for the one who runs it: the user's own mask, not the game's narrow one for its user folders.
+TEST(ReplayDeviceTests, ARecordedSoundGetsTheUsersOwnFileMask)
+{
+    const mode_t before = umask(S_IWGRP | S_IWOTH);
+    MakeNewFilesPrivate();
+    TemporaryFolder folder;
+    {
+        ReplayDevice replay;
+        ASSERT_EQ(replay.Parse("sound " + folder.Path("run.wav") + "\n", "run"), "");
+        QuietEventSink sink;
+        replay.PumpEvents(sink);
+        struct stat status
+        {
+        };
+        ASSERT_EQ(stat(folder.Path("run.wav").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u);
+    }
+    umask(before);
 }
 
 // A settle goes on while something is under way and for thirty frames after, never past its frames.

@@ -500,6 +500,14 @@ class BadArguments(ServerTest):
         third = self.server.ok("takeover", account=known["accountId"], password=shown["password"])["playerId"]
         self.assertEqual(self.profile(third)["name"], "Mika")
 
+    def test_a_refused_request_of_the_new_identifier_still_uses_the_old_password_up(self):
+        # The device that sent it holds the new identifier, though the request itself is refused.
+        known = self.profile(self.register())
+        taken = self.server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+        self.server.refused("invite", player=taken, code="nobody")
+        self.assertEqual(self.server.refused("takeover", account=known["accountId"], password=known["password"]), 400)
+        self.assertEqual(self.profile(taken)["accountId"], known["accountId"])
+
     def test_an_unknown_address_and_a_wrong_password_tell_nothing_more(self):
         status, _, body = self.server.raw("api/nothing")
         self.assertEqual((status, json.loads(body)["resultCode"]), (404, 404))

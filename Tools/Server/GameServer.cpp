@@ -135,7 +135,16 @@ void GameServer::Route(httplib::Server& server, const char* path, Handler handle
         try
         {
             const std::lock_guard lock(m_Lock);
-            reply = handler(Arguments(request));
+            try
+            {
+                reply = handler(Arguments(request));
+            }
+            catch (...)
+            {
+                DropUsedSparePasswords();
+                throw;
+            }
+            DropUsedSparePasswords();
         }
         catch (const Refusal& refusal)
         {
@@ -238,6 +247,7 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
             // The player's table holds key material: only a known player gets it.
             const std::lock_guard lock(m_Lock);
             LoadPlayer(arguments, UnixNow());
+            DropUsedSparePasswords();
         }
         if (rule.hasKind)
         {
@@ -255,6 +265,7 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
             {
                 const std::lock_guard lock(m_Lock);
                 const Player player = LoadPlayer(arguments, UnixNow());
+                DropUsedSparePasswords();
                 if (!m_Catalogue.FindSong(id) || (!m_Catalogue.IsFreeSong(id) && !m_Store.FindSong(player.row, id)))
                     throw Refusal{kNotOwned, "This song is not the player's."};
             }

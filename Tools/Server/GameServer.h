@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace httplib
 {
@@ -89,7 +90,10 @@ private:
     Json Tips(const Arguments& arguments);
 
     // Shared steps (PlayerState.cpp).
+    // The caller's player; the password a take-over replaced is used up by DropUsedSparePasswords once the request's
+    // transaction is over, so that a request refused after it still uses it up.
     Player LoadPlayer(const Arguments& arguments, std::int64_t now);
+    void DropUsedSparePasswords();
     // A request with an empty player identifier: a new installation that has no player yet.
     bool IsGuest(const Arguments& arguments) const;
     Json GuestScore(int songId, int score, const std::string& rank, int speed) const;
@@ -106,6 +110,8 @@ private:
     ServerFolders m_Folders;
     std::string m_BaseAddress;
     std::mutex m_Lock;
+    // Players whose new identifier the request in hand used, under m_Lock.
+    std::vector<std::int64_t> m_UsedSparePasswords;
     // Wrong take-overs by existing account and by client address, and registrations by client address, within
     // the windows of their bounds (PlayerEndpoints.cpp).
     RecentEvents m_WrongTakeOversByAccount{600};

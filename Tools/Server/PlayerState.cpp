@@ -2,6 +2,7 @@
 #include "Tools/Server/GameServer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -22,10 +23,18 @@ Player GameServer::LoadPlayer(const Arguments& arguments, std::int64_t now)
     std::optional<Player> player = IsPlayerKey(key) ? m_Store.FindByKey(key) : std::nullopt;
     if (!player)
         throw Refusal{kUnknownPlayer, "This player is not known to the server."};
-    // The identifier of a take-over is in use: the password it replaced is used up.
-    m_Store.DropSparePassword(player->row);
+    // The identifier of a take-over is in use: the password it replaced is used up once the request ends, whatever
+    // its answer, outside the endpoint's transaction.
+    if (m_Store.FindSparePassword(player->row))
+        m_UsedSparePasswords.push_back(player->row);
     player->stamina = GameRules::Recover(m_Catalogue.GetRules(), player->stamina, now);
     return *player;
+}
+
+void GameServer::DropUsedSparePasswords()
+{
+    for (const std::int64_t row : std::exchange(m_UsedSparePasswords, {}))
+        m_Store.DropSparePassword(row);
 }
 
 bool GameServer::IsGuest(const Arguments& arguments) const

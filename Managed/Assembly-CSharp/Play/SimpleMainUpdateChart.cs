@@ -103,12 +103,19 @@ public partial class SimpleMainUpdate
     // a reader of its own that keeps every lane.
     public static string FindChartError(string text)
     {
-        SimpleMainUpdate reader = new GameObject(ChartCheckerName).AddComponent<SimpleMainUpdate>();
-        reader.laneCount = int.MaxValue;
-        reader.ResetChart();
-        string error = reader.ReadChart(text ?? string.Empty);
-        VeltoEngine.Object.DestroyImmediate(reader.gameObject);
-        return error;
+        GameObject checker = new GameObject(ChartCheckerName);
+        try
+        {
+            // Destroyed before its Start, which would size its lanes by the count.
+            SimpleMainUpdate reader = checker.AddComponent<SimpleMainUpdate>();
+            reader.laneCount = int.MaxValue;
+            reader.ResetChart();
+            return reader.ReadChart(text ?? string.Empty);
+        }
+        finally
+        {
+            VeltoEngine.Object.DestroyImmediate(checker);
+        }
     }
 
     void ResetChart()

@@ -36,8 +36,9 @@ public class RegisterReply : MorikAPIResponse
     }
 
     // Saves the identifier that a good reply names. One that cannot be saved fails the reply with the reason and a
-    // retry that saves it again; the server is not asked again, since it has already given the player out (a
-    // take-over used up the password). Until then the identifier serves this run.
+    // retry that saves it again; the server is not asked again, since it has already given the player out. Until it
+    // is saved the device goes on with the identifier it had, never the unsaved one, and a take-over's password stays
+    // good on the server until the new identifier is first used.
     internal static void KeepPlayerId(MorikAPIResponse reply, string playerId)
     {
         try

@@ -179,7 +179,10 @@ void PersistentManager::ReadAt(ObjectLocation location, InstanceID instanceID, O
     if (stream.file != nullptr && stream.file->HasDamagedObjects() && !stream.isDamaged)
     {
         stream.isDamaged = true;
-        if (m_DamagedFileListener)
+        // Streams opened by name (a bundle's files, in memory or from the cache) are judged by those who opened them;
+        // only a file opened from its path is the listener's.
+        const bool isExplicit = stream.file->IsMemoryStream() || stream.file->IsKept();
+        if (m_DamagedFileListener && !isExplicit)
             m_DamagedFileListener(GetRealPath(PathForIndex(location.file)), "damaged");
     }
 }

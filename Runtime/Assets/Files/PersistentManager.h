@@ -95,8 +95,8 @@ public:
     SerializedFile* FileForPath(std::string_view path);
     // Told, on whichever thread reads files, of a file that is there but cannot be opened (cut short or damaged), with
     // its path and the reason, and of one that an object was read from past its bounds ("damaged"); once for each
-    // file. A file that did not open is not tried again until CloseStream or a registration names it anew. Set before
-    // files are opened.
+    // file. Never of an explicit stream. A file that did not open is not tried again until CloseStream or a
+    // registration names it anew. Set before files are opened.
     using DamagedFileListener = std::function<void(const std::string& path, const std::string& reason)>;
     void SetDamagedFileListener(DamagedFileListener listener) { m_DamagedFileListener = std::move(listener); }
     // Paths compare without case. An empty replacement removes the entry.

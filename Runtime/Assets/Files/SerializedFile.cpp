@@ -31,8 +31,16 @@ bool SerializedFile::OpenForRead(std::string_view path, ResourceImages images, s
 {
     m_Images = std::move(images);
     m_OpenFault.clear();
-    if (Open(std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount), path, baseOffset, options))
+    auto source = std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount);
+    // A file the system would not open (its rights, too many open files) is not damaged: its reason is said instead.
+    const std::string openError = source->GetOpenError();
+    if (Open(std::move(source), path, baseOffset, options))
         return true;
+    if (!openError.empty())
+    {
+        m_OpenFault = "not readable (" + openError + ")";
+        return false;
+    }
     // A copy that stopped halfway: said, since what it lacks would otherwise go missing without a word.
     m_OpenFault = DescribeCutShort(*m_Source, baseOffset);
     if (!m_OpenFault.empty())

@@ -25,7 +25,8 @@ public:
     // `size` counts from the start of the first block. The blocks and their table must outlive the file.
     // Whether an object read from the file ran past its bytes or the file's end.
     bool HasDamagedObjects() const { return m_HasDamagedObjects; }
-    // Why the last OpenForRead failed, for a reader: "cut short: it holds N of its M bytes", or "damaged".
+    // Why the last OpenForRead failed, for a reader: "cut short: it holds N of its M bytes", "not readable (REASON)"
+    // with the system's reason when the file would not open, or "damaged".
     const std::string& GetOpenFault() const { return m_OpenFault; }
     // Whether the file at `path` holds all that its header says it does; the reason when not, as GetOpenFault words
     // it. A file too short to hold a header, or one that cannot be opened, has no fault here.

@@ -5,13 +5,19 @@
 #include "Core/Files/SystemFolders.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+std::optional<mode_t> s_UsualFileModeMask;
+
 std::string EnsureFolder(const std::string& path)
 {
     return !path.empty() && CreateDirectoryRecursive(path) ? path : std::string();
@@ -88,4 +94,29 @@ std::vector<std::string> MakeUserFoldersPrivate()
         }
     }
     return faults;
+}
+
+void MakeNewFilesPrivate()
+{
+    const mode_t usual = umask(S_IRWXG | S_IRWXO);
+    if (!s_UsualFileModeMask)
+        s_UsualFileModeMask = usual;
+}
+
+mode_t GetUsualFileModeMask()
+{
+    if (s_UsualFileModeMask)
+        return *s_UsualFileModeMask;
+    // Read from the system rather than by setting it, which another thread making a file would see.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return S_IWGRP | S_IWOTH;
+}
+
+std::string GiveUsualFileMode(const std::string& path)
+{
+    const mode_t mode = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~GetUsualFileModeMask();
+    return chmod(path.c_str(), mode) == 0 ? std::string() : std::strerror(errno);
 }

@@ -5,14 +5,21 @@
 #include "Core/Log/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 FileCacherRead::FileCacherRead(std::string_view path, std::size_t blockSize, std::size_t maxBlocks)
     : m_Path(MakeAbsolutePath(path)), m_BlockSize(blockSize), m_MaxBlocks(maxBlocks)
 {
     if (m_File.Open(m_Path, FileMode::Read, {.quiet = true}))
+    {
         m_FileSize = GetFileLength(m_Path);
+    }
     else
-        LogError("Could not open file " + m_Path + " for read");
+    {
+        m_OpenError = std::strerror(errno);
+        LogError("Could not open file " + m_Path + " for read (" + m_OpenError + ")");
+    }
 
     // The download cache does not evict a file that is in use.
     m_File.LockShared();

@@ -26,6 +26,8 @@ public:
     std::size_t GetLength() const override { return m_FileSize; }
 
     std::size_t GetCachedBlockCount() const { return m_Blocks.size(); }
+    // Why the file did not open, as the system says it; empty when it did.
+    const std::string& GetOpenError() const { return m_OpenError; }
 
 private:
     struct CacheBlock
@@ -41,6 +43,7 @@ private:
     std::string m_Path;
     File m_File;
     std::size_t m_FileSize = 0;
+    std::string m_OpenError;
     std::size_t m_BlockSize;
     std::size_t m_MaxBlocks;
     std::map<std::size_t, CacheBlock> m_Blocks;

@@ -1,5 +1,6 @@
 #include "Platform/Replay/ReplayDevice.h"
 
+#include "Core/Files/ApplicationPaths.h"
 #include "Core/Log/Console.h"
 #include "Platform/DeviceInfo.h"
 #include "Platform/Notifications/NotificationPayload.h"
@@ -649,8 +650,11 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     else if (const auto* screenshot = std::get_if<Screenshot>(&command))
     {
         RgbImage image;
-        const std::string error =
+        std::string error =
             ReadFramebuffer(image) ? WritePngFile(screenshot->path, image) : "there is no display to read";
+        // Written for the one who runs the replay, not into the player's folders.
+        if (error.empty())
+            error = GiveUsualFileMode(screenshot->path);
         if (!error.empty())
             PrintConsole("Replay screenshot failed: %s\n", error.c_str());
     }
@@ -674,6 +678,8 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
     {
         if (std::string error; !m_Sound.Record(record->path, error))
             PrintConsole("Replay sound recording failed: %s\n", error.c_str());
+        else if (error = GiveUsualFileMode(record->path); !error.empty())
+            PrintConsole("Replay sound recording keeps its owner's rights alone: %s\n", error.c_str());
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -32,4 +32,29 @@ TEST_F(MemoryStreamTest, ADamagedFileInMemoryIsReportedByItsName)
     Load("CAB-cut", 2);
     EXPECT_THAT(log.Errors(), Contains(StartsWith("The file 'CAB-cut' is corrupted!")));
 }
+
+// Only a file opened from its own path is the installation's: a bundle's file, in memory or opened by name from the
+// cache, with the same damaged object is left to whoever loaded the bundle.
+TEST_F(MemoryStreamTest, ADamagedObjectIsToldOnlyForAFileOpenedFromItsPath)
+{
+    std::vector<std::string> told;
+    GetPersistentManager().SetDamagedFileListener(
+        [&told](const std::string& path, const std::string&) { told.push_back(path); });
+    std::string damaged = HandMadeFile{{{1, StoredLink("a")}, {2, StoredLink("b")}}}.Assemble();
+    // The name of the second object claims more bytes than it has.
+    damaged.replace(damaged.size() - 16, 4, "\xFF\xFF\xFF\x7F", 4);
+    m_Folder.Write("ondisk", damaged);
+    m_Folder.Write("cached", damaged);
+    const std::uint8_t* blocks[] = {reinterpret_cast<const std::uint8_t*>(damaged.data())};
+    const LogCapture log;
+
+    ASSERT_TRUE(GetPersistentManager().OpenStreamFromMemory("CAB-inmemory", blocks, 0, damaged.size()));
+    ASSERT_TRUE(GetPersistentManager().OpenStreamFromFile("CAB-cached", m_Folder.Path("cached")));
+    for (const char* name : {"CAB-inmemory", "CAB-cached", "ondisk"})
+        Load(name, 2);
+    for (const char* name : {"'CAB-inmemory' is corrupted!", "/cached' is corrupted!", "/ondisk' is corrupted!"})
+        EXPECT_THAT(log.Errors(), Contains(HasSubstr(name)));
+    EXPECT_THAT(told, ElementsAre(EndsWith("/ondisk")));
+    GetPersistentManager().SetDamagedFileListener(nullptr);
+}
 } // namespace

@@ -1,7 +1,12 @@
+#include "Assets/Files/SerializedFile.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace testing;
 
@@ -80,6 +85,27 @@ TEST_F(SerializedFileTest, AFileThatDoesNotOpenIsToldOnceAndTriedAgainOnlyOnceCl
     EXPECT_NE(Load("file", 2), nullptr);
     EXPECT_EQ(told.size(), 1u);
     GetPersistentManager().SetDamagedFileListener(nullptr);
+}
+
+// A whole file that the system would not open is not called damaged: the system's reason is given.
+TEST_F(SerializedFileTest, AFileThatTheSystemWillNotOpenGivesItsReason)
+{
+    const std::string path = m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a")}}}.Assemble());
+    // No descriptor left: the lowest free one becomes the limit.
+    const int next = dup(0);
+    ASSERT_GE(next, 0);
+    close(next);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit narrow{static_cast<rlim_t>(next), limit.rlim_max};
+    const LogCapture log;
+    SerializedFile file;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &narrow), 0);
+    const bool opened = file.OpenForRead(path, {}, 4096, 4, kNoTransferFlags);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(file.GetOpenFault(), "not readable (Too many open files)");
+    EXPECT_TRUE(log.Contains("for read (Too many open files)"));
 }
 
 TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)
