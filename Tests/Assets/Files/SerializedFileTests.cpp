@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace testing;
 
@@ -90,22 +88,14 @@ TEST_F(SerializedFileTest, AFileThatDoesNotOpenIsToldOnceAndTriedAgainOnlyOnceCl
 // A whole file that the system would not open is not called damaged: the system's reason is given.
 TEST_F(SerializedFileTest, AFileThatTheSystemWillNotOpenGivesItsReason)
 {
-    const std::string path = m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a")}}}.Assemble());
-    // No descriptor left: the lowest free one becomes the limit.
-    const int next = dup(0);
-    ASSERT_GE(next, 0);
-    close(next);
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit narrow{static_cast<rlim_t>(next), limit.rlim_max};
+    // A name longer than any the system takes: the open fails for a reason of its own, which is no damage.
+    const std::string written = m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a")}}}.Assemble());
+    const std::string path = written.substr(0, written.rfind('/') + 1) + std::string(300, 'x');
     const LogCapture log;
     SerializedFile file;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &narrow), 0);
-    const bool opened = file.OpenForRead(path, {}, 4096, 4, kNoTransferFlags);
-    setrlimit(RLIMIT_NOFILE, &limit);
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(file.GetOpenFault(), "not readable (Too many open files)");
-    EXPECT_TRUE(log.Contains("for read (Too many open files)"));
+    EXPECT_FALSE(file.OpenForRead(path, {}, 4096, 4, kNoTransferFlags));
+    EXPECT_EQ(file.GetOpenFault(), "not readable (File name too long)");
+    EXPECT_TRUE(log.Contains("for read (File name too long)"));
 }
 
 TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)
