@@ -27,7 +27,8 @@ import screen_text  # noqa: E402
 
 # Taps in display pixels of a 640 x 960 display: T from the top, B from the bottom, C from the centre. A taller display
 # keeps T, moves B down by the extra height and C by half of it.
-STEPS = """
+# From the title through the welcome notice and home's menu to the cards.
+TO_CARDS = """
 wait 400
 tap 320 B820          # the title's start
 wait 300
@@ -36,7 +37,9 @@ wait 30
 tap 570 T57           # home: the menu
 wait 100
 tap 184 C400          # cards
-wait 300
+wait 300"""
+
+STEPS = TO_CARDS + """
 shot enhance
 tap 320 B937          # the material panel comes out
 wait 60
@@ -111,16 +114,7 @@ shot album-after-songs
 
 # A card's detail from the grid with the material panel in, where it offers EVOLVE; the first card is not at its
 # highest level, so the server refuses, and its reason shows over the detail at once.
-EVOLVE_REFUSED = """
-wait 400
-tap 320 B820          # the title's start
-wait 300
-tap 320 C600          # the welcome notice
-wait 30
-tap 570 T57           # home: the menu
-wait 100
-tap 184 C400          # cards
-wait 300
+EVOLVE_REFUSED = TO_CARDS + """
 tap 110 B356          # the first card: its detail
 wait 120
 shot evolve-offered
@@ -130,16 +124,7 @@ shot evolve-refused
 """
 
 # The enhancement screen as it opens, its material panel out, and the back key while the panel is out.
-ENHANCE_ENTRY = """
-wait 400
-tap 320 B820          # the title's start
-wait 300
-tap 320 C600          # the welcome notice
-wait 30
-tap 570 T57           # home: the menu
-wait 100
-tap 184 C400          # cards
-wait 300
+ENHANCE_ENTRY = TO_CARDS + """
 shot entry
 tap 320 B937          # the material panel comes out
 wait 60
