@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chart_scores  # noqa: E402
 from game_tests import read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
-from play_harness import Touches, first_sound_frame, play_perfectly, song_frame  # noqa: E402
+from play_harness import Touches, listened, music_start, play_perfectly, song_frame  # noqa: E402
 import saved_files  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
@@ -98,14 +98,6 @@ class PerfectPlayTests(unittest.TestCase):
         return (f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel SongReady\nsettle 3000\ntouch began 1 {x} {y}\n"
                 f"wait 1\ntouch ended 1 {x} {y}\n" + (f"sound {mix}\n" if mix else "") + f"listen {LISTEN}\n")
 
-    @staticmethod
-    def listened(log):
-        """The frames that the listen for the music took."""
-        heard = re.search(r"Replay heard sound after (\d+) frames", log)
-        if heard is None:
-            raise AssertionError("the music was not heard")
-        return int(heard.group(1))
-
     def music_start(self, song):
         """Where the song's music begins, in frames after the listen for it ends, from a run with nobody touching."""
         home = os.path.join(self.folder, "calibration-%d" % song)
@@ -113,11 +105,7 @@ class PerfectPlayTests(unittest.TestCase):
         mix = os.path.join(self.folder, "calibration.wav")
         frames = 500
         log = self.run_game(home, self.to_play(mix) + f"wait {frames}\nquit\n", "calibration-%d" % song)
-        waited = self.listened(log)
-        start = first_sound_frame(mix, waited + frames) - waited
-        # The listen ends with the frame after the one whose mix first sounded; the capture's frames count from one.
-        self.assertTrue(0 <= start < 1, "the listen ended with the frame after the music's first sound: %s" % start)
-        return start
+        return music_start(mix, log, frames)
 
     def test_the_catalogue_bounds_each_chart_by_its_highest_score(self):
         with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
@@ -137,7 +125,7 @@ class PerfectPlayTests(unittest.TestCase):
                 with self.subTest(song=song, difficulty=name):
                     self.play(song, difficulty, start, catalogue[song][name], experience[name])
 
-    def play(self, song, difficulty, music_start, highest, experience):
+    def play(self, song, difficulty, start, highest, experience):
         """One chart played perfectly, its touches timed from the music. Whatever the server's replies wait for, the
         steps after the song settle first."""
         name = "%d-%s" % (song, DIFFICULTIES[difficulty])
@@ -145,7 +133,7 @@ class PerfectPlayTests(unittest.TestCase):
                                                                              "%d-%d.bundle" % (song, difficulty))))
         home = os.path.join(self.folder, name)
         player = self.install(home, song, difficulty)
-        touches = Touches(music_start, LANES, FINGER_Y)
+        touches = Touches(start, LANES, FINGER_Y)
         end = play_perfectly(touches, notes, FLICK, STROKE)
         gauge = self.gauge_frame(touches, notes)
         if gauge is not None:
@@ -170,7 +158,7 @@ class PerfectPlayTests(unittest.TestCase):
         touches.screenshot(done + 890, os.path.join(self.shots, name + "-result.png"))
         log = self.run_game(home, touches.replay(self.to_play(), done + 900), name)
 
-        self.listened(log)
+        listened(log)
         self.check_judgements(notes, log, figures)
         if gauge is not None:
             self.assertIn("mode requested at charge 10,", log, "the bonus gauge tapped when full")

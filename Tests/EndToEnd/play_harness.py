@@ -2,6 +2,7 @@
 saved timing offset, and the captured mix read back."""
 import array
 import os
+import re
 import struct
 from fractions import Fraction
 
@@ -79,6 +80,26 @@ def first_sound_frame(path, frames):
         else:
             silent = 0
     return Fraction(first * 60, rate) - slow
+
+
+def listened(log):
+    """The frames that the replay's listen for the music took, from the game's log."""
+    heard = re.search(r"Replay heard sound after (\d+) frames", log)
+    if heard is None:
+        raise AssertionError("the music was not heard")
+    return int(heard.group(1))
+
+
+def music_start(mix, log, frames):
+    """Where the music begins, in frames after the replay's listen for it ended, from the capture at `mix` of a run
+    with nobody touching that went on for `frames` frames after the listen. The listen ends with the frame after the
+    one whose mix first sounded, and the capture's frames count from one, so it lies in [0, 1); the touches of later
+    runs, timed from their own listen, land on the same frames of the music however long the loads and the server's
+    replies took."""
+    waited = listened(log)
+    start = first_sound_frame(mix, waited + frames) - waited
+    assert 0 <= start < 1, "the listen ended with the frame after the music's first sound: %s" % start
+    return start
 
 
 def play_chart(touches, path, last_beat=None):

@@ -4,10 +4,11 @@ heard in the game's own mix, and checks the results worked out by hand from the 
 
     play_run_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
-A first run with nobody touching finds the frame at which the song's first beat is heard; replays are deterministic,
-so the later runs, whose first frames are the same, place each touch on the frame at which its beat is heard. At the
-game's default timing offset that is when the note crosses the judge line and is due. The numbers are read from the
-screenshots: the result screen's score and grade counts, the combo label.
+Each run listens for the music after the launcher's play button, however long the level's load takes, and times its
+touches from there; a first run with nobody touching finds where in the frames after the listen the song's first beat
+is heard, which is the same in every run, so the later runs place each touch on the frame at which its beat is heard.
+At the game's default timing offset that is when the note crosses the judge line and is due. The numbers are read
+from the screenshots: the result screen's score and grade counts, the combo label.
 """
 import os
 import re
@@ -20,7 +21,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
-from play_harness import Touches, first_sound_frame, play_chart, read_float_wav, run_game  # noqa: E402
+from play_harness import Touches, music_start, play_chart, read_float_wav, run_game  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 DISPLAY = (480, 720)
@@ -39,17 +40,19 @@ JUDGE_BOX = (100, 468, 380, 504)
 SCORE_BOX = (320, 25, 470, 65)
 COUNTDOWN_BOX = (190, 270, 290, 360)
 OFFSET_VALUE_BOX = (140, 450, 340, 482)
+# Frames at most that the listen for the music may take: the level's load.
+LISTEN = 20000
 
 
 def start_replay(folder, easy=False):
-    """The launcher's buttons, then the capture of the mix, which starts the frame count of the touches. The game opens
-    on its title screen; the launcher is reached by its name."""
+    """The launcher's buttons, the capture of the mix, then the listen for the music, which starts the frame count of
+    the touches. The game opens on its title screen; the launcher is reached by its name."""
     replay = f"display {DISPLAY[0]} {DISPLAY[1]}\nwait 5\nlevel Launcher\nwait 20\n"
     if easy:
         replay += f"touch began 1 {EASY_BUTTON[0]} {EASY_BUTTON[1]}\nwait 1\n"
         replay += f"touch ended 1 {EASY_BUTTON[0]} {EASY_BUTTON[1]}\nwait 1\n"
     replay += f"touch began 1 {PLAY_BUTTON[0]} {PLAY_BUTTON[1]}\nwait 1\ntouch ended 1 {PLAY_BUTTON[0]} "
-    return replay + f"{PLAY_BUTTON[1]}\nsound {os.path.join(folder, 'mix.wav')}\n"
+    return replay + f"{PLAY_BUTTON[1]}\nsound {os.path.join(folder, 'mix.wav')}\nlisten {LISTEN}\n"
 
 
 class PlayRunTests(unittest.TestCase):
@@ -63,13 +66,13 @@ class PlayRunTests(unittest.TestCase):
         return log, home
 
     def first_beat(self, easy=False):
-        """The capture frame at which the song's first beat is heard, from a run with nobody touching, after frames of
-        the launcher (two refreshes each) and then of play (one each)."""
+        """Where the song's first beat is heard, in frames after the listen for the music ends, from a run with nobody
+        touching."""
         if easy not in self.first_beats:
             with tempfile.TemporaryDirectory() as folder:
                 frames = 120
-                self.run_game(folder, Touches(0), frames, easy)
-                self.first_beats[easy] = first_sound_frame(os.path.join(folder, "mix.wav"), frames)
+                log, _ = self.run_game(folder, Touches(0), frames, easy)
+                self.first_beats[easy] = music_start(os.path.join(folder, "mix.wav"), log, frames)
         return self.first_beats[easy]
 
     def read_result(self, path):
@@ -195,11 +198,12 @@ class PlayRunTests(unittest.TestCase):
             for path, digit in zip(countdown, "321"):
                 self.assertEqual(read_text(read_png_rgb(path)[2], COUNTDOWN_BOX), digit)
             rate, samples = read_float_wav(os.path.join(folder, "mix.wav"))
+            # The touches' frames count from the listen's end. Before it lie the listen's frames and, at the
+            # capture's start, frames of the launcher of two refreshes each: `slow` refreshes in all.
             slow = round(len(samples) / rate * 60) - (again + 121)
 
             def loudness(first, last):
-                """The mix's peak between two capture frames of play (after `slow` frames of the launcher, of two
-                refreshes each)."""
+                """The mix's peak between two frames of play, counted from the listen's end."""
                 return max(abs(value) for value in samples[(first + slow) * rate // 60:(last + slow) * rate // 60])
             self.assertGreater(loudness(pause - 30, pause - 5), 0.01, "the song plays before the pause")
             self.assertLess(loudness(pause + 20, resume + 170), 1e-4, "silent while paused and counting down")

@@ -25,7 +25,7 @@ del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import pixel, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
-from play_harness import Touches, chart_notes, first_sound_frame, play_chart  # noqa: E402
+from play_harness import Touches, chart_notes, music_start, play_chart  # noqa: E402
 from screen_text import read_text  # noqa: E402
 import saved_files  # noqa: E402
 
@@ -45,6 +45,8 @@ READY_START = (320, 870)
 LANES = (120, 320, 520)
 FINGER_Y = 800
 DIALOG_OK = (320, 600)
+# Frames at most that the listen for the music may take: the downloads, the minimum loading time, the stamina reply.
+LISTEN = 20000
 DIALOG_RETRY = (190, 600)
 DIALOG_CANCEL = (450, 600)
 RESULT_REWARD = (170, 824)
@@ -158,24 +160,29 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log, done
 
-    def to_song_start(self):
-        """From the title through home, song select (the first song, where it opens) and song-ready (easy) to the start's tap."""
+    def to_song_start(self, mix=None):
+        """From the title through home, song select (the first song, where it opens) and song-ready (easy) to the start's
+        tap; then the capture of the mix when one is asked for, and the listen for the music, which starts the frame
+        count of the touches: however long the downloads and the server's stamina reply take, they follow the music."""
         lines = ["display 640 960", "wait 600"]
         lines += tap(TITLE_START, 200) + [f"screenshot {self.shot('home-before')}"]
         lines += tap(HOME_PLAY, 200) + tap(SELECT_PLAY, 150) + tap(READY_EASY, 10)
         x, y = READY_START
-        return "\n".join(lines + [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}"]) + "\n"
+        lines += [f"touch began 1 {x} {y}", "wait 1", f"touch ended 1 {x} {y}"]
+        return "\n".join(lines + ([f"sound {mix}"] if mix else []) + [f"listen {LISTEN}"]) + "\n"
+
+    def first_beat(self, home):
+        """Where the song's first beat is heard, in frames after the listen for the music ends, from a run with
+        nobody touching."""
+        mix = os.path.join(self.folder, "mix.wav")
+        return music_start(mix, self.run_game(home, self.to_song_start(mix) + "wait 400\nquit\n"), 400)
 
     def test_a_cleared_song_its_reward_a_restart_and_a_take_over(self):
         self.start_server()
         home = os.path.join(self.folder, "home")
         player = self.install(home)
 
-        # Nobody touches: the capture gives the frame of play at which the song's first beat is heard. Replays are
-        # deterministic, and the song-ready screen's minimum loading time keeps the downloads out of the count.
-        mix = os.path.join(self.folder, "mix.wav")
-        self.run_game(home, self.to_song_start() + f"sound {mix}\nwait 400\nquit\n")
-        touches = Touches(first_sound_frame(mix, 400), LANES, FINGER_Y)
+        touches = Touches(self.first_beat(home), LANES, FINGER_Y)
 
         # Every note on its beat. The result comes after the song's end; its new-best message, the gauge, the
         # reward's reveal and its close button follow. Taps on the message's OK and the reveal's CLOSE repeat where
@@ -271,41 +278,33 @@ class PlayerFlowTests(unittest.TestCase):
             if self.server.process.poll() is not None:
                 self.server.start()
 
-        # The music starts on the frame after the play's stamina reply lands, which the wall clock decides; a play
-        # whose touches all came off their beats fails, has no reward and is tried again by a new player.
-        for attempt in range(3):
-            restarted()
-            home = os.path.join(self.folder, "home%d" % attempt)
-            player = self.install(home)
-            mix = os.path.join(self.folder, "mix.wav")
-            self.run_game(home, self.to_song_start() + f"sound {mix}\nwait 400\nquit\n")
-            first_beat = first_sound_frame(mix, 400)
-            touches = Touches(first_beat, LANES, FINGER_Y)
-            play_chart(touches, CHART)
-            end = touches.frame(chart_notes(CHART)[-1][0] + 8)
-            # The dialog's retry and the new-best message's OK by turns, where a press that meets no dialog
-            # touches nothing.
-            for turn in range(20):
-                touches.press(end + 300 + 100 * turn, 9, DIALOG_RETRY)
-                touches.press(end + 350 + 100 * turn, 9, DIALOG_OK)
-            after = end + 2300
-            touches.screenshot(after + 200, self.shot("result-sent"))
-            # Until the reward is drawn, neither MENU nor the back key leaves.
-            touches.press(after + 210, 9, RESULT_MENU)
-            touches.at(after + 215, "key down escape")
-            touches.at(after + 216, "key up escape")
-            touches.screenshot(after + 300, self.shot("result-menu-refused"))
-            touches.press(after + 320, 9, RESULT_REWARD)
-            for close in (540, 620):
-                touches.press(after + close, 9, REVEAL_CLOSE)
-            touches.screenshot(after + 640, self.shot("result-drawn"))
-            touches.press(after + 660, 9, RESULT_HOME)
-            touches.screenshot(after + 1200, self.shot("home-after-retry"))
-            log, done = self.run_watched(home, touches.replay(self.to_song_start(), after + 1210),
-                                         [(begun, self.server.stop), (lambda log: failed in log, self.server.start)],
-                                         allowed=lost)
-            if "&rank=F&" not in log:
-                break
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        first_beat = self.first_beat(home)
+        touches = Touches(first_beat, LANES, FINGER_Y)
+        play_chart(touches, CHART)
+        end = touches.frame(chart_notes(CHART)[-1][0] + 8)
+        # The dialog's retry and the new-best message's OK by turns, where a press that meets no dialog
+        # touches nothing.
+        for turn in range(20):
+            touches.press(end + 300 + 100 * turn, 9, DIALOG_RETRY)
+            touches.press(end + 350 + 100 * turn, 9, DIALOG_OK)
+        after = end + 2300
+        touches.screenshot(after + 200, self.shot("result-sent"))
+        # Until the reward is drawn, neither MENU nor the back key leaves.
+        touches.press(after + 210, 9, RESULT_MENU)
+        touches.at(after + 215, "key down escape")
+        touches.at(after + 216, "key up escape")
+        touches.screenshot(after + 300, self.shot("result-menu-refused"))
+        touches.press(after + 320, 9, RESULT_REWARD)
+        for close in (540, 620):
+            touches.press(after + close, 9, REVEAL_CLOSE)
+        touches.screenshot(after + 640, self.shot("result-drawn"))
+        touches.press(after + 660, 9, RESULT_HOME)
+        touches.screenshot(after + 1200, self.shot("home-after-retry"))
+        log, done = self.run_watched(home, touches.replay(self.to_song_start(), after + 1210),
+                                     [(begun, self.server.stop), (lambda log: failed in log, self.server.start)],
+                                     allowed=lost)
         restarted()
         self.assertEqual(2, done, "the server went during the song and came back after the play was refused")
         sent = [line for line in log.splitlines() if line.startswith("%sapi/score?player=***&song=1&" % self.url)]
