@@ -35,8 +35,10 @@ enum class ScriptClassStatus
     Generic = -6,
 };
 
-// Finds the engine objects that managed code can still reach, for the collection of unused assets. Each reached object
-// is reported once for the life of the walk, by instance ID. Nothing may run managed code while a walk lives.
+// Finds the engine objects that managed code can still reach, for the collection of unused assets. The walks asked
+// for are made together by Run, with the script runtime's threads stopped, and what they reached is reported by
+// instance ID once Run has let the threads go on. Within one Run each reached object is reported once; a later Run
+// may report it again. Nothing may run managed code while a walk lives.
 class ManagedReferenceWalk
 {
 public:
@@ -44,10 +46,14 @@ public:
 
     virtual ~ManagedReferenceWalk() = default;
 
-    // From the static fields of the loaded classes, those of the core library aside.
+    // From the static fields of the loaded classes, those of the core library aside; made by the next Run.
     virtual void WalkFromStatics() = 0;
-    // From a script object's managed instance and its running coroutines; the object itself is not reported.
+    // From a script object's managed instance and its running coroutines, made by the next Run, until which the
+    // object must live; the object itself is not reported.
     virtual void WalkFromScriptObject(Object& object) = 0;
+    // Makes the walks asked for since the last Run and reports what they reached. Answers false, having made and
+    // reported nothing, when the script runtime's threads could not be stopped.
+    virtual bool Run() = 0;
 };
 
 class ScriptingHooks

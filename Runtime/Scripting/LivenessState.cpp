@@ -1,7 +1,8 @@
 #include "Scripting/LivenessState.h"
 
-#include "Core/Threads/Mutex.h"
+#include "Core/Threads/Thread.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/StoppedWorld.h"
 
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/metadata.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -66,9 +69,31 @@ MonoObject* ReadReference(const char* address)
 
 // The run-time table of every class outside the core library that code has used, in the order they were made: only
 // such a class has static fields to walk. The classes that generic classes make for their type arguments are among
-// them, though no assembly lists them. The runtime makes tables on any thread.
-Mutex s_LaidOutClassesLock;
-std::vector<MonoVTable*> s_LaidOutClasses;
+// them, though no assembly lists them. The runtime makes tables on any thread, and the walk reads the list with every
+// other thread frozen wherever it was, so it takes no lock: an entry is claimed by its index, then filled; a chunk is
+// published whole. An index claimed but not yet filled when the world stopped belongs to a table made that instant,
+// whose statics nobody has set yet.
+constexpr std::size_t kClassChunkSize = 4096;
+constexpr std::size_t kClassChunkCount = 1024;
+using ClassChunk = std::array<std::atomic<MonoVTable*>, kClassChunkSize>;
+std::array<std::atomic<ClassChunk*>, kClassChunkCount> s_LaidOutClasses{};
+std::atomic<std::size_t> s_LaidOutClassCount = 0;
+
+ClassChunk* ChunkFor(std::size_t index)
+{
+    std::atomic<ClassChunk*>& slot = s_LaidOutClasses[index / kClassChunkSize];
+    ClassChunk* chunk = slot.load(std::memory_order_acquire);
+    if (chunk != nullptr)
+        return chunk;
+    // From the C library: the runtime's threads call in with its own locks held. Zeroed, so every entry starts null.
+    auto* made = static_cast<ClassChunk*>(std::calloc(1, sizeof(ClassChunk)));
+    if (made == nullptr)
+        return nullptr;
+    if (slot.compare_exchange_strong(chunk, made, std::memory_order_acq_rel))
+        return made;
+    std::free(made);
+    return chunk;
+}
 
 bool IsOfCoreLibrary(MonoClass* klass)
 {
@@ -80,8 +105,11 @@ void OnVTableLoaded(MonoProfiler* /*profiler*/, MonoVTable* vtable)
 {
     if (IsOfCoreLibrary(mono_vtable_class(vtable)))
         return;
-    const ScopedLock lock(s_LaidOutClassesLock);
-    s_LaidOutClasses.push_back(vtable);
+    const std::size_t index = s_LaidOutClassCount.fetch_add(1, std::memory_order_acq_rel);
+    if (index >= kClassChunkSize * kClassChunkCount)
+        return;
+    if (ClassChunk* chunk = ChunkFor(index))
+        (*chunk)[index % kClassChunkSize].store(vtable, std::memory_order_release);
 }
 } // namespace
 
@@ -94,16 +122,12 @@ void LivenessState::WatchClassLayouts()
 LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData)
 {
+    if (!IsWorldStoppedForThisThread())
+        Thread::StopAtThreadRule("LivenessState", "outside work run with the world stopped");
     const std::size_t capacity = std::max(expectedCount, kMinimumCapacity);
     m_Found.reserve(capacity * 4);
     m_Stack.reserve(capacity);
     m_Visited.reserve(capacity * 4);
-}
-
-LivenessState::~LivenessState()
-{
-    for (const std::uint32_t pin : m_Pins)
-        mono_gchandle_free(pin);
 }
 
 void LivenessState::BeginWalk()
@@ -157,7 +181,6 @@ void LivenessState::Mark(MonoObject* object)
     const bool holdsReferences = klass != mono_get_string_class() && HoldsReferences(klass);
     if (!holdsReferences && !PassesFilter(klass))
         return;
-    m_Pins.push_back(mono_gchandle_new(object, true));
     m_Visited.insert(object);
     m_Found.push_back(object);
     if (holdsReferences)
@@ -251,7 +274,7 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
             Mark(value);
             continue;
         }
-        // A copy on this stack, which the collector scans, holds the struct's references as firmly as its home.
+        // Read through a copy of the struct: the runtime hands static data out by value.
         const std::int32_t size = mono_class_value_size(valueClass, nullptr);
         std::array<char, kStaticBufferSize> buffer{};
         std::vector<char> large;
@@ -269,14 +292,16 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
 void LivenessState::FromStatics()
 {
     BeginWalk();
-    std::vector<MonoVTable*> classes;
-    {
-        const ScopedLock lock(s_LaidOutClassesLock);
-        classes = s_LaidOutClasses;
-    }
+    const std::size_t count =
+        std::min(s_LaidOutClassCount.load(std::memory_order_acquire), kClassChunkSize * kClassChunkCount);
     MonoDomain* domain = mono_domain_get();
-    for (MonoVTable* vtable : classes)
+    for (std::size_t index = 0; index < count; ++index)
     {
+        const ClassChunk* chunk = s_LaidOutClasses[index / kClassChunkSize].load(std::memory_order_acquire);
+        MonoVTable* vtable =
+            chunk != nullptr ? (*chunk)[index % kClassChunkSize].load(std::memory_order_acquire) : nullptr;
+        if (vtable == nullptr)
+            continue;
         MonoClass* klass = mono_vtable_class(vtable);
         if (mono_vtable_domain(vtable) != domain || IsOfCoreLibrary(klass))
             continue;

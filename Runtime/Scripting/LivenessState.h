@@ -2,14 +2,12 @@
 // fields of every class outside the core library that code has used (each class that a generic class makes for its
 // type arguments among them), or from one given object, it follows every field that can
 // hold a reference, through arrays and structs held in place, and reports each reached object of the filter class
-// (or of a subclass) once for the whole life of the state. The collector moves objects, so every object the walk
-// records is pinned by a GC handle until the state is freed. Static constructors never run for it. Main thread only;
-// nothing the walk reaches may change while it runs, so the engine's other threads are kept out of managed code for
-// the life of the state, and the main thread runs none between its start and its report.
+// (or of a subclass) once for the whole life of the state. Static constructors never run for it. A state lives inside
+// work run by RunWithWorldStopped (Scripting/StoppedWorld.h): nothing the walk reaches moves or changes while it
+// lives, and the objects it hands over are valid until that work ends.
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"
-#include "Scripting/ThreadAttachment.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +22,8 @@ public:
     using Callback = void (*)(MonoObject** objects, int count, void* userData);
     static constexpr int kReportBatch = 64;
 
-    // A null filter reports everything reached that was recorded.
+    // A null filter reports everything reached that was recorded. Only with the world stopped for this thread.
     LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData);
-    ~LivenessState();
 
     // Lets the statics walk find the classes that code has used, as the runtime lays them out; these include the
     // classes that generic classes make at run time, which no assembly lists. Called once, before the runtime starts.
@@ -57,8 +54,6 @@ private:
     bool HoldsReferences(MonoClass* klass);
     bool PassesFilter(MonoClass* klass) const;
 
-    // First, so that the other threads stay out until everything below is undone.
-    ScopedStopScriptingThreads m_OtherThreadsStopped;
     MonoClass* m_Filter;
     Callback m_Callback;
     void* m_UserData;
@@ -67,7 +62,6 @@ private:
     std::vector<MonoObject*> m_Found;
     std::vector<MonoObject*> m_Stack;
     std::unordered_set<const MonoObject*> m_Visited;
-    std::vector<std::uint32_t> m_Pins;
     std::unordered_map<MonoClass*, bool> m_HoldsReferences;
     std::size_t m_ArrayDrains = 0;
 };

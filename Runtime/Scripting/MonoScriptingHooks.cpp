@@ -7,6 +7,7 @@
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingTypes.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/StoppedWorld.h"
 
 #include <mono/metadata/mono-gc.h>
 
@@ -22,42 +23,72 @@ MonoBehaviour* AsBehaviour(const Object& behaviour)
     return ObjectCast<MonoBehaviour>(const_cast<Object*>(&behaviour));
 }
 
-// Reports the wrappers of engine objects, by the instance IDs they hold.
+// Reports the wrappers of engine objects, by the instance IDs they hold. The walks asked for wait for Run, which
+// makes them together with the world stopped and reports once it goes on again: the engine's own code, which may make
+// managed objects, never runs in the pause.
 class WrapperWalk final : public ManagedReferenceWalk
 {
 public:
     WrapperWalk(MonoClass* wrapperClass, Reached reached, void* userData, std::size_t expectedCount)
-        : m_Reached(reached), m_UserData(userData), m_State(wrapperClass, expectedCount, ReportWrappers, this)
+        : m_WrapperClass(wrapperClass), m_Reached(reached), m_UserData(userData), m_ExpectedCount(expectedCount)
     {
     }
 
-    void WalkFromStatics() override { m_State.FromStatics(); }
+    void WalkFromStatics() override { m_FromStatics = true; }
 
     void WalkFromScriptObject(Object& object) override
     {
-        const MonoBehaviour* behaviour = AsBehaviour(object);
-        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
-            return;
-        m_State.FromRoot(behaviour->GetInstance());
-        for (MonoObject* enumerator : behaviour->GetCoroutineEnumerators())
-            m_State.FromRoot(enumerator);
+        if (MonoBehaviour* behaviour = AsBehaviour(object))
+            m_Behaviours.push_back(behaviour);
+    }
+
+    bool Run() override
+    {
+        if (!m_FromStatics && m_Behaviours.empty())
+            return true;
+        m_Found.clear();
+        m_Found.reserve(m_ExpectedCount);
+        auto walk = [this] {
+            LivenessState state(m_WrapperClass, m_ExpectedCount, CollectWrappers, this);
+            if (m_FromStatics)
+                state.FromStatics();
+            for (const MonoBehaviour* behaviour : m_Behaviours)
+            {
+                if (behaviour->GetInstance() == nullptr)
+                    continue;
+                state.FromRoot(behaviour->GetInstance());
+                for (MonoObject* enumerator : behaviour->GetCoroutineEnumerators())
+                    state.FromRoot(enumerator);
+            }
+        };
+        if (!RunWithWorldStopped(walk))
+            return false;
+        m_FromStatics = false;
+        m_Behaviours.clear();
+        for (const InstanceID instanceID : m_Found)
+            m_Reached(instanceID, m_UserData);
+        return true;
     }
 
 private:
-    static void ReportWrappers(MonoObject** wrappers, int count, void* userData)
+    static void CollectWrappers(MonoObject** wrappers, int count, void* userData)
     {
-        const auto* walk = static_cast<const WrapperWalk*>(userData);
+        auto* walk = static_cast<WrapperWalk*>(userData);
         for (int index = 0; index < count; ++index)
         {
             const InstanceID instanceID = GetInstanceIDFromWrapper(wrappers[index]);
             if (instanceID != kNoInstanceID)
-                walk->m_Reached(instanceID, walk->m_UserData);
+                walk->m_Found.push_back(instanceID);
         }
     }
 
+    MonoClass* m_WrapperClass;
     Reached m_Reached;
     void* m_UserData;
-    LivenessState m_State;
+    std::size_t m_ExpectedCount;
+    bool m_FromStatics = false;
+    std::vector<MonoBehaviour*> m_Behaviours;
+    std::vector<InstanceID> m_Found;
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Scripting/AheadOfTimeCode.h"
 #include "Scripting/LivenessState.h"
 #include "Scripting/ScriptingTypes.h"
+#include "Scripting/StoppedWorld.h"
 #include "Scripting/ThreadAttachment.h"
 
 #include <mono/metadata/loader.h>
@@ -75,6 +76,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyFolders, std:
     // the crash left the heap's lock held.
     mono_set_signal_chaining(true);
     LivenessState::WatchClassLayouts();
+    WatchCollectorPauses();
     s_RootDomain = mono_jit_init_version(kRootDomainName.data(), kRuntimeVersion);
     if (s_RootDomain == nullptr)
         return false;

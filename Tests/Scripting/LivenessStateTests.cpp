@@ -1,13 +1,17 @@
-// The walk over the managed heap on graphs made by the test assembly: what it reports, in what batches, and that an
-// object is reported once for the life of a walk.
+// The walk over the managed heap on graphs made by the test assembly: what it reports, in what batches, that an
+// object is reported once for the life of a walk, and that the world stands still while it walks.
 #include "Objects/ClassID.h"
 #include "Scripting/LivenessState.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingInvocation.h"
+#include "Scripting/StoppedWorld.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
 #include <gmock/gmock.h>
+#include <mono/metadata/mono-gc.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using testing::ElementsAre;
@@ -68,12 +72,16 @@ TEST(LivenessState, AnArrayIsReportedInBatchesAndDrainedEverySixtyFourElements)
 {
     const Subject array("MakeArray", 200);
     Reports reports;
-    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-
-    state.FromRoot(array.Get());
+    std::size_t drains = 0;
+    auto walk = [&] {
+        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+        state.FromRoot(array.Get());
+        drains = state.GetArrayDrainCount();
+    };
+    ASSERT_TRUE(RunWithWorldStopped(walk));
 
     EXPECT_THAT(reports.batches, ElementsAre(64, 64, 64, 8));
-    EXPECT_EQ(state.GetArrayDrainCount(), 3u);
+    EXPECT_EQ(drains, 3u);
 }
 
 TEST(LivenessState, AnObjectIsReportedByTheFirstWalkThatReachesItOnly)
@@ -82,17 +90,19 @@ TEST(LivenessState, AnObjectIsReportedByTheFirstWalkThatReachesItOnly)
     Reports first;
     Reports second;
     Reports* current = &first;
-    LivenessState state(
-        WrapperClass(), 0,
-        [](MonoObject** objects, int count, void* reports) {
-            Reports::Hear(objects, count, *static_cast<Reports**>(reports));
-        },
-        &current);
-
-    state.FromRoot(sharing.Element(0));
-    current = &second;
-    state.FromRoot(sharing.Element(1));
-    state.FromRoot(sharing.Element(0));
+    auto walk = [&] {
+        LivenessState state(
+            WrapperClass(), 0,
+            [](MonoObject** objects, int count, void* reports) {
+                Reports::Hear(objects, count, *static_cast<Reports**>(reports));
+            },
+            &current);
+        state.FromRoot(sharing.Element(0));
+        current = &second;
+        state.FromRoot(sharing.Element(1));
+        state.FromRoot(sharing.Element(0));
+    };
+    ASSERT_TRUE(RunWithWorldStopped(walk));
 
     EXPECT_EQ(first.Total(), 1);
     EXPECT_EQ(second.Total(), 0);
@@ -102,9 +112,11 @@ TEST(LivenessState, AReferenceInAStructFieldOfAClassIsFound)
 {
     const Subject holder("MakeHolder");
     Reports reports;
-    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-
-    state.FromRoot(holder.Get());
+    auto walk = [&] {
+        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+        state.FromRoot(holder.Get());
+    };
+    ASSERT_TRUE(RunWithWorldStopped(walk));
 
     EXPECT_EQ(reports.Total(), 1);
 }
@@ -113,10 +125,76 @@ TEST(LivenessState, WithoutAFilterEverythingRecordedIsReported)
 {
     const Subject holder("MakeHolder");
     Reports reports;
-    LivenessState state(nullptr, 0, Reports::Hear, &reports);
-
-    state.FromRoot(holder.Get());
+    auto walk = [&] {
+        LivenessState state(nullptr, 0, Reports::Hear, &reports);
+        state.FromRoot(holder.Get());
+    };
+    ASSERT_TRUE(RunWithWorldStopped(walk));
 
     // The wrapper; the root is scanned, not reported, and the struct is held in place.
     EXPECT_EQ(reports.Total(), 1);
+}
+
+TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
+{
+    MonoClass* subjects = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "LivenessSubjects");
+    ASSERT_NE(subjects, nullptr);
+    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), subjects);
+    MonoClassField* countField = mono_class_get_field_from_name(subjects, "s_Counted");
+    ASSERT_NE(countField, nullptr);
+    // Read in place: no managed code may run while the world stands still.
+    const auto counted = [&] {
+        int value = 0;
+        mono_field_static_get_value(vtable, countField, &value);
+        return value;
+    };
+    const auto waitUntilCountedPast = [&](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (counted() <= count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return counted();
+    };
+    // The script's thread counts and makes garbage as fast as it can, so that young collections come often.
+    ScriptingInvocation(subjects, "StartCounting").InvokeChecked();
+    waitUntilCountedPast(10000);
+
+    const Subject array("MakeArray", 200);
+    Reports reports;
+    int countAtStart = -1;
+    int countAtEnd = -1;
+    int collectionsAtStart = -1;
+    int collectionsAtEnd = -1;
+    auto walk = [&] {
+        countAtStart = counted();
+        collectionsAtStart = mono_gc_collection_count(0);
+        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+        state.FromStatics();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        state.FromRoot(array.Get());
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        countAtEnd = counted();
+        collectionsAtEnd = mono_gc_collection_count(0);
+    };
+    const bool stopped = RunWithWorldStopped(walk);
+    const int countAfter = waitUntilCountedPast(countAtEnd + 1000);
+    ScriptingInvocation(subjects, "StopCounting").InvokeChecked();
+
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(countAtStart, 10000);
+    EXPECT_EQ(countAtEnd, countAtStart) << "the script's thread counted while the heap was walked";
+    EXPECT_EQ(collectionsAtEnd, collectionsAtStart) << "the collector ran while the heap was walked";
+    EXPECT_GT(countAfter, countAtEnd + 1000) << "the script's thread goes on once the walk is over";
+    EXPECT_GE(reports.Total(), 200);
+}
+
+TEST(LivenessState, NoWorkRunsNestedInWorkWithTheWorldStopped)
+{
+    bool nested = true;
+    bool ranInner = false;
+    auto inner = [&] { ranInner = true; };
+    auto outer = [&] { nested = RunWithWorldStopped(inner); };
+    ASSERT_TRUE(RunWithWorldStopped(outer));
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(ranInner);
+    EXPECT_FALSE(IsWorldStoppedForThisThread());
 }

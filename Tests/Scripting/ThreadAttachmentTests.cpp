@@ -9,6 +9,7 @@
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/StoppedWorld.h"
 #include "Scripting/ThreadAttachment.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
@@ -185,7 +186,7 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         waitForBlocks(1);
 
         int whileWalking = 0;
-        {
+        auto walk = [&] {
             LivenessState state(
                 nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
             // A block that ended just before the walk began may still be counted.
@@ -194,7 +195,8 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
             state.FromStatics();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             whileWalking = blocks - atStart;
-        }
+        };
+        ASSERT_TRUE(RunWithWorldStopped(walk));
         const int afterWalk = blocks;
         waitForBlocks(afterWalk + 3);
         const int resumed = blocks - afterWalk;
@@ -208,7 +210,7 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
     DestroySingleObject(script);
 }
 
-TEST(ThreadAttachmentTests, AKeptThreadThatLogsToAThreadedCallbackWaitsWhileAHeapWalkLives)
+TEST(ThreadAttachmentTests, AKeptThreadThatLogsToAThreadedCallbackWaitsWhileScriptingThreadsAreStopped)
 {
     MonoClass* listener = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "ThreadedLogListener");
     ASSERT_NE(listener, nullptr);
@@ -236,15 +238,13 @@ TEST(ThreadAttachmentTests, AKeptThreadThatLogsToAThreadedCallbackWaitsWhileAHea
     int keptOut = 0;
     bool loggedWhileWalking = false;
     {
-        LivenessState state(
-            nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
+        const ScopedStopScriptingThreads stopped;
         walking.release();
         // Either it is held back at the gate, or it went through and has logged.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (CountThreadsKeptOutOfScripting() == 0 && !logged && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         keptOut = CountThreadsKeptOutOfScripting();
-        state.FromStatics();
         loggedWhileWalking = logged;
     }
     sound.join();

@@ -84,14 +84,26 @@ public:
         if (managedWalk != nullptr)
             managedWalk->WalkFromStatics();
         IDRemapTransfer transfer(*this, kCollectorTransferFlags, false);
-        while (!m_MarkStack.empty())
+        // The managed walks run in batches, each after the native marks that asked for them, until one reaches
+        // nothing new.
+        do
         {
-            Object* object = m_MarkStack.back();
-            m_MarkStack.pop_back();
-            object->TransferRemap(transfer);
-            if (managedWalk != nullptr && object->GetClassID() == ClassID::MonoBehaviour)
-                managedWalk->WalkFromScriptObject(*object);
-        }
+            while (!m_MarkStack.empty())
+            {
+                Object* object = m_MarkStack.back();
+                m_MarkStack.pop_back();
+                object->TransferRemap(transfer);
+                if (managedWalk != nullptr && object->GetClassID() == ClassID::MonoBehaviour)
+                    managedWalk->WalkFromScriptObject(*object);
+            }
+            if (managedWalk != nullptr && !managedWalk->Run())
+            {
+                // What managed code holds is unknown, so nothing is unused.
+                LogError("The script runtime could not be paused to see what scripts hold; no asset is unloaded.");
+                m_Unmarked.clear();
+                return;
+            }
+        } while (!m_MarkStack.empty());
     }
 
     // Script behaviours hear of it first, while every object to be freed still exists; their scripts may run.

@@ -1,3 +1,6 @@
+using System;
+using System.Threading;
+
 namespace VeltoEngine.Tests
 {
 // Object graphs for the native tests of the managed-heap walk. Each made Object is a wrapper without an engine
@@ -26,6 +29,34 @@ public static class LivenessSubjects
     public static Holder MakeHolder()
     {
         return new Holder {pair = new Pair {weight = 1, target = new Object()}};
+    }
+
+    // A thread of the script's own, which counts and makes garbage until it is told to stop.
+    static int s_Counted;
+    static volatile bool s_Stop;
+    static Thread s_Counter;
+
+    public static void StartCounting()
+    {
+        s_Stop = false;
+        s_Counted = 0;
+        s_Counter = new Thread(() =>
+        {
+            while (!s_Stop)
+            {
+                GC.KeepAlive(new object[8]);
+                Interlocked.Increment(ref s_Counted);
+            }
+        });
+        s_Counter.IsBackground = true;
+        s_Counter.Start();
+    }
+
+    public static void StopCounting()
+    {
+        s_Stop = true;
+        s_Counter.Join();
+        s_Counter = null;
     }
 
     // Two lists that share their one object.
