@@ -37,8 +37,8 @@ enum class ScriptClassStatus
 
 // Finds the engine objects that managed code can still reach, for the collection of unused assets. The walks asked
 // for are made together by Run, with the script runtime's threads stopped, and what they reached is reported by
-// instance ID once Run has let the threads go on. Within one Run each reached object is reported once; a later Run
-// may report it again. Nothing may run managed code while a walk lives.
+// instance ID once Run has let the threads go on. Every Run makes every walk asked for so far; within one Run each
+// reached object is reported once, and a later Run reports it again.
 class ManagedReferenceWalk
 {
 public:
@@ -46,13 +46,14 @@ public:
 
     virtual ~ManagedReferenceWalk() = default;
 
-    // From the static fields of the loaded classes, those of the core library aside; made by the next Run.
+    // From the static fields of the loaded classes, those of the core library aside; made by every Run from the next
+    // on.
     virtual void WalkFromStatics() = 0;
-    // From a script object's managed instance and its running coroutines, made by the next Run, until which the
-    // object must live; the object itself is not reported.
+    // From a script object's managed instance and its running coroutines, made by every Run from the next on, so the
+    // object must live as long as the walk; the object itself is not reported.
     virtual void WalkFromScriptObject(Object& object) = 0;
-    // Makes the walks asked for since the last Run and reports what they reached. Answers false, having made and
-    // reported nothing, when the script runtime's threads could not be stopped.
+    // Makes every walk asked for so far and reports what they reached. Answers false, having reported nothing, when
+    // the script runtime's threads could not be stopped.
     virtual bool Run() = 0;
 };
 

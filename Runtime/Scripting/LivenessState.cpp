@@ -17,6 +17,8 @@
 namespace
 {
 constexpr std::size_t kMinimumCapacity = 1000;
+constexpr std::size_t kFirstClassSlots = 4096;
+constexpr std::size_t kFirstStaticScratch = 4096;
 constexpr std::size_t kArrayDrainInterval = 64;
 constexpr std::size_t kStaticBufferSize = 256;
 
@@ -43,8 +45,13 @@ FieldKind ClassifyType(MonoType* type, MonoClass*& valueClass)
     case MONO_TYPE_SZARRAY:
     case MONO_TYPE_ARRAY:
         return FieldKind::Reference;
-    case MONO_TYPE_VALUETYPE:
-    case MONO_TYPE_GENERICINST: {
+    case MONO_TYPE_GENERICINST:
+        // Asked first, so that the class is looked up only for a struct, which was made with the class that holds it:
+        // making a class of a generic type now would take the runtime's loader lock in the pause.
+        if (!mono_type_generic_inst_is_valuetype(type))
+            return FieldKind::Reference;
+        [[fallthrough]];
+    case MONO_TYPE_VALUETYPE: {
         MonoClass* klass = mono_class_from_mono_type(type);
         if (klass == nullptr)
             return FieldKind::None;
@@ -60,6 +67,26 @@ FieldKind ClassifyType(MonoType* type, MonoClass*& valueClass)
     }
 }
 
+std::size_t SlotOf(const void* pointer, std::size_t mask)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(pointer);
+    return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ULL >> 20) & mask;
+}
+
+std::size_t PowerOfTwoAtLeast(std::size_t count)
+{
+    std::size_t size = 1;
+    while (size < count)
+        size *= 2;
+    return size;
+}
+
+void StopUnlessTheWorldIsStopped(const char* what)
+{
+    if (!IsWorldStoppedForThisThread())
+        Thread::StopAtThreadRule(what, "outside work run with the world stopped");
+}
+
 MonoObject* ReadReference(const char* address)
 {
     MonoObject* value = nullptr;
@@ -71,8 +98,8 @@ MonoObject* ReadReference(const char* address)
 // such a class has static fields to walk. The classes that generic classes make for their type arguments are among
 // them, though no assembly lists them. The runtime makes tables on any thread, and the walk reads the list with every
 // other thread frozen wherever it was, so it takes no lock: an entry is claimed by its index, then filled; a chunk is
-// published whole. An index claimed but not yet filled when the world stopped belongs to a table made that instant,
-// whose statics nobody has set yet.
+// published whole. An index claimed but not yet filled when the world stopped is skipped by that walk: its table was
+// being made at that instant.
 constexpr std::size_t kClassChunkSize = 4096;
 constexpr std::size_t kClassChunkCount = 1024;
 using ClassChunk = std::array<std::atomic<MonoVTable*>, kClassChunkSize>;
@@ -120,14 +147,47 @@ void LivenessState::WatchClassLayouts()
 }
 
 LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
-    : m_Filter(filter), m_Callback(callback), m_UserData(userData)
+    : m_Filter(filter), m_Callback(callback), m_UserData(userData),
+      m_Capacity(std::max(expectedCount, kMinimumCapacity) * 4), m_Classes(kFirstClassSlots),
+      m_StaticScratch(kFirstStaticScratch)
 {
-    if (!IsWorldStoppedForThisThread())
-        Thread::StopAtThreadRule("LivenessState", "outside work run with the world stopped");
-    const std::size_t capacity = std::max(expectedCount, kMinimumCapacity);
-    m_Found.reserve(capacity * 4);
-    m_Stack.reserve(capacity);
-    m_Visited.reserve(capacity * 4);
+    SizeTables();
+}
+
+void LivenessState::SizeTables()
+{
+    m_Found.clear();
+    m_Found.reserve(m_Capacity);
+    m_Stack.clear();
+    m_Stack.reserve(m_Capacity);
+    m_Visited.assign(PowerOfTwoAtLeast(m_Capacity * 2), nullptr);
+}
+
+void LivenessState::Reset()
+{
+    m_FirstIndex = 0;
+    m_Found.clear();
+    m_Stack.clear();
+    std::fill(m_Visited.begin(), m_Visited.end(), nullptr);
+    m_Overflowed = false;
+    m_FoundOverflowed = false;
+    m_ClassesOverflowed = false;
+    m_StaticScratchNeeded = 0;
+}
+
+void LivenessState::Grow()
+{
+    if (IsWorldStoppedForThisThread())
+        Thread::StopAtThreadRule("LivenessState::Grow", "with the world stopped");
+    if (m_FoundOverflowed)
+        m_Capacity *= 2;
+    // The answers are made again: one that overflowed in the middle may be wrong.
+    m_Classes.assign(m_ClassesOverflowed ? m_Classes.size() * 2 : m_Classes.size(), ClassEntry{});
+    m_ClassCount = 0;
+    if (m_StaticScratchNeeded > m_StaticScratch.size())
+        m_StaticScratch.resize(m_StaticScratchNeeded);
+    SizeTables();
+    Reset();
 }
 
 void LivenessState::BeginWalk()
@@ -143,10 +203,23 @@ bool LivenessState::PassesFilter(MonoClass* klass) const
 
 bool LivenessState::HoldsReferences(MonoClass* klass)
 {
-    if (const auto known = m_HoldsReferences.find(klass); known != m_HoldsReferences.end())
-        return known->second;
-    // A struct cannot hold itself, so the recursion ends; the entry guards against cycles through classes.
-    m_HoldsReferences[klass] = true;
+    const std::size_t mask = m_Classes.size() - 1;
+    std::size_t index = SlotOf(klass, mask);
+    for (; m_Classes[index].klass != nullptr; index = (index + 1) & mask)
+    {
+        if (m_Classes[index].klass == klass)
+            return m_Classes[index].holdsReferences;
+    }
+    if ((m_ClassCount + 1) * 2 > m_Classes.size())
+    {
+        m_ClassesOverflowed = true;
+        m_Overflowed = true;
+        return false;
+    }
+    // A struct cannot hold itself, so the recursion ends; the entry guards against cycles through classes. The
+    // table is never rehashed in the pause, so the entry stays where it is.
+    m_Classes[index] = ClassEntry{klass, true};
+    ++m_ClassCount;
     bool holds = false;
     if (mono_class_get_rank(klass) > 0)
     {
@@ -169,19 +242,33 @@ bool LivenessState::HoldsReferences(MonoClass* klass)
             }
         }
     }
-    m_HoldsReferences[klass] = holds;
+    m_Classes[index].holdsReferences = holds;
     return holds;
 }
 
 void LivenessState::Mark(MonoObject* object)
 {
-    if (object == nullptr || m_Visited.contains(object))
+    if (object == nullptr || m_Overflowed)
         return;
+    const std::size_t mask = m_Visited.size() - 1;
+    std::size_t slot = SlotOf(object, mask);
+    for (; m_Visited[slot] != nullptr; slot = (slot + 1) & mask)
+    {
+        if (m_Visited[slot] == object)
+            return;
+    }
     MonoClass* klass = mono_object_get_class(object);
     const bool holdsReferences = klass != mono_get_string_class() && HoldsReferences(klass);
-    if (!holdsReferences && !PassesFilter(klass))
+    if (m_Overflowed || (!holdsReferences && !PassesFilter(klass)))
         return;
-    m_Visited.insert(object);
+    // The table has twice the slots of the room for found objects, so it always has a free one.
+    if (m_Found.size() == m_Capacity)
+    {
+        m_FoundOverflowed = true;
+        m_Overflowed = true;
+        return;
+    }
+    m_Visited[slot] = object;
     m_Found.push_back(object);
     if (holdsReferences)
         m_Stack.push_back(object);
@@ -189,7 +276,7 @@ void LivenessState::Mark(MonoObject* object)
 
 void LivenessState::Drain()
 {
-    while (!m_Stack.empty())
+    while (!m_Stack.empty() && !m_Overflowed)
     {
         MonoObject* object = m_Stack.back();
         m_Stack.pop_back();
@@ -214,7 +301,7 @@ void LivenessState::ScanArray(MonoArray* array, MonoClass* arrayClass)
         return;
     const auto size = static_cast<int>(valueElements ? mono_class_array_element_size(element) : sizeof(MonoObject*));
     const std::uintptr_t length = mono_array_length(array);
-    for (std::uintptr_t index = 0; index < length; ++index)
+    for (std::uintptr_t index = 0; index < length && !m_Overflowed; ++index)
     {
         const char* address = mono_array_addr_with_size(array, size, index);
         if (valueElements)
@@ -237,7 +324,7 @@ void LivenessState::ScanValue(const char* address, MonoClass* valueClass)
 
 void LivenessState::ScanFields(const char* base, MonoClass* klass)
 {
-    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    for (MonoClass* current = klass; current != nullptr && !m_Overflowed; current = mono_class_get_parent(current))
     {
         void* iterator = nullptr;
         while (MonoClassField* field = mono_class_get_fields(current, &iterator))
@@ -275,14 +362,18 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
             continue;
         }
         // Read through a copy of the struct: the runtime hands static data out by value.
-        const std::int32_t size = mono_class_value_size(valueClass, nullptr);
+        const auto size = static_cast<std::size_t>(mono_class_value_size(valueClass, nullptr));
         std::array<char, kStaticBufferSize> buffer{};
-        std::vector<char> large;
         char* copy = buffer.data();
-        if (size > static_cast<std::int32_t>(buffer.size()))
+        if (size > buffer.size())
         {
-            large.resize(size);
-            copy = large.data();
+            if (size > m_StaticScratch.size())
+            {
+                m_StaticScratchNeeded = std::max(m_StaticScratchNeeded, size);
+                m_Overflowed = true;
+                return;
+            }
+            copy = m_StaticScratch.data();
         }
         mono_field_static_get_value(vtable, field, copy);
         ScanValue(copy, valueClass);
@@ -291,11 +382,12 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
 
 void LivenessState::FromStatics()
 {
+    StopUnlessTheWorldIsStopped("LivenessState::FromStatics");
     BeginWalk();
     const std::size_t count =
         std::min(s_LaidOutClassCount.load(std::memory_order_acquire), kClassChunkSize * kClassChunkCount);
     MonoDomain* domain = mono_domain_get();
-    for (std::size_t index = 0; index < count; ++index)
+    for (std::size_t index = 0; index < count && !m_Overflowed; ++index)
     {
         const ClassChunk* chunk = s_LaidOutClasses[index / kClassChunkSize].load(std::memory_order_acquire);
         MonoVTable* vtable =
@@ -313,6 +405,7 @@ void LivenessState::FromStatics()
 
 void LivenessState::FromRoot(MonoObject* root)
 {
+    StopUnlessTheWorldIsStopped("LivenessState::FromRoot");
     BeginWalk();
     if (root != nullptr)
     {
@@ -325,6 +418,8 @@ void LivenessState::FromRoot(MonoObject* root)
 
 void LivenessState::Report()
 {
+    if (m_Overflowed)
+        return;
     std::array<MonoObject*, kReportBatch> batch{};
     int count = 0;
     for (std::size_t index = m_FirstIndex; index < m_Found.size(); ++index)

@@ -604,13 +604,11 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     return script != nullptr ? script->GetScriptFullClassName() : std::string();
 }
 
-std::vector<MonoObject*> MonoBehaviour::GetCoroutineEnumerators() const
+void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(MonoObject* enumerator, void* data), void* data) const
 {
-    std::vector<MonoObject*> enumerators;
     for (const Coroutine& coroutine : m_Coroutines)
     {
         if (MonoObject* enumerator = ScriptingGCHandleGetTarget(coroutine.m_EnumeratorHandle))
-            enumerators.push_back(enumerator);
+            visit(enumerator, data);
     }
-    return enumerators;
 }

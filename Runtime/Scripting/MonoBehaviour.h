@@ -101,8 +101,9 @@ public:
     // Stops the coroutines started by that name that wait for a time, a frame or a pass.
     void StopCoroutine(const char* methodName);
     void StopAllCoroutines();
-    // The enumerators of the coroutines that keep running.
-    std::vector<MonoObject*> GetCoroutineEnumerators() const;
+    // Calls `visit` with the enumerator of each coroutine that keeps running. It takes no memory and no lock, so the
+    // walk over the managed heap calls it with the world stopped.
+    void ForEachCoroutineEnumerator(void (*visit)(MonoObject* enumerator, void* data), void* data) const;
 
     void HandleMessage(MessageID message, const MessageArgument& argument);
     bool CanHandleMessage(MessageID message) const;

@@ -11,6 +11,8 @@
 
 #include <mono/metadata/mono-gc.h>
 
+#include <algorithm>
+
 namespace
 {
 const MonoScript* AsScript(const Object& script)
@@ -25,13 +27,15 @@ MonoBehaviour* AsBehaviour(const Object& behaviour)
 
 // Reports the wrappers of engine objects, by the instance IDs they hold. The walks asked for wait for Run, which
 // makes them together with the world stopped and reports once it goes on again: the engine's own code, which may make
-// managed objects, never runs in the pause.
+// managed objects, never runs in the pause. Between pauses the runtime's threads run, so every Run walks from the
+// statics and from every script object queued so far: a Run that reaches nothing new has seen all of them at once.
 class WrapperWalk final : public ManagedReferenceWalk
 {
 public:
     WrapperWalk(MonoClass* wrapperClass, Reached reached, void* userData, std::size_t expectedCount)
-        : m_WrapperClass(wrapperClass), m_Reached(reached), m_UserData(userData), m_ExpectedCount(expectedCount)
+        : m_Reached(reached), m_UserData(userData), m_State(wrapperClass, expectedCount, CollectWrappers, this)
     {
+        m_Found.reserve(std::max<std::size_t>(expectedCount, kFirstFoundRoom));
     }
 
     void WalkFromStatics() override { m_FromStatics = true; }
@@ -46,49 +50,76 @@ public:
     {
         if (!m_FromStatics && m_Behaviours.empty())
             return true;
-        m_Found.clear();
-        m_Found.reserve(m_ExpectedCount);
-        auto walk = [this] {
-            LivenessState state(m_WrapperClass, m_ExpectedCount, CollectWrappers, this);
-            if (m_FromStatics)
-                state.FromStatics();
-            for (const MonoBehaviour* behaviour : m_Behaviours)
+        // Each try that ran out of room is made again with twice the room; the heap is finite.
+        for (int attempt = 0; attempt < kMostAttempts; ++attempt)
+        {
+            m_State.Reset();
+            m_Found.clear();
+            m_FoundOverflowed = false;
+            auto walk = [this] { WalkAll(); };
+            if (!RunWithWorldStopped(walk))
+                return false;
+            if (!m_State.Overflowed() && !m_FoundOverflowed)
             {
-                if (behaviour->GetInstance() == nullptr)
-                    continue;
-                state.FromRoot(behaviour->GetInstance());
-                for (MonoObject* enumerator : behaviour->GetCoroutineEnumerators())
-                    state.FromRoot(enumerator);
+                for (const InstanceID instanceID : m_Found)
+                    m_Reached(instanceID, m_UserData);
+                return true;
             }
-        };
-        if (!RunWithWorldStopped(walk))
-            return false;
-        m_FromStatics = false;
-        m_Behaviours.clear();
-        for (const InstanceID instanceID : m_Found)
-            m_Reached(instanceID, m_UserData);
-        return true;
+            if (m_State.Overflowed())
+                m_State.Grow();
+            if (m_FoundOverflowed)
+                m_Found.reserve(m_Found.capacity() * 2);
+        }
+        return false;
     }
 
 private:
+    static constexpr std::size_t kFirstFoundRoom = 1000;
+    static constexpr int kMostAttempts = 40;
+
+    // In the pause.
+    void WalkAll()
+    {
+        if (m_FromStatics)
+            m_State.FromStatics();
+        for (const MonoBehaviour* behaviour : m_Behaviours)
+        {
+            if (behaviour->GetInstance() == nullptr)
+                continue;
+            m_State.FromRoot(behaviour->GetInstance());
+            behaviour->ForEachCoroutineEnumerator(
+                [](MonoObject* enumerator, void* walk) {
+                    static_cast<WrapperWalk*>(walk)->m_State.FromRoot(enumerator);
+                },
+                this);
+        }
+    }
+
     static void CollectWrappers(MonoObject** wrappers, int count, void* userData)
     {
         auto* walk = static_cast<WrapperWalk*>(userData);
         for (int index = 0; index < count; ++index)
         {
             const InstanceID instanceID = GetInstanceIDFromWrapper(wrappers[index]);
-            if (instanceID != kNoInstanceID)
-                walk->m_Found.push_back(instanceID);
+            if (instanceID == kNoInstanceID)
+                continue;
+            // The list was given its room before the pause; it must not take memory in it.
+            if (walk->m_Found.size() == walk->m_Found.capacity())
+            {
+                walk->m_FoundOverflowed = true;
+                return;
+            }
+            walk->m_Found.push_back(instanceID);
         }
     }
 
-    MonoClass* m_WrapperClass;
     Reached m_Reached;
     void* m_UserData;
-    std::size_t m_ExpectedCount;
+    LivenessState m_State;
     bool m_FromStatics = false;
     std::vector<MonoBehaviour*> m_Behaviours;
     std::vector<InstanceID> m_Found;
+    bool m_FoundOverflowed = false;
 };
 } // namespace
 

@@ -4,10 +4,10 @@
 // heap moves or changes meanwhile. The threads that the engine started are kept out of managed code first, as by
 // ScopedStopScriptingThreads, so that none is stopped in the middle of it.
 //
-// The work holds the collector's lock and every other thread of the runtime is frozen wherever it was: it must not run
-// managed code, make managed objects, wait for another thread or take one of the engine's locks, which a frozen
-// thread may hold. Reading the heap and the runtime's descriptions of classes and fields is what it is for; the
-// memory it needs comes from the C library, whose threads keep heaps of their own.
+// The work holds the collector's lock and every other thread of the runtime is frozen wherever it was, perhaps in the
+// middle of an allocation or holding a lock: the work must not run managed code, make managed objects, take memory,
+// take a lock or wait for another thread. Reading the heap and the runtime's descriptions of classes and fields into
+// memory made ready beforehand is what it is for.
 #pragma once
 
 // Hooks the collector's pauses; once, before the runtime starts.

@@ -72,16 +72,12 @@ TEST(LivenessState, AnArrayIsReportedInBatchesAndDrainedEverySixtyFourElements)
 {
     const Subject array("MakeArray", 200);
     Reports reports;
-    std::size_t drains = 0;
-    auto walk = [&] {
-        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-        state.FromRoot(array.Get());
-        drains = state.GetArrayDrainCount();
-    };
+    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+    auto walk = [&] { state.FromRoot(array.Get()); };
     ASSERT_TRUE(RunWithWorldStopped(walk));
 
     EXPECT_THAT(reports.batches, ElementsAre(64, 64, 64, 8));
-    EXPECT_EQ(drains, 3u);
+    EXPECT_EQ(state.GetArrayDrainCount(), 3u);
 }
 
 TEST(LivenessState, AnObjectIsReportedByTheFirstWalkThatReachesItOnly)
@@ -90,13 +86,13 @@ TEST(LivenessState, AnObjectIsReportedByTheFirstWalkThatReachesItOnly)
     Reports first;
     Reports second;
     Reports* current = &first;
+    LivenessState state(
+        WrapperClass(), 0,
+        [](MonoObject** objects, int count, void* reports) {
+            Reports::Hear(objects, count, *static_cast<Reports**>(reports));
+        },
+        &current);
     auto walk = [&] {
-        LivenessState state(
-            WrapperClass(), 0,
-            [](MonoObject** objects, int count, void* reports) {
-                Reports::Hear(objects, count, *static_cast<Reports**>(reports));
-            },
-            &current);
         state.FromRoot(sharing.Element(0));
         current = &second;
         state.FromRoot(sharing.Element(1));
@@ -112,10 +108,8 @@ TEST(LivenessState, AReferenceInAStructFieldOfAClassIsFound)
 {
     const Subject holder("MakeHolder");
     Reports reports;
-    auto walk = [&] {
-        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-        state.FromRoot(holder.Get());
-    };
+    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+    auto walk = [&] { state.FromRoot(holder.Get()); };
     ASSERT_TRUE(RunWithWorldStopped(walk));
 
     EXPECT_EQ(reports.Total(), 1);
@@ -125,14 +119,30 @@ TEST(LivenessState, WithoutAFilterEverythingRecordedIsReported)
 {
     const Subject holder("MakeHolder");
     Reports reports;
-    auto walk = [&] {
-        LivenessState state(nullptr, 0, Reports::Hear, &reports);
-        state.FromRoot(holder.Get());
-    };
+    LivenessState state(nullptr, 0, Reports::Hear, &reports);
+    auto walk = [&] { state.FromRoot(holder.Get()); };
     ASSERT_TRUE(RunWithWorldStopped(walk));
 
     // The wrapper; the root is scanned, not reported, and the struct is held in place.
     EXPECT_EQ(reports.Total(), 1);
+}
+
+TEST(LivenessState, AWalkThatMeetsMoreThanItHasRoomForSaysSoAndAfterGrowingReportsEverything)
+{
+    // Room for 4,000 objects: the array's 5,000 wrappers do not fit, and nothing is reported of them.
+    const Subject array("MakeArray", 5000);
+    Reports reports;
+    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+    auto walk = [&] { state.FromRoot(array.Get()); };
+    ASSERT_TRUE(RunWithWorldStopped(walk));
+    EXPECT_TRUE(state.Overflowed());
+    EXPECT_EQ(reports.Total(), 0);
+
+    state.Grow();
+    ASSERT_TRUE(RunWithWorldStopped(walk));
+
+    EXPECT_FALSE(state.Overflowed());
+    EXPECT_EQ(reports.Total(), 5000);
 }
 
 TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
@@ -164,10 +174,10 @@ TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
     int countAtEnd = -1;
     int collectionsAtStart = -1;
     int collectionsAtEnd = -1;
+    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
     auto walk = [&] {
         countAtStart = counted();
         collectionsAtStart = mono_gc_collection_count(0);
-        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
         state.FromStatics();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         state.FromRoot(array.Get());

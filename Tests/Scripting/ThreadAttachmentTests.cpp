@@ -186,9 +186,9 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         waitForBlocks(1);
 
         int whileWalking = 0;
+        LivenessState state(
+            nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
         auto walk = [&] {
-            LivenessState state(
-                nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
             // A block that ended just before the walk began may still be counted.
             const int atStart = blocks;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -196,13 +196,14 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             whileWalking = blocks - atStart;
         };
-        ASSERT_TRUE(RunWithWorldStopped(walk));
+        const bool stopped = RunWithWorldStopped(walk);
         const int afterWalk = blocks;
         waitForBlocks(afterWalk + 3);
         const int resumed = blocks - afterWalk;
         stop = true;
         sound.join();
 
+        EXPECT_TRUE(stopped);
         EXPECT_LE(whileWalking, 1);
         EXPECT_GE(resumed, 3);
     }

@@ -84,8 +84,8 @@ public:
         if (managedWalk != nullptr)
             managedWalk->WalkFromStatics();
         IDRemapTransfer transfer(*this, kCollectorTransferFlags, false);
-        // The managed walks run in batches, each after the native marks that asked for them, until one reaches
-        // nothing new.
+        // Each run of the managed walks makes every walk asked for so far, after the native marks that asked for
+        // them; the marking ends when one reaches nothing new.
         do
         {
             while (!m_MarkStack.empty())

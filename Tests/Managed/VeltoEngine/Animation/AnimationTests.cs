@@ -10,6 +10,8 @@ public class AnimatedFields : MonoBehaviour
     public float level;
     public bool lit;
     public int count;
+    // Not stored: only managed code sees it. The unloading tests use it.
+    [System.NonSerialized] public Object held;
 }
 
 public class AnimationTests

@@ -18,6 +18,7 @@ public class UnloadUnusedAssetsTests
     }
 
     static Object s_Kept;
+    static GameObject s_Prefab;
     static List<Slot> s_Slots;
     static Slot s_StaticSlot;
 
@@ -34,6 +35,9 @@ public class UnloadUnusedAssetsTests
         Shelf<Slot>.kept = null;
         Shelf<Object>.typed = null;
         s_Kept = null;
+        if (s_Prefab != null)
+            ((AnimatedFields)s_Prefab.GetComponent(typeof(AnimatedFields))).held = null;
+        s_Prefab = null;
         s_Slots = null;
         s_StaticSlot = new Slot();
     }
@@ -126,6 +130,27 @@ public class UnloadUnusedAssetsTests
         Play.UnloadUnusedAssets();
 
         Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    // A static holds a prefab, whose script holds the asset in a field that is not stored: the walk from the statics
+    // reaches the prefab, the engine's own references lead from it to its script, and a walk from the script's instance
+    // reaches the asset.
+    [Test]
+    public void AnAssetHeldOnlyByTheScriptOfAPrefabThatAStaticHoldsIsKept()
+    {
+        s_Prefab = (GameObject)Resources.Load("Scripted/Lamp");
+        int asset = HoldInPrefabScript(s_Prefab);
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
+    }
+
+    static int HoldInPrefabScript(GameObject prefab)
+    {
+        var fields = (AnimatedFields)prefab.GetComponent(typeof(AnimatedFields));
+        fields.held = Resources.Load(AssetPath);
+        return fields.held.GetInstanceID();
     }
 
     [PlayTest(MaxFrames = 3)]
