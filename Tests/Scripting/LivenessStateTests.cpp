@@ -147,6 +147,12 @@ TEST(LivenessState, AWalkThatMeetsMoreThanItHasRoomForSaysSoAndAfterGrowingRepor
 
 TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitiser holds a signal back from a thread that waits for a lock until it has the lock, so the
+    // main thread, waiting for the collector's lock while the script's thread collects, never takes the runtime's
+    // signal to stand still, and the two wait for each other.
+    GTEST_SKIP() << "the runtime's suspend signal cannot reach a thread that waits for a lock under this sanitiser";
+#endif
     MonoClass* subjects = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "LivenessSubjects");
     ASSERT_NE(subjects, nullptr);
     MonoVTable* vtable = mono_class_vtable(mono_domain_get(), subjects);
