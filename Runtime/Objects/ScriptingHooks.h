@@ -53,7 +53,7 @@ public:
     // object must live as long as the walk; the object itself is not reported.
     virtual void WalkFromScriptObject(Object& object) = 0;
     // Makes every walk asked for so far and reports what they reached. Answers false, having reported nothing, when
-    // the script runtime's threads could not be stopped.
+    // the script runtime's threads could not be stopped, or the walks did not fit in all the room they were given.
     virtual bool Run() = 0;
 };
 

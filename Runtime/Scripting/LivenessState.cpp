@@ -2,6 +2,7 @@
 
 #include "Core/Threads/Thread.h"
 #include "Scripting/ScriptingWrapper.h"
+#include "Scripting/StaticFieldData.h"
 #include "Scripting/StoppedWorld.h"
 
 #include <mono/metadata/attrdefs.h>
@@ -18,9 +19,7 @@ namespace
 {
 constexpr std::size_t kMinimumCapacity = 1000;
 constexpr std::size_t kFirstClassSlots = 4096;
-constexpr std::size_t kFirstStaticScratch = 4096;
 constexpr std::size_t kArrayDrainInterval = 64;
-constexpr std::size_t kStaticBufferSize = 256;
 
 enum class FieldKind
 {
@@ -148,8 +147,7 @@ void LivenessState::WatchClassLayouts()
 
 LivenessState::LivenessState(MonoClass* filter, std::size_t expectedCount, Callback callback, void* userData)
     : m_Filter(filter), m_Callback(callback), m_UserData(userData),
-      m_Capacity(std::max(expectedCount, kMinimumCapacity) * 4), m_Classes(kFirstClassSlots),
-      m_StaticScratch(kFirstStaticScratch)
+      m_Capacity(std::max(expectedCount, kMinimumCapacity) * 4), m_Classes(kFirstClassSlots)
 {
     SizeTables();
 }
@@ -172,7 +170,6 @@ void LivenessState::Reset()
     m_Overflowed = false;
     m_FoundOverflowed = false;
     m_ClassesOverflowed = false;
-    m_StaticScratchNeeded = 0;
 }
 
 void LivenessState::Grow()
@@ -184,8 +181,6 @@ void LivenessState::Grow()
     // The answers are made again: one that overflowed in the middle may be wrong.
     m_Classes.assign(m_ClassesOverflowed ? m_Classes.size() * 2 : m_Classes.size(), ClassEntry{});
     m_ClassCount = 0;
-    if (m_StaticScratchNeeded > m_StaticScratch.size())
-        m_StaticScratch.resize(m_StaticScratchNeeded);
     SizeTables();
     Reset();
 }
@@ -347,36 +342,18 @@ void LivenessState::ScanStaticsOfClass(MonoClass* klass, MonoVTable* vtable)
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
     {
-        const std::uint32_t flags = mono_field_get_flags(field);
-        if ((flags & MONO_FIELD_ATTR_STATIC) == 0 || (flags & MONO_FIELD_ATTR_LITERAL) != 0)
+        if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_LITERAL) != 0)
+            continue;
+        // Read in place. A thread's own static has no address here and is not walked.
+        const auto* address = static_cast<const char*>(GetStaticFieldAddress(vtable, field));
+        if (address == nullptr)
             continue;
         MonoClass* valueClass = nullptr;
         const FieldKind kind = ClassifyType(mono_field_get_type(field), valueClass);
-        if (kind == FieldKind::None || (kind == FieldKind::Value && !HoldsReferences(valueClass)))
-            continue;
         if (kind == FieldKind::Reference)
-        {
-            MonoObject* value = nullptr;
-            mono_field_static_get_value(vtable, field, &value);
-            Mark(value);
-            continue;
-        }
-        // Read through a copy of the struct: the runtime hands static data out by value.
-        const auto size = static_cast<std::size_t>(mono_class_value_size(valueClass, nullptr));
-        std::array<char, kStaticBufferSize> buffer{};
-        char* copy = buffer.data();
-        if (size > buffer.size())
-        {
-            if (size > m_StaticScratch.size())
-            {
-                m_StaticScratchNeeded = std::max(m_StaticScratchNeeded, size);
-                m_Overflowed = true;
-                return;
-            }
-            copy = m_StaticScratch.data();
-        }
-        mono_field_static_get_value(vtable, field, copy);
-        ScanValue(copy, valueClass);
+            Mark(ReadReference(address));
+        else if (kind == FieldKind::Value && HoldsReferences(valueClass))
+            ScanValue(address, valueClass);
     }
 }
 

@@ -36,8 +36,8 @@ public:
     // The root itself is scanned, not reported.
     void FromRoot(MonoObject* root);
 
-    // Whether a walk since the last reset met more objects, classes or static data than there was room for, so that
-    // it stopped and its reports are incomplete.
+    // Whether a walk since the last reset met more objects or classes than there was room for, so that it stopped
+    // and its reports are incomplete.
     bool Overflowed() const { return m_Overflowed; }
     // Doubles the room of whatever ran out, then resets. Not with the world stopped.
     void Grow();
@@ -61,8 +61,6 @@ private:
 
     bool HoldsReferences(MonoClass* klass);
     bool PassesFilter(MonoClass* klass) const;
-    // False when it was there already, or when there is no room (which overflows).
-    bool InsertVisited(const MonoObject* object);
     void SizeTables();
 
     struct ClassEntry
@@ -84,9 +82,6 @@ private:
     std::vector<const MonoObject*> m_Visited;
     std::vector<ClassEntry> m_Classes;
     std::size_t m_ClassCount = 0;
-    // For a static struct bigger than the buffer on the stack.
-    std::vector<char> m_StaticScratch;
-    std::size_t m_StaticScratchNeeded = 0;
     bool m_Overflowed = false;
     bool m_ClassesOverflowed = false;
     bool m_FoundOverflowed = false;

@@ -4,6 +4,7 @@
 #include "Scripting/LivenessState.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingInvocation.h"
+#include "Scripting/StaticFieldData.h"
 #include "Scripting/StoppedWorld.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 
@@ -158,12 +159,10 @@ TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
     MonoVTable* vtable = mono_class_vtable(mono_domain_get(), subjects);
     MonoClassField* countField = mono_class_get_field_from_name(subjects, "s_Counted");
     ASSERT_NE(countField, nullptr);
-    // Read in place: no managed code may run while the world stands still.
-    const auto counted = [&] {
-        int value = 0;
-        mono_field_static_get_value(vtable, countField, &value);
-        return value;
-    };
+    // Read in place: nothing may run managed code or take memory while the world stands still.
+    const auto* countAddress = static_cast<const volatile int*>(GetStaticFieldAddress(vtable, countField));
+    ASSERT_NE(countAddress, nullptr);
+    const auto counted = [&] { return *countAddress; };
     const auto waitUntilCountedPast = [&](int count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (counted() <= count && std::chrono::steady_clock::now() < deadline)

@@ -99,7 +99,8 @@ public:
             if (managedWalk != nullptr && !managedWalk->Run())
             {
                 // What managed code holds is unknown, so nothing is unused.
-                LogError("The script runtime could not be paused to see what scripts hold; no asset is unloaded.");
+                LogError("What scripts hold could not be walked (the script runtime did not pause, or its heap "
+                         "did not fit); no asset is unloaded.");
                 m_Unmarked.clear();
                 return;
             }

@@ -19,6 +19,7 @@ public class UnloadUnusedAssetsTests
 
     static Object s_Kept;
     static GameObject s_Prefab;
+    static List<Object> s_Crowd;
     static List<Slot> s_Slots;
     static Slot s_StaticSlot;
 
@@ -38,6 +39,15 @@ public class UnloadUnusedAssetsTests
         if (s_Prefab != null)
             ((AnimatedFields)s_Prefab.GetComponent(typeof(AnimatedFields))).held = null;
         s_Prefab = null;
+        if (s_Crowd != null)
+        {
+            foreach (Object member in s_Crowd)
+            {
+                if (member is GameObject)
+                    Object.DestroyImmediate(member);
+            }
+        }
+        s_Crowd = null;
         s_Slots = null;
         s_StaticSlot = new Slot();
     }
@@ -151,6 +161,22 @@ public class UnloadUnusedAssetsTests
         var fields = (AnimatedFields)prefab.GetComponent(typeof(AnimatedFields));
         fields.held = Resources.Load(AssetPath);
         return fields.held.GetInstanceID();
+    }
+
+    // More engine objects reached than the walk first has room for: it is made again with more, and the asset reached
+    // after all of them is kept.
+    [Test]
+    public void AnAssetReachedAfterMoreObjectsThanTheWalkFirstHasRoomForIsKept()
+    {
+        s_Crowd = new List<Object>();
+        for (int i = 0; i < 5000; ++i)
+            s_Crowd.Add(new GameObject("Crowd"));
+        s_Crowd.Add(Resources.Load(AssetPath));
+        int asset = s_Crowd[s_Crowd.Count - 1].GetInstanceID();
+
+        Play.UnloadUnusedAssets();
+
+        Assert.IsTrue(Play.IsLoaded(asset));
     }
 
     [PlayTest(MaxFrames = 3)]
