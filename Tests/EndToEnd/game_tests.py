@@ -209,6 +209,11 @@ class BrokenInstallationTests(unittest.TestCase):
             self.assertEqual(code, 1)
             self.assertIn("The game cannot start: no display is connected", log)
             self.assertIn("   gfx device intialization failed\n", log)
+            # A display that is named but does not answer is named in the line.
+            code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": "", "DISPLAY": ":987654"},
+                             executable).run()
+            self.assertEqual(code, 1)
+            self.assertIn("The game cannot start: the display :987654 (DISPLAY) cannot be opened", log)
             replay = os.path.join(folder, "run.replay")
             with open(replay, "w") as file:
                 file.write("wait 1\n")

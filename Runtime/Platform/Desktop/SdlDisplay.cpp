@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -16,6 +17,18 @@ DisplaySize FitPortrait(int usableHeight)
 {
     const int height = std::max(kPortraitHeight, static_cast<int>(usableHeight * kWindowShareOfMonitor));
     return {height * kPortraitWidth / kPortraitHeight, height};
+}
+
+// Why no display took the window: none is named, or the one named did not answer.
+std::string NoDisplayReason()
+{
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+    {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0')
+            return std::string("the display ") + name + " (" + variable + ") cannot be opened";
+    }
+    return "no display is connected (DISPLAY and WAYLAND_DISPLAY name none)";
 }
 } // namespace
 
@@ -34,7 +47,7 @@ std::string SdlDisplay::Open(const std::string& title, bool isOffscreen, Display
     // Without a display SDL may settle for a driver that shows nothing; a window needs a real one.
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (!isOffscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
-        return "no display is connected (DISPLAY and WAYLAND_DISPLAY name none)";
+        return NoDisplayReason();
 
     if (!isOffscreen)
     {
