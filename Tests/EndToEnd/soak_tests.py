@@ -36,7 +36,7 @@ from game_tests import pixel, read_png_rgb  # noqa: E402
 arguments = list(sys.argv)
 sys.argv[:] = arguments[:4]
 import song_screens_tests  # noqa: E402
-from song_screens_tests import Screen, back_key, tap  # noqa: E402
+from song_screens_tests import SETTLE, Screen, back_key, tap, title_to_song_select  # noqa: E402
 
 sys.argv[1:] = arguments[5 if FORM_GIVEN else 4:]
 SONGS = 50 if LONG else 5
@@ -54,8 +54,6 @@ PAUSE_QUIT = (320, 540)
 DIALOG_OK = (320, 600)
 DIALOG_CANCEL = (450, 600)
 QUIT_YES = (78, 562, 302, 638)      # left, top, right, bottom of a two-answer dialog's first button
-# At most 50 s of frames, most of them short when the server is quick.
-SETTLE = "settle 3000"
 KEYS = ("return", "space", "backspace", "tab", "up", "down", "left", "right", "a", "z", "7")
 
 
@@ -114,11 +112,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
         s = Screen(960)
         # The server answers in real time while the frames run as fast as they can: after each step that asks it
         # something or loads a level, the replay settles (runs frames until nothing has been under way for a while).
-        lines = ["display 640 960", "wait 600", SETTLE]
-        tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
-        lines.append(SETTLE)
-        tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
-        lines.append(SETTLE)
+        lines = title_to_song_select(s)
         for song in range(1, SONGS + 1):
             tap(lines, s.at(150, -290), 400)                # play First Light, where song select opens: song-ready
             lines.append(SETTLE)

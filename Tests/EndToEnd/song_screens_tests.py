@@ -57,6 +57,21 @@ def tap(lines, point, frames=1):
     lines += local_server.tap(point, frames).splitlines()
 
 
+# Frames at most that a settle runs: the server answers in real time while the frames run as fast as they can.
+SETTLE = "settle 3000"
+
+
+def title_to_song_select(screen):
+    """The replay's lines from the title, through home, to song select (where First Light is chosen), each step
+    settled."""
+    lines = ["display 640 960", "wait 600", SETTLE]
+    tap(lines, screen.at(0, -340, -58), 200)                 # the title's start: home
+    lines.append(SETTLE)
+    tap(lines, screen.at(0, -190, -40), 200)                 # home's play: song select
+    lines.append(SETTLE)
+    return lines
+
+
 def back_key(lines, frames):
     lines += local_server.back_key(frames).splitlines()
 

@@ -17,13 +17,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The song screens' tests take the paths off the command line as they are imported.
 import song_screens_tests  # noqa: E402
-from song_screens_tests import GAME, Screen, tap  # noqa: E402
+from song_screens_tests import GAME, SETTLE, Screen, tap, title_to_song_select  # noqa: E402
 import local_server  # noqa: E402
 
 DIALOG_OK = (320, 600)
-# Frames run as fast as the sanitised build goes while the server answers in real time: after every step that asks
-# it something or loads a level, the replay runs frames until nothing has been under way for a while.
-SETTLE = "settle 3000"
 REPORT = "WARNING: ThreadSanitizer:"
 
 
@@ -36,11 +33,7 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
         home = os.path.join(self.folder, "home")
         self.install(home)
         s = Screen(960)
-        lines = ["display 640 960", "wait 600", SETTLE]
-        tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
-        lines.append(SETTLE)
-        tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
-        lines.append(SETTLE)
+        lines = title_to_song_select(s)
         tap(lines, s.at(-236, 170), 20)                     # the left jacket: First Light
         tap(lines, s.at(150, -290), 400)                    # play: song-ready, which downloads the song
         lines.append(SETTLE)

@@ -179,23 +179,31 @@ class UserFolderTests(unittest.TestCase):
             with open(file_path) as file:
                 self.assertEqual(file.read(), "a file where a folder should be\n", name)
 
-    def test_a_player_taken_over_on_a_full_disk_is_a_failure_whose_retry_saves_it_once_there_is_room(self):
-        player = self.server.api("api/register?name=Tk")["playerId"]
+    def take_over_on_a_full_disk(self, name, mount):
+        """A registered player named `name`, a new installation on a full disk of 512 KiB mounted as `mount`, and the
+        replay's lines of the first song, the account screen and the take-over of that player. Answers the player, its
+        account, the home folder, the file that fills the disk, and the lines."""
+        player = self.server.api(f"api/register?name={name}")["playerId"]
         account = self.server.api(f"api/profile?player={player}&view=m")
-        home = self.mount("take-over", "512k")
+        home = self.mount(mount, "512k")
         os.makedirs(os.path.join(home, "Documents"))
         with open(os.path.join(home, SETTINGS), "w") as file:
             file.write(f"saveKey={SAVE_KEY}\n")
         filler = self.fill(home)
-
-        # The first song, the account screen, the take-over; the dialog says the player is not saved and offers a
-        # retry, which this test lets find room: it frees the disk as soon as the game logs the failure.
-        shot = os.path.join(self.folder, "not-saved.png")
         lines = ["display 640 960", "notification error no push service", "wait 40"]
         lines += tap(TITLE_START, 2200).splitlines()
         lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
-        lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines() + [f"screenshot {shot}", "wait 400"]
+        lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
+        return player, account, home, filler, lines
+
+    def test_a_player_taken_over_on_a_full_disk_is_a_failure_whose_retry_saves_it_once_there_is_room(self):
+        player, _, home, filler, lines = self.take_over_on_a_full_disk("Tk", "take-over")
+
+        # The first song, the account screen, the take-over; the dialog says the player is not saved and offers a
+        # retry, which this test lets find room: it frees the disk as soon as the game logs the failure.
+        shot = os.path.join(self.folder, "not-saved.png")
+        lines += [f"screenshot {shot}", "wait 400"]
         lines += tap(DIALOG_RETRY, 150).splitlines() + tap(DIALOG_OK, 300).splitlines() + ["quit"]
         replay = os.path.join(self.folder, "take-over.replay")
         with open(replay, "w") as file:
@@ -226,22 +234,11 @@ class UserFolderTests(unittest.TestCase):
         self.assertNotIn("api/stamina?player=&", log)
 
     def test_a_take_over_that_a_full_disk_could_not_keep_can_be_made_again_with_the_same_password(self):
-        player = self.server.api("api/register?name=Tf")["playerId"]
-        account = self.server.api(f"api/profile?player={player}&view=m")
-        home = self.mount("take-over-again", "512k")
-        os.makedirs(os.path.join(home, "Documents"))
-        with open(os.path.join(home, SETTINGS), "w") as file:
-            file.write(f"saveKey={SAVE_KEY}\n")
-        filler = self.fill(home)
+        player, account, home, filler, lines = self.take_over_on_a_full_disk("Tf", "take-over-again")
 
         # The first song, the account screen and the take-over, whose player the full disk cannot keep; the game
         # ends at the dialog that says so, and the disk gets room again only afterwards.
         shot = os.path.join(self.folder, "not-kept.png")
-        lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += tap(TITLE_START, 2200).splitlines()
-        lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
-        lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
-        lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
         log = self.run_game(home, "\n".join(lines + [f"screenshot {shot}", "wait 30", "quit"]) + "\n", to_home=False)
         self.assertIn(f"{NOT_SAVED}: The preferences could not be written to {home}/{PREFERENCES}: "
                       "No space left on device", log)

@@ -58,7 +58,19 @@ public:
     }
     ~OpenerOnPath() { setenv("PATH", m_SavedPath.c_str(), 1); }
 
-    const TemporaryFolder& GetFolder() const { return m_Folder; }
+    // The first line of the file `name` that the opener writes in its folder, once it is there (empty after two
+    // seconds without it).
+    std::string WaitForLineOf(const char* name) const
+    {
+        std::string line;
+        for (int attempt = 0; attempt < 100 && line.empty(); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream file(m_Folder.Path(name));
+            std::getline(file, line);
+        }
+        return line;
+    }
 
     // What the waiter has kept by the time the opener has surely ended.
     static std::vector<std::string> WaitForUnopened()
@@ -87,14 +99,7 @@ TEST(ExternalAddress, AnAddressThatNothingOpensIsKeptToTellThePlayer)
         // The opener answers and opens it: nothing to tell.
         OpenerOnPath opener("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/handed\"\n");
         EXPECT_TRUE(OpenURLExternally(kMail));
-        std::string handed;
-        for (int attempt = 0; attempt < 100 && handed.empty(); ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::ifstream file(opener.GetFolder().Path("handed"));
-            std::getline(file, handed);
-        }
-        EXPECT_EQ(handed, kMail);
+        EXPECT_EQ(opener.WaitForLineOf("handed"), kMail);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_TRUE(TakeUnopenedAddresses().empty());
     }
@@ -134,14 +139,7 @@ TEST(ExternalAddress, TheOpenerRunsWithTheUsersOwnFileMask)
         // The path names no other program, so the shell alone writes it.
         OpenerOnPath opener("#!/bin/sh\numask > \"${0%/*}/mask\"\n");
         EXPECT_TRUE(OpenURLExternally(kMail));
-        std::string mask;
-        for (int attempt = 0; attempt < 100 && mask.empty(); ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::ifstream file(opener.GetFolder().Path("mask"));
-            std::getline(file, mask);
-        }
-        EXPECT_EQ(mask, "0022");
+        EXPECT_EQ(opener.WaitForLineOf("mask"), "0022");
         OpenerOnPath::WaitForUnopened();
     }
     umask(before);

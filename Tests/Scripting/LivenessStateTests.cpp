@@ -63,6 +63,13 @@ private:
     std::uint32_t m_Handle;
 };
 
+// One walk from `root`, with the world stopped.
+bool WalkStoppedFrom(LivenessState& state, MonoObject* root)
+{
+    auto walk = [&] { state.FromRoot(root); };
+    return RunWithWorldStopped(walk);
+}
+
 MonoClass* WrapperClass()
 {
     return GetMonoManager()->GetScriptingClassByIndex(ClassID::Object);
@@ -74,8 +81,7 @@ TEST(LivenessState, AnArrayIsReportedInBatchesAndDrainedEverySixtyFourElements)
     const Subject array("MakeArray", 200);
     Reports reports;
     LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-    auto walk = [&] { state.FromRoot(array.Get()); };
-    ASSERT_TRUE(RunWithWorldStopped(walk));
+    ASSERT_TRUE(WalkStoppedFrom(state, array.Get()));
 
     EXPECT_THAT(reports.batches, ElementsAre(64, 64, 64, 8));
     EXPECT_EQ(state.GetArrayDrainCount(), 3u);
@@ -110,8 +116,7 @@ TEST(LivenessState, AReferenceInAStructFieldOfAClassIsFound)
     const Subject holder("MakeHolder");
     Reports reports;
     LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-    auto walk = [&] { state.FromRoot(holder.Get()); };
-    ASSERT_TRUE(RunWithWorldStopped(walk));
+    ASSERT_TRUE(WalkStoppedFrom(state, holder.Get()));
 
     EXPECT_EQ(reports.Total(), 1);
 }
@@ -121,8 +126,7 @@ TEST(LivenessState, WithoutAFilterEverythingRecordedIsReported)
     const Subject holder("MakeHolder");
     Reports reports;
     LivenessState state(nullptr, 0, Reports::Hear, &reports);
-    auto walk = [&] { state.FromRoot(holder.Get()); };
-    ASSERT_TRUE(RunWithWorldStopped(walk));
+    ASSERT_TRUE(WalkStoppedFrom(state, holder.Get()));
 
     // The wrapper; the root is scanned, not reported, and the struct is held in place.
     EXPECT_EQ(reports.Total(), 1);
@@ -134,13 +138,12 @@ TEST(LivenessState, AWalkThatMeetsMoreThanItHasRoomForSaysSoAndAfterGrowingRepor
     const Subject array("MakeArray", 5000);
     Reports reports;
     LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-    auto walk = [&] { state.FromRoot(array.Get()); };
-    ASSERT_TRUE(RunWithWorldStopped(walk));
+    ASSERT_TRUE(WalkStoppedFrom(state, array.Get()));
     EXPECT_TRUE(state.Overflowed());
     EXPECT_EQ(reports.Total(), 0);
 
     state.Grow();
-    ASSERT_TRUE(RunWithWorldStopped(walk));
+    ASSERT_TRUE(WalkStoppedFrom(state, array.Get()));
 
     EXPECT_FALSE(state.Overflowed());
     EXPECT_EQ(reports.Total(), 5000);
@@ -148,12 +151,6 @@ TEST(LivenessState, AWalkThatMeetsMoreThanItHasRoomForSaysSoAndAfterGrowingRepor
 
 TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
 {
-#if defined(__SANITIZE_THREAD__)
-    // The thread sanitiser holds a signal back from a thread that waits for a lock until it has the lock, so the
-    // main thread, waiting for the collector's lock while the script's thread collects, never takes the runtime's
-    // signal to stand still, and the two wait for each other.
-    GTEST_SKIP() << "the runtime's suspend signal cannot reach a thread that waits for a lock under this sanitiser";
-#endif
     MonoClass* subjects = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "LivenessSubjects");
     ASSERT_NE(subjects, nullptr);
     MonoVTable* vtable = mono_class_vtable(mono_domain_get(), subjects);

@@ -751,6 +751,20 @@ class Attacks(ServerTest):
         self.assertLess(grown, 4 * 1024, "sent %s bytes" % sent)
         self.assertTrue(self.probe())
 
+
+    @staticmethod
+    def trickle(connections, every, stop):
+        """A thread that sends each connection one more byte of its head every `every` seconds until `stop` is set."""
+        def send():
+            while not stop.wait(every):
+                for connection in connections:
+                    try:
+                        connection.send(b"a")
+                    except OSError:
+                        pass
+        thread = threading.Thread(target=send)
+        thread.start()
+        return thread
     def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):
         stop = threading.Event()
         slow = []
@@ -761,17 +775,7 @@ class Attacks(ServerTest):
             connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
             slow.append(connection)
         started = time.monotonic()
-
-        def trickle():
-            while not stop.wait(1):
-                for connection in slow:
-                    try:
-                        connection.send(b"a")
-                    except OSError:
-                        pass
-
-        trickler = threading.Thread(target=trickle)
-        trickler.start()
+        trickler = self.trickle(slow, 1, stop)
         try:
             self.assertTrue(self.probe())
             # Concurrent players are answered too while the slow ones hang on.
@@ -821,17 +825,7 @@ class Attacks(ServerTest):
                 connection = self.connect("127.0.%d.%d" % (2 + i // 250, 1 + i % 250))
                 connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
                 slow.append(connection)
-
-            def trickle():
-                while not stop.wait(3):
-                    for connection in slow:
-                        try:
-                            connection.send(b"a")
-                        except OSError:
-                            pass
-
-            trickler = threading.Thread(target=trickle)
-            trickler.start()
+            trickler = self.trickle(slow, 3, stop)
             try:
                 # They hang on for the request time; a probe from elsewhere is answered at once all the while.
                 for _ in range(6):

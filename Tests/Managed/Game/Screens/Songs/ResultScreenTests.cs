@@ -39,11 +39,32 @@ public class ResultScreenTests
             Object.DestroyImmediate(screen.gameObject);
         if (carrier != null)
             Object.DestroyImmediate(carrier);
-        foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
-            Object.DestroyImmediate(each.gameObject);
+        DestroyButtons();
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
+    }
+
+    // The flow manager's dialog, with the label its messages go to.
+    static GameFlowManager MakeDialog()
+    {
+        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        return dialog;
+    }
+
+    static void DestroyButtons()
+    {
+        foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+            Object.DestroyImmediate(each.gameObject);
+    }
+
+    // What one case of a test made: its dialog, its screen and the screen's buttons.
+    static void DestroyCase(GameFlowManager dialog, GameObject holder)
+    {
+        Object.DestroyImmediate(dialog.gameObject);
+        Object.DestroyImmediate(holder);
+        DestroyButtons();
     }
 
     static TwoStateSwitch Button(string name)
@@ -166,8 +187,7 @@ public class ResultScreenTests
     {
         ServeAPlay("[]");
         Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":950,\"bestScore\":950,\"level\":4}");
-        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames - 200 && screen.cardList == null; ++frame)
@@ -194,8 +214,7 @@ public class ResultScreenTests
         Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":500,\"bestScore\":900,\"experience\":50," +
                                            "\"level\":5,\"bonus1\":1,\"bonus2\":2,\"bonus3\":3,\"bonus4\":4}");
         Server.GameData.Serve("api/profile", CachedProfile.Replace("\"level\":4", "\"level\":5"));
-        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames - 300 && screen.cardList == null; ++frame)
@@ -247,8 +266,7 @@ public class ResultScreenTests
         {
             ServeAPlay("[]");
             WebServer.ServeStatus("/api/score", 503, new byte[0]);
-            GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-            dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+            GameFlowManager dialog = MakeDialog();
             GameObject holder = MakeScreen();
             holder.SetActive(true);
             for (int frame = 0; frame < NetworkFrames / 4 && screen.failedStep == ResultStep.None; ++frame)
@@ -286,10 +304,7 @@ public class ResultScreenTests
                 Assert.AreEqual(sent, System.Array.FindAll(WebServer.RequestTargets(),
                                                            t => t.StartsWith("/api/score")).Length);
             }
-            Object.DestroyImmediate(dialog.gameObject);
-            Object.DestroyImmediate(holder);
-            foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
-                Object.DestroyImmediate(each.gameObject);
+            DestroyCase(dialog, holder);
         }
     }
 
@@ -300,8 +315,7 @@ public class ResultScreenTests
     {
         ServeAPlay("[]");
         Server.GameData.Serve("api/score", "{\"errors\":[\"No play was started for this score.\"],\"resultCode\":400}");
-        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
         holder.SetActive(true);
         yield return null;
@@ -337,8 +351,7 @@ public class ResultScreenTests
             else
                 WebServer.ServeStatus("/api/score", each.status, new byte[0]);
             int before = System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/score")).Length;
-            GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-            dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+            GameFlowManager dialog = MakeDialog();
             GameObject holder = MakeScreen();
             holder.SetActive(true);
             for (int frame = 0; frame < NetworkFrames / 4 && !screen.wentOnAlone; ++frame)
@@ -351,10 +364,7 @@ public class ResultScreenTests
                                                              t => t.StartsWith("/api/score")).Length, "sent once");
             Assert.AreEqual("500", screen.totalLabel.text, "the play as judged here");
             Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "the ways out");
-            Object.DestroyImmediate(dialog.gameObject);
-            Object.DestroyImmediate(holder);
-            foreach (TwoStateSwitch button in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
-                Object.DestroyImmediate(button.gameObject);
+            DestroyCase(dialog, holder);
         }
     }
 
@@ -364,8 +374,7 @@ public class ResultScreenTests
     {
         ServeAPlay("[]");
         WebServer.ServeStatus("/api/reward", 503, new byte[0]);
-        GameFlowManager dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
-        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
         holder.SetActive(true);
         yield return null;
