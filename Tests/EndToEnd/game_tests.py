@@ -568,10 +568,10 @@ class ScriptedGameTests(unittest.TestCase):
 
 
     def test_a_crash_ends_the_game_at_once_with_its_signal_and_a_report_of_where_it_stood(self):
-        # K breaks the heap, so that the C library aborts inside an allocation with the heap's lock held; L raises a
+        # K breaks the heap, so that the C library aborts inside a free with the heap's lock held; L raises a
         # fault in the engine's native code. Either way the process ends by its signal within the time limit, where
         # the managed runtime's own report would wait for that lock or a debugger for ever.
-        for key, signal, stood in (("k", "SIGABRT", "alloc"), ("l", "SIGSEGV", "gsignal")):
+        for key, signal, stood in (("k", "SIGABRT", "free"), ("l", "SIGSEGV", "gsignal")):
             with self.subTest(key=key):
                 started = time.monotonic()
                 code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),

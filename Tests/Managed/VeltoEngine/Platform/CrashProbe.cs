@@ -5,13 +5,15 @@ using System.Runtime.InteropServices;
 namespace VeltoEngine.Tests
 {
 // Lives in the end-to-end tests' game and crashes it, on keys no other probe reads. K breaks the C library's heap as a
-// stray write does: a freed block's list links are written over, and a later allocation finds them, so that the
-// heap's own check aborts the process in the middle of an allocation, with the heap's lock held. L has the engine's
-// native code raise a segmentation fault.
+// stray write does: a block's size word is written over, and the heap's own check aborts the process as the block is
+// freed, with the heap's lock held. L has the engine's native code raise a segmentation fault.
 public class CrashProbe : MonoBehaviour
 {
-    // Larger than the heap's per-thread caches take, so that the freed block goes to its shared lists.
+    // Larger than the heap's per-thread caches and quick lists take, so that freeing it takes the heap's lock.
     const int kBlockBytes = 4096;
+    // The size the block is made to claim: still too large for those caches, and ending inside the block itself, so
+    // that what the heap reads as the next block is memory this probe owns, whatever lies around the block.
+    const int kClaimedBytes = 2048;
     // The engine's own way to crash, in the mode that raises the fault.
     const int kDereferenceNull = 0;
 
@@ -32,13 +34,14 @@ public class CrashProbe : MonoBehaviour
     {
         Console.WriteLine("probe crash: breaking the heap");
         IntPtr block = Marshal.AllocHGlobal(kBlockBytes);
-        // Keeps the freed block off the top of the heap, where it would merge.
-        IntPtr guard = Marshal.AllocHGlobal(kBlockBytes);
+        int word = IntPtr.Size;
+        // The size word sits just before the block; its three low bits are the heap's flags, kept as they are.
+        long flags = Marshal.ReadIntPtr(block, -word).ToInt64() & 7;
+        Marshal.WriteIntPtr(block, -word, new IntPtr(kClaimedBytes | flags));
+        // The false next block's size word says that the block before it, this one, is already free.
+        Marshal.WriteIntPtr(block, kClaimedBytes - 2 * word + word, new IntPtr(4 * word));
         Marshal.FreeHGlobal(block);
-        // The freed block's backward link, which points at its list, now points at the block itself.
-        Marshal.WriteIntPtr(block, IntPtr.Size, block - 2 * IntPtr.Size);
-        Marshal.AllocHGlobal(2 * kBlockBytes);
-        Console.WriteLine("probe crash: the heap went on " + guard);
+        Console.WriteLine("probe crash: the heap went on");
     }
 }
 }
