@@ -321,10 +321,12 @@ class BrokenInstallationTests(unittest.TestCase):
 class WindowTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The server picks a free display and tells its number, so runs beside each other do not meet.
+        # The server picks a free display and tells its number, so runs beside each other do not meet. It must not
+        # start over each time its last client leaves, as it would by default: a game connecting while it does so
+        # has its connection dropped and cannot open its window.
         read_end, write_end = os.pipe()
         cls.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                       "-nolisten", "tcp"], pass_fds=(write_end,),
+                                       "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:

@@ -52,8 +52,10 @@ class SupportMailTests(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         self.folder = folder.name
         read_end, write_end = os.pipe()
-        display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Without -noreset the server starts over as its last client leaves, dropping a game that connects meanwhile.
+        display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
+                                    "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         self.addCleanup(display.wait)
         self.addCleanup(display.terminate)
         os.close(write_end)
