@@ -39,6 +39,8 @@ HOME_MENU = (570, 58)
 MENU_SONGS = (455, 290)
 # The lamps of the plays left, on home's PLAY button.
 HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
+# The middle of the leader card's picture on home, inside its rim and clear of its name strip.
+HOME_LEADER_PICTURE = (90, 400, 190, 490)
 SELECT_PLAY = (470, 770)
 READY_EASY = (75, 390)
 READY_START = (320, 870)
@@ -379,6 +381,11 @@ class PlayerFlowTests(unittest.TestCase):
         lines += tap(DIALOG_OK, 60) + [f"screenshot {self.shot('two-left-again')}", "quit"]
         self.run_game(home, "\n".join(lines) + "\n")
         self.assertEqual(2, lit(self.shot("two-left")), "two lamps for two plays")
+        # The leader card's picture, Ember Drummer on a red ground, at full strength: not under the frame's face.
+        rows = read_png_rgb(self.shot("two-left"))[2]
+        left, top, right, bottom = HOME_LEADER_PICTURE
+        red = [(x, y) for y in range(top, bottom) for x in range(left, right) if pixel(rows, x, y)[0] > 150]
+        self.assertGreater(len(red), 0.3 * (right - left) * (bottom - top), "the leader's picture is drawn dimmed")
         self.assertTrue(dialog_up("two-left", "recover-refused"), "RECOVER says why")
         self.assertFalse(dialog_up("two-left", "two-left-again"), "and OK closes it")
 

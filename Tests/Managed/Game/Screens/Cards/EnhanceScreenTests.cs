@@ -181,6 +181,7 @@ public class EnhanceScreenTests
         Assert.IsTrue(screen.resultPopup.closable, "the effect's animation is not playing");
 
         int profiles = CardServerData.Requests("api/profile");
+        GameObject oldCell = screen.cardGrid.transform.GetChild(0).gameObject;
         screen.CloseResult();
         Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
         yield return null;
@@ -189,6 +190,9 @@ public class EnhanceScreenTests
                                             "the profile read"))
             yield return frame;
         Assert.AreEqual(profiles + 1, CardServerData.Requests("api/profile"), "the profile is read again");
+        // The old grid stands until the reply comes; the rebuild replaces its cells.
+        foreach (object frame in Wait.Until(() => oldCell == null, "the grid rebuilt"))
+            yield return frame;
         foreach (object frame in UntilBuilt(8))
             yield return frame;
     }
