@@ -9,6 +9,7 @@ focus on the sparks from 1.5 s, a striped overlay from 2.5 s, the colour drained
 cones, mesh tiles and the remaining emitter shapes and node modifiers run all the while. A replay frame lasts 1/30 s.
 """
 import os
+import shutil
 import struct
 import sys
 import tempfile
@@ -93,6 +94,10 @@ class EffectsDemoTests(unittest.TestCase):
         cls.shots, cls.log = play(first)
         cls.again, _ = play(second)
         cls.pictures = {name: read_png_pixels(path) for name, path in cls.shots.items()}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def test_a_replay_gives_the_same_pictures_twice(self):
         for name, path in self.shots.items():

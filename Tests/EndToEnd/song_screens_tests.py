@@ -11,6 +11,7 @@ The screenshots stay in SHOT_FOLDER when given.
 """
 import math
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -84,6 +85,7 @@ class SongScreensTests(unittest.TestCase):
 
     def tearDown(self):
         self.server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def install(self, home):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""

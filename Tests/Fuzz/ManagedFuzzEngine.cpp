@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -99,12 +100,22 @@ ManagedCoverage s_Coverage;
 
 MonoClass* s_Readers = nullptr;
 
+// The run's home folder, removed as the process exits so that runs leave nothing behind.
+std::string s_Home;
+
+void RemoveHome()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(s_Home, ignored);
+}
+
 MonoClass* StartEngine()
 {
-    std::string home = (std::filesystem::temp_directory_path() / "velto-managed-fuzz-XXXXXX").string();
-    if (mkdtemp(home.data()) == nullptr)
+    s_Home = (std::filesystem::temp_directory_path() / "velto-managed-fuzz-XXXXXX").string();
+    if (mkdtemp(s_Home.data()) == nullptr)
         FailFuzzCheck("Could not make a home folder");
-    setenv("VELTO_HOME", home.c_str(), 1);
+    std::atexit(RemoveHome);
+    setenv("VELTO_HOME", s_Home.c_str(), 1);
     // A native crash is the sanitiser's to report.
     setenv("MONO_DEBUG", "no-gdb-backtrace", 1);
     MemoryManager::ThreadInitialize();
