@@ -38,8 +38,9 @@ public class CrashProbe : MonoBehaviour
         // The size word sits just before the block; its three low bits are the heap's flags, kept as they are.
         long flags = Marshal.ReadIntPtr(block, -word).ToInt64() & 7;
         Marshal.WriteIntPtr(block, -word, new IntPtr(kClaimedBytes | flags));
-        // The false next block's size word says that the block before it, this one, is already free.
-        Marshal.WriteIntPtr(block, kClaimedBytes - 2 * word + word, new IntPtr(4 * word));
+        // The false next block starts the claimed size after this block's header, two words before the block; its
+        // size word, one word into it, says that the block before it, this one, is already free.
+        Marshal.WriteIntPtr(block, kClaimedBytes - word, new IntPtr(4 * word));
         Marshal.FreeHGlobal(block);
         Console.WriteLine("probe crash: the heap went on");
     }
