@@ -28,6 +28,7 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
     # The installation and the server come from the song screens' tests; their own walks are not run here.
     test_a_player_plays_a_downloaded_song_and_visits_the_song_screens = None
     test_song_select_appears_whole_turns_by_its_dial_and_the_ranking_scrolls = None
+    test_song_select_keeps_the_chosen_song_and_the_lists_mark_their_tabs_and_lead_back = None
 
     def test_a_song_from_the_title_to_its_result_runs_without_a_report(self):
         home = os.path.join(self.folder, "home")
@@ -45,8 +46,11 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
         tap(lines, DIALOG_OK, 300)                          # a new best's message, when the start's tap was a hit
         tap(lines, s.at(-150, -430, -60), 300)              # the result's home
         lines.append(SETTLE)
+        # The GL driver's threads take and free their locks in ways that the sanitiser's lock-order detector follows
+        # only in part: it stopped a run on its own failed check. Races are still looked for.
+        options = ":".join(filter(None, (os.environ.get("TSAN_OPTIONS"), "detect_deadlocks=0")))
         code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
-                                          self.url, timeout=1500)
+                                          self.url, timeout=1500, TSAN_OPTIONS=options)
         # The first report whole, with its stacks.
         self.assertNotIn(REPORT, log, log[log.find(REPORT):][:8000])
         self.assertEqual(0, code, log[-3000:])

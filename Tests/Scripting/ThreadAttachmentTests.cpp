@@ -15,12 +15,16 @@
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
+#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
 
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -278,5 +282,65 @@ TEST(ThreadAttachmentTests, TwoThreadsGetTheSameWrapperOfAnObject)
         EXPECT_EQ(other.get(), mine);
         DestroyObjectImmediate(&lane);
     }
+}
+
+// Runs `collect` on a thread known to the runtime, and ends the process when it has not returned within a minute.
+// The world stops for a collection, the calling thread with it: a thread that the runtime does not know keeps the time.
+template <class Collect>
+void CollectWithinAMinute(Collect collect, const char* failure)
+{
+    std::promise<void> collected;
+    std::thread watch([ended = collected.get_future(), failure] {
+        if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        {
+            std::fprintf(stderr, "%s\n", failure);
+            std::_Exit(1);
+        }
+    });
+    OnOtherThread([&] {
+        const ScopedThreadAttach attach(mono_get_root_domain());
+        collect();
+    });
+    collected.set_value();
+    watch.join();
+}
+
+TEST(ThreadAttachmentTests, CollectionsStopAThreadThatWaitsForALockAndAThreadThatRuns)
+{
+    // The finalizer thread waits so for the collector's own lock while a collection runs.
+    std::mutex lock;
+    std::unique_lock held(lock);
+    std::atomic<int> attached = 0;
+    std::thread waiter([&] {
+        const ScopedThreadAttach attach(mono_get_root_domain());
+        ++attached;
+        const std::lock_guard taken(lock);
+    });
+    // A thread that works in native code while the collections come, taking a free lock over and over.
+    std::atomic<bool> stop = false;
+    std::thread runner([&] {
+        const ScopedThreadAttach attach(mono_get_root_domain());
+        ++attached;
+        std::mutex own;
+        while (!stop)
+            const std::lock_guard taken(own);
+    });
+    while (attached < 2)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    CollectWithinAMinute([] { mono_gc_collect(mono_gc_max_generation()); },
+                         "The collection did not stop the thread that waits for the lock");
+    // The running thread was stopped while it ran; it must answer the next collections as well.
+    CollectWithinAMinute(
+        [] {
+            for (int round = 0; round < 20; ++round)
+                mono_gc_collect(0);
+        },
+        "A collection did not stop the thread that had been stopped while it ran");
+    held.unlock();
+    waiter.join();
+    stop = true;
+    runner.join();
 }
 } // namespace

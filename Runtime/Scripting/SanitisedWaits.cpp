@@ -1,0 +1,81 @@
+// Waits that the script runtime's stop signal can reach, in the build with the thread sanitiser alone.
+//
+// The script runtime stops the world for a collection by a signal to every thread it knows, and waits until each one
+// has answered from its handler, where it sleeps until a second signal lets it go on. The sanitiser runs a handler
+// at once only while the thread is in a call that it counts as blocking; otherwise it holds the signal back until
+// the thread leaves the call it is in, and then runs the handler with every signal blocked. Two waits fall foul of
+// that:
+// - A wait for a mutex does not count as blocking. A known thread that waits for a lock held by the collecting
+//   thread (the runtime's finalizer thread, asking for the collector's lock while a collection runs) never answers,
+//   and the collection waits for ever. Here a lock that is taken is waited for in short sleeps, which do count, so
+//   the signal comes in; the sanitiser is told of the lock as of any other, so it still sees its order and what it
+//   guards.
+// - The handler's own sleep, sigsuspend, does not count either. When the handler was held back, the signal that
+//   lets the thread go on is held back as well and run as the sleep ends, and the sanitiser, running one held-back
+//   handler inside another, restores the wrong mask afterwards: the thread keeps every signal blocked, and the next
+//   collection waits for ever. Here the sleep is ppoll with the same mask, which counts as blocking.
+#if defined(__SANITIZE_THREAD__)
+
+#include <sanitizer/tsan_interface.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <time.h>
+
+namespace
+{
+using TryLock = int (*)(pthread_mutex_t*);
+
+// The C library's own attempt, past the sanitiser's wrapper of it.
+TryLock FindLibraryTryLock()
+{
+    void* library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    void* function = library ? dlsym(library, "pthread_mutex_trylock") : nullptr;
+    if (!function)
+    {
+        std::fputs("The C library's pthread_mutex_trylock cannot be found\n", stderr);
+        std::abort();
+    }
+    return reinterpret_cast<TryLock>(function);
+}
+} // namespace
+
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
+{
+    constexpr int kYields = 16;
+    constexpr long kLongestPause = 1'000'000; // nanoseconds
+    static const TryLock tryLock = FindLibraryTryLock();
+    __tsan_mutex_pre_lock(mutex, 0);
+    int result = 0;
+    long pause = 1'000;
+    for (int attempt = 0; (result = tryLock(mutex)) == EBUSY; ++attempt)
+    {
+        if (attempt < kYields)
+        {
+            sched_yield();
+            continue;
+        }
+        const timespec time{0, pause};
+        nanosleep(&time, nullptr);
+        pause = std::min(pause * 2, kLongestPause);
+    }
+    // A lock whose owner died is held all the same.
+    const bool held = result == 0 || result == EOWNERDEAD;
+    __tsan_mutex_post_lock(mutex, held ? 0 : __tsan_mutex_try_lock_failed, 0);
+    return result;
+}
+
+extern "C" int sigsuspend(const sigset_t* mask)
+{
+    // Sets the mask and sleeps until a handler has run, as sigsuspend does; answers -1 with EINTR as well.
+    return ppoll(nullptr, 0, nullptr, mask);
+}
+
+#endif
