@@ -183,7 +183,13 @@ bool WWWCached::StepCacheOpen()
         m_IsDone = true;
         return false;
     }
-    if (!m_CacheOpen->GetError().empty() && m_CacheOpen->FailedOnSameName())
+    if (m_CacheOpen->WasDropped())
+    {
+        // The loading thread stopped before the open ran: the game is ending.
+        m_Error = "The request was cancelled.";
+        m_IsDone = true;
+    }
+    else if (!m_CacheOpen->GetError().empty() && m_CacheOpen->FailedOnSameName())
     {
         m_Error = m_CacheOpen->GetError();
         m_IsDone = true;

@@ -254,5 +254,8 @@ void PreloadManager::StopLoadingThread()
     m_IsStopping = false;
     lock.unlock();
     for (const Operation& operation : dropped)
+    {
         operation->CleanupCoroutineCallback();
+        operation->MarkDropped();
+    }
 }

@@ -18,6 +18,15 @@ public:
     virtual bool NeedsMainThreadIntegration() const = 0;
     virtual bool MustFinishThisFrame() const { return false; }
 
+    // Ends an operation that the manager dropped unrun as its loading thread stopped: whoever waits for it goes on,
+    // and it has no result.
+    void MarkDropped()
+    {
+        m_IsDropped = true;
+        m_IsDone = true;
+    }
+    bool WasDropped() const { return m_IsDropped; }
+
 protected:
     // Whatever was written before is visible to a thread that sees the operation done.
     void MarkDone()
@@ -31,4 +40,5 @@ protected:
 private:
     std::atomic<int> m_Priority = 0;
     std::atomic<bool> m_IsDone = false;
+    std::atomic<bool> m_IsDropped = false;
 };

@@ -90,17 +90,25 @@ TEST_F(PreloadManagerThreadTest, AWaitFromInsideAnIntegrationReturnsAndTheFrameF
     EXPECT_FALSE(GetPreloadManager().IsBusy());
 }
 
-TEST_F(PreloadManagerThreadTest, ShutdownFinishesTheCurrentOperationAndOnlyCleansUpTheQueuedOne)
+// The queued one ends unrun, so that whatever still waits for it as the game ends (a cancelled download that waits
+// for its cache to open) goes on.
+TEST_F(PreloadManagerThreadTest, ShutdownFinishesTheCurrentOperationAndEndsTheQueuedOneUnrun)
 {
     const GameObject& waiter = CreateGameObjectWithTransform();
     const auto current = Queue('a');
     current->AwaitWith(waiter);
-    Queue('b')->AwaitWith(waiter);
+    const auto queued = Queue('b');
+    queued->AwaitWith(waiter);
     while (current->GetProgress() == 0.0f)
         GetPreloadManager().UpdatePreloading();
 
     ShutdownPreloadManager();
     EXPECT_EQ(m_Trace, "a+--");
+    EXPECT_TRUE(current->IsDone());
+    EXPECT_FALSE(current->WasDropped());
+    EXPECT_TRUE(queued->IsDone());
+    EXPECT_TRUE(queued->WasDropped());
+    EXPECT_EQ(queued->GetProgress(), 0.0f);
 }
 
 TEST_F(PreloadManagerThreadTest, AWaiterThatIsGoneIsNotCalledButCleanedUpOnce)
