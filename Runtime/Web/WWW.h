@@ -23,6 +23,9 @@ enum class WWWType
     Cached = 2,
 };
 
+// The error of a request that was cancelled, or could no longer run.
+inline constexpr std::string_view kCancelledRequestError = "The request was cancelled.";
+
 class WWW
 {
 public:

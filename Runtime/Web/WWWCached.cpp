@@ -186,7 +186,7 @@ bool WWWCached::StepCacheOpen()
     if (m_CacheOpen->WasDropped())
     {
         // The loading thread stopped before the open ran: the game is ending.
-        m_Error = "The request was cancelled.";
+        m_Error = kCancelledRequestError;
         m_IsDone = true;
     }
     else if (!m_CacheOpen->GetError().empty() && m_CacheOpen->FailedOnSameName())
@@ -260,6 +260,6 @@ void WWWCached::Cancel()
         m_CacheOpen.reset();
     }
     if (m_Error.empty())
-        m_Error = "The request was cancelled.";
+        m_Error = kCancelledRequestError;
     m_IsDone = true;
 }

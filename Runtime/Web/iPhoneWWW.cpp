@@ -187,7 +187,7 @@ void iPhoneWWW::Cancel()
     if (m_Delegate.finished)
         return;
     m_Delegate.aborted = true;
-    Fail("The request was cancelled.");
+    Fail(std::string(kCancelledRequestError));
 }
 
 float iPhoneWWW::GetProgress()
