@@ -114,10 +114,14 @@ unsigned UploadVideoSample(VideoSampling& sampling, const PixelBuffer& sample, i
         const GLenum format = isBGRA ? GL_BGRA_EXT : GL_RGBA;
         glBindTexture(GL_TEXTURE_2D, texture);
         Check(__LINE__);
+        // The device shares this context and uploads with the row alignment it set itself: leave it as found.
+        GLint unpackAlignment = 1;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
                      rows.data());
         Check(__LINE__);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
         std::swap(sampling.glTex[0], sampling.glTex[1]);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
