@@ -2,6 +2,9 @@
 
 #include "Platform/Displays/GlesSupport.h"
 
+#include <array>
+#include <cstddef>
+
 namespace
 {
 constexpr const char* kVertexShader = R"(
@@ -68,6 +71,95 @@ bool CreateProgram()
     s_FrameLocation = glGetUniformLocation(s_Program, "u_Frame");
     return true;
 }
+
+// How one of the blitter's two vertex inputs was set up before it.
+struct SavedAttribute
+{
+    GLint isEnabled = GL_FALSE;
+    GLint buffer = 0;
+    GLint size = 4;
+    GLint type = GL_FLOAT;
+    GLint isNormalized = GL_FALSE;
+    GLint stride = 0;
+    void* pointer = nullptr;
+
+    void Save(GLuint index)
+    {
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &isEnabled);
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &isNormalized);
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    }
+
+    void Restore(GLuint index) const
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+        glVertexAttribPointer(index, size, static_cast<GLenum>(type), static_cast<GLboolean>(isNormalized), stride,
+                              pointer);
+        if (isEnabled != GL_FALSE)
+            glEnableVertexAttribArray(index);
+        else
+            glDisableVertexAttribArray(index);
+    }
+};
+
+// The state of the context that a blit changes. The engine's device shares the context and keeps caches of what it
+// set (enabled inputs, the program, the pass state), and a blit may come between two of its draws (a stretch of a
+// frame rendered small, a movie shown over the scene), so everything the blit touches is put back as it was found.
+class SavedBlitState
+{
+public:
+    SavedBlitState()
+    {
+        for (std::size_t capability = 0; capability < kCapabilities.size(); ++capability)
+            m_IsEnabled[capability] = glIsEnabled(kCapabilities[capability]);
+        glGetBooleanv(GL_COLOR_WRITEMASK, m_ColorMask.data());
+        glGetIntegerv(GL_CURRENT_PROGRAM, &m_Program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &m_ActiveTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_Texture);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &m_ArrayBuffer);
+        for (GLuint index = 0; index < m_Attributes.size(); ++index)
+            m_Attributes[index].Save(index);
+    }
+
+    ~SavedBlitState()
+    {
+        for (GLuint index = 0; index < m_Attributes.size(); ++index)
+            m_Attributes[index].Restore(index);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(m_ArrayBuffer));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_Texture));
+        glActiveTexture(static_cast<GLenum>(m_ActiveTexture));
+        glUseProgram(static_cast<GLuint>(m_Program));
+        glColorMask(m_ColorMask[0], m_ColorMask[1], m_ColorMask[2], m_ColorMask[3]);
+        for (std::size_t capability = 0; capability < kCapabilities.size(); ++capability)
+        {
+            if (m_IsEnabled[capability] != GL_FALSE)
+                glEnable(kCapabilities[capability]);
+            else
+                glDisable(kCapabilities[capability]);
+        }
+        CheckOpenGLESError(__FILE__, __LINE__);
+    }
+
+    SavedBlitState(const SavedBlitState&) = delete;
+    SavedBlitState& operator=(const SavedBlitState&) = delete;
+
+private:
+    static constexpr std::array<GLenum, 5> kCapabilities = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_SCISSOR_TEST,
+                                                            GL_STENCIL_TEST};
+
+    std::array<GLboolean, kCapabilities.size()> m_IsEnabled{};
+    std::array<GLboolean, 4> m_ColorMask{};
+    GLint m_Program = 0;
+    GLint m_ActiveTexture = GL_TEXTURE0;
+    GLint m_Texture = 0;
+    GLint m_ArrayBuffer = 0;
+    std::array<SavedAttribute, 2> m_Attributes;
+};
 } // namespace
 
 void SurfaceBlitter::DrawTexture(GLuint texture, int quarterTurns)
@@ -89,6 +181,7 @@ void SurfaceBlitter::DrawTexture(GLuint texture, int quarterTurns)
         texCoords[corner][0] = kTexCorners[(corner + turns) % 4][0];
         texCoords[corner][1] = kTexCorners[(corner + turns) % 4][1];
     }
+    const SavedBlitState saved;
     GLES_CHK(glBindBuffer(GL_ARRAY_BUFFER, 0));
     GLES_CHK(glDisable(GL_DEPTH_TEST));
     GLES_CHK(glDisable(GL_BLEND));
@@ -105,10 +198,6 @@ void SurfaceBlitter::DrawTexture(GLuint texture, int quarterTurns)
     GLES_CHK(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, positions));
     GLES_CHK(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texCoords));
     GLES_CHK(glDrawArrays(GL_TRIANGLE_FAN, 0, 4));
-    GLES_CHK(glDisableVertexAttribArray(0));
-    GLES_CHK(glDisableVertexAttribArray(1));
-    GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
-    GLES_CHK(glUseProgram(0));
 }
 
 void SurfaceBlitter::Release()

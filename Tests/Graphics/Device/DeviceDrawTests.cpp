@@ -9,6 +9,7 @@
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/TextureStage.h"
 #include "Graphics/Textures/TextureDecompression.h"
+#include "Platform/Displays/SurfaceBlitter.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 
@@ -640,4 +641,28 @@ TEST_F(DeviceDraw, SkinningJobsWriteIntoTheMappedStreamOfEachBuffer)
     SavePng("Skinning");
     EXPECT_TRUE(IsNearColor(ReadPixel(48, 48), {0, 255, 255, 255}));
     EXPECT_TRUE(IsNearColor(ReadPixel(16, 16), {0, 0, 0, 255}));
+}
+
+// The display's blitter draws through the device's context between two of its draws (a frame rendered small stretched
+// onto the screen buffer, a movie over the scene). The device then draws on, with the inputs, program, texture and
+// depth test it set before, as its caches say.
+TEST_F(DeviceDraw, ADrawRightAfterASurfaceBlitFindsTheStateTheDeviceLeft)
+{
+    const TextureID red = MakeTexture(1, 1, {255, 0, 0, 255});
+    const TextureID blue = MakeTexture(1, 1, {0, 0, 255, 255});
+    DrawTextureFullScreen(red);
+    SurfaceBlitter::DrawTexture(static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(blue), 0);
+    ASSERT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+
+    // The same pass again: the left half at the depth the red quad left, the right half behind it.
+    QuadGeometry leftHalf;
+    leftHalf.AddQuad(-1, -1, 0, 1, 0, kWhite);
+    Draw(leftHalf);
+    QuadGeometry rightHalfBehind;
+    rightHalfBehind.AddQuad(0, -1, 1, 1, 0.5f, kWhite);
+    Draw(rightHalfBehind);
+    SavePng("DrawAfterSurfaceBlit");
+    SurfaceBlitter::Release();
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {0, 0, 255, 255}));
 }
