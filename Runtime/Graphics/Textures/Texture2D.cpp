@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -32,6 +33,22 @@ std::vector<Texture2D*>& GetUploadQueue()
 {
     static std::vector<Texture2D*> queue;
     return queue;
+}
+
+// A copy of the queue that the main thread is uploading from. An upload may log, and the scripts' log callback may
+// destroy any object, another queued texture too, so a texture that goes leaves every copy being walked (its entry
+// becomes null). A callback may even integrate a load and walk the queue again: the walks form a stack, innermost
+// first. Guarded, entries included, by the queue's mutex.
+struct UploadWalk
+{
+    std::vector<Texture2D*> textures;
+    UploadWalk* outer = nullptr;
+};
+
+UploadWalk*& GetInnermostUploadWalk()
+{
+    static UploadWalk* innermost = nullptr;
+    return innermost;
 }
 
 int RoundUpToBlocks(int size)
@@ -636,26 +653,34 @@ void Texture2D::OnLoaded(LoadMode mode)
     UploadTexture(false);
 }
 
-// The queue holds textures that the loading thread has read and handed over. Only the main thread integrates or
-// destroys them (the loading thread reads and hands over, nothing more), and an upload destroys nothing: so the copy
-// stays good after the mutex is let go, which only keeps the loading thread from waiting on small uploads. Debug
-// builds check both sides.
+// The queue holds textures that the loading thread has read and handed over; only the main thread integrates or
+// destroys them. The uploads run from a copy, so that small ones need not keep the loading thread waiting on the
+// mutex, and each entry is read again under the mutex before its upload, since what an upload logs may destroy a
+// texture further on (see UploadWalk).
 void Texture2D::ProcessUploadQueue()
 {
     Thread::AssertMainThread("Texture2D::ProcessUploadQueue");
     std::unique_lock lock(GetUploadQueueMutex());
-    std::vector<Texture2D*> textures;
-    textures.swap(GetUploadQueue());
+    UploadWalk walk;
+    walk.textures.swap(GetUploadQueue());
     std::size_t total = 0;
-    for (const Texture2D* texture : textures)
+    for (const Texture2D* texture : walk.textures)
         total += static_cast<std::size_t>(std::max(texture->m_CompleteImageSize, 0));
+    walk.outer = std::exchange(GetInnermostUploadWalk(), &walk);
     if (total <= kUploadLockThreshold)
         lock.unlock();
-    for (Texture2D* texture : textures)
+    for (std::size_t index = 0; index < walk.textures.size(); ++index)
     {
-        if (texture->m_ImageData)
+        Texture2D* texture = nullptr;
+        {
+            const std::lock_guard entry(GetUploadQueueMutex());
+            texture = walk.textures[index];
+        }
+        if (texture != nullptr && texture->m_ImageData)
             texture->UploadTexture(false);
     }
+    const std::lock_guard unlink(GetUploadQueueMutex());
+    GetInnermostUploadWalk() = walk.outer;
 }
 
 std::size_t Texture2D::GetUploadQueueLength()
@@ -668,6 +693,8 @@ void Texture2D::RemoveFromUploadQueue()
 {
     const std::lock_guard lock(GetUploadQueueMutex());
     std::erase(GetUploadQueue(), this);
+    for (UploadWalk* walk = GetInnermostUploadWalk(); walk != nullptr; walk = walk->outer)
+        std::replace(walk->textures.begin(), walk->textures.end(), this, static_cast<Texture2D*>(nullptr));
 }
 
 bool Texture2D::ReleaseDeviceResources()

@@ -2,6 +2,7 @@
 // compressed format is drawn from blocks written by hand: where the driver samples the format itself its decoding is
 // checked against the engine's own decoder, and elsewhere the engine's decoder feeds the upload. The paths that Mesa
 // never takes run with a changed capability record. Every test leaves a PNG beside the test program.
+#include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
@@ -13,6 +14,7 @@
 #include "Graphics/Textures/TextureClasses.h"
 #include "Graphics/Textures/TextureDecompression.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Platform/Displays/VideoTextures.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 #include "Tests/Support/HandMadeImages.h"
@@ -23,6 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace
 {
@@ -486,5 +490,81 @@ TEST_F(TextureUploadTest, LightmapSettingsKeepTheDeviceTexturesOfTheirLightmaps)
     settings.UpdateTextureIDs();
     EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{0, 0, 0}, TextureIDs{0, 0, 0}));
     DestroySingleObject(&settings);
+}
+
+// A video frame goes up through the same context as the device's textures, in the frame before them. A texture whose
+// rows are not a multiple of 4 bytes then reads its rows as the device packed them: none skewed, nothing past its end.
+TEST_F(TextureUploadTest, ATextureUploadedRightAfterAVideoFrameKeepsItsRows)
+{
+    VideoSampling video;
+    InitVideoSampling(video);
+    const PixelBuffer frame{2, 2, 8, Bytes(16, 128)};
+    ASSERT_NE(UploadVideoSample(video, frame, 2, 2), 0u);
+
+    // 3 x 3 RGB24, rows of 9 bytes; every pixel its own colour.
+    Texture2D& texture = Make(3, 3, kTexFormatRGB24);
+    const auto colorOf = [](int x, int y) {
+        const int index = y * 3 + x;
+        return std::array<int, 4>{index * 30, 250 - index * 25, (index % 3) * 120, 255};
+    };
+    Bytes pixels;
+    for (int y = 0; y < 3; ++y)
+    {
+        for (int x = 0; x < 3; ++x)
+        {
+            const std::array<int, 4> color = colorOf(x, y);
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(color[0]), static_cast<std::uint8_t>(color[1]),
+                                         static_cast<std::uint8_t>(color[2])});
+        }
+    }
+    Fill(texture, pixels);
+    texture.UploadTexture(false);
+    DrawTexture(texture);
+    SavePng("TextureUploadAfterVideoFrame");
+    ReleaseVideoSampling(video);
+    for (int y = 0; y < 3; ++y)
+    {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_TRUE(IsNearColor(ReadPixel(x * kWidth / 3 + 10, y * kHeight / 3 + 10), colorOf(x, y), 0))
+                << x << ", " << y;
+    }
+}
+
+// The texture that the log callback below destroys while the upload queue is walked.
+Texture2D* g_TextureTheLogDestroys = nullptr;
+
+// As a script's log callback may do: on the upload's complaint, destroy another texture that waits in the queue.
+void DestroyAQueuedTextureOnTheComplaint(std::string_view message, std::string_view, LogType)
+{
+    if (g_TextureTheLogDestroys != nullptr && message.find("pixels could not be decoded") != std::string_view::npos)
+        DestroySingleObject(std::exchange(g_TextureTheLogDestroys, nullptr));
+}
+
+TEST_F(TextureUploadTest, ATextureDestroyedByWhatAnUploadLogsLeavesTheQueueBeingUploaded)
+{
+    // Without non-power-of-two support a 3 x 3 texture goes up through a scaled copy, and a format that no decoder
+    // takes leaves that copy undecoded, with a complaint in the log.
+    GetGraphicsCaps().npot = kNPOTNone;
+    Texture2D& undecodable = Make(3, 3, kTexFormatForeign38);
+    Texture2D& destroyed = Make(4, 4, kTexFormatRGBA32);
+    Texture2D& kept = Make(4, 4, kTexFormatRGBA32);
+    Fill(kept, Bytes(64, 90));
+    const TextureID destroyedID = destroyed.GetDeviceTextureID();
+    for (Texture2D* texture : {&undecodable, &destroyed, &kept})
+        texture->OnLoadedThreaded();
+    ASSERT_EQ(Texture2D::GetUploadQueueLength(), 3u);
+
+    g_TextureTheLogDestroys = &destroyed;
+    SetScriptLogCallback(DestroyAQueuedTextureOnTheComplaint, false);
+    Texture2D::ProcessUploadQueue();
+    SetScriptLogCallback(nullptr, false);
+    EXPECT_EQ(g_TextureTheLogDestroys, nullptr) << "the upload did not complain";
+    g_TextureTheLogDestroys = nullptr;
+    EXPECT_EQ(Texture2D::GetUploadQueueLength(), 0u);
+    EXPECT_EQ(static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(destroyedID), 0u);
+    ASSERT_TRUE(kept.IsUploaded());
+    DrawTexture(kept);
+    const std::array<std::uint8_t, 4> pixel = ReadPixel(32, 32);
+    EXPECT_TRUE(IsNearColor({pixel[0], pixel[1], pixel[2], 90}, {90, 90, 90, 90}));
 }
 } // namespace
