@@ -203,6 +203,34 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "from link"}));
 }
 
+// Spans of thousands of families the device lacks, each its own family list, draw with the faces that one family
+// opens: a family resolves to the same face in every list.
+TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
+{
+    std::string spans;
+    for (int k = 0; k < 2000; ++k)
+        spans += "<span style='font-family:f" + std::to_string(k) + ", serif'>a</span>";
+    HtmlPage plain("<html><body><span>a</span><span style='font-family:serif'>a</span></body></html>",
+                   "http://fonts.test/plain.html");
+    HtmlPage families("<html><body>" + spans + "</body></html>", "http://fonts.test/families.html");
+    PageCanvas canvas;
+    canvas.Resize(kScreenWidth, kScreenHeight);
+    for (HtmlPage* page : {&plain, &families})
+    {
+        ASSERT_FALSE(page->GetRefusal());
+        page->Layout(kScreenWidth, kScreenHeight);
+        canvas.Clear({255, 255, 255, 255});
+        page->Draw(canvas, 0, 0);
+    }
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            ink += canvas.GetPixel(x, y).red < 128 ? 1 : 0;
+    EXPECT_GT(ink, 200);
+    EXPECT_GT(plain.GetFonts().CountOpenFaces(), 0);
+    EXPECT_EQ(families.GetFonts().CountOpenFaces(), plain.GetFonts().CountOpenFaces());
+}
+
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
 TEST_F(WebViewTest, AScriptPastItsTimeOrItsMemoryIsStoppedAndThePageStillShows)
 {
