@@ -6,6 +6,7 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tests/WebView/WebViewTestSupport.h"
+#include "Web/WebRequestPump.h"
 #include "WebView/HtmlPage.h"
 #include "WebView/WebViewPlugin.h"
 #include "WebView/WebViewRegistry.h"
@@ -201,6 +202,50 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     view.HandleTouch(Touch(TouchPhase::Began, 20, 20));
     view.HandleTouch(Touch(TouchPhase::Ended, 20, 20));
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "from link"}));
+}
+
+// Pages whose scripts navigate as soon as they load, to themselves or to each other, load only a few times in a row;
+// a touch from the player lets the page go on as far again.
+TEST_F(WebViewTest, APageNavigatesByItselfOnlyAFewTimesInARowUntilThePlayerTouchesIt)
+{
+    const std::string link = "<a href='again.html' style='display:block; height:40px'>Again</a>";
+    Serve("/again.html", "<html><body>" + link + "<script>location.reload();</script></body></html>");
+    Serve("/ping.html", "<html><body><script>location.href = 'pong.html';</script></body></html>");
+    Serve("/pong.html", "<html><body><script>location.replace('ping.html');</script></body></html>");
+    const auto requests = [this] { return static_cast<int>(m_Server.GetRequests().size()); };
+    const auto runFrames = [this](WebView& view) {
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            WebRequestPump::Pump(1);
+            m_Time += 0.016;
+            view.Update(m_Time);
+        }
+    };
+    constexpr int kInARow = WebView::kMaximumNavigationsByItself;
+
+    WebView view(kObject);
+    view.SetFrame({0, 0, 200, 200});
+    view.SetVisible(true);
+    for (const char* path : {"/again.html", "/ping.html"})
+    {
+        SCOPED_TRACE(path);
+        const int before = requests();
+        LogCapture log;
+        view.LoadURL(Url(path));
+        runFrames(view);
+        EXPECT_EQ(requests() - before, 1 + kInARow);
+        EXPECT_EQ(view.GetState(), WebView::State::Finished);
+        EXPECT_THAT(log.Messages(), ElementsAre(HasSubstr("went on navigating by itself")));
+    }
+
+    view.LoadURL(Url("/again.html"));
+    runFrames(view);
+    const int before = requests();
+    view.HandleTouch(Touch(TouchPhase::Began, 20, 20));
+    view.HandleTouch(Touch(TouchPhase::Ended, 20, 20));
+    runFrames(view);
+    EXPECT_EQ(requests() - before, 1 + kInARow);
+    EXPECT_EQ(view.GetAddress(), Url("/again.html"));
 }
 
 // Spans of thousands of families the device lacks, each its own family list, draw with the faces that one family
