@@ -176,6 +176,12 @@ bool FontFaces::HasCachedFace(const FontFaceKey& key, bool* opened) const
     return found != m_FaceCache.end();
 }
 
+int FontFaces::CountOpenFaces() const
+{
+    return static_cast<int>(std::count_if(m_FaceCache.begin(), m_FaceCache.end(),
+                                          [](const auto& entry) { return entry.second != nullptr; }));
+}
+
 FontFaces::Face* FontFaces::FindFace(const FontFaceKey& key)
 {
     if (const auto cached = m_FaceCache.find(key); cached != m_FaceCache.end())
@@ -228,19 +234,25 @@ FontFaces::Face* FontFaces::FindFaceForCharacter(const std::vector<std::string>&
 
 bool FontFaces::RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph)
 {
+    return RenderGlyph(m_FontNames, ch, size, style, maxSide, glyph);
+}
+
+bool FontFaces::RenderGlyph(const std::vector<std::string>& names, char32_t ch, int size, int style, int maxSide,
+                            RenderedGlyph& glyph)
+{
     glyph = {};
     if (size <= 0 || size > kLargestPixelSize || maxSide <= 0)
         return false;
 
     const unsigned wanted = static_cast<unsigned>(style) & (FontStyle::kBold | FontStyle::kItalic);
-    Face* found = FindFaceForCharacter(m_FontNames, wanted, ch);
+    Face* found = FindFaceForCharacter(names, wanted, ch);
     if (found == nullptr && m_LastResort)
     {
         // The built-in font's faces, and those of its fallback fonts, under this font's names.
         for (FontFaces* builtin : m_LastResort())
         {
             if (builtin != nullptr && builtin != this)
-                found = builtin->FindFaceForCharacter(m_FontNames, wanted, ch);
+                found = builtin->FindFaceForCharacter(names, wanted, ch);
             if (found != nullptr)
                 break;
         }
@@ -353,11 +365,16 @@ std::vector<FontFaces::KerningPair> FontFaces::GetKerningPairs(int size, std::u1
 
 bool FontFaces::GetLineMetrics(int size, float& ascent, float& lineHeight)
 {
+    return GetLineMetrics(m_FontNames, size, ascent, lineHeight);
+}
+
+bool FontFaces::GetLineMetrics(const std::vector<std::string>& names, int size, float& ascent, float& lineHeight)
+{
     ascent = lineHeight = 0.0f;
     std::vector<Face*> faces;
     if (m_FontDataFace)
         faces.push_back(m_FontDataFace);
-    for (const std::string& name : m_FontNames)
+    for (const std::string& name : names)
         faces.push_back(FindFace({name, 0}));
     for (Face* entry : faces)
     {

@@ -70,6 +70,10 @@ public:
     // pixels (a space) gives true, no pixels and its advance. A size that can never give a glyph below maxSide
     // pixels is refused before anything is rendered.
     bool RenderGlyph(char32_t ch, int size, int style, int maxSide, RenderedGlyph& glyph);
+    // The same under a list of families of the caller's own in place of the font's names, so that one cache of faces
+    // serves many lists: a family opens once, whichever lists name it.
+    bool RenderGlyph(const std::vector<std::string>& names, char32_t ch, int size, int style, int maxSide,
+                     RenderedGlyph& glyph);
 
     // The pairs of the given characters that the font's own data kerns, with their offsets in pixels at a size,
     // sorted by left, then right character. Empty for data without a kerning table.
@@ -79,9 +83,12 @@ public:
     // The ascent and line height, in pixels at a size, of the own data's face or else the first of the names that
     // opens; false when none does.
     bool GetLineMetrics(int size, float& ascent, float& lineHeight);
+    bool GetLineMetrics(const std::vector<std::string>& names, int size, float& ascent, float& lineHeight);
 
     // Whether the cache has an entry for the key, and whether it holds an open face.
     bool HasCachedFace(const FontFaceKey& key, bool* opened = nullptr) const;
+    // The faces the cache holds open.
+    int CountOpenFaces() const;
 
 private:
     struct Face;

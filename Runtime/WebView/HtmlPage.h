@@ -29,6 +29,7 @@ public:
     // Why the page is not shown: the bound it passed, when building it or laying it out.
     const std::optional<std::string>& GetRefusal() const { return m_Refusal; }
     const std::string& GetTitle() const { return m_Title; }
+    const PageFontSet& GetFonts() const { return m_Fonts; }
 
     // Lays the page out for a viewport; the height of the whole page comes back. A layout past its budget refuses
     // the page.

@@ -6,6 +6,8 @@
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -13,6 +15,95 @@
 
 namespace
 {
+// The parser's memory, counted as it reads. It reads with the options of the document's own reading, which comes
+// after it, so that a page read here within the budget is read there within it too. The parser never looks at what
+// an allocation returns, so the budget leaves it by a long jump from the allocation that would pass it; that skips
+// only the parser's own C frames, and every block it was given is freed here, as the parser leaves nothing else.
+class ParseBudget
+{
+public:
+    explicit ParseBudget(std::size_t limit) : m_Limit(limit)
+    {
+        m_Options = kGumboDefaultOptions;
+        m_Options.allocator = &Allocate;
+        m_Options.deallocator = &Deallocate;
+        m_Options.userdata = this;
+    }
+    ~ParseBudget() { FreeAll(); }
+    ParseBudget(const ParseBudget&) = delete;
+    ParseBudget& operator=(const ParseBudget&) = delete;
+
+    // The parsed page, or null when reading it passed the budget.
+    GumboOutput* Parse(std::string_view html)
+    {
+        if (setjmp(m_Passed) != 0)
+        {
+            FreeAll();
+            return nullptr;
+        }
+        return gumbo_parse_with_options(&m_Options, html.data(), html.size());
+    }
+
+    void Destroy(GumboOutput* output) { gumbo_destroy_output(&m_Options, output); }
+
+private:
+    struct alignas(std::max_align_t) Block
+    {
+        Block* previous;
+        Block* next;
+        std::size_t size;
+    };
+
+    static void* Allocate(void* userdata, std::size_t size)
+    {
+        auto* budget = static_cast<ParseBudget*>(userdata);
+        // A block's bookkeeping counts as well: the parser makes many small ones.
+        const std::size_t room = budget->m_Limit - budget->m_Held;
+        if (size > room || sizeof(Block) > room - size)
+            std::longjmp(budget->m_Passed, 1);
+        auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
+        if (block == nullptr)
+            std::longjmp(budget->m_Passed, 1);
+        block->previous = nullptr;
+        block->next = budget->m_Blocks;
+        block->size = sizeof(Block) + size;
+        if (budget->m_Blocks != nullptr)
+            budget->m_Blocks->previous = block;
+        budget->m_Blocks = block;
+        budget->m_Held += block->size;
+        return block + 1;
+    }
+
+    static void Deallocate(void* userdata, void* pointer)
+    {
+        if (pointer == nullptr)
+            return;
+        auto* budget = static_cast<ParseBudget*>(userdata);
+        Block* block = static_cast<Block*>(pointer) - 1;
+        if (block->previous != nullptr)
+            block->previous->next = block->next;
+        else
+            budget->m_Blocks = block->next;
+        if (block->next != nullptr)
+            block->next->previous = block->previous;
+        budget->m_Held -= block->size;
+        std::free(block);
+    }
+
+    void FreeAll()
+    {
+        while (m_Blocks != nullptr)
+            std::free(std::exchange(m_Blocks, m_Blocks->next));
+        m_Held = 0;
+    }
+
+    GumboOptions m_Options;
+    std::size_t m_Limit;
+    std::size_t m_Held = 0;
+    Block* m_Blocks = nullptr;
+    std::jmp_buf m_Passed;
+};
+
 std::string TooLarge(const char* what, long long bound)
 {
     return Format("The page has more %s than the %lld a page may have.", what, bound);
@@ -82,7 +173,10 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
     if (html.size() > kMaximumPageSize)
         return Format("The page of %zu bytes is larger than the %zu bytes a page may have.", html.size(),
                       kMaximumPageSize);
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    ParseBudget budget(kMaximumParseMemory);
+    GumboOutput* output = budget.Parse(html);
+    if (output == nullptr)
+        return Format("Reading the page's markup takes more than the %zu MiB it may take.", kMaximumParseMemory >> 20);
     std::optional<std::string> refusal;
     int elements = 0;
     // The open elements, with their depth and how many tables hold them; walked without recursion.
@@ -115,7 +209,7 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
                 open.push_back({child, {depth + 1, nesting}});
         }
     }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    budget.Destroy(output);
     return refusal;
 }
 

@@ -1,8 +1,9 @@
-// The bounds a page must keep to be shown: its size, its elements, their depth, how deep its tables nest, their spans
-// and cells, and the work of laying it out. A page past any of them is refused whole, with a text that says which
-// bound it passed, so that no page can make the viewer run out of memory or stop the game's frames. The text is
-// checked as parsed markup before the page is built, the built tree (with the tables that styles make) before its
-// tables are set up, and every layout against its own budget. Main thread only.
+// The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements, their depth, how
+// deep its tables nest, their spans and cells, and the work of laying it out. A page past any of them is refused
+// whole, with a text that says which bound it passed, so that no page can make the viewer run out of memory or stop
+// the game's frames. The text is read within its memory bound, and checked as parsed markup, before the page is built;
+// the built tree (with the tables that styles make) before its tables are set up, and every layout against its own
+// budget. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,9 @@ class element;
 namespace PageBounds
 {
 inline constexpr std::size_t kMaximumPageSize = 256 << 10;
+// What reading the markup may hold at once. Elements left open are opened again in each later paragraph, so a small
+// page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
+inline constexpr std::size_t kMaximumParseMemory = 32 << 20;
 inline constexpr int kMaximumElements = 16384;
 inline constexpr int kMaximumDepth = 128;
 // Each table inside another multiplies the layout's passes over what it holds.

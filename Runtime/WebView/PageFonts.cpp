@@ -92,12 +92,14 @@ std::u32string DecodeUtf8(std::string_view text)
     return result;
 }
 
-PageFont::PageFont(FontFaces& faces, int size, int style, bool underline, bool lineThrough)
-    : m_Faces(faces), m_Size(std::max(1, size)), m_Style(style), m_Underline(underline), m_LineThrough(lineThrough)
+PageFont::PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
+                   bool lineThrough)
+    : m_Faces(faces), m_Families(std::move(families)), m_Size(std::max(1, size)), m_Style(style),
+      m_Underline(underline), m_LineThrough(lineThrough)
 {
     float ascent = 0.0f;
     float lineHeight = 0.0f;
-    if (!m_Faces.GetLineMetrics(m_Size, ascent, lineHeight))
+    if (!m_Faces.GetLineMetrics(m_Families, m_Size, ascent, lineHeight))
     {
         ascent = static_cast<float>(m_Size) * 0.8f;
         lineHeight = static_cast<float>(m_Size) * 1.2f;
@@ -117,7 +119,7 @@ const RenderedGlyph* PageFont::FindGlyph(char32_t ch)
     if (found == m_Glyphs.end())
     {
         auto glyph = std::make_unique<RenderedGlyph>();
-        if (!m_Faces.RenderGlyph(ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
+        if (!m_Faces.RenderGlyph(m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
             glyph.reset();
         found = m_Glyphs.emplace(ch, std::move(glyph)).first;
     }
@@ -156,27 +158,24 @@ void PageFont::DrawText(PageCanvas& canvas, std::string_view utf8, int x, int to
         canvas.FillRect({x, baseline - m_Metrics.xHeight / 2, width, thickness}, color);
 }
 
-PageFontSet::PageFontSet() = default;
-PageFontSet::~PageFontSet() = default;
-
-FontFaces& PageFontSet::GetFaces(const std::vector<std::string>& names)
+PageFontSet::PageFontSet() : m_Faces(std::make_unique<FontFaces>())
 {
-    std::unique_ptr<FontFaces>& faces = m_Faces[names];
-    if (!faces)
-    {
-        faces = std::make_unique<FontFaces>();
-        faces->SetFontNames(names);
-        faces->SetRenderingMode(1);
-    }
-    return *faces;
+    m_Faces->SetRenderingMode(1);
 }
+
+PageFontSet::~PageFontSet() = default;
 
 PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bool italic, bool underline,
                               bool lineThrough)
 {
     const int style = (bold ? FontStyle::kBold : 0) | (italic ? FontStyle::kItalic : 0);
-    m_Fonts.push_back(std::make_unique<PageFont>(GetFaces(FamilyNames(families)), size, style, underline, lineThrough));
+    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, FamilyNames(families), size, style, underline, lineThrough));
     return m_Fonts.back().get();
+}
+
+int PageFontSet::CountOpenFaces() const
+{
+    return m_Faces->CountOpenFaces();
 }
 
 void PageFontSet::Delete(PageFont* font)

@@ -1,7 +1,9 @@
 // The fonts a page asks for, over the device's fonts: a family list from the page's style (generic names are read as
 // the device's sans-serif, serif and monospaced families), a pixel size, boldness, slant and the lines drawn with the
-// text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice. The set owns every font
-// it made until it is destroyed; dynamic fonts must be started. Main thread only.
+// text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice. The fonts of a set share
+// one cache of the device's faces, so that a family opens once however many lists name it, and a page of thousands of
+// family lists holds no more faces than the device's families it names. The set owns every font it made until it is
+// destroyed; dynamic fonts must be started. Main thread only.
 #pragma once
 
 #include "WebView/PageCanvas.h"
@@ -26,7 +28,8 @@ struct PageFontMetrics
 class PageFont
 {
 public:
-    PageFont(FontFaces& faces, int size, int style, bool underline, bool lineThrough);
+    PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
+             bool lineThrough);
     ~PageFont();
 
     const PageFontMetrics& GetMetrics() const { return m_Metrics; }
@@ -38,6 +41,7 @@ private:
     const RenderedGlyph* FindGlyph(char32_t ch);
 
     FontFaces& m_Faces;
+    std::vector<std::string> m_Families;
     int m_Size;
     int m_Style;
     bool m_Underline;
@@ -57,14 +61,15 @@ public:
     // `families` as a style writes them, separated by commas, quoted or not. Never null.
     PageFont* Create(std::string_view families, int size, bool bold, bool italic, bool underline, bool lineThrough);
     void Delete(PageFont* font);
+    // The device's faces that the set's fonts opened.
+    int CountOpenFaces() const;
 
     // What a page uses when it names no family.
     static constexpr const char* kDefaultFamily = "sans-serif";
 
 private:
-    FontFaces& GetFaces(const std::vector<std::string>& names);
-
-    std::map<std::vector<std::string>, std::unique_ptr<FontFaces>> m_Faces;
+    // Before the fonts, which draw with it, so that it goes after them.
+    std::unique_ptr<FontFaces> m_Faces;
     std::vector<std::unique_ptr<PageFont>> m_Fonts;
 };
 

@@ -130,17 +130,30 @@ void WebView::Send(const char* method, const std::string& text) const
 
 void WebView::LoadURL(std::string_view address)
 {
+    m_NavigationsByItself = 0;
     ShowBlank();
     Navigate(address);
 }
 
 void WebView::Reload()
 {
+    m_NavigationsByItself = 0;
+    ReloadPage();
+}
+
+void WebView::ReloadPage()
+{
     if (!m_Address.empty() && m_Address != kBlankAddress)
         StartLoad(m_Address);
 }
 
 bool WebView::EvaluateJS(std::string_view script)
+{
+    m_NavigationsByItself = 0;
+    return RunScript(script);
+}
+
+bool WebView::RunScript(std::string_view script)
 {
     if (!m_Script)
         m_Script = std::make_unique<PageScript>(m_Address.empty() ? kBlankAddress : m_Address, "",
@@ -167,7 +180,7 @@ void WebView::RunPendingNavigation()
     if (std::exchange(m_PendingReload, false))
     {
         m_PendingNavigation.reset();
-        Reload();
+        ReloadPage();
         return;
     }
     if (std::optional<std::string> address = std::exchange(m_PendingNavigation, std::nullopt))
@@ -185,7 +198,7 @@ void WebView::Navigate(std::string_view address)
         Send("CallFromJS", std::string(address.substr(6)));
         return;
     case Scheme::Script:
-        EvaluateJS(Unescape(address.substr(address.find(':') + 1)));
+        RunScript(Unescape(address.substr(address.find(':') + 1)));
         return;
     case Scheme::Blank:
         ShowBlank();
@@ -338,6 +351,18 @@ void WebView::RunPageScripts(std::string_view html)
         if (m_PendingNavigation || m_PendingReload)
             break;
     }
+    if (!m_PendingNavigation && !m_PendingReload)
+        return;
+    // A page that navigates as it loads, to itself or to another that does, would load for ever.
+    if (++m_NavigationsByItself > kMaximumNavigationsByItself)
+    {
+        m_PendingNavigation.reset();
+        m_PendingReload = false;
+        LogWarning(Format("The page %s went on navigating by itself; the view stopped it after %d navigations in a row "
+                          "without a touch.",
+                          m_Address.c_str(), kMaximumNavigationsByItself));
+        return;
+    }
     RunPendingNavigation();
 }
 
@@ -418,6 +443,7 @@ bool WebView::HandleTouch(const TouchEvent& touch)
         if (!m_IsVisible || m_Finger || !m_Frame.Contains(static_cast<int>(touch.x), static_cast<int>(touch.y)))
             return false;
         m_Finger = touch.finger;
+        m_NavigationsByItself = 0;
         m_TouchStartY = m_LastTouchY = touch.y;
         m_TouchStartX = touch.x;
         m_IsDragging = false;

@@ -6,7 +6,8 @@
 // Every navigation, the game's own loads included, goes through the scheme rule: "quorb", "ohttp" and "ohttps"
 // addresses are sent whole and "velto" ones without their scheme, and none of them loads; "javascript" runs in the
 // page; "about:blank" empties the view; http, https and, when the game asks for it, file addresses load. Anything
-// else fails to load.
+// else fails to load. A page's own scripts may navigate as it loads only a few times in a row: past that, until the
+// player touches the view or the game navigates, the view refuses with a warning and keeps the page it shows.
 //
 // The view draws into its own texture, which the registry shows over everything the cameras drew. While a page
 // loads, the view shows a spinning indicator and the "Loading..." caption in place of the page. Main thread only.
@@ -53,6 +54,10 @@ public:
         Failed,
     };
 
+    // How many navigations in a row a page's own scripts may start before the player touches the view or the game
+    // navigates; one more is refused.
+    static constexpr int kMaximumNavigationsByItself = 3;
+
     explicit WebView(std::string gameObjectName);
     ~WebView();
     WebView(const WebView&) = delete;
@@ -63,7 +68,7 @@ public:
     // The address shown or loading; empty while blank.
     const std::string& GetAddress() const { return m_Address; }
 
-    // Shows about:blank, then navigates to the address.
+    // The game's own navigations. Shows about:blank, then navigates to the address.
     void LoadURL(std::string_view address);
     void Reload();
     // Runs a script in the page shown; its result is not used. False when it did not run to its end.
@@ -114,6 +119,8 @@ public:
 
 private:
     void Send(const char* method, const std::string& text) const;
+    void ReloadPage();
+    bool RunScript(std::string_view script);
     void StartLoad(const std::string& address);
     void FinishLoad();
     void FailLoad(int code, const char* domain, const std::string& description);
@@ -134,6 +141,9 @@ private:
     std::optional<std::string> m_PendingNavigation;
     bool m_PendingReload = false;
     int m_ScriptDepth = 0;
+    // The navigations that pages' scripts began as they loaded since the player's last touch or the game's last
+    // navigation.
+    int m_NavigationsByItself = 0;
 
     bool m_IsVisible = false;
     bool m_IsScrollable = false;

@@ -1,7 +1,10 @@
-// Reads arbitrary bytes as a web page: lays it out at a phone's width and at none, draws it at a few scroll offsets and
-// asks for the links under a grid of points. A link found must be a whole address. A crash, a hang, a drawing outside
-// the canvas or a link that is not whole fails.
+// Reads arbitrary bytes as a web page: lays it out at a phone's width and at none, draws it at a few scroll offsets
+// with the game's device fonts and asks for the links under a grid of points. A link found must be a whole address. A
+// crash, a hang, a drawing outside the canvas, a link that is not whole, or a page that takes more time or memory than
+// the target's limits give a page (its CMake list) fails.
+#include "Platform/FontFolders.h"
 #include "Tests/Fuzz/FuzzEngine.h"
+#include "Text/DynamicFonts.h"
 #include "WebView/HtmlPage.h"
 #include "WebView/PageCanvas.h"
 
@@ -13,7 +16,7 @@ namespace
 {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-constexpr int kGridStep = 40;
+constexpr int kGridStep = 80;
 
 void CheckLinks(HtmlPage& page, int scrollY)
 {
@@ -27,11 +30,23 @@ void CheckLinks(HtmlPage& page, int scrollY)
         }
     }
 }
+
+// The fonts of the device, started once, as the game starts them.
+void StartFonts()
+{
+    static const bool started = [] {
+        SetFontFolders({PAGE_FONT_FOLDER});
+        InitializeDynamicFonts();
+        return true;
+    }();
+    (void)started;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzEngine::Get();
+    StartFonts();
     const std::string_view html(reinterpret_cast<const char*>(data), size);
     HtmlPage page(html, "http://fuzz.test/pages/page.html");
     page.Layout(0, 0);

@@ -26,6 +26,15 @@ std::string NestedTables(int levels)
     return Repeat("<table><tr><td>", levels) + "x";
 }
 
+// Formatting elements left open in a paragraph, each opened again in every later one.
+std::string ReopenedFormatting(int open, int paragraphs)
+{
+    std::string html = "<p>";
+    for (int k = 0; k < open; ++k)
+        html += "<b id=" + std::to_string(k) + ">";
+    return html + "</p>" + Repeat("<p>x</p>", paragraphs);
+}
+
 struct RefusedPage
 {
     const char* name;
@@ -52,6 +61,13 @@ std::vector<RefusedPage> RefusedPages()
         {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
         {"many-elements", Repeat("<b></b>", 20000), "more elements than the 16384"},
         {"large", std::string(300 << 10, 'x'), "larger than the 262144 bytes a page may have"},
+        // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
+        // while keeping within the element bound.
+        {"reopened-formatting", ReopenedFormatting(1000, 1000), "Reading the page's markup takes more than the 32 MiB"},
+        {"reopened-formatting-widely", ReopenedFormatting(3000, 10000),
+         "Reading the page's markup takes more than the 32 MiB"},
+        {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 8000),
+         "Reading the page's markup takes more than the 32 MiB"},
         // Within every bound of its markup, but its layout goes past the budget.
         {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 400),
          "takes more than the 200000 steps a layout may take"},
@@ -85,4 +101,21 @@ TEST_F(WebViewTest, PagesPastTheViewersBoundsAreRefusedWithTheirReasonAndTheView
     EXPECT_EQ(view.GetState(), WebView::State::Finished);
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallOnFinish", ""}));
     EXPECT_GT(view.GetContentHeight(), 0);
+}
+
+// The memory bound of reading leaves room for pages at the other bounds: the most elements, the longest attribute and
+// the longest text a page may have, and a careless page of many stray end tags.
+TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
+{
+    const std::string cases[] = {
+        Repeat("<i class=a>t</i>", 16000),
+        "<div title='" + std::string(PageBounds::kMaximumPageSize - 100, 'x') + "'></div>",
+        "<p>" + Repeat("word ", (PageBounds::kMaximumPageSize - 100) / 5) + "</p>",
+        Repeat("<div>", 20) + Repeat("</span>", 10000),
+    };
+    for (const std::string& html : cases)
+    {
+        ASSERT_LE(html.size(), PageBounds::kMaximumPageSize);
+        EXPECT_EQ(PageBounds::CheckText(html), std::nullopt) << html.substr(0, 40);
+    }
 }

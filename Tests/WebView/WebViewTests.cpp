@@ -6,6 +6,7 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tests/WebView/WebViewTestSupport.h"
+#include "Web/WebRequestPump.h"
 #include "WebView/HtmlPage.h"
 #include "WebView/WebViewPlugin.h"
 #include "WebView/WebViewRegistry.h"
@@ -201,6 +202,78 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     view.HandleTouch(Touch(TouchPhase::Began, 20, 20));
     view.HandleTouch(Touch(TouchPhase::Ended, 20, 20));
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "from link"}));
+}
+
+// Pages whose scripts navigate as soon as they load, to themselves or to each other, load only a few times in a row;
+// a touch from the player lets the page go on as far again.
+TEST_F(WebViewTest, APageNavigatesByItselfOnlyAFewTimesInARowUntilThePlayerTouchesIt)
+{
+    const std::string link = "<a href='again.html' style='display:block; height:40px'>Again</a>";
+    Serve("/again.html", "<html><body>" + link + "<script>location.reload();</script></body></html>");
+    Serve("/ping.html", "<html><body><script>location.href = 'pong.html';</script></body></html>");
+    Serve("/pong.html", "<html><body><script>location.replace('ping.html');</script></body></html>");
+    const auto requests = [this] { return static_cast<int>(m_Server.GetRequests().size()); };
+    const auto runFrames = [this](WebView& view) {
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            WebRequestPump::Pump(1);
+            m_Time += 0.016;
+            view.Update(m_Time);
+        }
+    };
+    constexpr int kInARow = WebView::kMaximumNavigationsByItself;
+
+    WebView view(kObject);
+    view.SetFrame({0, 0, 200, 200});
+    view.SetVisible(true);
+    for (const char* path : {"/again.html", "/ping.html"})
+    {
+        SCOPED_TRACE(path);
+        const int before = requests();
+        LogCapture log;
+        view.LoadURL(Url(path));
+        runFrames(view);
+        EXPECT_EQ(requests() - before, 1 + kInARow);
+        EXPECT_EQ(view.GetState(), WebView::State::Finished);
+        EXPECT_THAT(log.Messages(), ElementsAre(HasSubstr("went on navigating by itself")));
+    }
+
+    view.LoadURL(Url("/again.html"));
+    runFrames(view);
+    const int before = requests();
+    view.HandleTouch(Touch(TouchPhase::Began, 20, 20));
+    view.HandleTouch(Touch(TouchPhase::Ended, 20, 20));
+    runFrames(view);
+    EXPECT_EQ(requests() - before, 1 + kInARow);
+    EXPECT_EQ(view.GetAddress(), Url("/again.html"));
+}
+
+// Spans of thousands of families the device lacks, each its own family list, draw with the faces that one family
+// opens: a family resolves to the same face in every list.
+TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
+{
+    std::string spans;
+    for (int k = 0; k < 2000; ++k)
+        spans += "<span style='font-family:f" + std::to_string(k) + ", serif'>a</span>";
+    HtmlPage plain("<html><body><span>a</span><span style='font-family:serif'>a</span></body></html>",
+                   "http://fonts.test/plain.html");
+    HtmlPage families("<html><body>" + spans + "</body></html>", "http://fonts.test/families.html");
+    PageCanvas canvas;
+    canvas.Resize(kScreenWidth, kScreenHeight);
+    for (HtmlPage* page : {&plain, &families})
+    {
+        ASSERT_FALSE(page->GetRefusal());
+        page->Layout(kScreenWidth, kScreenHeight);
+        canvas.Clear({255, 255, 255, 255});
+        page->Draw(canvas, 0, 0);
+    }
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            ink += canvas.GetPixel(x, y).red < 128 ? 1 : 0;
+    EXPECT_GT(ink, 200);
+    EXPECT_GT(plain.GetFonts().CountOpenFaces(), 0);
+    EXPECT_EQ(families.GetFonts().CountOpenFaces(), plain.GetFonts().CountOpenFaces());
 }
 
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
