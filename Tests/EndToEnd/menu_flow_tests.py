@@ -8,17 +8,21 @@ web page of the support screen, left by its button and by the back key.
 Taps are given at 640 x 960; a screen's picture is compared with the same screen's earlier one, as the same data
 draws the same pixels.
 """
+import http.client
+import json
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+import urllib.parse
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import differing, pixel, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
+import saved_files  # noqa: E402
 import screen_text  # noqa: E402
 
 # Where the buttons are at 640 x 960, from the top left.
@@ -28,6 +32,9 @@ ACCOUNT_REGISTER = (320, 414)
 NOTICE_BUTTON = (320, 600)
 HOME_MENU = (570, 58)
 HOME_ACCOUNT = (465, 885)
+HOME_PLAY = (320, 670)
+SELECT_PLAY = (470, 770)
+READY_RANKING = (170, 760)
 MENU_SUPPORT = (455, 510)
 MENU_OPTIONS = (455, 620)
 MENU_HELP = (185, 620)
@@ -42,6 +49,10 @@ DIALOG_OK = (190, 600)
 DIALOG_CANCEL = (450, 600)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
+# Where names are shown, left, top, right, bottom: home's player, MY PLAYER's, the first row of a ranking.
+HOME_NAME = (56, 190, 500, 232)
+MY_PLAYER_NAME = (66, 382, 420, 424)
+FIRST_RANKED_NAME = (186, 284, 460, 318)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
 # Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
@@ -74,15 +85,27 @@ class MenuFlowTests(unittest.TestCase):
     def shot(self, name):
         return os.path.join(self.folder, name + ".png")
 
-    def run_game(self, steps):
-        """One start of the game on the shared user folder; the push service fails at once, as on the desktop."""
-        code, log = local_server.run_game(GAME, self.home, os.path.join(self.folder, "run.replay"),
+    def run_game(self, steps, home=None):
+        """One start of the game on the shared user folder, or on `home`; the push service fails at once, as on the
+        desktop."""
+        code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "display 640 960\nnotification error no push service\nwait 40\n" + steps +
                                           "quit\n", self.server.url)
         self.assertEqual(code, 0, log[-3000:])
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         return log
+
+    def register_elsewhere(self, name):
+        """A new player's identifier, registered from a loopback address other than the game's."""
+        address = urllib.parse.urlsplit(self.server.url)
+        connection = http.client.HTTPConnection(address.hostname, address.port, timeout=10,
+                                                source_address=("127.0.7.1", 0))
+        try:
+            connection.request("GET", "/api/register?name=" + urllib.parse.quote(name))
+            return json.loads(connection.getresponse().read())["playerId"]
+        finally:
+            connection.close()
 
     def test_1_a_new_player_goes_from_the_title_through_the_first_song_and_registration_to_home(self):
         # Nobody plays the song: its life runs out after the first notes, and it ends in the account screen.
@@ -180,6 +203,30 @@ class MenuFlowTests(unittest.TestCase):
         _, _, rows = read_png_rgb(self.shot("password_typed"))
         self.assertIn("1234567890", screen_text.read_text(rows, (70, 592, 570, 628), "0123456789", 160))
 
+    def test_7_names_with_colour_tags_show_as_written(self):
+        # The device's player and another one who leads the tutorial's easy ranking are named with colour tags. Home,
+        # MY PLAYER and the ranking show the tags' characters, and nothing of the names in red.
+        # They register from an address of their own: the game's has made all the players it may for now.
+        other, own = (self.register_elsewhere(name) for name in ("[ff0000]Z[-]", "[ff0000]x[-]"))
+        self.server.api("api/stamina?player=%s&use=1" % other)
+        self.server.api("api/score?player=%s&song=1&rank=S&difficulty=easy&speed=1&score=1000000&boost=0" % other)
+        home = os.path.join(self.folder, "tagged")
+        saved_files.install(home, self.server.url, None, player=own)
+        self.run_game(tap(TITLE_START) + f"screenshot {self.shot('tagged_home')}\n" + tap(HOME_MENU, 20) +
+                      tap(MENU_SUPPORT, 60) + tap(SUPPORT_MY_PLAYER, 30) + f"screenshot {self.shot('tagged_mine')}\n" +
+                      tap(PANEL_CLOSE, 20) + tap(HEADER_BACK) + tap(HOME_PLAY, 200) + tap(SELECT_PLAY, 150) +
+                      tap(READY_RANKING, 150) + f"screenshot {self.shot('tagged_ranking')}\n", home)
+        for shot, box, letter in (("tagged_home", HOME_NAME, "x"), ("tagged_mine", MY_PLAYER_NAME, "x"),
+                                  ("tagged_ranking", FIRST_RANKED_NAME, "Z")):
+            with self.subTest(shot):
+                _, _, rows = read_png_rgb(self.shot(shot))
+                red = sum(1 for y in range(box[1], box[3]) for x in range(box[0], box[2])
+                          if pixel(rows, x, y)[0] > 150 and max(pixel(rows, x, y)[1:]) < 90)
+                self.assertEqual(red, 0, "no letter of the name is red")
+                # The reader takes "ff" for one glyph and passes over the flat "-"; the tag's brackets and digits
+                # are there to read.
+                shown = screen_text.read_text(rows, box, "[]f0-" + letter, 160)
+                self.assertTrue(shown.startswith("[") and "0000]%s[" % letter in shown and shown.endswith("]"), shown)
 
 if __name__ == "__main__":
     unittest.main()

@@ -137,12 +137,13 @@ def read_cache_entries(home, served, folder=os.path.join("Caches", "VeltoCache")
     return entries
 
 
-def install(home, server_url, name, headline_seen=True):
+def install(home, server_url, name, headline_seen=True, player=None):
     """A registered player who has seen today's once-a-day screen and the headline (unless `headline_seen` is false),
-    so the title leads home; the identifier is saved as the game saves it. Answers the player identifier and the
-    values saved."""
-    with urllib.request.urlopen(f"{server_url}api/register?name={name}") as reply:
-        player = json.loads(reply.read())["playerId"]
+    so the title leads home; the identifier is saved as the game saves it. `player` is one registered already, else
+    `name` is registered. Answers the player identifier and the values saved."""
+    if player is None:
+        with urllib.request.urlopen(f"{server_url}api/register?name={name}") as reply:
+            player = json.loads(reply.read())["playerId"]
     today = datetime.datetime.now()
     values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday)}
     if headline_seen:

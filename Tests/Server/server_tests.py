@@ -480,9 +480,30 @@ class BadArguments(ServerTest):
         self.assertEqual(len(self.profile(player)["cards"]), 5)
 
     def test_names_with_quotes_and_other_scripts_are_kept_as_given(self):
-        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë"]:
+        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë", "[ff0000]x[-]", "Anna Lee", "김민준", "محمد", "Ωμέγα",
+                     "a\u00a0b", "R2-D2!", "x" * 12, "😀" * 12, "\U00010348"]:
             with self.subTest(name=name):
                 self.assertEqual(self.profile(self.register(name))["name"], name)
+
+    def test_names_that_hide_or_steer_text_are_refused_with_a_clear_text(self):
+        blank = "A name needs at least one character that shows."
+        hidden = "A name may hold no control or format characters."
+        cases = [("   ", blank), ("\u00a0\u00a0", blank), ("\u3000", blank), ("\u3164\u3164", blank),
+                 ("\u115f", blank), ("\u2800", blank), ("\ufe0f", blank),
+                 ("\u200b", hidden), ("a\u200bb", hidden), ("\u200e", hidden), ("abc\u202e", hidden),
+                 ("\ufeffMika", hidden), ("a\u2066b\u2069", hidden), ("\u00adx", hidden),
+                 ("x\uffff", hidden), ("\U0010ffff", hidden), ("\ufdd0", hidden), ("\ufdef", hidden),
+                 ("\U0001fffe", hidden), ("a\tb", hidden), ("a\x7fb", hidden), ("a\x85b", hidden),
+                 ("", "A name has 1 to 12 characters."), ("x" * 13, "A name has 1 to 12 characters.")]
+        for name, text in cases:
+            with self.subTest(name=name.encode("unicode_escape")):
+                status, reply = self.server.get("register", name=name)
+                self.assertEqual((status, reply["resultCode"], reply["errors"]), (200, 400, [text]))
+        # Bytes that are no UTF-8: a lone continuation, a cut sequence, an overlong slash, a surrogate.
+        for raw in ["%80", "a%E3%81", "%C0%AF", "%ED%A0%80", "%F4%90%80%80"]:
+            with self.subTest(raw=raw):
+                status, _, body = self.server.raw("api/register?name=" + raw)
+                self.assertEqual((status, json.loads(body)["errors"]), (200, ["A name must be readable text."]))
 
     def test_a_take_over_password_serves_until_the_new_identifier_is_used(self):
         # A device that could not keep the identifier of its take-over (a full disk, a kill) never used it: the
@@ -876,6 +897,69 @@ class Attacks(ServerTest):
         finally:
             db.close()
 
+    def test_request_lines_and_hosts_follow_the_message_rules_and_a_head_changes_nothing(self):
+        player = self.register()
+        tips = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n\r\n"
+        # (case, a request sent before the tips on one connection, the status of its reply)
+        cases = [
+            ("a plain request", b"GET /api/tips HTTP/1.1\r\nHost: x\r\n\r\n", 200),
+            ("a request of HTTP/1.0 names no host", b"GET /api/tips HTTP/1.0\r\n\r\n", 200),
+            ("a tab inside the target", b"GET /api/ti\tps HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a tab after the target", b"GET /api/tips\t HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a vertical tab in the target", b"GET /api/\x0btips HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("two spaces after the method", b"GET  /api/tips HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("two spaces before the version", b"GET /api/tips  HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a leading space", b" GET /api/tips HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a space at the end", b"GET /api/tips HTTP/1.1 \r\nHost: x\r\n\r\n", 400),
+            ("no version", b"GET /api/tips\r\nHost: x\r\n\r\n", 400),
+            ("a version that is no HTTP/1.x", b"GET /api/tips HTTP/2.0\r\nHost: x\r\n\r\n", 400),
+            ("a lowercase version", b"GET /api/tips http/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a method of no token", b"G(T /api/tips HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("an HTTP/1.1 request with no host", b"GET /api/tips HTTP/1.1\r\nAccept: */*\r\n\r\n", 400),
+            ("two hosts", b"GET /api/tips HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400),
+            ("two hosts in HTTP/1.0", b"GET /api/tips HTTP/1.0\r\nhost: x\r\nHOST: x\r\n\r\n", 400),
+            ("a HEAD of a list", b"HEAD /api/tips HTTP/1.1\r\nHost: x\r\n\r\n", 200),
+            ("a HEAD of a page", b"HEAD /pages/guide.html HTTP/1.1\r\nHost: x\r\n\r\n", 200),
+            ("a HEAD that would start a play",
+             b"HEAD /api/stamina?player=%s&use=1 HTTP/1.1\r\nHost: x\r\n\r\n" % player.encode(), 405),
+            ("a HEAD that would register",
+             b"HEAD /api/register?name=Headless HTTP/1.1\r\nHost: x\r\n\r\n", 405),
+            ("a HEAD of the player's table",
+             b"HEAD /bundles/player/%s.bundle?player=%s&platform=2 HTTP/1.1\r\nHost: x\r\n\r\n"
+             % (b"0" * 40, player.encode()), 405),
+        ]
+        for name, request, status in cases:
+            with self.subTest(name), self.connect() as connection:
+                connection.sendall(request + tips)
+                reply = b""
+                while True:
+                    part = connection.recv(65536)
+                    if not part:
+                        break
+                    reply += part
+                    if status == 200 and reply.count(b"HTTP/1.1 ") == 2 and reply.endswith(b"]"):
+                        break
+                self.assertTrue(reply.startswith(b"HTTP/1.1 %d " % status), reply[:300])
+                first, _, rest = reply.partition(b"\r\n\r\n")
+                if status == 200:
+                    # The tips sent after it on the same connection are answered too: it is kept (an HTTP/1.0
+                    # connection is closed after its reply).
+                    self.assertEqual(reply.count(b"HTTP/1.1 200 "), 1 if b"HTTP/1.0" in request else 2, reply[:600])
+                    if request.startswith(b"HEAD"):
+                        self.assertIn(b"Content-Length: ", first, "a HEAD gets the GET's headers")
+                        self.assertTrue(rest.startswith(b"HTTP/1.1 200 "), "and no body")
+                else:
+                    self.assertEqual(reply.count(b"HTTP/1.1 "), 1, "one reply, then the connection is closed")
+                if status == 405:
+                    self.assertIn(b"\r\nAllow: GET\r\n", first + b"\r\n")
+        # The refused HEADs changed nothing: the play was not started, and nobody was registered.
+        self.assertEqual(self.server.ok("stamina", player=player, use=0)["stamina"], 5)
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "data", "players.sqlite"), uri=True)
+        try:
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Headless'").fetchone()[0], 0)
+        finally:
+            db.close()
+
 
 class Secrets(ServerTest):
     def data(self, name=""):
@@ -967,29 +1051,44 @@ class Secrets(ServerTest):
         finally:
             connection.close()
 
-    def test_wrong_take_overs_are_limited_by_account_and_by_address(self):
+    def test_wrong_take_overs_leave_the_owner_a_way_in_and_bound_each_address(self):
         player = self.register()
         profile = self.profile(player)
         account, password = profile["accountId"], profile["password"]
+        wrong, limited = "The account id or the password is wrong.", "There were too many wrong attempts: try again later."
 
-        def take_over(account_id, guess, source="127.0.0.1"):
+        def take_over(account_id, guess, source):
             reply = self.get_from(source, "takeover", account=account_id, password=guess)
             return reply["errors"][0] if "errors" in reply else reply["playerId"]
 
-        wrong = "The account id or the password is wrong."
-        self.assertEqual([take_over(account, "WRONG%03d" % i, "127.0.4.%d" % i) for i in range(5)], [wrong] * 5)
-        limited = take_over(account, password)
-        self.assertIn("too many", limited, "the right password is not even looked at now")
+        # Five wrong passwords from one address hold the account shut to that address, even for the right one.
+        self.assertEqual([take_over(account, "WRONG%03d" % i, "127.0.4.1") for i in range(5)], [wrong] * 5)
+        self.assertEqual(take_over(account, password, "127.0.4.1"), limited)
         self.assertEqual(self.profile(player)["name"], "Mika", "the account stays with its device")
+        # A guesser at a fresh address gets one look at the password, and no second.
+        self.assertEqual(take_over(account, "WRONG100", "127.0.4.2"), wrong)
+        self.assertEqual(take_over(account, password, "127.0.4.2"), limited)
+        # The owner, from an address that guessed nothing, gets in, again and again while the guesses go on.
+        for round in range(3):
+            self.assertEqual(take_over(account, "WRONG2%02d" % round, "127.0.4.%d" % (10 + round)), wrong)
+            taken = take_over(account, password, "127.0.0.1")
+            self.assertRegex(taken, "^[0-9a-f]{32}$", "the owner's take-over, round %d" % round)
+            password = self.profile(taken)["password"]
 
-        # A guesser who spreads the guesses over many made-up accounts is held to a few, and locks nobody else out.
-        answers = [take_over("%010d" % i, "GUESS%03d" % i, "127.0.5.1") for i in range(200)]
-        self.assertLessEqual(answers.count(wrong), 10)
-        self.assertEqual(answers[-1], limited)
-        other = self.register("Other")
-        other_profile = self.profile(other)
-        taken = take_over(other_profile["accountId"], other_profile["password"])
-        self.assertRegex(taken, "^[0-9a-f]{32}$", "another account is taken over as usual")
+        # Made-up accounts and unknown invitation codes count against their address together: ten in all.
+        guesser = register_from(self.server.base, "127.0.5.1", "Guesser")
+        other = self.profile(self.register("Other"))
+        unknown = "This invitation code is not known."
+        answers = [take_over("%010d" % i, "GUESS%03d" % i, "127.0.5.1") for i in range(4)]
+        answers += [self.get_from("127.0.5.1", "invite", player=guesser, code="%010d" % i)["errors"][0]
+                    for i in range(100, 106)]
+        self.assertEqual(answers, [wrong] * 4 + [unknown] * 6)
+        self.assertEqual(self.get_from("127.0.5.1", "invite", player=guesser, code=other["accountId"])["errors"],
+                         [limited], "a known code from there is not even looked up")
+        self.assertEqual(take_over(other["accountId"], other["password"], "127.0.5.1"), limited)
+        # Other addresses are held by none of it.
+        self.assertEqual(self.get_from("127.0.5.2", "invite", player=guesser, code="0000000001")["errors"], [unknown])
+        self.assertRegex(take_over(other["accountId"], other["password"], "127.0.5.2"), "^[0-9a-f]{32}$")
 
     def test_registrations_are_bounded_by_address(self):
         made = [self.get_from("127.0.6.1", "register", name="R%d" % i) for i in range(25)]

@@ -28,6 +28,8 @@ public:
     std::vector<int> Integers(const char* name, int low, int high) const;
     bool Has(const char* name) const;
     std::string Text(const char* name, std::size_t maxBytes) const;
+    // The one value of `name` as it was sent, for a caller that checks it by rules of its own.
+    std::string Single(const char* name) const;
     // The address of the client that sent the request.
     const std::string& Client() const;
 

@@ -31,6 +31,20 @@ void SendNotFound(httplib::Response& response)
     SendJson(response, ErrorReply(404, "There is nothing at this address."));
 }
 
+constexpr int kMethodRefused = 405;
+
+// A HEAD asks for a GET's headers without its body, and so must change nothing: where the GET has an effect (a
+// write, or using up a take-over's old password by naming the player), it is refused unhandled.
+bool RefusedHead(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.method != "HEAD")
+        return false;
+    response.status = kMethodRefused;
+    response.set_header("Allow", "GET");
+    SendJson(response, ErrorReply(kMethodRefused, "This address takes GET only."));
+    return true;
+}
+
 // The file below `root` that `relative` names, or nothing when it would lie outside it or is no regular file.
 std::optional<fs::path> FileBelow(const fs::path& root, const std::string& relative)
 {
@@ -123,9 +137,11 @@ GameServer::GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders fo
 {
 }
 
-void GameServer::Route(httplib::Server& server, const char* path, Handler handler)
+void GameServer::Route(httplib::Server& server, const char* path, Handler handler, Effects effects)
 {
-    server.Get(path, [this, handler](const httplib::Request& request, httplib::Response& response) {
+    server.Get(path, [this, handler, effects](const httplib::Request& request, httplib::Response& response) {
+        if (effects == Effects::Some && RefusedHead(request, response))
+            return;
         if (HoldIfStalled(request.path))
         {
             response.status = 503;
@@ -192,34 +208,37 @@ void GameServer::Install(httplib::Server& server, std::string baseAddress)
     const auto bind = [this](Json (GameServer::*method)(const Arguments&)) {
         return [this, method](const Arguments& arguments) { return (this->*method)(arguments); };
     };
-    Route(server, "/api/register", bind(&GameServer::Register));
-    Route(server, "/api/headline", bind(&GameServer::Headline));
-    Route(server, "/api/present", bind(&GameServer::TakePresent));
-    Route(server, "/api/takeover", bind(&GameServer::TakeOver));
-    Route(server, "/api/profile", [this](const Arguments& arguments) { return Profile(arguments, "m"); });
-    Route(server, "/api/profile/short", [this](const Arguments& arguments) { return Profile(arguments, "s"); });
-    Route(server, "/api/invite", bind(&GameServer::Invite));
-    Route(server, "/api/stamina", bind(&GameServer::UseStamina));
-    Route(server, "/api/score", bind(&GameServer::SubmitScore));
-    Route(server, "/api/reward", bind(&GameServer::DrawReward));
-    Route(server, "/api/enhance", bind(&GameServer::Enhance));
-    Route(server, "/api/evolve", bind(&GameServer::Evolve));
-    Route(server, "/api/items/use", bind(&GameServer::UseItems));
-    Route(server, "/api/notices", bind(&GameServer::Notices));
-    Route(server, "/api/notice", bind(&GameServer::NoticeDetail));
-    Route(server, "/api/songs", bind(&GameServer::Songs));
-    Route(server, "/api/song", bind(&GameServer::SongDetail));
-    Route(server, "/api/ranking", bind(&GameServer::Ranking));
-    Route(server, "/api/levels", bind(&GameServer::Levels));
-    Route(server, "/api/cards", bind(&GameServer::Cards));
-    Route(server, "/api/card", bind(&GameServer::CardDetail));
-    Route(server, "/api/shop", bind(&GameServer::Shop));
-    Route(server, "/api/shop/item", bind(&GameServer::ShopItemDetail));
-    Route(server, "/api/device", bind(&GameServer::RegisterDevice));
-    Route(server, "/api/title", bind(&GameServer::TitlePicture));
-    Route(server, "/api/music", bind(&GameServer::MusicOfTheDay));
-    Route(server, "/api/version", bind(&GameServer::Version));
-    Route(server, "/api/tips", bind(&GameServer::Tips));
+    Route(server, "/api/register", bind(&GameServer::Register), Effects::Some);
+    Route(server, "/api/headline", bind(&GameServer::Headline), Effects::Some);
+    Route(server, "/api/present", bind(&GameServer::TakePresent), Effects::Some);
+    Route(server, "/api/takeover", bind(&GameServer::TakeOver), Effects::Some);
+    Route(
+        server, "/api/profile", [this](const Arguments& arguments) { return Profile(arguments, "m"); }, Effects::Some);
+    Route(
+        server, "/api/profile/short", [this](const Arguments& arguments) { return Profile(arguments, "s"); },
+        Effects::Some);
+    Route(server, "/api/invite", bind(&GameServer::Invite), Effects::Some);
+    Route(server, "/api/stamina", bind(&GameServer::UseStamina), Effects::Some);
+    Route(server, "/api/score", bind(&GameServer::SubmitScore), Effects::Some);
+    Route(server, "/api/reward", bind(&GameServer::DrawReward), Effects::Some);
+    Route(server, "/api/enhance", bind(&GameServer::Enhance), Effects::Some);
+    Route(server, "/api/evolve", bind(&GameServer::Evolve), Effects::Some);
+    Route(server, "/api/items/use", bind(&GameServer::UseItems), Effects::Some);
+    Route(server, "/api/notices", bind(&GameServer::Notices), Effects::Some);
+    Route(server, "/api/notice", bind(&GameServer::NoticeDetail), Effects::Some);
+    Route(server, "/api/songs", bind(&GameServer::Songs), Effects::None);
+    Route(server, "/api/song", bind(&GameServer::SongDetail), Effects::None);
+    Route(server, "/api/ranking", bind(&GameServer::Ranking), Effects::None);
+    Route(server, "/api/levels", bind(&GameServer::Levels), Effects::None);
+    Route(server, "/api/cards", bind(&GameServer::Cards), Effects::Some);
+    Route(server, "/api/card", bind(&GameServer::CardDetail), Effects::None);
+    Route(server, "/api/shop", bind(&GameServer::Shop), Effects::None);
+    Route(server, "/api/shop/item", bind(&GameServer::ShopItemDetail), Effects::None);
+    Route(server, "/api/device", bind(&GameServer::RegisterDevice), Effects::Some);
+    Route(server, "/api/title", bind(&GameServer::TitlePicture), Effects::None);
+    Route(server, "/api/music", bind(&GameServer::MusicOfTheDay), Effects::Some);
+    Route(server, "/api/version", bind(&GameServer::Version), Effects::None);
+    Route(server, "/api/tips", bind(&GameServer::Tips), Effects::None);
 
     server.Get(
         R"(/bundles/([a-z]+)/([0-9a-f]{40}\.bundle))",
@@ -238,6 +257,9 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
     if (kind == BundleKinds().end())
         return SendNotFound(response);
     const BundleKind& rule = kind->second;
+    // The player's table and a song's sound and charts look the player up, which a HEAD must not do.
+    if ((kind->first == "player" || rule.isSong) && RefusedHead(request, response))
+        return;
     std::string relative = kind->first;
     try
     {

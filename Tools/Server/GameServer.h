@@ -52,7 +52,13 @@ public:
 
 private:
     using Handler = std::function<Json(const Arguments&)>;
-    void Route(httplib::Server& server, const char* path, Handler handler);
+    // Whether a request's handling may change anything: a HEAD is answered only where it changes nothing.
+    enum class Effects
+    {
+        None,
+        Some,
+    };
+    void Route(httplib::Server& server, const char* path, Handler handler, Effects effects);
     // Waits for `ReleaseStall` when this is the stalled request; true when it waited.
     bool HoldIfStalled(const std::string& path);
     void ServeBundle(const httplib::Request& request, httplib::Response& response);
@@ -112,10 +118,10 @@ private:
     std::mutex m_Lock;
     // Players whose new identifier the request in hand used, under m_Lock.
     std::vector<std::int64_t> m_UsedSparePasswords;
-    // Wrong take-overs by existing account and by client address, and registrations by client address, within
-    // the windows of their bounds (PlayerEndpoints.cpp).
+    // Wrong take-overs by existing account, wrong take-overs and unknown invitation codes by client address, and
+    // registrations by client address, within the windows of their bounds (PlayerEndpoints.cpp).
     RecentEvents m_WrongTakeOversByAccount{600};
-    RecentEvents m_WrongTakeOversByAddress{600};
+    RecentEvents m_WrongAttemptsByAddress{600};
     RecentEvents m_Registrations{600};
     std::mutex m_StallLock;
     std::condition_variable m_StallReleased;

@@ -112,7 +112,7 @@ public:
             const std::string_view line = bytes.substr(lineStart, end - 1 - lineStart);
             if (m_Lines == 1)
             {
-                if (line.empty() || std::any_of(line.begin(), line.end(), [](char c) { return IsControl(c); }))
+                if (!RequestLine(line))
                     return Verdict::Malformed;
                 continue;
             }
@@ -127,6 +127,29 @@ public:
     std::size_t Size() const { return m_At; }
 
 private:
+    // The method, one space, the target, one space, the version: a target holds no white space or control
+    // character, and the version is HTTP/1.0 or a later HTTP/1.x.
+    bool RequestLine(std::string_view line)
+    {
+        const std::size_t first = line.find(' ');
+        const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+        if (second == std::string_view::npos)
+            return false;
+        const std::string_view method = line.substr(0, first);
+        const std::string_view target = line.substr(first + 1, second - first - 1);
+        const std::string_view version = line.substr(second + 1);
+        if (method.empty() || !std::all_of(method.begin(), method.end(), [](char c) { return IsNameCharacter(c); }))
+            return false;
+        if (target.empty() || std::any_of(target.begin(), target.end(), [](char c) {
+                return c == ' ' || c == '\t' || IsControl(static_cast<unsigned char>(c));
+            }))
+            return false;
+        if (version.size() != 8 || version.substr(0, 7) != "HTTP/1." || version[7] < '0' || version[7] > '9')
+            return false;
+        m_NeedsHost = version[7] != '0';
+        return true;
+    }
+
     bool Header(std::string_view line)
     {
         const std::size_t colon = line.find(':');
@@ -138,6 +161,8 @@ private:
         const std::string_view value = Trimmed(line.substr(colon + 1));
         if (std::any_of(value.begin(), value.end(), [](char c) { return IsControl(c); }))
             return false;
+        if (NameIs(name, "host"))
+            ++m_Hosts;
         if (NameIs(name, "transfer-encoding"))
             m_Chunked = true;
         if (NameIs(name, "content-length"))
@@ -158,6 +183,9 @@ private:
     {
         if (m_LengthsDiffer || (m_Chunked && (m_Length || m_LengthUnknown)))
             return Verdict::Malformed;
+        // A request names its host once, and an HTTP/1.1 request must name it.
+        if (m_Hosts > 1 || (m_NeedsHost && m_Hosts == 0))
+            return Verdict::Malformed;
         if (m_Chunked || m_LengthUnknown || m_Length.value_or(0) != 0)
             return Verdict::Body;
         return Verdict::Whole;
@@ -169,6 +197,8 @@ private:
     bool m_LengthUnknown = false;
     bool m_LengthsDiffer = false;
     bool m_Chunked = false;
+    bool m_NeedsHost = false;
+    std::size_t m_Hosts = 0;
 };
 
 // One connection as a worker sees it: it reads only the head that the watcher has already taken in, and never

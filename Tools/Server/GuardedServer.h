@@ -10,9 +10,11 @@
 // - one client address holds a bounded number of connections at once; a further one is closed unanswered.
 // - a head is bounded in bytes and in lines, as no endpoint needs a large one: past either bound the request gets
 //   431 and the connection is closed, and nothing more of it is kept.
-// - a head that breaks the message rules (a line without its CR LF, a folded line, a header name with anything but
-//   a name's characters, a control character in a value, lengths that disagree, a length beside a chunked body)
-//   gets 400 and the connection is closed: what follows it cannot be told from a body.
+// - a head that breaks the message rules (a request line other than method, space, target, space, HTTP/1.x, a
+//   target with white space in it, a line without its CR LF, a folded line, a header name with anything but a
+//   name's characters, a control character in a value, lengths that disagree, a length beside a chunked body, no
+//   Host in an HTTP/1.1 request or two in any) gets 400 and the connection is closed: what follows it cannot be
+//   told from a body.
 // - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
 //   the body is read, so no request hides in one.
 // - after a reply in the 400s other than 401, 403 and 404, the connection is closed.

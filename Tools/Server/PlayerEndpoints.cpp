@@ -1,6 +1,7 @@
 // Endpoints that change a player's state. Each runs in one transaction: it refuses before anything is written, or
 // writes everything and commits, so a killed server leaves either the old state or the new one.
 #include "Tools/Server/GameServer.h"
+#include "Tools/Server/PlayerName.h"
 #include "Tools/Server/Random.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ constexpr std::size_t kPasswordLength = 8;
 constexpr std::string_view kAccountDigits = "0123456789";
 // No 0, O, 1, I: a password is read from the screen and typed on another device.
 constexpr std::string_view kPasswordLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-constexpr std::size_t kMaxNameCharacters = 12;
-constexpr std::size_t kMaxNameBytes = 48;
 constexpr std::size_t kMaxDeviceToken = 256;
 
 constexpr std::array<std::string_view, 3> kDifficultyNames = {"easy", "normal", "hard"};
@@ -33,12 +32,6 @@ enum class PlayItem
     FullCharge = 2, // starts a play with a full charge gauge
     ScoreBoost = 3, // adds the boost bonus to the next score
 };
-
-std::size_t CountCharacters(const std::string& text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // Compares without stopping at the first difference, so the time taken tells nothing about the password.
 bool SameText(const std::string& a, const std::string& b)
@@ -70,11 +63,14 @@ std::string GiveNewKey(PlayerStore& store, Player& player)
     return key;
 }
 
-// A password guesser gets few tries: an account takes five wrong passwords in ten minutes, and a client address ten
-// wrong take-overs of any accounts; past that, take-overs of that account or from that address are refused without
-// looking at the password. Guesses at made-up accounts count only against their address, so they lock nobody out.
+// A guesser gets few tries. A client address makes at most ten wrong attempts in ten minutes (wrong take-overs of
+// any accounts, made-up accounts and unknown invitation codes alike); past that, its take-overs and invitations are
+// refused without a look. An account that took five wrong passwords in the window is refused to every address that
+// made a wrong attempt in it, and still looked at for an address that made none: whoever holds the account id
+// cannot lock its owner out, and each further address gets one guess.
+constexpr std::size_t kWrongAttemptsPerAddress = 10;
 constexpr std::size_t kWrongTakeOversPerAccount = 5;
-constexpr std::size_t kWrongTakeOversPerAddress = 10;
+constexpr std::string_view kTooManyAttempts = "There were too many wrong attempts: try again later.";
 
 // A device registers once; a client address makes at most this many players in the window.
 constexpr std::size_t kRegistrationsPerAddress = 20;
@@ -119,10 +115,9 @@ void GameServer::SeedRivals()
 Json GameServer::Register(const Arguments& arguments)
 {
     const Rules& rules = m_Catalogue.GetRules();
-    const std::string name = arguments.Text("name", kMaxNameBytes);
-    const std::size_t length = CountCharacters(name);
-    if (length == 0 || length > kMaxNameCharacters || name.find_first_not_of(' ') == std::string::npos)
-        Refuse("A name has 1 to 12 characters.");
+    const std::string name = arguments.Single("name");
+    if (const std::optional<std::string> refusal = NameRefusal(name))
+        Refuse(*refusal);
     const std::int64_t now = SteadySeconds();
     if (m_Registrations.Count(arguments.Client(), now) >= kRegistrationsPerAddress)
         Refuse("Too many players were made here just now. Try again later.");
@@ -158,9 +153,10 @@ Json GameServer::TakeOver(const Arguments& arguments)
     const std::string password = arguments.Text("password", 32);
     const std::int64_t now = SteadySeconds();
     const std::string& client = arguments.Client();
-    if (m_WrongTakeOversByAddress.Count(client, now) >= kWrongTakeOversPerAddress ||
-        m_WrongTakeOversByAccount.Count(accountId, now) >= kWrongTakeOversPerAccount)
-        Refuse("There were too many wrong attempts: try again later.");
+    const std::size_t wrongHere = m_WrongAttemptsByAddress.Count(client, now);
+    if (wrongHere >= kWrongAttemptsPerAddress ||
+        (wrongHere > 0 && m_WrongTakeOversByAccount.Count(accountId, now) >= kWrongTakeOversPerAccount))
+        Refuse(std::string(kTooManyAttempts));
     Transaction transaction(m_Store.GetDatabase());
     std::optional<Player> player = m_Store.FindByAccount(accountId);
     const std::optional<std::string> spare = player ? m_Store.FindSparePassword(player->row) : std::nullopt;
@@ -168,7 +164,7 @@ Json GameServer::TakeOver(const Arguments& arguments)
         player.has_value() && (SameText(player->password, password) || (spare && SameText(*spare, password)));
     if (!matches)
     {
-        m_WrongTakeOversByAddress.Add(client, now);
+        m_WrongAttemptsByAddress.Add(client, now);
         // Only accounts that exist are counted one by one, so made-up ones take no memory.
         if (player)
             m_WrongTakeOversByAccount.Add(accountId, now);
@@ -206,9 +202,16 @@ Json GameServer::Invite(const Arguments& arguments)
     Transaction transaction(m_Store.GetDatabase());
     const std::int64_t now = UnixNow();
     Player player = LoadPlayer(arguments, now);
+    // An unknown code tells that no account has that id: it counts as a wrong attempt of the address.
+    const std::string& client = arguments.Client();
+    if (m_WrongAttemptsByAddress.Count(client, SteadySeconds()) >= kWrongAttemptsPerAddress)
+        Refuse(std::string(kTooManyAttempts));
     std::optional<Player> inviter = m_Store.FindByAccount(code);
     if (!inviter)
+    {
+        m_WrongAttemptsByAddress.Add(client, SteadySeconds());
         Refuse("This invitation code is not known.");
+    }
     if (inviter->row == player.row)
         Refuse("An invitation code of one's own does not count.");
     if (player.invited)

@@ -130,9 +130,27 @@ public static class GameUtil
 
     // The text as the label's first line shows it: written line breaks dropped, and when the text needs a second
     // line, the first line without its last character and then the mark.
+    // Shows a text that a player wrote, a name most of all, as it is written: the label takes no colour tags or
+    // symbols from it, so "[ff0000]x[-]" shows as those twelve characters wherever it reaches a label.
+    public static void ShowAsWritten(UITextWidget label, string text)
+    {
+        if (label == null)
+            return;
+        label.supportEncoding = false;
+        label.text = text ?? string.Empty;
+    }
+
     public static string FitOneLine(UITextWidget label, string text, char mark)
     {
-        string flat = (text ?? string.Empty).Replace(UIKitLiterals.kLanguageLineBreakEscape, string.Empty);
+        return CutToOneLine(label, (text ?? string.Empty).Replace(UIKitLiterals.kLanguageLineBreakEscape, string.Empty),
+                            mark);
+    }
+
+    // The text as far as it fits the label's one line, ended by the mark when it is cut; a player's text is cut
+    // this way as it is written, with nothing in it taken for a written line break.
+    public static string CutToOneLine(UITextWidget label, string text, char mark)
+    {
+        string flat = text ?? string.Empty;
         if (label == null || label.font == null)
             return flat;
         float scale = label.transform.localScale.x;

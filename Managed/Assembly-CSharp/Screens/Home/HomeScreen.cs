@@ -236,7 +236,7 @@ public partial class HomeScreen : ScreenController
     void FillLabels()
     {
         if (nameLabel != null)
-            nameLabel.text = GameUtil.FitOneLine(nameLabel, profile.name, '.');
+            GameUtil.ShowAsWritten(nameLabel, GameUtil.CutToOneLine(nameLabel, profile.name, '.'));
         SetText(levelLabel, Number(profile.level));
         SetText(currencyLabel, Number(profile.currency));
         SetText(pointsLabel, Number(profile.rate));

@@ -74,6 +74,9 @@ public class ScreenBase : MonoBehaviour
         string shown = OverlayTexts.TitleOpening + title + OverlayTexts.TitleSeparator + message;
         if (messageLabel != null)
         {
+            // A message may carry a player's name (a question about the device's player) or a server's text:
+            // it is shown as written, as no message carries colour tags.
+            messageLabel.supportEncoding = false;
             messageLabel.text = OverlayTexts.ForLabel(shown);
             FitMessage(messageLabel);
             messageLabel.text = OverlayTexts.WrappedForLabel(messageLabel, shown, messageLabel.transform.localScale.x);

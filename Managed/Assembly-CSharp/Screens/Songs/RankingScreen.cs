@@ -259,7 +259,7 @@ public class RankingScreen : ScreenController
         SetText(line.valueLabel, entry.score.ToString(CultureInfo.InvariantCulture));
         if (line.nameLabel != null)
         {
-            line.nameLabel.text = entry.name ?? string.Empty;
+            GameUtil.ShowAsWritten(line.nameLabel, entry.name);
             GameUtil.ShrinkToFit(line.nameLabel);
         }
         SetText(line.extraLabelA, ExtraPrefix + entry.leaderLevel.ToString(CultureInfo.InvariantCulture));

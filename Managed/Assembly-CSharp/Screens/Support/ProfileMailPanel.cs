@@ -15,8 +15,7 @@ public class ProfileMailPanel : MonoBehaviour
         profile = DatabaseAccessor.LoadUserInfo();
         if (profile == null)
             return;
-        if (nameLabel != null)
-            nameLabel.text = profile.name ?? string.Empty;
+        GameUtil.ShowAsWritten(nameLabel, profile.name);
         if (secondLabel != null)
             secondLabel.text = profile.accountId ?? string.Empty;
     }
