@@ -34,7 +34,8 @@ public:
     std::span<BaseAllocator* const> GetRegistry() const;
 
     // These two are for a block that its label's allocator does not hold. One that no allocator of the engine holds
-    // is taken for the C library's.
+    // is taken for the C library's. A block of the main thread's stack that another thread frees waits for the main
+    // thread; any other goes back to its owner on the calling thread.
     std::size_t GetStrayBlockSize(const void* block) const;
     void DeallocateStray(void* block, MemoryLabel label);
 

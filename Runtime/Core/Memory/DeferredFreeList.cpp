@@ -1,25 +1,56 @@
 #include "Core/Memory/DeferredFreeList.h"
 
+#include "Core/Memory/HeapFault.h"
+
+#include <algorithm>
+
 void DeferredFreeList::Push(void* block, MemoryLabel label)
 {
     const ScopedLock lock(m_Mutex);
+    if (IsQueued(block))
+        AbortOnSecondFree(block);
     m_Entries.push_back({block, label});
     m_IsPending = true;
 }
 
 void DeferredFreeList::Flush()
 {
-    const ScopedLock lock(m_Mutex);
-    // Cleared first, so that the frees below do not flush again.
-    m_IsPending = false;
-    for (const Entry& entry : m_Entries)
-        MemoryManager::DeallocateLabelled(entry.block, entry.label);
-    m_Entries.clear();
+    if (m_IsFlushing)
+        return;
+    m_IsFlushing = true;
+    for (;;)
+    {
+        {
+            const ScopedLock lock(m_Mutex);
+            m_Freeing.clear();
+            // The emptied storage goes back, so that the list keeps it.
+            m_Freeing.swap(m_Entries);
+            m_IsPending = false;
+        }
+        if (m_Freeing.empty())
+            break;
+        for (const Entry& entry : m_Freeing)
+            MemoryManager::DeallocateLabelled(entry.block, entry.label);
+    }
+    m_IsFlushing = false;
 }
 
 void DeferredFreeList::FlushAndReleaseStorage()
 {
-    const ScopedLock lock(m_Mutex);
     Flush();
-    m_Entries.clear_dealloc();
+    // Freed outside the lock, where a free may flush what came meanwhile.
+    dynamic_array<Entry> storage{MemoryLabel::GfxThread};
+    dynamic_array<Entry> freeing{MemoryLabel::GfxThread};
+    {
+        const ScopedLock lock(m_Mutex);
+        if (m_Entries.empty())
+            storage.swap(m_Entries);
+        freeing.swap(m_Freeing);
+    }
+}
+
+bool DeferredFreeList::IsQueued(const void* block) const
+{
+    const auto isBlock = [block](const Entry& entry) { return entry.block == block; };
+    return std::ranges::any_of(m_Entries, isBlock) || std::ranges::any_of(m_Freeing, isBlock);
 }

@@ -1,5 +1,7 @@
-// Blocks that other threads have left for the main thread to free, in the order they came.
-// Push and IsPending serve any thread; the rest is for the main thread.
+// Blocks of the main thread's stack that other threads have freed, in the order they came, for the main thread to
+// free. A block is queued once: a second free of one that waits, or that the main thread is freeing, aborts on the
+// thread that made it. Push and IsPending serve any thread; the rest is for the main thread, which frees each queued
+// block once, without the list's lock, so that the other threads never wait on those frees.
 #pragma once
 
 #include "Core/Containers/dynamic_array.h"
@@ -12,6 +14,7 @@ class DeferredFreeList
 public:
     void Push(void* block, MemoryLabel label);
     bool IsPending() const { return m_IsPending; }
+    // Frees what waits, also what comes while it does. A flush that the frees start is left to the one that runs.
     void Flush();
     void FlushAndReleaseStorage();
 
@@ -22,7 +25,12 @@ private:
         MemoryLabel label;
     };
 
+    bool IsQueued(const void* block) const;
+
     Mutex m_Mutex;
     dynamic_array<Entry> m_Entries{MemoryLabel::GfxThread};
+    // The entries that a flush has taken; changed under the mutex, read by the flush without it.
+    dynamic_array<Entry> m_Freeing{MemoryLabel::GfxThread};
     std::atomic<bool> m_IsPending = false;
+    bool m_IsFlushing = false;
 };

@@ -36,16 +36,17 @@ std::optional<std::size_t> ThreadStacks::FindBlockSize(const void* block) const
     return std::nullopt;
 }
 
-bool ThreadStacks::HandBackToWorker(void* block)
+ThreadStacks::HandBackResult ThreadStacks::HandBackToWorker(void* block)
 {
     const ScopedLock lock(m_Mutex);
     for (Entry& entry : m_Entries)
     {
-        if (!pthread_equal(entry.thread, Thread::GetMainThreadID()) && entry.stack.Owns(block))
-        {
-            entry.stack.HandBack(block);
-            return true;
-        }
+        if (!entry.stack.Owns(block))
+            continue;
+        if (pthread_equal(entry.thread, Thread::GetMainThreadID()))
+            return HandBackResult::MainThreads;
+        entry.stack.HandBack(block);
+        return HandBackResult::HandedBack;
     }
-    return false;
+    return HandBackResult::NotOnAStack;
 }

@@ -1,5 +1,6 @@
 #include "Core/Memory/Allocators/IphoneNewLabelAllocator.h"
 
+#include "Core/Memory/HeapFault.h"
 #include "Core/Memory/Sizes.h"
 
 #include <algorithm>
@@ -41,12 +42,28 @@ std::uint32_t CheckFor(const void* block)
     return kMark | static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(block) >> 4) & 0xFFFF);
 }
 
+// The check, which threads read and claim with atomic instructions. They are the compiler's own, so that the
+// functions below that skip the address sanitiser's checks skip them for these too.
+std::uint32_t* CheckWordOf(const void* block)
+{
+    return reinterpret_cast<std::uint32_t*>(const_cast<std::byte*>(static_cast<const std::byte*>(block))) - 1;
+}
+
 // The block may come from another allocator, whose bytes before it the address sanitiser counts as its own.
 __attribute__((no_sanitize("address"))) std::uint32_t ReadCheck(const void* block)
 {
-    std::uint32_t check = 0;
-    std::memcpy(&check, static_cast<const std::byte*>(block) - sizeof(check), sizeof(check));
-    return check;
+    return __atomic_load_n(CheckWordOf(block), __ATOMIC_RELAXED);
+}
+
+// Makes the calling thread the one that frees `block`, with one locked instruction: the mark goes, so that the bytes
+// the C library takes back next never look like a live block of ours. A free that finds the mark gone comes second
+// and aborts, before it can touch memory that the C library may have handed on. No address check: the block may
+// already be the C library's, which is what this finds out.
+__attribute__((no_sanitize("address"))) void Claim(void* block)
+{
+    std::uint32_t expected = CheckFor(block);
+    if (!__atomic_compare_exchange_n(CheckWordOf(block), &expected, 0, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        AbortOnSecondFree(block);
 }
 
 // The offset from a raw block that is aligned to it; an alignment that is not a power of two has none, since no raw
@@ -112,32 +129,42 @@ void* IphoneNewLabelAllocator::Allocate(std::size_t size, std::size_t alignment)
 }
 
 // Only a block with the plain prefix, staying so, is left to the C library's realloc; one that changes alignment is
-// copied.
+// copied. The block is claimed throughout, and is ours again, as it was, when this fails.
 void* IphoneNewLabelAllocator::Reallocate(void* block, std::size_t size, std::size_t alignment)
 {
     if (!block)
         return Allocate(size, alignment);
-    const Prefix old = PrefixOf(block);
-    if (old.offset != kPrefixSize || OffsetFor(alignment) != kPrefixSize)
-        return MoveToNewBlock(block, size, alignment);
     if (size > kMaxAllocationSize)
         return nullptr;
-    void* raw = std::realloc(static_cast<std::byte*>(block) - kPrefixSize, kPrefixSize + size);
-    if (raw == nullptr)
-        return nullptr;
-    Release(old.size, kPrefixSize);
-    Record(size, kPrefixSize);
-    return Lay(raw, size, kPrefixSize);
+    Claim(block);
+    const Prefix old = PrefixOf(block);
+    if (old.offset == kPrefixSize && OffsetFor(alignment) == kPrefixSize)
+    {
+        if (void* raw = std::realloc(static_cast<std::byte*>(block) - kPrefixSize, kPrefixSize + size))
+        {
+            Release(old.size, kPrefixSize);
+            Record(size, kPrefixSize);
+            return Lay(raw, size, kPrefixSize);
+        }
+    }
+    else if (void* moved = Allocate(size, alignment))
+    {
+        std::memcpy(moved, block, std::min<std::size_t>(size, old.size));
+        Release(old.size, old.offset);
+        std::free(static_cast<std::byte*>(block) - old.offset);
+        return moved;
+    }
+    __atomic_store_n(CheckWordOf(block), CheckFor(block), __ATOMIC_RELEASE);
+    return nullptr;
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* block)
 {
     if (!block)
         return;
+    Claim(block);
     const Prefix prefix = PrefixOf(block);
     Release(prefix.size, prefix.offset);
-    // A later look at the freed bytes must not take them for a live block.
-    PrefixOf(block).check = 0;
     std::free(static_cast<std::byte*>(block) - prefix.offset);
 }
 

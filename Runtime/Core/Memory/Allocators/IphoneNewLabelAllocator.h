@@ -3,6 +3,10 @@
 // Each block carries a small prefix with its size and a mark, so that the allocator knows its own blocks from those of
 // the other allocators without asking them, and a delete of any block finds its owner cheaply. It counts its blocks for
 // the memory overview. Any thread, at any time: it keeps no state but its counters.
+//
+// A free, or a reallocation, first claims its block by taking the mark away in one locked instruction, so that one
+// thread alone frees a block; a second free of it, or one that comes while another thread frees it, aborts with a
+// message and its own stack before the C library sees it.
 #pragma once
 
 #include "Core/Memory/Allocators/BaseAllocator.h"
