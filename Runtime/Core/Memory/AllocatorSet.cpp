@@ -84,12 +84,12 @@ std::size_t AllocatorSet::GetStrayBlockSize(const void* block) const
 void AllocatorSet::DeallocateStray(void* block, MemoryLabel label)
 {
     // A worker's block cannot wait for the main thread: the worker and its stack might be gone by then.
-    const ThreadStacks::HandBackResult stack = m_Stacks.HandBackToWorker(block);
-    if (stack == ThreadStacks::HandBackResult::HandedBack)
+    if (m_Stacks.HandBackToWorker(block))
         return;
-    // Only the main thread's stack needs its own thread. Every other owner serves any thread, so the block goes back
-    // at once, and a second free of it is caught by its owner on the thread that made that free.
-    if (stack == ThreadStacks::HandBackResult::MainThreads && m_Phase == Phase::Running && !Thread::IsMainThread())
+    // Off the main thread a block that its label's allocator does not hold waits for the main thread (the main
+    // thread's temporaries above all, which only it may touch), unless the fallback heap holds it. A second free of
+    // one that still waits aborts at the thread that makes it.
+    if (m_Phase == Phase::Running && !Thread::IsMainThread() && !m_Fallback.Contains(block))
         m_DeferredFrees.Push(block, label);
     else
         DeallocateUnlabelled(block);

@@ -34,8 +34,8 @@ public:
     std::span<BaseAllocator* const> GetRegistry() const;
 
     // These two are for a block that its label's allocator does not hold. One that no allocator of the engine holds
-    // is taken for the C library's. A block of the main thread's stack that another thread frees waits for the main
-    // thread; any other goes back to its owner on the calling thread.
+    // is taken for the C library's. Another thread's free of such a block waits for the main thread, unless a worker's
+    // stack or the fallback heap holds it.
     std::size_t GetStrayBlockSize(const void* block) const;
     void DeallocateStray(void* block, MemoryLabel label);
 

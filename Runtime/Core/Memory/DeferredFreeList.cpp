@@ -49,8 +49,9 @@ void DeferredFreeList::FlushAndReleaseStorage()
     }
 }
 
+// Only the blocks that still wait: one of the batch being freed may already be back with its allocator and handed out
+// again, and then freed once more, rightly.
 bool DeferredFreeList::IsQueued(const void* block) const
 {
-    const auto isBlock = [block](const Entry& entry) { return entry.block == block; };
-    return std::ranges::any_of(m_Entries, isBlock) || std::ranges::any_of(m_Freeing, isBlock);
+    return std::ranges::any_of(m_Entries, [block](const Entry& entry) { return entry.block == block; });
 }

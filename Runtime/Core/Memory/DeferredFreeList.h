@@ -1,7 +1,8 @@
-// Blocks of the main thread's stack that other threads have freed, in the order they came, for the main thread to
-// free. A block is queued once: a second free of one that waits, or that the main thread is freeing, aborts on the
-// thread that made it. Push and IsPending serve any thread; the rest is for the main thread, which frees each queued
-// block once, without the list's lock, so that the other threads never wait on those frees.
+// Blocks that other threads have freed under a label whose allocator does not hold them (the main thread's
+// temporaries above all), in the order they came, for the main thread to free. A block is queued once: a second free
+// of one that still waits aborts on the thread that makes it. Push and IsPending serve any thread; the rest is for the
+// main thread, which frees each queued block once, without the list's lock, so that the other threads never wait on
+// those frees.
 #pragma once
 
 #include "Core/Containers/dynamic_array.h"

@@ -36,17 +36,16 @@ std::optional<std::size_t> ThreadStacks::FindBlockSize(const void* block) const
     return std::nullopt;
 }
 
-ThreadStacks::HandBackResult ThreadStacks::HandBackToWorker(void* block)
+bool ThreadStacks::HandBackToWorker(void* block)
 {
     const ScopedLock lock(m_Mutex);
     for (Entry& entry : m_Entries)
     {
-        if (!entry.stack.Owns(block))
-            continue;
-        if (pthread_equal(entry.thread, Thread::GetMainThreadID()))
-            return HandBackResult::MainThreads;
-        entry.stack.HandBack(block);
-        return HandBackResult::HandedBack;
+        if (!pthread_equal(entry.thread, Thread::GetMainThreadID()) && entry.stack.Owns(block))
+        {
+            entry.stack.HandBack(block);
+            return true;
+        }
     }
-    return HandBackResult::NotOnAStack;
+    return false;
 }

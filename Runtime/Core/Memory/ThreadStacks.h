@@ -17,16 +17,8 @@ public:
 
     // The size of `block`, if one of the stacks owns it.
     std::optional<std::size_t> FindBlockSize(const void* block) const;
-    enum class HandBackResult
-    {
-        HandedBack,
-        // The main thread's stack holds the block; only the main thread may free it.
-        MainThreads,
-        NotOnAStack
-    };
-
-    // Hands `block` back to the stack that owns it, unless that is the main thread's.
-    HandBackResult HandBackToWorker(void* block);
+    // Hands `block` back to the stack that owns it, unless that is the main thread's. Answers whether it did.
+    bool HandBackToWorker(void* block);
 
 private:
     struct Entry

@@ -217,11 +217,12 @@ TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
         ::operator delete(labelled);
     });
     foreign.join();
-    // The block of another allocator went back to it at once: only the main thread's temporaries wait for it.
-    EXPECT_EQ(UsedBytes(BaseObject), objectsBefore);
     EXPECT_EQ((*fromThread)[9], std::string(100, 't'));
     EXPECT_TRUE(newDelete.Contains(fromThread));
     delete fromThread;
+    // The block of another allocator waited for the main thread, which freed it at its next request.
+    ::operator delete(::operator new(8));
+    EXPECT_EQ(UsedBytes(BaseObject), objectsBefore);
 }
 
 TEST_F(LabelledMemoryTest, ReallocatingUnderAnotherLabelMovesTheContentsThere)
