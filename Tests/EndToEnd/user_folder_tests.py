@@ -191,7 +191,7 @@ class UserFolderTests(unittest.TestCase):
             file.write(f"saveKey={SAVE_KEY}\n")
         filler = self.fill(home)
         lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += tap(TITLE_START, 2200).splitlines()
+        lines += local_server.first_song_lost(TITLE_START).splitlines()
         lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
