@@ -90,6 +90,21 @@ def tap(point, frames=1, hold=1, finger=1):
     return f"touch began {finger} {x} {y}\nwait {hold}\ntouch ended {finger} {x} {y}\nwait {frames}\n"
 
 
+# The play screen's dialog at 640 x 960: the question that ends a new installation's lost first song answers RETRY
+# (the song again) on the left and BACK (on to the account screen) on the right.
+FIRST_SONG_RETRY = (190, 600)
+FIRST_SONG_BACK = (450, 600)
+# Frames from the title's START by which the first song, untouched, has lost its life and asks: its life runs out
+# about 8 s into the song, the question shows some 900 frames after the tap.
+FIRST_SONG_LOST = 1500
+
+
+def first_song_lost(start, frames=300):
+    """The title's START at `start` of a new installation, the first song left untouched until its life runs out,
+    and its question answered BACK: the account screen, `frames` frames later."""
+    return tap(start, FIRST_SONG_LOST) + tap(FIRST_SONG_BACK, frames)
+
+
 def back_key(frames=1):
     """The back key pressed for a frame, then `frames` frames."""
     return f"key down escape\nwait 1\nkey up escape\nwait {frames}\n"

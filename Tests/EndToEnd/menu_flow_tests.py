@@ -62,6 +62,15 @@ HOME_SHOWN = 100
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference", "The download ")
 
 
+def differing_in(first, second, box):
+    """The share of pixels inside box = (left, top, right, bottom) that differ clearly between two screenshots."""
+    rows_a, rows_b = read_png_rgb(first)[2], read_png_rgb(second)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 4) for x in range(left, right, 4)]
+    return sum(1 for x, y in points
+               if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24) / len(points)
+
+
 def tap(point, settle=LOAD):
     return local_server.tap(point, settle)
 
@@ -108,14 +117,23 @@ class MenuFlowTests(unittest.TestCase):
             connection.close()
 
     def test_1_a_new_player_goes_from_the_title_through_the_first_song_and_registration_to_home(self):
-        # Nobody plays the song: its life runs out after the first notes, and it ends in the account screen.
+        # Nobody plays the song: its life runs out after the first notes, and the song says so and offers itself
+        # again. RETRY plays it once more; lost again, its BACK goes on to the account screen.
+        lost = local_server.FIRST_SONG_LOST
         log = self.run_game(
-            f"screenshot {self.shot('title')}\n" + tap(TITLE_START, 2200) + f"screenshot {self.shot('account')}\n" +
+            f"screenshot {self.shot('title')}\n" + tap(TITLE_START, lost) + f"screenshot {self.shot('lost')}\n" +
+            tap(local_server.FIRST_SONG_RETRY, 300) + f"screenshot {self.shot('again')}\n" + f"wait {lost - 300}\n" +
+            f"screenshot {self.shot('lost_again')}\n" + tap(local_server.FIRST_SONG_BACK, 300) +
+            f"screenshot {self.shot('account')}\n" +
             tap(ACCOUNT_NAME, 2) + "text Mio\nwait 5\n" + tap(ACCOUNT_REGISTER, 90) +
             f"screenshot {self.shot('registered')}\n" + tap(NOTICE_BUTTON) + tap(NOTICE_BUTTON, 30) +
             f"screenshot {self.shot('home')}\n")
         requests = [line for line in log.splitlines() if "/api/" in line]
-        self.assertTrue(any("api/stamina?player=&use=1" in line for line in requests), "the song starts as a guest")
+        self.assertEqual(2, sum("api/stamina?player=&use=1" in line for line in requests),
+                         "the song starts as a guest, and again on RETRY")
+        question = (60, 300, 580, 660)
+        self.assertGreater(differing_in(self.shot("again"), self.shot("lost"), question), 0.2, "the lost song asks")
+        self.assertLess(differing_in(self.shot("lost"), self.shot("lost_again"), question), 0.05, "asked again")
         self.assertTrue(any("api/register?name=Mio" in line for line in requests), requests)
         self.assertTrue(any("api/profile?player=" in line and "player=&" not in line for line in requests))
         self.assertNotIn("api/score", log, "a guest's song sends no score")

@@ -63,6 +63,8 @@ ACCOUNT_TAKE_OVER = (320, 795)
 SCORE_BOX = (440, 272, 600, 308)
 RANK_BONUS_BOX = (440, 518, 600, 548)
 PLAYER_BOX = (40, 150, 600, 310)
+# The dialog's box over a screen.
+DIALOG_BOX = (60, 300, 580, 560)
 EXP_BAR = (200, 705, 590, 718)
 REVEALED_CARD = (180, 250, 460, 650)
 ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference",
@@ -244,12 +246,13 @@ class PlayerFlowTests(unittest.TestCase):
         # The account taken over into an empty user folder: its first song, then the account screen's take-over by
         # the account id and the password typed in. Home shows the same player, and the old identifier is refused.
         second = os.path.join(self.folder, "second")
-        lines = ["display 640 960", "notification error no push service", "wait 40"] + tap(TITLE_START, 2200)
+        lines = ["display 640 960", "notification error no push service", "wait 40"]
+        lines += local_server.first_song_lost(TITLE_START).splitlines()
         lines += [f"screenshot {self.shot('account')}"]
         lines += tap(ACCOUNT_ID, 2) + [f"text {profile['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2) + [f"text {profile['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 150) + [f"screenshot {self.shot('taken-over')}"]
-        lines += tap(DIALOG_OK, 300) + tap(DIALOG_OK, 60) + [f"screenshot {self.shot('home-second')}", "quit"]
+        lines += tap(DIALOG_OK, 300) + [f"screenshot {self.shot('home-second')}", "quit"]
         log = self.run_game(second, "\n".join(lines) + "\n")
         self.assertTrue("api/takeover?account=%s&password=***" % profile["accountId"] in log, "the take-over")
         self.assertFalse(profile["password"] in log, "the password is never logged")
@@ -264,6 +267,10 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual(401, self.server.api("api/profile?player=%s&view=m" % player)["resultCode"])
         self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-second"), PLAYER_BOX), 0.01,
                         "the same player at home")
+        # A player who has played is no new player: home shows no welcome of one.
+        self.assertNotIn("Every new player", log)
+        self.assertLess(box_differing(self.shot("home-restarted"), self.shot("home-second"), DIALOG_BOX), 0.05,
+                        "no dialog over home")
 
     def test_a_play_outlives_a_server_lost_during_the_song(self):
         # The server stops once the song has begun and is away when it ends. The result offers to send the play

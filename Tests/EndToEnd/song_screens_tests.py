@@ -20,9 +20,10 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import read_png_pixels, read_png_size  # noqa: E402
+from game_tests import read_png_pixels, read_png_rgb, read_png_size  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
+import screen_text  # noqa: E402
 
 ERROR_MARKS = ("Error", "error:", "Exception", "exception",
                # the bundle loader's failures
@@ -372,6 +373,46 @@ class SongScreensTests(unittest.TestCase):
         for name in ("records-after-key", "records-after-button"):
             self.assertLess(changed("records-by-number", name, (0, 120, 640, 960)), 0.05,
                             "back at the records, " + name)
+
+    def test_a_song_that_is_not_the_players_says_why_its_play_is_grey(self):
+        # Midnight Orchard has a price, and nothing can be paid for: song select marks it as not the player's, with
+        # its price, and its grey PLAY says why it does nothing. OK closes the word; song select stays.
+        home = os.path.join(self.folder, "home")
+        self.install(home)
+        shots = os.path.join(SHOTS or self.folder, "not-owned")
+        os.makedirs(shots, exist_ok=True)
+        path = {name: os.path.join(shots, name + ".png") for name in ("midnight", "play-refused", "closed")}
+        lines = ["display 640 960", "notification error no push service", "wait 600"]
+        for point, frames, name in (((320, 820), 200, None), ((320, 670), 200, None),  # the title's start, home's play
+                                    ((556, 310), 20, "midnight"),                       # the song after First Light
+                                    ((470, 770), 60, "play-refused"),                   # its grey PLAY
+                                    ((320, 600), 60, "closed")):                        # the word's OK
+            tap(lines, point, frames)
+            lines.append("settle 1500")
+            if name:
+                lines.append(f"screenshot {path[name]}")
+        log = self.run_game(home, lines)
+        self.assert_no_errors(log)
+        self.assertNotIn("api/tips", log, "no song-ready screen")
+        rows = {name: read_png_rgb(shot)[2] for name, shot in path.items()}
+        # Read among the letters of the captions it may have, as the small caption reads poorly against them all.
+        self.assertEqual("NOTYOURS", screen_text.read_text(rows["midnight"], CAPTION_BOX, "EHINOPRSTUY", 60))
+        self.assertEqual("300", screen_text.read_text(rows["midnight"], PRICE_BOX, "0123456789", 160))
+
+        def changed(first, second):
+            left, top, right, bottom = DIALOG_BOX
+            a, b = rows[first], rows[second]
+            points = [(x, y) for y in range(top, bottom, 3) for x in range(left, right, 3)]
+            return sum(1 for x, y in points
+                       if max(abs(a[y][3 * x + i] - b[y][3 * x + i]) for i in range(3)) > 40) / len(points)
+        self.assertGreater(changed("midnight", "play-refused"), 0.2, "the grey PLAY says why")
+        self.assertLess(changed("midnight", "closed"), 0.02, "and OK closes the word on song select")
+
+
+# Song select at 640 x 960: the caption and the price of a song that is not the player's, and the dialog's box.
+CAPTION_BOX = (170, 555, 305, 585)
+PRICE_BOX = (388, 555, 452, 585)
+DIALOG_BOX = (60, 300, 580, 560)
 
 
 if __name__ == "__main__":

@@ -191,7 +191,7 @@ class UserFolderTests(unittest.TestCase):
             file.write(f"saveKey={SAVE_KEY}\n")
         filler = self.fill(home)
         lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += tap(TITLE_START, 2200).splitlines()
+        lines += local_server.first_song_lost(TITLE_START).splitlines()
         lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
@@ -201,10 +201,13 @@ class UserFolderTests(unittest.TestCase):
         player, _, home, filler, lines = self.take_over_on_a_full_disk("Tk", "take-over")
 
         # The first song, the account screen, the take-over; the dialog says the player is not saved and offers a
-        # retry, which this test lets find room: it frees the disk as soon as the game logs the failure.
-        shot = os.path.join(self.folder, "not-saved.png")
+        # retry, which this test lets find room: it frees the disk as soon as the game logs the failure. The retry
+        # ends in the usual word that the player is taken over, whose button leads home.
+        shots = os.environ.get("USER_FOLDER_SHOTS", self.folder)
+        shot = os.path.join(shots, "not-saved.png")
         lines += [f"screenshot {shot}", "wait 400"]
-        lines += tap(DIALOG_RETRY, 150).splitlines() + tap(DIALOG_OK, 300).splitlines() + ["quit"]
+        lines += tap(DIALOG_RETRY, 150).splitlines() + [f"screenshot {os.path.join(shots, 'taken-over.png')}"]
+        lines += tap(DIALOG_OK, 300).splitlines() + [f"screenshot {os.path.join(shots, 'home.png')}", "quit"]
         replay = os.path.join(self.folder, "take-over.replay")
         with open(replay, "w") as file:
             file.write("\n".join(lines) + "\n")
@@ -226,6 +229,8 @@ class UserFolderTests(unittest.TestCase):
                       "No space left on device", log)
         self.assertEqual(1, log.count("api/takeover?"), "the retry saved again without asking the server")
         self.assertIn("The dialog's first answer", log)
+        self.assertIn("api/profile?player=***", log[log.index("The dialog's first answer"):],
+                      "the taken-over word's button leads home")
         taken = decipher(read_preferences(os.path.join(home, PREFERENCES))["playerId"][1])
         self.assertEqual("Tk", self.server.api(f"api/profile?player={taken}&view=m")["name"])
         self.assertEqual(401, self.server.api(f"api/profile?player={player}&view=m")["resultCode"])

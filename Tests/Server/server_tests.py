@@ -211,6 +211,8 @@ class EveryEndpoint(ServerTest):
         self.assertNotEqual(taken, player)
         self.assertEqual(s.refused("profile", player=player, view="m"), 401, "the old device loses the account")
         self.assertEqual(self.profile(taken)["name"], "Rin")
+        self.assertEqual(call("headline", player=taken), {"messageId": 0, "title": "", "message": "", "date": ""},
+                         "a player who has played, taken over, is no new player to welcome")
         self.assertEqual(len(seen), ALL_ENDPOINTS, sorted(seen))
 
     def test_it_listens_on_the_loopback_address_only(self):

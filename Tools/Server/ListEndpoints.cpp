@@ -51,9 +51,13 @@ Json ShopItemJson(const ShopItem& item)
 }
 } // namespace
 
+// The headline is the new player's welcome: a player who has played a song, most often one taken over from another
+// device, is not new, and gets the empty headline, which the game shows nothing for.
 Json GameServer::Headline(const Arguments& arguments)
 {
-    LoadPlayer(arguments, UnixNow());
+    const Player player = LoadPlayer(arguments, UnixNow());
+    if (player.plays > 0 || player.startedPlays > 0)
+        return {{"messageId", 0}, {"title", ""}, {"message", ""}, {"date", ""}};
     const Rules::Headline& headline = m_Catalogue.GetRules().headline;
     return {{"messageId", headline.id}, {"title", headline.title}, {"message", headline.text}, {"date", headline.date}};
 }

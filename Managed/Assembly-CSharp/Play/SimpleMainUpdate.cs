@@ -15,6 +15,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string ResultSceneName = "Result";
     // A new player has no account yet: the first song, chosen by no menu, ends in the account screen.
     public const string AccountSceneName = "Account";
+    // What a new player hears when the first song's life runs out.
+    public const string FirstSongFailedKey = "play.firstSongFailed";
     // The song that the empty song key names: the one a new installation plays first.
     public const string NewPlayerSong = "tutorial";
     // The note speed of a song that no menu chose: the launcher's and the song-ready screen's middle choice.

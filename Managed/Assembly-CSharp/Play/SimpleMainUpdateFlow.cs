@@ -10,6 +10,7 @@ public partial class SimpleMainUpdate
     [System.NonSerialized] int shownGain;
     [System.NonSerialized] int shownScore = -1;
     [System.NonSerialized] bool leaveOnDialogClose;
+    [System.NonSerialized] bool firstSongAsked;
 
     // Sends the item request when the menus chose items; false when there is nothing to send.
     public bool RequestItemUse()
@@ -191,8 +192,9 @@ public partial class SimpleMainUpdate
         ReleasePlayObjects();
         if (newPlayerStart)
         {
-            StartFader(AccountSceneName);
             SaveTimingOffset();
+            if (!failed || !OfferFirstSongAgain())
+                StartFader(AccountSceneName);
             return;
         }
         GameObject old = GameObject.Find(ResultObjectName);
@@ -223,6 +225,37 @@ public partial class SimpleMainUpdate
         StartFader(settings != null && !string.IsNullOrEmpty(settings.resultSceneName) ? settings.resultSceneName
                                                                                         : ResultSceneName);
         SaveTimingOffset();
+    }
+
+    // A first song whose life ran out says so and offers it again, since a guest's play costs nothing; the other
+    // answer goes on to the account screen, where the song would have ended. False when no dialog can ask.
+    bool OfferFirstSongAgain()
+    {
+        if (GameFlowManager.Instance == null)
+            return false;
+        if (musicPlayer != null)
+            musicPlayer.SetPaused(true);
+        firstSongAsked = true;
+        GameFlowManager.Ask(LanguageTable.Localize(FirstSongFailedKey), DialogKind.Question, gameObject);
+        return true;
+    }
+
+    // The first song's question: played again from its start.
+    public void OnDialogAccepted()
+    {
+        if (!firstSongAsked)
+            return;
+        firstSongAsked = false;
+        StartFader(Application.loadedLevelName);
+    }
+
+    // The first song's question: on to the account screen.
+    public void OnDialogDeclined()
+    {
+        if (!firstSongAsked)
+            return;
+        firstSongAsked = false;
+        StartFader(AccountSceneName);
     }
 
     void LeaveToMain()

@@ -49,8 +49,8 @@ public class RegisterReply : MorikAPIResponse
         catch (PlayerPrefsException error)
         {
             DebugLog.LogError("The player identifier cannot be saved: " + error.Message);
-            reply.SetResult(false, string.Format(ServerTexts.Get(ServerTexts.PlayerNotSavedKey), error.Message),
-                            ApiErrorCode.NotSaved, MorikErrorHandleType.Retry, null);
+            reply.SetResult(false, ServerTexts.Get(ServerTexts.PlayerNotSavedKey), ApiErrorCode.NotSaved,
+                            MorikErrorHandleType.Retry, null);
         }
     }
 }

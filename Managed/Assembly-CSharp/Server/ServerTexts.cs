@@ -11,7 +11,7 @@ public static class ServerTexts
     public const string UnavailableKey = "server.unavailable";
     public const string OtherStatusKey = "server.otherStatus";
     public const string PlayerRefusedKey = "server.playerRefused";
-    // {0}: what failed and why.
+    // What to do when the device cannot keep the player; the reason goes to the log.
     public const string PlayerNotSavedKey = "server.playerNotSaved";
     public const string DownloadStalledKey = "download.stalled";
     public const string DownloadFailedKey = "download.failed";

@@ -52,6 +52,9 @@ public class GameFlowManager : ScreenBase
     [NonSerialized] public bool quitOnSecond;
     [NonSerialized] public bool keepOpen;
     [NonSerialized] public DialogKind kind;
+    // Counts the dialogs shown, so that an answer whose own work showed the next one (a retry that ends at once,
+    // a reply target that asks again) leaves that one up.
+    [NonSerialized] int shownCount;
 
     // The top message overlay as the dialog; a top overlay of another class is the caller's error.
     public static GameFlowManager Instance
@@ -200,6 +203,7 @@ public class GameFlowManager : ScreenBase
 
     public void ShowDialogNow(DialogKind shownKind, string text, string title)
     {
+        ++shownCount;
         kind = shownKind;
         SetActive(buttonsA, false);
         SetActive(buttonsB, false);
@@ -237,6 +241,13 @@ public class GameFlowManager : ScreenBase
         if (reply.PlayerRefused)
         {
             ShowPlayerRefused(CodeText((int)reply.ErrorCode), KindForHandling(reply.HandleType));
+            return;
+        }
+        // A player the device could not keep: the message says what to do, and the log has the reason; a code tells
+        // the player nothing.
+        if (reply.ErrorCode == ApiErrorCode.NotSaved)
+        {
+            ShowDialogNow(KindForHandling(reply.HandleType), reply.Message, defaultTitle);
             return;
         }
         ShowDialogNow(KindForHandling(reply.HandleType),
@@ -309,6 +320,7 @@ public class GameFlowManager : ScreenBase
 
     public void OnAnswer1()
     {
+        int shown = shownCount;
         DebugLog.Log("The dialog's first answer");
         if (kind == DialogKind.ReloadScene)
             Application.LoadLevel(Application.loadedLevel);
@@ -321,21 +333,23 @@ public class GameFlowManager : ScreenBase
         }
         if (kind == DialogKind.OpenUrl)
             OpenAddress();
-        Answer(FirstAnswerMessage);
+        Answer(FirstAnswerMessage, shown);
     }
 
     public void OnAnswer2()
     {
+        int shown = shownCount;
         DebugLog.Log("The dialog's second answer");
         if (titleOnSecond)
             Application.LoadLevel(TitleScene());
         if (quitOnSecond)
             Application.Quit();
-        Answer(SecondAnswerMessage);
+        Answer(SecondAnswerMessage, shown);
     }
 
     public void OnAnswer3()
     {
+        int shown = shownCount;
         DebugLog.Log("The dialog's third answer, kind " + ((int)kind).ToString(CultureInfo.InvariantCulture));
         if (kind == DialogKind.Quit)
             Application.Quit();
@@ -343,12 +357,12 @@ public class GameFlowManager : ScreenBase
             Application.LoadLevel(TitleScene());
         if (kind == DialogKind.OpenUrl)
             OpenAddress();
-        Answer(ThirdAnswerMessage);
+        Answer(ThirdAnswerMessage, shown);
     }
 
     public void OnAnswer4()
     {
-        Answer(FourthAnswerMessage);
+        Answer(FourthAnswerMessage, shownCount);
     }
 
     // The back key on the dialog: a click on its cancel button where it shows one, else on the button it shows, so
@@ -398,11 +412,12 @@ public class GameFlowManager : ScreenBase
                address.StartsWith("https://", StringComparison.OrdinalIgnoreCase);
     }
 
-    void Answer(string message)
+    // Closes the dialog after its answer, unless it stays open or the answer's own work showed another one.
+    void Answer(string message, int shown)
     {
         if (replyTarget != null)
             replyTarget.SendMessage(message, SendMessageOptions.DontRequireReceiver);
-        if (!keepOpen)
+        if (!keepOpen && shownCount == shown)
             Hide();
     }
 

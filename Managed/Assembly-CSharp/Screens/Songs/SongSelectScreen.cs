@@ -271,13 +271,26 @@ public class SongSelectScreen : ScreenController
             sound.PlayMusic(clip);
     }
 
+    // A grey PLAY says why the song shown cannot be played: it is not the player's, and nothing can be paid for.
     public void StartSong()
     {
         MusicList.MusicInfo song = GetSelectedSong();
         if (!CanStart(song))
+        {
+            if (song != null && profile != null && songScroll != null && songScroll.HasAllTextures())
+                ScreenBase.ShowMessage(NotOwnedText(song, shopItems == null ? null : shopItems.FindItem(song.songId)));
             return;
+        }
         SaveData.SetSelectedMusicId(song.songId);
         Application.LoadLevel(SongTexts.SongReadySceneName);
+    }
+
+    public static string NotOwnedText(MusicList.MusicInfo song, ShopItemList.ShopItemInfo item)
+    {
+        if (item == null)
+            return string.Format(LanguageTable.Localize(SongTexts.NotOnSaleKey), song.name);
+        return string.Format(LanguageTable.Localize(SongTexts.NotOwnedKey), song.name,
+                             item.price.ToString(SongTexts.NumberFormat, CultureInfo.InvariantCulture));
     }
 
     public void OpenMenu()

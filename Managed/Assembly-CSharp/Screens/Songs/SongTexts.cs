@@ -18,6 +18,10 @@ public static class SongTexts
     public const string PaletteSuffix = "_palette";
     public const string NoRecoveryKey = "songs.noRecovery";
     public const string CardBoxFullKey = "songs.cardBoxFull";
+    // {0} the song's title, {1} its price.
+    public const string NotOwnedKey = "songs.notOwned";
+    // {0} the song's title.
+    public const string NotOnSaleKey = "songs.notOnSale";
     public const string NewRecordKey = "result.newRecord";
     public const string LevelUpKey = "result.levelUp";
     public const string NoPlaysLeftKey = "result.noPlaysLeft";

@@ -17,6 +17,12 @@ public class AnswerReceiver : MonoBehaviour
     void OnDialogFourthChoice() { heard.Add("4"); }
 }
 
+// Answers the question by showing the next dialog at once, as a retry that ends within its call does.
+public class NextDialogReceiver : MonoBehaviour
+{
+    void OnDialogAccepted() { GameFlowManager.ShowTakenOver(); }
+}
+
 // The dialog over failed replies, downloads and questions: the buttons of each kind and what its answers do.
 public class GameFlowManagerTests
 {
@@ -126,12 +132,29 @@ public class GameFlowManagerTests
             GameFlowManager.Ask("No handler", DialogKind.Question, silent);
             dialog.OnAnswer4();
             Assert.IsFalse(dialog.IsShown());
+
+            // An answer whose own work shows the next dialog leaves that one up.
+            silent.AddComponent<NextDialogReceiver>();
+            GameFlowManager.Ask("Go on?", DialogKind.Question, silent);
+            dialog.OnAnswer1();
+            Assert.IsTrue(dialog.IsShown(), "the next dialog stays");
+            Assert.AreEqual(DialogKind.Notice, dialog.kind);
         }
         finally
         {
             Object.DestroyImmediate(target);
             Object.DestroyImmediate(silent);
         }
+    }
+
+    // A player the device could not keep is told what to do; the code, which tells a player nothing, is left out.
+    [Test]
+    public void APlayerNotSavedShowsItsMessageWithoutACode()
+    {
+        GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.NotSaved));
+        Assert.AreEqual(DialogKind.Retry, dialog.kind);
+        StringAssert.EndsWith("It\u00A0failed", dialog.messageLabel.text);
+        StringAssert.DoesNotContain("Code", dialog.messageLabel.text);
     }
 
     static string Logged()
