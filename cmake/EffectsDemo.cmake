@@ -9,6 +9,7 @@ set_target_properties(EffectsDemo PROPERTIES OUTPUT_NAME morik RUNTIME_OUTPUT_DI
 velto_link_ahead_of_time_code(EffectsDemo VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 velto_assembly_files(effectsDemoAssemblyFiles VeltoEngine ${VELTO_GAME_ASSEMBLIES})
 velto_add_managed_folder(EffectsDemoManagedFolder ${effectsDemoFolder}/Data ${effectsDemoAssemblyFiles})
+get_property(effectsDemoManagedFiles TARGET EffectsDemoManagedFolder PROPERTY VELTO_MANAGED_FOLDER_FILES)
 file(GLOB_RECURSE effectsDemoContent CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Content/Effects/*
                                                        ${PROJECT_SOURCE_DIR}/Content/Builtin/*
                                                        ${PROJECT_SOURCE_DIR}/Content/Shaders/*)
@@ -24,7 +25,8 @@ add_custom_command(
     COMMAND ${VELTO_RUN_TOOL} $<TARGET_FILE:Builder> ${effectsDemoSources} ${effectsDemoFolder}/Data ${effectsDemoFolder}/Data/Bundles
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Content/Effects/Sheets
             ${effectsDemoFolder}/Data/Sheets
-    DEPENDS Builder EffectsDemoManagedFolder ${effectsDemoAssemblyFiles} ${effectsDemoContent}
+    DEPENDS Builder EffectsDemoManagedFolder ${effectsDemoAssemblyFiles} ${effectsDemoManagedFiles}
+            ${effectsDemoContent}
     COMMENT "Building the effects demonstration's data")
 add_custom_target(EffectsDemoData ALL DEPENDS ${effectsDemoFolder}/Data/mainData)
 add_dependencies(EffectsDemo EffectsDemoData EffectsDemoManagedFolder)

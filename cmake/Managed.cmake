@@ -78,7 +78,8 @@ function(velto_add_assembly name folder)
 endfunction()
 
 # velto_add_managed_folder(TARGET FOLDER FILE...): copies the class libraries and the given assemblies and symbol
-# files into FOLDER/Managed.
+# files into FOLDER/Managed. The copies are the target's VELTO_MANAGED_FOLDER_FILES, on which the builder's run over
+# that data folder depends, since it writes their checksums.
 function(velto_add_managed_folder target folder)
     set(outputs)
     foreach(file IN LISTS classLibraryFiles ARGN)
@@ -90,6 +91,7 @@ function(velto_add_managed_folder target folder)
         list(APPEND outputs ${folder}/Managed/${fileName})
     endforeach()
     add_custom_target(${target} ALL DEPENDS ${outputs})
+    set_property(TARGET ${target} PROPERTY VELTO_MANAGED_FOLDER_FILES ${outputs})
 endfunction()
 
 # velto_assembly_files(RESULT ASSEMBLY...): the files of assemblies made by velto_add_assembly.

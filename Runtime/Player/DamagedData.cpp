@@ -4,18 +4,27 @@
 #include "Assets/Files/SerializedFile.h"
 #include "Assets/Loading/LevelFiles.h"
 #include "Core/Files/ApplicationPaths.h"
+#include "Core/Files/DataChecksums.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
+#include "Core/Text/Format.h"
 #include "Core/Threads/Mutex.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Scripting/MonoManager.h"
 
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace
 {
 Mutex s_FaultMutex;
 std::optional<std::string> s_Fault;
+// Read once at start, then only read.
+std::optional<DataChecksums> s_Checksums;
+Mutex s_CheckedMutex;
+// The data files found whole since they were opened first, which are not hashed again when they are opened anew.
+std::set<std::string, std::less<>> s_CheckedFiles;
 
 std::string DescribeFault(const std::string& path, const std::string& reason)
 {
@@ -27,7 +36,81 @@ bool IsInDataFolder(const std::string& path)
     const std::string folder = std::filesystem::path(GetAppDataPath()).lexically_normal().string() + '/';
     return std::filesystem::path(path).lexically_normal().string().starts_with(folder);
 }
+
+bool IsScriptAssembly(const std::filesystem::path& relative)
+{
+    return *relative.begin() == kManagedFolderName && relative.extension() == ".dll";
+}
+
+std::string DescribeShippedFault(const std::filesystem::path& folder, const std::string& relative,
+                                 ShippedFileState state)
+{
+    const std::string path = (folder / relative).string();
+    const char* reason = state == ShippedFileState::Missing ? "missing" : "damaged";
+    if (IsScriptAssembly(relative))
+        return "its script assembly " + path + " is " + reason;
+    return DescribeFault(path, reason);
+}
+
+// "damaged" for a listed file that does not match its checksum, else nothing; a missing file the opener finds itself.
+std::string CheckDataFile(const std::string& path)
+{
+    const std::filesystem::path relative =
+        std::filesystem::path(path).lexically_normal().lexically_relative(s_Checksums->GetFolder());
+    if (relative.empty() || *relative.begin() == "..")
+        return {};
+    const std::string name = relative.generic_string();
+    {
+        const ScopedLock lock(s_CheckedMutex);
+        if (s_CheckedFiles.contains(name))
+            return {};
+    }
+    const ShippedFileState state = s_Checksums->Check(name);
+    if (state == ShippedFileState::Damaged)
+        return "damaged";
+    if (state == ShippedFileState::Whole)
+    {
+        const ScopedLock lock(s_CheckedMutex);
+        s_CheckedFiles.insert(name);
+    }
+    return {};
+}
 } // namespace
+
+std::optional<std::string> CheckShippedFiles(const std::string& dataFolder)
+{
+    std::string fault;
+    s_Checksums = DataChecksums::Read(dataFolder, fault);
+    if (!fault.empty())
+    {
+        s_Checksums.reset();
+        return DescribeFault(fault, "damaged");
+    }
+    if (!s_Checksums)
+        return std::nullopt;
+    // The script runtime reads every file of the managed folder at start, and a damaged one can take it down: those
+    // are hashed now. Of the others only the size is looked at; each is hashed as it is opened.
+    for (const auto& [relative, entry] : s_Checksums->GetEntries())
+    {
+        const std::string path = (s_Checksums->GetFolder() / relative).string();
+        if (*std::filesystem::path(relative).begin() == kManagedFolderName)
+        {
+            if (const ShippedFileState state = s_Checksums->Check(relative);
+                state == ShippedFileState::Missing || state == ShippedFileState::Damaged)
+                return DescribeShippedFault(s_Checksums->GetFolder(), relative, state);
+            continue;
+        }
+        if (!IsFileCreated(path))
+            return DescribeFault(path, "missing");
+        if (const auto size = static_cast<std::uint64_t>(GetFileLength(path)); size < entry.size)
+            return DescribeFault(path, Format("cut short: it holds %llu of its %llu bytes",
+                                              static_cast<unsigned long long>(size),
+                                              static_cast<unsigned long long>(entry.size)));
+        else if (size > entry.size)
+            return DescribeFault(path, "damaged");
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> FindDamagedDataFiles()
 {
@@ -58,6 +141,8 @@ std::optional<std::string> FindDamagedDataFiles()
 
 void WatchForDamagedData()
 {
+    if (s_Checksums)
+        GetPersistentManager().SetFileCheck(CheckDataFile);
     GetPersistentManager().SetDamagedFileListener([](const std::string& path, const std::string& reason) {
         if (!IsInDataFolder(path))
             return;

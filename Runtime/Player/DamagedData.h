@@ -8,6 +8,12 @@
 #include <optional>
 #include <string>
 
+// Reads the data folder's checksum list and checks against it, before the script runtime reads any of them, that every
+// listed file is there and that the script files are whole: what is wrong, worded as below (an assembly as "its script
+// assembly PATH is damaged"); none when all is well or the folder has no list. From then on a listed data file is
+// checked as it is opened. Main thread, once, before the script runtime starts.
+std::optional<std::string> CheckShippedFiles(const std::string& dataFolder);
+
 // What is wrong with the levels or resources when one is missing or cut short (reading only the files' headers), as
 // "its data file PATH is missing; ..."; none when they are whole. Main thread, once the build settings are loaded.
 std::optional<std::string> FindDamagedDataFiles();

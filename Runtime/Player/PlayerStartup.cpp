@@ -145,6 +145,8 @@ void CleanupEngine()
 void PlayerStartup(const std::string& bundlePath, DisplaySize displaySize)
 {
     const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    if (const std::optional<std::string> fault = CheckShippedFiles(dataFolder))
+        FailStartup(("The game cannot start: " + *fault + "\n").c_str());
     if (!InitializeScripting(dataFolder))
         FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
@@ -192,6 +194,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     CreateScreenManager();
     if (const std::string error = PreloadGlobalManagers(kMainDataFileName); !error.empty())
     {
+        if (const std::optional<std::string> fault = TakeDamagedDataLine())
+            FailStartup(("The game cannot start: " + *fault + "\n").c_str());
         PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Web/ExtractAssetBundleFromWWW.h"
 
 #include "Assets/Bundles/ExtractAssetBundle.h"
+#include "Core/Text/Strings.h"
 #include "Web/WWWCached.h"
 
 AssetBundle* ExtractAssetBundleFromWWW(WWW& request)
@@ -12,5 +13,6 @@ AssetBundle* ExtractAssetBundleFromWWW(WWW& request)
         return static_cast<WWWCached&>(request).GetAssetBundle();
     if (request.GetError())
         return nullptr;
-    return ExtractAssetBundle(request.GetWebStream(), request.GetUrl());
+    // The name goes into the refusal's text, so it is the address as a log may show it.
+    return ExtractAssetBundle(request.GetWebStream(), AddressForLog(request.GetUrl()));
 }

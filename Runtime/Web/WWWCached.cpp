@@ -178,7 +178,7 @@ bool WWWCached::StepCacheOpen()
 {
     if (AssetBundle* bundle = m_CacheOpen->GetAssetBundle())
     {
-        if (CheckAssetBundleCompatibility(*bundle, m_Url, m_Error))
+        if (CheckAssetBundleCompatibility(*bundle, AddressForLog(m_Url), m_Error))
             return true;
         m_IsDone = true;
         return false;

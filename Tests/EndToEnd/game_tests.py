@@ -9,6 +9,7 @@ import contextlib
 import functools
 import math
 import os
+import random
 import shutil
 import signal as signal_module
 import struct
@@ -251,8 +252,9 @@ class BrokenInstallationTests(unittest.TestCase):
                 file.write("wait 1\n")
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
             self.assertEqual(code, 1, log)
+            # The data folder's checksum list tells that it is missing before the script runtime starts.
             self.assertTrue(log.rstrip().endswith(f"The game cannot start: its script assembly {folder}/Data/Managed/"
-                                                  "VeltoEngine.dll is missing or cannot be read"), log)
+                                                  "VeltoEngine.dll is missing"), log)
             self.assertNotIn("Native stacktrace", log)
 
     def test_damaged_scripts_or_data_end_the_game_with_one_line_and_code_1(self):
@@ -284,6 +286,27 @@ class BrokenInstallationTests(unittest.TestCase):
                 file.write(changed)
             return {}
 
+        def flip(count):
+            # Bits flipped at `count` places spread over the file, the same places in every run.
+            def damage(path):
+                with open(path, "r+b") as file:
+                    data = bytearray(file.read())
+                    for index in random.Random(count).sample(range(len(data)), count):
+                        data[index] ^= 1 << (index % 8)
+                    file.seek(0)
+                    file.write(data)
+                return {}
+            damage.__name__ = f"flip{count}"
+            return damage
+
+        def empty(path):
+            size = os.path.getsize(path)
+            os.truncate(path, 0)
+            return {"half": 0, "size": size}
+
+        script_damaged = "The game cannot start: its script assembly {path} is damaged"
+        data_damaged = "The game cannot start: its data file {path} is damaged; install the game again"
+        data_going_on = "The game cannot go on: its data file {path} is damaged; install the game again"
         cut_short = "its data file {path} is cut short: it holds {half} of its {size} bytes; install the game again"
         cases = [
             ("Managed/Assembly-CSharp.dll", cut, "", "The game cannot start: its script assembly {path} is damaged"),
@@ -294,6 +317,22 @@ class BrokenInstallationTests(unittest.TestCase):
             ("level2", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),
             ("sharedassets0.assets", garble, "",
              "The game cannot start: its data file {path} is damaged; install the game again"),
+            # A few flipped bits or an emptied file, which the files' own checks cannot all tell, against the
+            # checksums of the shipped files.
+            ("Managed/Assembly-CSharp.dll", flip(1), "", script_damaged),
+            ("Managed/Assembly-CSharp.dll", flip(3), "", script_damaged),
+            ("Managed/Assembly-CSharp.dll", flip(20), "", script_damaged),
+            ("Managed/Assembly-CSharp.dll", flip(200), "", script_damaged),
+            ("Managed/mscorlib.dll", flip(1), "", script_damaged),
+            ("Managed/Assembly-CSharp.dll.mdb", flip(20), "", data_damaged),
+            ("mainData", flip(3), "", data_damaged),
+            ("level0", empty, "", "The game cannot start: " + cut_short),
+            ("resources.assets", empty, "", "The game cannot start: " + cut_short),
+            ("checksums", flip(3), "", data_damaged),
+            # The launcher's level and the resources, which the start does not read, are checked when they are.
+            ("level0", flip(3), "level Launcher\nwait 10\n", data_going_on),
+            ("resources.assets", flip(500), "level Launcher\nwait 30\n" + local_server.tap((320, 860), 60),
+             data_going_on),
             # Home's level, damaged where a whole file's header cannot tell: the game ends when it loads.
             ("sharedassets7.assets", garble, "level Home\nwait 30\n",
              "The game cannot go on: its data file {path} is damaged; install the game again"),
@@ -304,7 +343,7 @@ class BrokenInstallationTests(unittest.TestCase):
                 said = line.format(path=path, **(damage(path) or {}))
                 replay = os.path.join(folder, "run.replay")
                 with open(replay, "w") as file:
-                    file.write("wait 5\n" + steps + "quit\n")
+                    file.write("display 640 960\nwait 5\n" + steps + "quit\n")
                 # What it printed and logged, in the order it came.
                 run = subprocess.run([os.path.join(folder, "morik")], capture_output=False, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True, timeout=60, cwd="/",

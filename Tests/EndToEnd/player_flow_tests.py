@@ -14,6 +14,7 @@ title leads home. PLAYER_FLOW_SHOTS=DIR keeps the screenshots there.
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -456,6 +457,52 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertLess(amber(self.shot("stalled")), 100, "the dialog's shade over home")
         self.assertGreater(amber(self.shot("retried")), 300, "home, whole again")
         self.assertGreater(box_differing(self.shot("stalled"), self.shot("retried"), (0, 0, 640, 960)), 0.2)
+
+    def test_damaged_bundles_are_refused_and_the_log_never_holds_the_players_key(self):
+        # The song's music, then its charts, are served with their serialized file's header damaged: the game refuses
+        # them and says so, naming each address without the key that the address carries.
+        cases = [(("music/1.bundle",), "bundles/music/"),
+                 (("charts/1-0.bundle", "charts/1-1.bundle", "charts/1-2.bundle"), "bundles/charts/")]
+        for damaged, address in cases:
+            with self.subTest(address=address):
+                folder = tempfile.mkdtemp(dir=self.folder)
+                bundles = os.path.join(folder, "bundles")
+                shutil.copytree(os.path.join(os.path.dirname(GAME), "Data", "Bundles"), bundles)
+                for name in damaged:
+                    damage_bundle_header(os.path.join(bundles, name))
+                server = local_server.LocalServer(SERVER, GAME, CONTENT, folder)
+                server.command[server.command.index("--bundles") + 1] = bundles
+                self.url = server.start().url
+                try:
+                    home = os.path.join(folder, "home")
+                    player = self.install(home)
+                    lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 200) + tap(HOME_PLAY, 200)
+                    lines += tap(SELECT_PLAY, 150) + tap(READY_EASY, 10) + tap(READY_START, 1500) + ["quit"]
+                    code, log = local_server.run_game(GAME, home, os.path.join(folder, "run.replay"),
+                                                      "\n".join(lines) + "\n", self.url, timeout=900)
+                finally:
+                    server.stop()
+                self.assertEqual(0, code, log[-3000:])
+                self.assertEqual([], [line for line in log.splitlines() if player in line], "the player's key")
+                refused = [line for line in log.splitlines() if "can't be loaded" in line and address in line]
+                self.assertTrue(refused and all("?player=***&id=1&" in line for line in refused), log[-3000:])
+
+
+def damage_bundle_header(path):
+    """Garbles the format version and data offset of the first serialized file in a plain stream bundle, which then
+    does not open. The bundle holds its signature, stream version and two texts, then its complete and header sizes;
+    the file table follows, each name ending in a zero byte and followed by the file's offset and size, all
+    big-endian."""
+    with open(path, "r+b") as file:
+        data = bytearray(file.read())
+        at = data.index(b"\0") + 1 + 4
+        at = data.index(b"\0", data.index(b"\0", at) + 1) + 1
+        header = struct.unpack(">I", data[at + 4:at + 8])[0]
+        name_end = data.index(b"\0", data.index(b"CAB-", at))
+        start = header + struct.unpack(">I", data[name_end + 1:name_end + 5])[0]
+        data[start + 8:start + 16] = bytes(byte ^ 0x5A for byte in data[start + 8:start + 16])
+        file.seek(0)
+        file.write(data)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "Tools/Builder/BuildContent.h"
 
 #include "Assets/Files/PathNamePersistentManager.h"
+#include "Core/Files/DataChecksums.h"
 #include "Objects/Object.h"
 #include "Tools/Builder/BundleBuilder.h"
 #include "Tools/Builder/DataBuilder.h"
@@ -38,4 +39,8 @@ void BuildContent(const BuildFolders& folders)
     for (const Document* bundle : content.GetDocuments({DocumentKind::Bundle}))
         BuildBundle(content, *bundle, bundles);
     BuildPlayerBundle(bundles);
+
+    // Last, over what the data folder now holds: the assemblies that the build put there and the files written above.
+    const std::string checksums = DataChecksums::Describe(folders.data, folders.bundles);
+    data.Write(kDataChecksumsFileName, Bytes(checksums.begin(), checksums.end()));
 }

@@ -99,6 +99,10 @@ public:
     // registration names it anew. Set before files are opened.
     using DamagedFileListener = std::function<void(const std::string& path, const std::string& reason)>;
     void SetDamagedFileListener(DamagedFileListener listener) { m_DamagedFileListener = std::move(listener); }
+    // Asked, on whichever thread reads files, before a file is opened from its path: a reason it must not be (as
+    // "damaged"), which goes to the listener as a failed open, or nothing. Set before files are opened.
+    using FileCheck = std::function<std::string(const std::string& path)>;
+    void SetFileCheck(FileCheck check) { m_FileCheck = std::move(check); }
     // Paths compare without case. An empty replacement removes the entry.
     void SetPathReplacement(std::string_view path, std::string_view replacementPath);
 
@@ -154,6 +158,7 @@ private:
     // By lower-case path.
     std::map<std::string, std::string> m_PathReplacements;
     DamagedFileListener m_DamagedFileListener;
+    FileCheck m_FileCheck;
     std::size_t m_CacheBlockCount;
 
     ThreadedObjectQueue m_ThreadedObjects;

@@ -71,6 +71,13 @@ SerializedFile* PersistentManager::OpenFileAtIndex(FileIndex index)
         const std::string realPath = GetRealPath(path);
         if (path.empty() || !IsFileCreated(realPath))
             return nullptr;
+        if (const std::string fault = m_FileCheck ? m_FileCheck(realPath) : std::string(); !fault.empty())
+        {
+            m_Streams[index].isDamaged = true;
+            if (m_DamagedFileListener)
+                m_DamagedFileListener(realPath, fault);
+            return nullptr;
+        }
 
         auto file = std::make_unique<SerializedFile>();
         const TransferFlags options = GetOptionsForPath(path);

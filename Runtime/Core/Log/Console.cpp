@@ -1,8 +1,11 @@
 #include "Core/Log/Console.h"
 
+#include "Core/Text/Strings.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -14,6 +17,27 @@ std::atomic<LogPrinter> s_Printer = nullptr;
 std::string_view SkipLineBreaks(std::string_view text)
 {
     return text.substr(std::min(text.find_first_not_of(kLineBreaks), text.size()));
+}
+
+std::string FormatWhole(const char* format, va_list arguments)
+{
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    return text;
+}
+
+void CallPrinter(LogPrinter printer, PrintChannel channel, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    printer(channel, format, arguments);
+    va_end(arguments);
 }
 } // namespace
 
@@ -44,14 +68,11 @@ void PrintConsoleV(PrintChannel channel, const char* format, va_list arguments)
     if (!s_Console)
         return;
 
+    // Every line passes here, so here the secrets of the addresses in it are masked, whoever wrote the line.
+    const std::string text = TextForLog(FormatWhole(format, arguments));
     if (const LogPrinter printer = s_Printer)
-    {
-        va_list copy;
-        va_copy(copy, arguments);
-        printer(channel, format, copy);
-        va_end(copy);
-    }
-    std::vfprintf(s_Console, format, arguments);
+        CallPrinter(printer, channel, "%s", text.c_str());
+    std::fwrite(text.data(), 1, text.size(), s_Console);
     std::fflush(s_Console);
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Text/Strings.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -54,32 +55,34 @@ std::string ConcatCStrings(std::string_view first, std::string_view second)
 
 std::string AddressForLog(std::string_view address)
 {
-    const std::size_t query = address.find('?');
-    if (query == std::string_view::npos)
-        return std::string(address);
-    const std::size_t fragment = address.find('#', query);
-    std::string logged(address.substr(0, query + 1));
-    const std::string_view parameters =
-        address.substr(query + 1, fragment == std::string_view::npos ? fragment : fragment - query - 1);
-    std::size_t start = 0;
-    while (start <= parameters.size())
+    return TextForLog(address);
+}
+
+std::string TextForLog(std::string_view text)
+{
+    constexpr std::string_view kSecretNames[] = {"player=", "password="};
+    constexpr std::string_view kValueEnds = "&# \t\r\n'\"<>";
+    std::string logged;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find_first_of("?&"); at != std::string_view::npos; at = text.find_first_of("?&", at + 1))
     {
-        std::size_t end = parameters.find('&', start);
-        if (end == std::string_view::npos)
-            end = parameters.size();
-        const std::string_view parameter = parameters.substr(start, end - start);
-        const std::size_t equals = parameter.find('=');
-        const std::string_view name = parameter.substr(0, equals);
-        if (equals == std::string_view::npos || equals + 1 == parameter.size() ||
-            (name != "player" && name != "password"))
-            logged += parameter;
-        else
-            logged.append(parameter.substr(0, equals + 1)).append("***");
-        if (end < parameters.size())
-            logged += '&';
-        start = end + 1;
+        const std::string_view rest = text.substr(at + 1);
+        for (const std::string_view name : kSecretNames)
+        {
+            if (!rest.starts_with(name))
+                continue;
+            const std::size_t valueStart = at + 1 + name.size();
+            const std::size_t valueEnd = std::min(text.find_first_of(kValueEnds, valueStart), text.size());
+            if (valueEnd == valueStart)
+                break;
+            logged.append(text.substr(copied, valueStart - copied)).append("***");
+            copied = valueEnd;
+            at = valueEnd - 1;
+            break;
+        }
     }
-    if (fragment != std::string_view::npos)
-        logged += address.substr(fragment);
+    if (copied == 0)
+        return std::string(text);
+    logged.append(text.substr(copied));
     return logged;
 }

@@ -21,3 +21,7 @@ std::string ConcatCStrings(std::string_view first, std::string_view second);
 // An address as a log may show it: the values of the query parameters that carry secrets here, a player's key
 // (`player`) and a password (`password`), read "***"; the rest stays as it is.
 std::string AddressForLog(std::string_view address);
+
+// A text as a log may show it: each such parameter of an address anywhere in it (after "?" or "&", up to the next
+// "&", "#", white space, quote or angle bracket) masked as AddressForLog masks it.
+std::string TextForLog(std::string_view text);

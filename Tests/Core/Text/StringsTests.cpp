@@ -29,4 +29,16 @@ TEST(StringsTest, AnAddressForTheLogHidesThePlayersKeyAndPassword)
     };
     for (const auto& [address, logged] : cases)
         EXPECT_EQ(AddressForLog(address), logged) << address;
+
+    // In a line of the log, each address of it, wherever it stands and whatever ends it.
+    const std::pair<const char*, const char*> lines[] = {
+        {"The asset bundle 'http://h/b/1.bundle?player=ab12&id=2' can't be loaded: 'http://h/c?player=cd34'",
+         "The asset bundle 'http://h/b/1.bundle?player=***&id=2' can't be loaded: 'http://h/c?player=***'"},
+        {"failed: http://h/a?password=pw\nnext http://h/a?player=ab\"",
+         "failed: http://h/a?password=***\nnext http://h/a?player=***\""},
+        {"the player=ab12 and ?players=2 &playerx=3", "the player=ab12 and ?players=2 &playerx=3"},
+        {"http://h/a?player=", "http://h/a?player="},
+    };
+    for (const auto& [line, logged] : lines)
+        EXPECT_EQ(TextForLog(line), logged) << line;
 }

@@ -1,0 +1,51 @@
+// The checksum list of a data folder: one line for each file that was shipped in it, with the file's SHA-256, its size
+// and its path below the folder ("HEX SIZE PATH"). The builder writes it last, over every file of the folder but the
+// downloadable bundles; the player checks a listed file against it before it uses the file, so that a damaged
+// installation is told as such instead of being believed. A folder without a list (one that a test lays out by hand)
+// has nothing checked. The list is read once and then only read, from any thread.
+#pragma once
+
+#include "Core/Hashing/SHA256.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kDataChecksumsFileName = "checksums";
+
+enum class ShippedFileState
+{
+    Unlisted,
+    Whole,
+    Missing,
+    Damaged,
+};
+
+class DataChecksums
+{
+public:
+    struct Entry
+    {
+        std::uint64_t size = 0;
+        SHA256Digest digest{};
+    };
+
+    // The list's text for every regular file below `folder` (links followed), less the list itself and anything
+    // below `excluded`. Paths use "/" and are sorted.
+    static std::string Describe(const std::filesystem::path& folder, const std::filesystem::path& excluded);
+
+    // Reads the folder's list: none when the folder has none; `fault` names what is wrong when it cannot be read.
+    static std::optional<DataChecksums> Read(const std::filesystem::path& folder, std::string& fault);
+
+    // The state of a file, by its path below the folder: a listed file is hashed whole.
+    ShippedFileState Check(std::string_view relativePath) const;
+    const std::map<std::string, Entry, std::less<>>& GetEntries() const { return m_Entries; }
+    const std::filesystem::path& GetFolder() const { return m_Folder; }
+
+private:
+    std::filesystem::path m_Folder;
+    std::map<std::string, Entry, std::less<>> m_Entries;
+};
