@@ -227,8 +227,8 @@ class BackKeyTests(unittest.TestCase):
         self.back(300)
         self.shot("home-before-quits")
 
-        # A song begun with a score boost and quit from its pause menu: song select, which the key and its arrow
-        # leave for home, not for the song-ready screen the player has left; song-ready shows the boost spent.
+        # A song begun with a score boost and quit from its pause menu: song select, whose song-ready screen shows
+        # the boost spent, and which the key and its arrow leave for home, not for the song-ready screen left.
         def quit_a_song(boost):
             self.tap(HOME_PLAY, 200)
             self.tap(SONG_PLAY, 150)
@@ -240,14 +240,12 @@ class BackKeyTests(unittest.TestCase):
             self.tap(PAUSE_QUIT, 200)
 
         quit_a_song(True)
-        self.shot("quit-song-select")
-        self.back(300)
-        self.shot("quit-song-select-by-key")
-        self.tap(HOME_PLAY, 200)
         self.tap(SONG_PLAY, 150)
         self.shot("ready-after-quit")
         self.back(200)
+        self.shot("quit-song-select")
         self.back(300)
+        self.shot("quit-song-select-by-key")
         quit_a_song(False)
         self.shot("quit-song-select-again")
         self.tap(BACK_ARROW, 300)
