@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""The back key over the whole game, in one replay from an empty user folder against the local game server: the
-title, the first song as a guest (paused and resumed by the key, then quit from the pause menu), registration, and
-every screen and panel of the menus, each left by the back key, with nothing logged as an error; the game logs a
-dialog shown under another camera, or where none draws it, so no dialog is hidden either.
+"""The back key and the back arrows over the whole game, in one replay from an empty user folder against the local
+game server: the title, the first song as a guest (paused and resumed by the key, then quit from the pause menu),
+registration, and every screen, panel and dialog of the menus, each left by the back key and again by its back arrow
+or close button, both the same way, with nothing logged as an error; the game logs a dialog shown under another
+camera, or where none draws it, so no dialog is hidden either.
 
     back_key_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
 
 The key closes what lies on top first: a dialog, a panel over a screen, the card detail over its screen, the ranking
-over the song-ready screen. Taps are given at 640 x 960; a screen's picture is compared with the same screen's
-earlier one, as the same data draws the same pixels. The screenshots stay in SHOT_FOLDER when given.
+over the song-ready screen. Back never leads on to a screen the player has left: song select after a song quit from
+its pause menu, or reached from a result, goes home. Taps are given at 640 x 960; a screen's picture is compared with
+the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in SHOT_FOLDER when given.
 """
 import os
 import shutil
@@ -20,8 +22,9 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_tests import differing  # noqa: E402
+from game_tests import differing, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
+import screen_text  # noqa: E402
 
 # Where the controls are at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -50,12 +53,27 @@ RESULT_MENU = (470, 910)
 ENHANCE_FIRST_CARD = (110, 604)
 DETAIL_EVOLVE = (320, 800)
 ENHANCE_PANEL_HANDLE = (320, 937)
+ENHANCE_PANEL_OUT_HANDLE = (320, 660)
 ALBUM_FIRST_CARD = (80, 330)
 NOTICE_SECOND = (320, 342)
 SUPPORT_MY_PLAYER = (455, 525)
 SUPPORT_OPTIONS = (320, 680)
 SUPPORT_WEB_PAGE = (455, 780)
 OPTIONS_DONE = (320, 820)
+BACK_ARROW = (58, 58)
+QUIT_CANCEL = (450, 600)
+REFUSAL_OK = (320, 600)
+MENU_CLOSE = (320, 720)
+SHOP_CLOSE = (320, 880)
+DETAIL_CLOSE = (320, 885)
+PROFILE_CLOSE = (455, 640)
+READY_BOOST = (270, 595)
+ENHANCE_CARD_PACKS = (550, 158)
+# Where the counts of score boosts stand on home and on the song-ready screen (left, top, right, bottom).
+HOME_BOOSTS = (180, 570, 225, 602)
+# The header band, which tells home (a title and MENU) from the other screens (a title and the back arrow).
+HEADER = (0, 0, 640, 120)
+READY_BOOSTS = (540, 580, 590, 612)
 SETTLE = "settle 1500"
 # An error in the log: a script's fault, or a reply the game had to show as one.
 ERROR_MARKS = ("Exception", "NullReference", "Coroutine couldn't be started", "is neither", "The download ",
@@ -95,6 +113,14 @@ class BackKeyTests(unittest.TestCase):
         self.assertEqual(code, 0, log[-3000:])
         return log
 
+    def differing_in(self, first, second, box):
+        """The share of pixels of box = (left, top, right, bottom) that differ clearly between two screenshots."""
+        left, top, right, bottom = box
+        rows_a, rows_b = (read_png_rgb(self.path(name))[2] for name in (first, second))
+        points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+        return sum(1 for x, y in points if max(abs(a - b) for a, b in zip(rows_a[y][x * 3:x * 3 + 3],
+                                                                           rows_b[y][x * 3:x * 3 + 3])) > 24) / len(points)
+
     def assert_same(self, first, second, message, share=0.01):
         self.assertLess(differing(self.path(first), self.path(second)), share, message)
 
@@ -121,9 +147,28 @@ class BackKeyTests(unittest.TestCase):
         self.assert_same("guest-title", "guest-title-from-account", "back at the title", 0.05)
         self.assert_other("guest-title", "guest-tutorial-again", "the title's START plays the first song again")
 
-    def test_the_back_key_closes_the_topmost_first_and_leads_back_from_every_screen(self):
+    def visit(self, name, opening, arrow, frames, came_from=None, share=0.01):
+        """Opens a screen, panel or dialog by `opening` (which adds its lines), leaves it by the back key, opens it
+        again and leaves it by its back arrow or close button at `arrow`. Both ways must end on the shot `came_from`,
+        else on the place it was opened from (shot just before)."""
+        origin = came_from or name + "-from"
+        if came_from is None:
+            self.shot(origin)
+        opening()
+        self.shot(name)
+        self.back(frames)
+        self.shot(name + "-by-key")
+        opening()
+        self.tap(arrow, frames)
+        self.shot(name + "-by-arrow")
+        self.visits.append((name, origin, share))
+
+    def test_the_whole_flow_leaves_every_screen_and_panel_by_the_back_key_and_by_its_arrow(self):
+        self.visits = []
+        tapping = lambda point, frames: lambda: self.tap(point, frames)
         # The first song, as a guest: the key pauses it and resumes it; quitting it from the pause menu leads where
-        # the song would have ended, the account screen, since a guest has no songs or home of its own.
+        # the song would have ended, the account screen, which the key and its arrow leave for the title, since a
+        # guest has no songs or home to go back to.
         self.shot("title")
         self.tap(TITLE_START, 150)
         self.shot("tutorial")
@@ -133,10 +178,26 @@ class BackKeyTests(unittest.TestCase):
         self.shot("tutorial-counting")
         self.lines.append("wait 185")
         self.shot("tutorial-resumed")
-        self.back(5)
-        self.shot("tutorial-paused-again")
-        self.tap(PAUSE_QUIT, 120)
+
+        def guest_account():
+            self.back(5)
+            self.tap(PAUSE_QUIT, 120)
+
+        def title_again():
+            # The title registers for pushes again, which fail again on this desktop.
+            self.lines += ["notification error no push service", "wait 150", SETTLE]
+            self.shot("title-again")
+            self.tap(TITLE_START, 150)
+
+        guest_account()
         self.shot("account")
+        self.back(30)
+        title_again()
+        guest_account()
+        self.tap(BACK_ARROW, 30)
+        title_again()
+        guest_account()
+        self.shot("account-at-last")
         # Registration; the key on its notice answers it as its one button does: home.
         self.tap(ACCOUNT_NAME, 2)
         self.lines += ["text Mio", "wait 5"]
@@ -146,131 +207,118 @@ class BackKeyTests(unittest.TestCase):
         self.shot("home-headline")
         self.back(30)                                   # the headline's one button
         self.shot("home")
-        # Home: the key asks whether to quit; on the question it cancels.
-        self.back(30)
-        self.shot("quit-question")
-        self.back(30)
-        self.shot("home-after-question")
+        # Home: the key asks whether to quit; the key and CANCEL answer the question.
+        self.visit("quit-question", lambda: self.back(30), QUIT_CANCEL, 30)
         # Home's panels: the key closes the panel, and only the next press asks.
-        self.tap(HOME_MENU, 20)
-        self.shot("menu")
-        self.back(20)
-        self.shot("home-after-menu")
-        self.tap(HOME_SHOP, 200)
-        self.shot("shop")
-        self.back(40)
-        self.shot("home-after-shop")
-        # Song select, its record list and a song's ranking over that list.
+        self.visit("menu", tapping(HOME_MENU, 20), MENU_CLOSE, 20)
+        self.visit("shop", tapping(HOME_SHOP, 200), SHOP_CLOSE, 40)
+        # Song select, its record list and a song's ranking over that list, which goes back to the list.
+        self.visit("song-select", tapping(HOME_PLAY, 200), BACK_ARROW, 300)
         self.tap(HOME_PLAY, 200)
-        self.shot("song-select")
+        self.visit("records", tapping(SONG_RECORDS, 120), BACK_ARROW, 40)
         self.tap(SONG_RECORDS, 120)
-        self.shot("records")
+        self.visit("records-ranking", tapping(RECORD_FIRST_ROW, 200), BACK_ARROW, 60)
         self.back(40)
-        self.shot("song-select-after-records")
-        # The song-ready screen and the ranking over it; then a song, paused and resumed by the key, to its result.
+        # The song-ready screen and the ranking over it.
+        self.visit("song-ready", tapping(SONG_PLAY, 150), BACK_ARROW, 200)
         self.tap(SONG_PLAY, 150)
-        self.shot("song-ready")
-        self.tap(READY_RANKING, 150)
-        self.shot("ready-ranking")
-        self.back(40)
-        self.shot("song-ready-after-ranking")
-        self.tap(READY_START, 600)
-        self.shot("play")
-        self.back(10)
-        self.shot("play-paused")
+        self.visit("ready-ranking", tapping(READY_RANKING, 150), BACK_ARROW, 40)
         self.back(200)
-        self.lines.append("wait 1500")                  # nobody plays: the life runs out and the result comes
-        self.lines.append(SETTLE)
+        self.back(300)
+        self.shot("home-before-quits")
+
+        # A song begun with a score boost and quit from its pause menu: song select, whose song-ready screen shows
+        # the boost spent, and which the key and its arrow leave for home, not for the song-ready screen left.
+        def quit_a_song(boost):
+            self.tap(HOME_PLAY, 200)
+            self.tap(SONG_PLAY, 150)
+            if boost:
+                self.tap(READY_BOOST, 10)
+            self.tap(READY_START, 60)
+            self.lines += ["settle 900", "wait 330"]
+            self.back(30)
+            self.tap(PAUSE_QUIT, 200)
+
+        quit_a_song(True)
+        self.tap(SONG_PLAY, 150)
+        self.shot("ready-after-quit")
+        self.back(200)
+        self.shot("quit-song-select")
+        self.back(300)
+        self.shot("quit-song-select-by-key")
+        quit_a_song(False)
+        self.shot("quit-song-select-again")
+        self.tap(BACK_ARROW, 300)
+        self.shot("quit-song-select-by-arrow")
+
+        # Songs to their result, nobody playing: the life runs out. The first is paused and resumed by the key.
+        def fail_a_song(pause):
+            self.tap(HOME_PLAY, 200)
+            self.tap(SONG_PLAY, 150)
+            self.tap(READY_START, 600)
+            if pause:
+                self.shot("play")
+                self.back(10)
+                self.shot("play-paused")
+                self.back(200)
+            self.lines += ["wait 1500", SETTLE]
+
+        fail_a_song(True)
         self.shot("result")
-        # The key closes the result's menu; the menu's way to song select and the key there go back to the song's
-        # preparation, past the result, which is neither shown again nor sends its score twice.
-        self.tap(RESULT_MENU, 30)
-        self.shot("result-menu")
-        self.back(20)
-        self.shot("result-after-menu")
+        self.visit("result-menu", tapping(RESULT_MENU, 30), MENU_CLOSE, 20, share=0.05)
+        self.back(300)
+        self.shot("result-by-key")
+        fail_a_song(False)
+        self.tap(BACK_ARROW, 300)
+        self.shot("result-by-arrow")
+        # The result's menu leads to song select, which goes back home, past the result and the song's preparation.
+        fail_a_song(False)
         self.tap(RESULT_MENU, 30)
         self.tap(MENU_SONG_SELECT, 200)
         self.shot("song-select-from-result")
-        self.back(200)
-        self.shot("back-from-result-song-select")
-        self.back(200)
-        self.shot("song-select-again")
         self.back(300)
-        self.shot("home-after-songs")
-        # The cards: a card's detail over the enhancement screen and over the album, each closed by the key alone.
+        self.shot("song-select-from-result-by-key")
+
+        # The cards: a card's detail, the server's refusal of EVOLVE over it, the material panel and the card packs.
+        self.visit("enhance", tapping(HOME_ENHANCE, 300), BACK_ARROW, 300, share=0.03)
         self.tap(HOME_ENHANCE, 300)
-        self.shot("enhance")
+        self.visit("enhance-detail", tapping(ENHANCE_FIRST_CARD, 120), DETAIL_CLOSE, 40, share=0.03)
         self.tap(ENHANCE_FIRST_CARD, 120)
-        self.shot("enhance-detail")
+        self.visit("evolve-refused", tapping(DETAIL_EVOLVE, 60), REFUSAL_OK, 40, share=0.03)
         self.back(40)
-        self.shot("enhance-after-detail")
-        # The server's refusal of EVOLVE shows over the detail at once; the key closes it, then the detail.
-        self.tap(ENHANCE_FIRST_CARD, 120)
-        self.tap(DETAIL_EVOLVE, 60)
-        self.shot("evolve-refused")
-        self.back(40)
-        self.shot("enhance-detail-after-refusal")
-        self.back(40)
-        self.shot("enhance-after-refusal")
-        # The material panel: the key puts it back, and only the next press leaves the screen.
-        self.tap(ENHANCE_PANEL_HANDLE, 60)
-        self.shot("enhance-panel")
-        self.back(40)
-        self.shot("enhance-after-panel")
+        self.visit("enhance-panel", tapping(ENHANCE_PANEL_HANDLE, 60), ENHANCE_PANEL_OUT_HANDLE, 60, share=0.03)
+        self.visit("enhance-shop", tapping(ENHANCE_CARD_PACKS, 200), SHOP_CLOSE, 60, share=0.03)
         self.back(300)
-        self.shot("home-after-enhance")
+        # The album and a card's detail over it.
+        self.visit("album", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_ALBUM, 300)), BACK_ARROW, 300)
         self.tap(HOME_MENU, 20)
         self.tap(MENU_ALBUM, 300)
-        self.shot("album")
-        self.tap(ALBUM_FIRST_CARD, 150)
-        self.shot("album-detail")
-        self.back(40)
-        self.shot("album-after-detail")
+        self.visit("album-detail", tapping(ALBUM_FIRST_CARD, 150), DETAIL_CLOSE, 40)
         self.back(300)
-        self.shot("home-after-album")
-        # Notices and a notice.
+        # Notices and a notice: the notice read, the list is shot again before the notice is left the second time.
+        self.visit("notices", tapping(HOME_NOTICES, 200), BACK_ARROW, 300)
         self.tap(HOME_NOTICES, 200)
-        self.shot("notices")
         self.tap(NOTICE_SECOND, 200)
-        self.shot("notice-detail")
         self.back(150)
-        self.shot("notices-after-detail")
+        self.visit("notice-detail", tapping(NOTICE_SECOND, 200), BACK_ARROW, 150)
         self.back(300)
-        self.shot("home-after-notices")
         # Support with its player panel, its web page and options; options' DONE goes back there as the key does.
+        self.visit("support", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_SUPPORT, 60)), BACK_ARROW, 300)
         self.tap(HOME_MENU, 20)
         self.tap(MENU_SUPPORT, 60)
-        self.shot("support")
-        self.tap(SUPPORT_MY_PLAYER, 30)
-        self.shot("profile-mail")
-        self.back(20)
-        self.shot("support-after-panel")
-        self.tap(SUPPORT_WEB_PAGE, 120)
-        self.shot("web-page")
-        self.back(100)
-        self.shot("support-after-web-page")
+        self.visit("profile-mail", tapping(SUPPORT_MY_PLAYER, 30), PROFILE_CLOSE, 20)
+        self.visit("web-page", tapping(SUPPORT_WEB_PAGE, 120), BACK_ARROW, 100)
+        self.visit("options-from-support", tapping(SUPPORT_OPTIONS, 60), BACK_ARROW, 100)
         self.tap(SUPPORT_OPTIONS, 60)
-        self.shot("options-from-support")
         self.tap(OPTIONS_DONE, 100)
-        self.shot("support-after-options")
+        self.shot("support-after-done")
         self.back(300)
-        self.shot("home-after-support")
         # Options, help and the account screen from home.
-        self.tap(HOME_MENU, 20)
-        self.tap(MENU_OPTIONS, 60)
-        self.shot("options")
-        self.back(300)
-        self.shot("home-after-options")
-        self.tap(HOME_MENU, 20)
-        self.tap(MENU_HELP, 60)
-        self.shot("help")
-        self.back(300)
-        self.shot("home-after-help")
-        self.tap(HOME_ACCOUNT, 60)
-        self.shot("account-from-home")
-        self.back(300)
+        self.visit("options", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_OPTIONS, 60)), BACK_ARROW, 300)
+        self.visit("help", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_HELP, 60)), BACK_ARROW, 300)
+        self.visit("account-from-home", tapping(HOME_ACCOUNT, 60), BACK_ARROW, 300)
+        # The once-a-day greeting, which a later start of the day passes; it has no arrow, and its key goes home.
         self.shot("home-last")
-        # The once-a-day greeting, which a later start of the day passes; its key goes back home too.
         self.lines += ["level Daily", "wait 60", SETTLE]
         self.shot("daily")
         self.back(300)
@@ -280,39 +328,40 @@ class BackKeyTests(unittest.TestCase):
         errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         requests = [line for line in log.splitlines() if "/api/" in line]
-        self.assertTrue(any("api/stamina?player=&use=1" in line for line in requests), "the first song as a guest")
+        self.assertEqual(3, sum("api/stamina?player=&use=1" in line for line in requests), "three first songs as a guest")
         self.assertFalse([line for line in requests if "player=&" in line and "api/stamina" not in line],
                          "a guest asks nothing more of the server")
-        self.assertEqual(1, log.count("api/score"), "the result's score is sent once")
-        self.assertEqual(3, log.count("play paused"), "the first song paused twice, resumed between, the second once")
-        # Each pair: a screen and what the key left, or a screen and what it opened.
-        for first, second in (
-                ("tutorial-paused", "tutorial-paused-again"), ("account", "account-from-home"),
-                ("home", "home-after-question"), ("home", "home-after-menu"), ("home", "home-after-shop"),
-                ("song-select", "song-select-after-records"), ("song-ready", "song-ready-after-ranking"),
-                ("song-select", "song-select-from-result"), ("song-ready", "back-from-result-song-select"),
-                ("song-select", "song-select-again"), ("home", "home-after-songs"),
-                ("album", "album-after-detail"), ("home", "home-after-album"),
-                ("home", "home-after-enhance"), ("notices", "notices-after-detail"),
-                ("home", "home-after-notices"), ("support", "support-after-panel"),
-                ("support", "support-after-web-page"), ("support", "support-after-options"),
-                ("home", "home-after-support"), ("home", "home-after-options"), ("home", "home-after-help"),
-                ("home", "home-last"), ("home", "home-after-daily")):
-            self.assert_same(first, second, second)
-        # The grid behind the card detail may settle by a pixel, the result's gauge still fills.
-        self.assert_same("enhance", "enhance-after-detail", "enhance-after-detail", 0.03)
-        self.assert_same("enhance-detail", "enhance-detail-after-refusal", "the refusal closed, the detail kept", 0.03)
-        self.assert_same("enhance", "enhance-after-refusal", "enhance-after-refusal", 0.03)
-        self.assert_same("enhance", "enhance-after-panel", "enhance-after-panel", 0.03)
-        self.assert_same("result", "result-after-menu", "result-after-menu", 0.05)
-        for first, second in (
-                ("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"), ("play", "play-paused"),
-                ("home", "quit-question"), ("home", "menu"), ("home", "shop"), ("song-select", "records"),
-                ("song-ready", "ready-ranking"), ("result", "result-menu"), ("enhance", "enhance-detail"),
-                ("enhance-detail", "evolve-refused"), ("enhance", "enhance-panel"),
-                ("album", "album-detail"), ("notices", "notice-detail"), ("support", "profile-mail"),
-                ("support", "web-page"), ("support", "options-from-support"), ("home", "options"),
-                ("home", "help"), ("home", "account-from-home"), ("home", "daily")):
+        self.assertEqual(3, log.count("api/score"), "each result's score is sent once")
+        self.assertEqual(1, log.count("api/items/use?"), "one song used an item")
+        self.assertEqual(4 + 2 + 1, log.count("play paused"),
+                         "the guest's songs paused (the first twice), the quit songs and the first failed song")
+
+        # Every place opened and left both ways: the opening showed something else, and both ways led back.
+        for name, origin, share in self.visits:
+            with self.subTest(name):
+                self.assert_other(origin, name, name + " opens")
+                self.assert_same(origin, name + "-by-key", name + " left by the back key", share)
+                self.assert_same(origin, name + "-by-arrow", name + " left by its arrow", share)
+        # The guest's account screen: both ways to the title, the third time registration.
+        self.assert_same("title", "title-again", "back at the title", 0.05)
+        self.assert_same("account", "account-at-last", "the account screen again")
+        # Quitting a song: song select, then home by either way; home's item counts and song-ready's agree.
+        self.assert_other("home-before-quits", "quit-song-select", "song select after the quit")
+        # Home's plays, experience and counts change with each song: its header tells it from every other screen.
+        for left in ("quit-song-select-by-key", "quit-song-select-by-arrow", "result-by-key", "result-by-arrow",
+                     "song-select-from-result-by-key"):
+            self.assertLess(self.differing_in("home", left, HEADER), 0.01, left + ": home")
+        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result"):
+            self.assertGreater(self.differing_in("home", other, HEADER), 0.03, other + " is not home")
+        home_rows = read_png_rgb(self.path("quit-song-select-by-key"))[2]
+        ready_rows = read_png_rgb(self.path("ready-after-quit"))[2]
+        self.assertEqual("2", screen_text.read_text(home_rows, HOME_BOOSTS), "home: one boost spent of three")
+        self.assertEqual("2", screen_text.read_text(ready_rows, READY_BOOSTS), "song-ready shows the same")
+        self.assert_same("support", "support-after-done", "options' DONE")
+        self.assert_same("home-last", "home-after-daily", "the greeting's key")
+        for first, second in (("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"),
+                              ("play", "play-paused"), ("title", "account"), ("home", "daily"),
+                              ("song-select-from", "song-select-from-result")):
             self.assert_other(first, second, second)
 
 

@@ -42,6 +42,18 @@ public partial class SimpleMainUpdate
             charge = GetChargeMax();
             settings.useItemA = false;
         }
+        // The items are spent on the server: the cached profile, which the song screens show their counts from,
+        // is fetched again before the song begins, so that a play quit before its result shows what is left.
+        APIClient.Instance.Request05(OnItemsCounted, false, true);
+    }
+
+    public void OnItemsCounted(MorikAPIResponse reply)
+    {
+        if (reply == null || !reply.Success)
+        {
+            ServerFailed(reply);
+            return;
+        }
         State = PlayState.WaitPlayStart;
         RequestPlayStart();
     }

@@ -253,6 +253,7 @@ public class PlayFlowTests
     {
         stage = PlayStage.Open();
         GameData.Serve("api/items/use", "{}");
+        GameData.Serve("api/profile", "{\"name\":\"Ann\",\"items\":[{\"id\":2,\"count\":4}]}");
         stage.carrier.useItemA = true;
         stage.controller.modeDuration = 1.0f;
         stage.controller.ActivateMode(null);
@@ -264,6 +265,13 @@ public class PlayFlowTests
         Assert.AreEqual(1.0f, stage.controller.GetChargeRatio());
         Assert.IsFalse(stage.carrier.useItemA, "the item is used up");
         Assert.That(WebServer.RequestTargets(), Has.Some.StartsWith("/api/items/use?player=&item=2"));
+        // The spend reaches the cached profile that the song screens count items from before the song begins.
+        string[] asked = System.Array.ConvertAll(WebServer.RequestTargets(), target => target.Split('?')[0]);
+        int used = System.Array.IndexOf(asked, "/api/items/use");
+        int counted = System.Array.IndexOf(asked, "/api/profile");
+        Assert.IsTrue(used >= 0 && used < counted && counted < System.Array.IndexOf(asked, "/api/stamina"),
+                      string.Join(" ", asked));
+        Assert.AreEqual(4, DatabaseAccessor.LoadUserInfo().FindById(2));
         foreach (object frame in PlayStage.Frames(FramesUntilSongTime(0.0f)))
             yield return frame;
 
