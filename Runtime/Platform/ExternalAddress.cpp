@@ -140,12 +140,9 @@ std::vector<std::string> TakeUnopenedAddresses()
 std::string DescribeUnopenedAddress(std::string_view address)
 {
     // In short lines of their own: the game's dialog breaks only where the text does.
+    // The text names no recipient: the device cannot tell whether anyone reads mail sent there, so it does not
+    // send the player to write to it some other way.
     if (!StartsWithScheme(address, "mailto"))
         return "No web browser is set up on\nthis computer, so the page\ncould not be opened.";
-    const std::size_t recipientStart = std::strlen("mailto:");
-    const std::string_view recipient = address.substr(recipientStart, address.find('?') - recipientStart);
-    std::string text = "No mail program is set up on\nthis computer, so the mail\ncould not be written.";
-    if (!recipient.empty())
-        text += "\nWrite to " + std::string(recipient) + "\nfrom any mail program.";
-    return text;
+    return "No mail program is set up on\nthis computer, so the mail\ncould not be written.";
 }

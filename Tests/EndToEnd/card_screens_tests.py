@@ -144,6 +144,15 @@ wait 120
 shot detail-enhanced
 """
 
+# The enhancement screen's sort strip stepped on from ALL to the first group.
+STRIP_STEPPED = TO_CARDS + """
+shot strip-all
+tap 450 C228          # the strip's >
+wait 120
+shot strip-group
+"""
+
+
 def replay_text(height, folder, steps=STEPS):
     extra = height - 960
     # The device has no push service, as on the desktop, so the title does not wait for a device token.
@@ -286,6 +295,35 @@ class CardScreensTests(unittest.TestCase):
         # labels are orange and magenta: their darkest channels are low.
         self.assertEqual("2", screen_text.read_text(rows, (200, 560, 260, 602), "0123456789", 40), "the level")
         self.assertEqual("0", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
+
+    def test_the_counts_row_keeps_one_margin_at_both_edges_at_both_window_sizes(self):
+        for width, height in ((607, 1080), (364, 648)):
+            with self.subTest(size=(width, height)):
+                home = os.path.join(self.folder, f"home-{width}")
+                saved_files.install(home, self.server.url, "Tester")
+                shot = os.path.join(os.environ.get("CARD_SCREENS_SHOTS", self.folder), f"counts-{width}.png")
+                text = (f"display {width} {height}\nnotification error no push service\nwait 400\nlevel Enhance\n"
+                        f"settle 3000\nwait 200\nscreenshot {shot}\nquit\n")
+                code, log = local_server.run_game(GAME, home, os.path.join(self.folder, f"counts-{width}.txt"), text,
+                                                  self.server.url)
+                self.assertEqual(0, code, log[-3000:])
+                rows = read_png_pixels(shot)
+                # The counts row runs through the middle of CARD PACKS' orange edge, in the right half.
+                orange = lambda p: p[0] > 180 and 120 < p[1] < 210 and p[2] < 90  # noqa: E731
+                edged = [y for y in range(height // 3) if sum(1 for p in rows[y][width // 2:] if orange(p)) > 2]
+                self.assertTrue(edged, "CARD PACKS")
+                band = (edged[0] + edged[-1]) // 2
+                drawn = [x for y in range(band - 6, band + 7) for x, p in enumerate(rows[y]) if max(p) > 90]
+                left, right = min(drawn), width - 1 - max(drawn)
+                self.assertLessEqual(abs(left - right), max(2, width // 150), (left, right))
+
+    def test_the_sort_strip_names_groups_as_it_names_all_cards(self):
+        _, shots, code, log = self.run_screens(960, STRIP_STEPPED)
+        self.assertEqual(0, code, log[-3000:])
+        letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        for name, shown in (("strip-all", "ALL"), ("strip-group", "FLAME")):
+            _, _, rows = read_png_rgb(os.path.join(shots, name + ".png"))
+            self.assertEqual(shown, screen_text.read_text(rows, (252, 212, 388, 246), letters, 200), name)
 
     def test_the_card_screens_at_640_by_960(self):
         self.check_run(960)

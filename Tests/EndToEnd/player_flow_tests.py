@@ -57,6 +57,8 @@ RESULT_HOME = (170, 909)
 RESULT_MENU = (470, 909)
 REVEAL_CLOSE = (320, 880)
 HEADER_BACK = (58, 58)
+# The header's back button: its face's rim, lit cyan while it can be pressed.
+HEADER_BACK_FACE = (16, 16, 100, 100)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
@@ -225,6 +227,12 @@ class PlayerFlowTests(unittest.TestCase):
                            "the card's picture over the result")
         self.assertLess(box_differing(self.shot("result"), self.shot("result-after-reveal"), REVEALED_CARD), 0.05,
                         "the reveal closed")
+        # The header's back arrow leaves only as HOME does: grey with HOME and MENU while the reward waits, lit once
+        # it is drawn.
+        lit = lambda p: p[2] > 200 and p[1] > 180 and p[0] < 140  # noqa: E731
+        self.assertLess(share(self.shot("result"), HEADER_BACK_FACE, lit), 0.01, "the back arrow grey before the reward")
+        self.assertGreater(share(self.shot("result-after-reveal"), HEADER_BACK_FACE, lit), 0.05,
+                           "the back arrow lit after the reward")
         self.assertGreater(box_differing(self.shot("home-before"), self.shot("home-after"), PLAYER_BOX), 0.005,
                            "home shows the experience gained")
 

@@ -167,7 +167,9 @@ class SupportMailTests(unittest.TestCase):
         support_mail = self.handed()[0]
         self.assertTrue(support_mail.startswith("mailto:support@"), support_mail)
         self.assertIn("?subject=", support_mail)
-        self.assertIn("Write to " + support_mail[len("mailto:"):support_mail.index("?")] + "\n", self.log)
+        # The word says what was missing and names no other way to reach the address, which receives nothing.
+        self.assertIn("so the mail\ncould not be written.", "".join(self.log))
+        self.assertNotIn("Write to", "".join(self.log))
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "Escape")
         time.sleep(2)

@@ -119,10 +119,11 @@ TEST(ExternalAddress, AnAddressThatNothingOpensIsKeptToTellThePlayer)
     }
 }
 
-TEST(ExternalAddress, TheMessageSaysWhatWasMissingAndWhereAMailWasTo)
+// The message says what was missing and names no address to write to instead: nothing tells whether one is read.
+TEST(ExternalAddress, TheMessageSaysWhatWasMissingAndSendsThePlayerNowhereElse)
 {
     EXPECT_EQ(DescribeUnopenedAddress(kMail), "No mail program is set up on\nthis computer, so the mail\ncould not be "
-                                              "written.\nWrite to support@morik.invalid\nfrom any mail program.");
+                                              "written.");
     EXPECT_EQ(DescribeUnopenedAddress("MAILTO:?subject=Reminder"),
               "No mail program is set up on\nthis computer, so the mail\ncould not be written.");
     EXPECT_EQ(DescribeUnopenedAddress("http://127.0.0.1/update.html"),

@@ -29,6 +29,9 @@ public partial class CardEnhanceScreen : ScreenController
     public ImageDownloadQueue downloadQueue;
     // The camera that scrolls the grid; it answers the toolkit's press, with which the screen stops its motion.
     public Component dragCamera;
+    // The scroll view of the grid, when the grid is a clipped panel in place of a camera's view: a new fill puts it
+    // back where it was when the screen opened, its first row at the top.
+    public UIMomentumScroller gridScroller;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public MusicList musicList;
@@ -37,6 +40,10 @@ public partial class CardEnhanceScreen : ScreenController
     [System.NonSerialized] public SlideTween materialPanel;
     [System.NonSerialized] public Vector3 cameraRestPosition;
     [System.NonSerialized] public bool built;
+    // Where the grid's view lay at the end of the first fill, which the busy overlay keeps from touches: the screen's
+    // layout for the display has placed it by then.
+    [System.NonSerialized] public Vector3 gridRestPosition;
+    [System.NonSerialized] public bool gridRestTaken;
 
     void Awake()
     {
@@ -200,6 +207,7 @@ public partial class CardEnhanceScreen : ScreenController
         }
         sortKey = key;
         ScrollBack();
+        ScrollGridBack();
         BusyOverlay.Hide(true);
     }
 
@@ -219,6 +227,22 @@ public partial class CardEnhanceScreen : ScreenController
             return;
         dragCamera.SendMessage(UIKitLiterals.kPressMessage, true, SendMessageOptions.DontRequireReceiver);
         dragCamera.transform.localPosition = cameraRestPosition;
+    }
+
+    // Stops the grid's glide and spring and moves it, with its clip, back to its place after the first fill.
+    void ScrollGridBack()
+    {
+        if (gridScroller == null)
+            return;
+        if (!gridRestTaken)
+        {
+            gridRestPosition = gridScroller.transform.localPosition;
+            gridRestTaken = true;
+            return;
+        }
+        gridScroller.DisableSpring();
+        gridScroller.currentMomentum = Vector3.zero;
+        gridScroller.MoveRelative(gridRestPosition - gridScroller.transform.localPosition);
     }
 
     void OnCardIconLoaded(GameAssetBundleLoader.Result result)

@@ -32,6 +32,8 @@ public partial class ResultScreen : ScreenController
     public TwoStateSwitch playAgainButton;
     public TwoStateSwitch homeButton;
     public TwoStateSwitch menuButton;
+    // The header's back arrow: it leaves as HOME does, and only when HOME may, so it looks as HOME does.
+    public TwoStateSwitch backButton;
     public AudioClip resultClip;
     public PanelRegistry panelRegistry;
     public ScreenFader fader;
@@ -120,7 +122,7 @@ public partial class ResultScreen : ScreenController
         yield return null;
         SetRewardButtons(false);
         yield return null;
-        SetButton(homeButton, true);
+        SetHomeButtons(true);
         SetButton(menuButton, true);
         SetRewardButtons(false);
     }
@@ -232,13 +234,13 @@ public partial class ResultScreen : ScreenController
         }
         if (GaugeDone)
         {
-            SetButton(homeButton, MayLeave);
+            SetHomeButtons(MayLeave);
             SetButton(menuButton, MayLeave);
             SetRewardButtons(false);
         }
         else
         {
-            SetButton(homeButton, false);
+            SetHomeButtons(false);
             SetRewardButtons(true);
         }
         FillLabels();
@@ -283,7 +285,7 @@ public partial class ResultScreen : ScreenController
         if (!wentOnAlone && profile != null && profile.level > oldLevel)
             ShowMessage(string.Format(CultureInfo.InvariantCulture, LanguageTable.Localize(SongTexts.LevelUpKey),
                                       oldLevel, profile.level), false);
-        SetButton(homeButton, MayLeave);
+        SetHomeButtons(MayLeave);
         SetRewardButtons(false);
         SetButton(menuButton, MayLeave);
     }
@@ -346,6 +348,12 @@ public partial class ResultScreen : ScreenController
     static GameObject ButtonObject(TwoStateSwitch button)
     {
         return button == null ? null : button.gameObject;
+    }
+
+    void SetHomeButtons(bool on)
+    {
+        SetButton(homeButton, on);
+        SetButton(backButton, on);
     }
 
     static void SetButton(TwoStateSwitch button, bool on)

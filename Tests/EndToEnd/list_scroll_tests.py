@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Every scrolling list of the built game's screens and panels under replay, against the local game server: each is
+flicked hard towards its end and towards its start, and dragged from a place where no row or card lies, and must come
+to rest on its content, back at its top when it was sent there. The enhancement's grid also goes back to its top when
+its sort strip changes.
+
+    list_scroll_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
+"""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+GAME = os.path.abspath(sys.argv[1])
+SERVER = os.path.abspath(sys.argv[2])
+CONTENT = os.path.abspath(sys.argv[3])
+SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
+del sys.argv[1:5]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import read_png_pixels  # noqa: E402
+import local_server  # noqa: E402
+import saved_files  # noqa: E402
+
+SETTLE = "settle 3000"
+# Frames for a list to come to rest after a flick: its glide and spring end well within them.
+REST = 240
+
+
+def tap(point, frames=200):
+    return local_server.tap(point, 1).splitlines() + [SETTLE, f"wait {frames}"]
+
+
+def stroke(start, end, steps, held_shot=None):
+    """A finger from start to end in `steps` frames and let go there; `held_shot` is a screenshot taken two thirds
+    of the way, the finger still down."""
+    (x0, y0), (x1, y1) = start, end
+    lines = [f"touch began 1 {x0} {y0}", "wait 1"]
+    for step in range(1, steps + 1):
+        lines += [f"touch moved 1 {x0 + (x1 - x0) * step // steps} {y0 + (y1 - y0) * step // steps}", "wait 1"]
+        if held_shot and step == steps * 2 // 3:
+            lines.append(f"screenshot {held_shot}")
+    return lines + [f"touch ended 1 {x1} {y1}", f"wait {REST}"]
+
+
+# The way to each list from the title, as display points of a 640 x 960 display.
+TITLE_START = (320, 820)
+HOME_PLAY = (320, 670)
+HOME_NOTICES = (510, 785)
+HOME_MENU = (570, 57)
+MENU_CARDS = (184, 400)
+MENU_ALBUM = (455, 400)
+SELECT_RECORDS = (320, 880)
+SELECT_PLAY = (470, 770)
+READY_RANKING = (170, 760)
+
+
+class ListCase:
+    """A list: the taps that open it, its view (left, top, right, bottom), a point on a row or card low in the view
+    where the flicks towards the end start, and a point high in the view where no row or card lies, in a column
+    where none ever lies for a list longer than its view."""
+
+    def __init__(self, name, way, view, on_content, on_nothing):
+        self.name, self.way, self.view, self.on_content, self.on_nothing = name, way, view, on_content, on_nothing
+
+
+LISTS = [
+    # Five cards and 25 empty places of 30: eight rows, the last ones of empty places alone; a gap between columns.
+    ListCase("enhance", [HOME_MENU, MENU_CARDS], (20, 270, 620, 850), (110, 560), (180, 500)),
+    # Three sections, shorter than the view; between the icons lies nothing.
+    ListCase("album", [HOME_MENU, MENU_ALBUM], (20, 220, 620, 880), (80, 720), (320, 300)),
+    ListCase("notices", [HOME_NOTICES], (40, 140, 600, 940), (320, 500), (320, 700)),
+    ListCase("records", [HOME_PLAY, SELECT_RECORDS], (40, 230, 600, 940), (320, 650), (320, 800)),
+    # Ten players above and beside the player: both lists are longer than their views; right of the rows is nothing.
+    ListCase("ranking-top", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 268, 600, 562), (320, 520), (620, 280)),
+    ListCase("ranking-around", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 628, 600, 936), (320, 880),
+             (620, 640)),
+]
+
+# How far a list at rest may stand from where it first stood: a spring rests it with its content's edge on the
+# view's, a few pixels from the place the screen first laid it, and not on whole pixels, so that its thin lines are
+# drawn a little differently.
+SHIFT = 12
+
+
+def differing_at(rows_a, rows_b, box, shift):
+    """The share of the box's pixels, every second one each way, that differ clearly between two screenshots, the
+    second read `shift` pixels lower."""
+    left, top, right, bottom = box
+    pixels = [(rows_a[y][x], rows_b[y + shift][x]) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for p, q in pixels if max(abs(i - j) for i, j in zip(p, q)) > 40) / len(pixels)
+
+
+def rests_as_at_first(first, later, box):
+    """How little the list differs in the later screenshot from the first one, wherever it lies: the first one's
+    content (the rows of the view with something drawn) is looked for a little above or below where it was, or,
+    for a list shorter than its view, anywhere the view holds all of it. The view's edges, where a shifted list is
+    cut differently, are left out."""
+    left, top, right, bottom = box
+    rows_a, rows_b = read_png_pixels(first), read_png_pixels(later)
+    drawn = [y for y in range(top, bottom) if sum(1 for x in range(left, right, 2) if max(rows_a[y][x]) > 70) > 5]
+    first_row, last_row = drawn[0], drawn[-1]
+    inner = (left, first_row + SHIFT, right, last_row - SHIFT)
+    shifts = range(top - first_row - SHIFT, bottom - last_row + SHIFT + 1)
+    return min(differing_at(rows_a, rows_b, inner, shift) for shift in shifts
+               if 0 <= first_row + shift and last_row + shift < len(rows_b))
+
+
+def view_differing(a, b, box):
+    """The share of the view's pixels, every second one each way, that differ clearly between two screenshots."""
+    return differing_at(read_png_pixels(a), read_png_pixels(b), box, 0)
+
+
+def drawn_share(path, box):
+    """The share of the view's pixels brighter than the dark stage behind the lists."""
+    left, top, right, bottom = box
+    rows = read_png_pixels(path, bottom)
+    pixels = [rows[y][x] for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for p in pixels if max(p) > 70) / len(pixels)
+
+
+class ListScrollTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="list-scroll-")
+        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
+        self.rivals = False
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def seed_ranking(self, player):
+        """Twelve players more (once for the server), and the player, with scores on the first song: its top ten
+        fills, and players stand around the player."""
+        if not self.rivals:
+            self.rivals = True
+            for number in range(12):
+                other = self.server.api(f"api/register?name=Rival{chr(65 + number)}")["playerId"]
+                self.score(other, 20000 + 1000 * number)
+        self.score(player, 25500)
+
+    def score(self, player, points):
+        self.server.api(f"api/stamina?player={player}&use=1")
+        reply = self.server.api(f"api/score?player={player}&song=1&rank=A&difficulty=easy&speed=1&score={points}"
+                                "&boost=0")
+        self.assertNotIn("errors", reply)
+
+    def run_lines(self, name, lines):
+        home = os.path.join(self.folder, "home-" + name)
+        player = saved_files.install(home, self.server.url, "Lister")[0]
+        if name.startswith("ranking"):
+            self.seed_ranking(player)
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, name + ".txt"),
+                                          "\n".join(lines + ["quit", ""]), self.server.url, timeout=900)
+        self.assertEqual(0, code, log[-3000:])
+        return log
+
+    def shot(self, lines, shots, name):
+        path = os.path.join(shots, name + ".png")
+        lines.append(f"screenshot {path}")
+        return path
+
+    def test_every_list_comes_back_to_its_content_after_flicks_and_drags(self):
+        for case in LISTS:
+            with self.subTest(list=case.name):
+                shots = os.path.join(SHOTS or self.folder, case.name)
+                os.makedirs(shots, exist_ok=True)
+                lines = ["display 640 960", "notification error no push service", "wait 600", SETTLE]
+                lines += tap(TITLE_START, 300)
+                for point in case.way:
+                    lines += tap(point)
+                rest = self.shot(lines, shots, "rest")
+                (x, y), (nx, ny) = case.on_content, case.on_nothing
+                left, top, right, bottom = case.view
+                # Hard flicks towards the end, from a row or card.
+                for _ in range(3):
+                    lines += stroke((x, y), (x, top + 5), 2)
+                end = self.shot(lines, shots, "flicked-to-end")
+                # Hard flicks towards the start from nothing, past the list's top.
+                for _ in range(3):
+                    lines += stroke((nx, ny), (nx, bottom - 5), 2)
+                start = self.shot(lines, shots, "flicked-to-start")
+                # A slow drag from nothing past the top, let go where it ends.
+                lines += stroke((nx, ny), (nx, bottom - 5), 30)
+                dragged = self.shot(lines, shots, "dragged")
+                # And slowly up from nothing at the view's foot, past the end, so far that the list must spring back;
+                # the list follows the finger.
+                held = os.path.join(shots, "held.png")
+                lines += stroke((nx, bottom - 5), (nx, top + 5), 30, held)
+                lines += stroke((nx, bottom - 5), (nx, top + 5), 30)
+                dragged_up = self.shot(lines, shots, "dragged-to-end")
+                self.run_lines(case.name, lines)
+
+                content = drawn_share(rest, case.view)
+                self.assertGreater(content, 0.05, "the list shows its content at first")
+                for path in (end, dragged_up):
+                    self.assertGreater(drawn_share(path, case.view), min(0.05, content / 2),
+                                       os.path.basename(path) + ": content in view at the end")
+                self.assertGreater(view_differing(dragged, held, case.view), 0.03,
+                                   "the list follows a drag from where nothing lies")
+                for path in (start, dragged):
+                    self.assertLess(rests_as_at_first(rest, path, case.view), 0.05,
+                                    os.path.basename(path) + ": back at the top, or all of a short list in view")
+
+    def test_the_card_grid_goes_back_to_its_top_when_its_strip_changes(self):
+        shots = os.path.join(SHOTS or self.folder, "enhance-strip")
+        os.makedirs(shots, exist_ok=True)
+        case = LISTS[0]
+        lines = ["display 640 960", "notification error no push service", "wait 600", SETTLE]
+        lines += tap(TITLE_START, 300)
+        for point in case.way:
+            lines += tap(point)
+        rest = self.shot(lines, shots, "rest")
+        x, y = case.on_content
+        lines += stroke((x, y), (x, case.view[1] + 10), 3)
+        down = self.shot(lines, shots, "scrolled")
+        lines += tap((450, 228), 120)       # the strip's > : the first group
+        lines += tap((190, 228), 200)       # and < : all cards again
+        back = self.shot(lines, shots, "strip-back")
+        self.run_lines("enhance-strip", lines)
+        self.assertGreater(view_differing(rest, down, case.view), 0.1, "the flick scrolled the grid")
+        self.assertLess(rests_as_at_first(rest, back, case.view), 0.05, "the grid back at its top")
+
+
+if __name__ == "__main__":
+    unittest.main()
