@@ -60,21 +60,23 @@ class ListCase:
     where the flicks towards the end start, and a point high in the view where no row or card lies, in a column
     where none ever lies for a list longer than its view."""
 
-    def __init__(self, name, way, view, on_content, on_nothing):
+    def __init__(self, name, way, view, on_content, on_nothing, longer_than_view=False):
         self.name, self.way, self.view, self.on_content, self.on_nothing = name, way, view, on_content, on_nothing
+        self.longer_than_view = longer_than_view
 
 
 LISTS = [
     # Five cards and 25 empty places of 30: eight rows, the last ones of empty places alone; a gap between columns.
-    ListCase("enhance", [HOME_MENU, MENU_CARDS], (20, 270, 620, 850), (110, 560), (180, 500)),
+    ListCase("enhance", [HOME_MENU, MENU_CARDS], (20, 270, 620, 850), (110, 560), (180, 500), longer_than_view=True),
     # Three sections, shorter than the view; between the icons lies nothing.
     ListCase("album", [HOME_MENU, MENU_ALBUM], (20, 220, 620, 880), (80, 720), (320, 300)),
     ListCase("notices", [HOME_NOTICES], (40, 140, 600, 940), (320, 500), (320, 700)),
     ListCase("records", [HOME_PLAY, SELECT_RECORDS], (40, 230, 600, 940), (320, 650), (320, 800)),
     # Ten players above and beside the player: both lists are longer than their views; right of the rows is nothing.
-    ListCase("ranking-top", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 268, 600, 562), (320, 520), (620, 280)),
+    ListCase("ranking-top", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 268, 600, 562), (320, 520), (620, 280),
+             longer_than_view=True),
     ListCase("ranking-around", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 628, 600, 936), (320, 880),
-             (620, 640)),
+             (620, 640), longer_than_view=True),
 ]
 
 # How far a list at rest may stand from where it first stood: a spring rests it with its content's edge on the
@@ -193,6 +195,8 @@ class ListScrollTests(unittest.TestCase):
 
                 content = drawn_share(rest, case.view)
                 self.assertGreater(content, 0.05, "the list shows its content at first")
+                if case.longer_than_view:
+                    self.assertGreater(view_differing(rest, end, case.view), 0.1, "the flicks scrolled the list")
                 for path in (end, dragged_up):
                     self.assertGreater(drawn_share(path, case.view), min(0.05, content / 2),
                                        os.path.basename(path) + ": content in view at the end")

@@ -41,6 +41,9 @@ void BuildContent(const BuildFolders& folders)
     BuildPlayerBundle(bundles);
 
     // Last, over what the data folder now holds: the assemblies that the build put there and the files written above.
-    const std::string checksums = DataChecksums::Describe(folders.data, folders.bundles);
+    std::string unreadable;
+    const std::string checksums = DataChecksums::Describe(folders.data, folders.bundles, unreadable);
+    if (!unreadable.empty())
+        throw BuildError(unreadable + ": could not be read to list its checksum");
     data.Write(kDataChecksumsFileName, Bytes(checksums.begin(), checksums.end()));
 }

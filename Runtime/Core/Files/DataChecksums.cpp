@@ -35,7 +35,8 @@ bool ParseLine(std::string_view line, std::string& path, DataChecksums::Entry& e
 }
 } // namespace
 
-std::string DataChecksums::Describe(const std::filesystem::path& folder, const std::filesystem::path& excluded)
+std::string DataChecksums::Describe(const std::filesystem::path& folder, const std::filesystem::path& excluded,
+                                    std::string& unreadable)
 {
     const std::filesystem::path root = folder.lexically_normal();
     const std::filesystem::path skipped = excluded.empty() ? excluded : excluded.lexically_normal();
@@ -55,7 +56,10 @@ std::string DataChecksums::Describe(const std::filesystem::path& folder, const s
     {
         const std::optional<SHA256Digest> digest = ComputeFileSHA256(path.string());
         if (!digest)
-            continue;
+        {
+            unreadable = path.string();
+            return {};
+        }
         text << SHA256ToHex(*digest) << ' ' << std::filesystem::file_size(path) << ' ' << relative << '\n';
     }
     return text.str();

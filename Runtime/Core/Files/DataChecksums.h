@@ -34,8 +34,10 @@ public:
     };
 
     // The list's text for every regular file below `folder` (links followed), less the list itself and anything
-    // below `excluded`. Paths use "/" and are sorted.
-    static std::string Describe(const std::filesystem::path& folder, const std::filesystem::path& excluded);
+    // below `excluded`. Paths use "/" and are sorted. A file that cannot be read leaves no list: the text is empty
+    // and `unreadable` names the file, since a list without it would let it go unchecked.
+    static std::string Describe(const std::filesystem::path& folder, const std::filesystem::path& excluded,
+                                std::string& unreadable);
 
     // Reads the folder's list: none when the folder has none; `fault` names what is wrong when it cannot be read.
     static std::optional<DataChecksums> Read(const std::filesystem::path& folder, std::string& fault);

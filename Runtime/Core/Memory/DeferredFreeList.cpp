@@ -37,15 +37,20 @@ void DeferredFreeList::Flush()
 
 void DeferredFreeList::FlushAndReleaseStorage()
 {
-    Flush();
-    // Freed outside the lock, where a free may flush what came meanwhile.
+    // Freed outside the lock, where a free may flush what came meanwhile; a block queued after the flush is flushed
+    // in its turn, so that none is left when the storage goes.
     dynamic_array<Entry> storage{MemoryLabel::GfxThread};
     dynamic_array<Entry> freeing{MemoryLabel::GfxThread};
+    for (;;)
     {
+        Flush();
         const ScopedLock lock(m_Mutex);
         if (m_Entries.empty())
+        {
             storage.swap(m_Entries);
-        freeing.swap(m_Freeing);
+            freeing.swap(m_Freeing);
+            break;
+        }
     }
 }
 

@@ -12,7 +12,10 @@ namespace
 // A list written over the folder and read back; `fault` stays empty.
 DataChecksums DescribeAndRead(const TemporaryFolder& folder)
 {
-    folder.Write(std::string(kDataChecksumsFileName), DataChecksums::Describe(folder.Path(), folder.Path("Bundles")));
+    std::string unreadable;
+    folder.Write(std::string(kDataChecksumsFileName),
+                 DataChecksums::Describe(folder.Path(), folder.Path("Bundles"), unreadable));
+    EXPECT_EQ(unreadable, "");
     std::string fault;
     std::optional<DataChecksums> list = DataChecksums::Read(folder.Path(), fault);
     EXPECT_TRUE(list.has_value());

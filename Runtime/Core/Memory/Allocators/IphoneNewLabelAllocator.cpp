@@ -56,9 +56,9 @@ __attribute__((no_sanitize("address"))) std::uint32_t ReadCheck(const void* bloc
 }
 
 // Makes the calling thread the one that frees `block`, with one locked instruction: the mark goes, so that the bytes
-// the C library takes back next never look like a live block of ours. A free that finds the mark gone comes second
-// and aborts, before it can touch memory that the C library may have handed on. No address check: the block may
-// already be the C library's, which is what this finds out.
+// the C library takes back next never look like a live block of ours. A free that found the mark and then finds it
+// gone overlapped another thread's and aborts, before it can touch memory that the C library may have handed on. No
+// address check: the block may already be the C library's, which is what this finds out.
 __attribute__((no_sanitize("address"))) void Claim(void* block)
 {
     std::uint32_t expected = CheckFor(block);

@@ -5,8 +5,9 @@
 // the memory overview. Any thread, at any time: it keeps no state but its counters.
 //
 // A free, or a reallocation, first claims its block by taking the mark away in one locked instruction, so that one
-// thread alone frees a block; a second free of it, or one that comes while another thread frees it, aborts with a
-// message and its own stack before the C library sees it.
+// thread alone frees a block: a free that overlaps another thread's free or reallocation of the same block aborts
+// with a message and its own stack before the C library sees it. A second free that comes after the first has ended
+// no longer finds the mark and goes to the C library, whose own checks end the process.
 #pragma once
 
 #include "Core/Memory/Allocators/BaseAllocator.h"
