@@ -106,10 +106,11 @@ class BackKeyTests(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.shots, name + ".png")
 
+    # The whole flow is one long replay: on a machine that runs every test at once it takes over twenty minutes.
     def run_game(self):
         code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), "\n".join(self.lines + ["quit", ""]),
-                                          self.server.url, timeout=1200, log_file=os.path.join(self.shots, "run.log"))
+                                          self.server.url, timeout=2400, log_file=os.path.join(self.shots, "run.log"))
         self.assertEqual(code, 0, log[-3000:])
         return log
 
