@@ -2,7 +2,8 @@
 """The back key and the back arrows over the whole game, in one replay from an empty user folder against the local
 game server: the title, the first song as a guest (paused and resumed by the key, then quit from the pause menu),
 registration, and every screen, panel and dialog of the menus, each left by the back key and again by its back arrow
-or close button, both the same way, with nothing logged as an error; the game logs a dialog shown under another
+or close button, both the same way but for the account and enhancement screens, whose arrow goes to its fixed screen
+while the key goes back to the screen before, with nothing logged as an error; the game logs a dialog shown under another
 camera, or where none draws it, so no dialog is hidden either.
 
     back_key_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
@@ -59,6 +60,7 @@ NOTICE_SECOND = (320, 342)
 SUPPORT_MY_PLAYER = (455, 525)
 SUPPORT_OPTIONS = (320, 680)
 SUPPORT_WEB_PAGE = (455, 780)
+SUPPORT_ACCOUNT = (510, 680)
 OPTIONS_DONE = (320, 820)
 BACK_ARROW = (58, 58)
 QUIT_CANCEL = (450, 600)
@@ -281,6 +283,7 @@ class BackKeyTests(unittest.TestCase):
         self.shot("song-select-from-result-by-key")
 
         # The cards: a card's detail, the server's refusal of EVOLVE over it, the material panel and the card packs.
+        # Opened from home, the screen's key (back to the screen before) and its arrow (home) end on home alike.
         self.visit("enhance", tapping(HOME_ENHANCE, 300), BACK_ARROW, 300, share=0.03)
         self.tap(HOME_ENHANCE, 300)
         self.visit("enhance-detail", tapping(ENHANCE_FIRST_CARD, 120), DETAIL_CLOSE, 40, share=0.03)
@@ -313,8 +316,15 @@ class BackKeyTests(unittest.TestCase):
         self.tap(SUPPORT_OPTIONS, 60)
         self.tap(OPTIONS_DONE, 100)
         self.shot("support-after-done")
+        # The account screen from support: the key goes back there, its arrow home.
+        self.tap(SUPPORT_ACCOUNT, 60)
+        self.shot("account-from-support")
         self.back(300)
-        # Options, help and the account screen from home.
+        self.shot("account-from-support-by-key")
+        self.tap(SUPPORT_ACCOUNT, 60)
+        self.tap(BACK_ARROW, 300)
+        self.shot("account-from-support-by-arrow")
+        # Options, help and the account screen from home, where its key and its arrow both go.
         self.visit("options", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_OPTIONS, 60)), BACK_ARROW, 300)
         self.visit("help", lambda: (self.tap(HOME_MENU, 20), self.tap(MENU_HELP, 60)), BACK_ARROW, 300)
         self.visit("account-from-home", tapping(HOME_ACCOUNT, 60), BACK_ARROW, 300)
@@ -350,15 +360,18 @@ class BackKeyTests(unittest.TestCase):
         self.assert_other("home-before-quits", "quit-song-select", "song select after the quit")
         # Home's plays, experience and counts change with each song: its header tells it from every other screen.
         for left in ("quit-song-select-by-key", "quit-song-select-by-arrow", "result-by-key", "result-by-arrow",
-                     "song-select-from-result-by-key"):
+                     "song-select-from-result-by-key", "account-from-support-by-arrow"):
             self.assertLess(self.differing_in("home", left, HEADER), 0.01, left + ": home")
-        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result"):
+        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result",
+                      "account-from-support-by-key"):
             self.assertGreater(self.differing_in("home", other, HEADER), 0.03, other + " is not home")
         home_rows = read_png_rgb(self.path("quit-song-select-by-key"))[2]
         ready_rows = read_png_rgb(self.path("ready-after-quit"))[2]
         self.assertEqual("2", screen_text.read_text(home_rows, HOME_BOOSTS), "home: one boost spent of three")
         self.assertEqual("2", screen_text.read_text(ready_rows, READY_BOOSTS), "song-ready shows the same")
         self.assert_same("support", "support-after-done", "options' DONE")
+        self.assert_other("support-after-done", "account-from-support", "the account screen from support")
+        self.assert_same("support-after-done", "account-from-support-by-key", "the account screen's key: support")
         self.assert_same("home-last", "home-after-daily", "the greeting's key")
         for first, second in (("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"),
                               ("play", "play-paused"), ("title", "account"), ("home", "daily"),

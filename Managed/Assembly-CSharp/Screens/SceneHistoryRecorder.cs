@@ -1,8 +1,7 @@
 using VeltoEngine;
 
-// Records the scene in the saved scene history when it starts. A scene the history holds already is one the player
-// came back to (song select after quitting a song, home from a result): the history goes back to it, so that the
-// back key and the back arrow never lead on to a screen left behind it.
+// Records the scene in the saved scene history when it starts. A scene that starts the history afresh (the title,
+// home, song select) clears it first, so that back from it never leads on to a screen the player has left.
 public class SceneHistoryRecorder : MonoBehaviour
 {
     public bool skipRecord;
@@ -13,12 +12,6 @@ public class SceneHistoryRecorder : MonoBehaviour
         if (clearHistory)
             SaveData.ClearSceneHistory();
         if (!skipRecord)
-            Record(Application.loadedLevelName);
-    }
-
-    public static void Record(string sceneName)
-    {
-        if (!SaveData.ReturnToSceneHistory(sceneName))
-            SaveData.PushSceneHistory(sceneName);
+            SaveData.PushSceneHistory(Application.loadedLevelName);
     }
 }

@@ -166,20 +166,6 @@ public static class SaveData
         return top;
     }
 
-    // Cuts the history back to the newest entry of the scene, which stays on top: the scenes recorded after it are
-    // the ones the player has left by coming back. False, with the history untouched, when it names the scene nowhere.
-    public static bool ReturnToSceneHistory(string sceneName)
-    {
-        Stack<string> history = ReadSceneHistory();
-        if (!history.Contains(sceneName))
-            return false;
-        while (history.Peek() != sceneName)
-            history.Pop();
-        string text = GameUtil.JoinStack(history, HistorySeparator);
-        Keep(SceneHistoryKey, () => Store.SetString(SceneHistoryKey, text));
-        return true;
-    }
-
     public static void ClearSceneHistory()
     {
         Store.DeleteKey(SceneHistoryKey);

@@ -3,32 +3,17 @@ using VeltoEngine;
 // Gives the back key its meaning on a screen or a panel. On a screen it goes back to the newest scene of the saved
 // history that is not the one loaded (home when there is none); on a panel it opens the popup named in the scene data
 // again and removes the panel's scene objects. The key first closes a dialog or popup open over the screen.
-//
-// A screen with a back arrow names it in `backButton`: the key then clicks the arrow, so that both leave the screen by
-// the one way the arrow's own action goes (the history walk below, or a screen's fixed way home).
 public class BackKeyHandler : MonoBehaviour
 {
     public string returnPopupName;
     public bool closesPanel;
-    public GameObject backButton;
 
     void Update()
     {
         if (!BackKey.TakePress())
             return;
         // A panel's own popup is what lies on top: its back opens the popup it came from instead of sliding it out.
-        if (closesPanel)
-            OnBack();
-        else if (!BackKey.CloseTopmost())
-            GoBack();
-    }
-
-    // The screen's own back: its arrow's, when it has one that is shown, else the history walk.
-    void GoBack()
-    {
-        if (backButton != null && backButton.activeInHierarchy)
-            backButton.SendMessage(UIKitLiterals.kClickMessage, SendMessageOptions.DontRequireReceiver);
-        else
+        if (closesPanel || !BackKey.CloseTopmost())
             OnBack();
     }
 

@@ -40,30 +40,34 @@ public class SceneBehaviourTests
         Assert.AreEqual("", SaveData.PopSceneHistory(), "the walk took the history up to the scene it returns to");
     }
 
-    // The screens recorded one after another, home clearing what lay before it as its scene data asks, then where
-    // back leads from the last.
+    // The screens whose recorder starts the history afresh in their scene data.
+    static readonly string[] HistoryStarts = { "Title", ServerConfig.MainSceneName, "SongSelect" };
+
+    // The screens recorded one after another as their recorders do, then where back leads from the last.
     static string BackAfterVisits(params string[] visits)
     {
         SaveData.ClearSceneHistory();
         foreach (string scene in visits)
         {
-            if (scene == ServerConfig.MainSceneName)
+            if (System.Array.IndexOf(HistoryStarts, scene) >= 0)
                 SaveData.ClearSceneHistory();
-            SceneHistoryRecorder.Record(scene);
+            SaveData.PushSceneHistory(scene);
         }
         return BackKeyHandler.PreviousScene(visits[visits.Length - 1]);
     }
 
     [Test]
-    public void ComingBackToARecordedScreenForgetsTheScreensLeftAfterIt()
+    public void SongSelectStartsTheHistorySoBackNeverLeadsOnToTheSongLeft()
     {
         string home = ServerConfig.MainSceneName;
         // A song quit from its pause menu, and a result's way to the songs: back goes home, not to the song's
         // preparation the player left.
         Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "SongSelect"));
         Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "Options", "SongSelect"));
+        // Play again records the song's preparation twice in a row: the walk skips the repeat.
         Assert.AreEqual("SongSelect", BackAfterVisits(home, "SongSelect", "SongReady", "SongReady"), "play again");
         Assert.AreEqual("Support", BackAfterVisits(home, "Support", "Options"), "forward is unchanged");
+        Assert.AreEqual("Support", BackAfterVisits(home, "Support", "Account"), "the account screen's key");
         // Home starts the history: the title and the account screen of a guest's first song lie before it.
         Assert.AreEqual(home, BackAfterVisits("Title", "Account", home, "Account"));
         Assert.AreEqual("Title", BackAfterVisits("Title", "Account"), "a guest's account screen");
