@@ -42,18 +42,9 @@ public partial class SimpleMainUpdate
             charge = GetChargeMax();
             settings.useItemA = false;
         }
-        // The items are spent on the server: the cached profile, which the song screens show their counts from,
-        // is fetched again before the song begins, so that a play quit before its result shows what is left.
-        APIClient.Instance.Request05(OnItemsCounted, false, true);
-    }
-
-    public void OnItemsCounted(MorikAPIResponse reply)
-    {
-        if (reply == null || !reply.Success)
-        {
-            ServerFailed(reply);
-            return;
-        }
+        // The items are spent on the server: the cached profile, which the song screens show their counts from, is
+        // fetched again by the next screen that asks for it, so that a play quit before its result shows what is left.
+        DatabaseAccessor.MarkUserInfoStale();
         State = PlayState.WaitPlayStart;
         RequestPlayStart();
     }

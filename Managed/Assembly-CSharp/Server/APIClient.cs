@@ -60,7 +60,9 @@ public partial class APIClient : MonoBehaviour
             Array.Sort(ids);
         if (cached != null)
         {
-            // Handed in by a retry of steps that failed on the device.
+            // Handed in by a retry of steps that failed on the device. Like every retry, it answers in a later frame,
+            // after the dialog that asked for it has closed, so that what the answer shows stays up.
+            yield return null;
             cached.RetrySteps();
             OfferStepRetry(cached, url, onResponse, ids, showIndicator);
         }

@@ -27,8 +27,30 @@ public static class DatabaseAccessor
         get { return SaveDatabaseStore.Instance; }
     }
 
+    // A cached profile that no longer holds what the server holds (items were spent since): a profile request that
+    // may answer from the cache asks the server instead, until a fresh profile arrives. For this run only: each run
+    // fetches the profile anew on its way home.
+    static bool userInfoStale;
+
+    public static bool UserInfoStale
+    {
+        get { return userInfoStale; }
+    }
+
+    public static void MarkUserInfoStale()
+    {
+        userInfoStale = true;
+    }
+
     public static void SaveUserInfo(string text)
     {
+        Save(UserInfoKey, text);
+    }
+
+    // The server's own profile is kept: the cache holds what the server holds again.
+    public static void SaveFreshUserInfo(string text)
+    {
+        userInfoStale = false;
         Save(UserInfoKey, text);
     }
 

@@ -212,7 +212,7 @@ public class UserInfo : MorikAPIResponse
 
     public override MorikAPIResponse GetCached(string key)
     {
-        return DatabaseAccessor.LoadUserInfo();
+        return DatabaseAccessor.UserInfoStale ? null : DatabaseAccessor.LoadUserInfo();
     }
 
     public override MorikAPIResponse Parse(WWW request)
@@ -261,7 +261,7 @@ public class UserInfo : MorikAPIResponse
         if (!reply.Success)
             return reply;
         reply.HandStaminaToKeeper();
-        DatabaseAccessor.SaveUserInfo(request.text);
+        DatabaseAccessor.SaveFreshUserInfo(request.text);
         DateTime stored = GameDateTimeUtil.FromUnixTime(SaveData.GetProfileTimeStamp());
         if (GameDateTimeUtil.FromUnixTime(reply.timeStamp) != stored)
             reply.changed = true;

@@ -52,9 +52,6 @@ public class GameFlowManager : ScreenBase
     [NonSerialized] public bool quitOnSecond;
     [NonSerialized] public bool keepOpen;
     [NonSerialized] public DialogKind kind;
-    // Counts the dialogs shown, so that an answer whose own work showed the next one (a retry that ends at once,
-    // a reply target that asks again) leaves that one up.
-    [NonSerialized] int shownCount;
 
     // The top message overlay as the dialog; a top overlay of another class is the caller's error.
     public static GameFlowManager Instance
@@ -203,7 +200,6 @@ public class GameFlowManager : ScreenBase
 
     public void ShowDialogNow(DialogKind shownKind, string text, string title)
     {
-        ++shownCount;
         kind = shownKind;
         SetActive(buttonsA, false);
         SetActive(buttonsB, false);
@@ -320,7 +316,6 @@ public class GameFlowManager : ScreenBase
 
     public void OnAnswer1()
     {
-        int shown = shownCount;
         DebugLog.Log("The dialog's first answer");
         if (kind == DialogKind.ReloadScene)
             Application.LoadLevel(Application.loadedLevel);
@@ -333,23 +328,21 @@ public class GameFlowManager : ScreenBase
         }
         if (kind == DialogKind.OpenUrl)
             OpenAddress();
-        Answer(FirstAnswerMessage, shown);
+        Answer(FirstAnswerMessage);
     }
 
     public void OnAnswer2()
     {
-        int shown = shownCount;
         DebugLog.Log("The dialog's second answer");
         if (titleOnSecond)
             Application.LoadLevel(TitleScene());
         if (quitOnSecond)
             Application.Quit();
-        Answer(SecondAnswerMessage, shown);
+        Answer(SecondAnswerMessage);
     }
 
     public void OnAnswer3()
     {
-        int shown = shownCount;
         DebugLog.Log("The dialog's third answer, kind " + ((int)kind).ToString(CultureInfo.InvariantCulture));
         if (kind == DialogKind.Quit)
             Application.Quit();
@@ -357,12 +350,12 @@ public class GameFlowManager : ScreenBase
             Application.LoadLevel(TitleScene());
         if (kind == DialogKind.OpenUrl)
             OpenAddress();
-        Answer(ThirdAnswerMessage, shown);
+        Answer(ThirdAnswerMessage);
     }
 
     public void OnAnswer4()
     {
-        Answer(FourthAnswerMessage, shownCount);
+        Answer(FourthAnswerMessage);
     }
 
     // The back key on the dialog: a click on its cancel button where it shows one, else on the button it shows, so
@@ -412,12 +405,13 @@ public class GameFlowManager : ScreenBase
                address.StartsWith("https://", StringComparison.OrdinalIgnoreCase);
     }
 
-    // Closes the dialog after its answer, unless it stays open or the answer's own work showed another one.
-    void Answer(string message, int shown)
+    // Tells the reply target and closes the dialog, unless it stays open. A retry answers in a later frame, so the
+    // dialog that its reply shows is not the one closed here.
+    void Answer(string message)
     {
         if (replyTarget != null)
             replyTarget.SendMessage(message, SendMessageOptions.DontRequireReceiver);
-        if (!keepOpen && shownCount == shown)
+        if (!keepOpen)
             Hide();
     }
 

@@ -17,12 +17,6 @@ public class AnswerReceiver : MonoBehaviour
     void OnDialogFourthChoice() { heard.Add("4"); }
 }
 
-// Answers the question by showing the next dialog at once, as a retry that ends within its call does.
-public class NextDialogReceiver : MonoBehaviour
-{
-    void OnDialogAccepted() { GameFlowManager.ShowTakenOver(); }
-}
-
 // The dialog over failed replies, downloads and questions: the buttons of each kind and what its answers do.
 public class GameFlowManagerTests
 {
@@ -132,13 +126,6 @@ public class GameFlowManagerTests
             GameFlowManager.Ask("No handler", DialogKind.Question, silent);
             dialog.OnAnswer4();
             Assert.IsFalse(dialog.IsShown());
-
-            // An answer whose own work shows the next dialog leaves that one up.
-            silent.AddComponent<NextDialogReceiver>();
-            GameFlowManager.Ask("Go on?", DialogKind.Question, silent);
-            dialog.OnAnswer1();
-            Assert.IsTrue(dialog.IsShown(), "the next dialog stays");
-            Assert.AreEqual(DialogKind.Notice, dialog.kind);
         }
         finally
         {
@@ -155,6 +142,22 @@ public class GameFlowManagerTests
         Assert.AreEqual(DialogKind.Retry, dialog.kind);
         StringAssert.EndsWith("It\u00A0failed", dialog.messageLabel.text);
         StringAssert.DoesNotContain("Code", dialog.messageLabel.text);
+    }
+
+    // A retry of the steps that failed on the device answers a frame after the dialog closed, so the notice that its
+    // reply shows stays up.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AStepRetryShowsItsNoticeAfterTheDialogCloses()
+    {
+        var kept = new Request16Reply();
+        var pending = new PendingRequest("http://unused.invalid/", reply => GameFlowManager.ShowTakenOver(), null,
+                                         false, kept, kept);
+        GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.NotSaved, pending));
+        dialog.OnAnswer1();
+        Assert.IsFalse(dialog.IsShown(), "the answer closes the dialog");
+        yield return null;
+        Assert.IsTrue(dialog.IsShown(), "the notice of the retried reply");
+        Assert.AreEqual(DialogKind.Notice, dialog.kind);
     }
 
     static string Logged()

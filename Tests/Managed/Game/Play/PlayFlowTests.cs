@@ -254,10 +254,16 @@ public class PlayFlowTests
         stage = PlayStage.Open();
         GameData.Serve("api/items/use", "{}");
         GameData.Serve("api/profile", "{\"name\":\"Ann\",\"items\":[{\"id\":2,\"count\":4}]}");
+        DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\",\"items\":[{\"id\":2,\"count\":5}]}");
         stage.carrier.useItemA = true;
         stage.controller.modeDuration = 1.0f;
         stage.controller.ActivateMode(null);
         Assert.IsFalse(stage.controller.modeActive, "not before play");
+        // The item reply sends the play start at once: nothing is asked in between.
+        foreach (object frame in Wait.Until(() => stage.controller.state > (int)PlayState.WaitItemUse, "the items"))
+            yield return frame;
+        Assert.AreEqual((int)PlayState.WaitPlayStart, stage.controller.state);
+        Assert.AreEqual(10.0f, stage.controller.charge);
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
         Assert.AreEqual(10.0f, stage.controller.charge);
@@ -265,13 +271,19 @@ public class PlayFlowTests
         Assert.AreEqual(1.0f, stage.controller.GetChargeRatio());
         Assert.IsFalse(stage.carrier.useItemA, "the item is used up");
         Assert.That(WebServer.RequestTargets(), Has.Some.StartsWith("/api/items/use?player=&item=2"));
-        // The spend reaches the cached profile that the song screens count items from before the song begins.
         string[] asked = System.Array.ConvertAll(WebServer.RequestTargets(), target => target.Split('?')[0]);
         int used = System.Array.IndexOf(asked, "/api/items/use");
-        int counted = System.Array.IndexOf(asked, "/api/profile");
-        Assert.IsTrue(used >= 0 && used < counted && counted < System.Array.IndexOf(asked, "/api/stamina"),
-                      string.Join(" ", asked));
+        Assert.IsTrue(used >= 0 && used < System.Array.IndexOf(asked, "/api/stamina"), string.Join(" ", asked));
+        Assert.AreEqual(-1, System.Array.IndexOf(asked, "/api/profile"), "play waits for no profile");
+        // The spend reaches the song screens: their next profile read that may use the cache asks the server.
+        MorikAPIResponse profile = null;
+        APIClient.Instance.Request05(reply => profile = reply, true, false);
+        foreach (object frame in Wait.Until(() => profile != null, "the profile"))
+            yield return frame;
+        Assert.That(WebServer.RequestTargets(), Has.Some.StartsWith("/api/profile?"), "not the cached count");
+        Assert.AreEqual(4, ((UserInfo)profile).FindById(2));
         Assert.AreEqual(4, DatabaseAccessor.LoadUserInfo().FindById(2));
+        Assert.IsFalse(DatabaseAccessor.UserInfoStale, "a fresh profile is cached again");
         foreach (object frame in PlayStage.Frames(FramesUntilSongTime(0.0f)))
             yield return frame;
 
