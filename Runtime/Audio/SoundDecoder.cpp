@@ -78,6 +78,28 @@ std::uint32_t ReadWord(std::span<const std::uint8_t> bytes, bool bigEndian)
     return word;
 }
 
+// The id, shown with printable letters only, of the first chunk of a list's body that runs past the body's end; empty
+// when all of them fit.
+std::string FindSubchunkPastItsList(std::span<const std::uint8_t> body, bool bigEndian)
+{
+    constexpr std::size_t kChunkHeaderSize = 8;
+    for (std::size_t at = 0; body.size() - at >= kChunkHeaderSize;)
+    {
+        const std::uint64_t size = ReadWord(body.subspan(at + 4), bigEndian);
+        if (size > body.size() - at - kChunkHeaderSize)
+        {
+            std::string shown(reinterpret_cast<const char*>(&body[at]), 4);
+            std::ranges::replace_if(
+                shown, [](char letter) { return letter < ' ' || letter > '~'; }, '?');
+            return shown;
+        }
+        at += kChunkHeaderSize + static_cast<std::size_t>(size + (size & 1));
+        if (at > body.size())
+            return {};
+    }
+    return {};
+}
+
 // The sound library walks a chunk for as long as its header says, whatever lies there, which for a size of many
 // megabytes in a file of a few bytes takes it half a minute, with no read of the bytes meanwhile. So every chunk of a
 // chunked file must lie inside the bytes, those after the samples too, but for a chunk of samples that runs to the
@@ -119,6 +141,13 @@ std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
             std::ranges::replace_if(
                 shown, [](char letter) { return letter < ' ' || letter > '~'; }, '?');
             return shown;
+        }
+        // A list's own chunks, after its four-letter kind, are walked the same way, and must lie inside the list.
+        if (id == "LIST" && size >= 4)
+        {
+            if (std::string inner = FindSubchunkPastItsList(bytes.subspan(at + 4, size - 4), form->bigEndian);
+                !inner.empty())
+                return "LIST/" + inner;
         }
         // Chunks begin on even offsets.
         at += static_cast<std::size_t>(size + (size & 1));

@@ -133,6 +133,11 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
         listAfterTheSamples[4 + shift / 8] = static_cast<std::uint8_t>(riffSize >> shift);
     const std::vector<std::uint8_t> cut(wav.begin(), wav.end() - 600);
     const std::vector<std::uint8_t> listInside = withChunk("LIST", 12, std::string("INFOISFT\0\0\0\0", 12));
+    // A list of its own size whose inner chunk claims nearly four gigabytes.
+    const std::vector<std::uint8_t> innerPastTheList = withChunk("LIST", 20,
+                                                                 std::string("INFOISFT\xf4\xff\xff\xff"
+                                                                             "abcdefgh",
+                                                                             20));
     const std::vector<std::uint8_t> oddChunk = withChunk("note", 3, std::string("abc\0", 4));
     const std::vector<std::uint8_t> longChunk = withChunk("note", 100'000, "abc");
 
@@ -147,6 +152,7 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
         {"long chunk", longChunk, 0, "its chunk 'note' runs past the end of its"},
         {"wide form, list past the end", wideListPastTheEnd, 0, "its chunk 'LIST' runs past the end of its 28 bytes"},
         {"list past the end after the samples", listAfterTheSamples, 0, "its chunk 'LIST' runs past the end of its"},
+        {"inner chunk past its list", innerPastTheList, 0, "its chunk 'LIST/ISFT' runs past the end of its"},
         {"cut samples", cut, 500, nullptr},
         {"list inside", listInside, 800, nullptr},
         {"odd chunk", oddChunk, 800, nullptr},
