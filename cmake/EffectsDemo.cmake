@@ -22,9 +22,10 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Content/Shaders ${effectsDemoSources}/Shaders
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/Content/Effects/Demo/Demo.settings
             ${effectsDemoSources}/Settings.yaml
-    COMMAND ${VELTO_RUN_TOOL} $<TARGET_FILE:Builder> ${effectsDemoSources} ${effectsDemoFolder}/Data ${effectsDemoFolder}/Data/Bundles
+    # Before the builder, whose checksum list of the data folder names it too.
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Content/Effects/Sheets
             ${effectsDemoFolder}/Data/Sheets
+    COMMAND ${VELTO_RUN_TOOL} $<TARGET_FILE:Builder> ${effectsDemoSources} ${effectsDemoFolder}/Data ${effectsDemoFolder}/Data/Bundles
     DEPENDS Builder EffectsDemoManagedFolder ${effectsDemoAssemblyFiles} ${effectsDemoManagedFiles}
             ${effectsDemoContent}
     COMMENT "Building the effects demonstration's data")

@@ -43,16 +43,28 @@ bool IsScriptAssembly(const std::filesystem::path& relative)
 }
 
 std::string DescribeShippedFault(const std::filesystem::path& folder, const std::string& relative,
-                                 ShippedFileState state)
+                                 const std::string& reason)
 {
     const std::string path = (folder / relative).string();
-    const char* reason = state == ShippedFileState::Missing ? "missing" : "damaged";
     if (IsScriptAssembly(relative))
         return "its script assembly " + path + " is " + reason;
     return DescribeFault(path, reason);
 }
 
-// "damaged" for a listed file that does not match its checksum, else nothing; a missing file the opener finds itself.
+std::string DescribeShippedFault(const std::filesystem::path& folder, const std::string& relative,
+                                 ShippedFileState state)
+{
+    return DescribeShippedFault(folder, relative, state == ShippedFileState::Missing ? "missing" : "damaged");
+}
+
+// Why a file is not one the list vouches for: the list lost its line, or the file was never shipped.
+std::string DescribeUnlisted()
+{
+    return "not named in the checksum list " + (s_Checksums->GetFolder() / kDataChecksumsFileName).string();
+}
+
+// "damaged" for a listed file that does not match its checksum, and why a data file that the list does not name is
+// not used; else nothing. A missing file the opener finds itself.
 std::string CheckDataFile(const std::string& path)
 {
     const std::filesystem::path relative =
@@ -68,6 +80,9 @@ std::string CheckDataFile(const std::string& path)
     const ShippedFileState state = s_Checksums->Check(name);
     if (state == ShippedFileState::Damaged)
         return "damaged";
+    // Every data file the game opens is one the builder listed, so a list without it cannot vouch for it.
+    if (state == ShippedFileState::Unlisted)
+        return DescribeUnlisted();
     if (state == ShippedFileState::Whole)
     {
         const ScopedLock lock(s_CheckedMutex);
@@ -87,7 +102,18 @@ std::optional<std::string> CheckShippedFiles(const std::string& dataFolder)
         return DescribeFault(fault, "damaged");
     }
     if (!s_Checksums)
-        return std::nullopt;
+    {
+        // The one case let through without a list is a data folder that is not there at all: the script runtime's
+        // start, which needs its class library from it, says so and ends the start.
+        if (!IsDirectoryCreated(dataFolder))
+            return std::nullopt;
+        return DescribeFault(AppendPathName(dataFolder, kDataChecksumsFileName), "missing");
+    }
+    // The script runtime reads more of the managed folder than the assemblies it is given (symbol files,
+    // configuration and libraries beside them, when they are there), so a file there that the list does not name
+    // would be read unchecked.
+    if (const std::optional<std::string> unlisted = s_Checksums->FindUnlisted(kManagedFolderName))
+        return DescribeShippedFault(s_Checksums->GetFolder(), *unlisted, DescribeUnlisted());
     // The script runtime reads every file of the managed folder at start, and a damaged one can take it down: those
     // are hashed now. Of the others only the size is looked at; each is hashed as it is opened.
     for (const auto& [relative, entry] : s_Checksums->GetEntries())

@@ -9,9 +9,11 @@
 #include <string>
 
 // Reads the data folder's checksum list and checks against it, before the script runtime reads any of them, that every
-// listed file is there and that the script files are whole: what is wrong, worded as below (an assembly as "its script
-// assembly PATH is damaged"); none when all is well or the folder has no list. From then on a listed data file is
-// checked as it is opened. Main thread, once, before the script runtime starts.
+// listed file is there, that the script files are whole and that the list names every file of the script folder: what
+// is wrong, worded as below (an assembly as "its script assembly PATH is damaged"); none when all is well. A list that
+// is missing, unreadable or malformed is a damaged data file like any other; only a data folder that is not there at
+// all is left to the script runtime's start, which fails on it. From then on a data file is checked as it is opened,
+// and one the list does not name is not used. Main thread, once, before the script runtime starts.
 std::optional<std::string> CheckShippedFiles(const std::string& dataFolder);
 
 // What is wrong with the levels or resources when one is missing or cut short (reading only the files' headers), as

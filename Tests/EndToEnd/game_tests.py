@@ -205,6 +205,10 @@ class BrokenInstallationTests(unittest.TestCase):
             for name in os.listdir(os.path.join(os.path.dirname(GAME), "Data", "Managed")):
                 shutil.copy(os.path.join(os.path.dirname(GAME), "Data", "Managed", name),
                             os.path.join(folder, "Data", "Managed"))
+            # A checksum list of the script folder alone, which vouches for what is there.
+            with open(os.path.join(os.path.dirname(GAME), "Data", "checksums")) as built, \
+                    open(os.path.join(folder, "Data", "checksums"), "w") as listed:
+                listed.writelines(line for line in built if line.split(" ", 2)[2].startswith("Managed/"))
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": "", "DISPLAY": ""},
                              executable).run()
             self.assertEqual(code, 1)
@@ -304,10 +308,28 @@ class BrokenInstallationTests(unittest.TestCase):
             os.truncate(path, 0)
             return {"half": 0, "size": size}
 
+        def drop_line(name):
+            # The checksum list without the line of one file, as a list cut short where a line ends.
+            def drop(path):
+                with open(path) as file:
+                    lines = file.readlines()
+                with open(path, "w") as file:
+                    file.writelines(line for line in lines if line.split(" ", 2)[2] != name + "\n")
+                return {"dropped": os.path.join(os.path.dirname(path), name)}
+            drop.__name__ = "drop " + name
+            return drop
+
+        def add(path):
+            # A file that the game never shipped, where the script runtime looks for one at start.
+            with open(path, "w") as file:
+                file.write("<configuration>\n")
+            return {"list": os.path.join(os.path.dirname(os.path.dirname(path)), "checksums")}
+
         script_damaged = "The game cannot start: its script assembly {path} is damaged"
         data_damaged = "The game cannot start: its data file {path} is damaged; install the game again"
         data_going_on = "The game cannot go on: its data file {path} is damaged; install the game again"
         cut_short = "its data file {path} is cut short: it holds {half} of its {size} bytes; install the game again"
+        unlisted = "its data file {dropped} is not named in the checksum list {path}; install the game again"
         cases = [
             ("Managed/Assembly-CSharp.dll", cut, "", "The game cannot start: its script assembly {path} is damaged"),
             ("Managed/Assembly-CSharp.dll", os.remove, "",
@@ -329,6 +351,17 @@ class BrokenInstallationTests(unittest.TestCase):
             ("level0", empty, "", "The game cannot start: " + cut_short),
             ("resources.assets", empty, "", "The game cannot start: " + cut_short),
             ("checksums", flip(3), "", data_damaged),
+            # A list that is not there, or lost its lines, vouches for nothing: the start ends as for a damaged file.
+            ("checksums", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),
+            ("checksums", empty, "", data_damaged),
+            ("checksums", drop_line("Managed/Assembly-CSharp.dll"), "",
+             "The game cannot start: its script assembly {dropped} is not named in the checksum list {path}"),
+            ("checksums", drop_line("sharedassets0.assets"), "",
+             "The game cannot start: " + unlisted),
+            ("checksums", drop_line("level0"), "level Launcher\nwait 10\n", "The game cannot go on: " + unlisted),
+            ("Managed/mscorlib.dll.config", add, "",
+             "The game cannot start: its data file {path} is not named in the checksum list {list}; install the game "
+             "again"),
             # The launcher's level and the resources, which the start does not read, are checked when they are.
             ("level0", flip(3), "level Launcher\nwait 10\n", data_going_on),
             ("resources.assets", flip(500), "level Launcher\nwait 30\n" + local_server.tap((320, 860), 60),

@@ -3,6 +3,7 @@
 #include "Core/Files/FileSystem.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -74,7 +75,8 @@ std::optional<DataChecksums> DataChecksums::Read(const std::filesystem::path& fo
     DataChecksums list;
     list.m_Folder = folder.lexically_normal();
     std::string text;
-    if (!ReadStringFromFile(text, path) || (!text.empty() && !text.ends_with('\n')))
+    // The builder lists at least the main data file: an empty list is one that lost its lines.
+    if (!ReadStringFromFile(text, path) || !text.ends_with('\n'))
     {
         fault = path;
         return list;
@@ -108,4 +110,26 @@ ShippedFileState DataChecksums::Check(std::string_view relativePath) const
         return ShippedFileState::Damaged;
     const std::optional<SHA256Digest> digest = ComputeFileSHA256(path);
     return digest && *digest == found->second.digest ? ShippedFileState::Whole : ShippedFileState::Damaged;
+}
+
+std::optional<std::string> DataChecksums::FindUnlisted(std::string_view subfolder) const
+{
+    const std::filesystem::path root = m_Folder / subfolder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error))
+        return std::nullopt;
+    std::set<std::string> unlisted;
+    for (auto item = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::follow_directory_symlink, error);
+         !error && item != std::filesystem::recursive_directory_iterator(); item.increment(error))
+    {
+        if (item->is_directory(error))
+            continue;
+        std::string relative = item->path().lexically_normal().lexically_relative(m_Folder).generic_string();
+        if (!m_Entries.contains(relative))
+            unlisted.insert(std::move(relative));
+    }
+    if (unlisted.empty())
+        return std::nullopt;
+    return *unlisted.begin();
 }

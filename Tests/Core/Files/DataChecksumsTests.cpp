@@ -47,6 +47,25 @@ TEST(DataChecksumsTest, ListsTheShippedFilesAndTellsEachOnesState)
     EXPECT_EQ(list.Check("Bundles/music/1"), ShippedFileState::Unlisted);
 }
 
+TEST(DataChecksumsTest, FindsTheFirstFileOfAFolderThatTheListDoesNotName)
+{
+    TemporaryFolder folder;
+    folder.Write("Managed/Game.dll", "code");
+    folder.Write("Managed/mono/config", "shipped configuration");
+    folder.Write("level0", "objects");
+    const DataChecksums list = DescribeAndRead(folder);
+    EXPECT_EQ(list.FindUnlisted("Managed"), std::nullopt);
+    EXPECT_EQ(list.FindUnlisted("Fonts"), std::nullopt);
+
+    folder.Write("level1", "outside the folder asked about");
+    EXPECT_EQ(list.FindUnlisted("Managed"), std::nullopt);
+    folder.Write("Managed/mono/gac/Other.dll", "not shipped");
+    folder.Write("Managed/Game.dll.config", "not shipped either");
+    EXPECT_EQ(list.FindUnlisted("Managed"), "Managed/Game.dll.config");
+    std::filesystem::remove(folder.Path("Managed/Game.dll.config"));
+    EXPECT_EQ(list.FindUnlisted("Managed"), "Managed/mono/gac/Other.dll");
+}
+
 TEST(DataChecksumsTest, AFolderWithoutAListHasNoneAndADamagedListIsNamed)
 {
     TemporaryFolder folder;
@@ -55,9 +74,13 @@ TEST(DataChecksumsTest, AFolderWithoutAListHasNoneAndADamagedListIsNamed)
     EXPECT_EQ(fault, "");
 
     const std::string digest(64, 'a');
-    const std::vector<std::string> damaged = {digest + " 7 level0",      digest + " 7 level0\nshort 7 level1\n",
-                                              digest + " x level0\n",    digest + " 7 /etc/passwd\n",
-                                              digest + " 7 ../level0\n", digest + " 7 \n"};
+    const std::vector<std::string> damaged = {"",
+                                              digest + " 7 level0",
+                                              digest + " 7 level0\nshort 7 level1\n",
+                                              digest + " x level0\n",
+                                              digest + " 7 /etc/passwd\n",
+                                              digest + " 7 ../level0\n",
+                                              digest + " 7 \n"};
     for (const std::string& text : damaged)
     {
         folder.Write(std::string(kDataChecksumsFileName), text);
