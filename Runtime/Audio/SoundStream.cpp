@@ -22,8 +22,8 @@ SoundStream::~SoundStream()
 {
     m_Stopping.store(true, std::memory_order_release);
     m_Producer->Interrupt();
-    if (m_Worker.IsRunning())
-        m_Worker.WaitForExit();
+    // Also when the worker has ended by itself, as it does when the sound cannot be opened: it is joined all the same.
+    m_Worker.WaitForExit();
 }
 
 std::uint32_t SoundStream::RequestSeek(std::int64_t frame)

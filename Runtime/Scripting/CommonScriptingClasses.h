@@ -1,6 +1,7 @@
 // The engine and runtime classes and methods that native code needs by name, looked up once after each assembly
-// load. A slot is null when its class or method is missing: users test for null. Filled by the scripting manager;
-// main thread only.
+// load. A slot is null when its class or method is missing: users test for null. Filled by the scripting manager on
+// the main thread while no other thread runs scripts; between loads any thread attached to the runtime may read it
+// (the loading thread does, as it sorts the classes of the script assets it reads).
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"

@@ -1,7 +1,8 @@
 // What a script's class is and which of its methods the engine calls, found once when the script's class is known and
 // shared by the script asset and every behaviour that runs it. A method whose signature does not fit the call the
-// engine makes is reported here and left out, so it is never called. Built and read on the main thread; the count
-// changes on any thread.
+// engine makes is reported here and left out, so it is never called. Built on the main thread, or on the loading
+// thread for a script asset it reads, which no other thread sees until the main thread takes it over; read on the
+// main thread. The count changes on any thread.
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"

@@ -1,5 +1,6 @@
 // The engine's record of one managed method, and the lookups that find one by name. Records are made and owned by
-// the method registry and live until the next assembly load. Main thread only.
+// the method registry and live until the next assembly load. Main thread, or a thread attached to the runtime (the
+// loading thread reads them as it builds a script asset's method table).
 #pragma once
 
 #include "Scripting/ScriptingTypes.h"

@@ -1,4 +1,6 @@
 #include "Audio/AudioSource.h"
+#include "Audio/SoundStream.h"
+#include "Core/Threads/Thread.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Tests/Audio/AudioTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -176,6 +179,31 @@ TEST_F(SoundStreamThreadTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_THAT(FindSound(Render(2048)), IsEmpty());
+}
+
+// A stream whose sound cannot be opened ends its worker at once; the stream still joins it when it goes, however long
+// after the worker ended, rather than leaving a thread nobody joined.
+TEST_F(SoundStreamThreadTest, AStreamWhoseSoundFailsToOpenJoinsItsEndedWorker)
+{
+    class Unreadable final : public SoundProducer
+    {
+    public:
+        bool Open(SoundFormat&) override { return false; }
+        std::int64_t Read(std::span<float>) override { return -1; }
+        bool Seek(std::int64_t) override { return false; }
+    };
+
+    LogCapture log;
+    for (int round = 0; round < 20; ++round)
+    {
+        auto stream = std::make_unique<SoundStream>(std::make_unique<Unreadable>(), SoundFormat{}, "Unreadable");
+        EXPECT_TRUE(stream->WaitUntilBuffered(5.0));
+        EXPECT_TRUE(stream->HasFailed());
+        // Time for the worker to end, which it does right after it gave up.
+        Thread::Sleep(0.01 * (round % 3));
+        stream.reset();
+    }
+    EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST_F(SoundStreamThreadTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDecodesWholeThroughASeekAndALoop)

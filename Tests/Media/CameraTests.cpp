@@ -5,6 +5,8 @@
 #include "Platform/Displays/SurfaceBlitter.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,23 @@ TEST(CameraPresetTest, TakesTheNearestWidthTheSessionAccepts)
         ASSERT_TRUE(MyAVController::ChoosePreset(session, test.width, chosen));
         EXPECT_EQ(chosen, test.expected) << test.width;
     }
+}
+
+// A camera whose movie cannot be opened ends its reading thread at once; stopping the session joins it all the same,
+// rather than leaving a thread that nobody joined.
+TEST(CaptureSessionThreadTest, StoppingJoinsAReaderThatEndedByItself)
+{
+    TemporaryFolder folder;
+    LogCapture log;
+    for (int round = 0; round < 10; ++round)
+    {
+        CaptureSession session({"camera", folder.Path("missing.mov"), CaptureDevice::kBack, {}});
+        session.SetOutput([](const std::shared_ptr<PixelBuffer>&) {}, 30, "cameraQueue");
+        session.StartRunning();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        session.StopRunning();
+    }
+    EXPECT_FALSE(log.Contains("was not cleaned up"));
 }
 
 class CameraTest : public GraphicsTest

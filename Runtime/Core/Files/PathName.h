@@ -1,5 +1,6 @@
 // Text operations on paths, which are byte strings with "/" as the only separator. None touches the disk.
-// The base folder is set on the main thread at start-up and shutdown; everything else serves any thread.
+// The base folder is set on the main thread at start-up, before other threads read it; everything else serves any
+// thread.
 #pragma once
 
 #include <string>

@@ -2,7 +2,8 @@
 // 16-byte aligned and may be freed on any thread and under any label; a failure is reported and answered with null.
 // All of it works before start-up and after shutdown too, from a fallback heap.
 //
-// A block under a temporary label comes from the calling thread's stack and must be freed before that thread ends.
+// A block under a temporary label comes from the calling thread's stack. Another thread may free it, also after the
+// thread that made it has ended: that thread's stack stays until its last block is freed.
 // Prefer the owning types (LabelledPtr, dynamic_array, LabelledAllocator) to calling these by hand.
 #pragma once
 

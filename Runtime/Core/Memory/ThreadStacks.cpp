@@ -20,8 +20,15 @@ void ThreadStacks::DestroyForThisThread()
     // Declared before the lock and so destroyed after it: a dying stack calls the memory manager.
     std::list<Entry> dying;
     const ScopedLock lock(m_Mutex);
-    const auto entry = std::ranges::find_if(m_Entries, Thread::EqualsCurrentThreadID, &Entry::thread);
-    if (entry != m_Entries.end())
+    const auto entry = std::ranges::find_if(m_Entries, [](const Entry& candidate) {
+        return !candidate.hasEnded && Thread::EqualsCurrentThreadID(candidate.thread);
+    });
+    if (entry == m_Entries.end())
+        return;
+    // Another thread may still hold a block of it (a buffer handed on, say), and free it after this thread is gone.
+    if (entry->stack.HoldsBlocksAfterHandBacks())
+        entry->hasEnded = true;
+    else
         dying.splice(dying.end(), m_Entries, entry);
 }
 
@@ -38,14 +45,23 @@ std::optional<std::size_t> ThreadStacks::FindBlockSize(const void* block) const
 
 bool ThreadStacks::HandBackToWorker(void* block)
 {
+    std::list<Entry> dying;
     const ScopedLock lock(m_Mutex);
-    for (Entry& entry : m_Entries)
+    for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry)
     {
-        if (!pthread_equal(entry.thread, Thread::GetMainThreadID()) && entry.stack.Owns(block))
+        if (!entry->hasEnded && pthread_equal(entry->thread, Thread::GetMainThreadID()))
+            continue;
+        if (!entry->stack.Owns(block))
+            continue;
+        if (!entry->hasEnded)
         {
-            entry.stack.HandBack(block);
+            entry->stack.HandBack(block);
             return true;
         }
+        entry->stack.DeallocateForEndedOwner(block);
+        if (entry->stack.IsEmpty())
+            dying.splice(dying.end(), m_Entries, entry);
+        return true;
     }
     return false;
 }

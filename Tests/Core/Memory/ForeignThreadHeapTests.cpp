@@ -339,6 +339,24 @@ TEST(ForeignThreadHeapDeathTest, ASecondFreeAbortsOnTheThreadThatMakesIt)
         }
     }
 
+    // The same for the allocators of engine labels, which two threads may both have found holding the block.
+    BaseAllocator& general = *MemoryManager::AllocatorForLabel(Default);
+    const std::function<void(void*)> kSecondGeneralFrees[] = {
+        [&](void* block) { general.Deallocate(block); },
+        [&](void* block) { static_cast<void>(general.Reallocate(block, 200, 16)); },
+    };
+    for (const auto& secondFree : kSecondGeneralFrees)
+    {
+        EXPECT_DEATH(
+            {
+                InstallCrashReport();
+                void* block = MemoryManager::AllocateDefaultAligned(100, Default);
+                std::thread([&] { general.Deallocate(block); }).join();
+                secondFree(block);
+            },
+            kReport);
+    }
+
     EXPECT_DEATH(
         {
             InstallCrashReport();

@@ -128,6 +128,12 @@ void StackAllocator::HandBack(void* block)
     m_HasHandedBack = true;
 }
 
+bool StackAllocator::HoldsBlocksAfterHandBacks()
+{
+    ReleaseHandedBack();
+    return !IsEmpty();
+}
+
 StackAllocator::Header& StackAllocator::HeaderOf(const void* block)
 {
     return static_cast<Header*>(const_cast<void*>(block))[-1];

@@ -2,7 +2,8 @@
 // order; their memory returns once every block above them is freed. What does not fit overflows to the label
 // TempOverflow, where a failure is always reported. Destroying the allocator ends all its blocks.
 //
-// Only the owning thread may use it, except for Owns, HandBack and GetPtrSize.
+// Only the owning thread may use it, except for Owns, HandBack and GetPtrSize. Once that thread has ended, the one
+// that holds ThreadStacks' lock may use it in the owner's place.
 #pragma once
 
 #include "Core/Memory/Allocators/BaseAllocator.h"
@@ -28,6 +29,11 @@ public:
     bool Owns(const void* block) const;
     // Frees a block for another thread: the owner releases it at its next request.
     void HandBack(void* block);
+    // The owner, as it ends: releases what was handed back and answers whether any block is still live.
+    bool HoldsBlocksAfterHandBacks();
+    // Frees a block in the place of an owner that has ended.
+    void DeallocateForEndedOwner(void* block) { Release(block); }
+    bool IsEmpty() const { return m_Top == nullptr; }
 
 private:
     struct Header;

@@ -1,10 +1,12 @@
 // The general allocator: blocks from the system layer, each with a header, and an exact index of the live ones, so it
-// can tell its own blocks from any other pointer. Any thread; the system layer is called outside the lock.
+// can tell its own blocks from any other pointer. Any thread; the system layer is called outside the lock. A block is
+// freed by one thread only: a second free of it that overlapped the first aborts with a message and its own stack.
 #pragma once
 
 #include "Core/Memory/Allocators/BaseAllocator.h"
 #include "Core/Memory/Allocators/BlockHeader.h"
 #include "Core/Memory/Allocators/LiveBlockIndex.h"
+#include "Core/Memory/HeapFault.h"
 #include "Core/Threads/Mutex.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ public:
     {
         if (!block)
             return Allocate(size, alignment);
+        // Before the header is read: a block that another thread has freed already has none.
+        AbortUnlessLive(block);
         const BlockHeader& header = BlockHeader::Of(block);
         if (!header.SurvivesResize(alignment))
             return MoveToNewBlock(block, size, alignment);
@@ -70,6 +74,13 @@ public:
     void* GetUserPointer(void* block) const override { return block; }
 
 private:
+    void AbortUnlessLive(const void* block) const
+    {
+        const ScopedLock lock(m_Mutex);
+        if (!m_Index.Contains(block))
+            AbortOnSecondFree(block);
+    }
+
     bool TryRegister(const void* block)
     {
         const ScopedLock lock(m_Mutex);
@@ -97,10 +108,15 @@ private:
         return true;
     }
 
+    // Taking the block out of the index under the lock is what makes a thread the one that frees it: a free or a
+    // reallocation that overlapped another thread's, both having found the block live, finds it gone here and
+    // aborts before it touches the index or the memory.
     void Unregister(const void* block)
     {
         const BlockHeader& header = BlockHeader::Of(block);
         const ScopedLock lock(m_Mutex);
+        if (!m_Index.Contains(block))
+            AbortOnSecondFree(block);
         RecordRelease(header.GetSize(), header.GetOverhead());
         m_Reserved -= header.GetSize() + header.GetOverhead();
         m_Index.Remove(block);
