@@ -30,7 +30,7 @@ std::string AsyncCachedVeltoWebStream::LoadFromCache()
 
     const std::int64_t now = GetCacheTime();
     WriteBundleInfo(folder, {now, m_FileNames, info->filesCRC});
-    GetCachingManager().GetCurrentCache().TouchFolder(folder, now);
+    GetCachingManager().GetCurrentCache()->TouchFolder(folder, now);
 
     const std::string error = CheckCRC(folder, info->filesCRC);
     return error.empty() ? OpenFiles(folder) : error;

@@ -1,14 +1,19 @@
 #include "Assets/Cache/CachingManager.h"
 
 #include "Assets/Bundles/AssetBundleLoading.h"
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
+#include "Tests/Assets/Bundles/HandMadeBundle.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <zlib.h>
+
+#include <functional>
+#include <limits>
 
 using namespace testing;
 
@@ -36,7 +41,7 @@ protected:
         GetCachingManager().SetCache("Shared", maximumSize);
         while (!GetCachingManager().IsReady())
             std::this_thread::yield();
-        return GetCachingManager().GetCurrentCache();
+        return *GetCachingManager().GetCurrentCache();
     }
 
     static auto LoadCached(const std::string& url, std::uint32_t crc = 0)
@@ -129,4 +134,40 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     Store("a", 0, "1\nCAB-a\n");
     EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));
     EXPECT_FALSE(IsCached("a"));
+}
+
+// A script may set the cache while downloads write into the current one on their streams' threads and a load reads from
+// it on the loading thread; each of those goes on with the cache it holds, which lives until the last one lets go.
+TEST_F(CachingManagerThreadTest, ACacheSetWhileThreadsUseTheCurrentOneLastsUntilTheyLetItGo)
+{
+    constexpr int kRounds = 100;
+    constexpr int kDownloads = 3;
+    const std::string bundle = RawContainer({{"CAB-a", HandMadeFile{{{1, StoredLink("a")}}}.Assemble()}});
+    Scan();
+    const LogCapture log;
+    for (int round = 1; round <= kRounds; ++round)
+    {
+        std::vector<std::shared_ptr<VeltoWebStream>> downloads;
+        for (int download = 0; download < kDownloads; ++download)
+        {
+            auto* stream = new VeltoWebStream(Format("http://host/a%d", download), round, 0);
+            stream->Retain();
+            downloads.emplace_back(stream, std::mem_fn(&VeltoWebStream::Release));
+            stream->FeedData(AsBytes(bundle), true);
+        }
+        // The entry that the last round cached, whichever cache it went into.
+        const auto load = GetCachingManager().LoadCached("http://host/a0", round - 1, 0);
+        GetCachingManager().SetCache(round % 2 == 0 ? "Shared" : "Other", std::numeric_limits<std::int64_t>::max());
+        for (const std::shared_ptr<VeltoWebStream>& stream : downloads)
+        {
+            stream->WaitForCompletion();
+            EXPECT_EQ(stream->GetError(), "") << "round " << round;
+            EXPECT_TRUE(stream->HasCacheURL()) << "round " << round;
+        }
+        GetPreloadManager().WaitForAllOperations();
+        if (AssetBundle* opened = load->GetAssetBundle())
+            UnloadAssetBundleFiles(*opened, true);
+    }
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    GetCachingManager().SetCache("Shared", std::numeric_limits<std::int64_t>::max());
 }
