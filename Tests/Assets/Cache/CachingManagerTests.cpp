@@ -8,12 +8,19 @@
 #include "Tests/Assets/Bundles/HandMadeBundle.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
+#include "Web/WWWCached.h"
 
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace testing;
 
@@ -170,4 +177,86 @@ TEST_F(CachingManagerThreadTest, ACacheSetWhileThreadsUseTheCurrentOneLastsUntil
     }
     EXPECT_THAT(log.Errors(), IsEmpty());
     GetCachingManager().SetCache("Shared", std::numeric_limits<std::int64_t>::max());
+}
+
+namespace
+{
+// An operation whose integration asks a cached request for its bundle, as a script's Awake in an activated level may.
+class BundleAskedInIntegration final : public PreloadManagerOperation
+{
+public:
+    void LoadOnLoadingThread() override {}
+    void IntegrateOnMainThread() override
+    {
+        answer = request->GetAssetBundle();
+        wasDone = request->IsDone();
+        MarkDone();
+    }
+    bool NeedsMainThreadIntegration() const override { return true; }
+
+    // Made once the operation is queued, so that its open from the cache queues behind.
+    WWWCached* request = nullptr;
+    AssetBundle* answer = nullptr;
+    bool wasDone = true;
+};
+
+// Ends the test process when a step that should return at once waits for ever.
+class HangWatch
+{
+public:
+    explicit HangWatch(std::chrono::seconds limit)
+        : m_Thread([this, limit] {
+              std::unique_lock lock(m_Mutex);
+              if (!m_Ended.wait_for(lock, limit, [this] { return m_IsOver; }))
+              {
+                  std::fputs("The step hung.\n", stderr);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~HangWatch()
+    {
+        {
+            const std::scoped_lock lock(m_Mutex);
+            m_IsOver = true;
+        }
+        m_Ended.notify_one();
+        m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Ended;
+    bool m_IsOver = false;
+    std::thread m_Thread;
+};
+} // namespace
+
+// The open from the cache waits behind the load being integrated, so a wait for it there could never end: the bundle is
+// refused then, with a logged reason, and comes once that load is done.
+TEST_F(CachingManagerThreadTest, ABundleAskedForDuringAnIntegrationIsRefusedAndComesAfterIt)
+{
+    Store("a", 0, "1\nCAB-a\n");
+    Scan();
+    const OperationRef<BundleAskedInIntegration> integration(new BundleAskedInIntegration);
+    GetPreloadManager().Enqueue(*integration);
+    integration->request = new WWWCached("a", 0, 0);
+    const std::unique_ptr<WWWCached, void (*)(WWWCached*)> request(integration->request,
+                                                                   [](WWWCached* cached) { cached->Release(); });
+    {
+        const LogCapture log;
+        const HangWatch watch(std::chrono::seconds(30));
+        GetPreloadManager().WaitForAllOperations();
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("cannot be waited for while a load is being integrated")));
+    }
+    EXPECT_EQ(integration->answer, nullptr);
+    EXPECT_FALSE(integration->wasDone);
+
+    const HangWatch watch(std::chrono::seconds(30));
+    while (!request->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundleFiles(*bundle, true);
 }
