@@ -154,7 +154,9 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
     if (infoSize == 0)
         return "Couldn't write cache header file.";
 
-    const std::string destination = GetCachingManager().GetBundleFolder(m_URL, m_Version);
+    // One cache throughout, though the current one may change meanwhile.
+    const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
+    const std::string destination = cache->GetPath(GetCacheFolderName(m_URL, m_Version), false);
     // A file in the entry's place would fail every later download of it as well.
     std::error_code error;
     if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&
@@ -163,7 +165,6 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
 
     m_LockFile.Close();
     DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
-    const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
     const std::string cacheFolder = cache->GetPath("", false);
     if (!cacheFolder.empty())
         std::filesystem::create_directories(cacheFolder, error);
