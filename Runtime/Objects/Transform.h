@@ -3,7 +3,8 @@
 // the local-to-world matrix is cached.
 //
 // Every setter notifies the subtree (see SendTransformChanged). The receivers may destroy or move any object, this
-// one included. Main thread only.
+// one included. Main thread only, but for the silent setters: the Animator's jobs write the poses of the transforms
+// bound to their Animators with them while the main thread waits for those jobs.
 #pragma once
 
 #include "Core/Containers/dynamic_array.h"
@@ -62,7 +63,8 @@ public:
     void SetLocalRotation(const Quaternionf& rotation);
     void SetLocalScale(const Vector3f& scale);
     void SetLocalEulerAngles(const Vector3f& degrees);
-    // For animation, which writes many values and then notifies once with SendTransformChanged.
+    // For animation, which writes many values and then notifies once with SendTransformChanged. They change only this
+    // transform's own values, so a job may call them while the main thread waits.
     void SetLocalPositionSilently(const Vector3f& position) { m_LocalPosition = position; }
     void SetLocalRotationSilently(const Quaternionf& rotation);
     void SetLocalScaleSilently(const Vector3f& scale);

@@ -54,6 +54,9 @@ public:
     void CallWhenDone(DelayedCallback continuation, Object* object, void* userData, DelayedCallCleanUp cleanup);
 
     // The received bytes; those so far only between LockPartialData and UnlockPartialData, which any thread may use.
+    // A clip's streams read a plain request from their own threads (Web/WWWSoundDownload.h): besides the partial
+    // data, IsDownloadingDone and GetUrl at any time, GetProgress between the lock calls, and GetError once
+    // IsDownloadingDone has said yes. A cached request is never read so.
     virtual const std::uint8_t* GetData() = 0;
     virtual const std::uint8_t* GetPartialData() = 0;
     virtual std::size_t GetSize() = 0;

@@ -215,9 +215,14 @@ void WWWCached::WaitForCacheOpen()
     }
 }
 
+bool WWWCached::IsCacheOpenStuckBehindIntegration() const
+{
+    return m_CacheOpen != nullptr && !m_CacheOpen->IsDone() && GetPreloadManager().IsIntegrating();
+}
+
 void WWWCached::BlockUntilDone()
 {
-    while (!IsDone())
+    while (!IsDone() && !IsCacheOpenStuckBehindIntegration())
     {
         if (m_Download != nullptr)
             m_Download->BlockUntilDone();
@@ -233,6 +238,13 @@ void WWWCached::BlockUntilDone()
 AssetBundle* WWWCached::GetAssetBundle()
 {
     BlockUntilDone();
+    if (IsCacheOpenStuckBehindIntegration())
+    {
+        LogError("The AssetBundle of " + AddressForLog(m_Url) +
+                 " is not open yet, and cannot be waited for while a load is being integrated: its opening waits "
+                 "for that load.");
+        return nullptr;
+    }
     if (m_Download != nullptr && !m_Download->IsCached())
         return ExtractAssetBundleFromWWW(*m_Download);
     if (m_CacheOpen == nullptr || !m_Error.empty())

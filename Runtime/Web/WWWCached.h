@@ -26,15 +26,17 @@ public:
     std::optional<std::string> GetError() override;
     std::string GetUrl() override { return m_Url; }
     bool IsDataReady() override;
-    void BlockUntilDone() override;
     WWWType GetType() override { return WWWType::Cached; }
     void SetThreadPriority(int priority) override;
     void SetMaximumSize(std::size_t size) override;
     bool HasPassedMaximumSize() const override;
     bool IsDownloadingDone() override;
 
-    // Waits until done. Null after an error.
+    // Waits until done. Null after an error, and, logged, while the open from the cache waits behind a load that is
+    // being integrated (the wait would be inside that integration): it is ready once that load is.
     AssetBundle* GetAssetBundle();
+    // Returns early in that case too.
+    void BlockUntilDone() override;
 
 private:
     ~WWWCached() override;
@@ -45,6 +47,7 @@ private:
     bool StepDownload();
     bool StepCacheOpen();
     void WaitForCacheOpen();
+    bool IsCacheOpenStuckBehindIntegration() const;
 
     const std::string m_Url;
     bool m_IsLoadingFromCache = false;

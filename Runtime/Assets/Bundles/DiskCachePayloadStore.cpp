@@ -70,9 +70,9 @@ StreamError DiskCachePayloadStore::Begin(std::size_t sizeLimit)
 
     // A compressed payload may leave its size open. Making room for more than the cache can hold would only empty it.
     const auto size = static_cast<std::int64_t>(sizeLimit < kMaximumSize ? sizeLimit : GetFilesSize());
-    Cache& cache = GetCachingManager().GetCurrentCache();
-    if (size > cache.GetMaximumSize() ||
-        (cache.GetMaximumSize() - cache.GetUsedSize() < size && !cache.FreeSpace(size)))
+    const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
+    if (size > cache->GetMaximumSize() ||
+        (cache->GetMaximumSize() - cache->GetUsedSize() < size && !cache->FreeSpace(size)))
         return "Not enough space in cache to write file.";
     return CreateTemporaryFolder() ? StreamError() : kWriteError;
 }
@@ -154,7 +154,9 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
     if (infoSize == 0)
         return "Couldn't write cache header file.";
 
-    const std::string destination = GetCachingManager().GetBundleFolder(m_URL, m_Version);
+    // One cache throughout, though the current one may change meanwhile.
+    const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
+    const std::string destination = cache->GetPath(GetCacheFolderName(m_URL, m_Version), false);
     // A file in the entry's place would fail every later download of it as well.
     std::error_code error;
     if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&
@@ -163,8 +165,7 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
 
     m_LockFile.Close();
     DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
-    Cache& cache = GetCachingManager().GetCurrentCache();
-    const std::string cacheFolder = cache.GetPath("", false);
+    const std::string cacheFolder = cache->GetPath("", false);
     if (!cacheFolder.empty())
         std::filesystem::create_directories(cacheFolder, error);
     if (cacheFolder.empty() || error)
@@ -175,7 +176,7 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
                std::strerror(errno) + ").";
 
     PrintConsole("%s cached to %s\n", AddressForLog(m_URL).c_str(), destination.c_str());
-    cache.AddCachedFolder(destination, GetFilesSize() + infoSize);
+    cache->AddCachedFolder(destination, GetFilesSize() + infoSize);
     m_IsCommitted = true;
     return {};
 }

@@ -20,7 +20,9 @@ void AsyncCachedVeltoWebStream::LoadOnLoadingThread()
 
 std::string AsyncCachedVeltoWebStream::LoadFromCache()
 {
-    const std::string folder = GetCachingManager().GetBundleFolder(m_URL, m_Version);
+    // One cache throughout, though the current one may change meanwhile.
+    const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
+    const std::string folder = cache->GetPath(GetCacheFolderName(m_URL, m_Version), false);
     if (folder.empty())
         return "Cannot find cache folder for " + m_URL;
     const std::optional<BundleInfo> info = ReadBundleInfo(folder);
@@ -30,7 +32,7 @@ std::string AsyncCachedVeltoWebStream::LoadFromCache()
 
     const std::int64_t now = GetCacheTime();
     WriteBundleInfo(folder, {now, m_FileNames, info->filesCRC});
-    GetCachingManager().GetCurrentCache().TouchFolder(folder, now);
+    cache->TouchFolder(folder, now);
 
     const std::string error = CheckCRC(folder, info->filesCRC);
     return error.empty() ? OpenFiles(folder) : error;

@@ -29,13 +29,23 @@ CachingManager::CachingManager()
 
 void CachingManager::SetCache(std::string name, std::int64_t maximumSize)
 {
-    m_Cache.reset();
-    m_Cache = std::make_unique<Cache>(std::move(name), maximumSize);
+    auto cache = std::make_shared<Cache>(std::move(name), maximumSize);
+    {
+        const ScopedLock lock(m_CacheMutex);
+        m_Cache.swap(cache);
+    }
+    // The replaced cache goes here, or else with the last thread that still uses it.
+}
+
+std::shared_ptr<Cache> CachingManager::GetCurrentCache() const
+{
+    const ScopedLock lock(m_CacheMutex);
+    return m_Cache;
 }
 
 std::string CachingManager::GetBundleFolder(std::string_view url, int version) const
 {
-    return m_Cache->GetPath(GetCacheFolderName(url, version), false);
+    return GetCurrentCache()->GetPath(GetCacheFolderName(url, version), false);
 }
 
 bool CachingManager::IsVersionCached(std::string_view url, int version) const
@@ -46,7 +56,7 @@ bool CachingManager::IsVersionCached(std::string_view url, int version) const
 bool CachingManager::DeleteCachedVersion(std::string_view url, int version)
 {
     const std::string folder = GetBundleFolder(url, version);
-    return IsVersionCached(url, version) && m_Cache->DeleteCachedFolder(folder);
+    return IsVersionCached(url, version) && GetCurrentCache()->DeleteCachedFolder(folder);
 }
 
 OperationRef<AsyncCachedVeltoWebStream> CachingManager::LoadCached(std::string_view url, int version, std::uint32_t crc)

@@ -1,5 +1,6 @@
 // Keeps downloaded bundles on disk, so that a later request for the same file name and version needs no network. It is
-// made on first use and lives until the runtime clean-up. Any thread may use it, except for SetCache.
+// made on first use and lives until the runtime clean-up. Any thread may use it. A cache that SetCache replaces lives
+// on for the threads that still hold it: a download that is writing into it, or a load that is reading from it.
 #pragma once
 
 #include "Assets/Cache/AsyncCachedVeltoWebStream.h"
@@ -10,13 +11,13 @@ class CachingManager
 public:
     CachingManager();
 
-    // Not while a download or a load is using the current one.
     void SetCache(std::string name, std::int64_t maximumSize);
-    Cache& GetCurrentCache() { return *m_Cache; }
+    // Kept for as long as it is used: SetCache may replace it meanwhile.
+    std::shared_ptr<Cache> GetCurrentCache() const;
 
     // False when the user has no folder for a cache.
     bool IsEnabled() const { return !GetCachingRoot().empty(); }
-    bool IsReady() const { return m_Cache->IsScanDone(); }
+    bool IsReady() const { return GetCurrentCache()->IsScanDone(); }
 
     // Whether or not it exists. Empty when the cache is not enabled.
     std::string GetBundleFolder(std::string_view url, int version) const;
@@ -29,7 +30,9 @@ public:
     OperationRef<AsyncCachedVeltoWebStream> LoadCached(std::string_view url, int version, std::uint32_t crc);
 
 private:
-    std::unique_ptr<Cache> m_Cache;
+    // Guards the pointer; the cache has a lock of its own.
+    mutable Mutex m_CacheMutex;
+    std::shared_ptr<Cache> m_Cache;
 };
 
 CachingManager& GetCachingManager();

@@ -58,7 +58,7 @@ Cache& Scan()
 {
     while (!GetCachingManager().IsReady())
         std::this_thread::yield();
-    return GetCachingManager().GetCurrentCache();
+    return *GetCachingManager().GetCurrentCache();
 }
 
 AssetBundle* LoadCachedBundle()

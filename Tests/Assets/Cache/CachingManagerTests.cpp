@@ -1,14 +1,26 @@
 #include "Assets/Cache/CachingManager.h"
 
 #include "Assets/Bundles/AssetBundleLoading.h"
+#include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
+#include "Tests/Assets/Bundles/HandMadeBundle.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
+#include "Web/WWWCached.h"
 
 #include <gmock/gmock.h>
 #include <zlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace testing;
 
@@ -36,7 +48,7 @@ protected:
         GetCachingManager().SetCache("Shared", maximumSize);
         while (!GetCachingManager().IsReady())
             std::this_thread::yield();
-        return GetCachingManager().GetCurrentCache();
+        return *GetCachingManager().GetCurrentCache();
     }
 
     static auto LoadCached(const std::string& url, std::uint32_t crc = 0)
@@ -129,4 +141,122 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     Store("a", 0, "1\nCAB-a\n");
     EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));
     EXPECT_FALSE(IsCached("a"));
+}
+
+// A script may set the cache while downloads write into the current one on their streams' threads and a load reads from
+// it on the loading thread; each of those goes on with the cache it holds, which lives until the last one lets go.
+TEST_F(CachingManagerThreadTest, ACacheSetWhileThreadsUseTheCurrentOneLastsUntilTheyLetItGo)
+{
+    constexpr int kRounds = 100;
+    constexpr int kDownloads = 3;
+    const std::string bundle = RawContainer({{"CAB-a", HandMadeFile{{{1, StoredLink("a")}}}.Assemble()}});
+    Scan();
+    const LogCapture log;
+    for (int round = 1; round <= kRounds; ++round)
+    {
+        std::vector<std::shared_ptr<VeltoWebStream>> downloads;
+        for (int download = 0; download < kDownloads; ++download)
+        {
+            auto* stream = new VeltoWebStream(Format("http://host/a%d", download), round, 0);
+            stream->Retain();
+            downloads.emplace_back(stream, std::mem_fn(&VeltoWebStream::Release));
+            stream->FeedData(AsBytes(bundle), true);
+        }
+        // The entry that the last round cached, whichever cache it went into.
+        const auto load = GetCachingManager().LoadCached("http://host/a0", round - 1, 0);
+        GetCachingManager().SetCache(round % 2 == 0 ? "Shared" : "Other", std::numeric_limits<std::int64_t>::max());
+        for (const std::shared_ptr<VeltoWebStream>& stream : downloads)
+        {
+            stream->WaitForCompletion();
+            EXPECT_EQ(stream->GetError(), "") << "round " << round;
+            EXPECT_TRUE(stream->HasCacheURL()) << "round " << round;
+        }
+        GetPreloadManager().WaitForAllOperations();
+        if (AssetBundle* opened = load->GetAssetBundle())
+            UnloadAssetBundleFiles(*opened, true);
+    }
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    GetCachingManager().SetCache("Shared", std::numeric_limits<std::int64_t>::max());
+}
+
+namespace
+{
+// An operation whose integration asks a cached request for its bundle, as a script's Awake in an activated level may.
+class BundleAskedInIntegration final : public PreloadManagerOperation
+{
+public:
+    void LoadOnLoadingThread() override {}
+    void IntegrateOnMainThread() override
+    {
+        answer = request->GetAssetBundle();
+        wasDone = request->IsDone();
+        MarkDone();
+    }
+    bool NeedsMainThreadIntegration() const override { return true; }
+
+    // Made once the operation is queued, so that its open from the cache queues behind.
+    WWWCached* request = nullptr;
+    AssetBundle* answer = nullptr;
+    bool wasDone = true;
+};
+
+// Ends the test process when a step that should return at once waits for ever.
+class HangWatch
+{
+public:
+    explicit HangWatch(std::chrono::seconds limit)
+        : m_Thread([this, limit] {
+              std::unique_lock lock(m_Mutex);
+              if (!m_Ended.wait_for(lock, limit, [this] { return m_IsOver; }))
+              {
+                  std::fputs("The step hung.\n", stderr);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~HangWatch()
+    {
+        {
+            const std::scoped_lock lock(m_Mutex);
+            m_IsOver = true;
+        }
+        m_Ended.notify_one();
+        m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Ended;
+    bool m_IsOver = false;
+    std::thread m_Thread;
+};
+} // namespace
+
+// The open from the cache waits behind the load being integrated, so a wait for it there could never end: the bundle is
+// refused then, with a logged reason, and comes once that load is done.
+TEST_F(CachingManagerThreadTest, ABundleAskedForDuringAnIntegrationIsRefusedAndComesAfterIt)
+{
+    Store("a", 0, "1\nCAB-a\n");
+    Scan();
+    const OperationRef<BundleAskedInIntegration> integration(new BundleAskedInIntegration);
+    GetPreloadManager().Enqueue(*integration);
+    integration->request = new WWWCached("a", 0, 0);
+    const std::unique_ptr<WWWCached, void (*)(WWWCached*)> request(integration->request,
+                                                                   [](WWWCached* cached) { cached->Release(); });
+    {
+        const LogCapture log;
+        const HangWatch watch(std::chrono::seconds(30));
+        GetPreloadManager().WaitForAllOperations();
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("cannot be waited for while a load is being integrated")));
+    }
+    EXPECT_EQ(integration->answer, nullptr);
+    EXPECT_FALSE(integration->wasDone);
+
+    const HangWatch watch(std::chrono::seconds(30));
+    while (!request->IsDone())
+        GetPreloadManager().UpdatePreloading();
+    AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    UnloadAssetBundleFiles(*bundle, true);
 }

@@ -7,7 +7,7 @@ namespace
 {
 bool Caching_CleanCache()
 {
-    return GetCachingManager().GetCurrentCache().CleanCache();
+    return GetCachingManager().GetCurrentCache()->CleanCache();
 }
 
 bool Caching_IsVersionCached(MonoString* url, int version)
