@@ -14,9 +14,7 @@ its pause menu, or reached from a result, goes home. Taps are given at 640 x 960
 the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in SHOT_FOLDER when given.
 """
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
@@ -86,15 +84,11 @@ HARMLESS = ("http://", "starting www download: ", "loading from cache: ", "Push 
 
 class BackKeyTests(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="back-key-")
+        self.folder = local_server.temporary_folder(self.addCleanup, "back-key-")
         self.shots = SHOTS or self.folder
         os.makedirs(self.shots, exist_ok=True)
-        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
-        self.lines = ["display 640 960", "notification error no push service", "wait 40"]
-
-    def tearDown(self):
-        self.server.stop()
-        shutil.rmtree(self.folder)
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
+        self.lines = local_server.replay_start(wait=40)
 
     def tap(self, point, frames=1):
         self.lines += local_server.tap(point, frames).splitlines() + [SETTLE]
@@ -140,7 +134,7 @@ class BackKeyTests(unittest.TestCase):
         self.shot("guest-account")
         self.tap(ACCOUNT_BACK, 30)
         # The title registers for pushes again, which fail again on this desktop.
-        self.lines += ["notification error no push service", "wait 150", SETTLE]
+        self.lines += [local_server.NO_PUSH_SERVICE, "wait 150", SETTLE]
         self.shot("guest-title-from-account")
         self.tap(TITLE_START, 150)
         self.shot("guest-tutorial-again")
@@ -188,7 +182,7 @@ class BackKeyTests(unittest.TestCase):
 
         def title_again():
             # The title registers for pushes again, which fail again on this desktop.
-            self.lines += ["notification error no push service", "wait 150", SETTLE]
+            self.lines += [local_server.NO_PUSH_SERVICE, "wait 150", SETTLE]
             self.shot("title-again")
             self.tap(TITLE_START, 150)
 

@@ -11,9 +11,7 @@ screenshots there.
 """
 import os
 import re
-import shutil
 import sys
-import tempfile
 import unittest
 
 GAME = os.path.abspath(sys.argv.pop(1))
@@ -155,8 +153,7 @@ shot strip-group
 
 def replay_text(height, folder, steps=STEPS):
     extra = height - 960
-    # The device has no push service, as on the desktop, so the title does not wait for a device token.
-    lines = [f"display 640 {height}", "notification error no push service"]
+    lines = local_server.replay_start(height=height)
     for line in steps.splitlines():
         line = line.split("#")[0].strip()
         if not line:
@@ -184,12 +181,8 @@ def bright_share(rows, x0, y0, x1, y1):
 
 class CardScreensTests(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="card-screens-")
-        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
-
-    def tearDown(self):
-        self.server.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        self.folder = local_server.temporary_folder(self.addCleanup, "card-screens-")
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
 
     def run_screens(self, height, steps=STEPS):
         """A player who has not yet seen the welcome notice, through the steps at the height. Answers the player, the
@@ -302,8 +295,8 @@ class CardScreensTests(unittest.TestCase):
                 home = os.path.join(self.folder, f"home-{width}")
                 saved_files.install(home, self.server.url, "Tester")
                 shot = os.path.join(os.environ.get("CARD_SCREENS_SHOTS", self.folder), f"counts-{width}.png")
-                text = (f"display {width} {height}\nnotification error no push service\nwait 400\nlevel Enhance\n"
-                        f"settle 3000\nwait 200\nscreenshot {shot}\nquit\n")
+                text = "\n".join(local_server.replay_start(width, height, 400) +
+                                  ["level Enhance", "settle 3000", "wait 200", f"screenshot {shot}", "quit", ""])
                 code, log = local_server.run_game(GAME, home, os.path.join(self.folder, f"counts-{width}.txt"), text,
                                                   self.server.url)
                 self.assertEqual(0, code, log[-3000:])

@@ -7,9 +7,7 @@ its sort strip changes.
     list_scroll_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
 """
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 GAME = os.path.abspath(sys.argv[1])
@@ -123,13 +121,9 @@ def drawn_share(path, box):
 
 class ListScrollTests(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="list-scroll-")
-        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
+        self.folder = local_server.temporary_folder(self.addCleanup, "list-scroll-")
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
         self.rivals = False
-
-    def tearDown(self):
-        self.server.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
 
     def seed_ranking(self, player):
         """Twelve players more (once for the server), and the player, with scores on the first song: its top ten
@@ -167,7 +161,7 @@ class ListScrollTests(unittest.TestCase):
             with self.subTest(list=case.name):
                 shots = os.path.join(SHOTS or self.folder, case.name)
                 os.makedirs(shots, exist_ok=True)
-                lines = ["display 640 960", "notification error no push service", "wait 600", SETTLE]
+                lines = local_server.replay_start(wait=600) + [SETTLE]
                 lines += tap(TITLE_START, 300)
                 for point in case.way:
                     lines += tap(point)
@@ -210,7 +204,7 @@ class ListScrollTests(unittest.TestCase):
         shots = os.path.join(SHOTS or self.folder, "enhance-strip")
         os.makedirs(shots, exist_ok=True)
         case = LISTS[0]
-        lines = ["display 640 960", "notification error no push service", "wait 600", SETTLE]
+        lines = local_server.replay_start(wait=600) + [SETTLE]
         lines += tap(TITLE_START, 300)
         for point in case.way:
             lines += tap(point)

@@ -1,10 +1,12 @@
 """What the end-to-end tests share to drive the built game: the local game server on a port of its own, one run of the
-game under a replay against it, the replay lines of a tap and of the back key, and the log's lines that name an
-error."""
+game under a replay against it, the replay lines of its start, of a tap and of the back key, the log's lines that name
+an error, and a test's own folder and server."""
 import json
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import urllib.request
 
@@ -115,3 +117,30 @@ def error_lines(log, marks, harmless=(), allowed=()):
     address, a reply echoed) or hold an allowed text."""
     return [line for line in log.splitlines() if any(mark in line for mark in marks)
             and not line.startswith(tuple(harmless)) and not any(text in line for text in allowed)]
+
+
+# The replay's line by which the device's push service fails, as it does on the desktop: the title, which asks for a
+# device token on each visit, goes on at once.
+NO_PUSH_SERVICE = "notification error no push service"
+
+
+def replay_start(width=640, height=960, wait=None):
+    """The replay's first lines: a display of `width` x `height`, a device with no push service, then `wait` frames
+    when given."""
+    return [f"display {width} {height}", NO_PUSH_SERVICE] + ([f"wait {wait}"] if wait is not None else [])
+
+
+def temporary_folder(add_cleanup, prefix=None):
+    """A new folder, removed with all it holds by the clean-up that `add_cleanup` (a test's `addCleanup`, or its
+    class's `addClassCleanup`) registers."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    add_cleanup(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
+def started_server(add_cleanup, server, game, content, folder, extra=()):
+    """The local game server below `folder`, started, and stopped by the clean-up that `add_cleanup` registers
+    (before a folder's removal registered earlier)."""
+    started = LocalServer(server, game, content, folder, extra=extra).start()
+    add_cleanup(started.stop)
+    return started

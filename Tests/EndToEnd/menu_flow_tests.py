@@ -11,9 +11,7 @@ draws the same pixels.
 import http.client
 import json
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 import urllib.parse
 
@@ -82,14 +80,9 @@ def back_key(settle=LOAD):
 class MenuFlowTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp()
+        cls.folder = local_server.temporary_folder(cls.addClassCleanup)
         cls.home = os.path.join(cls.folder, "home")
-        cls.server = local_server.LocalServer(SERVER, GAME, CONTENT, cls.folder).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        shutil.rmtree(cls.folder)
+        cls.server = local_server.started_server(cls.addClassCleanup, SERVER, GAME, CONTENT, cls.folder)
 
     def shot(self, name):
         return os.path.join(self.folder, name + ".png")
@@ -98,8 +91,8 @@ class MenuFlowTests(unittest.TestCase):
         """One start of the game on the shared user folder, or on `home`; the push service fails at once, as on the
         desktop."""
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
-                                          "display 640 960\nnotification error no push service\nwait 40\n" + steps +
-                                          "quit\n", self.server.url)
+                                          "\n".join(local_server.replay_start(wait=40) + [steps + "quit", ""]),
+                                          self.server.url)
         self.assertEqual(code, 0, log[-3000:])
         for fault in FAULTS:
             self.assertNotIn(fault, log)

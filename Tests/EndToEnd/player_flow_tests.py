@@ -101,17 +101,12 @@ def share(path, box, test):
 
 class PlayerFlowTests(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="player-flow-")
+        self.folder = local_server.temporary_folder(self.addCleanup, "player-flow-")
         self.shots = os.environ.get("PLAYER_FLOW_SHOTS", self.folder)
         os.makedirs(self.shots, exist_ok=True)
 
-    def tearDown(self):
-        if getattr(self, "server", None) is not None:
-            self.server.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
     def start_server(self, *extra):
-        self.server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder, extra=extra).start()
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder, extra)
         self.url = self.server.url
 
     def install(self, home):
@@ -255,7 +250,7 @@ class PlayerFlowTests(unittest.TestCase):
         # The account taken over into an empty user folder: its first song, then the account screen's take-over by
         # the account id and the password typed in. Home shows the same player, and the old identifier is refused.
         second = os.path.join(self.folder, "second")
-        lines = ["display 640 960", "notification error no push service", "wait 40"]
+        lines = local_server.replay_start(wait=40)
         lines += local_server.first_song_lost(TITLE_START).splitlines()
         lines += [f"screenshot {self.shot('account')}"]
         lines += tap(ACCOUNT_ID, 2) + [f"text {profile['accountId']}", "wait 5"]

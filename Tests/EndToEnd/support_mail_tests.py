@@ -12,7 +12,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
@@ -48,9 +47,7 @@ NOTHING_HANDLES_IT = 3
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class SupportMailTests(unittest.TestCase):
     def setUp(self):
-        folder = tempfile.TemporaryDirectory()
-        self.addCleanup(folder.cleanup)
-        self.folder = folder.name
+        self.folder = local_server.temporary_folder(self.addCleanup)
         read_end, write_end = os.pipe()
         # Without -noreset the server starts over as its last client leaves, dropping a game that connects meanwhile.
         display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
@@ -61,9 +58,7 @@ class SupportMailTests(unittest.TestCase):
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
             self.display = ":" + numbers.readline().strip()
-        server = local_server.LocalServer(SERVER, GAME, CONTENT, self.folder).start()
-        self.addCleanup(server.stop)
-        self.url = server.url
+        self.url = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder).url
         self.opener = os.path.join(self.folder, "opener")
         os.makedirs(self.opener)
         with open(os.path.join(self.opener, "xdg-open"), "w") as file:

@@ -676,6 +676,17 @@ class Attacks(ServerTest):
         port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
         return socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
 
+    @staticmethod
+    def read_reply(connection, until=lambda reply: False):
+        """What the server sends on the connection until it closes it, or until `until` holds for what came so far."""
+        reply = b""
+        while not until(reply):
+            part = connection.recv(65536)
+            if not part:
+                break
+            reply += part
+        return reply
+
     def probe(self, timeout=3):
         """The tips, asked on a connection of their own with a short time limit."""
         with urllib.request.urlopen(self.server.base + "api/tips", timeout=timeout) as reply:
@@ -688,13 +699,7 @@ class Attacks(ServerTest):
         for method, path, header in cases:
             with self.subTest(method=method, path=path, header=header), self.connect() as connection:
                 connection.sendall(("%s %s HTTP/1.1\r\nHost: x\r\n%s\r\n\r\n" % (method, path, header)).encode())
-                reply = b""
-                while not reply.endswith(b"}"):
-                    part = connection.recv(65536)
-                    if not part:
-                        break
-                    reply += part
-                reply = reply.decode()
+                reply = self.read_reply(connection, lambda reply: reply.endswith(b"}")).decode()
                 self.assertTrue(reply.startswith("HTTP/1.1 413"), reply)
                 self.assertEqual(json.loads(reply.split("\r\n\r\n", 1)[1])["resultCode"], 413)
 
@@ -717,12 +722,7 @@ class Attacks(ServerTest):
         def reply_to(head):
             with self.connect() as connection:
                 connection.sendall(head)
-                reply = b""
-                while b"\r\n\r\n" not in reply or not reply.endswith((b"}", b"]")):
-                    part = connection.recv(65536)
-                    if not part:
-                        break
-                    reply += part
+                reply = self.read_reply(connection, lambda reply: b"\r\n\r\n" in reply and reply.endswith((b"}", b"]")))
                 return reply.decode(errors="replace")
 
         start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
@@ -877,12 +877,7 @@ class Attacks(ServerTest):
         for name, head, status in cases:
             with self.subTest(name), self.connect() as connection:
                 connection.sendall(head + hidden)
-                reply = b""
-                while True:
-                    part = connection.recv(65536)
-                    if not part:
-                        break
-                    reply += part
+                reply = self.read_reply(connection)
                 self.assertTrue(reply.startswith(b"HTTP/1.1 " + status.encode()), reply[:200])
                 self.assertEqual(reply.count(b"HTTP/1.1 "), 1, "one reply, then the connection is closed")
         # Requests sent at once on one connection are still each answered in turn.
@@ -933,14 +928,9 @@ class Attacks(ServerTest):
         for name, request, status in cases:
             with self.subTest(name), self.connect() as connection:
                 connection.sendall(request + tips)
-                reply = b""
-                while True:
-                    part = connection.recv(65536)
-                    if not part:
-                        break
-                    reply += part
-                    if status == 200 and reply.count(b"HTTP/1.1 ") == 2 and reply.endswith(b"]"):
-                        break
+                # A kept connection is read to the end of the tips' reply, one that the server closes to its close.
+                reply = self.read_reply(connection, lambda reply: status == 200 and reply.count(b"HTTP/1.1 ") == 2
+                                        and reply.endswith(b"]"))
                 self.assertTrue(reply.startswith(b"HTTP/1.1 %d " % status), reply[:300])
                 first, _, rest = reply.partition(b"\r\n\r\n")
                 if status == 200:

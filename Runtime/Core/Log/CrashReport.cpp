@@ -1,8 +1,9 @@
 #include "Core/Log/CrashReport.h"
 
+#include "Core/Log/SignalSafeWrite.h"
+
 #include <array>
 #include <csignal>
-#include <cstring>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -25,15 +26,7 @@ volatile sig_atomic_t s_IsReporting = 0;
 
 void WriteText(const char* text)
 {
-    std::size_t left = std::strlen(text);
-    while (left > 0)
-    {
-        const ssize_t written = write(STDERR_FILENO, text, left);
-        if (written <= 0)
-            return;
-        text += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    WriteSignalSafe(STDERR_FILENO, text);
 }
 
 // Decimal without the C library's formatting, which may allocate.

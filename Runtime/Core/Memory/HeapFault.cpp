@@ -1,26 +1,12 @@
 #include "Core/Memory/HeapFault.h"
 
+#include "Core/Log/SignalSafeWrite.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include <unistd.h>
-
-namespace
-{
-// With system calls alone, since the heap may be what broke.
-void WriteText(const char* text, std::size_t length)
-{
-    while (length > 0)
-    {
-        const ssize_t written = write(STDERR_FILENO, text, length);
-        if (written <= 0)
-            return;
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-} // namespace
 
 void AbortOnSecondFree(const void* block)
 {
@@ -31,8 +17,9 @@ void AbortOnSecondFree(const void* block)
     std::uintptr_t value = reinterpret_cast<std::uintptr_t>(block);
     for (std::size_t index = sizeof(address); index-- > 0; value >>= 4)
         address[index] = kDigits[value & 0xF];
-    WriteText(kStart, sizeof(kStart) - 1);
-    WriteText(address, sizeof(address));
-    WriteText(kEnd, sizeof(kEnd) - 1);
+    // With system calls alone, since the heap may be what broke.
+    WriteSignalSafe(STDERR_FILENO, {kStart, sizeof(kStart) - 1});
+    WriteSignalSafe(STDERR_FILENO, {address, sizeof(address)});
+    WriteSignalSafe(STDERR_FILENO, {kEnd, sizeof(kEnd) - 1});
     std::abort();
 }
