@@ -390,7 +390,10 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
 double AudioMixer::GetStep(const Voice& voice) const
 {
     const SoundData& sound = *voice.sound;
-    const int frequency = sound.stream != nullptr ? sound.stream->GetFormat().frequency : sound.frequency;
+    // A stream's format is there once it is ready; a voice held by the pause publishes before it has looked.
+    const int frequency = sound.stream == nullptr   ? sound.frequency
+                          : sound.stream->IsReady() ? sound.stream->GetFormat().frequency
+                                                    : 0;
     return static_cast<double>(voice.settings.pitch) * frequency / m_OutputRate;
 }
 

@@ -114,8 +114,8 @@ TEST(AudioMixerThreadTest, WhatAVoicePlaysStaysUntilACommandThatLandsTakesItOff)
 }
 
 // The output's thread mixes while the main thread plays, stops, seeks and refilters voices with sounds in memory and
-// streamed, floods the ring now and then, and lets go of what the voices no longer play. No mix may reach a sound or
-// filter that has gone (the sanitised builds see the sounds; the filters count it themselves).
+// streamed, pauses the whole output now and then, floods the ring, and lets go of what the voices no longer play. No
+// mix may reach a sound or filter that has gone (the sanitised builds see the sounds; the filters count it themselves).
 TEST(AudioMixerThreadTest, MixingOnItsThreadNeverReachesWhatTheMainThreadLetGoOf)
 {
     LogCapture log;
@@ -171,6 +171,8 @@ TEST(AudioMixerThreadTest, MixingOnItsThreadNeverReachesWhatTheMainThreadLetGoOf
                 break;
             }
         }
+        if (round % 64 == 0)
+            mixer.SetAllPaused(round % 128 == 0);
         if (round % 100 == 50)
             for (int command = 0; command < 1100; ++command)
                 mixer.SetPaused(voices[static_cast<std::size_t>(command) % voices.size()], command % 2 == 0);
