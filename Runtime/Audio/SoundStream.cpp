@@ -22,8 +22,8 @@ SoundStream::~SoundStream()
 {
     m_Stopping.store(true, std::memory_order_release);
     m_Producer->Interrupt();
-    if (m_Worker.IsRunning())
-        m_Worker.WaitForExit();
+    // Joined even when it has stopped running: it may still be ending, and a thread must be joined before it goes.
+    m_Worker.WaitForExit();
 }
 
 std::uint32_t SoundStream::RequestSeek(std::int64_t frame)

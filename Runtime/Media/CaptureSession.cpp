@@ -77,8 +77,8 @@ void CaptureSession::StartRunning()
 
 void CaptureSession::StopRunning()
 {
-    if (m_Thread.IsRunning())
-        m_Thread.WaitForExit(true);
+    // A reader that could not open its movie has stopped running but is joined all the same.
+    m_Thread.WaitForExit(true);
     // Frames still on the main queue would reach an output that may be gone.
     std::lock_guard<std::mutex> lock(s_MainQueueMutex);
     std::erase_if(s_MainQueue, [this](const MainQueueFrame& item) { return item.pending == m_PendingOnMain; });

@@ -214,6 +214,24 @@ TEST_F(SoundStreamThreadTest, AnUndecodableStreamedSoundIsLoggedAndSilent)
     EXPECT_THAT(FindSound(Render(2048)), IsEmpty());
 }
 
+// A stream whose worker gave up at once is still joined when it goes.
+TEST_F(SoundStreamThreadTest, AStreamWhoseWorkerHasEndedIsJoinedWhenItGoes)
+{
+    LogCapture log;
+    auto bytes = std::make_shared<dynamic_array<std::uint8_t>>(MemoryLabel::Audio);
+    const std::vector<std::uint8_t> noise(4096, 0x5A);
+    bytes->assign(noise.data(), noise.data() + noise.size());
+    {
+        SoundStream stream(MakeEncodedSoundProducer(MakeMemorySource(bytes), "noise"), SoundFormat{}, "noise");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stream.HasFailed() && std::chrono::steady_clock::now() < until)
+            Thread::Sleep(0.001);
+        ASSERT_TRUE(stream.HasFailed());
+        Thread::Sleep(0.05);
+    }
+    EXPECT_FALSE(log.Contains("was not cleaned up"));
+}
+
 TEST_F(SoundStreamThreadTest, AnOggVorbisClipMadeByAnotherProgramStreamsAsItDecodesWholeThroughASeekAndALoop)
 {
     const std::string path = m_Folder.Path("chord.ogg");

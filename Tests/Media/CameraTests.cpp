@@ -5,6 +5,7 @@
 #include "Platform/Displays/SurfaceBlitter.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,21 @@ TEST_F(CameraTest, AHandlerThatStopsAnotherSessionKeepsThatSessionsWaitingFrameF
     EXPECT_EQ(handed, 1);
     first.StopRunning();
     second.StopRunning();
+}
+
+// A camera whose movie cannot be read stops reading at once; stopping the session still joins its thread.
+TEST_F(CameraTest, ASessionWhoseReaderCouldNotStartIsJoinedWhenItStops)
+{
+    LogCapture log;
+    {
+        CaptureSession session({"broken", m_Folder.Path("missing.mkv"), CaptureDevice::kBack, {}});
+        session.SetOutput([](const std::shared_ptr<PixelBuffer>&) {}, 30, "cameraQueue");
+        session.StartRunning();
+        ASSERT_TRUE(WaitFor([&] { return !session.IsRunning(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        session.StopRunning();
+    }
+    EXPECT_FALSE(log.Contains("was not cleaned up"));
 }
 
 TEST_F(CameraTest, ACameraOutsideTheListMakesNoSession)
