@@ -185,7 +185,7 @@ private:
     // False when the ring was full and the command was dropped.
     bool Post(const Command& command);
     // Posts a command that takes the voice's sound (a play or a stop) or its filter off it; once it is in the ring,
-    // what was let go of of that kind on that voice is freed when Mix has drained it.
+    // the sounds or filters that the voice let go of are freed when Mix has drained it.
     void PostRelease(const Command& command);
     void RunCommands();
     void RunCommand(const Command& command);
