@@ -51,7 +51,7 @@ void AudioMixer::Play(int voice, std::shared_ptr<const SoundData> sound, double 
         generation = playing->stream->RequestStart(static_cast<std::int64_t>(std::max(position, 0.0)));
     }
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::Play, voice, playing, position, startFrame, settings, generation});
+    PostRelease({CommandKind::Play, voice, playing, position, startFrame, settings, generation});
 }
 
 void AudioMixer::Stop(int voice)
@@ -59,7 +59,7 @@ void AudioMixer::Stop(int voice)
     if (voice < 0 || voice >= kVoiceCount)
         return;
     LetGoOfSound(voice);
-    Post({CommandKind::Stop, voice, nullptr, 0.0, 0, {}});
+    PostRelease({CommandKind::Stop, voice, nullptr, 0.0, 0, {}});
 }
 
 void AudioMixer::SetPaused(int voice, bool paused)
@@ -91,22 +91,14 @@ void AudioMixer::SetFilter(int voice, std::shared_ptr<AudioVoiceFilter> filter)
 {
     if (voice < 0 || voice >= kVoiceCount)
         return;
-    const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
-    for (HeldFilter& held : m_HeldFilters)
-    {
-        if (held.voice == voice)
-        {
-            held.voice = -1;
-            held.releasedAtMix = mixes;
-        }
-    }
+    LetGoOfFilter(voice);
     Command command;
     command.kind = CommandKind::Filter;
     command.voice = voice;
     command.filter = filter.get();
     if (filter != nullptr)
-        m_HeldFilters.push_back({std::move(filter), voice, 0});
-    Post(command);
+        m_HeldFilters.push_back({std::move(filter), voice});
+    PostRelease(command);
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volume)
@@ -124,7 +116,7 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const SoundData> sound, float volum
     const SoundData* playing = sound.get();
     const std::uint32_t generation = playing->stream != nullptr ? playing->stream->RequestStart(0) : 0;
     HoldSound(voice, std::move(sound));
-    Post({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}, generation});
+    PostRelease({CommandKind::OneShot, voice, playing, 0.0, 0, {volume, 1.0f, false}, generation});
 }
 
 void AudioMixer::SetAllPaused(bool paused)
@@ -132,51 +124,74 @@ void AudioMixer::SetAllPaused(bool paused)
     m_AllPaused.store(paused, std::memory_order_release);
 }
 
-void AudioMixer::Post(const Command& command)
+bool AudioMixer::Post(const Command& command)
 {
     const std::size_t head = m_CommandHead.load(std::memory_order_relaxed);
     if (head - m_CommandTail.load(std::memory_order_acquire) >= kCommandCount)
     {
         // Nothing is mixing the commands away: keep the newest state where it matters most, in the voice's play.
         LogWarning("The mixer's command ring is full; a sound command was dropped");
-        return;
+        return false;
     }
     m_Commands[head % kCommandCount] = command;
     m_CommandHead.store(head + 1, std::memory_order_release);
+    return true;
+}
+
+void AudioMixer::PostRelease(const Command& command)
+{
+    // A dropped command leaves the voice with what it had, so what was let go of stays held until a later one lands.
+    if (!Post(command))
+        return;
+    const std::uint64_t commands = m_CommandHead.load(std::memory_order_relaxed);
+    if (command.kind == CommandKind::Filter)
+        SettleReleases(m_HeldFilters, command.voice, commands);
+    else
+        SettleReleases(m_HeldSounds, command.voice, commands);
+}
+
+template <class T>
+void AudioMixer::SettleReleases(std::vector<Held<T>>& held, int voice, std::uint64_t commands)
+{
+    for (Held<T>& entry : held)
+        if (entry.voice == voice && !entry.current && entry.releasedAfter == kNotPosted)
+            entry.releasedAfter = commands;
 }
 
 void AudioMixer::HoldSound(int voice, std::shared_ptr<const SoundData> sound)
 {
     LetGoOfSound(voice);
     if (sound != nullptr)
-        m_HeldSounds.push_back({std::move(sound), voice, 0});
+        m_HeldSounds.push_back({std::move(sound), voice});
 }
 
 void AudioMixer::LetGoOfSound(int voice)
 {
     for (HeldSound& held : m_HeldSounds)
-    {
         if (held.voice == voice)
-        {
-            held.voice = -1;
-            held.releasedAtMix = m_MixCount.load(std::memory_order_acquire);
-        }
-    }
+            held.current = false;
+}
+
+void AudioMixer::LetGoOfFilter(int voice)
+{
+    for (HeldFilter& held : m_HeldFilters)
+        if (held.voice == voice)
+            held.current = false;
 }
 
 SoundStream* AudioMixer::FindHeldStream(int voice) const
 {
     for (const HeldSound& held : m_HeldSounds)
-        if (held.voice == voice && held.sound->stream != nullptr)
-            return held.sound->stream.get();
+        if (held.voice == voice && held.current && held.object->stream != nullptr)
+            return held.object->stream.get();
     return nullptr;
 }
 
 void AudioMixer::WaitForStreams(double seconds)
 {
     for (const HeldSound& held : m_HeldSounds)
-        if (held.voice >= 0 && held.sound->stream != nullptr)
-            held.sound->stream->WaitUntilBuffered(seconds);
+        if (held.current && held.object->stream != nullptr)
+            held.object->stream->WaitUntilBuffered(seconds);
 }
 
 void AudioMixer::CollectSounds()
@@ -187,16 +202,18 @@ void AudioMixer::CollectSounds()
         {
             m_OneShotDone[voice].store(false, std::memory_order_relaxed);
             m_VoiceIsOneShot[voice] = false;
+            // Mix took the sound off the voice itself; what it has still to drain cannot give it back.
             LetGoOfSound(voice);
+            SettleReleases(m_HeldSounds, voice, m_CommandHead.load(std::memory_order_relaxed));
             m_VoiceTaken[voice] = false;
         }
     }
-    // A mix that began before the release may still read the sound; the one after it drained the stop.
-    const std::uint64_t mixes = m_MixCount.load(std::memory_order_acquire);
-    std::erase_if(m_HeldSounds,
-                  [&](const HeldSound& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
-    std::erase_if(m_HeldFilters,
-                  [&](const HeldFilter& held) { return held.voice < 0 && mixes >= held.releasedAtMix + 2; });
+    // Mix drains the commands at its start and runs none of a voice's old sound or filter after the one that
+    // replaced it; the count it drained is stored once they have run.
+    const std::uint64_t drained = m_CommandTail.load(std::memory_order_acquire);
+    const auto isFree = [&](const auto& held) { return !held.current && held.releasedAfter <= drained; };
+    std::erase_if(m_HeldSounds, isFree);
+    std::erase_if(m_HeldFilters, isFree);
 }
 
 AudioMixer::VoiceStatus AudioMixer::GetVoiceStatus(int voice) const
@@ -373,7 +390,10 @@ void AudioMixer::MixBlock(std::span<float> frames, std::int64_t firstFrame)
 double AudioMixer::GetStep(const Voice& voice) const
 {
     const SoundData& sound = *voice.sound;
-    const int frequency = sound.stream != nullptr ? sound.stream->GetFormat().frequency : sound.frequency;
+    // A stream's format is there once it is ready; a voice held by the pause publishes before it has looked.
+    const int frequency = sound.stream == nullptr   ? sound.frequency
+                          : sound.stream->IsReady() ? sound.stream->GetFormat().frequency
+                                                    : 0;
     return static_cast<double>(voice.settings.pitch) * frequency / m_OutputRate;
 }
 

@@ -4,7 +4,8 @@
 // Threads: Mix runs on the output's thread and never allocates, reads a file or waits. The main thread posts commands
 // to voices through a fixed ring that Mix drains at its start, and reads what Mix published without taking a lock that
 // Mix could wait on. A voice's sound must stay alive while the voice may play it: the mixer keeps a reference on the
-// main thread until the output has passed two mixes since the voice let go of it.
+// main thread until Mix has drained the command that took the sound off the voice. A command that finds the ring full
+// is dropped, and the voice goes on with what it had: its sound is then kept until a later command replaces it.
 #pragma once
 
 #include "Audio/SampleTap.h"
@@ -19,7 +20,7 @@
 #include <vector>
 
 // Changes one voice's sound after it is mixed and before it joins the others: the script filter hook. Process runs
-// on the output's thread; the mixer holds the filter, on the main thread, until it can no longer run.
+// on the output's thread; the mixer holds the filter, on the main thread, as it holds a voice's sound.
 class AudioVoiceFilter
 {
 public:
@@ -71,7 +72,8 @@ public:
     double GetClockFrames(double seconds) const;
     // Any thread: frames mixed since the mixer was made.
     std::int64_t GetMixedFrames() const { return m_MixedFrames.load(std::memory_order_acquire); }
-    // Any thread: mixes finished. A command posted at count n shows in what is published from count n + 2 on.
+    // Any thread: mixes finished. A command posted at count n shows in what is published from count n + 2 on, unless
+    // the ring was full and it was dropped.
     std::uint64_t GetMixCount() const { return m_MixCount.load(std::memory_order_acquire); }
 
     // Main thread. A voice number, or -1 when all are taken.
@@ -164,15 +166,27 @@ private:
         std::atomic<std::int64_t> mixedFrames{0};
     };
 
-    struct HeldSound
-    {
-        std::shared_ptr<const SoundData> sound;
-        // The voice whose sound this is, or -1 once it was let go at `releasedAtMix`.
-        int voice = -1;
-        std::uint64_t releasedAtMix = 0;
-    };
+    // A command count that no drain reaches: the command that takes the sound off its voice is not in the ring yet.
+    static constexpr std::uint64_t kNotPosted = UINT64_MAX;
 
-    void Post(const Command& command);
+    // A sound or filter that a voice plays, or played and may still play until Mix has drained `releasedAfter`
+    // commands.
+    template <class T>
+    struct Held
+    {
+        std::shared_ptr<T> object;
+        int voice = -1;
+        bool current = true;
+        std::uint64_t releasedAfter = kNotPosted;
+    };
+    using HeldSound = Held<const SoundData>;
+    using HeldFilter = Held<AudioVoiceFilter>;
+
+    // False when the ring was full and the command was dropped.
+    bool Post(const Command& command);
+    // Posts a command that takes the voice's sound (a play or a stop) or its filter off it; once it is in the ring,
+    // the sounds or filters that the voice let go of are freed when Mix has drained it.
+    void PostRelease(const Command& command);
     void RunCommands();
     void RunCommand(const Command& command);
     void MixBlock(std::span<float> frames, std::int64_t firstFrame);
@@ -183,6 +197,10 @@ private:
     void Publish(int voice);
     void HoldSound(int voice, std::shared_ptr<const SoundData> sound);
     void LetGoOfSound(int voice);
+    void LetGoOfFilter(int voice);
+    // What was let go of on `voice` may go once Mix has drained `commands` commands.
+    template <class T>
+    static void SettleReleases(std::vector<Held<T>>& held, int voice, std::uint64_t commands);
 
     const int m_OutputRate;
     std::atomic<float> m_MasterVolume{1.0f};
@@ -214,11 +232,5 @@ private:
     std::array<bool, kVoiceCount> m_VoiceTaken{};
     std::array<bool, kVoiceCount> m_VoiceIsOneShot{};
     std::vector<HeldSound> m_HeldSounds;
-    struct HeldFilter
-    {
-        std::shared_ptr<AudioVoiceFilter> filter;
-        int voice = -1;
-        std::uint64_t releasedAtMix = 0;
-    };
     std::vector<HeldFilter> m_HeldFilters;
 };

@@ -81,6 +81,8 @@ void SoundStream::Work()
     std::uint32_t generation = 0;
     std::int64_t next = 0;
     bool ended = false;
+    // A seek to a place the sound does not reach: it ends there, once the ring has room to say so.
+    bool endsAtSeek = false;
     while (!m_Stopping.load(std::memory_order_acquire))
     {
         const std::uint32_t asked = m_SeekGeneration.load(std::memory_order_acquire);
@@ -89,12 +91,20 @@ void SoundStream::Work()
             generation = asked;
             next = m_SeekFrame.load(std::memory_order_acquire);
             ended = false;
-            if (!m_Producer->Seek(next))
+            endsAtSeek = !m_Producer->Seek(next);
+        }
+        if (endsAtSeek)
+        {
+            // The slot after a full ring is the one the reader is reading.
+            if (IsFull(generation))
             {
-                // A place the sound does not reach: it ends there.
-                Publish(generation, next, 0, true);
-                ended = true;
+                m_EndedGeneration.store(0, std::memory_order_release);
+                Thread::Sleep(kIdleSeconds);
+                continue;
             }
+            Publish(generation, next, 0, true);
+            endsAtSeek = false;
+            ended = true;
         }
         if (ended && m_Looping.load(std::memory_order_acquire) && next > 0 && m_Producer->Seek(0))
         {
@@ -172,6 +182,9 @@ bool SoundStream::WaitUntilBuffered(double seconds)
             return true;
         if (IsReady())
         {
+            // A full ring waits for its reader whatever it holds.
+            if (m_Head.load(std::memory_order_acquire) - m_Tail.load(std::memory_order_acquire) >= kChunkCount)
+                return true;
             const std::uint32_t asked = m_SeekGeneration.load(std::memory_order_acquire);
             if (m_EndedGeneration.load(std::memory_order_acquire) == asked + 1)
                 return true;

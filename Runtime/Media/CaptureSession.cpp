@@ -126,13 +126,23 @@ int CaptureSession::ReadFrames(void* userData)
 
 void CaptureSession::DeliverMainQueueFrames()
 {
-    std::deque<MainQueueFrame> due;
+    // One frame at a time, each taken off the queue just before its handler runs: a handler may stop another
+    // session, whose frames StopRunning then takes off the queue before they reach an output that may be gone.
+    std::size_t due = 0;
     {
         std::lock_guard<std::mutex> lock(s_MainQueueMutex);
-        due.swap(s_MainQueue);
+        due = s_MainQueue.size();
     }
-    for (MainQueueFrame& item : due)
+    for (; due > 0; --due)
     {
+        MainQueueFrame item;
+        {
+            std::lock_guard<std::mutex> lock(s_MainQueueMutex);
+            if (s_MainQueue.empty())
+                return;
+            item = std::move(s_MainQueue.front());
+            s_MainQueue.pop_front();
+        }
         item.handler(item.frame);
         item.pending->fetch_sub(1);
     }

@@ -52,7 +52,7 @@ public:
     CaptureSession& operator=(const CaptureSession&) = delete;
 
     // The output: frames at most `fps` a second, on a serial queue named `queueName`, or on the main queue when the
-    // name is empty.
+    // name is empty. Set while the session is not running: its thread reads them.
     void SetOutput(CaptureFrameHandler handler, int fps, std::string queueName);
     bool CanSetSessionPreset(CapturePreset preset) const;
     void SetSessionPreset(CapturePreset preset) { m_Preset = preset; }
@@ -62,7 +62,8 @@ public:
     void StopRunning();
     bool IsRunning() const { return m_Thread.IsRunning(); }
 
-    // Hands the frames that wait on the main queue to their outputs. Main thread only.
+    // Hands the frames that wait on the main queue to their outputs. Main thread only. A handler may stop any session:
+    // no frame of a stopped session reaches its output.
     static void DeliverMainQueueFrames();
 
 private:

@@ -1,4 +1,5 @@
 #include "Audio/AudioSource.h"
+#include "Audio/SoundFileProducer.h"
 #include "Audio/SoundStream.h"
 #include "Core/Threads/Thread.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,40 @@ TEST_F(SoundStreamThreadTest, ACompressedClipThatGoesWhileItPlaysLeavesItsStream
     // The voice holds the stream, and the stream the bytes, after the clip has gone.
     DestroyObjectImmediate(&clip);
     EXPECT_THAT(FindSound(Render(59904), 1024), ElementsAre(40000));
+}
+
+// A seek past the end while the ring is full of what was decoded before it: the worker says where the sound ends
+// only once the reader has made room, and never over the chunk the reader is at.
+TEST_F(SoundStreamThreadTest, ASeekPastTheEndIntoAFullRingLeavesTheReadersChunkAlone)
+{
+    constexpr int kFrames = SoundStream::kChunkCount * SoundStream::kChunkFrames * 2;
+    const std::vector<std::uint8_t> wav = MakeWav(1, kRate, std::vector<std::int16_t>(kFrames, 8192));
+    auto bytes = std::make_shared<dynamic_array<std::uint8_t>>(MemoryLabel::Audio);
+    bytes->assign(wav.data(), wav.data() + wav.size());
+    SoundStream stream(MakeEncodedSoundProducer(MakeMemorySource(bytes), "long"), SoundFormat{}, "long");
+    ASSERT_TRUE(stream.WaitUntilBuffered(5.0));
+    // A seek to the start is decoded into the chunks kept free for it, which fills the ring.
+    const std::uint32_t restart = stream.RequestSeek(0);
+    ASSERT_TRUE(stream.WaitUntilBuffered(5.0));
+    const std::uint32_t beyond = stream.RequestSeek(kFrames * 4);
+    ASSERT_TRUE(stream.WaitUntilBuffered(5.0));
+    Thread::Sleep(0.02);
+
+    const float* samples = nullptr;
+    std::int64_t end = -1;
+    ASSERT_EQ(stream.Read(0, 0, samples, end, false), SoundStream::Fetch::Found);
+    EXPECT_FLOAT_EQ(samples[0], 0.25f);
+    EXPECT_EQ(stream.Read(0, restart, samples, end, false), SoundStream::Fetch::Found);
+    EXPECT_EQ(stream.Read(kFrames * 4, beyond, samples, end, false), SoundStream::Fetch::Waiting);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    SoundStream::Fetch fetch = SoundStream::Fetch::Waiting;
+    while (fetch == SoundStream::Fetch::Waiting && std::chrono::steady_clock::now() < until)
+    {
+        Thread::Sleep(0.001);
+        fetch = stream.Read(kFrames * 4, beyond, samples, end, false);
+    }
+    EXPECT_EQ(fetch, SoundStream::Fetch::Ended);
+    EXPECT_EQ(end, kFrames * 4);
 }
 
 TEST_F(SoundStreamThreadTest, SeekPauseAndResumeMoveAStreamedClickByExactlyTheirFrames)

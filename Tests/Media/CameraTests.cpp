@@ -181,6 +181,35 @@ TEST_F(CameraTest, ATooSmallBufferTakesOnlyTheRowsThatFitAndTheMainQueueWaitsFor
         ASSERT_EQ(buffer[i], 0xEE) << "a row that does not fit whole is not copied";
 }
 
+// Two sessions on the main queue, each of whose handlers stops the other: whichever frame is handed over first
+// stops the other session, whose waiting frame then never reaches its output.
+TEST_F(CameraTest, AHandlerThatStopsAnotherSessionKeepsThatSessionsWaitingFrameFromItsOutput)
+{
+    CaptureSession first(GetCaptureDevices()[0]);
+    CaptureSession second(GetCaptureDevices()[1]);
+    int handed = 0;
+    first.SetOutput(
+        [&](const std::shared_ptr<PixelBuffer>&) {
+            ++handed;
+            second.StopRunning();
+        },
+        30, "");
+    second.SetOutput(
+        [&](const std::shared_ptr<PixelBuffer>&) {
+            ++handed;
+            first.StopRunning();
+        },
+        30, "");
+    first.StartRunning();
+    second.StartRunning();
+    // Each session queues one frame and then waits for it to be handed over.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    CaptureSession::DeliverMainQueueFrames();
+    EXPECT_EQ(handed, 1);
+    first.StopRunning();
+    second.StopRunning();
+}
+
 TEST_F(CameraTest, ACameraOutsideTheListMakesNoSession)
 {
     MyAVController controller;

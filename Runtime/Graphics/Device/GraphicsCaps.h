@@ -1,7 +1,9 @@
 // The one process-wide record of what the current graphics device can do. It holds its starting values from static
 // initialisation until the device's capability query overwrites most of them; the texture, render-texture, shader
 // and render-loop code read it. Tests may change it to make the device take the paths a driver never offers.
-// Main thread only; not locked.
+// Written on the main thread only, when the device starts (or by a test before it makes other threads); not locked.
+// Other threads may read it then: the loading thread reads a texture's wrap rule, a camera's reader the layout of
+// its copy.
 #pragma once
 
 #include <array>

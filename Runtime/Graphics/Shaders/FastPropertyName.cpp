@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace Fenwright
 {
@@ -15,8 +16,11 @@ struct NameTable
     std::int32_t nextOrdinary = 0;
 };
 
+// Guards g_Names: the loading thread interns the names of the materials it reads while the main thread draws.
+std::mutex g_NamesMutex;
 std::unique_ptr<NameTable> g_Names;
 
+// Under g_NamesMutex.
 NameTable& Names()
 {
     if (!g_Names)
@@ -32,6 +36,7 @@ std::int32_t BuiltinID(std::uint32_t kind, int index)
 
 std::int32_t FastPropertyName::Init(std::string_view name)
 {
+    const std::lock_guard lock(g_NamesMutex);
     NameTable& names = Names();
     if (auto found = names.ids.find(name); found != names.ids.end())
         return found->second;
@@ -66,7 +71,8 @@ std::string FastPropertyName::GetName(std::int32_t id)
     case kBuiltinTexture:
         table = GetBuiltinTextureNames();
         break;
-    default:
+    default: {
+        const std::lock_guard lock(g_NamesMutex);
         for (const auto& [text, entry] : Names().ids)
         {
             if (entry == id)
@@ -74,11 +80,13 @@ std::string FastPropertyName::GetName(std::int32_t id)
         }
         return "<noninit>";
     }
+    }
     return index < table.size() ? std::string(table[index]) : "<noninit>";
 }
 
 void FastPropertyName::Cleanup()
 {
+    const std::lock_guard lock(g_NamesMutex);
     g_Names.reset();
 }
 } // namespace Fenwright

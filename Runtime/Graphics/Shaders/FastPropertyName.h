@@ -1,7 +1,8 @@
 // The id of a property that a shader reads by name. A name is interned once into a 32-bit id so that
 // look-ups at draw time compare integers. The two top bits give the class of the id: an ordinary name,
 // or a built-in vector, matrix or texture of the device, addressed by its index in the device's tables.
-// The interning table lives for the process until Cleanup; main thread only.
+// The interning table lives for the process until Cleanup. Any thread: the loading thread interns the names of the
+// materials it reads, so the table is locked.
 #pragma once
 
 #include <cstdint>

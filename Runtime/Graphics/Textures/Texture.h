@@ -1,7 +1,8 @@
 // The base of every texture: its sampling settings, its texture ID on the graphics device, its usage mode and
 // colour space, and the texture properties that show it now. It pushes filter, wrap, anisotropy and mip bias to the
 // device and to those properties. The global texture quality controls (anisotropy limits and mode, master texture
-// limit, reload of every texture) live here too. Main thread only.
+// limit, reload of every texture) live here too. Main thread only, but for the loading thread's construction and
+// reading of a texture it loads, which take a texture ID from the device's counter.
 #pragma once
 
 #include "Graphics/Shaders/TexEnvTexture.h"

@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace Fenwright;
@@ -68,6 +71,46 @@ TEST_F(PropertySheetTest, BuiltinNamesTakeTheirTablesIdsAndOrdinaryNamesCountFro
 
     EXPECT_EQ(GetShaderTagID("Queue"), GetShaderTagID("queue"));
     EXPECT_EQ(GetShaderTagName(99), "<unknown tag>");
+}
+
+class PropertyNameThreadTest : public PropertySheetTest
+{
+};
+
+// The loading thread interns the property names of the materials it reads while the main thread draws and scripts
+// look names up: on every thread a name has one id, and different names have different ids.
+TEST_F(PropertyNameThreadTest, NamesInternedOnSeveralThreadsAtOnceKeepOneIdEach)
+{
+    constexpr int kThreads = 4;
+    constexpr int kNames = 3000;
+    std::vector<std::vector<int>> shared(kThreads);
+    std::vector<std::vector<int>> own(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < kNames; ++index)
+            {
+                shared[thread].push_back(Prop("_Shared" + std::to_string(index)));
+                own[thread].push_back(Prop("_Own" + std::to_string(thread) + "_" + std::to_string(index)));
+                if (index % 500 == 0)
+                {
+                    EXPECT_EQ(FastPropertyName::GetName(shared[thread].back()), "_Shared" + std::to_string(index));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<int> ids(shared[0].begin(), shared[0].end());
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        EXPECT_EQ(shared[thread], shared[0]) << thread;
+        ids.insert(own[thread].begin(), own[thread].end());
+    }
+    EXPECT_EQ(ids.size(), std::size_t{kNames} * (kThreads + 1));
+    for (int index = 0; index < kNames; index += 250)
+        EXPECT_EQ(FastPropertyName::GetName(shared[0][index]), "_Shared" + std::to_string(index));
 }
 
 TEST_F(PropertySheetTest, ValuesFallBackThroughTheGlobalSheetAndTheDevicesBlock)
