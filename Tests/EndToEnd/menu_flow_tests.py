@@ -100,7 +100,7 @@ class MenuFlowTests(unittest.TestCase):
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "display 640 960\nnotification error no push service\nwait 40\n" + steps +
                                           "quit\n", self.server.url)
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         return log
