@@ -80,7 +80,7 @@ def play(folder, shots_at=SHOTS, inputs=()):
     lines.append("quit")
     code, log = local_server.run_game(DEMO, folder, os.path.join(folder, "demo.replay"), "\n".join(lines) + "\n")
     local_server.check_exit(code, log)
-    assert "Exception" not in log, log
+    assert "Exception" not in log, log[max(0, log.index("Exception") - 1000):][:local_server.LOG_END]
     return shots, log
 
 
