@@ -122,7 +122,10 @@ def exit_report(code, log):
     """What a failure says of a run that ended with `code`: the code, the signal that ended it (a negative code), and
     the end of its log, where a crash report stands."""
     how = "with code %d" % code
-    if code < 0:
+    if code == -signal.SIGKILL:
+        # The game cannot catch it, so no crash report follows.
+        how += " (SIGKILL, from outside the game, such as the system's out-of-memory killer)"
+    elif code < 0:
         try:
             how += " (%s)" % signal.Signals(-code).name
         except ValueError:
