@@ -89,8 +89,9 @@ def run_process(command, environment, timeout, log_file=None):
         output, errors = process.communicate()
         log = (output + errors).decode(errors="replace")
         keep(log_file, log + "\n" + stacks)
-        raise AssertionError("%s ran past %d s and was killed. Where each thread stood:\n%s\nThe end of its log:\n%s"
-                             % (os.path.basename(command[0]), timeout, stacks, log[-LOG_END:])) from None
+        kept = " (the whole log and the stacks are in %s)" % log_file if log_file else ""
+        raise AssertionError("%s ran past %d s and was killed%s. Where each thread stood:\n%s\nThe end of its log:\n%s"
+                             % (os.path.basename(command[0]), timeout, kept, stacks, log[-LOG_END:])) from None
     log = (output + errors).decode(errors="replace")
     keep(log_file, log)
     return process.returncode, log
