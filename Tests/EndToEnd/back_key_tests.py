@@ -107,7 +107,7 @@ class BackKeyTests(unittest.TestCase):
         code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), "\n".join(self.lines + ["quit", ""]),
                                           self.server.url, timeout=2400, log_file=os.path.join(self.shots, "run.log"))
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         return log
 
     def differing_in(self, first, second, box):

@@ -197,7 +197,7 @@ class CardScreensTests(unittest.TestCase):
 
     def check_run(self, height):
         player, shots, code, log = self.run_screens(height)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         errors = [line for line in log.splitlines() if re.search(r"Exception|[Ee]rror|The download ", line)]
         self.assertEqual([], errors)
 
@@ -237,13 +237,13 @@ class CardScreensTests(unittest.TestCase):
         for height in (960, 1136):
             with self.subTest(height=height):
                 _, shots, code, log = self.run_screens(height, ALBUM_AFTER_SONGS)
-                self.assertEqual(0, code, log[-3000:])
+                local_server.check_exit(code, log)
                 album = read_png_pixels(os.path.join(shots, "album-after-songs.png"), 400)
                 self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
 
     def test_a_refusal_shows_over_the_card_detail_at_once(self):
         _, shots, code, log = self.run_screens(960, EVOLVE_REFUSED)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         self.assertIn("A card evolves at its highest level.", log)
         offered = read_png_pixels(os.path.join(shots, "evolve-offered.png"), 700)
         refused = read_png_pixels(os.path.join(shots, "evolve-refused.png"), 700)
@@ -258,7 +258,7 @@ class CardScreensTests(unittest.TestCase):
 
     def test_the_enhancement_screen_opens_on_all_and_the_back_key_puts_its_panel_back(self):
         _, shots, code, log = self.run_screens(960, ENHANCE_ENTRY)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         entry = read_png_pixels(os.path.join(shots, "entry.png"), 960)
         # ALL, in the strip's centre, wears the highlight's pink from the first entry on.
         tab = [entry[y][x] for y in range(203, 253) for x in range(248, 392)]
@@ -282,7 +282,7 @@ class CardScreensTests(unittest.TestCase):
 
     def test_a_card_enhanced_to_level_2_shows_its_whole_percent_bonus(self):
         _, shots, code, log = self.run_screens(960, ENHANCED_BONUS)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         _, _, rows = read_png_rgb(os.path.join(shots, "detail-enhanced.png"))
         # The server's rate for the level is 1.005: half a percent, which the whole percent rounds to even, to 0. The
         # labels are orange and magenta: their darkest channels are low.
@@ -299,7 +299,7 @@ class CardScreensTests(unittest.TestCase):
                                   ["level Enhance", "settle 3000", "wait 200", f"screenshot {shot}", "quit", ""])
                 code, log = local_server.run_game(GAME, home, os.path.join(self.folder, f"counts-{width}.txt"), text,
                                                   self.server.url)
-                self.assertEqual(0, code, log[-3000:])
+                local_server.check_exit(code, log)
                 rows = read_png_pixels(shot)
                 # The counts row runs through the middle of CARD PACKS' orange edge, in the right half.
                 orange = lambda p: p[0] > 180 and 120 < p[1] < 210 and p[2] < 90  # noqa: E731
@@ -312,7 +312,7 @@ class CardScreensTests(unittest.TestCase):
 
     def test_the_sort_strip_names_groups_as_it_names_all_cards(self):
         _, shots, code, log = self.run_screens(960, STRIP_STEPPED)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
         for name, shown in (("strip-all", "ALL"), ("strip-group", "FLAME")):
             _, _, rows = read_png_rgb(os.path.join(shots, name + ".png"))

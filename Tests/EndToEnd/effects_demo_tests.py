@@ -79,8 +79,8 @@ def play(folder, shots_at=SHOTS, inputs=()):
             shots[what] = path
     lines.append("quit")
     code, log = local_server.run_game(DEMO, folder, os.path.join(folder, "demo.replay"), "\n".join(lines) + "\n")
-    assert code == 0, log
-    assert "Exception" not in log, log
+    local_server.check_exit(code, log)
+    assert "Exception" not in log, log[max(0, log.index("Exception") - 1000):][:local_server.LOG_END]
     return shots, log
 
 

@@ -132,9 +132,7 @@ class Game:
         self.executable = executable
 
     def run(self, timeout=60):
-        result = subprocess.run([self.executable], env=self.env, capture_output=True, text=True, timeout=timeout,
-                                cwd="/")
-        return result.returncode, result.stdout + result.stderr
+        return local_server.run_process([self.executable], self.env, timeout)
 
     def start(self):
         return subprocess.Popen([self.executable], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -160,14 +158,14 @@ class ReplayTests(unittest.TestCase):
                 "screen connect 2 320 200\nwait 2\nscreen disconnect 2\nwait 2\n")
         first = self.replay(text)
         second = self.replay(text)
-        self.assertEqual(first[0], 0, first[1])
+        local_server.check_exit(*first)
         self.assertEqual(first, second)
         self.assertIn("-> applicationWillResignActive()\n-> applicationDidBecomeActive()", first[1])
 
     def test_screenshots_are_png_files_of_the_display(self):
         shot = os.path.join(self.folder, "shot.png")
         code, log = self.replay(f"display 180 320\nwait 2\nscreenshot {shot}\nquit\n")
-        self.assertEqual(code, 0, log)
+        local_server.check_exit(code, log)
         self.assertEqual(read_png_size(shot), (180, 320, 2))
 
     def test_a_server_that_cannot_be_reached_gives_a_message_in_play_and_its_answer_goes_back_to_the_launcher(self):
@@ -179,7 +177,7 @@ class ReplayTests(unittest.TestCase):
         code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), text, "http://127.0.0.1:9/",
                                           timeout=60)
-        self.assertEqual(code, 0, log)
+        local_server.check_exit(code, log)
         self.assertIn("Couldn't connect", log)
         self.assertIn("The dialog's first answer", log)
         self.assertEqual(3, log.count("UnloadTime"), "the title, the launcher, then play, then the launcher again")
@@ -192,7 +190,7 @@ class ReplayTests(unittest.TestCase):
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")
-        self.assertEqual(code, 1)
+        local_server.check_exit(code, log, 1)
         self.assertIn("run.replay line 2:", log)
 
 
@@ -211,19 +209,19 @@ class BrokenInstallationTests(unittest.TestCase):
                 listed.writelines(line for line in built if line.split(" ", 2)[2].startswith("Managed/"))
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": "", "DISPLAY": ""},
                              executable).run()
-            self.assertEqual(code, 1)
+            local_server.check_exit(code, log, 1)
             self.assertIn("The game cannot start: no display is connected", log)
             self.assertIn("   gfx device intialization failed\n", log)
             # A display that is named but does not answer is named in the line.
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": "", "DISPLAY": ":987654"},
                              executable).run()
-            self.assertEqual(code, 1)
+            local_server.check_exit(code, log, 1)
             self.assertIn("The game cannot start: the display :987654 (DISPLAY) cannot be opened", log)
             replay = os.path.join(folder, "run.replay")
             with open(replay, "w") as file:
                 file.write("wait 1\n")
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
-            self.assertEqual(code, 1)
+            local_server.check_exit(code, log, 1)
             self.assertIn("No mainData file was found, quitting player!\n   engine intialization failed\n", log)
 
     def test_no_data_folder_or_no_gl_stops_with_the_line_a_reason_and_code_1(self):
@@ -234,13 +232,13 @@ class BrokenInstallationTests(unittest.TestCase):
             # The display's GL library cannot be loaded.
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay,
                                                             "SDL_VIDEO_EGL_DRIVER": "/nonexistent/libEGL.so"}).run()
-            self.assertEqual(code, 1, log)
+            local_server.check_exit(code, log, 1)
             self.assertIn("The game cannot start: no window can be opened (Could not load EGL library).\n"
                           "   gfx device intialization failed\n", log)
             executable = os.path.join(folder, "morik")
             shutil.copy(GAME, executable)
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
-            self.assertEqual(code, 1, log)
+            local_server.check_exit(code, log, 1)
             self.assertIn(f"The scripts' class library mscorlib.dll is not in {folder}/Data/Managed\n"
                           "   mono intialization failed\n", log)
 
@@ -255,7 +253,7 @@ class BrokenInstallationTests(unittest.TestCase):
             with open(replay, "w") as file:
                 file.write("wait 1\n")
             code, log = Game(os.path.join(folder, "home"), {"VELTO_REPLAY": replay}, executable).run()
-            self.assertEqual(code, 1, log)
+            local_server.check_exit(code, log, 1)
             # The data folder's checksum list tells that it is missing before the script runtime starts.
             self.assertTrue(log.rstrip().endswith(f"The game cannot start: its script assembly {folder}/Data/Managed/"
                                                   "VeltoEngine.dll is missing"), log)
@@ -383,7 +381,7 @@ class BrokenInstallationTests(unittest.TestCase):
                                      env=dict(os.environ, VELTO_HOME=os.path.join(folder, "home"),
                                               VELTO_REPLAY=replay))
                 code, log = run.returncode, run.stdout
-                self.assertEqual(code, 1, log[-3000:])
+                local_server.check_exit(code, log, 1)
                 self.assertTrue(log.rstrip().endswith(said), log[-3000:])
                 self.assertLessEqual(log.count("Failed to read file"), 1, "a file that does not open is tried once")
                 self.assertNotIn("Native stacktrace", log)
@@ -452,12 +450,14 @@ class WindowTests(unittest.TestCase):
             self.close_window(run.window)
             run.log, _ = game.communicate(timeout=60)
         except subprocess.TimeoutExpired:
+            stacks = local_server.thread_stacks(game.pid)
             game.kill()
             run.log, _ = game.communicate()
-            self.fail("the game did not end after its window was closed:\n" + run.log[-3000:])
+            self.fail("the game did not end after its window was closed; where each thread stood:\n%s\n"
+                      "The end of its log:\n%s" % (stacks, run.log[-local_server.LOG_END:]))
         finally:
             game.kill()
-        self.assertEqual(game.returncode, 0, run.log)
+        local_server.check_exit(game.returncode, run.log)
 
     def test_a_window_opens_takes_input_and_closes_with_code_0(self):
         with tempfile.TemporaryDirectory() as home:
@@ -637,7 +637,7 @@ class ScriptedGameTests(unittest.TestCase):
     def replay(self, text):
         code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), text, timeout=60)
-        self.assertEqual(code, 0, log)
+        local_server.check_exit(code, log)
         return [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
 
 
@@ -651,7 +651,7 @@ class ScriptedGameTests(unittest.TestCase):
                 code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
                                                   os.path.join(self.folder, "run.replay"),
                                                   f"wait 2\nkey down {key}\nwait 1\nkey up {key}\nwait 2\n", timeout=60)
-                self.assertEqual(code, -getattr(signal_module, signal), log[-3000:])
+                local_server.check_exit(code, log, -getattr(signal_module, signal))
                 self.assertLess(time.monotonic() - started, 30)
                 report = log[log.index(f"Crash: {signal} in thread "):]
                 self.assertIn(stood, report.split("Crash: the process ends.")[0])

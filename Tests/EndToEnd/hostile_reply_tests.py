@@ -100,7 +100,7 @@ class HostileReplyTests(unittest.TestCase):
         start = time.monotonic()
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder.name, name + ".replay"),
                                           "display 640 960\n" + commands + "quit\n", server.url, timeout=300)
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         return log, time.monotonic() - start
 
     def test_a_version_answer_longer_than_an_answer_fails_and_the_frames_go_on(self):

@@ -208,7 +208,7 @@ class Lane:
         self.proxy.cutting = False
         self.take_acknowledged(lines)
         if mode is None:
-            self.test.assertEqual(game.returncode, 0, "\n".join(lines[-40:]))
+            local_server.check_exit(game.returncode, "\n".join(lines))
         return lines, mode in (None, "game")
 
     def take_acknowledged(self, lines):

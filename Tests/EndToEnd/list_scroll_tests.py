@@ -148,7 +148,7 @@ class ListScrollTests(unittest.TestCase):
             self.seed_ranking(player)
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder, name + ".txt"),
                                           "\n".join(lines + ["quit", ""]), self.server.url, timeout=900)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         return log
 
     def shot(self, lines, shots, name):

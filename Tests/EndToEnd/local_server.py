@@ -62,28 +62,84 @@ def run_game(game, home, replay, text, url=None, timeout=600, log_file=None, arg
     """Runs the game once under the replay `text`, written to the file `replay`, in the user folder `home`, without a
     display, against the server at `url` when one is given; `arguments` are its command line's, `settings` more
     variables of its environment. Keeps the log in `log_file` when given. Answers (return code, the log: what it
-    printed and its errors)."""
+    printed and its errors); a run past `timeout` seconds fails with every thread's stack (`run_process`)."""
     with open(replay, "w") as file:
         file.write(text)
     environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="", **settings)
     if url:
         environment["MORIK_SERVER_URL"] = url
+    return run_process([game, *arguments], environment, timeout, log_file)
+
+
+# How much of a log's end a failure shows: the last frames' lines and the crash report after them.
+LOG_END = 6000
+# How long the stacks of a game that ran past its time may take to gather on a loaded machine.
+STACKS_TIMEOUT = 60
+
+
+def run_process(command, environment, timeout, log_file=None):
+    """Runs `command` from the root folder with its output and errors captured. Answers (return code, the log: what
+    it printed, then its errors, where a crash report stands), and keeps the log in `log_file` when given. A run past
+    `timeout` seconds has every thread's stack taken by the debugger before it is killed; they join the log file and
+    the failure."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd="/")
     try:
-        result = subprocess.run([game, *arguments], env=environment, capture_output=True, text=True,
-                                timeout=timeout, cwd="/")
-    except subprocess.TimeoutExpired as timeout_error:
-        # What the game printed before it was stopped says where it stood.
-        log = "".join(part.decode(errors="replace") if isinstance(part, bytes) else part
-                      for part in (timeout_error.stdout, timeout_error.stderr) if part)
-        if log_file:
-            with open(log_file, "w") as file:
-                file.write(log)
-        raise AssertionError("the game ran past %d s; the end of its log:\n%s" % (timeout, log[-3000:]))
-    log = result.stdout + result.stderr
+        output, errors = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        stacks = thread_stacks(process.pid)
+        process.kill()
+        output, errors = process.communicate()
+        log = (output + errors).decode(errors="replace")
+        keep(log_file, log + "\n" + stacks)
+        kept = " (the whole log and the stacks are in %s)" % log_file if log_file else ""
+        raise AssertionError("%s ran past %d s and was killed%s. Where each thread stood:\n%s\nThe end of its log:\n%s"
+                             % (os.path.basename(command[0]), timeout, kept, stacks, log[-LOG_END:])) from None
+    log = (output + errors).decode(errors="replace")
+    keep(log_file, log)
+    return process.returncode, log
+
+
+def thread_stacks(pid):
+    """The native stack of each thread of the running process `pid`, as the debugger prints them, or why not."""
+    debugger = ["gdb", "-nx", "-batch", "-p", str(pid), "-iex", "set debuginfod enabled off",
+                "-ex", "set pagination off", "-ex", "thread apply all bt"]
+    try:
+        run = subprocess.run(debugger, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             errors="replace", timeout=STACKS_TIMEOUT)
+    except FileNotFoundError:
+        return "(no stacks: gdb is not installed)\n"
+    except subprocess.TimeoutExpired as late:
+        return "(gdb took more than %d s; what it printed:)\n%s\n" % (STACKS_TIMEOUT, late.stdout or "")
+    # The debugger's word of each thread it found as it attached says nothing the stacks do not.
+    return "".join(line for line in (run.stdout + run.stderr).splitlines(keepends=True)
+                   if not line.startswith("[New LWP "))
+
+
+def keep(log_file, log):
     if log_file:
         with open(log_file, "w") as file:
             file.write(log)
-    return result.returncode, log
+
+
+def exit_report(code, log):
+    """What a failure says of a run that ended with `code`: the code, the signal that ended it (a negative code), and
+    the end of its log, where a crash report stands."""
+    how = "with code %d" % code
+    if code == -signal.SIGKILL:
+        # The game cannot catch it, so no crash report follows.
+        how += " (SIGKILL, from outside the game, such as the system's out-of-memory killer)"
+    elif code < 0:
+        try:
+            how += " (%s)" % signal.Signals(-code).name
+        except ValueError:
+            how += " (signal %d)" % -code
+    return "the game ended %s; the end of its log:\n%s" % (how, log[-LOG_END:])
+
+
+def check_exit(code, log, expected=0):
+    """Fails, with `exit_report`, unless the run ended with the `expected` code."""
+    if code != expected:
+        raise AssertionError("expected code %d: %s" % (expected, exit_report(code, log)))
 
 
 def tap(point, frames=1, hold=1, finger=1):

@@ -93,7 +93,7 @@ class MenuFlowTests(unittest.TestCase):
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "\n".join(local_server.replay_start(wait=40) + [steps + "quit", ""]),
                                           self.server.url)
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         return log

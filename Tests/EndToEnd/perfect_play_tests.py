@@ -86,7 +86,7 @@ class PerfectPlayTests(unittest.TestCase):
     def run_game(self, home, text, name):
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "run.replay"), text, self.server.url,
                                           timeout=900, log_file=os.path.join(self.shots, name + ".log"))
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         self.assertNotIn("Exception", log)
         return log
 

@@ -21,6 +21,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
 from play_harness import Touches, music_start, play_chart, read_float_wav, run_game  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
@@ -61,7 +62,7 @@ class PlayRunTests(unittest.TestCase):
     def run_game(self, folder, touches, last_frame, easy=False):
         returncode, log, home = run_game(GAME, SERVER, CONTENT, touches.replay(start_replay(folder, easy), last_frame),
                                          folder)
-        self.assertEqual(returncode, 0, log[-3000:])
+        local_server.check_exit(returncode, log)
         self.assertNotIn("Exception", log)
         return log, home
 

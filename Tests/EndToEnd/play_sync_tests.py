@@ -21,6 +21,7 @@ del sys.argv[1:4]
 # The shared PNG reader; the other test file reads its own arguments, which are taken off by now.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
 from play_harness import onset, read_float_wav, run_game  # noqa: E402
 DISPLAY = (240, 360)
 PLAY_BUTTON = (120, 322)
@@ -104,7 +105,7 @@ class PlaySyncTests(unittest.TestCase):
             for index in range(SHOTS):
                 replay += f"screenshot {shot.format(index)}\nwait 1\n"
             returncode, log, _ = run_game(GAME, SERVER, CONTENT, replay + "quit\n", folder, timeout=120)
-            self.assertEqual(returncode, 0, log[-3000:])
+            local_server.check_exit(returncode, log)
             self.assertIn("Music started", log)
             rate, samples = read_float_wav(mix)
             # The capture began one frame before the first screenshot's frame and ran to the end. The launcher's

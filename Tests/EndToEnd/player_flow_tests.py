@@ -122,7 +122,7 @@ class PlayerFlowTests(unittest.TestCase):
         self.runs = getattr(self, "runs", 0) + 1
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "run.replay"), text, self.url,
                                           timeout=900, log_file=os.path.join(self.shots, "run%d.log" % self.runs))
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS, allowed)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log
@@ -157,7 +157,7 @@ class PlayerFlowTests(unittest.TestCase):
                 code = game.wait()
         with open(log_path, errors="replace") as reading:
             log = reading.read()
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS, allowed)
         self.assertEqual([], errors, "\n".join(errors[:20]))
         return log, done
@@ -485,7 +485,7 @@ class PlayerFlowTests(unittest.TestCase):
                                                       "\n".join(lines) + "\n", self.url, timeout=900)
                 finally:
                     server.stop()
-                self.assertEqual(0, code, log[-3000:])
+                local_server.check_exit(code, log)
                 self.assertEqual([], [line for line in log.splitlines() if player in line], "the player's key")
                 refused = [line for line in log.splitlines() if "can't be loaded" in line and address in line]
                 self.assertTrue(refused and all("?player=***&id=1&" in line for line in refused), log[-3000:])

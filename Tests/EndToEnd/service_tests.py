@@ -27,7 +27,7 @@ class ScriptedReplay(unittest.TestCase):
         code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), text, timeout=60,
                                           arguments=arguments, **settings)
-        self.assertEqual(code, 0, log)
+        local_server.check_exit(code, log)
         return [line for line in log.splitlines() if line.startswith(prefixes)]
 
 

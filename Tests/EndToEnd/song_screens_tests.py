@@ -95,7 +95,7 @@ class SongScreensTests(unittest.TestCase):
     def run_game(self, home, lines, timeout=900):
         code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
                                           self.url, timeout)
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         return log
 
     def assert_no_errors(self, log):

@@ -53,7 +53,7 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
                                           self.url, timeout=1500, TSAN_OPTIONS=options)
         # The first report whole, with its stacks.
         self.assertNotIn(REPORT, log, log[log.find(REPORT):][:8000])
-        self.assertEqual(0, code, log[-3000:])
+        local_server.check_exit(code, log)
         self.assert_no_errors(log)
         self.assertEqual(1, log.count("api/score"), "the play reached the result, which sent its score")
 

@@ -86,7 +86,7 @@ class UserFolderTests(unittest.TestCase):
     def run_game(self, home, text=TO_HOME, to_home=True):
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "home.replay"), text, self.url,
                                           timeout=300)
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)
         if to_home:
@@ -338,7 +338,7 @@ class UserFolderTests(unittest.TestCase):
         for run in range(2):
             code, log = local_server.run_game(GAME, "", os.path.join(self.folder, "xdg.replay"), TO_HOME, self.url,
                                               timeout=300, **settings)
-            self.assertEqual(code, 0, log[-3000:])
+            local_server.check_exit(code, log)
             for name, root in roots.items():
                 own = os.path.join(root, "morik")
                 self.assertEqual(oct(os.stat(own).st_mode & 0o777), oct(0o700), name)

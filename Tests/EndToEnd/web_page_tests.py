@@ -55,7 +55,7 @@ class WebPageTests(unittest.TestCase):
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder.name, name + ".replay"),
                                           f"display 640 {height}\nwait 10\nlevel WebPage\n" + commands + "quit\n",
                                           server_url)
-        self.assertEqual(code, 0, log[-3000:])
+        local_server.check_exit(code, log)
         return log
 
     def shot(self, name):
