@@ -72,7 +72,7 @@ std::int64_t CalculateStoredImageSize(int width, int height, TextureFormat forma
 }
 } // namespace
 
-int GetTextureDeviceSize(int size, bool mipMapped, TextureFormat format)
+int GetDeviceSize(int size, bool mipMapped, TextureFormat format)
 {
     const int align = GetTextureFormatBlockAlign(format);
     const int aligned = (size + align - 1) / align * align;
@@ -142,8 +142,8 @@ void Texture2D::Transfer(TransferFunction& transfer)
         transfer.TransferTypelessData(m_ImageDataSize, m_ImageData.get());
         if (ValidateStoredForm())
         {
-            m_DeviceWidth = GetTextureDeviceSize(m_Width, m_MipMap, m_TextureFormat);
-            m_DeviceHeight = GetTextureDeviceSize(m_Height, m_MipMap, m_TextureFormat);
+            m_DeviceWidth = GetDeviceSize(m_Width, m_MipMap, m_TextureFormat);
+            m_DeviceHeight = GetDeviceSize(m_Height, m_MipMap, m_TextureFormat);
             SetTexelSize(1.0f / static_cast<float>(std::max(m_DeviceWidth, 1)),
                          1.0f / static_cast<float>(std::max(m_DeviceHeight, 1)));
             UpdatePowerOfTwo();
@@ -307,8 +307,8 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     m_CreationFlags = flags;
     m_ImageCount = imageCount;
     UpdatePowerOfTwo();
-    m_DeviceWidth = GetTextureDeviceSize(width, mipMapped, format);
-    m_DeviceHeight = GetTextureDeviceSize(height, mipMapped, format);
+    m_DeviceWidth = GetDeviceSize(width, mipMapped, format);
+    m_DeviceHeight = GetDeviceSize(height, mipMapped, format);
     SetTexelSize(1.0f / static_cast<float>(m_DeviceWidth), 1.0f / static_cast<float>(m_DeviceHeight));
     return true;
 }

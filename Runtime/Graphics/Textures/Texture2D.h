@@ -137,4 +137,4 @@ protected:
 
 // One side as the device allocates it: raised to the format's block align, then to a power of two unless the device
 // takes other sides (fully when mip-mapped).
-int GetTextureDeviceSize(int size, bool mipMapped, TextureFormat format);
+int GetDeviceSize(int size, bool mipMapped, TextureFormat format);
