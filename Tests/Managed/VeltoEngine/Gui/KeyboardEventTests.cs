@@ -48,8 +48,9 @@ public class KeyboardEventTests
         Event repaint = new Event();
         repaint.type = EventType.Repaint;
         Event other = new Event(repaint);
-        Assert.AreNotEqual(repaint, other);
-        Assert.AreEqual(repaint, repaint);
+        Assert.IsFalse(repaint.Equals(other), "a copy of a repaint is not alike");
+        // Called directly: the assertions' own comparison takes an object as equal to itself before asking it.
+        Assert.IsTrue(repaint.Equals(repaint), "a repaint is alike with itself");
     }
 
     [Test]
