@@ -1,4 +1,6 @@
+using System.Collections;
 using NUnit.Framework;
+using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
@@ -39,13 +41,55 @@ public class GUIElementTests
         Object.DestroyImmediate(second.gameObject);
     }
 
-    [Test]
-    public void GizmosAreAcceptedAndDrawNothing()
+    // Gizmos drawn from a script as a camera renders, where the effects toolkit calls them: the frame makes no more
+    // draw calls than one without them, and every pixel of the screen stays the camera's background.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator GizmosAreAcceptedAndDrawNothing()
     {
+        const int kSide = 32;
+        OffscreenDevice.Open(kSide, kSide);
+        try
+        {
+            Camera eye = OffscreenDevice.NewEye(null, 3, Color.blue);
+            var drawer = (GizmoDrawer)Play.AddScript("Gizmos", typeof(GizmoDrawer));
+            yield return new WaitForEndOfFrame();
+            int without = OffscreenDevice.GetDrawCalls();
+
+            drawer.drawing = true;
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            Assert.Greater(drawer.drawn, 0, "the gizmos were called while the camera rendered");
+            Assert.AreEqual(without, OffscreenDevice.GetDrawCalls(), "no draw call for the gizmos");
+            var background = new Color32(0, 0, 255, 255);
+            for (int y = 0; y < kSide; ++y)
+            {
+                for (int x = 0; x < kSide; ++x)
+                    Assert.AreEqual(background, OffscreenDevice.ReadPixel(null, x, y), "at " + x + ", " + y);
+            }
+            Object.DestroyImmediate(eye.gameObject);
+        }
+        finally
+        {
+            OffscreenDevice.Close();
+        }
+    }
+}
+
+// Draws a line, a sphere and a cube across the view of the camera at the origin, in red, as each camera renders.
+public class GizmoDrawer : MonoBehaviour
+{
+    public bool drawing;
+    public int drawn;
+
+    void OnRenderObject()
+    {
+        if (!drawing)
+            return;
         Gizmos.color = Color.red;
-        Gizmos.DrawLine(Vector3.zero, Vector3.one);
+        Gizmos.DrawLine(new Vector3(-3, -3, 0), new Vector3(3, 3, 0));
         Gizmos.DrawWireSphere(Vector3.zero, 2);
-        Gizmos.DrawWireCube(Vector3.zero, Vector3.one);
+        Gizmos.DrawWireCube(Vector3.zero, new Vector3(4, 4, 4));
+        ++drawn;
     }
 }
 }
