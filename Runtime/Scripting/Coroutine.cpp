@@ -348,6 +348,11 @@ void Coroutine::ReleaseFinalizedCoroutines()
         coroutine->CleanupFromFinalizer();
 }
 
+std::size_t Coroutine::CountWithManagedObject()
+{
+    return s_WithManagedObject.size();
+}
+
 void Coroutine::CleanupFromFinalizer()
 {
     if (!HasManagedObject())

@@ -9,6 +9,7 @@
 #include "Core/Containers/List.h"
 #include "Scripting/ScriptingTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
     static void ReleaseFromFinalizer(Coroutine* coroutine);
     // Releases what the finalizers handed over. Main thread.
     static void ReleaseFinalizedCoroutines();
+    // The records that a managed Coroutine still refers to: those whose finalization the main thread has not yet
+    // released. Main thread.
+    static std::size_t CountWithManagedObject();
     // Once the script runtime has stopped, whose objects may never have been finalized: releases every record as if
     // its managed Coroutine had been. Main thread.
     static void ReleaseUnfinalizedCoroutines();

@@ -13,6 +13,7 @@
 #include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ShapeModule.h"
 #include "Particles/ParticleSystem.h"
+#include "Scripting/Coroutine.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingStrings.h"
@@ -98,6 +99,11 @@ float Play_get_frameSeconds()
     return static_cast<float>(ScriptingTestEngine::kFrameSeconds);
 }
 
+int Play_get_coroutinesWithHandles()
+{
+    return static_cast<int>(Coroutine::CountWithManagedObject());
+}
+
 int Play_get_frame()
 {
     return GetTimeManager()->GetFrameCount();
@@ -175,6 +181,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("SendJointBreak", Play_SendJointBreak),
                                        INTERNAL_CALL("get_frameSeconds", Play_get_frameSeconds),
                                        INTERNAL_CALL("get_frame", Play_get_frame),
+                                       INTERNAL_CALL("get_coroutinesWithHandles", Play_get_coroutinesWithHandles),
                                        INTERNAL_CALL("get_time", Play_get_time),
                                        INTERNAL_CALL("get_inFixedStep", Play_get_inFixedStep),
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),

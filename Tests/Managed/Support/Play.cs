@@ -48,6 +48,14 @@ public static class Play
         get;
     }
 
+    // The native coroutine records that a managed Coroutine still refers to: a finalized one counts until the main
+    // thread has released it.
+    public static extern int coroutinesWithHandles
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
     // Game time; inside a fixed step, the fixed clock.
     public static extern float time
     {

@@ -1,5 +1,6 @@
 using System;
 using System.Collections;
+using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -178,18 +179,42 @@ public class CoroutineTests
     }
 
     // The collector finalizes the handles on its own thread, while the main thread still steps and frees records.
-    [PlayTest(MaxFrames = 12)]
+    // A finalized handle's record is held until the main thread releases it at the end of the frame, and a
+    // coroutine whose handle went first still runs to its end.
+    [PlayTest(MaxFrames = 24)]
     public IEnumerator FinalizedHandlesReleaseTheirCoroutinesOnTheMainThread()
     {
+        const int kRounds = 5;
+        const int kStarts = 200;
         var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
-        for (int round = 0; round < 10; ++round)
+        // Inside the frames from here on, with no handle of earlier work left to release.
+        yield return null;
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+        yield return null;
+        for (int round = 0; round < kRounds; ++round)
         {
-            for (int i = 0; i < 200; ++i)
-                waiter.StartCoroutine(waiter.Beats(i % 3));
+            int held = Play.coroutinesWithHandles;
+            StartAndDropHandles(waiter, kStarts);
+            Assert.AreEqual(held + kStarts, Play.coroutinesWithHandles, "each started coroutine has its handle");
             GC.Collect();
             GC.WaitForPendingFinalizers();
+            Assert.AreEqual(held + kStarts, Play.coroutinesWithHandles, "finalized, and not yet released");
             yield return null;
+            // The collector scans the stack conservatively and may still see a handle made last.
+            Assert.LessOrEqual(Play.coroutinesWithHandles, held + 1, "released at the end of the frame");
         }
+        for (int frame = 0; frame < 4; ++frame)
+            yield return null;
+        Assert.AreEqual(kRounds * kStarts, Array.FindAll(Journal.Events(), e => e == "Beats done").Length);
+    }
+
+    // In a call of its own, so that no handle is left where the collector looks for live ones.
+    [MethodImpl(MethodImplOptions.NoInlining)]
+    static void StartAndDropHandles(Waiter waiter, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            waiter.StartCoroutine(waiter.Beats(1 + i % 3));
     }
 }
 
