@@ -26,9 +26,10 @@ foreach(library IN LISTS VELTO_CLASS_LIBRARIES)
 endforeach()
 add_custom_target(ClassLibraries DEPENDS ${classLibraryFiles})
 
-# In full ahead-of-time mode the runtime takes an assembly's last methods, as many as it has wrappers and other extra
-# methods, for extra methods, and finds no code for them. Each assembly therefore ends with this many empty methods
-# that nothing calls, more than any assembly here has extra methods.
+# In full ahead-of-time mode the runtime finds no code for as many of an assembly's methods as it has wrappers and
+# other extra methods. Each assembly therefore gets this many empty methods that nothing calls, after every class
+# written in its sources (only the classes the compiler makes for closures and iterators follow them), more than any
+# assembly here has extra methods.
 set(VELTO_AHEAD_OF_TIME_PADDING_SIZE 4096)
 set(VELTO_AHEAD_OF_TIME_PADDING ${PROJECT_BINARY_DIR}/AheadOfTimePadding.cs)
 set(padding "// Made by cmake/Managed.cmake: methods that the runtime may take for extra methods.\nstatic class AheadOfTimePadding\n{\n")
