@@ -7,6 +7,7 @@ The scripted game is the same player on the test assembly, whose probe script pr
 """
 import contextlib
 import functools
+import glob
 import math
 import os
 import random
@@ -187,6 +188,38 @@ class ReplayTests(unittest.TestCase):
             return sum(1 for x in range(200, 440) if pixel(rows, x, 811)[0] > 180 and pixel(rows, x, 811)[2] < 90)
         self.assertLess(orange_on_the_play_button(dialog), 20, "the play scene shows its dialog")
         self.assertGreater(orange_on_the_play_button(back), 200, "the launcher's play button is back")
+
+    # The software GL driver's own drawing threads let go of a frame's fence after the game may have freed it, which
+    # corrupted the heap now and then under load: the game has it draw on the game's thread. The driver names each of
+    # its drawing threads "llvmpipe-N".
+    def test_the_software_driver_draws_on_the_games_thread(self):
+        def thread_names(pid):
+            names = []
+            for task in glob.glob(f"/proc/{pid}/task/*/comm"):
+                with contextlib.suppress(OSError), open(task) as file:
+                    names.append(file.read().strip())
+            return names
+
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write("display 180 320\nwait 100000\nquit\n")
+        environment = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=replay,
+                           DISPLAY="")
+        environment.pop("LP_NUM_THREADS", None)
+        game = subprocess.Popen([GAME], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # The script runtime's collector starts after the display is open and the driver has made its threads.
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and "SGen worker" not in thread_names(game.pid):
+                time.sleep(0.5)
+            time.sleep(2)
+            names = thread_names(game.pid)
+            self.assertIsNone(game.poll(), "the game is still running")
+        finally:
+            game.kill()
+            game.wait()
+        self.assertIn("SGen worker", names, "the script runtime had started")
+        self.assertEqual([], [name for name in names if name.startswith("llvmpipe")])
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")

@@ -39,6 +39,12 @@ SdlDisplay::~SdlDisplay()
 
 std::string SdlDisplay::Open(const std::string& title, bool isOffscreen, DisplaySize size, SDL_GLContext shareWith)
 {
+    // Where no graphics card serves, the software GL driver draws a frame on threads of its own, and the last of them
+    // lets go of the frame's fence (a write into its lock) after the main thread may already have found the fence
+    // signalled and freed it: a late write into freed memory, which showed as heap corruption at a later free under
+    // load. The driver then draws on the thread that asks it to, which leaves no such window. A setting of the user's
+    // is kept; the drivers of graphics cards do not read it.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (isOffscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
