@@ -11,10 +11,10 @@ import tempfile
 import time
 import urllib.request
 
-# How long a request to the local server may take, and how long the server, or a display server, may take to start,
-# on a loaded machine.
+# How long a request to the local server may take, how long the server may take to start or stop, and a display server
+# to start, on a loaded machine.
 REQUEST_TIMEOUT = 60
-SERVER_START_TIMEOUT = 60
+SERVER_TIMEOUT = 60
 DISPLAY_TIMEOUT = 60
 
 
@@ -43,7 +43,7 @@ class LocalServer:
         command = self.command + (["--port", str(self.port)] if self.port else [])
         with open(self.log_file, "ab") as log:
             self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + SERVER_START_TIMEOUT
+        deadline = time.monotonic() + SERVER_TIMEOUT
         while not (os.path.exists(self.port_file) and os.path.getsize(self.port_file)):
             if self.process.poll() is not None:
                 raise AssertionError("the server stopped with code %d before it told its port; the end of its "
@@ -51,7 +51,7 @@ class LocalServer:
             if time.monotonic() > deadline:
                 self.stop()
                 raise AssertionError("the server told no port in %s within %d s; the end of its output:\n%s"
-                                     % (self.port_file, SERVER_START_TIMEOUT, self.output_end()))
+                                     % (self.port_file, SERVER_TIMEOUT, self.output_end()))
             time.sleep(0.02)
         with open(self.port_file) as file:
             self.port = int(file.read())
@@ -61,7 +61,13 @@ class LocalServer:
     def stop(self, kill=False):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
-        self.process.wait()
+        try:
+            self.process.wait(timeout=SERVER_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("the server did not stop within %d s of being told to; the end of its output:\n%s"
+                                 % (SERVER_TIMEOUT, self.output_end())) from None
 
     def output_end(self):
         with open(self.log_file, errors="replace") as log:
