@@ -11,15 +11,16 @@ camera, or where none draws it, so no dialog is hidden either.
 The key closes what lies on top first: a dialog, a panel over a screen, the card detail over its screen, the ranking
 over the song-ready screen. Back never leads on to a screen the player has left: song select after a song quit from
 its pause menu, or reached from a result, goes home. Taps are given at 640 x 960; a screen's picture is compared with
-the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in SHOT_FOLDER when given.
+the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in the folder that
+BACK_KEY_SHOTS names, when set.
 """
 import os
 import sys
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
-SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
-del sys.argv[1:5]
+SHOTS = os.path.abspath(os.environ["BACK_KEY_SHOTS"]) if os.environ.get("BACK_KEY_SHOTS") else None
+del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import differing, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402

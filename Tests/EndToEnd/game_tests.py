@@ -31,6 +31,8 @@ if __name__ == "__main__":
     SCRIPTED_GAME = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 # The address of the compiled modules and how long loading the scripts took change from run to run.
 VARYING_LINES = ("-> registered mono modules", "- Completed reload, in")
+# How long a loaded machine may take to show the game's window; an idle one shows it within a second.
+WINDOW_TIMEOUT = 60
 
 
 def read_png_size(path):
@@ -162,6 +164,21 @@ class ReplayTests(unittest.TestCase):
         local_server.check_exit(*first)
         self.assertEqual(first, second)
         self.assertIn("-> applicationWillResignActive()\n-> applicationDidBecomeActive()", first[1])
+
+    def test_a_wait_in_vain_names_what_it_waited_for_where_the_game_stood_and_the_end_of_its_log(self):
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write("display 180 320\nwait 100000\n")
+        game = Game(os.path.join(self.folder, "home"), {"VELTO_REPLAY": replay, "DISPLAY": ""}).start()
+        time.sleep(3)
+        started = time.monotonic()
+        failure = str(local_server.stuck("a line that never comes", 3, game))
+        self.assertIsNotNone(game.poll(), "the game is killed")
+        self.assertLess(time.monotonic() - started, local_server.STACKS_TIMEOUT)
+        self.assertTrue(failure.startswith("waited 3 s in vain for a line that never comes."), failure[:200])
+        stacks, log = failure.split("The end of its log:\n")
+        self.assertRegex(stacks, r"Thread 1 .*\n#0 ")
+        self.assertIn("No device token yet", log)
 
     def test_screenshots_are_png_files_of_the_display(self):
         shot = os.path.join(self.folder, "shot.png")
@@ -432,8 +449,7 @@ class WindowTests(unittest.TestCase):
                                        "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            cls.display = ":" + numbers.readline().strip()
+        cls.display = local_server.display_number(read_end, cls.server)
 
     @classmethod
     def tearDownClass(cls):
@@ -442,11 +458,10 @@ class WindowTests(unittest.TestCase):
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
-                              capture_output=True, text=True).stdout.strip()
+                              capture_output=True, text=True, timeout=local_server.REQUEST_TIMEOUT).stdout.strip()
 
     def find_window(self, game):
-        # A loaded machine may take long to start the game; an idle one shows the window within a second.
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + WINDOW_TIMEOUT
         while time.monotonic() < deadline:
             window = self.xdotool("search", "--name", "^Morik$")
             if window:
@@ -455,7 +470,7 @@ class WindowTests(unittest.TestCase):
                 self.fail("the game ended with code %d before its window showed:\n%s"
                           % (game.returncode, game.stdout.read()[-3000:]))
             time.sleep(0.1)
-        self.fail("no window appeared")
+        raise local_server.stuck("the game's window", WINDOW_TIMEOUT, game)
 
     def close_window(self, window):
         """What a window manager does when the close button is pressed."""

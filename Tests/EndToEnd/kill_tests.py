@@ -47,6 +47,8 @@ NOT_LOG = re.compile(r"^(http://\S+|\{.*|\[.*)$")
 # from the cache.
 SURE_ANCHORS = (SAVED, "/api/", "starting www download")
 ANCHORS = SURE_ANCHORS + (" cached to ", "loading from cache", None)
+# How long one run of the flow may take on a loaded machine.
+RUN_TIMEOUT = 300
 
 
 # Title, home (profile, cards, notices, the leader's picture), song select (jackets), First Light's song-ready
@@ -180,7 +182,8 @@ class Lane:
         start = time.monotonic()
         while not reader_done.is_set():
             now = time.monotonic()
-            self.test.assertLess(now - start, 300, "a run took too long")
+            if now - start > RUN_TIMEOUT:
+                raise local_server.stuck("the end of a run of the flow", RUN_TIMEOUT, game, "\n".join(lines))
             while seen < len(lines):
                 line = lines[seen]
                 seen += 1

@@ -3,12 +3,19 @@ game under a replay against it, the replay lines of its start, of a tap and of t
 an error, and a test's own folder and server."""
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
 import urllib.request
+
+# How long a request to the local server may take, how long the server may take to start or stop, and a display server
+# to start, on a loaded machine.
+REQUEST_TIMEOUT = 60
+SERVER_TIMEOUT = 60
+DISPLAY_TIMEOUT = 60
 
 
 class LocalServer:
@@ -19,6 +26,7 @@ class LocalServer:
     def __init__(self, server, game, content, folder, catalogue=None, extra=()):
         self.folder = folder
         self.port_file = os.path.join(folder, "port")
+        self.log_file = os.path.join(folder, "server.log")
         self.command = [server, "--content", catalogue or os.path.join(content, "Server"), "--pages",
                         os.path.join(content, "Server", "Pages"), "--bundles",
                         os.path.join(os.path.dirname(game), "Data", "Bundles"), "--port-file", self.port_file,
@@ -33,14 +41,17 @@ class LocalServer:
             os.remove(self.port_file)
         os.makedirs(self.folder, exist_ok=True)
         command = self.command + (["--port", str(self.port)] if self.port else [])
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
+        with open(self.log_file, "ab") as log:
+            self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + SERVER_TIMEOUT
         while not (os.path.exists(self.port_file) and os.path.getsize(self.port_file)):
             if self.process.poll() is not None:
-                raise AssertionError("the server stopped")
+                raise AssertionError("the server stopped with code %d before it told its port; the end of its "
+                                     "output:\n%s" % (self.process.returncode, self.output_end()))
             if time.monotonic() > deadline:
                 self.stop()
-                raise AssertionError("the server did not start")
+                raise AssertionError("the server told no port in %s within %d s; the end of its output:\n%s"
+                                     % (self.port_file, SERVER_TIMEOUT, self.output_end()))
             time.sleep(0.02)
         with open(self.port_file) as file:
             self.port = int(file.read())
@@ -50,9 +61,19 @@ class LocalServer:
     def stop(self, kill=False):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
-        self.process.wait()
+        try:
+            self.process.wait(timeout=SERVER_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("the server did not stop within %d s of being told to; the end of its output:\n%s"
+                                 % (SERVER_TIMEOUT, self.output_end())) from None
 
-    def api(self, path, timeout=None):
+    def output_end(self):
+        with open(self.log_file, errors="replace") as log:
+            return log.read()[-LOG_END:]
+
+    def api(self, path, timeout=REQUEST_TIMEOUT):
         """The JSON answer to a request for the path below the server's address."""
         with urllib.request.urlopen(self.url + path, timeout=timeout) as reply:
             return json.loads(reply.read())
@@ -113,6 +134,33 @@ def thread_stacks(pid):
     # The debugger's word of each thread it found as it attached says nothing the stacks do not.
     return "".join(line for line in (run.stdout + run.stderr).splitlines(keepends=True)
                    if not line.startswith("[New LWP "))
+
+
+def stuck(what, seconds, process, log=None):
+    """The failure of a wait of `seconds` for `what` that the running game `process` never brought: where each of its
+    threads stood, then the end of its `log` so far (by default what it printed to its output pipe). The game is
+    killed."""
+    stacks = thread_stacks(process.pid) if process.poll() is None else "(the game had ended with code %d)\n" % (
+        process.returncode)
+    process.kill()
+    if log is None:
+        output, _ = process.communicate()
+        log = output.decode(errors="replace") if isinstance(output, bytes) else output or ""
+    return AssertionError("waited %d s in vain for %s. Where each thread of the game stood:\n%s\n"
+                          "The end of its log:\n%s" % (seconds, what, stacks, log[-LOG_END:]))
+
+
+def display_number(read_end, display_server):
+    """The number of the display that `display_server` (Xvfb with -displayfd) writes to the pipe `read_end`, which
+    is closed; fails if none comes within its time."""
+    with os.fdopen(read_end) as numbers:
+        ready, _, _ = select.select([numbers], [], [], DISPLAY_TIMEOUT)
+        number = numbers.readline().strip() if ready else ""
+    if not number:
+        display_server.kill()
+        raise AssertionError("the display server told no display number within %d s (code %s)"
+                             % (DISPLAY_TIMEOUT, display_server.poll()))
+    return ":" + number
 
 
 def keep(log_file, log):

@@ -31,6 +31,8 @@ from screen_text import read_text  # noqa: E402
 import saved_files  # noqa: E402
 
 CHART = os.path.join(CONTENT, "Resources", "Songs", "tutorial_easy.chart")
+# How long one watched start of the game may take, from its start to its end, on a loaded machine.
+WATCHED_TIMEOUT = 900
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
 HOME_PLAY = (320, 670)
@@ -140,9 +142,14 @@ class PlayerFlowTests(unittest.TestCase):
         done = 0
         with open(log_path, "w") as log_file:
             game = subprocess.Popen([GAME], env=environment, stdout=log_file, stderr=subprocess.STDOUT, cwd="/")
-            deadline = time.monotonic() + 900
+            deadline = time.monotonic() + WATCHED_TIMEOUT
             try:
-                while game.poll() is None and time.monotonic() < deadline:
+                while game.poll() is None:
+                    if time.monotonic() > deadline:
+                        with open(log_path, errors="replace") as reading:
+                            log = reading.read()
+                        waited = "step %d of %d" % (done + 1, len(steps)) if done < len(steps) else "the game's end"
+                        raise local_server.stuck(waited, WATCHED_TIMEOUT, game, log)
                     if done < len(steps):
                         with open(log_path, errors="replace") as reading:
                             log = reading.read()

@@ -10,6 +10,8 @@ import struct
 import subprocess
 import urllib.request
 
+import local_server
+
 SAVE_KEY = "SavedFilesTestKey0123456789abcde"
 # The values that the game keeps as plain text; all others are enciphered.
 PLAIN_TEXTS = ("UIKitLanguage", "profileTimeStamp")
@@ -142,7 +144,8 @@ def install(home, server_url, name, headline_seen=True, player=None):
     so the title leads home; the identifier is saved as the game saves it. `player` is one registered already, else
     `name` is registered. Answers the player identifier and the values saved."""
     if player is None:
-        with urllib.request.urlopen(f"{server_url}api/register?name={name}") as reply:
+        with urllib.request.urlopen(f"{server_url}api/register?name={name}",
+                                    timeout=local_server.REQUEST_TIMEOUT) as reply:
             player = json.loads(reply.read())["playerId"]
     today = datetime.datetime.now()
     values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday)}

@@ -7,7 +7,7 @@ A registered player's installation (registered through the server's API, its ide
 goes from the title to home, selects a song, downloads it, plays it at the default timing offset and gets its
 result; then opens the ranking, the records and the notices, and comes back from each by its button and by the back
 key, at 640 x 960 and 640 x 1136. Nothing may be logged as an error, nor a widget on another layer than its panel.
-The screenshots stay in SHOT_FOLDER when given.
+The screenshots stay in the folder SONG_SCREENS_SHOTS names, when set.
 """
 import math
 import os
@@ -17,8 +17,8 @@ import tempfile
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
-SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
-del sys.argv[1:5]
+SHOTS = os.path.abspath(os.environ["SONG_SCREENS_SHOTS"]) if os.environ.get("SONG_SCREENS_SHOTS") else None
+del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_pixels, read_png_rgb, read_png_size  # noqa: E402
 import local_server  # noqa: E402

@@ -56,8 +56,7 @@ class SupportMailTests(unittest.TestCase):
         self.addCleanup(display.wait)
         self.addCleanup(display.terminate)
         os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            self.display = ":" + numbers.readline().strip()
+        self.display = local_server.display_number(read_end, display)
         self.url = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder).url
         self.opener = os.path.join(self.folder, "opener")
         os.makedirs(self.opener)
@@ -78,7 +77,7 @@ class SupportMailTests(unittest.TestCase):
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
-                              capture_output=True, text=True).stdout.strip()
+                              capture_output=True, text=True, timeout=local_server.REQUEST_TIMEOUT).stdout.strip()
 
     def wait_for(self, what, test, seconds=120):
         deadline = time.monotonic() + seconds

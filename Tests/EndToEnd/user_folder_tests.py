@@ -32,6 +32,8 @@ from saved_files import (SAVE_KEY, decipher, encipher, install, read_cache_entri
 # The title, then home, whose profile reply is saved and whose leader card's picture is downloaded into the cache.
 TO_HOME = "display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) + "quit\n"
 FAULTS = ("Exception", "NullReference")
+# How long the take-over run may take on a loaded machine.
+TAKE_OVER_TIMEOUT = 300
 PREFERENCES = os.path.join("Preferences", "preferences.txt")
 SETTINGS = os.path.join("Documents", "settings.txt")
 # Display points at 640 x 960, from the top left.
@@ -216,12 +218,20 @@ class UserFolderTests(unittest.TestCase):
                                 cwd="/")
         log = []
         freed = threading.Event()
-        for line in game.stdout:
-            log.append(line)
-            if NOT_SAVED in line and not freed.is_set():
-                os.remove(filler)
-                freed.set()
-        self.assertEqual(game.wait(timeout=300), 0, "".join(log[-60:]))
+
+        def read():
+            for line in game.stdout:
+                log.append(line)
+                if NOT_SAVED in line and not freed.is_set():
+                    os.remove(filler)
+                    freed.set()
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        reader.join(TAKE_OVER_TIMEOUT)
+        if reader.is_alive():
+            raise local_server.stuck("the end of the take-over run", TAKE_OVER_TIMEOUT, game, "".join(log))
+        self.assertEqual(game.wait(), 0, "".join(log[-60:]))
         log = "".join(log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)

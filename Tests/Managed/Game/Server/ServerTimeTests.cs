@@ -11,6 +11,7 @@ namespace Game.Tests.Server
 public class ServerTimeTests
 {
     const int Frames = 200000;
+    const uint TwelveMinutes = 12 * 60;
 
     [SetUp]
     public void Open()
@@ -90,12 +91,16 @@ public class ServerTimeTests
         DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\",\"stamina\":3}");
         WebServer.ServeStatus("/api/stamina", 500, new byte[0]);
         ServerTime keeper = ServerTime.Instance;
-        keeper.Stamina = new StaminaInfo(3, Now() - 1);
+        // The next point falls due a recovery after the moment the point came back; the clock is read on both
+        // sides of that frame, so however long the frame took, only a wrong time falls outside.
+        uint before = Now();
+        keeper.Stamina = new StaminaInfo(3, before - 1);
         yield return null;
+        uint after = Now();
         float recovered = Time.time;
         Assert.AreEqual(4, keeper.Stamina.stamina);
         Assert.IsTrue(keeper.Stamina.Local);
-        Assert.That(keeper.Stamina.nextStaminaTime, Is.InRange(Now() + 719, Now() + 721));
+        Assert.That(keeper.Stamina.nextStaminaTime, Is.InRange(before + TwelveMinutes, after + TwelveMinutes));
         // Read raw: mapping the cached profile would hand its stamina to the keeper as a confirmed record.
         StringAssert.Contains("\"stamina\":4", SaveDatabaseStore.Instance.GetString("cache.userInfo"),
                               "the cached profile follows");
