@@ -14,7 +14,9 @@ its pause menu, or reached from a result, goes home. Taps are given at 640 x 960
 the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in the folder that
 BACK_KEY_SHOTS names, when set.
 """
+import json
 import os
+import shutil
 import sys
 import unittest
 
@@ -88,7 +90,18 @@ class BackKeyTests(unittest.TestCase):
         self.folder = local_server.temporary_folder(self.addCleanup, "back-key-")
         self.shots = SHOTS or self.folder
         os.makedirs(self.shots, exist_ok=True)
-        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
+        # The whole flow may take longer than a stamina point's twelve minutes of wall clock: a point recovered
+        # between two screenshots of home changes its plays and its PLAY button. On this copy of the catalogue none
+        # recovers within a day.
+        catalogue = os.path.join(self.folder, "catalogue")
+        shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
+        with open(os.path.join(catalogue, "game.json")) as file:
+            rules = json.load(file)
+        rules["stamina"]["recoverySeconds"] = 86400
+        with open(os.path.join(catalogue, "game.json"), "w") as file:
+            json.dump(rules, file)
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder,
+                                                  catalogue=catalogue)
         self.lines = local_server.replay_start(wait=40)
 
     def tap(self, point, frames=1):

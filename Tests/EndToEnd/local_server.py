@@ -242,9 +242,9 @@ def temporary_folder(add_cleanup, prefix=None):
     return folder
 
 
-def started_server(add_cleanup, server, game, content, folder, extra=()):
-    """The local game server below `folder`, started, and stopped by the clean-up that `add_cleanup` registers
-    (before a folder's removal registered earlier)."""
-    started = LocalServer(server, game, content, folder, extra=extra).start()
+def started_server(add_cleanup, server, game, content, folder, extra=(), catalogue=None):
+    """The local game server below `folder` (on `catalogue` in place of the content's when given), started, and
+    stopped by the clean-up that `add_cleanup` registers (before a folder's removal registered earlier)."""
+    started = LocalServer(server, game, content, folder, catalogue, extra=extra).start()
     add_cleanup(started.stop)
     return started
