@@ -10,7 +10,7 @@ camera, or where none draws it, so no dialog is hidden either.
 
 The key closes what lies on top first: a dialog, a panel over a screen, the card detail over its screen, the ranking
 over the song-ready screen. Back never leads on to a screen the player has left: song select after a song quit from
-its pause menu, or reached from a result, goes home. Taps are given at 640 x 960; a screen's picture is compared with
+its pause menu, or reached from a result, goes home, as does a screen that a result's menu opened. Taps are given at 640 x 960; a screen's picture is compared with
 the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in the folder that
 BACK_KEY_SHOTS names, when set.
 """
@@ -92,12 +92,13 @@ class BackKeyTests(unittest.TestCase):
         os.makedirs(self.shots, exist_ok=True)
         # The whole flow may take longer than a stamina point's twelve minutes of wall clock: a point recovered
         # between two screenshots of home changes its plays and its PLAY button. On this copy of the catalogue none
-        # recovers within a day.
+        # recovers within a day, and a player holds six plays, one for each song the flow begins as a player.
         catalogue = os.path.join(self.folder, "catalogue")
         shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
         with open(os.path.join(catalogue, "game.json")) as file:
             rules = json.load(file)
         rules["stamina"]["recoverySeconds"] = 86400
+        rules["stamina"]["max"] = 6
         with open(os.path.join(catalogue, "game.json"), "w") as file:
             json.dump(rules, file)
         self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder,
@@ -289,6 +290,14 @@ class BackKeyTests(unittest.TestCase):
         self.shot("song-select-from-result")
         self.back(300)
         self.shot("song-select-from-result-by-key")
+        # A screen that the result's menu opens goes back home as well: the result started the history afresh, and
+        # the song's preparation left for the song is not opened again.
+        fail_a_song(False)
+        self.tap(RESULT_MENU, 30)
+        self.tap(MENU_ALBUM, 300)
+        self.shot("album-from-result")
+        self.back(300)
+        self.shot("album-from-result-by-key")
 
         # The cards: a card's detail, the server's refusal of EVOLVE over it, the material panel and the card packs.
         # Opened from home, the screen's key (back to the screen before) and its arrow (home) end on home alike.
@@ -350,7 +359,7 @@ class BackKeyTests(unittest.TestCase):
         self.assertEqual(3, sum("api/stamina?player=&use=1" in line for line in requests), "three first songs as a guest")
         self.assertFalse([line for line in requests if "player=&" in line and "api/stamina" not in line],
                          "a guest asks nothing more of the server")
-        self.assertEqual(3, log.count("api/score"), "each result's score is sent once")
+        self.assertEqual(4, log.count("api/score"), "each result's score is sent once")
         self.assertEqual(1, log.count("api/items/use?"), "one song used an item")
         self.assertEqual(4 + 2 + 1, log.count("play paused"),
                          "the guest's songs paused (the first twice), the quit songs and the first failed song")
@@ -368,9 +377,9 @@ class BackKeyTests(unittest.TestCase):
         self.assert_other("home-before-quits", "quit-song-select", "song select after the quit")
         # Home's plays, experience and counts change with each song: its header tells it from every other screen.
         for left in ("quit-song-select-by-key", "quit-song-select-by-arrow", "result-by-key", "result-by-arrow",
-                     "song-select-from-result-by-key", "account-from-support-by-arrow"):
+                     "song-select-from-result-by-key", "album-from-result-by-key", "account-from-support-by-arrow"):
             self.assertLess(self.differing_in("home", left, HEADER), 0.01, left + ": home")
-        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result",
+        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result", "album-from-result",
                       "account-from-support-by-key"):
             self.assertGreater(self.differing_in("home", other, HEADER), 0.03, other + " is not home")
         home_rows = read_png_rgb(self.path("quit-song-select-by-key"))[2]

@@ -150,6 +150,9 @@ public partial class ResultScreen
         var keeper = FindObjectOfType(typeof(KeepAliveBehaviour)) as KeepAliveBehaviour;
         if (keeper != null)
             Destroy(keeper.gameObject);
+        // The result started the history afresh; the song's preparation goes back to the songs, as it does when
+        // reached from song select.
+        SaveData.PushSceneHistory(SongTexts.SongSelectSceneName);
         Application.LoadLevel(SongTexts.SongReadySceneName);
     }
 

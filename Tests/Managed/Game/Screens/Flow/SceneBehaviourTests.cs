@@ -40,8 +40,11 @@ public class SceneBehaviourTests
         Assert.AreEqual("", SaveData.PopSceneHistory(), "the walk took the history up to the scene it returns to");
     }
 
-    // The screens whose recorder starts the history afresh in their scene data.
-    static readonly string[] HistoryStarts = { "Title", ServerConfig.MainSceneName, "SongSelect" };
+    // The screens whose recorder starts the history afresh in their scene data, and the one it does not record.
+    static readonly string[] HistoryStarts = { "Title", ServerConfig.MainSceneName, "SongSelect", "Result" };
+    const string Unrecorded = "Result";
+    // Play again from the result: song select goes back under the song's preparation.
+    const string PlayAgain = "PlayAgain";
 
     // The screens recorded one after another as their recorders do, then where back leads from the last.
     static string BackAfterVisits(params string[] visits)
@@ -49,11 +52,19 @@ public class SceneBehaviourTests
         SaveData.ClearSceneHistory();
         foreach (string scene in visits)
         {
+            if (scene == PlayAgain)
+            {
+                SaveData.PushSceneHistory("SongSelect");
+                SaveData.PushSceneHistory("SongReady");
+                continue;
+            }
             if (System.Array.IndexOf(HistoryStarts, scene) >= 0)
                 SaveData.ClearSceneHistory();
-            SaveData.PushSceneHistory(scene);
+            if (scene != Unrecorded)
+                SaveData.PushSceneHistory(scene);
         }
-        return BackKeyHandler.PreviousScene(visits[visits.Length - 1]);
+        string last = visits[visits.Length - 1];
+        return BackKeyHandler.PreviousScene(last == PlayAgain ? "SongReady" : last);
     }
 
     [Test]
@@ -64,8 +75,12 @@ public class SceneBehaviourTests
         // preparation the player left.
         Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "SongSelect"));
         Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "Options", "SongSelect"));
-        // Play again records the song's preparation twice in a row: the walk skips the repeat.
-        Assert.AreEqual("SongSelect", BackAfterVisits(home, "SongSelect", "SongReady", "SongReady"), "play again");
+        // After a result, the song's preparation and song select lie behind the play: a screen opened by the
+        // result's menu goes back home, and play again's preparation goes back to the songs.
+        Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "Result", "Album"), "the result's menu");
+        Assert.AreEqual(home, BackAfterVisits(home, "SongSelect", "SongReady", "Result", "Enhance", "Enhance"));
+        Assert.AreEqual("SongSelect", BackAfterVisits(home, "SongSelect", "SongReady", "Result", PlayAgain),
+                        "play again");
         Assert.AreEqual("Support", BackAfterVisits(home, "Support", "Options"), "forward is unchanged");
         Assert.AreEqual("Support", BackAfterVisits(home, "Support", "Account"), "the account screen's key");
         // Home starts the history: the title and the account screen of a guest's first song lie before it.
