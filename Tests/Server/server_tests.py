@@ -924,6 +924,32 @@ class Attacks(ServerTest):
             ("a HEAD of the player's table",
              b"HEAD /bundles/player/%s.bundle?player=%s&platform=2 HTTP/1.1\r\nHost: x\r\n\r\n"
              % (b"0" * 40, player.encode()), 405),
+            # A target holds only the characters of an address: none above 0x7f, and none that an address escapes.
+            ("a byte above 0x7f in a query", b"GET /api/tips?\xc3\xa9 HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+            ("a byte 0x80 in a page's path", b"GET /pages/guide.html\x80 HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+        ] + [("a %s in the target" % chr(c), b"GET /api/tips?a=%c HTTP/1.1\r\nHost: x\r\n\r\n" % c, 400)
+             for c in b'"#<>\\^`{|}'] + [
+            ("every character that an address holds",
+             b"GET /api/tips?a=-._~!$&'()*+,;=:@/%41[]&Zz09 HTTP/1.1\r\nHost: x\r\n\r\n", 200),
+            # A host is a name of address characters or an address in brackets, then maybe a colon and a port.
+            ("a host and its port", b"GET /api/tips HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n", 200),
+            ("an empty host", b"GET /api/tips HTTP/1.1\r\nHost:\r\n\r\n", 200),
+            ("an address in brackets", b"GET /api/tips HTTP/1.1\r\nHost: [::1]:80\r\n\r\n", 200),
+            ("an empty port", b"GET /api/tips HTTP/1.1\r\nHost: x:\r\n\r\n", 200),
+            ("a name of escapes and delimiters",
+             b"GET /api/tips HTTP/1.1\r\nHost: a%41b!$&'()*+,;=-._~\r\n\r\n", 200),
+            ("a space inside the host", b"GET /api/tips HTTP/1.1\r\nHost: a b\r\n\r\n", 400),
+            ("a tab inside the host", b"GET /api/tips HTTP/1.1\r\nHost: a\tb\r\n\r\n", 400),
+            ("a user before the host", b"GET /api/tips HTTP/1.1\r\nHost: user@x\r\n\r\n", 400),
+            ("a path after the host", b"GET /api/tips HTTP/1.1\r\nHost: x/y\r\n\r\n", 400),
+            ("a port that is no number", b"GET /api/tips HTTP/1.1\r\nHost: x:8o\r\n\r\n", 400),
+            ("two ports", b"GET /api/tips HTTP/1.1\r\nHost: x:80:80\r\n\r\n", 400),
+            ("an address out of brackets", b"GET /api/tips HTTP/1.1\r\nHost: ::1\r\n\r\n", 400),
+            ("an unclosed bracket", b"GET /api/tips HTTP/1.1\r\nHost: [::1\r\n\r\n", 400),
+            ("brackets round no address", b"GET /api/tips HTTP/1.1\r\nHost: [x]\r\n\r\n", 400),
+            ("a cut escape", b"GET /api/tips HTTP/1.1\r\nHost: a%4\r\n\r\n", 400),
+            ("a byte above 0x7f in the host", b"GET /api/tips HTTP/1.1\r\nHost: \xc3\xa9\r\n\r\n", 400),
+            ("a bad host in HTTP/1.0", b"GET /api/tips HTTP/1.0\r\nHost: a b\r\n\r\n", 400),
         ]
         for name, request, status in cases:
             with self.subTest(name), self.connect() as connection:
@@ -942,6 +968,8 @@ class Attacks(ServerTest):
                         self.assertTrue(rest.startswith(b"HTTP/1.1 200 "), "and no body")
                 else:
                     self.assertEqual(reply.count(b"HTTP/1.1 "), 1, "one reply, then the connection is closed")
+                if status == 400:
+                    self.assertEqual(json.loads(rest)["errors"], ["The request is malformed."])
                 if status == 405:
                     self.assertIn(b"\r\nAllow: GET\r\n", first + b"\r\n")
         # The refused HEADs changed nothing: the play was not started, and nobody was registered.

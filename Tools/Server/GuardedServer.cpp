@@ -74,6 +74,91 @@ bool IsControl(unsigned char c)
     return (c < 0x20 && c != '\t') || c == 0x7f;
 }
 
+bool IsHexDigit(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+
+// The characters that an address holds as they are: letters, digits and "-._~".
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-' || c == '.' || c == '_' ||
+           c == '~';
+}
+
+bool IsSubDelimiter(unsigned char c)
+{
+    return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// A request's target is an address's path and query, or a whole address: besides the characters above it holds
+// only escapes and the delimiters of its parts, and no byte above 0x7f, no white space, no quote, no "#<>\^`{|}".
+bool IsTargetCharacter(unsigned char c)
+{
+    return IsUnreserved(c) || IsSubDelimiter(c) ||
+           std::string_view("%:@/?[]").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// A host's name: those characters, sub-delimiters and whole escapes; it may be empty.
+bool IsHostName(std::string_view name)
+{
+    for (std::size_t at = 0; at < name.size(); ++at)
+    {
+        const auto c = static_cast<unsigned char>(name[at]);
+        if (c == '%')
+        {
+            if (at + 2 >= name.size() || !IsHexDigit(name[at + 1]) || !IsHexDigit(name[at + 2]))
+                return false;
+            at += 2;
+        }
+        else if (!IsUnreserved(c) && !IsSubDelimiter(c))
+            return false;
+    }
+    return true;
+}
+
+// What a host's brackets hold: an IPv6 address, or "v", a hex version, "." and that version's text.
+bool IsBracketedAddress(std::string_view address)
+{
+    if (!address.empty() && (address.front() | 0x20) == 'v')
+    {
+        const std::size_t dot = address.find('.');
+        if (dot == std::string_view::npos || dot < 2 || dot + 1 == address.size())
+            return false;
+        const std::string_view version = address.substr(1, dot - 1);
+        const std::string_view text = address.substr(dot + 1);
+        return std::all_of(version.begin(), version.end(), [](char c) { return IsHexDigit(c); }) &&
+               std::all_of(text.begin(), text.end(),
+                           [](char c) { return IsUnreserved(c) || IsSubDelimiter(c) || c == ':'; });
+    }
+    in6_addr parsed{};
+    return address.size() < INET6_ADDRSTRLEN && inet_pton(AF_INET6, std::string(address).c_str(), &parsed) == 1;
+}
+
+// A Host value is a name or a bracketed address, then maybe a colon and a port of digits (maybe none).
+bool IsHostValue(std::string_view value)
+{
+    std::string_view port;
+    if (!value.empty() && value.front() == '[')
+    {
+        const std::size_t close = value.find(']');
+        if (close == std::string_view::npos || !IsBracketedAddress(value.substr(1, close - 1)))
+            return false;
+        port = value.substr(close + 1);
+    }
+    else
+    {
+        const std::size_t colon = value.find(':');
+        if (!IsHostName(value.substr(0, colon)))
+            return false;
+        port = colon == std::string_view::npos ? std::string_view() : value.substr(colon);
+    }
+    if (port.empty())
+        return true;
+    return port.front() == ':' &&
+           std::all_of(port.begin() + 1, port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool NameIs(std::string_view name, std::string_view lowercase)
 {
     return name.size() == lowercase.size() &&
@@ -127,8 +212,8 @@ public:
     std::size_t Size() const { return m_At; }
 
 private:
-    // The method, one space, the target, one space, the version: a target holds no white space or control
-    // character, and the version is HTTP/1.0 or a later HTTP/1.x.
+    // The method, one space, the target, one space, the version: a target holds only an address's characters,
+    // and the version is HTTP/1.0 or a later HTTP/1.x.
     bool RequestLine(std::string_view line)
     {
         const std::size_t first = line.find(' ');
@@ -140,9 +225,7 @@ private:
         const std::string_view version = line.substr(second + 1);
         if (method.empty() || !std::all_of(method.begin(), method.end(), [](char c) { return IsNameCharacter(c); }))
             return false;
-        if (target.empty() || std::any_of(target.begin(), target.end(), [](char c) {
-                return c == ' ' || c == '\t' || IsControl(static_cast<unsigned char>(c));
-            }))
+        if (target.empty() || !std::all_of(target.begin(), target.end(), [](char c) { return IsTargetCharacter(c); }))
             return false;
         if (version.size() != 8 || version.substr(0, 7) != "HTTP/1." || version[7] < '0' || version[7] > '9')
             return false;
@@ -162,7 +245,11 @@ private:
         if (std::any_of(value.begin(), value.end(), [](char c) { return IsControl(c); }))
             return false;
         if (NameIs(name, "host"))
+        {
+            if (!IsHostValue(value))
+                return false;
             ++m_Hosts;
+        }
         if (NameIs(name, "transfer-encoding"))
             m_Chunked = true;
         if (NameIs(name, "content-length"))
