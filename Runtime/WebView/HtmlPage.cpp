@@ -70,6 +70,13 @@ public:
         return Element::render(x, y, maxWidth, secondPass);
     }
 
+    const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
+                                                const litehtml::tchar_t* def) const override
+    {
+        const litehtml::tchar_t* value = Element::get_style_property(name, inherited, def);
+        return value != nullptr && std::strcmp(name, "font-family") == 0 ? m_Page.KeepFamilies(value) : value;
+    }
+
 private:
     HtmlPage& m_Page;
 };
@@ -141,6 +148,17 @@ void HtmlPage::SpendLayout()
 {
     if (++m_LayoutWork > PageBounds::kLayoutBudget && m_IsLayingOut)
         throw LayoutOverBudget();
+}
+
+const char* HtmlPage::KeepFamilies(const char* families)
+{
+    const std::string_view first = PageFontSet::FirstFamilies(families);
+    if (first.size() == std::strlen(families))
+        return families;
+    auto kept = m_FamilyLists.find(first);
+    if (kept == m_FamilyLists.end())
+        kept = m_FamilyLists.emplace(first).first;
+    return kept->c_str();
 }
 
 HtmlPage::~HtmlPage()

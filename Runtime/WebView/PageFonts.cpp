@@ -33,8 +33,10 @@ std::string ToLower(std::string text)
     return text;
 }
 
-std::vector<std::string> FamilyNames(std::string_view families)
+// The first families of a list, each once, then the device's own.
+std::vector<std::string> FamilyNames(std::string_view list)
 {
+    const std::string_view families = PageFontSet::FirstFamilies(list);
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= families.size())
@@ -92,14 +94,13 @@ std::u32string DecodeUtf8(std::string_view text)
     return result;
 }
 
-PageFont::PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
-                   bool lineThrough)
+PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough)
     : m_Faces(faces), m_Families(std::move(families)), m_Size(std::max(1, size)), m_Style(style),
       m_Underline(underline), m_LineThrough(lineThrough)
 {
     float ascent = 0.0f;
     float lineHeight = 0.0f;
-    if (!m_Faces.GetLineMetrics(m_Families, m_Size, ascent, lineHeight))
+    if (!m_Faces.GetLineMetrics(*m_Families, m_Size, ascent, lineHeight))
     {
         ascent = static_cast<float>(m_Size) * 0.8f;
         lineHeight = static_cast<float>(m_Size) * 1.2f;
@@ -119,7 +120,7 @@ const RenderedGlyph* PageFont::FindGlyph(char32_t ch)
     if (found == m_Glyphs.end())
     {
         auto glyph = std::make_unique<RenderedGlyph>();
-        if (!m_Faces.RenderGlyph(m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
+        if (!m_Faces.RenderGlyph(*m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
             glyph.reset();
         found = m_Glyphs.emplace(ch, std::move(glyph)).first;
     }
@@ -158,6 +159,18 @@ void PageFont::DrawText(PageCanvas& canvas, std::string_view utf8, int x, int to
         canvas.FillRect({x, baseline - m_Metrics.xHeight / 2, width, thickness}, color);
 }
 
+std::string_view PageFontSet::FirstFamilies(std::string_view families)
+{
+    std::size_t end = 0;
+    for (std::size_t kept = 0; kept < kMaximumFamilies; ++kept)
+    {
+        end = families.find(',', kept == 0 ? 0 : end + 1);
+        if (end == std::string_view::npos)
+            return families;
+    }
+    return families.substr(0, end);
+}
+
 PageFontSet::PageFontSet() : m_Faces(std::make_unique<FontFaces>())
 {
     m_Faces->SetRenderingMode(1);
@@ -169,7 +182,13 @@ PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bo
                               bool lineThrough)
 {
     const int style = (bold ? FontStyle::kBold : 0) | (italic ? FontStyle::kItalic : 0);
-    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, FamilyNames(families), size, style, underline, lineThrough));
+    auto list = m_FamilyLists.find(families);
+    if (list == m_FamilyLists.end())
+        list =
+            m_FamilyLists
+                .emplace(std::string(families), std::make_shared<const std::vector<std::string>>(FamilyNames(families)))
+                .first;
+    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough));
     return m_Fonts.back().get();
 }
 

@@ -2,8 +2,10 @@
 // the device's sans-serif, serif and monospaced families), a pixel size, boldness, slant and the lines drawn with the
 // text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice. The fonts of a set share
 // one cache of the device's faces, so that a family opens once however many lists name it, and a page of thousands of
-// family lists holds no more faces than the device's families it names. The set owns every font it made until it is
-// destroyed; dynamic fonts must be started. Main thread only.
+// family lists holds no more faces than the device's families it names. A list keeps only its first families, and each
+// distinct list is read once and shared by every font made with it, so that a list of thousands of names under many
+// sizes costs what a short one does. The set owns every font it made until it is destroyed; dynamic fonts must be
+// started. Main thread only.
 #pragma once
 
 #include "WebView/PageCanvas.h"
@@ -25,14 +27,18 @@ struct PageFontMetrics
     int xHeight = 0;
 };
 
+// The families a font looks under, in order: the page's own, then the device's fallbacks. Shared by the fonts of one
+// family list.
+using PageFamilies = std::shared_ptr<const std::vector<std::string>>;
+
 class PageFont
 {
 public:
-    PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
-             bool lineThrough);
+    PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough);
     ~PageFont();
 
     const PageFontMetrics& GetMetrics() const { return m_Metrics; }
+    const std::vector<std::string>& GetFamilies() const { return *m_Families; }
     int MeasureText(std::string_view utf8);
     // Text whose top line box starts at `top`; the baseline lies `ascent` below it.
     void DrawText(PageCanvas& canvas, std::string_view utf8, int x, int top, PageColor color);
@@ -41,7 +47,7 @@ private:
     const RenderedGlyph* FindGlyph(char32_t ch);
 
     FontFaces& m_Faces;
-    std::vector<std::string> m_Families;
+    PageFamilies m_Families;
     int m_Size;
     int m_Style;
     bool m_Underline;
@@ -66,10 +72,16 @@ public:
 
     // What a page uses when it names no family.
     static constexpr const char* kDefaultFamily = "sans-serif";
+    // The families of a list that its fonts look under; those after them are dropped without a word.
+    static constexpr std::size_t kMaximumFamilies = 16;
+    // The part of a list, as a style writes it, that names its first families.
+    static std::string_view FirstFamilies(std::string_view families);
 
 private:
     // Before the fonts, which draw with it, so that it goes after them.
     std::unique_ptr<FontFaces> m_Faces;
+    // Each family list as the page wrote it, read once.
+    std::map<std::string, PageFamilies, std::less<>> m_FamilyLists;
     std::vector<std::unique_ptr<PageFont>> m_Fonts;
 };
 

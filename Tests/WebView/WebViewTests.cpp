@@ -6,6 +6,7 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tests/WebView/WebViewTestSupport.h"
+#include "Text/SystemFonts.h"
 #include "Web/WebRequestPump.h"
 #include "WebView/HtmlPage.h"
 #include "WebView/WebViewPlugin.h"
@@ -274,6 +275,28 @@ TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
     EXPECT_GT(ink, 200);
     EXPECT_GT(plain.GetFonts().CountOpenFaces(), 0);
     EXPECT_EQ(families.GetFonts().CountOpenFaces(), plain.GetFonts().CountOpenFaces());
+}
+
+// A family list of thousands of names under many sizes: each font looks under the list's first families and the
+// device's own only, and the list is read once for all the fonts made with it.
+TEST_F(WebViewTest, AFamilyListKeepsItsFirstFamiliesAndIsReadOnceForAllItsFonts)
+{
+    std::string list = "serif";
+    for (int k = 0; k < 25000; ++k)
+        list += ", f" + std::to_string(k);
+    PageFontSet fonts;
+    PageFont* small = fonts.Create(list, 10, false, false, false, false);
+    PageFont* large = fonts.Create(list, 40, true, false, true, false);
+    const std::vector<std::string>& families = small->GetFamilies();
+    EXPECT_EQ(&large->GetFamilies(), &families);
+    EXPECT_LE(families.size(), 16 + GetFallbackFontNames().size() + 2);
+    EXPECT_THAT(families, IsSupersetOf({"Times New Roman", "f0", "f14"}));
+    EXPECT_THAT(families, Not(Contains("f15")));
+    EXPECT_GT(large->MeasureText("a"), small->MeasureText("a"));
+    // A short list is read whole, and another list has a list of its own.
+    PageFont* other = fonts.Create("f1, monospace", 10, false, false, false, false);
+    EXPECT_NE(&other->GetFamilies(), &families);
+    EXPECT_THAT(other->GetFamilies(), IsSupersetOf({"f1", "Courier New"}));
 }
 
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
