@@ -94,9 +94,11 @@ std::u32string DecodeUtf8(std::string_view text)
     return result;
 }
 
-PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough)
+PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough,
+                   std::size_t& glyphBytes, std::size_t maximumGlyphBytes)
     : m_Faces(faces), m_Families(std::move(families)), m_Size(std::max(1, size)), m_Style(style),
-      m_Underline(underline), m_LineThrough(lineThrough)
+      m_Underline(underline), m_LineThrough(lineThrough), m_GlyphBytes(glyphBytes),
+      m_MaximumGlyphBytes(maximumGlyphBytes)
 {
     float ascent = 0.0f;
     float lineHeight = 0.0f;
@@ -108,30 +110,56 @@ PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style,
     m_Metrics.ascent = static_cast<int>(std::lround(ascent));
     m_Metrics.height = std::max(m_Metrics.ascent, static_cast<int>(std::lround(lineHeight)));
     m_Metrics.descent = m_Metrics.height - m_Metrics.ascent;
-    const RenderedGlyph* x = FindGlyph(U'x');
+    const RenderedGlyph* x = FindGlyph(U'x', false);
     m_Metrics.xHeight = x != nullptr && x->rows > 0 ? static_cast<int>(x->vert.y) : m_Size / 2;
 }
 
-PageFont::~PageFont() = default;
-
-const RenderedGlyph* PageFont::FindGlyph(char32_t ch)
+PageFont::~PageFont()
 {
+    m_GlyphBytes -= m_KeptBytes;
+}
+
+const RenderedGlyph* PageFont::FindGlyph(char32_t ch, bool toDraw)
+{
+    const auto render = [this, ch](RenderedGlyph& glyph) {
+        return m_Faces.RenderGlyph(*m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, glyph);
+    };
     auto found = m_Glyphs.find(ch);
     if (found == m_Glyphs.end())
     {
-        auto glyph = std::make_unique<RenderedGlyph>();
-        if (!m_Faces.RenderGlyph(*m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
-            glyph.reset();
-        found = m_Glyphs.emplace(ch, std::move(glyph)).first;
+        auto made = std::make_unique<PageGlyph>();
+        if (!render(made->glyph))
+            made.reset();
+        else if (const std::size_t bytes = made->glyph.pixels.size();
+                 bytes <= m_MaximumGlyphBytes && m_GlyphBytes <= m_MaximumGlyphBytes - bytes)
+        {
+            made->hasPixels = true;
+            m_GlyphBytes += bytes;
+            m_KeptBytes += bytes;
+        }
+        else
+        {
+            if (toDraw)
+                m_Drawn = made->glyph;
+            std::vector<std::uint8_t>().swap(made->glyph.pixels);
+        }
+        found = m_Glyphs.emplace(ch, std::move(made)).first;
+        if (found->second && !found->second->hasPixels && toDraw)
+            return &m_Drawn;
     }
-    return found->second.get();
+    PageGlyph* kept = found->second.get();
+    if (kept == nullptr)
+        return nullptr;
+    if (kept->hasPixels || !toDraw)
+        return &kept->glyph;
+    return render(m_Drawn) ? &m_Drawn : nullptr;
 }
 
 int PageFont::MeasureText(std::string_view utf8)
 {
     float width = 0.0f;
     for (const char32_t ch : DecodeUtf8(utf8))
-        if (const RenderedGlyph* glyph = FindGlyph(ch))
+        if (const RenderedGlyph* glyph = FindGlyph(ch, false))
             width += glyph->advance;
     return static_cast<int>(std::ceil(width));
 }
@@ -142,7 +170,7 @@ void PageFont::DrawText(PageCanvas& canvas, std::string_view utf8, int x, int to
     float pen = static_cast<float>(x);
     for (const char32_t ch : DecodeUtf8(utf8))
     {
-        const RenderedGlyph* glyph = FindGlyph(ch);
+        const RenderedGlyph* glyph = FindGlyph(ch, true);
         if (glyph == nullptr)
             continue;
         if (glyph->width > 0 && glyph->rows > 0)
@@ -188,7 +216,8 @@ PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bo
             m_FamilyLists
                 .emplace(std::string(families), std::make_shared<const std::vector<std::string>>(FamilyNames(families)))
                 .first;
-    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough));
+    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough,
+                                                 m_GlyphBytes, kMaximumGlyphBytes));
     return m_Fonts.back().get();
 }
 

@@ -299,6 +299,31 @@ TEST_F(WebViewTest, AFamilyListKeepsItsFirstFamiliesAndIsReadOnceForAllItsFonts)
     EXPECT_THAT(other->GetFamilies(), IsSupersetOf({"f1", "Courier New"}));
 }
 
+// Large letters in hundreds of sizes: the fonts keep the pixels of their glyphs only up to the set's bound, and a
+// glyph past it is still drawn.
+TEST_F(WebViewTest, TheGlyphsThatAPagesFontsKeepStayWithinTheirBoundAndAreStillDrawn)
+{
+    PageFontSet fonts;
+    std::vector<PageFont*> made;
+    for (int size = 500; size <= 1000; ++size)
+        made.push_back(fonts.Create("serif", size, false, false, false, false));
+    EXPECT_LE(fonts.CountGlyphBytes(), PageFontSet::kMaximumGlyphBytes);
+    EXPECT_GT(fonts.CountGlyphBytes(), PageFontSet::kMaximumGlyphBytes / 2);
+    PageCanvas canvas;
+    canvas.Resize(1000, 1000);
+    canvas.Clear({255, 255, 255, 255});
+    made.back()->DrawText(canvas, "xa", 0, 0, {0, 0, 0, 255});
+    int ink = 0;
+    for (int y = 0; y < 1000; y += 4)
+        for (int x = 0; x < 1000; x += 4)
+            ink += canvas.GetPixel(x, y).red < 128 ? 1 : 0;
+    EXPECT_GT(ink, 5000);
+    // A font that goes gives its glyphs' bytes back.
+    const std::size_t before = fonts.CountGlyphBytes();
+    fonts.Delete(made.front());
+    EXPECT_LT(fonts.CountGlyphBytes(), before);
+}
+
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
 TEST_F(WebViewTest, AScriptPastItsTimeOrItsMemoryIsStoppedAndThePageStillShows)
 {
