@@ -47,7 +47,8 @@ struct LayoutOverBudget
 };
 
 // An element of the kind the document would make for its tag, that lets the page check the tree before the root sets
-// up its tables, and counts each of its layouts.
+// up its tables, counts each of its layouts and each run of text it places, and gives its fonts only the first
+// families of its family list.
 template <typename Element>
 class BoundedElement final : public Element
 {
@@ -68,6 +69,21 @@ public:
     {
         m_Page.SpendLayout();
         return Element::render(x, y, maxWidth, secondPass);
+    }
+
+    // A tag counts as it is laid out, a run of text as its parent places it: a page of words has few tags.
+    int place_element(const litehtml::element::ptr& element, int maxWidth) override
+    {
+        if (dynamic_cast<const litehtml::html_tag*>(element.get()) == nullptr)
+            m_Page.SpendLayout();
+        return Element::place_element(element, maxWidth);
+    }
+
+    const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
+                                                const litehtml::tchar_t* def) const override
+    {
+        const litehtml::tchar_t* value = Element::get_style_property(name, inherited, def);
+        return value != nullptr && std::strcmp(name, "font-family") == 0 ? m_Page.KeepFamilies(value) : value;
     }
 
 private:
@@ -141,6 +157,17 @@ void HtmlPage::SpendLayout()
 {
     if (++m_LayoutWork > PageBounds::kLayoutBudget && m_IsLayingOut)
         throw LayoutOverBudget();
+}
+
+const char* HtmlPage::KeepFamilies(const char* families)
+{
+    const std::string_view first = PageFontSet::FirstFamilies(families);
+    if (first.size() == std::strlen(families))
+        return families;
+    auto kept = m_FamilyLists.find(first);
+    if (kept == m_FamilyLists.end())
+        kept = m_FamilyLists.emplace(first).first;
+    return kept->c_str();
 }
 
 HtmlPage::~HtmlPage()

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ public:
     // counts against the layout's budget (past it the layout is stopped where it stands).
     bool AcceptTree(const litehtml::element& root);
     void SpendLayout();
+    // A family list as the page's elements give it to the fonts: its first families only, in text that lives as long
+    // as the page, so that a list of thousands of names is not copied for every font and element that uses it.
+    const char* KeepFamilies(const char* families);
 
 private:
     void Refuse(std::string reason);
@@ -98,6 +102,7 @@ private:
     int m_ViewportWidth = 0;
     int m_ViewportHeight = 0;
     std::vector<PageRect> m_Clips;
+    std::set<std::string, std::less<>> m_FamilyLists;
     PageCanvas* m_Canvas = nullptr;
     PageFontSet m_Fonts;
     litehtml::context m_Context;

@@ -29,8 +29,9 @@ inline constexpr int kMaximumTableNesting = 8;
 inline constexpr int kMaximumSpan = 1000;
 // The cells of all tables, the places that spans cover included.
 inline constexpr long long kMaximumTableCells = 65536;
-// Element layouts in one layout of the page.
-inline constexpr long long kLayoutBudget = 200000;
+// Element layouts and placed runs of text (a word or a space each) in one layout of the page: a page of words at the
+// size bound takes about half of it, and the words of a table are placed again in each of its passes.
+inline constexpr long long kLayoutBudget = 500000;
 
 // Why the page's text cannot be shown; nothing when it keeps the bounds.
 std::optional<std::string> CheckText(std::string_view html);

@@ -33,8 +33,10 @@ std::string ToLower(std::string text)
     return text;
 }
 
-std::vector<std::string> FamilyNames(std::string_view families)
+// The first families of a list, each once, then the device's own.
+std::vector<std::string> FamilyNames(std::string_view list)
 {
+    const std::string_view families = PageFontSet::FirstFamilies(list);
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= families.size())
@@ -92,14 +94,15 @@ std::u32string DecodeUtf8(std::string_view text)
     return result;
 }
 
-PageFont::PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
-                   bool lineThrough)
+PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough,
+                   std::size_t& glyphBytes, std::size_t maximumGlyphBytes)
     : m_Faces(faces), m_Families(std::move(families)), m_Size(std::max(1, size)), m_Style(style),
-      m_Underline(underline), m_LineThrough(lineThrough)
+      m_Underline(underline), m_LineThrough(lineThrough), m_GlyphBytes(glyphBytes),
+      m_MaximumGlyphBytes(maximumGlyphBytes)
 {
     float ascent = 0.0f;
     float lineHeight = 0.0f;
-    if (!m_Faces.GetLineMetrics(m_Families, m_Size, ascent, lineHeight))
+    if (!m_Faces.GetLineMetrics(*m_Families, m_Size, ascent, lineHeight))
     {
         ascent = static_cast<float>(m_Size) * 0.8f;
         lineHeight = static_cast<float>(m_Size) * 1.2f;
@@ -107,30 +110,56 @@ PageFont::PageFont(FontFaces& faces, std::vector<std::string> families, int size
     m_Metrics.ascent = static_cast<int>(std::lround(ascent));
     m_Metrics.height = std::max(m_Metrics.ascent, static_cast<int>(std::lround(lineHeight)));
     m_Metrics.descent = m_Metrics.height - m_Metrics.ascent;
-    const RenderedGlyph* x = FindGlyph(U'x');
+    const RenderedGlyph* x = FindGlyph(U'x', false);
     m_Metrics.xHeight = x != nullptr && x->rows > 0 ? static_cast<int>(x->vert.y) : m_Size / 2;
 }
 
-PageFont::~PageFont() = default;
-
-const RenderedGlyph* PageFont::FindGlyph(char32_t ch)
+PageFont::~PageFont()
 {
+    m_GlyphBytes -= m_KeptBytes;
+}
+
+const RenderedGlyph* PageFont::FindGlyph(char32_t ch, bool toDraw)
+{
+    const auto render = [this, ch](RenderedGlyph& glyph) {
+        return m_Faces.RenderGlyph(*m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, glyph);
+    };
     auto found = m_Glyphs.find(ch);
     if (found == m_Glyphs.end())
     {
-        auto glyph = std::make_unique<RenderedGlyph>();
-        if (!m_Faces.RenderGlyph(m_Families, ch, m_Size, m_Style, kMaximumGlyphSide, *glyph))
-            glyph.reset();
-        found = m_Glyphs.emplace(ch, std::move(glyph)).first;
+        auto made = std::make_unique<PageGlyph>();
+        if (!render(made->glyph))
+            made.reset();
+        else if (const std::size_t bytes = made->glyph.pixels.size();
+                 bytes <= m_MaximumGlyphBytes && m_GlyphBytes <= m_MaximumGlyphBytes - bytes)
+        {
+            made->hasPixels = true;
+            m_GlyphBytes += bytes;
+            m_KeptBytes += bytes;
+        }
+        else
+        {
+            if (toDraw)
+                m_Drawn = made->glyph;
+            std::vector<std::uint8_t>().swap(made->glyph.pixels);
+        }
+        found = m_Glyphs.emplace(ch, std::move(made)).first;
+        if (found->second && !found->second->hasPixels && toDraw)
+            return &m_Drawn;
     }
-    return found->second.get();
+    PageGlyph* kept = found->second.get();
+    if (kept == nullptr)
+        return nullptr;
+    if (kept->hasPixels || !toDraw)
+        return &kept->glyph;
+    return render(m_Drawn) ? &m_Drawn : nullptr;
 }
 
 int PageFont::MeasureText(std::string_view utf8)
 {
     float width = 0.0f;
     for (const char32_t ch : DecodeUtf8(utf8))
-        if (const RenderedGlyph* glyph = FindGlyph(ch))
+        if (const RenderedGlyph* glyph = FindGlyph(ch, false))
             width += glyph->advance;
     return static_cast<int>(std::ceil(width));
 }
@@ -141,7 +170,7 @@ void PageFont::DrawText(PageCanvas& canvas, std::string_view utf8, int x, int to
     float pen = static_cast<float>(x);
     for (const char32_t ch : DecodeUtf8(utf8))
     {
-        const RenderedGlyph* glyph = FindGlyph(ch);
+        const RenderedGlyph* glyph = FindGlyph(ch, true);
         if (glyph == nullptr)
             continue;
         if (glyph->width > 0 && glyph->rows > 0)
@@ -158,6 +187,18 @@ void PageFont::DrawText(PageCanvas& canvas, std::string_view utf8, int x, int to
         canvas.FillRect({x, baseline - m_Metrics.xHeight / 2, width, thickness}, color);
 }
 
+std::string_view PageFontSet::FirstFamilies(std::string_view families)
+{
+    std::size_t end = 0;
+    for (std::size_t kept = 0; kept < kMaximumFamilies; ++kept)
+    {
+        end = families.find(',', kept == 0 ? 0 : end + 1);
+        if (end == std::string_view::npos)
+            return families;
+    }
+    return families.substr(0, end);
+}
+
 PageFontSet::PageFontSet() : m_Faces(std::make_unique<FontFaces>())
 {
     m_Faces->SetRenderingMode(1);
@@ -169,7 +210,14 @@ PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bo
                               bool lineThrough)
 {
     const int style = (bold ? FontStyle::kBold : 0) | (italic ? FontStyle::kItalic : 0);
-    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, FamilyNames(families), size, style, underline, lineThrough));
+    auto list = m_FamilyLists.find(families);
+    if (list == m_FamilyLists.end())
+        list =
+            m_FamilyLists
+                .emplace(std::string(families), std::make_shared<const std::vector<std::string>>(FamilyNames(families)))
+                .first;
+    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough,
+                                                 m_GlyphBytes, kMaximumGlyphBytes));
     return m_Fonts.back().get();
 }
 

@@ -1,11 +1,15 @@
 // The fonts a page asks for, over the device's fonts: a family list from the page's style (generic names are read as
 // the device's sans-serif, serif and monospaced families), a pixel size, boldness, slant and the lines drawn with the
-// text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice. The fonts of a set share
-// one cache of the device's faces, so that a family opens once however many lists name it, and a page of thousands of
-// family lists holds no more faces than the device's families it names. The set owns every font it made until it is
-// destroyed; dynamic fonts must be started. Main thread only.
+// text. Each font keeps the glyphs it rendered, so a page drawn again renders no glyph twice, while the pixels that the
+// set's fonts keep stay within the set's bound; past it, a glyph keeps only its measures and is rendered again each
+// time it is drawn. The fonts of a set share one cache of the device's faces, so that a family opens once however many
+// lists name it, and a page of thousands of family lists holds no more faces than the device's families it names. A
+// list keeps only its first families, and each distinct list is read once and shared by every font made with it, so
+// that a list of thousands of names under many sizes costs what a short one does. The set owns every font it made
+// until it is destroyed; dynamic fonts must be started. Main thread only.
 #pragma once
 
+#include "Text/FontFaces.h"
 #include "WebView/PageCanvas.h"
 
 #include <map>
@@ -13,9 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class FontFaces;
-struct RenderedGlyph;
 
 struct PageFontMetrics
 {
@@ -25,29 +26,47 @@ struct PageFontMetrics
     int xHeight = 0;
 };
 
+// The families a font looks under, in order: the page's own, then the device's fallbacks. Shared by the fonts of one
+// family list.
+using PageFamilies = std::shared_ptr<const std::vector<std::string>>;
+
 class PageFont
 {
 public:
-    PageFont(FontFaces& faces, std::vector<std::string> families, int size, int style, bool underline,
-             bool lineThrough);
+    // `glyphBytes` counts the pixels of the glyphs that the fonts of a set keep, against `maximumGlyphBytes`.
+    PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough,
+             std::size_t& glyphBytes, std::size_t maximumGlyphBytes);
     ~PageFont();
 
     const PageFontMetrics& GetMetrics() const { return m_Metrics; }
+    const std::vector<std::string>& GetFamilies() const { return *m_Families; }
     int MeasureText(std::string_view utf8);
     // Text whose top line box starts at `top`; the baseline lies `ascent` below it.
     void DrawText(PageCanvas& canvas, std::string_view utf8, int x, int top, PageColor color);
 
 private:
-    const RenderedGlyph* FindGlyph(char32_t ch);
+    // A glyph whose pixels would pass the set's bound keeps only its measures, and is rendered again to be drawn.
+    struct PageGlyph
+    {
+        RenderedGlyph glyph;
+        bool hasPixels = false;
+    };
+
+    // Null when no face has the character. With `toDraw`, the glyph has its pixels until the next call.
+    const RenderedGlyph* FindGlyph(char32_t ch, bool toDraw);
 
     FontFaces& m_Faces;
-    std::vector<std::string> m_Families;
+    PageFamilies m_Families;
     int m_Size;
     int m_Style;
     bool m_Underline;
     bool m_LineThrough;
     PageFontMetrics m_Metrics;
-    std::map<char32_t, std::unique_ptr<RenderedGlyph>> m_Glyphs;
+    std::map<char32_t, std::unique_ptr<PageGlyph>> m_Glyphs;
+    RenderedGlyph m_Drawn;
+    std::size_t& m_GlyphBytes;
+    std::size_t m_MaximumGlyphBytes;
+    std::size_t m_KeptBytes = 0;
 };
 
 class PageFontSet
@@ -63,13 +82,25 @@ public:
     void Delete(PageFont* font);
     // The device's faces that the set's fonts opened.
     int CountOpenFaces() const;
+    // The bytes of the glyph pixels that the set's fonts keep.
+    std::size_t CountGlyphBytes() const { return m_GlyphBytes; }
 
     // What a page uses when it names no family.
     static constexpr const char* kDefaultFamily = "sans-serif";
+    // The families of a list that its fonts look under; those after them are dropped without a word.
+    static constexpr std::size_t kMaximumFamilies = 16;
+    // The part of a list, as a style writes it, that names its first families.
+    static std::string_view FirstFamilies(std::string_view families);
+    // The glyph pixels the fonts of a set keep for drawing again; past it, glyphs are rendered each time they are
+    // drawn, so that a page of a thousand sizes of large letters holds no more than this.
+    static constexpr std::size_t kMaximumGlyphBytes = 16 << 20;
 
 private:
     // Before the fonts, which draw with it, so that it goes after them.
     std::unique_ptr<FontFaces> m_Faces;
+    // Each family list as the page wrote it, read once.
+    std::map<std::string, PageFamilies, std::less<>> m_FamilyLists;
+    std::size_t m_GlyphBytes = 0;
     std::vector<std::unique_ptr<PageFont>> m_Fonts;
 };
 

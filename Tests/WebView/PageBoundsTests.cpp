@@ -68,9 +68,12 @@ std::vector<RefusedPage> RefusedPages()
          "Reading the page's markup takes more than the 32 MiB"},
         {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 8000),
          "Reading the page's markup takes more than the 32 MiB"},
-        // Within every bound of its markup, but its layout goes past the budget.
-        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 400),
-         "takes more than the 200000 steps a layout may take"},
+        // Within every bound of its markup, but its layout goes past the budget: tables in tables, and words placed
+        // again in every pass of the tables around them.
+        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 1600),
+         "takes more than the 500000 steps a layout may take"},
+        {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 60000),
+         "takes more than the 500000 steps a layout may take"},
     };
 }
 } // namespace
@@ -101,6 +104,19 @@ TEST_F(WebViewTest, PagesPastTheViewersBoundsAreRefusedWithTheirReasonAndTheView
     EXPECT_EQ(view.GetState(), WebView::State::Finished);
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallOnFinish", ""}));
     EXPECT_GT(view.GetContentHeight(), 0);
+}
+
+// The layout's budget leaves room for a page of words at the size bound: of the shortest words, or of longer ones in a
+// table, whose words are placed in each of its passes.
+TEST_F(WebViewTest, APageOfWordsAtTheSizeBoundIsLaidOutWithinTheBudget)
+{
+    const std::size_t room = PageBounds::kMaximumPageSize - 100;
+    for (const std::string& html : {Repeat("a ", room / 2), NestedTables(1) + Repeat("word ", room / 5)})
+    {
+        HtmlPage page(html, "http://words.test/page.html");
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 100000);
+        EXPECT_EQ(page.GetRefusal(), std::nullopt);
+    }
 }
 
 // The memory bound of reading leaves room for pages at the other bounds: the most elements, the longest attribute and

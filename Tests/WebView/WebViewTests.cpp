@@ -6,6 +6,7 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Tests/WebView/WebViewTestSupport.h"
+#include "Text/SystemFonts.h"
 #include "Web/WebRequestPump.h"
 #include "WebView/HtmlPage.h"
 #include "WebView/WebViewPlugin.h"
@@ -274,6 +275,53 @@ TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
     EXPECT_GT(ink, 200);
     EXPECT_GT(plain.GetFonts().CountOpenFaces(), 0);
     EXPECT_EQ(families.GetFonts().CountOpenFaces(), plain.GetFonts().CountOpenFaces());
+}
+
+// A family list of thousands of names under many sizes: each font looks under the list's first families and the
+// device's own only, and the list is read once for all the fonts made with it.
+TEST_F(WebViewTest, AFamilyListKeepsItsFirstFamiliesAndIsReadOnceForAllItsFonts)
+{
+    std::string list = "serif";
+    for (int k = 0; k < 25000; ++k)
+        list += ", f" + std::to_string(k);
+    PageFontSet fonts;
+    PageFont* small = fonts.Create(list, 10, false, false, false, false);
+    PageFont* large = fonts.Create(list, 40, true, false, true, false);
+    const std::vector<std::string>& families = small->GetFamilies();
+    EXPECT_EQ(&large->GetFamilies(), &families);
+    EXPECT_LE(families.size(), 16 + GetFallbackFontNames().size() + 2);
+    EXPECT_THAT(families, IsSupersetOf({"Times New Roman", "f0", "f14"}));
+    EXPECT_THAT(families, Not(Contains("f15")));
+    EXPECT_GT(large->MeasureText("a"), small->MeasureText("a"));
+    // A short list is read whole, and another list has a list of its own.
+    PageFont* other = fonts.Create("f1, monospace", 10, false, false, false, false);
+    EXPECT_NE(&other->GetFamilies(), &families);
+    EXPECT_THAT(other->GetFamilies(), IsSupersetOf({"f1", "Courier New"}));
+}
+
+// Large letters in hundreds of sizes: the fonts keep the pixels of their glyphs only up to the set's bound, and a
+// glyph past it is still drawn.
+TEST_F(WebViewTest, TheGlyphsThatAPagesFontsKeepStayWithinTheirBoundAndAreStillDrawn)
+{
+    PageFontSet fonts;
+    std::vector<PageFont*> made;
+    for (int size = 500; size <= 1000; ++size)
+        made.push_back(fonts.Create("serif", size, false, false, false, false));
+    EXPECT_LE(fonts.CountGlyphBytes(), PageFontSet::kMaximumGlyphBytes);
+    EXPECT_GT(fonts.CountGlyphBytes(), PageFontSet::kMaximumGlyphBytes / 2);
+    PageCanvas canvas;
+    canvas.Resize(1000, 1000);
+    canvas.Clear({255, 255, 255, 255});
+    made.back()->DrawText(canvas, "xa", 0, 0, {0, 0, 0, 255});
+    int ink = 0;
+    for (int y = 0; y < 1000; y += 4)
+        for (int x = 0; x < 1000; x += 4)
+            ink += canvas.GetPixel(x, y).red < 128 ? 1 : 0;
+    EXPECT_GT(ink, 5000);
+    // A font that goes gives its glyphs' bytes back.
+    const std::size_t before = fonts.CountGlyphBytes();
+    fonts.Delete(made.front());
+    EXPECT_LT(fonts.CountGlyphBytes(), before);
 }
 
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
