@@ -66,6 +66,7 @@ OPTIONS_DONE = (320, 820)
 BACK_ARROW = (58, 58)
 QUIT_CANCEL = (450, 600)
 REFUSAL_OK = (320, 600)
+LEVEL_UP_OK = (320, 600)
 MENU_CLOSE = (320, 720)
 SHOP_CLOSE = (320, 880)
 DETAIL_CLOSE = (320, 885)
@@ -293,6 +294,7 @@ class BackKeyTests(unittest.TestCase):
         # A screen that the result's menu opens goes back home as well: the result started the history afresh, and
         # the song's preparation left for the song is not opened again.
         fail_a_song(False)
+        self.tap(LEVEL_UP_OK, 30)                       # this play's experience makes the player level 2
         self.tap(RESULT_MENU, 30)
         self.tap(MENU_ALBUM, 300)
         self.shot("album-from-result")
