@@ -332,6 +332,7 @@ public class APIClientFailureTests
             Assert.AreEqual(ApiErrorCode.NotSaved, reply.ErrorCode);
             Assert.AreEqual(MorikErrorHandleType.Retry, reply.HandleType);
             StringAssert.Contains(ServerTexts.PlayerNotSavedKey, reply.Message);
+            Assert.IsFalse(reply.Message.Contains(blocking), "the player's message names no file; the log does");
             Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
                         Has.Some.EqualTo("The player identifier cannot be saved: The preferences could not be " +
                                          "written to " + blockedPath + ": Not a directory"));
