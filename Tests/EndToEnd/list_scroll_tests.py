@@ -2,19 +2,20 @@
 """Every scrolling list of the built game's screens and panels under replay, against the local game server: each is
 flicked hard towards its end and towards its start, and dragged from a place where no row or card lies, and must come
 to rest on its content, back at its top when it was sent there. The enhancement's grid also goes back to its top when
-its sort strip changes.
+its sort strip changes. The widgets that show one item centred (song select's jackets, the shop's pictures and the
+enhancement's sort strip) are flicked and dragged past both ends, and must rest with one of their items centred.
 
-    list_scroll_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
+    list_scroll_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [TEST_NAME...]
+
+The screenshots are kept in the folder that LIST_SCROLL_SHOTS names, when set.
 """
 import os
 import sys
 import unittest
 
-GAME = os.path.abspath(sys.argv[1])
-SERVER = os.path.abspath(sys.argv[2])
-CONTENT = os.path.abspath(sys.argv[3])
-SHOTS = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
-del sys.argv[1:5]
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+SHOTS = os.path.abspath(os.environ["LIST_SCROLL_SHOTS"]) if os.environ.get("LIST_SCROLL_SHOTS") else None
+del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import read_png_pixels  # noqa: E402
 import local_server  # noqa: E402
@@ -51,6 +52,43 @@ MENU_ALBUM = (455, 400)
 SELECT_RECORDS = (320, 880)
 SELECT_PLAY = (470, 770)
 READY_RANKING = (170, 760)
+
+
+def swipe(points, steps, pause=REST):
+    """A finger along the points, `steps` frames from each to the next, let go at the last one, then `pause`
+    frames: a flick is a few steps of large moves, a drag many of small ones; a drag with a turn in it goes back."""
+    (x, y) = points[0]
+    lines = [f"touch began 1 {x} {y}", "wait 1"]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        for step in range(1, steps + 1):
+            lines += [f"touch moved 1 {x0 + (x1 - x0) * step // steps} {y0 + (y1 - y0) * step // steps}", "wait 1"]
+    (x, y) = points[-1]
+    return lines + [f"touch ended 1 {x} {y}", f"wait {pause}"]
+
+
+class StepperCase:
+    """A widget that shows one item centred: the taps that open it from home, the box of its centred item, the tap
+    that steps it on by one, a point on its centred item and one between items, on its row."""
+
+    def __init__(self, name, way, centre, step, on_item, between, leave):
+        self.name, self.way, self.centre, self.step = name, way, centre, step
+        self.on_item, self.between, self.leave = on_item, between, leave
+
+
+ENHANCE_PACKS = (525, 158)
+STEPPERS = [
+    # The jackets: the centre one is the song chosen; the side ones step the row.
+    StepperCase("jackets", [HOME_PLAY], (190, 180, 450, 440), (556, 310), (320, 310), (167, 310),
+                local_server.back_key(300).splitlines()),
+    # The sort strip under the card grid's counts: one entry in its view, the arrows beside it step it.
+    StepperCase("sort-strip", [HOME_MENU, MENU_CARDS], (236, 194, 404, 262), (450, 228), (320, 228), (400, 228), []),
+    # The shop opened from the same screen on its card packs: the centre picture is the item chosen.
+    StepperCase("shop", [ENHANCE_PACKS], (250, 350, 390, 490), (570, 420), (320, 420), (235, 420), []),
+]
+# Steps taken to see every item of each: as many as the longest holds (four songs; the jackets wrap round).
+STEPS_ROUND = 4
+# Frames for a step or a spring back to end: the longest takes a fifth of a second.
+STEP_REST = 60
 
 
 class ListCase:
@@ -218,6 +256,53 @@ class ListScrollTests(unittest.TestCase):
         self.run_lines("enhance-strip", lines)
         self.assertGreater(view_differing(rest, down, case.view), 0.1, "the flick scrolled the grid")
         self.assertLess(rests_as_at_first(rest, back, case.view), 0.05, "the grid back at its top")
+
+    def test_carousels_and_the_sort_strip_rest_on_an_item_after_flicks_and_drags(self):
+        shots = os.path.join(SHOTS or self.folder, "steppers")
+        os.makedirs(shots, exist_ok=True)
+        lines = local_server.replay_start(wait=600) + [SETTLE]
+        lines += tap(TITLE_START, 300)
+        seen, gestures = {}, {}
+        for case in STEPPERS:
+            for point in case.way:
+                lines += tap(point)
+            # Its items as a tap on its step shows them, round and round.
+            seen[case.name] = [self.shot(lines, shots, f"{case.name}-item0")]
+            for number in range(1, STEPS_ROUND + 1):
+                lines += local_server.tap(case.step, STEP_REST).splitlines()
+                seen[case.name].append(self.shot(lines, shots, f"{case.name}-item{number}"))
+            (x, y), (bx, by) = case.on_item, case.between
+            moves = {
+                "flicked-left": [(x, y), (x - 160, y)], "flicked-right": [(x, y), (x + 160, y)],
+                "flicked-left-between": [(bx, by), (bx - 160, by)], "flicked-right-between": [(bx, by), (bx + 160, by)],
+            }
+            gestures[case.name] = []
+            for name, points in moves.items():
+                for _ in range(2):
+                    lines += swipe(points, 3, STEP_REST)
+                gestures[case.name].append(self.shot(lines, shots, f"{case.name}-{name}"))
+            # Slow drags far past each end, and one that turns back on its way.
+            for name, points, times in (("dragged-past-left", [(x, y), (20, y)], 3),
+                                        ("dragged-past-right", [(x, y), (620, y)], 3),
+                                        ("dragged-back", [(x, y), (x - 150, y), (x + 150, y), (x + 20, y)], 1)):
+                for _ in range(times):
+                    lines += swipe(points, 40, STEP_REST)
+                gestures[case.name].append(self.shot(lines, shots, f"{case.name}-{name}"))
+            lines += case.leave
+        self.run_lines("steppers", lines)
+
+        for case in STEPPERS:
+            with self.subTest(widget=case.name):
+                items = seen[case.name]
+                for path in items:
+                    self.assertGreater(drawn_share(path, case.centre), 0.2,
+                                       os.path.basename(path) + ": an item in the centre")
+                # The sort strip's entries differ in their words alone.
+                self.assertGreater(max(view_differing(items[0], path, case.centre) for path in items[1:]), 0.02,
+                                   "the step shows another item")
+                for path in gestures[case.name]:
+                    self.assertLess(min(view_differing(item, path, case.centre) for item in items), 0.02,
+                                    os.path.basename(path) + ": one of its items centred, as a step leaves it")
 
 
 if __name__ == "__main__":

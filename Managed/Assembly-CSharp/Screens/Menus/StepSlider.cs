@@ -244,11 +244,14 @@ public class StepSlider : MonoBehaviour
         speedFactor = Mathf.Max(1f - speed / 1000f, minSpeedFactor);
     }
 
+    // A release ends a drag: a flick judged on release steps, and a camera that the finger left between two entries
+    // or past an end (the drag followed the finger, and no flick took it) springs back to the entry it came from.
     public void OnPress(bool isPressed)
     {
         if (isPressed)
             return;
-        if (flickOnRelease && !TryFlick())
+        bool flicked = flickOnRelease && TryFlick();
+        if (!flicked && (flickOnRelease || dragOffset.x != 0f))
             SnapBack();
         dragging = false;
         NotifyCentre();

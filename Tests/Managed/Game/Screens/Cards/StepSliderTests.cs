@@ -139,5 +139,30 @@ public class StepSliderTests
         Assert.AreEqual(0f, slider.transform.localPosition.x, 1e-4f);
         Assert.IsFalse(slider.dragging);
     }
+
+    // With flicks judged during the drag, slow drags that leave the camera between two entries, none passing the
+    // threshold, spring back to the entry they came from when let go, and that entry stays selected.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ASlowDragThatNeverFlicksSpringsBackWhenLetGo()
+    {
+        yield return null;
+        slider.StepRight(1);
+        foreach (object frame in UntilStill())
+            yield return frame;
+        float[] drags = { -45f, 45f, 90f };
+        float[] heldAt = { 145f, 55f, 10f };
+        for (int i = 0; i < drags.Length; ++i)
+        {
+            slider.OnDrag(new Vector2(drags[i] / 3f, 0f));
+            slider.OnDrag(new Vector2(drags[i] / 3f, 0f));
+            slider.OnDrag(new Vector2(drags[i] / 3f, 0f));
+            Assert.AreEqual(heldAt[i], slider.transform.localPosition.x, 1e-3f, "the camera follows the finger");
+            slider.OnPress(false);
+            foreach (object frame in UntilStill())
+                yield return frame;
+            Assert.AreEqual(kStep, slider.transform.localPosition.x, 1e-4f, "back on the entry it left");
+            Assert.IsTrue(Selected(entries[1]));
+        }
+    }
 }
 }
