@@ -1,7 +1,7 @@
 using VeltoEngine;
 
 // Records the scene in the saved scene history when it starts. A scene that starts the history afresh (the title,
-// home, song select) clears it first, so that back from it never leads on to a screen the player has left.
+// home, song select, the result) clears it first, so that back from it never leads on to a screen the player has left.
 public class SceneHistoryRecorder : MonoBehaviour
 {
     public bool skipRecord;
