@@ -932,25 +932,25 @@ class Attacks(ServerTest):
             ("every character that an address holds",
              b"GET /api/tips?a=-._~!$&'()*+,;=:@/%41[]&Zz09 HTTP/1.1\r\nHost: x\r\n\r\n", 200),
             # A host is a name of address characters or an address in brackets, then maybe a colon and a port.
-            ("a host and its port", b"GET /api/tips HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n", 200),
             ("an empty host", b"GET /api/tips HTTP/1.1\r\nHost:\r\n\r\n", 200),
-            ("an address in brackets", b"GET /api/tips HTTP/1.1\r\nHost: [::1]:80\r\n\r\n", 200),
-            ("an empty port", b"GET /api/tips HTTP/1.1\r\nHost: x:\r\n\r\n", 200),
-            ("a name of escapes and delimiters",
-             b"GET /api/tips HTTP/1.1\r\nHost: a%41b!$&'()*+,;=-._~\r\n\r\n", 200),
-            ("a space inside the host", b"GET /api/tips HTTP/1.1\r\nHost: a b\r\n\r\n", 400),
-            ("a tab inside the host", b"GET /api/tips HTTP/1.1\r\nHost: a\tb\r\n\r\n", 400),
-            ("a user before the host", b"GET /api/tips HTTP/1.1\r\nHost: user@x\r\n\r\n", 400),
-            ("a path after the host", b"GET /api/tips HTTP/1.1\r\nHost: x/y\r\n\r\n", 400),
-            ("a port that is no number", b"GET /api/tips HTTP/1.1\r\nHost: x:8o\r\n\r\n", 400),
-            ("two ports", b"GET /api/tips HTTP/1.1\r\nHost: x:80:80\r\n\r\n", 400),
-            ("an address out of brackets", b"GET /api/tips HTTP/1.1\r\nHost: ::1\r\n\r\n", 400),
-            ("an unclosed bracket", b"GET /api/tips HTTP/1.1\r\nHost: [::1\r\n\r\n", 400),
-            ("brackets round no address", b"GET /api/tips HTTP/1.1\r\nHost: [x]\r\n\r\n", 400),
-            ("a cut escape", b"GET /api/tips HTTP/1.1\r\nHost: a%4\r\n\r\n", 400),
-            ("a byte above 0x7f in the host", b"GET /api/tips HTTP/1.1\r\nHost: \xc3\xa9\r\n\r\n", 400),
             ("a bad host in HTTP/1.0", b"GET /api/tips HTTP/1.0\r\nHost: a b\r\n\r\n", 400),
-        ]
+        ] + [(name, b"GET /api/tips HTTP/1.1\r\nHost: %s\r\n\r\n" % host, status) for name, host, status in [
+            ("a host and its port", b"127.0.0.1:8080", 200),
+            ("an address in brackets", b"[::1]:80", 200),
+            ("an empty port", b"x:", 200),
+            ("a name of escapes and delimiters", b"a%41b!$&'()*+,;=-._~", 200),
+            ("a space inside the host", b"a b", 400),
+            ("a tab inside the host", b"a\tb", 400),
+            ("a user before the host", b"user@x", 400),
+            ("a path after the host", b"x/y", 400),
+            ("a port that is no number", b"x:8o", 400),
+            ("two ports", b"x:80:80", 400),
+            ("an address out of brackets", b"::1", 400),
+            ("an unclosed bracket", b"[::1", 400),
+            ("brackets round no address", b"[x]", 400),
+            ("a cut escape", b"a%4", 400),
+            ("a byte above 0x7f in the host", b"\xc3\xa9", 400),
+        ]]
         for name, request, status in cases:
             with self.subTest(name), self.connect() as connection:
                 connection.sendall(request + tips)
