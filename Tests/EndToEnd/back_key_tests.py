@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
-"""The back key and the back arrows over the whole game, in one replay from an empty user folder against the local
-game server: the title, the first song as a guest (paused and resumed by the key, then quit from the pause menu),
-registration, and every screen, panel and dialog of the menus, each left by the back key and again by its back arrow
-or close button, both the same way but for the account and enhancement screens, whose arrow goes to its fixed screen
-while the key goes back to the screen before, with nothing logged as an error; the game logs a dialog shown under another
-camera, or where none draws it, so no dialog is hidden either.
+"""The back key and the back arrows over the whole game, from an empty user folder against the local game server:
+the title, the first song as a guest (paused and resumed by the key, then quit from the pause menu), registration, and
+every screen, panel and dialog of the menus, each left by the back key and again by its back arrow or close button,
+both the same way but for the account and enhancement screens, whose arrow goes to its fixed screen while the key goes
+back to the screen before, with nothing logged as an error; the game logs a dialog shown under another camera, or where
+none draws it, so no dialog is hidden either. The flow is cut into a few replays, each from an empty user folder.
 
-    back_key_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [SHOT_FOLDER]
+    back_key_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [TEST_NAME...]
 
 The key closes what lies on top first: a dialog, a panel over a screen, the card detail over its screen, the ranking
 over the song-ready screen. Back never leads on to a screen the player has left: song select after a song quit from
-its pause menu, or reached from a result, goes home, as does a screen that a result's menu opened. Taps are given at 640 x 960; a screen's picture is compared with
-the same screen's earlier one, as the same data draws the same pixels. The screenshots stay in the folder that
-BACK_KEY_SHOTS names, when set.
+its pause menu, or reached from a result, goes home, as does a screen that a result's menu opened. Taps are given at
+640 x 960; a screen's picture is compared with the same screen's earlier one, as the same data draws the same pixels.
+The screenshots stay in the folder that BACK_KEY_SHOTS names, when set, a folder for each test.
 """
 import json
 import os
@@ -89,17 +89,18 @@ HARMLESS = ("http://", "starting www download: ", "loading from cache: ", "Push 
 class BackKeyTests(unittest.TestCase):
     def setUp(self):
         self.folder = local_server.temporary_folder(self.addCleanup, "back-key-")
-        self.shots = SHOTS or self.folder
+        # Each test's screenshots in a folder of its own, named as its ctest entry is.
+        self.shots = os.path.join(SHOTS, self._testMethodName[len("test_"):]) if SHOTS else self.folder
         os.makedirs(self.shots, exist_ok=True)
-        # The whole flow may take longer than a stamina point's twelve minutes of wall clock: a point recovered
-        # between two screenshots of home changes its plays and its PLAY button. On this copy of the catalogue none
-        # recovers within a day, and a player holds six plays, one for each song the flow begins as a player.
+        self.visits = []
+        # A flow on a loaded machine may take longer than a stamina point's twelve minutes of wall clock: a point
+        # recovered between two screenshots of home changes its plays and its PLAY button. On this copy of the
+        # catalogue none recovers within a day.
         catalogue = os.path.join(self.folder, "catalogue")
         shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
         with open(os.path.join(catalogue, "game.json")) as file:
             rules = json.load(file)
         rules["stamina"]["recoverySeconds"] = 86400
-        rules["stamina"]["max"] = 6
         with open(os.path.join(catalogue, "game.json"), "w") as file:
             json.dump(rules, file)
         self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder,
@@ -118,11 +119,11 @@ class BackKeyTests(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.shots, name + ".png")
 
-    # The whole flow is one long replay: on a machine that runs every test at once it takes over twenty minutes.
+    # A flow is one replay of a few minutes; on a machine that runs every test at once, several times that.
     def run_game(self):
         code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
                                           os.path.join(self.folder, "run.replay"), "\n".join(self.lines + ["quit", ""]),
-                                          self.server.url, timeout=2400, log_file=os.path.join(self.shots, "run.log"))
+                                          self.server.url, timeout=1500, log_file=os.path.join(self.shots, "run.log"))
         local_server.check_exit(code, log)
         return log
 
@@ -176,8 +177,66 @@ class BackKeyTests(unittest.TestCase):
         self.shot(name + "-by-arrow")
         self.visits.append((name, origin, share))
 
-    def test_the_whole_flow_leaves_every_screen_and_panel_by_the_back_key_and_by_its_arrow(self):
-        self.visits = []
+    def register(self):
+        """The first song as a guest, quit from its pause menu to the account screen, and registration to home, shot
+        as "home": the way every flow below starts. Its song is paused once and asks the server for a guest's play."""
+        self.shot("title")
+        self.tap(TITLE_START, 150)
+        self.guest_account()
+        self.shot("account-at-last")
+        # Registration; the key on its notice answers it as its one button does: home.
+        self.tap(ACCOUNT_NAME, 2)
+        self.lines += ["text Mio", "wait 5"]
+        self.tap(ACCOUNT_REGISTER, 90)
+        self.shot("registered")
+        self.back(240)
+        self.shot("home-headline")
+        self.back(30)                                   # the headline's one button
+        self.shot("home")
+
+    def guest_account(self):
+        # The guest's song quit from its pause menu: the account screen, where the song would have ended.
+        self.back(5)
+        self.tap(PAUSE_QUIT, 120)
+
+    def check_run(self, guest_songs=1, scores=0, items=0, pauses=1):
+        """Runs the flow and checks its log: no error, the guest's songs' plays and nothing more asked as a guest, and
+        the scores sent, items used and songs paused (the guest's among them). Answers the log."""
+        log = self.run_game()
+        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
+        self.assertEqual([], errors, "\n".join(errors[:20]))
+        requests = [line for line in log.splitlines() if "/api/" in line]
+        self.assertEqual(guest_songs, sum("api/stamina?player=&use=1" in line for line in requests),
+                         "the first songs as a guest")
+        self.assertFalse([line for line in requests if "player=&" in line and "api/stamina" not in line],
+                         "a guest asks nothing more of the server")
+        self.assertEqual(scores, log.count("api/score"), "each result's score is sent once")
+        self.assertEqual(items, log.count("api/items/use?"), "the songs begun with an item")
+        self.assertEqual(pauses, log.count("play paused"), "the songs paused")
+        # Every place opened and left both ways: the opening showed something else, and both ways led back.
+        for name, origin, share in self.visits:
+            with self.subTest(name):
+                self.assert_other(origin, name, name + " opens")
+                self.assert_same(origin, name + "-by-key", name + " left by the back key", share)
+                self.assert_same(origin, name + "-by-arrow", name + " left by its arrow", share)
+        return log
+
+    def assert_home(self, shots):
+        """Each of `shots` is home: home's plays, experience and counts change with each song, but its header (a
+        title and MENU) tells it from every other screen (a title and the back arrow)."""
+        for left in shots:
+            self.assertLess(self.differing_in("home", left, HEADER), 0.01, left + ": home")
+
+    def assert_not_home(self, shots):
+        for other in shots:
+            self.assertGreater(self.differing_in("home", other, HEADER), 0.03, other + " is not home")
+
+    # The whole flow from an empty user folder is six replays of a few minutes each, so that they run side by side:
+    # the guest's songs, registration and home's panels with song select; songs quit; songs failed to their result,
+    # twice; the card and album screens; and the notice, support, option, help and account screens with the daily
+    # greeting. Every replay but the first begins with the guest's song and registration.
+
+    def test_the_guests_songs_registration_and_the_song_screens_are_left_by_the_back_key_and_by_their_arrows(self):
         tapping = lambda point, frames: lambda: self.tap(point, frames)
         # The first song, as a guest: the key pauses it and resumes it; quitting it from the pause menu leads where
         # the song would have ended, the account screen, which the key and its arrow leave for the title, since a
@@ -192,33 +251,28 @@ class BackKeyTests(unittest.TestCase):
         self.lines.append("wait 185")
         self.shot("tutorial-resumed")
 
-        def guest_account():
-            self.back(5)
-            self.tap(PAUSE_QUIT, 120)
-
         def title_again():
             # The title registers for pushes again, which fail again on this desktop.
             self.lines += [local_server.NO_PUSH_SERVICE, "wait 150", SETTLE]
             self.shot("title-again")
             self.tap(TITLE_START, 150)
 
-        guest_account()
+        self.guest_account()
         self.shot("account")
         self.back(30)
         title_again()
-        guest_account()
+        self.guest_account()
         self.tap(BACK_ARROW, 30)
         title_again()
-        guest_account()
+        self.guest_account()
         self.shot("account-at-last")
-        # Registration; the key on its notice answers it as its one button does: home.
         self.tap(ACCOUNT_NAME, 2)
         self.lines += ["text Mio", "wait 5"]
         self.tap(ACCOUNT_REGISTER, 90)
         self.shot("registered")
         self.back(240)
         self.shot("home-headline")
-        self.back(30)                                   # the headline's one button
+        self.back(30)
         self.shot("home")
         # Home: the key asks whether to quit; the key and CANCEL answer the question.
         self.visit("quit-question", lambda: self.back(30), QUIT_CANCEL, 30)
@@ -238,10 +292,23 @@ class BackKeyTests(unittest.TestCase):
         self.visit("ready-ranking", tapping(READY_RANKING, 150), BACK_ARROW, 40)
         self.back(200)
         self.back(300)
-        self.shot("home-before-quits")
+        self.shot("home-at-last")
 
+        # Three first songs as a guest, the first paused twice.
+        self.check_run(guest_songs=3, pauses=4)
+        # The guest's account screen: both ways to the title, the third time registration.
+        self.assert_same("title", "title-again", "back at the title", 0.05)
+        self.assert_same("account", "account-at-last", "the account screen again")
+        self.assert_home(["home-at-last"])
+        for first, second in (("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"),
+                              ("title", "account")):
+            self.assert_other(first, second, second)
+
+    def test_song_select_after_a_quit_song_goes_home_by_the_back_key_and_by_its_arrow(self):
         # A song begun with a score boost and quit from its pause menu: song select, whose song-ready screen shows
         # the boost spent, and which the key and its arrow leave for home, not for the song-ready screen left.
+        self.register()
+
         def quit_a_song(boost):
             self.tap(HOME_PLAY, 200)
             self.tap(SONG_PLAY, 150)
@@ -264,28 +331,48 @@ class BackKeyTests(unittest.TestCase):
         self.tap(BACK_ARROW, 300)
         self.shot("quit-song-select-by-arrow")
 
-        # Songs to their result, nobody playing: the life runs out. The first is paused and resumed by the key.
-        def fail_a_song(pause):
-            self.tap(HOME_PLAY, 200)
-            self.tap(SONG_PLAY, 150)
-            self.tap(READY_START, 600)
-            if pause:
-                self.shot("play")
-                self.back(10)
-                self.shot("play-paused")
-                self.back(200)
-            self.lines += ["wait 1500", SETTLE]
+        self.check_run(items=1, pauses=1 + 2)
+        self.assert_home(["quit-song-select-by-key", "quit-song-select-by-arrow"])
+        self.assert_not_home(["quit-song-select", "quit-song-select-again", "ready-after-quit"])
+        # Home's item counts and song-ready's agree.
+        home_rows = read_png_rgb(self.path("quit-song-select-by-key"))[2]
+        ready_rows = read_png_rgb(self.path("ready-after-quit"))[2]
+        self.assertEqual("2", screen_text.read_text(home_rows, HOME_BOOSTS), "home: one boost spent of three")
+        self.assertEqual("2", screen_text.read_text(ready_rows, READY_BOOSTS), "song-ready shows the same")
 
-        fail_a_song(True)
+    def fail_a_song(self, pause=False):
+        """A song to its result, nobody playing: the life runs out. A paused song is paused and resumed by the key."""
+        self.tap(HOME_PLAY, 200)
+        self.tap(SONG_PLAY, 150)
+        self.tap(READY_START, 600)
+        if pause:
+            self.shot("play")
+            self.back(10)
+            self.shot("play-paused")
+            self.back(200)
+        self.lines += ["wait 1500", SETTLE]
+
+    def test_the_result_and_its_menu_go_home_by_the_back_key_and_by_the_arrow(self):
+        self.register()
+        self.fail_a_song(pause=True)
         self.shot("result")
-        self.visit("result-menu", tapping(RESULT_MENU, 30), MENU_CLOSE, 20, share=0.05)
+        self.visit("result-menu", lambda: self.tap(RESULT_MENU, 30), MENU_CLOSE, 20, share=0.05)
         self.back(300)
         self.shot("result-by-key")
-        fail_a_song(False)
+        self.fail_a_song()
         self.tap(BACK_ARROW, 300)
         self.shot("result-by-arrow")
+
+        # The guest's song, and the first failed song, paused.
+        self.check_run(scores=2, pauses=1 + 1)
+        self.assert_home(["result-by-key", "result-by-arrow"])
+        self.assert_not_home(["result"])
+        self.assert_other("play", "play-paused", "the pause menu")
+
+    def test_the_screens_that_a_results_menu_opens_go_home_by_the_back_key(self):
         # The result's menu leads to song select, which goes back home, past the result and the song's preparation.
-        fail_a_song(False)
+        self.register()
+        self.fail_a_song()
         self.tap(RESULT_MENU, 30)
         self.tap(MENU_SONG_SELECT, 200)
         self.shot("song-select-from-result")
@@ -293,14 +380,21 @@ class BackKeyTests(unittest.TestCase):
         self.shot("song-select-from-result-by-key")
         # A screen that the result's menu opens goes back home as well: the result started the history afresh, and
         # the song's preparation left for the song is not opened again.
-        fail_a_song(False)
-        self.tap(LEVEL_UP_OK, 30)                       # this play's experience makes the player level 2
+        self.fail_a_song()
         self.tap(RESULT_MENU, 30)
         self.tap(MENU_ALBUM, 300)
         self.shot("album-from-result")
         self.back(300)
         self.shot("album-from-result-by-key")
 
+        self.check_run(scores=2)
+        self.assert_home(["song-select-from-result-by-key", "album-from-result-by-key"])
+        self.assert_not_home(["song-select-from-result", "album-from-result"])
+        self.assert_other("home", "song-select-from-result", "song select from the result")
+
+    def test_the_card_and_album_screens_are_left_by_the_back_key_and_by_their_arrows(self):
+        self.register()
+        tapping = lambda point, frames: lambda: self.tap(point, frames)
         # The cards: a card's detail, the server's refusal of EVOLVE over it, the material panel and the card packs.
         # Opened from home, the screen's key (back to the screen before) and its arrow (home) end on home alike.
         self.visit("enhance", tapping(HOME_ENHANCE, 300), BACK_ARROW, 300, share=0.03)
@@ -318,6 +412,13 @@ class BackKeyTests(unittest.TestCase):
         self.tap(MENU_ALBUM, 300)
         self.visit("album-detail", tapping(ALBUM_FIRST_CARD, 150), DETAIL_CLOSE, 40)
         self.back(300)
+        self.shot("home-at-last")
+        self.check_run()
+        self.assert_home(["home-at-last"])
+
+    def test_the_notice_support_option_help_and_account_screens_are_left_by_the_back_key_and_by_their_arrows(self):
+        self.register()
+        tapping = lambda point, frames: lambda: self.tap(point, frames)
         # Notices and a notice: the notice read, the list is shot again before the notice is left the second time.
         self.visit("notices", tapping(HOME_NOTICES, 200), BACK_ARROW, 300)
         self.tap(HOME_NOTICES, 200)
@@ -354,49 +455,14 @@ class BackKeyTests(unittest.TestCase):
         self.back(300)
         self.shot("home-after-daily")
 
-        log = self.run_game()
-        errors = local_server.error_lines(log, ERROR_MARKS, HARMLESS)
-        self.assertEqual([], errors, "\n".join(errors[:20]))
-        requests = [line for line in log.splitlines() if "/api/" in line]
-        self.assertEqual(3, sum("api/stamina?player=&use=1" in line for line in requests), "three first songs as a guest")
-        self.assertFalse([line for line in requests if "player=&" in line and "api/stamina" not in line],
-                         "a guest asks nothing more of the server")
-        self.assertEqual(4, log.count("api/score"), "each result's score is sent once")
-        self.assertEqual(1, log.count("api/items/use?"), "one song used an item")
-        self.assertEqual(4 + 2 + 1, log.count("play paused"),
-                         "the guest's songs paused (the first twice), the quit songs and the first failed song")
-
-        # Every place opened and left both ways: the opening showed something else, and both ways led back.
-        for name, origin, share in self.visits:
-            with self.subTest(name):
-                self.assert_other(origin, name, name + " opens")
-                self.assert_same(origin, name + "-by-key", name + " left by the back key", share)
-                self.assert_same(origin, name + "-by-arrow", name + " left by its arrow", share)
-        # The guest's account screen: both ways to the title, the third time registration.
-        self.assert_same("title", "title-again", "back at the title", 0.05)
-        self.assert_same("account", "account-at-last", "the account screen again")
-        # Quitting a song: song select, then home by either way; home's item counts and song-ready's agree.
-        self.assert_other("home-before-quits", "quit-song-select", "song select after the quit")
-        # Home's plays, experience and counts change with each song: its header tells it from every other screen.
-        for left in ("quit-song-select-by-key", "quit-song-select-by-arrow", "result-by-key", "result-by-arrow",
-                     "song-select-from-result-by-key", "album-from-result-by-key", "account-from-support-by-arrow"):
-            self.assertLess(self.differing_in("home", left, HEADER), 0.01, left + ": home")
-        for other in ("quit-song-select", "ready-after-quit", "result", "song-select-from-result", "album-from-result",
-                      "account-from-support-by-key"):
-            self.assertGreater(self.differing_in("home", other, HEADER), 0.03, other + " is not home")
-        home_rows = read_png_rgb(self.path("quit-song-select-by-key"))[2]
-        ready_rows = read_png_rgb(self.path("ready-after-quit"))[2]
-        self.assertEqual("2", screen_text.read_text(home_rows, HOME_BOOSTS), "home: one boost spent of three")
-        self.assertEqual("2", screen_text.read_text(ready_rows, READY_BOOSTS), "song-ready shows the same")
+        self.check_run()
+        self.assert_home(["account-from-support-by-arrow"])
+        self.assert_not_home(["account-from-support-by-key"])
         self.assert_same("support", "support-after-done", "options' DONE")
         self.assert_other("support-after-done", "account-from-support", "the account screen from support")
         self.assert_same("support-after-done", "account-from-support-by-key", "the account screen's key: support")
         self.assert_same("home-last", "home-after-daily", "the greeting's key")
-        for first, second in (("tutorial", "tutorial-paused"), ("tutorial-paused", "tutorial-counting"),
-                              ("play", "play-paused"), ("title", "account"), ("home", "daily"),
-                              ("song-select-from", "song-select-from-result")):
-            self.assert_other(first, second, second)
-
+        self.assert_other("home", "daily", "daily")
 
 if __name__ == "__main__":
     unittest.main()
