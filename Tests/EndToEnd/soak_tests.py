@@ -46,6 +46,8 @@ SEED = int(os.environ.get("SOAK_SEED", 18))
 # Inputs to a run of the game, and between two `stats` lines, which show that it still runs frames.
 RUN_INPUTS = 5_000 if LONG else 500
 MARK_EVERY = 250
+# How long one run of the game may take, within the ctest entry's limit of its form.
+GAME_TIMEOUT = 3600 if LONG else 2100
 STATS = re.compile(r"Replay statistics: (\d+) live objects, (\d+) engine bytes, (\d+) managed bytes, "
                    r"(\d+) resident bytes")
 FIGURES = ("live objects", "engine bytes", "managed bytes", "resident bytes")
@@ -84,7 +86,8 @@ def settled(figures, song):
 
 class SoakTests(song_screens_tests.SongScreensTests):
     # The installation, the server and the log's check come from the song screens' tests; their walk is not run here.
-    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens = None
+    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_960 = None
+    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_1136 = None
 
     def setUp(self):
         # Plays cost no stamina here, so that fifty of them fit in a sitting.
@@ -138,7 +141,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
             lines.append("stats")
         lines.append(f"screenshot {os.path.join(self.folder, 'last.png')}")
         started = time.monotonic()
-        log = self.run_game(home, lines, timeout=3600)
+        log = self.run_game(home, lines, timeout=GAME_TIMEOUT)
         print(f"{SONGS} songs in {time.monotonic() - started:.0f} s", file=sys.stderr)
         self.assert_no_errors(log)
         self.assertEqual(SONGS // 5, log.count("api/score"), "every fifth play reached the result")
@@ -233,7 +236,7 @@ class SoakTests(song_screens_tests.SongScreensTests):
                 if os.path.exists(shot):
                     os.remove(shot)
             run_started = time.monotonic()
-            log = self.run_game(home, lines, timeout=3600)
+            log = self.run_game(home, lines, timeout=GAME_TIMEOUT)
             self.assert_no_errors(log)
             marks = len(self.figures(log))
             full = marks == count // MARK_EVERY + 1

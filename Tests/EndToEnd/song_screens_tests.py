@@ -225,27 +225,31 @@ class SongScreensTests(unittest.TestCase):
                     if shown_before[y][x] != shown_after[y][x])
         self.assertGreater(moved, 500, "the drag left the top ten where it was")
 
-    def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens(self):
-        for height in (960, 1136):
-            with self.subTest(height=height):
-                home = os.path.join(self.folder, "home-%d" % height)
-                player = self.install(home)
-                lines, pictures = self.walk(height)
-                log = self.run_game(home, lines)
-                self.assert_no_errors(log)
-                for picture in pictures:
-                    self.assertEqual((640, height), read_png_size(picture)[:2], picture)
-                # Every part of the song came from the server as a bundle, and play began.
-                # (The preview comes uncached, and so unlogged.)
-                for kind in ("kind=jacket", "kind=background", "bundles/music/", "bundles/charts/"):
-                    self.assertTrue(kind in log, kind)
-                self.assertTrue("Music started" in log, "play began")
-                # The result reached the server: a record of the song and experience for the play.
-                profile = self.server.api("api/profile?player=%s&view=m" % player)
-                self.assertGreater(profile["experience"], 0)
-                # The notice opened was read and its present taken.
-                self.assertTrue("api/notice?player=***&id=2" in log, "the second notice opened")
+    def plays_a_downloaded_song_and_visits_the_song_screens(self, height):
+        home = os.path.join(self.folder, "home-%d" % height)
+        player = self.install(home)
+        lines, pictures = self.walk(height)
+        log = self.run_game(home, lines)
+        self.assert_no_errors(log)
+        for picture in pictures:
+            self.assertEqual((640, height), read_png_size(picture)[:2], picture)
+        # Every part of the song came from the server as a bundle, and play began.
+        # (The preview comes uncached, and so unlogged.)
+        for kind in ("kind=jacket", "kind=background", "bundles/music/", "bundles/charts/"):
+            self.assertTrue(kind in log, kind)
+        self.assertTrue("Music started" in log, "play began")
+        # The result reached the server: a record of the song and experience for the play.
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
+        self.assertGreater(profile["experience"], 0)
+        # The notice opened was read and its present taken.
+        self.assertTrue("api/notice?player=***&id=2" in log, "the second notice opened")
 
+    # One test a screen height, so that the two run side by side.
+    def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_960(self):
+        self.plays_a_downloaded_song_and_visits_the_song_screens(960)
+
+    def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_1136(self):
+        self.plays_a_downloaded_song_and_visits_the_song_screens(1136)
 
     def test_song_select_keeps_the_chosen_song_and_the_lists_mark_their_tabs_and_lead_back(self):
         """Song select opens on a song the player can start and keeps the one begun, after back from song-ready,

@@ -26,7 +26,8 @@ REPORT = "WARNING: ThreadSanitizer:"
 
 class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
     # The installation and the server come from the song screens' tests; their own walks are not run here.
-    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens = None
+    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_960 = None
+    test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_1136 = None
     test_song_select_appears_whole_turns_by_its_dial_and_the_ranking_scrolls = None
     test_song_select_keeps_the_chosen_song_and_the_lists_mark_their_tabs_and_lead_back = None
 
