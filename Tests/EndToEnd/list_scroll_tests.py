@@ -101,13 +101,18 @@ class ListCase:
         self.longer_than_view = longer_than_view
 
 
-LISTS = [
+# The lists by the screens that hold them, a test for each group: every list is opened by a start of its own.
+CARD_LISTS = [
     # Five cards and 25 empty places of 30: eight rows, the last ones of empty places alone; a gap between columns.
     ListCase("enhance", [HOME_MENU, MENU_CARDS], (20, 270, 620, 850), (110, 560), (180, 500), longer_than_view=True),
     # Three sections, shorter than the view; between the icons lies nothing.
     ListCase("album", [HOME_MENU, MENU_ALBUM], (20, 220, 620, 880), (80, 720), (320, 300)),
+]
+NOTICE_AND_RECORD_LISTS = [
     ListCase("notices", [HOME_NOTICES], (40, 140, 600, 940), (320, 500), (320, 700)),
     ListCase("records", [HOME_PLAY, SELECT_RECORDS], (40, 230, 600, 940), (320, 650), (320, 800)),
+]
+RANKING_LISTS = [
     # Ten players above and beside the player: both lists are longer than their views; right of the rows is nothing.
     ListCase("ranking-top", [HOME_PLAY, SELECT_PLAY, READY_RANKING], (40, 268, 600, 562), (320, 520), (620, 280),
              longer_than_view=True),
@@ -194,54 +199,69 @@ class ListScrollTests(unittest.TestCase):
         lines.append(f"screenshot {path}")
         return path
 
-    def test_every_list_comes_back_to_its_content_after_flicks_and_drags(self):
-        for case in LISTS:
-            with self.subTest(list=case.name):
-                shots = os.path.join(SHOTS or self.folder, case.name)
-                os.makedirs(shots, exist_ok=True)
-                lines = local_server.replay_start(wait=600) + [SETTLE]
-                lines += tap(TITLE_START, 300)
-                for point in case.way:
-                    lines += tap(point)
-                rest = self.shot(lines, shots, "rest")
-                (x, y), (nx, ny) = case.on_content, case.on_nothing
-                left, top, right, bottom = case.view
-                # Hard flicks towards the end, from a row or card.
-                for _ in range(3):
-                    lines += stroke((x, y), (x, top + 5), 2)
-                end = self.shot(lines, shots, "flicked-to-end")
-                # Hard flicks towards the start from nothing, past the list's top.
-                for _ in range(3):
-                    lines += stroke((nx, ny), (nx, bottom - 5), 2)
-                start = self.shot(lines, shots, "flicked-to-start")
-                # A slow drag from nothing past the top, let go where it ends.
-                lines += stroke((nx, ny), (nx, bottom - 5), 30)
-                dragged = self.shot(lines, shots, "dragged")
-                # And slowly up from nothing at the view's foot, past the end, so far that the list must spring back;
-                # the list follows the finger.
-                held = os.path.join(shots, "held.png")
-                lines += stroke((nx, bottom - 5), (nx, top + 5), 30, held)
-                lines += stroke((nx, bottom - 5), (nx, top + 5), 30)
-                dragged_up = self.shot(lines, shots, "dragged-to-end")
-                self.run_lines(case.name, lines)
+    def check_comes_back_to_its_content(self, case):
+        """One start of the game on the list: flicked hard towards its end and its start, dragged slowly past its top
+        and past its end from where nothing lies; it follows the finger and rests on its content, back at its top
+        after the flicks and the drag towards the start."""
+        shots = os.path.join(SHOTS or self.folder, case.name)
+        os.makedirs(shots, exist_ok=True)
+        lines = local_server.replay_start(wait=600) + [SETTLE]
+        lines += tap(TITLE_START, 300)
+        for point in case.way:
+            lines += tap(point)
+        rest = self.shot(lines, shots, "rest")
+        (x, y), (nx, ny) = case.on_content, case.on_nothing
+        left, top, right, bottom = case.view
+        # Hard flicks towards the end, from a row or card.
+        for _ in range(3):
+            lines += stroke((x, y), (x, top + 5), 2)
+        end = self.shot(lines, shots, "flicked-to-end")
+        # Hard flicks towards the start from nothing, past the list's top.
+        for _ in range(3):
+            lines += stroke((nx, ny), (nx, bottom - 5), 2)
+        start = self.shot(lines, shots, "flicked-to-start")
+        # A slow drag from nothing past the top, let go where it ends.
+        lines += stroke((nx, ny), (nx, bottom - 5), 30)
+        dragged = self.shot(lines, shots, "dragged")
+        # And slowly up from nothing at the view's foot, past the end, so far that the list must spring back;
+        # the list follows the finger.
+        held = os.path.join(shots, "held.png")
+        lines += stroke((nx, bottom - 5), (nx, top + 5), 30, held)
+        lines += stroke((nx, bottom - 5), (nx, top + 5), 30)
+        dragged_up = self.shot(lines, shots, "dragged-to-end")
+        self.run_lines(case.name, lines)
 
-                content = drawn_share(rest, case.view)
-                self.assertGreater(content, 0.05, "the list shows its content at first")
-                if case.longer_than_view:
-                    self.assertGreater(view_differing(rest, end, case.view), 0.1, "the flicks scrolled the list")
-                for path in (end, dragged_up):
-                    self.assertGreater(drawn_share(path, case.view), min(0.05, content / 2),
-                                       os.path.basename(path) + ": content in view at the end")
-                self.assertGreater(view_differing(dragged, held, case.view), 0.03,
-                                   "the list follows a drag from where nothing lies")
-                for path in (start, dragged):
-                    self.assertLess(rests_as_at_first(rest, path, case.view), 0.05,
-                                    os.path.basename(path) + ": back at the top, or all of a short list in view")
+        content = drawn_share(rest, case.view)
+        self.assertGreater(content, 0.05, "the list shows its content at first")
+        if case.longer_than_view:
+            self.assertGreater(view_differing(rest, end, case.view), 0.1, "the flicks scrolled the list")
+        for path in (end, dragged_up):
+            self.assertGreater(drawn_share(path, case.view), min(0.05, content / 2),
+                               os.path.basename(path) + ": content in view at the end")
+        self.assertGreater(view_differing(dragged, held, case.view), 0.03,
+                           "the list follows a drag from where nothing lies")
+        for path in (start, dragged):
+            self.assertLess(rests_as_at_first(rest, path, case.view), 0.05,
+                            os.path.basename(path) + ": back at the top, or all of a short list in view")
+
+    def check_each_comes_back_to_its_content(self, cases):
+        for case in cases:
+            with self.subTest(list=case.name):
+                self.check_comes_back_to_its_content(case)
+
+    def test_the_card_grid_and_the_album_come_back_to_their_content_after_flicks_and_drags(self):
+        self.check_each_comes_back_to_its_content(CARD_LISTS)
+
+    def test_the_notices_and_the_song_records_come_back_to_their_content_after_flicks_and_drags(self):
+        self.check_each_comes_back_to_its_content(NOTICE_AND_RECORD_LISTS)
+
+    def test_both_ranking_lists_come_back_to_their_content_after_flicks_and_drags(self):
+        self.check_each_comes_back_to_its_content(RANKING_LISTS)
 
     def test_the_card_grid_goes_back_to_its_top_when_its_strip_changes(self):
         shots = os.path.join(SHOTS or self.folder, "enhance-strip")
         os.makedirs(shots, exist_ok=True)
-        case = LISTS[0]
+        case = CARD_LISTS[0]
         lines = local_server.replay_start(wait=600) + [SETTLE]
         lines += tap(TITLE_START, 300)
         for point in case.way:

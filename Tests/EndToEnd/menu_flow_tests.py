@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Drives the built game's menus under replay against the local game server, from an empty user folder: the title,
-the first song, registration by typing a name, home; then every menu screen of the title's and home's flow, and the
-web page of the support screen, left by its button and by the back key.
+"""Drives the built game's menus under replay against the local game server: from an empty user folder the title,
+the first song, registration by typing a name, home; and, with a player saved in the user folder as the game saves
+one, every menu screen of the title's and home's flow, and the web page of the support screen, left by its button and
+by the back key, the once-a-day screen, and the account screen's registration and take-over fields. Each test has a
+server and a user folder of its own.
 
-    menu_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
+    menu_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [TEST_NAME...]
 
 Taps are given at 640 x 960; a screen's picture is compared with the same screen's earlier one, as the same data
 draws the same pixels.
 """
-import http.client
-import json
 import os
 import sys
 import unittest
@@ -78,17 +78,16 @@ def back_key(settle=LOAD):
 
 
 class MenuFlowTests(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = local_server.temporary_folder(cls.addClassCleanup)
-        cls.home = os.path.join(cls.folder, "home")
-        cls.server = local_server.started_server(cls.addClassCleanup, SERVER, GAME, CONTENT, cls.folder)
+    def setUp(self):
+        self.folder = local_server.temporary_folder(self.addCleanup, "menu-flow-")
+        self.home = os.path.join(self.folder, "home")
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
 
     def shot(self, name):
         return os.path.join(self.folder, name + ".png")
 
     def run_game(self, steps, home=None):
-        """One start of the game on the shared user folder, or on `home`; the push service fails at once, as on the
+        """One start of the game on the test's user folder, or on `home`; the push service fails at once, as on the
         desktop."""
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "\n".join(local_server.replay_start(wait=40) + [steps + "quit", ""]),
@@ -98,18 +97,12 @@ class MenuFlowTests(unittest.TestCase):
             self.assertNotIn(fault, log)
         return log
 
-    def register_elsewhere(self, name):
-        """A new player's identifier, registered from a loopback address other than the game's."""
-        address = urllib.parse.urlsplit(self.server.url)
-        connection = http.client.HTTPConnection(address.hostname, address.port, timeout=10,
-                                                source_address=("127.0.7.1", 0))
-        try:
-            connection.request("GET", "/api/register?name=" + urllib.parse.quote(name))
-            return json.loads(connection.getresponse().read())["playerId"]
-        finally:
-            connection.close()
+    def install_player(self, daily_seen=True):
+        """The player Mio saved in the test's user folder, with the headline seen and, unless `daily_seen` is false,
+        today's once-a-day screen, so that the title leads home."""
+        saved_files.install(self.home, self.server.url, "Mio", daily_seen=daily_seen)
 
-    def test_1_a_new_player_goes_from_the_title_through_the_first_song_and_registration_to_home(self):
+    def test_a_new_player_goes_from_the_title_through_the_first_song_and_registration_to_home(self):
         # Nobody plays the song: its life runs out after the first notes, and the song says so and offers itself
         # again. RETRY plays it once more; lost again, its BACK goes on to the account screen.
         lost = local_server.FIRST_SONG_LOST
@@ -137,7 +130,8 @@ class MenuFlowTests(unittest.TestCase):
         self.assertGreater(differing(self.shot("title"), self.shot("account")), 0.2)
         self.assertGreater(differing(self.shot("account"), self.shot("home")), 0.2)
 
-    def test_2_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
+    def test_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
+        self.install_player(daily_seen=False)
         self.run_game(
             tap(TITLE_START, 60) + f"screenshot {self.shot('daily')}\n" + tap(DAILY_CONTINUE, HOME_SHOWN) +
             f"screenshot {self.shot('home_early')}\n" + f"wait {LOAD - HOME_SHOWN}\n" +
@@ -163,16 +157,18 @@ class MenuFlowTests(unittest.TestCase):
         for name in ("daily", "menu", "support", "profile_mail", "options", "help", "account_again"):
             self.assertGreater(differing(self.shot("home_first"), self.shot(name)), 0.1, name)
 
-    def test_3_the_once_a_day_screen_can_be_skipped_for_the_rest_of_the_day(self):
+    def test_the_once_a_day_screen_can_be_skipped_for_the_rest_of_the_day(self):
+        self.install_player(daily_seen=False)
         self.run_game(tap(TITLE_START, 60) + tap(DAILY_SKIP, 10) + tap(DAILY_CONTINUE) +
                       f"screenshot {self.shot('home_after_daily')}\n")
         self.run_game(tap(TITLE_START) + f"screenshot {self.shot('home_direct')}\n")
         self.assertLess(differing(self.shot("home_after_daily"), self.shot("home_direct")), 0.01,
                         "the start button goes straight home")
 
-    def test_4_registering_again_asks_before_it_replaces_the_devices_player(self):
-        # The player of the first test is on the device: the account screen's register button asks first. Its cancel
-        # sends nothing and closes the question; asked again, its OK registers the new player.
+    def test_registering_again_asks_before_it_replaces_the_devices_player(self):
+        # With a player on the device the account screen's register button asks first. Its cancel sends nothing and
+        # closes the question; asked again, its OK registers the new player.
+        self.install_player()
         steps = (tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" +
                  f"screenshot {self.shot('account_typed')}\n" + tap(ACCOUNT_REGISTER, 60) +
                  f"screenshot {self.shot('replace_question')}\n" + tap(DIALOG_CANCEL, 60) +
@@ -186,21 +182,24 @@ class MenuFlowTests(unittest.TestCase):
         self.assertEqual(1, log.count("api/register?name="), "registered once, on the OK")
         self.assertIn("api/register?name=NeoKai", log)
 
-    def test_5_a_refused_registration_is_shown(self):
+    def test_a_refused_registration_is_shown(self):
         # The game's own address has made as many players as the server takes from it for now.
+        self.install_player()
         for number in range(25):
             reply = self.server.api("api/register?name=Filler%d" % number)
             if "errors" in reply:
                 break
         self.assertIn("Try again later", reply["errors"][0])
         log = self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text Rin\nwait 5\n" +
-                            tap(ACCOUNT_REGISTER, 60) + tap(DIALOG_OK, 90) + f"screenshot {self.shot('refused')}\n")
+                            f"screenshot {self.shot('account_typed')}\n" + tap(ACCOUNT_REGISTER, 60) +
+                            tap(DIALOG_OK, 90) + f"screenshot {self.shot('refused')}\n")
         self.assertEqual(1, log.count("api/register?name="), log[-3000:])
         self.assertIn("Too many players were made here just now. Try again later.", log)
         self.assertGreater(differing(self.shot("account_typed"), self.shot("refused")), 0.1, "the refusal's dialog")
 
-    def test_6_the_take_over_password_is_masked_as_it_is_typed(self):
+    def test_the_take_over_password_is_masked_as_it_is_typed(self):
         # Typed, the password shows as one mask a character, while typing and after; the id stays readable.
+        self.install_player()
         self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_ID, 2) + "text 1234567890\nwait 5\n" +
                       tap(ACCOUNT_PASSWORD, 2) + "text 4812ab93\nwait 5\n" +
                       f"screenshot {self.shot('password_typing')}\n" + tap(ACCOUNT_ID, 5) +
@@ -214,11 +213,11 @@ class MenuFlowTests(unittest.TestCase):
         _, _, rows = read_png_rgb(self.shot("password_typed"))
         self.assertIn("1234567890", screen_text.read_text(rows, (70, 592, 570, 628), "0123456789", 160))
 
-    def test_7_names_with_colour_tags_show_as_written(self):
+    def test_names_with_colour_tags_show_as_written(self):
         # The device's player and another one who leads the tutorial's easy ranking are named with colour tags. Home,
         # MY PLAYER and the ranking show the tags' characters, and nothing of the names in red.
-        # They register from an address of their own: the game's has made all the players it may for now.
-        other, own = (self.register_elsewhere(name) for name in ("[ff0000]Z[-]", "[ff0000]x[-]"))
+        other, own = (self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
+                      for name in ("[ff0000]Z[-]", "[ff0000]x[-]"))
         self.server.api("api/stamina?player=%s&use=1" % other)
         self.server.api("api/score?player=%s&song=1&rank=S&difficulty=easy&speed=1&score=1000000&boost=0" % other)
         home = os.path.join(self.folder, "tagged")
@@ -238,6 +237,7 @@ class MenuFlowTests(unittest.TestCase):
                 # are there to read.
                 shown = screen_text.read_text(rows, box, "[]f0-" + letter, 160)
                 self.assertTrue(shown.startswith("[") and "0000]%s[" % letter in shown and shown.endswith("]"), shown)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -139,16 +139,18 @@ def read_cache_entries(home, served, folder=os.path.join("Caches", "VeltoCache")
     return entries
 
 
-def install(home, server_url, name, headline_seen=True, player=None):
-    """A registered player who has seen today's once-a-day screen and the headline (unless `headline_seen` is false),
-    so the title leads home; the identifier is saved as the game saves it. `player` is one registered already, else
-    `name` is registered. Answers the player identifier and the values saved."""
+def install(home, server_url, name, headline_seen=True, player=None, daily_seen=True):
+    """A registered player who has seen today's once-a-day screen (unless `daily_seen` is false) and the headline
+    (unless `headline_seen` is false), so the title leads home; the identifier is saved as the game saves it. `player`
+    is one registered already, else `name` is registered. Answers the player identifier and the values saved."""
     if player is None:
         with urllib.request.urlopen(f"{server_url}api/register?name={name}",
                                     timeout=local_server.REQUEST_TIMEOUT) as reply:
             player = json.loads(reply.read())["playerId"]
     today = datetime.datetime.now()
-    values = {"playerId": player, "dailySceneStamp": "%d-%d" % (today.year, today.timetuple().tm_yday)}
+    values = {"playerId": player}
+    if daily_seen:
+        values["dailySceneStamp"] = "%d-%d" % (today.year, today.timetuple().tm_yday)
     if headline_seen:
         values["lastNoticeId"] = "1"
     os.makedirs(os.path.join(home, "Documents"), exist_ok=True)
