@@ -134,6 +134,25 @@ TEST_F(DisplayConnectionTests, PresentResolvesAndStretchesTheFrameOntoTheScreenB
     }
 }
 
+// No display shows a window of the offscreen video driver: present finishes the frame in the screen buffer, where
+// screenshots read it, and copies nothing into the window's own framebuffer.
+TEST_F(DisplayConnectionTests, AWindowThatNoDisplayShowsGetsNoCopyOfTheFrame)
+{
+    constexpr Pixel kGreen{0, 255, 0, 255};
+    Main().RecreateSurface(true, false, 0, -1, -1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 64, 32);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    BindMainTargetFramebuffer(Surface());
+    DrawHalves(64, 32);
+    Main().Present(Main());
+    EXPECT_EQ(ReadPixel(Surface().systemFB, 2, 16), kRed);
+    EXPECT_EQ(ReadPixel(Surface().systemFB, 61, 16), kBlue);
+    EXPECT_EQ(ReadPixel(0, 2, 16), kGreen);
+    EXPECT_EQ(ReadPixel(0, 61, 16), kGreen);
+}
+
 TEST_F(DisplayConnectionTests, TheGraphicsDeviceMayResolveTheMultisampledFrameIntoItsOwnFramebuffer)
 {
     Main().RecreateSurface(true, false, 0, -1, -1);

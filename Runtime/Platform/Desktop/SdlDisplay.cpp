@@ -54,6 +54,7 @@ std::string SdlDisplay::Open(const std::string& title, bool isOffscreen, Display
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (!isOffscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
         return NoDisplayReason();
+    m_IsShown = driver != "offscreen";
 
     if (!isOffscreen)
     {
@@ -102,6 +103,7 @@ void SdlDisplay::Close()
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
     }
+    m_IsShown = false;
     if (m_IsVideoStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

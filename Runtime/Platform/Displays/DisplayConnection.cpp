@@ -180,18 +180,11 @@ void DisplayConnection::Present(const DisplayConnection& mainDisplay)
     FinishSurfaceForPresent(surface, mainDisplay.GetSurface());
     {
         ContextScope scope(surface.layer, surface.context);
-        const DisplaySize window = m_View.GetWindowSize();
-        const WindowRect picture = GetPictureRect();
-        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-        // The bars beside or above the picture are black.
-        GLES_CHK(glDisable(GL_SCISSOR_TEST));
-        GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-        GLES_CHK(glViewport(0, 0, window.width, window.height));
-        GLES_CHK(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
-        GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));
-        // GL counts the window's rows from the bottom.
-        GLES_CHK(glViewport(picture.x, window.height - picture.y - picture.height, picture.width, picture.height));
-        SurfaceBlitter::DrawTexture(surface.systemColorTexture, OrientationQuarterTurns(m_ContentOrientation));
+        // A window that no display shows gets no copy, but the frame goes to the GPU now as a swap would send it.
+        if (m_View.IsShown())
+            DrawPictureInWindow();
+        else
+            GLES_CHK(glFlush());
         m_View.Swap();
         GLES_CHK(glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH)));
     }
@@ -202,6 +195,22 @@ void DisplayConnection::Present(const DisplayConnection& mainDisplay)
         m_NeedRecreateSurface = false;
         m_RequestedRenderingSize = {static_cast<int>(surface.targetW), static_cast<int>(surface.targetH)};
     }
+}
+
+void DisplayConnection::DrawPictureInWindow() const
+{
+    const DisplaySize window = m_View.GetWindowSize();
+    const WindowRect picture = GetPictureRect();
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    // The bars beside or above the picture are black.
+    GLES_CHK(glDisable(GL_SCISSOR_TEST));
+    GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+    GLES_CHK(glViewport(0, 0, window.width, window.height));
+    GLES_CHK(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
+    GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));
+    // GL counts the window's rows from the bottom.
+    GLES_CHK(glViewport(picture.x, window.height - picture.y - picture.height, picture.width, picture.height));
+    SurfaceBlitter::DrawTexture(m_Surface.systemColorTexture, OrientationQuarterTurns(m_ContentOrientation));
 }
 
 void DisplayConnection::RequestRenderingResolution(int width, int height)

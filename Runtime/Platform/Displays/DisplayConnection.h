@@ -59,7 +59,8 @@ public:
     void RecreateSurface(bool use32bitColor, bool use24bitDepth = false, int msaaSampleCount = 0, int renderW = -1,
                          int renderH = -1);
     // Finishes the frame and shows the screen buffer in the window, turned to the interface's orientation; then
-    // applies a pending rendering-resolution request.
+    // applies a pending rendering-resolution request. A window that no display shows gets no copy of the frame: the
+    // screen buffer holds it for whoever reads it.
     void Present(const DisplayConnection& mainDisplay);
     void RequestRenderingResolution(int width, int height);
 
@@ -86,6 +87,10 @@ public:
     void WindowToInterface(float& x, float& y, DisplaySize target) const;
 
 private:
+    // The screen buffer drawn into the window's own framebuffer, turned to the interface's orientation and scaled
+    // whole into the window between black bars.
+    void DrawPictureInWindow() const;
+
     PlatformScreen m_Screen;
     bool m_IsMain = false;
     SdlDisplay m_View;
