@@ -210,13 +210,7 @@ class ReplayTests(unittest.TestCase):
     # corrupted the heap now and then under load: the game has it draw on the game's thread. The driver names each of
     # its drawing threads "llvmpipe-N".
     def test_the_software_driver_draws_on_the_games_thread(self):
-        def thread_names(pid):
-            names = []
-            for task in glob.glob(f"/proc/{pid}/task/*/comm"):
-                with contextlib.suppress(OSError), open(task) as file:
-                    names.append(file.read().strip())
-            return names
-
+        thread_names = self.thread_names
         replay = os.path.join(self.folder, "run.replay")
         with open(replay, "w") as file:
             file.write("display 180 320\nwait 100000\nquit\n")
@@ -237,6 +231,42 @@ class ReplayTests(unittest.TestCase):
             game.wait()
         self.assertIn("SGen worker", names, "the script runtime had started")
         self.assertEqual([], [name for name in names if name.startswith("llvmpipe")])
+
+    def test_a_stop_signal_ends_the_run_as_the_end_of_its_file_does(self):
+        replay = os.path.join(self.folder, "run.replay")
+        with open(replay, "w") as file:
+            file.write("display 180 320\nwait 100000\nquit\n")
+        environment = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=replay, DISPLAY="")
+        log_path = os.path.join(self.folder, "run.log")
+        for number in (signal_module.SIGTERM, signal_module.SIGINT):
+            with self.subTest(signal=number.name), open(log_path, "w") as log:
+                game = subprocess.Popen([GAME], env=environment, stdout=log, stderr=subprocess.STDOUT)
+                try:
+                    # The script runtime's collector starts once the display is open and the frames run.
+                    deadline = time.monotonic() + 60
+                    while time.monotonic() < deadline and not any(
+                            "SGen worker" in name for name in self.thread_names(game.pid)):
+                        time.sleep(0.2)
+                    game.send_signal(number)
+                    code = game.wait(timeout=60)
+                except subprocess.TimeoutExpired:
+                    code = None
+                finally:
+                    game.kill()
+                    game.wait()
+                with open(log_path, errors="replace") as file:
+                    text = file.read()
+                self.assertIsNotNone(code, "the game went on past its stop signal")
+                self.assertEqual(0, code, text[-local_server.LOG_END:])
+                self.assertIn("applicationWillTerminate", text)
+
+    @staticmethod
+    def thread_names(pid):
+        names = []
+        for task in glob.glob(f"/proc/{pid}/task/*/comm"):
+            with contextlib.suppress(OSError), open(task) as file:
+                names.append(file.read().strip())
+        return names
 
     def test_a_wrong_line_names_its_file_and_line(self):
         code, log = self.replay("wait 1\ntouch sideways 1 2 3\n")

@@ -6,6 +6,8 @@
 #include "Platform/Notifications/NotificationPayload.h"
 #include "Platform/PngFile.h"
 
+#include <SDL2/SDL.h>
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -516,12 +518,23 @@ void ReplayDevice::PumpEvents(PlatformEventSink& sink)
         isWaiting = Run(m_Commands[m_Next++], sink);
     // The accelerometer's samples of the time that passed, with the readings the commands gave.
     m_Sensors.AdvanceTo(m_Clock.GetSeconds());
-    // The end of the file ends the run, as closing the window does.
-    if (m_Next == m_Commands.size() && !isWaiting && !m_HasEnded)
+    // The end of the file ends the run, as closing the window does; so does a stop signal, at any point of the file.
+    if (!m_HasEnded && ((m_Next == m_Commands.size() && !isWaiting) || IsStopSignalled()))
     {
         m_HasEnded = true;
         sink.OnQuitRequested();
     }
+}
+
+bool ReplayDevice::IsStopSignalled()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    bool isStopped = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        isStopped = isStopped || event.type == SDL_QUIT;
+    return isStopped;
 }
 
 // Frames run as fast as the machine goes while a server answers in its own time: a settling frame gives it a moment

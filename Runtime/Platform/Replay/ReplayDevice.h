@@ -173,6 +173,9 @@ private:
     bool Settling(PlatformEventSink& sink);
     // Whether a listen goes on through this frame.
     bool Listening(PlatformEventSink& sink);
+    // Whether a stop signal came: the video layer turns SIGTERM and SIGINT into a quit event, and its other events,
+    // of windows that no display shows, go unread.
+    static bool IsStopSignalled();
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
