@@ -124,11 +124,20 @@ class MenuFlowTests(unittest.TestCase):
         self.assertTrue(any("api/profile?player=" in line and "player=&" not in line for line in requests))
         self.assertNotIn("api/score", log, "a guest's song sends no score")
         self.assertIn("Push registration failed", log)
-        _, _, rows = read_png_rgb(self.shot("home"))
-        amber = sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
-        self.assertGreater(amber, 300, "the top edge of home's play button")
+        def amber(name):
+            _, _, rows = read_png_rgb(self.shot(name))
+            return sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
+
+        self.assertGreater(amber("home"), 300, "the top edge of home's play button")
         self.assertGreater(differing(self.shot("title"), self.shot("account")), 0.2)
         self.assertGreater(differing(self.shot("account"), self.shot("home")), 0.2)
+        # The game started again on the folder it saved: the registered player, with no first song or registration.
+        again = self.run_game(tap(TITLE_START) + f"screenshot {self.shot('started_again')}\n" + tap(DAILY_CONTINUE) +
+                              f"screenshot {self.shot('home_again')}\n")
+        requests = [line for line in again.splitlines() if "/api/" in line]
+        self.assertFalse([line for line in requests if "api/register" in line or "player=&" in line], requests)
+        self.assertTrue(any("api/profile?player=" in line for line in requests), requests)
+        self.assertGreater(amber("home_again"), 300, "home again")
 
     def test_every_screen_comes_back_home_by_its_button_and_by_the_back_key(self):
         self.install_player(daily_seen=False)
