@@ -86,9 +86,24 @@ public class SaveDatabaseCipher
         return DecryptToString(Convert.FromBase64String(base64));
     }
 
+    // Cipher text made under another key deciphers to noise, whose padding passes about once in 256 values. Only
+    // whole UTF-16LE text is taken: an even count of bytes, none, and every surrogate in its pair; the rest is
+    // refused as a value that does not decipher. Noise then passes about once in 65,536.
     public string DecryptToString(byte[] bytes)
     {
-        return Encoding.Unicode.GetString(Decrypt(bytes));
+        byte[] plain = Decrypt(bytes);
+        if (plain.Length == 0 || plain.Length % 2 != 0)
+            throw new CryptographicException("The value deciphers to no text.");
+        for (int at = 0; at < plain.Length; at += 2)
+        {
+            char unit = (char)(plain[at] | plain[at + 1] << 8);
+            if (char.IsHighSurrogate(unit) && at + 3 < plain.Length &&
+                char.IsLowSurrogate((char)(plain[at + 2] | plain[at + 3] << 8)))
+                at += 2;
+            else if (char.IsSurrogate(unit))
+                throw new CryptographicException("The value deciphers to no text.");
+        }
+        return Encoding.Unicode.GetString(plain);
     }
 
     public byte[] Decrypt(byte[] bytes)

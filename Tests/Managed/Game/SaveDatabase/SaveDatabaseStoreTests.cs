@@ -150,13 +150,22 @@ public class SaveDatabaseStoreTests
         store.SetString("number", "not a number");
         string notANumber = PlayerPrefs.GetString("number");
         var underAnotherKey = new SaveDatabaseCipher("another installation's key").EncryptString("12");
+        // Noise with a padding that passes, as a value written under another key deciphers now and then: bytes that
+        // are no UTF-16LE text.
+        var ownCipher = new SaveDatabaseCipher(GameSettings.SaveKey);
+        var noise = new[] {
+            new[] { "odd bytes", ownCipher.EncryptToBase64(new byte[] { 0x31, 0x00, 0x32 }) },
+            new[] { "lone high surrogate", ownCipher.EncryptToBase64(new byte[] { 0x31, 0x00, 0x3c, 0xd8 }) },
+            new[] { "lone low surrogate", ownCipher.EncryptToBase64(new byte[] { 0xb5, 0xdf, 0x31, 0x00 }) },
+            new[] { "no bytes", ownCipher.EncryptToBase64(new byte[0]) },
+        };
         var damaged = new[] {
             new[] { "not Base64", "%%%" },
             new[] { "bad padding", Convert.ToBase64String(new byte[32]) },
             new[] { "not a number", notANumber },
             new[] { "another key", underAnotherKey },
             new[] { "empty", "" },
-        };
+        }.Concat(noise);
         foreach (string[] entry in damaged)
         {
             PlayerPrefs.SetString(entry[0], entry[1]);
@@ -169,6 +178,10 @@ public class SaveDatabaseStoreTests
             Assert.AreEqual(entry[1], PlayerPrefs.GetString(entry[0]), entry[0]);
         }
         Assert.AreEqual("", store.GetString("bad padding"));
+        foreach (string[] entry in noise)
+            Assert.AreEqual("", store.GetString(entry[0]), entry[0]);
+        store.SetString("note", "\uD83C\uDFB5 1");
+        Assert.AreEqual("\uD83C\uDFB5 1", store.GetString("note"), "a surrogate pair in a text");
         Assert.IsNull(store.GetBytes("number"));
         PlayerPrefs.SetString("plainBytes", "%%%");
         Assert.IsNull(store.GetPlainBytes("plainBytes"));
@@ -225,8 +238,8 @@ public class SaveDatabaseStoreTests
         Device.OpenPreferences(GameData.PreferencesPath);
         Assert.AreEqual("same", SaveDatabaseStore.Instance.GetString("a"));
 
-        // Under another installation's key the value no longer deciphers: nearly always the padding is wrong and the
-        // read raises; once in about 256 keys the padding happens to look right and the text comes out as noise.
+        // Under another installation's key the value no longer deciphers: nearly always the padding is wrong or the
+        // bytes are no text, and the read raises; once in about 65,536 keys the text comes out as noise.
         GameSettings.Set(GameSettings.SaveKeyName, "another installation's key");
         GameData.Forget(SaveDatabaseStore.Instance);
         string underAnotherKey = null;
