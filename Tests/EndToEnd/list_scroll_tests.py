@@ -70,20 +70,20 @@ class StepperCase:
     """A widget that shows one item centred: the taps that open it from home, the box of its centred item, the tap
     that steps it on by one, a point on its centred item and one between items, on its row."""
 
-    def __init__(self, name, way, centre, step, on_item, between, leave):
+    def __init__(self, name, way, centre, step, on_item, between):
         self.name, self.way, self.centre, self.step = name, way, centre, step
-        self.on_item, self.between, self.leave = on_item, between, leave
+        self.on_item, self.between = on_item, between
 
 
 ENHANCE_PACKS = (525, 158)
 STEPPERS = [
     # The jackets: the centre one is the song chosen; the side ones step the row.
-    StepperCase("jackets", [HOME_PLAY], (190, 180, 450, 440), (556, 310), (320, 310), (167, 310),
-                local_server.back_key(300).splitlines()),
+    StepperCase("jackets", [HOME_PLAY], (190, 180, 450, 440), (556, 310), (320, 310), (167, 310)),
     # The sort strip under the card grid's counts: one entry in its view, the arrows beside it step it.
-    StepperCase("sort-strip", [HOME_MENU, MENU_CARDS], (236, 194, 404, 262), (450, 228), (320, 228), (400, 228), []),
-    # The shop opened from the same screen on its card packs: the centre picture is the item chosen.
-    StepperCase("shop", [ENHANCE_PACKS], (250, 350, 390, 490), (570, 420), (320, 420), (235, 420), []),
+    StepperCase("sort-strip", [HOME_MENU, MENU_CARDS], (236, 194, 404, 262), (450, 228), (320, 228), (400, 228)),
+    # The shop opened from the card grid's screen on its card packs: the centre picture is the item chosen.
+    StepperCase("shop", [HOME_MENU, MENU_CARDS, ENHANCE_PACKS], (250, 350, 390, 490), (570, 420), (320, 420),
+                (235, 420)),
 ]
 # Steps taken to see every item of each: as many as the longest holds (four songs; the jackets wrap round).
 STEPS_ROUND = 4
@@ -277,53 +277,57 @@ class ListScrollTests(unittest.TestCase):
         self.assertGreater(view_differing(rest, down, case.view), 0.1, "the flick scrolled the grid")
         self.assertLess(rests_as_at_first(rest, back, case.view), 0.05, "the grid back at its top")
 
-    def test_carousels_and_the_sort_strip_rest_on_an_item_after_flicks_and_drags(self):
-        shots = os.path.join(SHOTS or self.folder, "steppers")
+    def check_rests_on_an_item(self, case):
+        """Steps the widget round its items, then flicks it from an item and from between two, and drags it slowly
+        past both ends and back; after each it must rest with one of its items centred, as a step leaves it."""
+        shots = os.path.join(SHOTS or self.folder, case.name)
         os.makedirs(shots, exist_ok=True)
         lines = local_server.replay_start(wait=600) + [SETTLE]
         lines += tap(TITLE_START, 300)
-        seen, gestures = {}, {}
-        for case in STEPPERS:
-            for point in case.way:
-                lines += tap(point)
-            # Its items as a tap on its step shows them, round and round.
-            seen[case.name] = [self.shot(lines, shots, f"{case.name}-item0")]
-            for number in range(1, STEPS_ROUND + 1):
-                lines += local_server.tap(case.step, STEP_REST).splitlines()
-                seen[case.name].append(self.shot(lines, shots, f"{case.name}-item{number}"))
-            (x, y), (bx, by) = case.on_item, case.between
-            moves = {
-                "flicked-left": [(x, y), (x - 160, y)], "flicked-right": [(x, y), (x + 160, y)],
-                "flicked-left-between": [(bx, by), (bx - 160, by)], "flicked-right-between": [(bx, by), (bx + 160, by)],
-            }
-            gestures[case.name] = []
-            for name, points in moves.items():
-                for _ in range(2):
-                    lines += swipe(points, 3, STEP_REST)
-                gestures[case.name].append(self.shot(lines, shots, f"{case.name}-{name}"))
-            # Slow drags far past each end, and one that turns back on its way.
-            for name, points, times in (("dragged-past-left", [(x, y), (20, y)], 3),
-                                        ("dragged-past-right", [(x, y), (620, y)], 3),
-                                        ("dragged-back", [(x, y), (x - 150, y), (x + 150, y), (x + 20, y)], 1)):
-                for _ in range(times):
-                    lines += swipe(points, 40, STEP_REST)
-                gestures[case.name].append(self.shot(lines, shots, f"{case.name}-{name}"))
-            lines += case.leave
-        self.run_lines("steppers", lines)
+        for point in case.way:
+            lines += tap(point)
+        # Its items as a tap on its step shows them, round and round.
+        items = [self.shot(lines, shots, "item0")]
+        for number in range(1, STEPS_ROUND + 1):
+            lines += local_server.tap(case.step, STEP_REST).splitlines()
+            items.append(self.shot(lines, shots, f"item{number}"))
+        (x, y), (bx, by) = case.on_item, case.between
+        moves = {
+            "flicked-left": [(x, y), (x - 160, y)], "flicked-right": [(x, y), (x + 160, y)],
+            "flicked-left-between": [(bx, by), (bx - 160, by)], "flicked-right-between": [(bx, by), (bx + 160, by)],
+        }
+        gestures = []
+        for name, points in moves.items():
+            for _ in range(2):
+                lines += swipe(points, 3, STEP_REST)
+            gestures.append(self.shot(lines, shots, name))
+        # Slow drags far past each end, and one that turns back on its way.
+        for name, points, times in (("dragged-past-left", [(x, y), (20, y)], 3),
+                                    ("dragged-past-right", [(x, y), (620, y)], 3),
+                                    ("dragged-back", [(x, y), (x - 150, y), (x + 150, y), (x + 20, y)], 1)):
+            for _ in range(times):
+                lines += swipe(points, 40, STEP_REST)
+            gestures.append(self.shot(lines, shots, name))
+        self.run_lines(case.name, lines)
 
-        for case in STEPPERS:
-            with self.subTest(widget=case.name):
-                items = seen[case.name]
-                for path in items:
-                    self.assertGreater(drawn_share(path, case.centre), 0.2,
-                                       os.path.basename(path) + ": an item in the centre")
-                # The sort strip's entries differ in their words alone.
-                self.assertGreater(max(view_differing(items[0], path, case.centre) for path in items[1:]), 0.02,
-                                   "the step shows another item")
-                for path in gestures[case.name]:
-                    self.assertLess(min(view_differing(item, path, case.centre) for item in items), 0.02,
-                                    os.path.basename(path) + ": one of its items centred, as a step leaves it")
+        for path in items:
+            self.assertGreater(drawn_share(path, case.centre), 0.2, os.path.basename(path) + ": an item in the centre")
+        # The sort strip's entries differ in their words alone.
+        self.assertGreater(max(view_differing(items[0], path, case.centre) for path in items[1:]), 0.02,
+                           "the step shows another item")
+        for path in gestures:
+            self.assertLess(min(view_differing(item, path, case.centre) for item in items), 0.02,
+                            os.path.basename(path) + ": one of its items centred, as a step leaves it")
 
+    # One test a widget, so that they run side by side.
+    def test_song_selects_jackets_rest_on_a_song_after_flicks_and_drags(self):
+        self.check_rests_on_an_item(STEPPERS[0])
+
+    def test_the_sort_strip_rests_on_an_entry_after_flicks_and_drags(self):
+        self.check_rests_on_an_item(STEPPERS[1])
+
+    def test_the_shops_pictures_rest_on_an_item_after_flicks_and_drags(self):
+        self.check_rests_on_an_item(STEPPERS[2])
 
 if __name__ == "__main__":
     unittest.main()
