@@ -183,6 +183,10 @@ class BackKeyTests(unittest.TestCase):
         self.shot("title")
         self.tap(TITLE_START, 150)
         self.guest_account()
+        self.registration()
+
+    def registration(self):
+        """From the guest's account screen, shot as "account-at-last", registration to home, shot as "home"."""
         self.shot("account-at-last")
         # Registration; the key on its notice answers it as its one button does: home.
         self.tap(ACCOUNT_NAME, 2)
@@ -265,15 +269,7 @@ class BackKeyTests(unittest.TestCase):
         self.tap(BACK_ARROW, 30)
         title_again()
         self.guest_account()
-        self.shot("account-at-last")
-        self.tap(ACCOUNT_NAME, 2)
-        self.lines += ["text Mio", "wait 5"]
-        self.tap(ACCOUNT_REGISTER, 90)
-        self.shot("registered")
-        self.back(240)
-        self.shot("home-headline")
-        self.back(30)
-        self.shot("home")
+        self.registration()
         # Home: the key asks whether to quit; the key and CANCEL answer the question.
         self.visit("quit-question", lambda: self.back(30), QUIT_CANCEL, 30)
         # Home's panels: the key closes the panel, and only the next press asks.

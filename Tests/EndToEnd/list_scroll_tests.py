@@ -199,16 +199,21 @@ class ListScrollTests(unittest.TestCase):
         lines.append(f"screenshot {path}")
         return path
 
+    def start_on(self, name, way):
+        """The folder for the screenshots of `name`, and a replay's lines from the title by the taps of `way`."""
+        shots = os.path.join(SHOTS or self.folder, name)
+        os.makedirs(shots, exist_ok=True)
+        lines = local_server.replay_start(wait=600) + [SETTLE]
+        lines += tap(TITLE_START, 300)
+        for point in way:
+            lines += tap(point)
+        return shots, lines
+
     def check_comes_back_to_its_content(self, case):
         """One start of the game on the list: flicked hard towards its end and its start, dragged slowly past its top
         and past its end from where nothing lies; it follows the finger and rests on its content, back at its top
         after the flicks and the drag towards the start."""
-        shots = os.path.join(SHOTS or self.folder, case.name)
-        os.makedirs(shots, exist_ok=True)
-        lines = local_server.replay_start(wait=600) + [SETTLE]
-        lines += tap(TITLE_START, 300)
-        for point in case.way:
-            lines += tap(point)
+        shots, lines = self.start_on(case.name, case.way)
         rest = self.shot(lines, shots, "rest")
         (x, y), (nx, ny) = case.on_content, case.on_nothing
         left, top, right, bottom = case.view
@@ -259,13 +264,8 @@ class ListScrollTests(unittest.TestCase):
         self.check_each_comes_back_to_its_content(RANKING_LISTS)
 
     def test_the_card_grid_goes_back_to_its_top_when_its_strip_changes(self):
-        shots = os.path.join(SHOTS or self.folder, "enhance-strip")
-        os.makedirs(shots, exist_ok=True)
         case = CARD_LISTS[0]
-        lines = local_server.replay_start(wait=600) + [SETTLE]
-        lines += tap(TITLE_START, 300)
-        for point in case.way:
-            lines += tap(point)
+        shots, lines = self.start_on("enhance-strip", case.way)
         rest = self.shot(lines, shots, "rest")
         x, y = case.on_content
         lines += stroke((x, y), (x, case.view[1] + 10), 3)
@@ -280,12 +280,7 @@ class ListScrollTests(unittest.TestCase):
     def check_rests_on_an_item(self, case):
         """Steps the widget round its items, then flicks it from an item and from between two, and drags it slowly
         past both ends and back; after each it must rest with one of its items centred, as a step leaves it."""
-        shots = os.path.join(SHOTS or self.folder, case.name)
-        os.makedirs(shots, exist_ok=True)
-        lines = local_server.replay_start(wait=600) + [SETTLE]
-        lines += tap(TITLE_START, 300)
-        for point in case.way:
-            lines += tap(point)
+        shots, lines = self.start_on(case.name, case.way)
         # Its items as a tap on its step shows them, round and round.
         items = [self.shot(lines, shots, "item0")]
         for number in range(1, STEPS_ROUND + 1):
