@@ -157,6 +157,8 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
     // One cache throughout, though the current one may change meanwhile.
     const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
     const std::string destination = cache->GetPath(GetCacheFolderName(m_URL, m_Version), false);
+    // No cache measures the entry while it is replaced.
+    const ScopedLock entriesLock(GetCacheEntriesMutex());
     // A file in the entry's place would fail every later download of it as well.
     std::error_code error;
     if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&

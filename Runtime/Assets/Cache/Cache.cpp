@@ -35,7 +35,11 @@ void Cache::ScanThread()
         GetFolderContentsAtPath(path, folders);
     for (const std::string& folder : folders)
     {
-        if (!m_Scanner.IsQuitSignaled() && IsDirectoryCreated(folder))
+        if (m_Scanner.IsQuitSignaled())
+            break;
+        // Another cache of this folder may be deleting the entry as it expires.
+        const ScopedLock lock(GetCacheEntriesMutex());
+        if (IsDirectoryCreated(folder))
             AddCachedFolder(folder, GetFolderSize(folder));
     }
     WriteInfo();
@@ -62,6 +66,7 @@ Cache::Entries::iterator Cache::RemoveEntry(Entries::iterator entry)
 
 void Cache::AddCachedFolder(const std::string& path, std::uint64_t size)
 {
+    const ScopedLock entriesLock(GetCacheEntriesMutex());
     const std::int64_t lastUse = ReadBundleInfo(path).value_or(BundleInfo{}).lastUseTime;
     const ScopedLock lock(m_Mutex);
     if (const auto earlier = FindEntry(path); earlier != m_Entries.end())
@@ -82,6 +87,7 @@ void Cache::TouchFolder(const std::string& path, std::int64_t time)
 
 bool Cache::FreeSpace(std::int64_t bytes)
 {
+    const ScopedLock entriesLock(GetCacheEntriesMutex());
     const ScopedLock lock(m_Mutex);
     const auto fits = [&] { return m_MaximumSize - m_UsedSize >= bytes; };
     for (auto entry = m_Entries.begin(); entry != m_Entries.end() && !fits();)
@@ -91,6 +97,7 @@ bool Cache::FreeSpace(std::int64_t bytes)
 
 bool Cache::DeleteCachedFolder(const std::string& path)
 {
+    const ScopedLock entriesLock(GetCacheEntriesMutex());
     const ScopedLock lock(m_Mutex);
     if (!DeleteCacheFolderIfUnused(path))
         return false;
@@ -102,6 +109,7 @@ bool Cache::DeleteCachedFolder(const std::string& path)
 bool Cache::CleanCache()
 {
     m_Scanner.WaitForExit();
+    const ScopedLock entriesLock(GetCacheEntriesMutex());
     const ScopedLock lock(m_Mutex);
     if (!DeleteCacheFolderIfUnused(GetPath("", false)))
         return false;

@@ -58,7 +58,7 @@ private:
     Thread m_Scanner{"VeltoCacheScan"};
     std::atomic<bool> m_IsScanDone = false;
 
-    // Guards the entries and changes of the used size.
+    // Guards the entries and changes of the used size. Taken after the entries' lock where both are held.
     Mutex m_Mutex;
     Entries m_Entries;
     std::atomic<std::int64_t> m_UsedSize = 0;

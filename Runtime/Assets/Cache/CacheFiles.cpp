@@ -165,10 +165,17 @@ void CleanTempCachingFolders()
     }
 }
 
+Mutex& GetCacheEntriesMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
 bool DeleteCacheFolderIfUnused(std::string_view path)
 {
     if (path.empty())
         return false;
+    const ScopedLock lock(GetCacheEntriesMutex());
     return !IsDirectoryCreated(path) || (!IsFileOrDirectoryInUse(path) && DeleteFileOrDirectory(path));
 }
 

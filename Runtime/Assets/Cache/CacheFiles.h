@@ -2,6 +2,8 @@
 // cached bundle and the cache itself. Times are seconds since the epoch. Any thread.
 #pragma once
 
+#include "Core/Threads/Mutex.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +40,12 @@ std::string GetTempCachingFolder();
 // Deletes what earlier downloads left, but not the folder of one that is running.
 void CleanTempCachingFolders();
 
-// Answers whether the folder is gone afterwards.
+// Held by whoever measures and counts a bundle's folder, deletes one or moves one into place, whichever cache it is
+// for: two caches of one folder may live at once, and neither may measure an entry that the other is deleting. Taken
+// before a cache's own lock.
+Mutex& GetCacheEntriesMutex();
+
+// Answers whether the folder is gone afterwards. Takes the entries' lock.
 bool DeleteCacheFolderIfUnused(std::string_view path);
 std::uint64_t GetFolderSize(std::string_view path);
 

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -92,6 +93,35 @@ TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvi
     EXPECT_TRUE(cache.CleanCache());
     EXPECT_FALSE(IsCached("a"));
     EXPECT_EQ(cache.GetUsedSize(), 0);
+}
+
+// Setting a cache starts a scan of its folder while the replaced cache may still scan the same one. Each deletes the
+// expired entries it finds, so the other may measure an entry half deleted: neither may count what it did not keep.
+TEST_F(CachingManagerThreadTest, TwoCachesScanningOneFolderCountOnlyTheEntriesThatStay)
+{
+    constexpr int kRounds = 20;
+    constexpr int kExpired = 40;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        for (int entry = 0; entry < kExpired; ++entry)
+            Store(Format("old%d", entry), Cache::kExpirationPeriod + 1, Format("1\nCAB-old%d\n", entry));
+        Store("kept", 10, "1\nCAB-kept\n");
+        const auto kept = static_cast<std::int64_t>(
+            GetFolderSize(m_Folder.Path() + "/Caches/VeltoCache/Shared/" + GetCacheFolderName("kept", 0)));
+
+        std::array<std::unique_ptr<Cache>, 2> caches;
+        std::thread other([&] { caches[1] = std::make_unique<Cache>("Shared", 1'000'000); });
+        caches[0] = std::make_unique<Cache>("Shared", 1'000'000);
+        other.join();
+        for (const auto& cache : caches)
+        {
+            while (!cache->IsScanDone())
+                std::this_thread::yield();
+            ASSERT_EQ(cache->GetUsedSize(), kept) << "round " << round;
+        }
+        EXPECT_TRUE(IsCached("kept"));
+        EXPECT_FALSE(IsCached("old0"));
+    }
 }
 
 TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
