@@ -7,7 +7,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -68,6 +71,61 @@ TEST_F(HeapAllocatorTest, NoticesOverrunsAndForeignBlocks)
     m_Heap.Deallocate(&log);
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Could not find reallocpointer in LargeAllocationlist"));
     EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 10u);
+}
+
+// The fallback heap's pools would take a freed block into their lists again and hand it out twice: while its pool
+// lives, a second free or a reallocation of a freed block ends the process, naming the block.
+TEST(HeapAllocatorDeathTest, ASecondFreeOfAPoolBlockAborts)
+{
+    const std::function<void(DynamicHeapAllocator<LowLevelAllocator>&, void*)> kSecondFrees[] = {
+        [](auto& heap, void* block) { heap.Deallocate(block); },
+        [](auto& heap, void* block) { static_cast<void>(heap.Reallocate(block, 20, kAlignment)); },
+        [](auto& heap, void* block) { static_cast<void>(heap.Reallocate(block, 4000, kAlignment)); },
+        [](auto& heap, void* block) { static_cast<void>(heap.Reallocate(block, 100, 256)); },
+    };
+    for (const auto& secondFree : kSecondFrees)
+    {
+        EXPECT_DEATH(
+            {
+                DynamicHeapAllocator<LowLevelAllocator> heap(kPoolSize, 256, "test");
+                void* kept = heap.Allocate(100, kAlignment);
+                void* block = heap.Allocate(100, kAlignment);
+                heap.Deallocate(block);
+                secondFree(heap, block);
+                heap.Deallocate(kept);
+            },
+            "Heap fault: the block at 0x[0-9a-f]+ was freed twice");
+    }
+
+    // A block that a reallocation moved is freed at its old place.
+    EXPECT_DEATH(
+        {
+            DynamicHeapAllocator<LowLevelAllocator> heap(kPoolSize, 256, "test");
+            void* block = heap.Allocate(100, kAlignment);
+            void* after = heap.Allocate(100, kAlignment);
+            // The neighbour leaves no room in place. Ending with success fails the test.
+            if (heap.Reallocate(block, 2000, kAlignment) == block)
+                std::exit(0);
+            heap.Deallocate(block);
+            heap.Deallocate(after);
+        },
+        "Heap fault: the block at 0x[0-9a-f]+ was freed twice");
+}
+
+// Reallocations in place and by a move keep their contents, and the live marks let every block go once.
+TEST_F(HeapAllocatorTest, ReallocatedBlocksKeepTheirBytesAndFreeOnce)
+{
+    auto* block = static_cast<char*>(m_Heap.Allocate(100, kAlignment));
+    void* neighbour = m_Heap.Allocate(100, kAlignment);
+    std::memset(block, 7, 100);
+    block = static_cast<char*>(m_Heap.Reallocate(block, 40, kAlignment));
+    block = static_cast<char*>(m_Heap.Reallocate(block, 3000, kAlignment));
+    block = static_cast<char*>(m_Heap.Reallocate(block, 3000, 256));
+    EXPECT_EQ(std::count(block, block + 40, 7), 40);
+    EXPECT_TRUE(m_Heap.CheckIntegrity());
+    m_Heap.Deallocate(block);
+    m_Heap.Deallocate(neighbour);
+    EXPECT_EQ(m_Heap.GetReservedSize(), 0u);
 }
 
 class StackAllocatorTest : public MemoryTest

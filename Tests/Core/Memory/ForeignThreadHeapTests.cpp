@@ -128,10 +128,11 @@ Block Make(Form form, std::mt19937& random)
     return block;
 }
 
-// Grows or shrinks the block, across the threshold and to another alignment too; it keeps what fits.
+// Grows or shrinks the block, across the threshold and to another alignment too; it keeps what fits. A block of
+// another label's allocator moves to the one of NewDelete.
 void Reallocate(Block& block, std::mt19937& random)
 {
-    if (block.form != Form::Manager && block.form != Form::New)
+    if (block.form != Form::Manager && block.form != Form::New && block.form != Form::OtherAllocator)
         return;
     const std::size_t size = PickSize(random);
     const std::size_t alignment =
@@ -237,8 +238,13 @@ void RunForeignThread(Traffic& traffic, unsigned seed)
             traffic.toMain.Post(block);
             break;
         default:
-            if (const Block taken = traffic.exchange.Swap(block, random); taken.bytes)
+            if (Block taken = traffic.exchange.Swap(block, random); taken.bytes)
+            {
+                // Made on another thread, perhaps moved there too.
+                if (random() % 3 == 0)
+                    Reallocate(taken, random);
                 random() % 2 ? Free(taken) : traffic.toMain.Post(taken);
+            }
         }
         for (const Block& temporary : traffic.fromMain.TakeAll())
             Free(temporary);

@@ -91,6 +91,16 @@ bool BlockHeader::IsIntact() const
     return m_Mark == kMark && std::memcmp(end, &kGuard, sizeof(kGuard)) == 0;
 }
 
+bool BlockHeader::IsLive() const
+{
+    return m_Mark == kMark;
+}
+
+void BlockHeader::SetLive(void* block, bool isLive)
+{
+    static_cast<BlockHeader*>(block)[-1].m_Mark = isLive ? kMark : 0;
+}
+
 std::size_t BlockHeader::GetPadding() const
 {
     return m_HasPadding ? reinterpret_cast<const Word*>(this)[-1] : 0;

@@ -28,6 +28,10 @@ public:
     bool SurvivesResize(std::size_t alignment) const { return GetPadding() < alignment; }
     // False once something has written over the header's mark or the guard word.
     bool IsIntact() const;
+    // Whether the block is still live. Its free takes the mark away first, so a second free of a block whose raw
+    // memory nothing has reused since is known for one.
+    bool IsLive() const;
+    static void SetLive(void* block, bool isLive);
 
 private:
     BlockHeader(std::size_t size, std::size_t alignment, bool hasPadding, int allocatorIdentifier);

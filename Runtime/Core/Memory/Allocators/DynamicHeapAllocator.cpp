@@ -5,6 +5,7 @@
 #include "Core/Memory/Allocators/BlockHeader.h"
 #include "Core/Memory/Allocators/LowLevelAllocator.h"
 #include "Core/Memory/Allocators/Tlsf.h"
+#include "Core/Memory/HeapFault.h"
 
 #include <algorithm>
 #include <bit>
@@ -124,6 +125,12 @@ void* DynamicHeapAllocator<SystemLayer>::Reallocate(void* block, std::size_t siz
 {
     if (!block)
         return Allocate(size, alignment);
+    // Before the header's size and padding are trusted.
+    {
+        const ScopedLock lock(m_Mutex);
+        if (FindPool(block) && !BlockHeader::Of(block).IsLive())
+            AbortOnSecondFree(block);
+    }
 
     if (const BlockHeader& header = BlockHeader::Of(block); header.SurvivesResize(alignment))
     {
@@ -134,12 +141,22 @@ void* DynamicHeapAllocator<SystemLayer>::Reallocate(void* block, std::size_t siz
 
         const ScopedLock lock(m_Mutex);
         const Pool* pool = FindPool(block);
-        if (void* raw = pool ? tlsf_resize(pool->heap, header.GetRawMemory(), rawSize) : nullptr)
+        if (pool && !header.IsLive())
+            AbortOnSecondFree(block);
+        if (pool)
         {
-            block = BlockHeader::Recreate(raw, oldOffset, std::min(oldSize, size), size, alignment, GetIdentifier());
-            RecordRelease(oldSize, oldOverhead);
-            RecordAllocationOf(block);
-            return block;
+            // Unmarked before the pool may take the raw memory back, as a move to a larger one does.
+            void* const oldRaw = header.GetRawMemory();
+            BlockHeader::SetLive(block, false);
+            if (void* raw = tlsf_resize(pool->heap, oldRaw, rawSize))
+            {
+                block =
+                    BlockHeader::Recreate(raw, oldOffset, std::min(oldSize, size), size, alignment, GetIdentifier());
+                RecordRelease(oldSize, oldOverhead);
+                RecordAllocationOf(block);
+                return block;
+            }
+            BlockHeader::SetLive(block, true);
         }
     }
     return MoveToNewBlock(block, size, alignment);
@@ -154,7 +171,11 @@ void DynamicHeapAllocator<SystemLayer>::Deallocate(void* block)
     const ScopedLock lock(m_Mutex);
     if (Pool* pool = FindPool(block))
     {
+        // The pool's lists would take a block that is free already a second time, and hand it out twice.
+        if (!BlockHeader::Of(block).IsLive())
+            AbortOnSecondFree(block);
         RecordReleaseOf(block);
+        BlockHeader::SetLive(block, false);
         tlsf_release(pool->heap, BlockHeader::Of(block).GetRawMemory());
         if (--pool->liveBlocks == 0)
             DestroyPool(*pool);
