@@ -157,28 +157,30 @@ StreamError DiskCachePayloadStore::Commit(std::uint32_t filesCRC)
     // One cache throughout, though the current one may change meanwhile.
     const std::shared_ptr<Cache> cache = GetCachingManager().GetCurrentCache();
     const std::string destination = cache->GetPath(GetCacheFolderName(m_URL, m_Version), false);
-    // No cache measures the entry while it is replaced.
-    const ScopedLock entriesLock(GetCacheEntriesMutex());
-    // A file in the entry's place would fail every later download of it as well.
-    std::error_code error;
-    if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&
-        !DeleteFileOrDirectory(destination))
-        return "Couldn't remove existing cached file " + destination + ".";
+    {
+        // No cache measures the entry while it is replaced.
+        const ScopedLock entriesLock(GetCacheEntriesMutex());
+        // A file in the entry's place would fail every later download of it as well.
+        std::error_code error;
+        if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::not_found &&
+            !DeleteFileOrDirectory(destination))
+            return "Couldn't remove existing cached file " + destination + ".";
 
-    m_LockFile.Close();
-    DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
-    const std::string cacheFolder = cache->GetPath("", false);
-    if (!cacheFolder.empty())
-        std::filesystem::create_directories(cacheFolder, error);
-    if (cacheFolder.empty() || error)
-        return "Couldn't move cache data into place: the cache folder " + cacheFolder + " cannot be made (" +
-               (cacheFolder.empty() ? std::string("no user folder is known") : error.message()) + ").";
-    if (std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
-        return "Couldn't move cache data into place: " + m_TemporaryFolder + " cannot become " + destination + " (" +
-               std::strerror(errno) + ").";
+        m_LockFile.Close();
+        DeleteFileOrDirectory(AppendPathName(m_TemporaryFolder, kCacheLockFileName));
+        const std::string cacheFolder = cache->GetPath("", false);
+        if (!cacheFolder.empty())
+            std::filesystem::create_directories(cacheFolder, error);
+        if (cacheFolder.empty() || error)
+            return "Couldn't move cache data into place: the cache folder " + cacheFolder + " cannot be made (" +
+                   (cacheFolder.empty() ? std::string("no user folder is known") : error.message()) + ").";
+        if (std::rename(m_TemporaryFolder.c_str(), destination.c_str()) != 0)
+            return "Couldn't move cache data into place: " + m_TemporaryFolder + " cannot become " + destination +
+                   " (" + std::strerror(errno) + ").";
 
+        cache->AddCachedFolder(destination, GetFilesSize() + infoSize);
+    }
     PrintConsole("%s cached to %s\n", AddressForLog(m_URL).c_str(), destination.c_str());
-    cache->AddCachedFolder(destination, GetFilesSize() + infoSize);
     m_IsCommitted = true;
     return {};
 }
