@@ -74,7 +74,14 @@ TEST_F(HeapAllocatorTest, NoticesOverrunsAndForeignBlocks)
 }
 
 // The fallback heap's pools would take a freed block into their lists again and hand it out twice: while its pool
-// lives, a second free or a reallocation of a freed block ends the process, naming the block.
+// lives, a second free or a reallocation of a freed block ends the process, naming the block. The address sanitiser
+// finds the read of the freed header first.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kSecondFreeReport = "AddressSanitizer: use-after-poison.*IsLive";
+#else
+constexpr const char* kSecondFreeReport = "Heap fault: the block at 0x[0-9a-f]+ was freed twice";
+#endif
+
 TEST(HeapAllocatorDeathTest, ASecondFreeOfAPoolBlockAborts)
 {
     const std::function<void(DynamicHeapAllocator<LowLevelAllocator>&, void*)> kSecondFrees[] = {
@@ -94,7 +101,7 @@ TEST(HeapAllocatorDeathTest, ASecondFreeOfAPoolBlockAborts)
                 secondFree(heap, block);
                 heap.Deallocate(kept);
             },
-            "Heap fault: the block at 0x[0-9a-f]+ was freed twice");
+            kSecondFreeReport);
     }
 
     // A block that a reallocation moved is freed at its old place.
@@ -109,7 +116,7 @@ TEST(HeapAllocatorDeathTest, ASecondFreeOfAPoolBlockAborts)
             heap.Deallocate(block);
             heap.Deallocate(after);
         },
-        "Heap fault: the block at 0x[0-9a-f]+ was freed twice");
+        kSecondFreeReport);
 }
 
 // Reallocations in place and by a move keep their contents, and the live marks let every block go once.
