@@ -101,6 +101,9 @@ TEST_F(CachingManagerThreadTest, TwoCachesScanningOneFolderCountOnlyTheEntriesTh
 {
     constexpr int kRounds = 20;
     constexpr int kExpired = 40;
+    // The caching manager's own cache has scanned the empty folder before the entries are laid by hand, which no scan
+    // may see half written.
+    Scan();
     for (int round = 0; round < kRounds; ++round)
     {
         for (int entry = 0; entry < kExpired; ++entry)
