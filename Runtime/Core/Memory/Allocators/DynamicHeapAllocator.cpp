@@ -125,38 +125,32 @@ void* DynamicHeapAllocator<SystemLayer>::Reallocate(void* block, std::size_t siz
 {
     if (!block)
         return Allocate(size, alignment);
-    // Before the header's size and padding are trusted.
     {
         const ScopedLock lock(m_Mutex);
-        if (FindPool(block) && !BlockHeader::Of(block).IsLive())
-            AbortOnSecondFree(block);
-    }
-
-    if (const BlockHeader& header = BlockHeader::Of(block); header.SurvivesResize(alignment))
-    {
-        const std::size_t oldSize = header.GetSize();
-        const std::size_t oldOverhead = header.GetOverhead();
-        const std::size_t oldOffset = header.GetOffset();
-        const std::size_t rawSize = BlockHeader::GetRawSize(size, alignment);
-
-        const ScopedLock lock(m_Mutex);
-        const Pool* pool = FindPool(block);
-        if (pool && !header.IsLive())
-            AbortOnSecondFree(block);
-        if (pool)
+        if (const Pool* pool = FindPool(block))
         {
-            // Unmarked before the pool may take the raw memory back, as a move to a larger one does.
-            void* const oldRaw = header.GetRawMemory();
-            BlockHeader::SetLive(block, false);
-            if (void* raw = tlsf_resize(pool->heap, oldRaw, rawSize))
+            // A freed block's size and padding are not to be trusted.
+            const BlockHeader& header = BlockHeader::Of(block);
+            if (!header.IsLive())
+                AbortOnSecondFree(block);
+            if (header.SurvivesResize(alignment))
             {
-                block =
-                    BlockHeader::Recreate(raw, oldOffset, std::min(oldSize, size), size, alignment, GetIdentifier());
-                RecordRelease(oldSize, oldOverhead);
-                RecordAllocationOf(block);
-                return block;
+                const std::size_t oldSize = header.GetSize();
+                const std::size_t oldOverhead = header.GetOverhead();
+                const std::size_t oldOffset = header.GetOffset();
+                // Unmarked before the pool may take the raw memory back, as a move to a larger one does.
+                void* const oldRaw = header.GetRawMemory();
+                BlockHeader::SetLive(block, false);
+                if (void* raw = tlsf_resize(pool->heap, oldRaw, BlockHeader::GetRawSize(size, alignment)))
+                {
+                    block = BlockHeader::Recreate(raw, oldOffset, std::min(oldSize, size), size, alignment,
+                                                  GetIdentifier());
+                    RecordRelease(oldSize, oldOverhead);
+                    RecordAllocationOf(block);
+                    return block;
+                }
+                BlockHeader::SetLive(block, true);
             }
-            BlockHeader::SetLive(block, true);
         }
     }
     return MoveToNewBlock(block, size, alignment);
