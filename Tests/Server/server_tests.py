@@ -1162,20 +1162,36 @@ class Damage(unittest.TestCase):
                     shutil.rmtree(folder)
 
     def test_a_damaged_database_stops_the_start_with_its_name_and_is_left_as_it_was(self):
-        folder = tempfile.mkdtemp()
-        try:
-            data = os.path.join(folder, "data")
-            os.makedirs(data)
-            damaged = os.path.join(data, "players.sqlite")
-            garbage = b"this is no database " * 400
-            with open(damaged, "wb") as file:
-                file.write(garbage)
-            self.assertIn(damaged, self.start_fails(folder, CONTENT, data))
-            with open(damaged, "rb") as file:
-                self.assertEqual(file.read(), garbage)
-        finally:
-            shutil.rmtree(folder)
+        def rollback_journal_file_with_flipped_pages():
+            # A file in SQLite's rollback-journal mode, as an earlier server or another tool leaves it, whose pages
+            # past the header are damaged: nothing may switch it to the write-ahead log before it is refused.
+            with tempfile.TemporaryDirectory() as scratch:
+                path = os.path.join(scratch, "players.sqlite")
+                db = sqlite3.connect(path)
+                db.execute("PRAGMA journal_mode = DELETE")
+                db.execute("CREATE TABLE players (row INTEGER PRIMARY KEY, name TEXT)")
+                db.executemany("INSERT INTO players (name) VALUES (?)", [("P%d" % i * 20,) for i in range(2000)])
+                db.commit()
+                db.close()
+                with open(path, "rb") as file:
+                    content = bytearray(file.read())
+            for i in range(100):
+                content[4096 + i * (len(content) - 4096) // 100] ^= 0x5A
+            return bytes(content)
 
+        cases = {"no database": b"this is no database " * 400, "empty": b"",
+                 "rollback journal, damaged pages": rollback_journal_file_with_flipped_pages()}
+        for name, content in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                os.makedirs(data)
+                damaged = os.path.join(data, "players.sqlite")
+                with open(damaged, "wb") as file:
+                    file.write(content)
+                self.assertIn(damaged, self.start_fails(folder, CONTENT, data))
+                with open(damaged, "rb") as file:
+                    self.assertEqual(file.read(), content, "the file is left as it was")
+                self.assertFalse(os.path.exists(damaged + "-wal"), "no journal of another mode is begun")
 
     def players_file(self, count):
         """A folder whose players' file holds `count` players, written by the server and closed again."""

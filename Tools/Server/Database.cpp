@@ -4,6 +4,12 @@
 
 #include <iostream>
 
+namespace
+{
+// SQLite's own default: the journal is copied into the file once it holds this many pages.
+constexpr int kPagesBetweenCheckpoints = 1000;
+} // namespace
+
 Statement::Statement(Database& database, std::string_view sql) : m_Database(database)
 {
     database.Check(
@@ -71,6 +77,11 @@ std::string Statement::Text(int column) const
 
 Database::Database(const std::filesystem::path& file) : m_File(file)
 {
+    // Only a missing file makes a new store: one that is there but holds nothing was cut, and starting it afresh
+    // would lose every player.
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0)
+        throw DatabaseError("Opening " + file.string() + ": the file is damaged: it is empty");
     const int result = sqlite3_open_v2(file.c_str(), &m_Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK)
     {
@@ -79,20 +90,27 @@ Database::Database(const std::filesystem::path& file) : m_File(file)
         throw DatabaseError("Opening " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(m_Handle, 5000);
+    // Until the whole file is found sound, nothing of a journal is copied into it, not even on closing.
+    sqlite3_wal_autocheckpoint(m_Handle, 0);
+    sqlite3_db_config(m_Handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     try
     {
+        // The check comes before anything that may write, so that a damaged file is left as it was; the first
+        // statement is where a file that is no database shows.
+        CheckWhole();
         // Write-ahead logging with full syncs: a commit that returned is on the disk, one that was cut off is not
-        // there. The first statement is where a damaged file shows.
+        // there.
         Execute("PRAGMA journal_mode = WAL");
         Execute("PRAGMA synchronous = FULL");
         Execute("PRAGMA foreign_keys = ON");
-        CheckWhole();
     }
     catch (const DatabaseError& error)
     {
         sqlite3_close(m_Handle);
         throw DatabaseError("Opening " + file.string() + ": " + error.what());
     }
+    sqlite3_wal_autocheckpoint(m_Handle, kPagesBetweenCheckpoints);
+    sqlite3_db_config(m_Handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 Database::~Database()
