@@ -719,23 +719,33 @@ class Attacks(ServerTest):
         self.assertTrue(self.probe())
 
     def test_a_large_request_head_is_refused_and_not_kept(self):
-        def reply_to(head):
-            with self.connect() as connection:
-                connection.sendall(head)
-                reply = self.read_reply(connection, lambda reply: b"\r\n\r\n" in reply and reply.endswith((b"}", b"]")))
-                return reply.decode(errors="replace")
-
         start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
-        cases = [("a usual head of many headers", start + b"X-Some: %s\r\n" % (b"v" * 200) * 40, "200"),
-                 ("too many lines", start + b"X-Line: v\r\n" * 200, "431"),
-                 ("one line too long", start + b"X-Long: %s\r\n" % (b"v" * 32768), "431"),
-                 ("a request line too long", b"GET /api/tips?%s HTTP/1.1\r\n" % (b"a" * 20000), "431")]
+
+        def target(length):
+            return b"GET /api/tips?x=%s HTTP/1.1\r\nHost: x\r\n" % (b"a" * (length - len("/api/tips?x=")))
+
+        def header_line(length):
+            return start + b"X-Long: %s\r\n" % (b"v" * (length - len("X-Long: \r\n")))
+
+        # Each bound, just within it and just past it: a line of the head holds at most 8 KiB with its CR LF, the
+        # head at most 16 KiB and 64 lines. Every refusal is the error reply and the connection's last.
+        cases = [("a usual head of many headers", start + b"X-Some: %s\r\n" % (b"v" * 200) * 40, 200),
+                 ("a request line of 8 KiB", target(8177), 200), ("a request line past 8 KiB", target(8178), 414),
+                 ("a request line far too long", target(20000), 414),
+                 ("a header line of 8 KiB", header_line(8192), 200), ("a header line past 8 KiB", header_line(8193), 431),
+                 ("a header line far too long", header_line(32768), 431),
+                 ("64 lines", start + b"X-Line: v\r\n" * 62, 200), ("65 lines", start + b"X-Line: v\r\n" * 63, 431),
+                 ("16 KiB in short lines", start + b"X-Line: %s\r\n" % (b"v" * 400) * 41, 431),
+                 ("a method the server does not know", b"FETCH /api/tips HTTP/1.1\r\nHost: x\r\n", 400),
+                 ("a range outside the file", b"GET /pages/guide.html HTTP/1.1\r\nHost: x\r\nRange: bytes=99999-\r\n", 416)]
         for name, head, status in cases:
-            with self.subTest(name):
-                reply = reply_to(head + b"\r\n")
-                self.assertTrue(reply.startswith("HTTP/1.1 " + status), reply[:200])
-                if status == "431":
-                    self.assertEqual(json.loads(reply.split("\r\n\r\n", 1)[1])["resultCode"], 431)
+            with self.subTest(name), self.connect(timeout=10) as connection:
+                connection.sendall(head + b"\r\n")
+                if status == 200:
+                    reply = self.read_reply(connection, lambda reply: b"\r\n\r\n" in reply and reply.endswith(b"]"))
+                    self.assertTrue(reply.startswith(b"HTTP/1.1 200"), reply[:200])
+                else:
+                    self.assert_refusal(self.read_reply(connection), status)
 
         # Sixteen connections of one client each send header lines for as long as the server reads them, within a
         # few seconds: none of it stays in the server, and others are answered meanwhile.
@@ -774,6 +784,29 @@ class Attacks(ServerTest):
         self.assertLess(grown, 4 * 1024, "sent %s bytes" % sent)
         self.assertTrue(self.probe())
 
+
+    def assert_refusal(self, reply, status):
+        """`reply` is the whole of what came before the server closed the connection: the error reply of `status`."""
+        head, _, body = reply.partition(b"\r\n\r\n")
+        self.assertTrue(head.startswith(b"HTTP/1.1 %d " % status), reply[:200])
+        lines = head.split(b"\r\n")
+        self.assertIn(b"Connection: close", lines, head)
+        self.assertFalse(any(line.startswith(b"Keep-Alive") for line in lines), head)
+        self.assertIn(b"Content-Type: application/json; charset=utf-8", lines, head)
+        reply = json.loads(body)
+        self.assertEqual(reply["resultCode"], status)
+        self.assertTrue(reply["errors"][0])
+
+    def test_a_request_that_stops_arriving_is_told_so_before_it_is_closed(self):
+        with self.connect(timeout=30) as connection:
+            connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x")
+            self.assert_refusal(self.read_reply(connection), 408)
+        with self.connect(timeout=30) as connection:
+            # An idle kept-alive connection is only closed.
+            connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\n\r\n")
+            reply = self.read_reply(connection)
+            self.assertTrue(reply.startswith(b"HTTP/1.1 200"), reply[:200])
+            self.assertTrue(reply.endswith(b"]"), reply[-200:])
 
     @staticmethod
     def trickle(connections, every, stop):

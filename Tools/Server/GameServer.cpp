@@ -72,13 +72,50 @@ std::optional<fs::path> FileBelow(const fs::path& root, const std::string& relat
     return file;
 }
 
-bool SendFile(httplib::Response& response, const fs::path& file, const std::string& contentType)
+// What the error reply says for a status that the HTTP layer gives by itself.
+std::string RefusalText(int status)
+{
+    switch (status)
+    {
+    case 400:
+        return "The request is malformed.";
+    case 414:
+        return "The request's target is too long.";
+    case 416:
+        return "The range is outside the file.";
+    default:
+        return status >= 500 ? "The server failed." : "The request is refused.";
+    }
+}
+
+// Whether every range that the request asks for starts within a file of `size` bytes.
+bool RangesFit(const httplib::Request& request, std::size_t size)
+{
+    return std::all_of(request.ranges.begin(), request.ranges.end(), [size](const httplib::Range& range) {
+        const auto [first, last] = range;
+        if (first < 0)
+            return last > 0;
+        return static_cast<std::size_t>(first) < size && (last < 0 || last >= first);
+    });
+}
+
+bool SendFile(const httplib::Request& request, httplib::Response& response, const fs::path& file,
+              const std::string& contentType)
 {
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
         return false;
     std::ostringstream bytes;
     bytes << stream.rdbuf();
+    if (!RangesFit(request, bytes.str().size()))
+    {
+        // The HTTP layer would cut the error reply down to the ranges too; the request is its own, handed over
+        // read-only, and nothing reads its ranges after this.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        response.status = 416;
+        SendJson(response, ErrorReply(416, RefusalText(416)));
+        return true;
+    }
     response.set_content(bytes.str(), contentType);
     return true;
 }
@@ -245,9 +282,13 @@ void GameServer::Install(httplib::Server& server, std::string baseAddress)
         [this](const httplib::Request& request, httplib::Response& response) { ServeBundle(request, response); });
     server.Get(R"(/pages/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) { ServePage(request, response); });
+    // A refusal that the HTTP layer makes on its own gets the error reply too.
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.status == 404 && response.body.empty())
-            SendNotFound(response);
+        if (!response.body.empty())
+            return;
+        if (response.status == 404)
+            return SendNotFound(response);
+        SendJson(response, ErrorReply(response.status, RefusalText(response.status)));
     });
 }
 
@@ -301,13 +342,13 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
         return SendJson(response, ErrorReply(refusal.code, refusal.text));
     }
     const std::optional<fs::path> file = FileBelow(m_Folders.bundles, relative + ".bundle");
-    if (!file || !SendFile(response, *file, "application/octet-stream"))
+    if (!file || !SendFile(request, response, *file, "application/octet-stream"))
         SendNotFound(response);
 }
 
 void GameServer::ServePage(const httplib::Request& request, httplib::Response& response)
 {
     const std::optional<fs::path> file = FileBelow(m_Folders.pages, request.matches[1].str());
-    if (!file || !SendFile(response, *file, PageType(*file)))
+    if (!file || !SendFile(request, response, *file, PageType(*file)))
         SendNotFound(response);
 }

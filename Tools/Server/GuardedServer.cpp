@@ -50,14 +50,31 @@ bool EndsConnection(int status)
     return status >= 400 && status < 500 && status != 401 && status != 403 && status != 404;
 }
 
+// A reply head that offers to keep the connection, rewritten to say that it is closed; empty when it offers none.
+std::string ClosingHead(std::string_view bytes)
+{
+    const std::size_t headEnd = bytes.find("\r\n\r\n");
+    const std::size_t offer = bytes.find("\r\nKeep-Alive:");
+    if (headEnd == std::string_view::npos || offer == std::string_view::npos || offer >= headEnd)
+        return {};
+    const std::size_t lineEnd = bytes.find("\r\n", offer + 2);
+    std::string head(bytes.substr(0, offer));
+    head += "\r\nConnection: close";
+    head += bytes.substr(lineEnd);
+    return head;
+}
+
 // What the head of a request, read so far, says about it.
 enum class Verdict
 {
     Incomplete,
     Whole,
     TooLarge,
+    TargetTooLong,
     Malformed,
     Body,
+    // Not the head's own verdict: the time for the request ran out while part of it had come.
+    Late,
 };
 
 bool IsNameCharacter(unsigned char c)
@@ -185,16 +202,24 @@ public:
         while (true)
         {
             const std::size_t end = bytes.find('\n', m_At);
+            // A line is judged by its length as soon as it is too long, whole or not.
+            const std::size_t lineBytes = (end == std::string_view::npos ? bytes.size() : end + 1) - m_At;
+            if (lineBytes > GuardedServer::kMaxLineBytes)
+                return m_Lines == 0 ? Verdict::TargetTooLong : Verdict::TooLarge;
             if (end == std::string_view::npos)
                 return bytes.size() >= GuardedServer::kMaxHeadBytes ? Verdict::TooLarge : Verdict::Incomplete;
             const std::size_t lineStart = m_At;
             m_At = end + 1;
             ++m_Lines;
-            if (m_At >= GuardedServer::kMaxHeadBytes || m_Lines > GuardedServer::kMaxHeadLines)
+            if (m_At >= GuardedServer::kMaxHeadBytes)
                 return Verdict::TooLarge;
             if (end == lineStart || bytes[end - 1] != '\r')
                 return Verdict::Malformed;
             const std::string_view line = bytes.substr(lineStart, end - 1 - lineStart);
+            // The empty line that ends the head is none of its lines.
+            if (m_Lines > GuardedServer::kMaxHeadLines &&
+                !(line.empty() && m_Lines == GuardedServer::kMaxHeadLines + 1))
+                return Verdict::TooLarge;
             if (m_Lines == 1)
             {
                 if (!RequestLine(line))
@@ -334,13 +359,35 @@ public:
 
     ssize_t write(const char* from, size_t size) override
     {
-        // The status line comes first in the reply's first write.
+        // The status line comes first in the reply's first write, with the rest of the head.
         if (m_Status < 200 && size >= 12 && std::string_view(from, 9) == "HTTP/1.1 ")
         {
             std::from_chars(from + 9, from + 12, m_Status);
             if (EndsConnection(m_Status))
+            {
                 m_Closing = true;
+                const std::string head = ClosingHead(std::string_view(from, size));
+                if (!head.empty())
+                    return SendAll(head) ? static_cast<ssize_t>(size) : -1;
+            }
         }
+        return Send(from, size);
+    }
+
+    bool SendAll(std::string_view bytes)
+    {
+        while (!bytes.empty())
+        {
+            const ssize_t sent = Send(bytes.data(), bytes.size());
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+
+    ssize_t Send(const char* from, size_t size)
+    {
         while (true)
         {
             if (!is_writable())
@@ -452,6 +499,12 @@ void Refuse(GuardedServer::Connection& connection, Verdict verdict, Clock::time_
     case Verdict::TooLarge:
         connection.refusal = RefusalReply(431, "Request Header Fields Too Large", "The request's header is too large.");
         break;
+    case Verdict::TargetTooLong:
+        connection.refusal = RefusalReply(414, "URI Too Long", "The request's target is too long.");
+        break;
+    case Verdict::Late:
+        connection.refusal = RefusalReply(408, "Request Timeout", "The request took too long to arrive.");
+        break;
     case Verdict::Body:
         connection.refusal = RefusalReply(413, "Payload Too Large", "A request carries no body.");
         break;
@@ -517,7 +570,13 @@ Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_poi
         Refuse(connection, verdict, now);
         return Advance(connection, POLLOUT, now);
     }
-    return now >= connection.Expiry() ? Next::Close : Next::Wait;
+    if (now < connection.Expiry())
+        return Next::Wait;
+    // A client that began a request and let its time run out is told so; an idle kept-alive one is only closed.
+    if (unread.empty())
+        return Next::Close;
+    Refuse(connection, Verdict::Late, now);
+    return Advance(connection, POLLOUT, now);
 }
 } // namespace
 

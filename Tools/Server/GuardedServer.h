@@ -8,8 +8,9 @@
 //   the same connection, and its reply must be written within the same time after its handler; a client that sends
 //   or reads a byte at a time is cut off when the time is up. A request's handler itself runs without a limit.
 // - one client address holds a bounded number of connections at once; a further one is closed unanswered.
-// - a head is bounded in bytes and in lines, as no endpoint needs a large one: past either bound the request gets
-//   431 and the connection is closed, and nothing more of it is kept.
+// - a head is bounded in bytes and in lines, and each of its lines in bytes, as no endpoint needs a large one: past
+//   any bound the request gets 431 (414 for its first line) and the connection is closed, and nothing more of it is
+//   kept. A request that began to arrive and ran out of time gets 408 before its connection is closed.
 // - a head that breaks the message rules (a request line other than method, space, target, space, HTTP/1.x, a
 //   target with white space in it, a line without its CR LF, a folded line, a header name with anything but a
 //   name's characters, a control character in a value, lengths that disagree, a length beside a chunked body, no
@@ -41,6 +42,8 @@ public:
     static constexpr std::size_t kWorkers = 64;
     static constexpr std::size_t kMaxHeadBytes = 16384;
     static constexpr std::size_t kMaxHeadLines = 64;
+    // One line of a head, with its CR LF.
+    static constexpr std::size_t kMaxLineBytes = 8192;
 
     GuardedServer();
     ~GuardedServer() override;
