@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The game server against wrong attempts from a stream of new loopback addresses: its memory stays bounded and the
+address that keeps guessing stays refused.
+
+    flood_tests.py PATH_TO_GAME_SERVER CONTENT_FOLDER
+"""
+import json
+import os
+import shutil
+import socket
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from server_tests import Server, resident_kib  # noqa: E402 (takes the server and content arguments)
+
+TOO_MANY = "There were too many wrong attempts: try again later."
+WRONG = "The account id or the password is wrong."
+# Past the table's bound of sources, so that a table without one shows its growth: about 0.8 KB an address.
+ADDRESSES = 24000
+THREADS = 8
+
+
+def take_over(port, source, account="1234567890", password="AAAAAAAA"):
+    """The first text of a wrong take-over's reply, asked from `source` on a connection of its own."""
+    with socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0)) as connection:
+        connection.sendall(b"GET /api/takeover?account=%s&password=%s HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
+                           % (account.encode(), password.encode()))
+        reply = b""
+        while True:
+            part = connection.recv(65536)
+            if not part:
+                break
+            reply += part
+    return json.loads(reply.partition(b"\r\n\r\n")[2])["errors"][0]
+
+
+def address(index):
+    """The index-th flooding address, in 127.1.0.0 and up, apart from the guesser's."""
+    index += 1 << 16
+    return "127.%d.%d.%d" % (index >> 16 & 255, index >> 8 & 255, index & 255)
+
+
+class Flood(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.server = Server(self.folder).start()
+        self.port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.folder)
+
+    def flood(self, first, count):
+        """One wrong take-over from each of `count` new addresses, on a few threads; each must be answered."""
+        failures = []
+
+        def run(start):
+            for index in range(first + start, first + count, THREADS):
+                try:
+                    self.assertEqual(take_over(self.port, address(index)), WRONG)
+                except Exception as error:  # noqa: BLE001 (the first few are reported below)
+                    failures.append("%s: %r" % (address(index), error))
+                    if len(failures) > 5:
+                        return
+
+        threads = [threading.Thread(target=run, args=(start,)) for start in range(THREADS)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(failures, [])
+
+    def test_a_stream_of_new_addresses_takes_bounded_memory_and_the_guesser_stays_refused(self):
+        guesser = "127.0.0.9"
+        while take_over(self.port, guesser) == WRONG:
+            pass
+        self.assertEqual(take_over(self.port, guesser), TOO_MANY)
+
+        # The first addresses fill what the server keeps for its bounds; after them, more take no more memory.
+        started = time.monotonic()
+        self.flood(0, ADDRESSES // 4)
+        before = resident_kib(self.server.process.pid)
+        self.assertEqual(take_over(self.port, guesser), TOO_MANY)
+        self.flood(ADDRESSES // 4, ADDRESSES * 3 // 4)
+        grown = resident_kib(self.server.process.pid) - before
+        print("%d addresses in %.1f s; the server grew by %d KiB over the last %d" %
+              (ADDRESSES, time.monotonic() - started, grown, ADDRESSES * 3 // 4), file=sys.stderr)
+        self.assertEqual(take_over(self.port, guesser), TOO_MANY, "the guesser is still refused after the flood")
+        self.assertLess(grown, 4 * 1024, "the server's memory follows the number of addresses")
+        # Every address of the flood is still counted as one that made a wrong attempt, or was let go: none of them
+        # is refused for the others' attempts.
+        self.assertEqual(take_over(self.port, address(ADDRESSES)), WRONG)
+
+
+if __name__ == "__main__":
+    unittest.main()
