@@ -417,6 +417,8 @@ class BrokenInstallationTests(unittest.TestCase):
             ("level2", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),
             ("sharedassets0.assets", garble, "",
              "The game cannot start: its data file {path} is damaged; install the game again"),
+            # The first level's shared assets, whose objects the level refers to: none of them is read.
+            ("sharedassets0.assets", flip(20), "", data_damaged),
             # A few flipped bits or an emptied file, which the files' own checks cannot all tell, against the
             # checksums of the shipped files.
             ("Managed/Assembly-CSharp.dll", flip(1), "", script_damaged),
@@ -463,6 +465,11 @@ class BrokenInstallationTests(unittest.TestCase):
                 code, log = run.returncode, run.stdout
                 local_server.check_exit(code, log, 1)
                 self.assertTrue(log.rstrip().endswith(said), log[-3000:])
+                # The refusal comes first and alone: nothing of a damaged file is read, so no object says what it
+                # lacks, and a start that fails logs nothing else.
+                self.assertNotIn("script on this Behaviour is missing", log, log[-3000:])
+                if said.startswith("The game cannot start"):
+                    self.assertNotIn("(Filename: ", log, log[-3000:])
                 self.assertLessEqual(log.count("Failed to read file"), 1, "a file that does not open is tried once")
                 self.assertNotIn("Native stacktrace", log)
 

@@ -93,6 +93,9 @@ public:
     bool HasLoadedStream(std::string_view path);
     // Opens the file if need be; null if that fails. The caller holds the main mutex for as long as it uses it.
     SerializedFile* FileForPath(std::string_view path);
+    // Opens the file if need be: whether it is there but did not open, or an object of it was damaged. The caller
+    // holds the main mutex.
+    bool IsFileDamaged(std::string_view path);
     // Told, on whichever thread reads files, of a file that is there but cannot be opened (cut short or damaged), with
     // its path and the reason, and of one that an object was read from past its bounds ("damaged"); once for each
     // file. Never of an explicit stream. A file that did not open is not tried again until CloseStream or a

@@ -63,6 +63,13 @@ SerializedFile* PersistentManager::FileForPath(std::string_view path)
     return OpenFileAtIndex(PathIndex(path, true));
 }
 
+bool PersistentManager::IsFileDamaged(std::string_view path)
+{
+    const FileIndex index = PathIndex(path, true);
+    OpenFileAtIndex(index);
+    return m_Streams[index].isDamaged;
+}
+
 SerializedFile* PersistentManager::OpenFileAtIndex(FileIndex index)
 {
     if (m_Streams[index].file == nullptr && !m_Streams[index].isDamaged)

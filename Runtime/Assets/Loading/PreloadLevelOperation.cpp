@@ -69,6 +69,20 @@ void PreloadLevelOperation::IntegrateThreadLoadedObjects()
 void PreloadLevelOperation::LoadOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
+    // A level whose file or shared assets are damaged is not read at all: its objects would come without what they
+    // refer to, each saying so, before the damage is told.
+    {
+        const ScopedLock lock(manager);
+        const auto damaged = [&](const std::string& path) { return !path.empty() && manager.IsFileDamaged(path); };
+        m_Damaged = damaged(m_Level.sharedAssetsPath) || damaged(m_Level.levelPath);
+    }
+    if (m_Damaged)
+    {
+        m_Progress = kProgressWhenRead;
+        if (m_Level.levelPath.empty())
+            MarkDone();
+        return;
+    }
     const ProceduralLoadHooks* procedural = GetProceduralLoadHooks();
     if (procedural != nullptr)
         procedural->beginLoadStamp();
@@ -101,7 +115,8 @@ void PreloadLevelOperation::LoadOnLoadingThread()
 
 void PreloadLevelOperation::IntegrateOnMainThread()
 {
-    m_Activate(m_Level, m_Mode, m_LoadedObjects);
+    if (!m_Damaged)
+        m_Activate(m_Level, m_Mode, m_LoadedObjects);
     m_LoadedObjects.Clear();
     MarkDone();
 }

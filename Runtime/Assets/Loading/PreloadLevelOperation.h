@@ -53,6 +53,8 @@ private:
     const bool m_MustFinish;
     const LevelActivator m_Activate;
     std::atomic<bool> m_AllowActivation = true;
+    // A file of the level did not open: nothing of it is read or activated.
+    std::atomic<bool> m_Damaged = false;
     LoadedObjectLists m_LoadedObjects{MemoryLabel::Serialization};
 };
 
