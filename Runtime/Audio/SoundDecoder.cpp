@@ -1,13 +1,14 @@
 #include "Audio/SoundDecoder.h"
 
+#include "Core/Files/File.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -230,8 +231,9 @@ std::shared_ptr<const SoundData> DecodeSound(std::span<const std::uint8_t> bytes
 std::shared_ptr<const SoundData> DecodeSoundFileRange(const std::string& path, std::uint64_t offset, std::uint64_t size,
                                                       std::string_view name)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    // A regular file or none: a pipe or a device in its place would hold the decoding up for ever.
+    const StdioStream file = OpenFileStream(path, FileMode::Read);
+    const off_t length = file && fseeko(file.get(), 0, SEEK_END) == 0 ? ftello(file.get()) : -1;
     if (length < 0 || offset > static_cast<std::uint64_t>(length) || size > static_cast<std::uint64_t>(length) - offset)
     {
         LogError(Format("The sound '%.*s' lies outside its file '%s' (%llu bytes from %llu)",
@@ -240,9 +242,8 @@ std::shared_ptr<const SoundData> DecodeSoundFileRange(const std::string& path, s
         return nullptr;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
+    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
     {
         LogError(Format("The sound '%.*s' cannot be read from '%s'", static_cast<int>(name.size()), name.data(),
                         path.c_str()));

@@ -1,5 +1,6 @@
 #include "Audio/SoundFileProducer.h"
 
+#include "Core/Files/File.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 
@@ -44,7 +45,8 @@ private:
     {
         if (m_File != nullptr || m_Failed)
             return !m_Failed;
-        m_File = std::fopen(m_Path.c_str(), "rb");
+        // A regular file or none: a pipe or a device in its place would hold the stream's thread for ever.
+        m_File = OpenFileStream(m_Path, FileMode::Read).release();
         off_t length = -1;
         if (m_File != nullptr && fseeko(m_File, 0, SEEK_END) == 0)
             length = ftello(m_File);

@@ -1,12 +1,12 @@
 #include "Platform/DeviceIdentifier.h"
 
+#include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Log.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 namespace
@@ -46,20 +46,22 @@ std::string MakeIdentifier()
 
 std::string LoadOrCreateDeviceIdentifier(const std::string& path)
 {
+    // Read as a regular file or not at all: a pipe or a device in its place would hold the start up for ever.
     std::string stored;
-    if (std::ifstream file(path); file && std::getline(file, stored) && IsIdentifier(stored))
-        return stored;
+    if (std::string bytes; ReadStringFromFile(bytes, path))
+    {
+        stored = bytes.substr(0, bytes.find('\n'));
+        if (IsIdentifier(stored))
+            return stored;
+    }
 
     const std::string identifier = MakeIdentifier();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temporaryPath = path + ".part";
-    {
-        std::ofstream file(temporaryPath, std::ios::binary | std::ios::trunc);
-        file << identifier << '\n';
-        if (!file.flush())
-            error = std::make_error_code(std::errc::io_error);
-    }
+    const std::string line = identifier + '\n';
+    if (!WriteBytesToFile(line.data(), line.size(), temporaryPath))
+        error = std::make_error_code(std::errc::io_error);
     if (!error)
         std::filesystem::rename(temporaryPath, path, error);
     if (error)

@@ -1,5 +1,7 @@
 #include "Platform/PreferencesStore.h"
 
+#include "Core/Files/File.h"
+#include "Core/Files/FileSystem.h"
 #include "Core/Log/Log.h"
 
 #include <cerrno>
@@ -205,9 +207,11 @@ bool PreferencesStore::ReadLine(const std::string& line)
 
 int PreferencesStore::Read()
 {
-    std::ifstream file(m_Path, std::ios::binary);
-    if (!file)
+    // Read as a regular file or not at all: a pipe or a device in its place would hold the start up for ever.
+    std::string bytes;
+    if (!ReadStringFromFile(bytes, m_Path))
         return -1;
+    std::istringstream file(std::move(bytes));
     int badLines = 0;
     std::string line;
     // A missing or damaged header counts as one bad line; the preferences after it are still read.
@@ -287,7 +291,7 @@ bool PreferencesStore::Save()
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), error);
     const std::string temporaryPath = m_Path + ".part";
-    std::FILE* file = std::fopen(temporaryPath.c_str(), "wb");
+    std::FILE* file = OpenFileStream(temporaryPath, FileMode::Write).release();
     bool isWritten = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     isWritten = file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && isWritten;
     int fault = isWritten ? 0 : errno;

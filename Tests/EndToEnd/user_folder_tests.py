@@ -360,6 +360,42 @@ class UserFolderTests(unittest.TestCase):
         damage(home, values)
         return home, player
 
+    def test_a_link_to_a_device_or_a_pipe_in_place_of_a_file_is_damage_and_holds_nothing_up(self):
+        # What an outsider can put where the game keeps a file: a link to a device of bytes without end, and a named
+        # pipe, whose opening waits for its other end. Each run must end by itself, well within its time.
+        def link_to_zero(path):
+            os.remove(path)
+            os.symlink("/dev/zero", path)
+
+        def pipe(path):
+            os.remove(path)
+            os.mkfifo(path)
+
+        for special in (link_to_zero, pipe):
+            with self.subTest(special.__name__):
+                # A cache entry's file: the entry is dropped and downloaded again.
+                home = os.path.join(self.folder, "special-cache-" + special.__name__)
+                install(home, self.url, "Sp")
+                self.run_game(home)
+                entries = read_cache_entries(home, self.served)
+                self.assertTrue(entries)
+                for folder, names in entries.items():
+                    for name in names:
+                        special(os.path.join(folder, name))
+                log = self.run_game(home)
+                for folder in entries:
+                    self.assertIn(f"The cache entry {folder} holds what is no regular file: it is dropped and "
+                                  "downloaded again", log)
+                self.assertEqual(read_cache_entries(home, self.served), entries, "each entry, downloaded again")
+
+                # The preferences and the settings: each counts as unreadable, and the game goes on.
+                for saved in (PREFERENCES, SETTINGS):
+                    home = os.path.join(self.folder, "special-%s-%s" % (os.path.dirname(saved), special.__name__))
+                    install(home, self.url, "Sp")
+                    special(os.path.join(home, saved))
+                    log = self.run_game(home, to_home=False)
+                    self.assertIn("api/", log, "the game went on to ask its server")
+
     def test_damaged_values_count_as_missing_and_a_bad_preferences_line_costs_that_line_alone(self):
         def edit_preferences(change):
             def damage(home, values):

@@ -81,7 +81,7 @@ public static class GameSettings
             throw new IOException("no user folder can be made");
         Directory.CreateDirectory(Folder);
         string temporary = FilePath + ".new";
-        File.WriteAllText(temporary, text.ToString());
+        UserFiles.WriteTemporary(temporary, new System.Text.UTF8Encoding(false).GetBytes(text.ToString()));
         if (File.Exists(FilePath))
             File.Replace(temporary, FilePath, null);
         else
@@ -142,7 +142,7 @@ public static class GameSettings
             copy = FilePath + DamagedSuffix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
         try
         {
-            File.Copy(FilePath, copy);
+            File.WriteAllBytes(copy, UserFiles.ReadAllBytes(FilePath) ?? new byte[0]);
             Debug.LogWarning(string.Format(NewKeyPattern, FilePath, copy));
         }
         catch (Exception error)
@@ -183,7 +183,11 @@ public static class GameSettings
         var settings = new Dictionary<string, string>();
         if (string.IsNullOrEmpty(Folder) || !File.Exists(FilePath))
             return settings;
-        foreach (string line in File.ReadAllLines(FilePath))
+        byte[] bytes = UserFiles.ReadAllBytes(FilePath);
+        if (bytes == null)
+            throw new IOException("it is no plain file");
+        var reader = new StreamReader(new MemoryStream(bytes), System.Text.Encoding.UTF8, true);
+        for (string line = reader.ReadLine(); line != null; line = reader.ReadLine())
         {
             int equals = line.IndexOf('=');
             if (equals > 0)

@@ -6,11 +6,13 @@
 #include "Core/Files/File.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
+#include "Core/Log/Console.h"
 #include "Core/Text/Format.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 
 void AsyncCachedVeltoWebStream::LoadOnLoadingThread()
 {
@@ -29,6 +31,20 @@ std::string AsyncCachedVeltoWebStream::LoadFromCache()
     if (!info)
         return "Could not read __info file.";
     m_FileNames = info->fileNames;
+    // What the download wrote are regular files of the folder's own. Anything else in their place (a link, a device, a
+    // named pipe) is no entry that can be read: it is dropped and downloaded again.
+    const auto isOwnFile = [&](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::symlink_status(AppendPathName(folder, name), error).type() ==
+               std::filesystem::file_type::regular;
+    };
+    if (!std::ranges::all_of(m_FileNames, isOwnFile))
+    {
+        PrintConsole("The cache entry %s holds what is no regular file: it is dropped and downloaded again\n",
+                     folder.c_str());
+        DeleteCacheFolderIfUnused(folder);
+        return "Cannot load cached AssetBundle: a file of it is not a regular file.";
+    }
 
     const std::int64_t now = GetCacheTime();
     WriteBundleInfo(folder, {now, m_FileNames, info->filesCRC});

@@ -181,9 +181,20 @@ bool DeleteCacheFolderIfUnused(std::string_view path)
 
 std::uint64_t GetFolderSize(std::string_view path)
 {
+    // Only regular files count, and no link is followed: a link in the cache leads out of it, or round in a loop.
     std::uint64_t size = 0;
     for (const std::string& entry : ListFolder(path))
-        size += IsDirectoryCreated(entry) ? GetFolderSize(entry) : GetFileLength(entry);
+    {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(entry, error).type();
+        if (type == std::filesystem::file_type::directory)
+            size += GetFolderSize(entry);
+        else if (type == std::filesystem::file_type::regular)
+        {
+            const std::uintmax_t bytes = std::filesystem::file_size(entry, error);
+            size += error ? 0 : bytes;
+        }
+    }
     return size;
 }
 

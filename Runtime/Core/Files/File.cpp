@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -29,12 +32,60 @@ const char* GetModeText(FileMode mode)
     }
     return nullptr;
 }
+
+int GetOpenFlags(FileMode mode)
+{
+    switch (mode)
+    {
+    case FileMode::Read:
+        return O_RDONLY;
+    case FileMode::Write:
+        // Emptied only once it is known to be a regular file.
+        return O_WRONLY | O_CREAT;
+    case FileMode::ReadWrite:
+        return O_RDWR;
+    case FileMode::Append:
+        return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
 } // namespace
+
+int OpenRegularFile(std::string_view path, FileMode mode)
+{
+    // Without waiting: the open of a named pipe would wait for its other end.
+    const int descriptor = ::open(MakeAbsolutePath(path).c_str(), GetOpenFlags(mode) | O_NONBLOCK | O_CLOEXEC,
+                                  S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    if (descriptor < 0)
+        return -1;
+    struct stat status = {};
+    const bool isRegular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const int flags = isRegular ? fcntl(descriptor, F_GETFL) : -1;
+    if (!isRegular || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (mode == FileMode::Write && ftruncate(descriptor, 0) != 0))
+    {
+        const int fault = isRegular ? errno : EINVAL;
+        ::close(descriptor);
+        errno = fault;
+        return -1;
+    }
+    return descriptor;
+}
 
 StdioStream OpenFileStream(std::string_view path, FileMode mode)
 {
     const char* modeText = GetModeText(mode);
-    return StdioStream(modeText ? std::fopen(MakeAbsolutePath(path).c_str(), modeText) : nullptr);
+    const int descriptor = modeText ? OpenRegularFile(path, mode) : -1;
+    if (descriptor < 0)
+        return nullptr;
+    StdioStream stream(fdopen(descriptor, modeText));
+    if (!stream)
+    {
+        const int fault = errno;
+        ::close(descriptor);
+        errno = fault;
+    }
+    return stream;
 }
 
 bool File::Open(std::string_view path, FileMode mode, FileOpenFlags flags)

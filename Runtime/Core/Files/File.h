@@ -28,6 +28,11 @@ struct StdioStreamCloser
 };
 using StdioStream = std::unique_ptr<std::FILE, StdioStreamCloser>;
 
+// Every file is opened as a regular file or not at all: a device, a named pipe or a socket in a file's place, or a link
+// to one, fails as EINVAL at once, so that no read waits for ever or takes bytes without end from it. A file opened
+// for Write is emptied only once it is known to be one.
+// The descriptor, or -1 with errno set.
+int OpenRegularFile(std::string_view path, FileMode mode);
 // Null on failure, with no message.
 StdioStream OpenFileStream(std::string_view path, FileMode mode);
 

@@ -40,7 +40,7 @@ public static partial class UIKitTools
                     File.Delete(path);
                 return true;
             }
-            File.WriteAllBytes(temporary, bytes);
+            UserFiles.WriteTemporary(temporary, bytes);
             if (File.Exists(path))
                 File.Replace(temporary, path, null);
             else
@@ -62,7 +62,7 @@ public static partial class UIKitTools
         if (!canUseFiles)
             return null;
         string path = DataFilePath(fileName);
-        return path != null && File.Exists(path) ? File.ReadAllBytes(path) : null;
+        return path != null ? UserFiles.ReadAllBytes(path) : null;
     }
 
     // The file's path in the persistent data folder, or null when the name is empty, is no path at all or leads out
