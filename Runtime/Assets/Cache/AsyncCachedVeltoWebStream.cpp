@@ -32,11 +32,12 @@ std::string AsyncCachedVeltoWebStream::LoadFromCache()
         return "Could not read __info file.";
     m_FileNames = info->fileNames;
     // What the download wrote are regular files of the folder's own. Anything else in their place (a link, a device, a
-    // named pipe) is no entry that can be read: it is dropped and downloaded again.
+    // named pipe) is no entry that can be read: it is dropped and downloaded again. A missing file fails its open.
     const auto isOwnFile = [&](const std::string& name) {
         std::error_code error;
-        return std::filesystem::symlink_status(AppendPathName(folder, name), error).type() ==
-               std::filesystem::file_type::regular;
+        const std::filesystem::file_type type =
+            std::filesystem::symlink_status(AppendPathName(folder, name), error).type();
+        return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found;
     };
     if (!std::ranges::all_of(m_FileNames, isOwnFile))
     {

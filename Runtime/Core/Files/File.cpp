@@ -58,13 +58,17 @@ int OpenRegularFile(std::string_view path, FileMode mode)
                                   S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     if (descriptor < 0)
         return -1;
+    // A file to be written may be a device too (a sink, a full disk's stand-in), but never a pipe or a socket, whose
+    // writes wait on their reader.
     struct stat status = {};
-    const bool isRegular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    const int flags = isRegular ? fcntl(descriptor, F_GETFL) : -1;
-    if (!isRegular || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        (mode == FileMode::Write && ftruncate(descriptor, 0) != 0))
+    const bool isWritten = mode == FileMode::Write || mode == FileMode::Append;
+    const bool isAllowed =
+        fstat(descriptor, &status) == 0 && (S_ISREG(status.st_mode) || (isWritten && (S_ISCHR(status.st_mode))));
+    const int flags = isAllowed ? fcntl(descriptor, F_GETFL) : -1;
+    if (!isAllowed || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (mode == FileMode::Write && S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0))
     {
-        const int fault = isRegular ? errno : EINVAL;
+        const int fault = isAllowed ? errno : EINVAL;
         ::close(descriptor);
         errno = fault;
         return -1;

@@ -28,9 +28,10 @@ struct StdioStreamCloser
 };
 using StdioStream = std::unique_ptr<std::FILE, StdioStreamCloser>;
 
-// Every file is opened as a regular file or not at all: a device, a named pipe or a socket in a file's place, or a link
-// to one, fails as EINVAL at once, so that no read waits for ever or takes bytes without end from it. A file opened
-// for Write is emptied only once it is known to be one.
+// A file to be read is opened as a regular file or not at all: a device, a named pipe or a socket in a file's place, or
+// a link to one, fails as EINVAL at once, so that no read waits for ever or takes bytes without end from it. One to
+// be written may also be a device (a sink), never a pipe or a socket, and is emptied only once it is known to be a
+// regular file.
 // The descriptor, or -1 with errno set.
 int OpenRegularFile(std::string_view path, FileMode mode);
 // Null on failure, with no message.
