@@ -89,13 +89,14 @@ public:
 
 private:
     void Refuse(std::string reason);
+    // Refuses the page once its fonts have been asked for more glyphs than they may make.
+    void CheckGlyphs();
 
     static PageCanvas& Canvas(litehtml::uint_ptr hdc) { return *reinterpret_cast<PageCanvas*>(hdc); }
 
     std::string m_Address;
     std::string m_BaseAddress;
     std::string m_Title;
-    std::string m_ClickedLink;
     std::optional<std::string> m_Refusal;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;
