@@ -166,47 +166,49 @@ long long CountStartTags(std::string_view html)
     return tags;
 }
 
-// The rules a style sheet of the page makes, at most: each block of declarations, and each further selector of a
-// list before one. The blocks of at-rules (a media query's) hold rules of their own; commas among declarations, as a
-// list of families has them, make none.
-long long CountStyleRules(std::string_view text)
+bool SeparatesSelectors(char c)
 {
-    long long rules = 0;
+    return IsWhiteSpace(static_cast<unsigned char>(c)) || c == ',' || c == '>' || c == '+' || c == '~';
+}
+
+// The selectors a style sheet of the page has, counted by their parts, at most: each selector of a list, and each
+// compound of a selector between the spaces and combinators that join them. The blocks of at-rules (a media query's)
+// hold rules of their own; declarations, a list of families among them, have none.
+long long CountStyleSelectors(std::string_view text)
+{
+    long long parts = 0;
     // Whether each open block holds rules rather than declarations.
     std::vector<bool> open;
     bool atRule = false;
     bool inPrelude = false;
+    bool inPart = false;
     for (const char c : text)
     {
         const bool amongRules = open.empty() || open.back();
-        if (c == '{')
+        if (c == '{' || c == '}' || (amongRules && c == ';'))
         {
-            rules += amongRules && !atRule ? 1 : 0;
-            open.push_back(amongRules && atRule);
-            atRule = false;
-            inPrelude = false;
-        }
-        else if (c == '}')
-        {
-            if (!open.empty())
+            if (c == '{')
+                open.push_back(amongRules && atRule);
+            else if (c == '}' && !open.empty())
                 open.pop_back();
             atRule = false;
             inPrelude = false;
+            inPart = false;
         }
-        else if (amongRules && c == ';')
+        else if (!amongRules || atRule)
+            continue;
+        else if (SeparatesSelectors(c))
+            inPart = false;
+        else
         {
-            atRule = false;
-            inPrelude = false;
-        }
-        else if (amongRules && !inPrelude && !IsWhiteSpace(static_cast<unsigned char>(c)))
-        {
-            atRule = c == '@';
+            if (!inPrelude)
+                atRule = c == '@';
             inPrelude = true;
+            parts += !inPart && !atRule ? 1 : 0;
+            inPart = true;
         }
-        else if (amongRules && !atRule && c == ',')
-            ++rules;
     }
-    return rules;
+    return parts;
 }
 
 // What the page's layout is foreseen to take: each element and run of text, placed once for each pass of the tables
@@ -308,7 +310,7 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
     std::optional<std::string> refusal;
     int elements = 0;
     long long runs = 0;
-    long long styleRules = 0;
+    long long styleSelectors = 0;
     LayoutForecast layout;
     // The open elements, with their depth and how many tables hold them; walked without recursion.
     std::vector<std::pair<const GumboNode*, std::pair<int, int>>> open{{output->root, {1, 0}}};
@@ -344,9 +346,10 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
             {
                 const std::string_view text = child->v.text.text;
                 const long long childRuns = CountTextRuns(text);
-                if (element.tag == GUMBO_TAG_STYLE && (styleRules += CountStyleRules(text)) > kMaximumStyleRules)
-                    refusal =
-                        Format("The page's styles have more rules than the %d a page may have.", kMaximumStyleRules);
+                if (element.tag == GUMBO_TAG_STYLE &&
+                    (styleSelectors += CountStyleSelectors(text)) > kMaximumStyleSelectors)
+                    refusal = Format("The page's styles have more selectors than the %d a page may have.",
+                                     kMaximumStyleSelectors);
                 else if ((runs += childRuns) > kMaximumTextRuns)
                     refusal = TooLarge("words and spaces", kMaximumTextRuns);
                 else if (!layout.Add(childRuns, nesting))

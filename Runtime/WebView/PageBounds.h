@@ -1,5 +1,5 @@
 // The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements, its words and
-// spaces, the rules of its styles, their depth, how deep its tables nest, their spans and cells, and the work of
+// spaces, the selectors of its styles, their depth, how deep its tables nest, their spans and cells, and the work of
 // laying it out. A page past any of them is refused whole, with a text that says which bound it passed, so that no
 // page can make the viewer run out of memory or stop the game's frames. The bounds keep the costliest page they let
 // through cheap to build, lay out and draw, and a page past them is refused before that work: the text is read within
@@ -25,8 +25,9 @@ inline constexpr std::size_t kMaximumPageSize = 64 << 10;
 // page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
 inline constexpr std::size_t kMaximumParseMemory = 4 << 20;
 inline constexpr int kMaximumElements = 512;
-// The rules of the page's own styles, each selector of a list one: every element is matched against each of them.
-inline constexpr int kMaximumStyleRules = 256;
+// The selectors of the page's own styles, counted by their parts (`div p, .a` has three): every element is matched
+// against each of them, and a selector of many parts takes a time that grows with their square to read.
+inline constexpr int kMaximumStyleSelectors = 512;
 // The runs of text the page is made of: each word, each white-space character and each ideograph is one.
 inline constexpr int kMaximumTextRuns = 8192;
 inline constexpr int kMaximumDepth = 128;

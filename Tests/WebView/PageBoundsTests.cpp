@@ -73,8 +73,8 @@ std::vector<RefusedPage> RefusedPages()
         {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
         {"many-elements", Repeat("<b></b>", 600), "more elements than the 512"},
         {"many-words", Repeat("a ", 5000), "more words and spaces than the 8192"},
-        {"many-style-rules", "<style>" + Repeat("p.a, p.b { color: red }", 150) + "</style>x",
-         "styles have more rules than the 256"},
+        {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
+         "styles have more selectors than the 512"},
         {"many-glyphs", "<p>" + DistinctCharacters(1100) + "</p>", "more than the 1024 glyphs a page may have"},
         {"large", std::string(70 << 10, 'x'), "larger than the 65536 bytes a page may have"},
         // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
@@ -158,16 +158,19 @@ TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
     }
 }
 
-// The rules of a page's styles are its selectors, those inside a media query's block among them; the commas of a list
-// of families, or of any declaration, make none.
-TEST(PageBoundsText, AStyleSheetsRulesAreItsSelectors)
+// The selectors of a page's styles are counted by their parts, those inside a media query's block among them; the
+// commas of a list of families, or of any declaration, make none. A selector of many parts counts each.
+TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
 {
     const std::string families = "<style>body { font-family: " + Repeat("f, ", 2000) + "serif }</style>x";
-    const std::string media = "<style>@media screen { " + Repeat("p, b { color: red } ", 100) + "}</style>x";
+    const auto media = [](int rules) {
+        return "<style>@media screen { " + Repeat("div > p, b { color: red } ", rules) + "}</style>x";
+    };
     EXPECT_EQ(PageBounds::CheckText(families), std::nullopt);
-    EXPECT_EQ(PageBounds::CheckText(media), std::nullopt);
-    EXPECT_THAT(PageBounds::CheckText("<style>@media screen { " + Repeat("p, b { color: red } ", 130) + "}</style>x"),
-                Optional(HasSubstr("more rules than the 256")));
+    EXPECT_EQ(PageBounds::CheckText(media(170)), std::nullopt);
+    EXPECT_THAT(PageBounds::CheckText(media(171)), Optional(HasSubstr("more selectors than the 512")));
+    EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
+                Optional(HasSubstr("more selectors than the 512")));
 }
 
 // Text larger than a page may draw is drawn at the largest size.
