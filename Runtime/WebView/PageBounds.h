@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaximumPageSize = 64 << 10;
 // What reading the markup may hold at once. Elements left open are opened again in each later paragraph, so a small
 // page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
 inline constexpr std::size_t kMaximumParseMemory = 4 << 20;
-inline constexpr int kMaximumElements = 512;
+inline constexpr int kMaximumElements = 256;
 // The selectors of the page's own styles, counted by their parts (`div p, .a` has three): every element is matched
 // against each of them, and a selector of many parts takes a time that grows with their square to read.
 inline constexpr int kMaximumStyleSelectors = 512;

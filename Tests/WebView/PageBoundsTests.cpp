@@ -71,7 +71,7 @@ std::vector<RefusedPage> RefusedPages()
          Repeat("<div style='display:table-row'><div style='display:table-cell' colspan=1000>x</div></div>", 100),
          "more table cells than the 65536"},
         {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
-        {"many-elements", Repeat("<b></b>", 600), "more elements than the 512"},
+        {"many-elements", Repeat("<b></b>", 300), "more elements than the 256"},
         {"many-words", Repeat("a ", 5000), "more words and spaces than the 8192"},
         {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
          "styles have more selectors than the 512"},
@@ -80,11 +80,11 @@ std::vector<RefusedPage> RefusedPages()
         // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
         // while keeping within the element bound, are refused as they are read; one of thousands of tags, which the
         // parser would take long to read, and tables nested a thousand deep are refused unread.
-        {"reopened-formatting", ReopenedFormatting(300, 700), "Reading the page's markup takes more than the 4 MiB"},
-        {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 1000),
+        {"reopened-formatting", ReopenedFormatting(200, 300), "Reading the page's markup takes more than the 4 MiB"},
+        {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 400),
          "Reading the page's markup takes more than the 4 MiB"},
-        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 512"},
-        {"deeply-nested-tables", NestedTables(1000), "more elements than the 512"},
+        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 256"},
+        {"deeply-nested-tables", NestedTables(1000), "more elements than the 256"},
         // Within every other bound, but their layout would pass the budget: tables in tables, and words placed again
         // in every pass of the tables around them, in the markup's tables or in those of styles. Each is refused
         // before it is laid out.
