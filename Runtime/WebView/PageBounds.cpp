@@ -370,8 +370,6 @@ std::optional<std::string> PageBounds::CheckTree(const litehtml::element& root)
     {
         const auto [element, tables] = open.back();
         open.pop_back();
-        if (!layout.Add(1, tables))
-            return LayoutRefusal();
         int nesting = tables;
         if (IsTable(element->get_display()))
         {
@@ -382,6 +380,8 @@ std::optional<std::string> PageBounds::CheckTree(const litehtml::element& root)
             if (cells > kMaximumTableCells)
                 return TooLarge("table cells", kMaximumTableCells);
         }
+        if (!layout.Add(1, tables))
+            return LayoutRefusal();
         for (std::size_t i = 0; i < element->get_children_count(); ++i)
             open.push_back({element->get_child(static_cast<int>(i)).get(), nesting});
     }

@@ -24,13 +24,13 @@ inline constexpr std::size_t kMaximumPageSize = 64 << 10;
 // What reading the markup may hold at once. Elements left open are opened again in each later paragraph, so a small
 // page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
 inline constexpr std::size_t kMaximumParseMemory = 4 << 20;
-inline constexpr int kMaximumElements = 256;
+inline constexpr int kMaximumElements = 128;
 // The selectors of the page's own styles, counted by their parts (`div p, .a` has three): every element is matched
 // against each of them, and a selector of many parts takes a time that grows with their square to read.
-inline constexpr int kMaximumStyleSelectors = 512;
+inline constexpr int kMaximumStyleSelectors = 256;
 // The runs of text the page is made of: each word, each white-space character and each ideograph is one.
-inline constexpr int kMaximumTextRuns = 8192;
-inline constexpr int kMaximumDepth = 128;
+inline constexpr int kMaximumTextRuns = 4096;
+inline constexpr int kMaximumDepth = 64;
 // Each table inside another multiplies the layout's passes over what it holds.
 inline constexpr int kMaximumTableNesting = 8;
 inline constexpr int kMaximumSpan = 1000;
@@ -39,7 +39,7 @@ inline constexpr long long kMaximumTableCells = 65536;
 // Element layouts and placed runs of text in one layout of the page: a page of as many runs as it may have takes three
 // quarters of it inside a table, whose runs are placed again in each of its passes, and a table inside another
 // places them some three times as often again. A page whose tables would take more is refused before it is built.
-inline constexpr long long kLayoutBudget = 32768;
+inline constexpr long long kLayoutBudget = 16384;
 // The largest text a page draws, in pixels: a larger size is drawn at this one. A glyph's rendering grows with the
 // square of its size.
 inline constexpr int kMaximumFontSize = 64;

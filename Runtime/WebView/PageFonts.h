@@ -110,7 +110,7 @@ public:
     static constexpr std::size_t kMaximumGlyphBytes = 16 << 20;
     // The glyphs the fonts of a set make: each costs a search of the faces and a rendering, and a page of thousands of
     // different characters, or of many fonts, would otherwise make them by the ten thousand.
-    static constexpr int kMaximumGlyphs = 1024;
+    static constexpr int kMaximumGlyphs = 512;
 
 private:
     // Before the fonts, which draw with it, so that it goes after them.

@@ -65,35 +65,37 @@ std::vector<RefusedPage> RefusedPages()
         {"nested-styled-tables", Repeat("<div style='display:table'>", 12) + "x",
          "tables nest deeper than the 8 levels"},
         // One wide row and a few short ones: every row takes the widest's columns.
-        {"wide-table", "<table><tr><td colspan=1000>x" + Repeat("<tr><td>y", 70) + "</table>",
+        {"wide-table", "<table><tr>" + Repeat("<td colspan=1000>x", 33) + "<tr><td>y</table>",
          "more table cells than the 65536"},
         {"wide-styled-table",
-         Repeat("<div style='display:table-row'><div style='display:table-cell' colspan=1000>x</div></div>", 100),
+         Repeat("<div style='display:table-row'>" + Repeat("<div style='display:table-cell' colspan=1000>x</div>", 2) +
+                    "</div>",
+                40),
          "more table cells than the 65536"},
-        {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
-        {"many-elements", Repeat("<b></b>", 300), "more elements than the 256"},
-        {"many-words", Repeat("a ", 5000), "more words and spaces than the 8192"},
+        {"deep", Repeat("<div>", 100) + "x", "lie deeper than the 64 levels"},
+        {"many-elements", Repeat("<b></b>", 300), "more elements than the 128"},
+        {"many-words", Repeat("a ", 5000), "more words and spaces than the 4096"},
         {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
-         "styles have more selectors than the 512"},
-        {"many-glyphs", "<p>" + DistinctCharacters(1100) + "</p>", "more than the 1024 glyphs a page may have"},
+         "styles have more selectors than the 256"},
+        {"many-glyphs", "<p>" + DistinctCharacters(1100) + "</p>", "more than the 512 glyphs a page may have"},
         {"large", std::string(70 << 10, 'x'), "larger than the 65536 bytes a page may have"},
         // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
         // while keeping within the element bound, are refused as they are read; one of thousands of tags, which the
         // parser would take long to read, and tables nested a thousand deep are refused unread.
-        {"reopened-formatting", ReopenedFormatting(200, 300), "Reading the page's markup takes more than the 4 MiB"},
-        {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 400),
+        {"reopened-long-attribute", "<p><b id='" + std::string(40000, 'x') + "'></p>" + Repeat("<p>x</p>", 200),
          "Reading the page's markup takes more than the 4 MiB"},
-        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 256"},
-        {"deeply-nested-tables", NestedTables(1000), "more elements than the 256"},
+        {"reopened-formatting", ReopenedFormatting(200, 300), "more elements than the 128"},
+        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 128"},
+        {"deeply-nested-tables", NestedTables(1000), "more elements than the 128"},
         // Within every other bound, but their layout would pass the budget: tables in tables, and words placed again
         // in every pass of the tables around them, in the markup's tables or in those of styles. Each is refused
         // before it is laid out.
-        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 30),
-         "takes more than the 32768 steps a layout may take"},
-        {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 4000),
-         "takes more than the 32768 steps a layout may take"},
-        {"words-in-styled-tables", Repeat("<div style='display:table'>", 3) + Repeat("a ", 4000),
-         "takes more than the 32768 steps a layout may take"},
+        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 10),
+         "takes more than the 16384 steps a layout may take"},
+        {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 1000),
+         "takes more than the 16384 steps a layout may take"},
+        {"words-in-styled-tables", Repeat("<div style='display:table'>", 3) + Repeat("a ", 1000),
+         "takes more than the 16384 steps a layout may take"},
     };
 }
 } // namespace
@@ -134,7 +136,7 @@ TEST_F(WebViewTest, APageOfAsManyWordsAsItMayHaveIsLaidOutWithinTheBudget)
     for (const std::string& html : {Repeat("a ", words), NestedTables(1) + Repeat("word ", words)})
     {
         HtmlPage page(html, "http://words.test/page.html");
-        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 1000);
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 500);
         EXPECT_EQ(page.GetRefusal(), std::nullopt);
     }
     EXPECT_THAT(PageBounds::CheckText(NestedTables(2) + Repeat("a ", words)),
@@ -167,10 +169,10 @@ TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
         return "<style>@media screen { " + Repeat("div > p, b { color: red } ", rules) + "}</style>x";
     };
     EXPECT_EQ(PageBounds::CheckText(families), std::nullopt);
-    EXPECT_EQ(PageBounds::CheckText(media(170)), std::nullopt);
-    EXPECT_THAT(PageBounds::CheckText(media(171)), Optional(HasSubstr("more selectors than the 512")));
+    EXPECT_EQ(PageBounds::CheckText(media(85)), std::nullopt);
+    EXPECT_THAT(PageBounds::CheckText(media(86)), Optional(HasSubstr("more selectors than the 256")));
     EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
-                Optional(HasSubstr("more selectors than the 512")));
+                Optional(HasSubstr("more selectors than the 256")));
 }
 
 // Text larger than a page may draw is drawn at the largest size.

@@ -254,7 +254,7 @@ TEST_F(WebViewTest, APageNavigatesByItselfOnlyAFewTimesInARowUntilThePlayerTouch
 TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
 {
     std::string spans;
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < 100; ++k)
         spans += "<span style='font-family:f" + std::to_string(k) + ", serif'>a</span>";
     HtmlPage plain("<html><body><span>a</span><span style='font-family:serif'>a</span></body></html>",
                    "http://fonts.test/plain.html");
