@@ -71,10 +71,11 @@ public:
         return Element::render(x, y, maxWidth, secondPass);
     }
 
-    // A tag counts as it is laid out, a run of text as its parent places it: a page of words has few tags.
+    // A tag counts as it is laid out, a run of text as its parent places it: a page of words has few tags. Only a
+    // tag has a name.
     int place_element(const litehtml::element::ptr& element, int maxWidth) override
     {
-        if (dynamic_cast<const litehtml::html_tag*>(element.get()) == nullptr)
+        if (*element->get_tagName() == '\0')
             m_Page.SpendLayout();
         return Element::place_element(element, maxWidth);
     }
@@ -133,8 +134,15 @@ HtmlPage::HtmlPage(std::string_view html, std::string address) : m_Address(std::
     }
     const std::string text(html);
     m_Document = litehtml::document::createFromUTF8(text.c_str(), this, &m_Context);
+    CheckGlyphs();
     if (m_Refusal)
         m_Document.reset();
+}
+
+void HtmlPage::CheckGlyphs()
+{
+    if (!m_Refusal && m_Fonts.HasPassedGlyphBound())
+        Refuse(Format("The page's text takes more than the %d glyphs a page may have.", PageFontSet::kMaximumGlyphs));
 }
 
 void HtmlPage::Refuse(std::string reason)
@@ -192,8 +200,13 @@ int HtmlPage::Layout(int width, int height)
     {
         m_IsLayingOut = false;
         m_Document.reset();
-        Refuse(
-            Format("Laying the page out takes more than the %lld steps a layout may take.", PageBounds::kLayoutBudget));
+        Refuse(PageBounds::LayoutRefusal());
+        return 0;
+    }
+    CheckGlyphs();
+    if (m_Refusal)
+    {
+        m_Document.reset();
         return 0;
     }
     return m_Document->height();
@@ -221,13 +234,17 @@ std::string HtmlPage::FindLinkAt(int x, int y, int scrollX, int scrollY)
 {
     if (!m_Document)
         return {};
-    m_ClickedLink.clear();
-    litehtml::position::vector redraw;
-    m_Document->on_mouse_over(x + scrollX, y + scrollY, x, y, redraw);
-    m_Document->on_lbutton_down(x + scrollX, y + scrollY, x, y, redraw);
-    m_Document->on_lbutton_up(x + scrollX, y + scrollY, x, y, redraw);
-    m_Document->on_mouse_leave(redraw);
-    return std::exchange(m_ClickedLink, {});
+    // The nearest link around the element under the point, as a click there would follow it; found without the
+    // hover and press that a click sets and clears, each of which styles the whole page again.
+    for (litehtml::element::ptr element = m_Document->root()->get_element_by_point(x + scrollX, y + scrollY, x, y);
+         element != nullptr; element = element->parent())
+    {
+        if (dynamic_cast<const litehtml::el_anchor*>(element.get()) == nullptr)
+            continue;
+        const litehtml::tchar_t* href = element->get_attr("href");
+        return href != nullptr && *href != '\0' ? Resolve(href) : std::string();
+    }
+    return {};
 }
 
 std::string HtmlPage::Resolve(std::string_view reference) const
@@ -243,7 +260,8 @@ litehtml::uint_ptr HtmlPage::create_font(const litehtml::tchar_t* faceName, int 
                                          litehtml::font_metrics* metrics)
 {
     PageFont* font =
-        m_Fonts.Create(faceName != nullptr ? faceName : PageFontSet::kDefaultFamily, size, weight >= kBoldWeight,
+        m_Fonts.Create(faceName != nullptr ? faceName : PageFontSet::kDefaultFamily,
+                       std::min(size, PageBounds::kMaximumFontSize), weight >= kBoldWeight,
                        italic == litehtml::fontStyleItalic, (decoration & litehtml::font_decoration_underline) != 0,
                        (decoration & litehtml::font_decoration_linethrough) != 0);
     if (metrics != nullptr)
@@ -367,11 +385,8 @@ void HtmlPage::set_base_url(const litehtml::tchar_t* baseUrl)
 
 void HtmlPage::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
 
-void HtmlPage::on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&)
-{
-    if (url != nullptr && *url != '\0')
-        m_ClickedLink = Resolve(url);
-}
+// Links are found under a point by FindLinkAt: the document is never clicked.
+void HtmlPage::on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) {}
 
 void HtmlPage::set_cursor(const litehtml::tchar_t*) {}
 

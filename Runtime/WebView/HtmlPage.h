@@ -1,8 +1,9 @@
 // One laid-out page: the document made from HTML text, laid out to a width, drawn into a canvas at a scroll offset,
 // and asked what link lies under a point. It resolves the page's links against its own address. Pictures and linked
 // style sheets are not fetched: a picture takes no room, and only styles written in the page apply. The fonts live
-// as long as the page. A page past one of the bounds of PageBounds, its text, its tree or a layout, is refused: it
-// keeps no document, draws nothing and says why. Main thread only.
+// as long as the page. A page past one of the bounds of PageBounds, its text, its tree or a layout, or whose text asks
+// its fonts for more glyphs than they may make, is refused: it keeps no document, draws nothing and says why. Text
+// larger than PageBounds::kMaximumFontSize is drawn at that size. Main thread only.
 #pragma once
 
 #include "WebView/PageCanvas.h"
@@ -89,13 +90,14 @@ public:
 
 private:
     void Refuse(std::string reason);
+    // Refuses the page once its fonts have been asked for more glyphs than they may make.
+    void CheckGlyphs();
 
     static PageCanvas& Canvas(litehtml::uint_ptr hdc) { return *reinterpret_cast<PageCanvas*>(hdc); }
 
     std::string m_Address;
     std::string m_BaseAddress;
     std::string m_Title;
-    std::string m_ClickedLink;
     std::optional<std::string> m_Refusal;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;

@@ -6,6 +6,7 @@
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -122,6 +123,110 @@ bool IsSpanTooLarge(const char* value)
     return ReadSpan(value) > PageBounds::kMaximumSpan;
 }
 
+bool IsWhiteSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The runs the document makes of a text of the page: each word, each white-space character and each ideograph of
+// the unified block, which stands alone as a word does.
+long long CountTextRuns(std::string_view text)
+{
+    long long runs = 0;
+    bool inWord = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        bool alone = IsWhiteSpace(c);
+        if (c >= 0xE4 && c <= 0xE9 && i + 2 < text.size())
+        {
+            const char32_t point = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                   (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if (point >= 0x4E00 && point <= 0x9FCC)
+            {
+                alone = true;
+                i += 2;
+            }
+        }
+        if (alone)
+            ++runs;
+        else if (!inWord)
+            ++runs;
+        inWord = !alone;
+    }
+    return runs;
+}
+
+// The start tags the markup writes, at most: a '<' before a letter.
+long long CountStartTags(std::string_view html)
+{
+    long long tags = 0;
+    for (std::size_t i = 0; i + 1 < html.size(); ++i)
+        tags += html[i] == '<' && std::isalpha(static_cast<unsigned char>(html[i + 1])) ? 1 : 0;
+    return tags;
+}
+
+bool SeparatesSelectors(char c)
+{
+    return IsWhiteSpace(static_cast<unsigned char>(c)) || c == ',' || c == '>' || c == '+' || c == '~';
+}
+
+// The selectors a style sheet of the page has, counted by their parts, at most: each selector of a list, and each
+// compound of a selector between the spaces and combinators that join them. The blocks of at-rules (a media query's)
+// hold rules of their own; declarations, a list of families among them, have none.
+long long CountStyleSelectors(std::string_view text)
+{
+    long long parts = 0;
+    // Whether each open block holds rules rather than declarations.
+    std::vector<bool> open;
+    bool atRule = false;
+    bool inPrelude = false;
+    bool inPart = false;
+    for (const char c : text)
+    {
+        const bool amongRules = open.empty() || open.back();
+        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        {
+            if (c == '{')
+                open.push_back(amongRules && atRule);
+            else if (c == '}' && !open.empty())
+                open.pop_back();
+            atRule = false;
+            inPrelude = false;
+            inPart = false;
+        }
+        else if (!amongRules || atRule)
+            continue;
+        else if (SeparatesSelectors(c))
+            inPart = false;
+        else
+        {
+            if (!inPrelude)
+                atRule = c == '@';
+            inPrelude = true;
+            parts += !inPart && !atRule ? 1 : 0;
+            inPart = true;
+        }
+    }
+    return parts;
+}
+
+// What the page's layout is foreseen to take: each element and run of text, placed once for each pass of the tables
+// around it. Past the budget it refuses the page, as the layout would.
+class LayoutForecast
+{
+public:
+    // False when the layout would pass its budget.
+    bool Add(long long items, int tables)
+    {
+        m_Work += items * PageBounds::LayoutPasses(tables);
+        return m_Work <= PageBounds::kLayoutBudget;
+    }
+
+private:
+    long long m_Work = 0;
+};
+
 bool IsTable(litehtml::style_display display)
 {
     return display == litehtml::display_table || display == litehtml::display_inline_table;
@@ -168,17 +273,45 @@ long long CountTableCells(const litehtml::element& table)
 }
 } // namespace
 
+long long PageBounds::LayoutPasses(int tables)
+{
+    // A table places what it holds three times (at its least and its widest widths, then at the one it takes), and
+    // a table inside it is placed so in each of those: measured, the passes grow as every other Fibonacci number.
+    long long previous = 0;
+    long long passes = 1;
+    for (int level = 0; level < std::min(tables, kMaximumTableNesting); ++level)
+    {
+        const long long next = 3 * passes - previous;
+        previous = passes;
+        passes = next;
+    }
+    return passes;
+}
+
+std::string PageBounds::LayoutRefusal()
+{
+    return Format("Laying the page out takes more than the %lld steps a layout may take.", kLayoutBudget);
+}
+
 std::optional<std::string> PageBounds::CheckText(std::string_view html)
 {
     if (html.size() > kMaximumPageSize)
         return Format("The page of %zu bytes is larger than the %zu bytes a page may have.", html.size(),
                       kMaximumPageSize);
+    // Each formatting element the parser holds open makes it compare every later one with those it holds, so a page
+    // of thousands of tags takes it long to read; one that writes many more tags than a page may have elements is
+    // refused unread.
+    if (CountStartTags(html) > 2 * kMaximumElements)
+        return TooLarge("elements", kMaximumElements);
     ParseBudget budget(kMaximumParseMemory);
     GumboOutput* output = budget.Parse(html);
     if (output == nullptr)
         return Format("Reading the page's markup takes more than the %zu MiB it may take.", kMaximumParseMemory >> 20);
     std::optional<std::string> refusal;
     int elements = 0;
+    long long runs = 0;
+    long long styleSelectors = 0;
+    LayoutForecast layout;
     // The open elements, with their depth and how many tables hold them; walked without recursion.
     std::vector<std::pair<const GumboNode*, std::pair<int, int>>> open{{output->root, {1, 0}}};
     while (!open.empty() && !refusal)
@@ -194,6 +327,8 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
             refusal = Format("The page's elements lie deeper than the %d levels a page may have.", kMaximumDepth);
         else if (nesting > kMaximumTableNesting)
             refusal = Format("The page's tables nest deeper than the %d levels a page may have.", kMaximumTableNesting);
+        else if (!layout.Add(1, tables))
+            refusal = LayoutRefusal();
         for (unsigned int i = 0; i < element.attributes.length && !refusal; ++i)
         {
             const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
@@ -207,6 +342,19 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
             const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
             if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE)
                 open.push_back({child, {depth + 1, nesting}});
+            else if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            {
+                const std::string_view text = child->v.text.text;
+                const long long childRuns = CountTextRuns(text);
+                if (element.tag == GUMBO_TAG_STYLE &&
+                    (styleSelectors += CountStyleSelectors(text)) > kMaximumStyleSelectors)
+                    refusal = Format("The page's styles have more selectors than the %d a page may have.",
+                                     kMaximumStyleSelectors);
+                else if ((runs += childRuns) > kMaximumTextRuns)
+                    refusal = TooLarge("words and spaces", kMaximumTextRuns);
+                else if (!layout.Add(childRuns, nesting))
+                    refusal = LayoutRefusal();
+            }
         }
     }
     budget.Destroy(output);
@@ -216,6 +364,7 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
 std::optional<std::string> PageBounds::CheckTree(const litehtml::element& root)
 {
     long long cells = 0;
+    LayoutForecast layout;
     std::vector<std::pair<const litehtml::element*, int>> open{{&root, 0}};
     while (!open.empty())
     {
@@ -231,6 +380,8 @@ std::optional<std::string> PageBounds::CheckTree(const litehtml::element& root)
             if (cells > kMaximumTableCells)
                 return TooLarge("table cells", kMaximumTableCells);
         }
+        if (!layout.Add(1, tables))
+            return LayoutRefusal();
         for (std::size_t i = 0; i < element->get_children_count(); ++i)
             open.push_back({element->get_child(static_cast<int>(i)).get(), nesting});
     }

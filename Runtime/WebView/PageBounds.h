@@ -1,9 +1,11 @@
-// The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements, their depth, how
-// deep its tables nest, their spans and cells, and the work of laying it out. A page past any of them is refused
-// whole, with a text that says which bound it passed, so that no page can make the viewer run out of memory or stop
-// the game's frames. The text is read within its memory bound, and checked as parsed markup, before the page is built;
-// the built tree (with the tables that styles make) before its tables are set up, and every layout against its own
-// budget. Main thread only.
+// The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements, its words and
+// spaces, the selectors of its styles, their depth, how deep its tables nest, their spans and cells, and the work of
+// laying it out. A page past any of them is refused whole, with a text that says which bound it passed, so that no
+// page can make the viewer run out of memory or stop the game's frames. The bounds keep the costliest page they let
+// through cheap to build, lay out and draw, and a page past them is refused before that work: the text is read within
+// its memory bound and checked as parsed markup before the page is built, the work of its layout foreseen from what
+// its tables hold; the built tree (with the tables that styles make) is checked and foreseen again before its tables
+// are set up; and every layout still runs against its own budget. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -18,20 +20,33 @@ class element;
 
 namespace PageBounds
 {
-inline constexpr std::size_t kMaximumPageSize = 256 << 10;
+inline constexpr std::size_t kMaximumPageSize = 64 << 10;
 // What reading the markup may hold at once. Elements left open are opened again in each later paragraph, so a small
 // page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
-inline constexpr std::size_t kMaximumParseMemory = 32 << 20;
-inline constexpr int kMaximumElements = 16384;
-inline constexpr int kMaximumDepth = 128;
+inline constexpr std::size_t kMaximumParseMemory = 4 << 20;
+inline constexpr int kMaximumElements = 128;
+// The selectors of the page's own styles, counted by their parts (`div p, .a` has three): every element is matched
+// against each of them, and a selector of many parts takes a time that grows with their square to read.
+inline constexpr int kMaximumStyleSelectors = 256;
+// The runs of text the page is made of: each word, each white-space character and each ideograph is one.
+inline constexpr int kMaximumTextRuns = 4096;
+inline constexpr int kMaximumDepth = 64;
 // Each table inside another multiplies the layout's passes over what it holds.
 inline constexpr int kMaximumTableNesting = 8;
 inline constexpr int kMaximumSpan = 1000;
 // The cells of all tables, the places that spans cover included.
 inline constexpr long long kMaximumTableCells = 65536;
-// Element layouts and placed runs of text (a word or a space each) in one layout of the page: a page of words at the
-// size bound takes about half of it, and the words of a table are placed again in each of its passes.
-inline constexpr long long kLayoutBudget = 500000;
+// Element layouts and placed runs of text in one layout of the page: a page of as many runs as it may have takes three
+// quarters of it inside a table, whose runs are placed again in each of its passes, and a table inside another
+// places them some three times as often again. A page whose tables would take more is refused before it is built.
+inline constexpr long long kLayoutBudget = 16384;
+// The largest text a page draws, in pixels: a larger size is drawn at this one. A glyph's rendering grows with the
+// square of its size.
+inline constexpr int kMaximumFontSize = 64;
+// How often a layout places what lies inside `tables` tables, at most.
+long long LayoutPasses(int tables);
+// What a page whose layout passes the budget is refused with.
+std::string LayoutRefusal();
 
 // Why the page's text cannot be shown; nothing when it keeps the bounds.
 std::optional<std::string> CheckText(std::string_view html);

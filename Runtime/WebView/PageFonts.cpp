@@ -95,10 +95,9 @@ std::u32string DecodeUtf8(std::string_view text)
 }
 
 PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough,
-                   std::size_t& glyphBytes, std::size_t maximumGlyphBytes)
+                   PageGlyphBudget& budget)
     : m_Faces(faces), m_Families(std::move(families)), m_Size(std::max(1, size)), m_Style(style),
-      m_Underline(underline), m_LineThrough(lineThrough), m_GlyphBytes(glyphBytes),
-      m_MaximumGlyphBytes(maximumGlyphBytes)
+      m_Underline(underline), m_LineThrough(lineThrough), m_Budget(budget)
 {
     float ascent = 0.0f;
     float lineHeight = 0.0f;
@@ -116,7 +115,7 @@ PageFont::PageFont(FontFaces& faces, PageFamilies families, int size, int style,
 
 PageFont::~PageFont()
 {
-    m_GlyphBytes -= m_KeptBytes;
+    m_Budget.bytes -= m_KeptBytes;
 }
 
 const RenderedGlyph* PageFont::FindGlyph(char32_t ch, bool toDraw)
@@ -127,14 +126,20 @@ const RenderedGlyph* PageFont::FindGlyph(char32_t ch, bool toDraw)
     auto found = m_Glyphs.find(ch);
     if (found == m_Glyphs.end())
     {
+        if (m_Budget.glyphs >= m_Budget.maximumGlyphs)
+        {
+            m_Budget.passed = true;
+            return nullptr;
+        }
+        ++m_Budget.glyphs;
         auto made = std::make_unique<PageGlyph>();
         if (!render(made->glyph))
             made.reset();
         else if (const std::size_t bytes = made->glyph.pixels.size();
-                 bytes <= m_MaximumGlyphBytes && m_GlyphBytes <= m_MaximumGlyphBytes - bytes)
+                 bytes <= m_Budget.maximumBytes && m_Budget.bytes <= m_Budget.maximumBytes - bytes)
         {
             made->hasPixels = true;
-            m_GlyphBytes += bytes;
+            m_Budget.bytes += bytes;
             m_KeptBytes += bytes;
         }
         else
@@ -201,6 +206,8 @@ std::string_view PageFontSet::FirstFamilies(std::string_view families)
 
 PageFontSet::PageFontSet() : m_Faces(std::make_unique<FontFaces>())
 {
+    m_Budget.maximumBytes = kMaximumGlyphBytes;
+    m_Budget.maximumGlyphs = kMaximumGlyphs;
     m_Faces->SetRenderingMode(1);
 }
 
@@ -216,8 +223,8 @@ PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bo
             m_FamilyLists
                 .emplace(std::string(families), std::make_shared<const std::vector<std::string>>(FamilyNames(families)))
                 .first;
-    m_Fonts.push_back(std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough,
-                                                 m_GlyphBytes, kMaximumGlyphBytes));
+    m_Fonts.push_back(
+        std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough, m_Budget));
     return m_Fonts.back().get();
 }
 

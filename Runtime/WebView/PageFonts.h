@@ -5,8 +5,10 @@
 // time it is drawn. The fonts of a set share one cache of the device's faces, so that a family opens once however many
 // lists name it, and a page of thousands of family lists holds no more faces than the device's families it names. A
 // list keeps only its first families, and each distinct list is read once and shared by every font made with it, so
-// that a list of thousands of names under many sizes costs what a short one does. The set owns every font it made
-// until it is destroyed; dynamic fonts must be started. Main thread only.
+// that a list of thousands of names under many sizes costs what a short one does. The fonts of a set make at most
+// kMaximumGlyphs glyphs between them, each rendered or looked for once; past that, a character has no glyph and the
+// set says that it passed its bound. The set owns every font it made until it is destroyed; dynamic fonts must be
+// started. Main thread only.
 #pragma once
 
 #include "Text/FontFaces.h"
@@ -30,12 +32,22 @@ struct PageFontMetrics
 // family list.
 using PageFamilies = std::shared_ptr<const std::vector<std::string>>;
 
+// What the fonts of one set have made: their glyphs, and the pixels of those they keep, against the set's bounds.
+struct PageGlyphBudget
+{
+    std::size_t bytes = 0;
+    std::size_t maximumBytes = 0;
+    int glyphs = 0;
+    int maximumGlyphs = 0;
+    bool passed = false;
+};
+
 class PageFont
 {
 public:
-    // `glyphBytes` counts the pixels of the glyphs that the fonts of a set keep, against `maximumGlyphBytes`.
+    // `budget` is shared by the fonts of a set and outlives them.
     PageFont(FontFaces& faces, PageFamilies families, int size, int style, bool underline, bool lineThrough,
-             std::size_t& glyphBytes, std::size_t maximumGlyphBytes);
+             PageGlyphBudget& budget);
     ~PageFont();
 
     const PageFontMetrics& GetMetrics() const { return m_Metrics; }
@@ -64,8 +76,7 @@ private:
     PageFontMetrics m_Metrics;
     std::map<char32_t, std::unique_ptr<PageGlyph>> m_Glyphs;
     RenderedGlyph m_Drawn;
-    std::size_t& m_GlyphBytes;
-    std::size_t m_MaximumGlyphBytes;
+    PageGlyphBudget& m_Budget;
     std::size_t m_KeptBytes = 0;
 };
 
@@ -83,7 +94,10 @@ public:
     // The device's faces that the set's fonts opened.
     int CountOpenFaces() const;
     // The bytes of the glyph pixels that the set's fonts keep.
-    std::size_t CountGlyphBytes() const { return m_GlyphBytes; }
+    std::size_t CountGlyphBytes() const { return m_Budget.bytes; }
+    // The glyphs the set's fonts made, and whether one more was asked for past the bound.
+    int CountGlyphs() const { return m_Budget.glyphs; }
+    bool HasPassedGlyphBound() const { return m_Budget.passed; }
 
     // What a page uses when it names no family.
     static constexpr const char* kDefaultFamily = "sans-serif";
@@ -94,13 +108,16 @@ public:
     // The glyph pixels the fonts of a set keep for drawing again; past it, glyphs are rendered each time they are
     // drawn, so that a page of a thousand sizes of large letters holds no more than this.
     static constexpr std::size_t kMaximumGlyphBytes = 16 << 20;
+    // The glyphs the fonts of a set make: each costs a search of the faces and a rendering, and a page of thousands of
+    // different characters, or of many fonts, would otherwise make them by the ten thousand.
+    static constexpr int kMaximumGlyphs = 512;
 
 private:
     // Before the fonts, which draw with it, so that it goes after them.
     std::unique_ptr<FontFaces> m_Faces;
     // Each family list as the page wrote it, read once.
     std::map<std::string, PageFamilies, std::less<>> m_FamilyLists;
-    std::size_t m_GlyphBytes = 0;
+    PageGlyphBudget m_Budget;
     std::vector<std::unique_ptr<PageFont>> m_Fonts;
 };
 

@@ -35,6 +35,19 @@ std::string ReopenedFormatting(int open, int paragraphs)
     return html + "</p>" + Repeat("<p>x</p>", paragraphs);
 }
 
+// Characters of their own, as many as `count`, of the Latin and Greek blocks, in UTF-8.
+std::string DistinctCharacters(int count)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k)
+    {
+        const int point = 0x100 + k;
+        text += static_cast<char>(0xC0 | (point >> 6));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return text;
+}
+
 struct RefusedPage
 {
     const char* name;
@@ -48,32 +61,41 @@ std::vector<RefusedPage> RefusedPages()
         {"span", "<html><body><table><tr><td colspan=2147483647>x</td></tr></table></body></html>",
          "spans more than the 1000 rows or columns"},
         {"nested-tables", NestedTables(18), "tables nest deeper than the 8 levels"},
-        {"deeply-nested-tables", NestedTables(1000), "tables nest deeper than the 8 levels"},
         // Tables that styles make nest as deep as those of the markup.
         {"nested-styled-tables", Repeat("<div style='display:table'>", 12) + "x",
          "tables nest deeper than the 8 levels"},
-        // One wide row and many short ones: every row takes the widest's columns.
-        {"wide-table", "<table><tr>" + Repeat("<td colspan=1000>x", 20) + Repeat("<tr><td>y", 3000) + "</table>",
+        // One wide row and a few short ones: every row takes the widest's columns.
+        {"wide-table", "<table><tr>" + Repeat("<td colspan=1000>x", 33) + "<tr><td>y</table>",
          "more table cells than the 65536"},
         {"wide-styled-table",
-         Repeat("<div style='display:table-row'><div style='display:table-cell' colspan=1000>x</div></div>", 100),
+         Repeat("<div style='display:table-row'>" + Repeat("<div style='display:table-cell' colspan=1000>x</div>", 2) +
+                    "</div>",
+                40),
          "more table cells than the 65536"},
-        {"deep", Repeat("<div>", 200) + "x", "lie deeper than the 128 levels"},
-        {"many-elements", Repeat("<b></b>", 20000), "more elements than the 16384"},
-        {"large", std::string(300 << 10, 'x'), "larger than the 262144 bytes a page may have"},
+        {"deep", Repeat("<div>", 100) + "x", "lie deeper than the 64 levels"},
+        {"many-elements", Repeat("<b></b>", 300), "more elements than the 128"},
+        {"many-words", Repeat("a ", 5000), "more words and spaces than the 4096"},
+        {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
+         "styles have more selectors than the 256"},
+        {"many-glyphs", "<p>" + DistinctCharacters(1100) + "</p>", "more than the 512 glyphs a page may have"},
+        {"large", std::string(70 << 10, 'x'), "larger than the 65536 bytes a page may have"},
         // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
-        // while keeping within the element bound.
-        {"reopened-formatting", ReopenedFormatting(1000, 1000), "Reading the page's markup takes more than the 32 MiB"},
-        {"reopened-formatting-widely", ReopenedFormatting(3000, 10000),
-         "Reading the page's markup takes more than the 32 MiB"},
-        {"reopened-long-attribute", "<p><b id='" + std::string(20000, 'x') + "'></p>" + Repeat("<p>x</p>", 8000),
-         "Reading the page's markup takes more than the 32 MiB"},
-        // Within every bound of its markup, but its layout goes past the budget: tables in tables, and words placed
-        // again in every pass of the tables around them.
-        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 1600),
-         "takes more than the 500000 steps a layout may take"},
-        {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 60000),
-         "takes more than the 500000 steps a layout may take"},
+        // while keeping within the element bound, are refused as they are read; one of thousands of tags, which the
+        // parser would take long to read, and tables nested a thousand deep are refused unread.
+        {"reopened-long-attribute", "<p><b id='" + std::string(40000, 'x') + "'></p>" + Repeat("<p>x</p>", 200),
+         "Reading the page's markup takes more than the 4 MiB"},
+        {"reopened-formatting", ReopenedFormatting(200, 300), "more elements than the 128"},
+        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 128"},
+        {"deeply-nested-tables", NestedTables(1000), "more elements than the 128"},
+        // Within every other bound, but their layout would pass the budget: tables in tables, and words placed again
+        // in every pass of the tables around them, in the markup's tables or in those of styles. Each is refused
+        // before it is laid out.
+        {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 10),
+         "takes more than the 16384 steps a layout may take"},
+        {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 1000),
+         "takes more than the 16384 steps a layout may take"},
+        {"words-in-styled-tables", Repeat("<div style='display:table'>", 3) + Repeat("a ", 1000),
+         "takes more than the 16384 steps a layout may take"},
     };
 }
 } // namespace
@@ -106,17 +128,19 @@ TEST_F(WebViewTest, PagesPastTheViewersBoundsAreRefusedWithTheirReasonAndTheView
     EXPECT_GT(view.GetContentHeight(), 0);
 }
 
-// The layout's budget leaves room for a page of words at the size bound: of the shortest words, or of longer ones in a
-// table, whose words are placed in each of its passes.
-TEST_F(WebViewTest, APageOfWordsAtTheSizeBoundIsLaidOutWithinTheBudget)
+// The layout's budget leaves room for a page of as many words as a page may have, inside a table as well, whose words
+// are placed in each of its passes; a page of the most words and a table in a table is refused before it is built.
+TEST_F(WebViewTest, APageOfAsManyWordsAsItMayHaveIsLaidOutWithinTheBudget)
 {
-    const std::size_t room = PageBounds::kMaximumPageSize - 100;
-    for (const std::string& html : {Repeat("a ", room / 2), NestedTables(1) + Repeat("word ", room / 5)})
+    const int words = (PageBounds::kMaximumTextRuns - 16) / 2;
+    for (const std::string& html : {Repeat("a ", words), NestedTables(1) + Repeat("word ", words)})
     {
         HtmlPage page(html, "http://words.test/page.html");
-        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 100000);
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 500);
         EXPECT_EQ(page.GetRefusal(), std::nullopt);
     }
+    EXPECT_THAT(PageBounds::CheckText(NestedTables(2) + Repeat("a ", words)),
+                Optional(HasSubstr("steps a layout may take")));
 }
 
 // The memory bound of reading leaves room for pages at the other bounds: the most elements, the longest attribute and
@@ -124,14 +148,40 @@ TEST_F(WebViewTest, APageOfWordsAtTheSizeBoundIsLaidOutWithinTheBudget)
 TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
 {
     const std::string cases[] = {
-        Repeat("<i class=a>t</i>", 16000),
+        Repeat("<i class=a>t</i>", PageBounds::kMaximumElements - 8),
         "<div title='" + std::string(PageBounds::kMaximumPageSize - 100, 'x') + "'></div>",
-        "<p>" + Repeat("word ", (PageBounds::kMaximumPageSize - 100) / 5) + "</p>",
-        Repeat("<div>", 20) + Repeat("</span>", 10000),
+        "<p>" + Repeat(std::string(15, 'w') + " ", (PageBounds::kMaximumTextRuns - 16) / 2) + "</p>",
+        Repeat("<div>", 20) + Repeat("</span>", 9000),
     };
     for (const std::string& html : cases)
     {
         ASSERT_LE(html.size(), PageBounds::kMaximumPageSize);
         EXPECT_EQ(PageBounds::CheckText(html), std::nullopt) << html.substr(0, 40);
     }
+}
+
+// The selectors of a page's styles are counted by their parts, those inside a media query's block among them; the
+// commas of a list of families, or of any declaration, make none. A selector of many parts counts each.
+TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
+{
+    const std::string families = "<style>body { font-family: " + Repeat("f, ", 2000) + "serif }</style>x";
+    const auto media = [](int rules) {
+        return "<style>@media screen { " + Repeat("div > p, b { color: red } ", rules) + "}</style>x";
+    };
+    EXPECT_EQ(PageBounds::CheckText(families), std::nullopt);
+    EXPECT_EQ(PageBounds::CheckText(media(85)), std::nullopt);
+    EXPECT_THAT(PageBounds::CheckText(media(86)), Optional(HasSubstr("more selectors than the 256")));
+    EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
+                Optional(HasSubstr("more selectors than the 256")));
+}
+
+// Text larger than a page may draw is drawn at the largest size.
+TEST_F(WebViewTest, TextPastTheLargestSizeIsDrawnAtIt)
+{
+    const auto height = [](int size) {
+        HtmlPage page("<p style='margin:0; font-size:" + std::to_string(size) + "px'>a b</p>", "http://size.test/");
+        return page.Layout(kScreenWidth, kScreenHeight);
+    };
+    EXPECT_LT(height(PageBounds::kMaximumFontSize / 2), height(PageBounds::kMaximumFontSize));
+    EXPECT_EQ(height(PageBounds::kMaximumFontSize * 8), height(PageBounds::kMaximumFontSize));
 }

@@ -249,12 +249,12 @@ TEST_F(WebViewTest, APageNavigatesByItselfOnlyAFewTimesInARowUntilThePlayerTouch
     EXPECT_EQ(view.GetAddress(), Url("/again.html"));
 }
 
-// Spans of thousands of families the device lacks, each its own family list, draw with the faces that one family
+// Spans of hundreds of families the device lacks, each its own family list, draw with the faces that one family
 // opens: a family resolves to the same face in every list.
 TEST_F(WebViewTest, FamilyListsOfAPageShareTheFacesTheirFamiliesResolveTo)
 {
     std::string spans;
-    for (int k = 0; k < 2000; ++k)
+    for (int k = 0; k < 100; ++k)
         spans += "<span style='font-family:f" + std::to_string(k) + ", serif'>a</span>";
     HtmlPage plain("<html><body><span>a</span><span style='font-family:serif'>a</span></body></html>",
                    "http://fonts.test/plain.html");
