@@ -2,8 +2,8 @@
 // their 99th percentile, over the floor: a hand-written GL loop that fills the same screen once with one textured
 // quad, measured in the same run. play-screen-worst: the costliest frame of the song as a share of a 60th of a
 // second. The built game plays the densest chart perfectly under replay against the local game server
-// (play_screen.py beside this file); frames are timed by the wall clock from one present to the next, as a player
-// sees them. The floor draws each frame to its end (glFinish), as a present does.
+// (play_screen.py beside this file); frames are timed by the wall clock from one tick to the next, as a player sees
+// them. The floor draws each frame to its end (glFinish), as a present does.
 #include "Benchmarks/Figure.h"
 #include "Platform/Desktop/SdlDisplay.h"
 

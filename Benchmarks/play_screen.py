@@ -2,7 +2,7 @@
 """The play screen's frames for the play-screen benchmarks: the built game under replay at 607 x 1080, against the
 local game server, plays the densest chart the game ships perfectly (every note hit, so the hit effects, the combo,
 the score and the gauges move as in a good play, and the bonus mode starts), with the software GL driver on the
-game's thread. The replay records how long each frame took, from its present to the next; the song's frames, from
+game's thread. The replay records how long each frame took, from one tick to the next; the song's frames, from
 its music's first sound to its last note's end, are written to OUT, one line each: the wall clock's milliseconds,
 then the main thread's processor milliseconds.
 

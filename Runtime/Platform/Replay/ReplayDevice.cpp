@@ -515,17 +515,16 @@ ReplayDevice::Notification ReplayDevice::ParseNotification(const std::string& ki
     return {};
 }
 
-void ReplayDevice::Present()
+void ReplayDevice::RecordFrameTime()
 {
-    m_Display.Present();
     if (!m_FrameTimes.is_open())
         return;
     const double wall = WallSeconds();
     const double processor = ThreadProcessorSeconds();
-    m_FrameTimes << (wall - m_LastPresentWall) * 1000.0 << ' ' << (processor - m_LastPresentProcessor) * 1000.0 << '\n';
+    m_FrameTimes << (wall - m_LastFrameWall) * 1000.0 << ' ' << (processor - m_LastFrameProcessor) * 1000.0 << '\n';
     m_FrameTimes.flush();
-    m_LastPresentWall = wall;
-    m_LastPresentProcessor = processor;
+    m_LastFrameWall = wall;
+    m_LastFrameProcessor = processor;
 }
 
 std::string ReplayDevice::OpenDisplay(const std::string& title)
@@ -535,6 +534,8 @@ std::string ReplayDevice::OpenDisplay(const std::string& title)
 
 void ReplayDevice::WaitForTick(int frameInterval)
 {
+    // The frame that just ended ran from the tick before this one to here: its updates, drawing and present.
+    RecordFrameTime();
     m_Clock.Advance(std::max(1, frameInterval) / kRefreshesPerSecond);
     m_Sound.Advance(m_Clock.GetSeconds());
 }
@@ -732,8 +733,8 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
         std::string error = m_FrameTimes ? GiveUsualFileMode(frames->path) : "it cannot be written";
         if (!error.empty())
             PrintConsole("Replay frame times to %s: %s\n", frames->path.c_str(), error.c_str());
-        m_LastPresentWall = WallSeconds();
-        m_LastPresentProcessor = ThreadProcessorSeconds();
+        m_LastFrameWall = WallSeconds();
+        m_LastFrameProcessor = ThreadProcessorSeconds();
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -31,7 +31,7 @@ public:
     void PumpEvents(PlatformEventSink& sink) override;
     void BindFramebuffer() override { m_Display.BindFramebuffer(); }
     void ClearFramebuffer(float red, float green, float blue) override { m_Display.Clear(red, green, blue); }
-    void Present() override;
+    void Present() override { m_Display.Present(); }
     bool ReadFramebuffer(RgbImage& image) override { return m_Display.ReadFramebuffer(image); }
     void ShowTextInput(bool) override {}
     const RealtimeClock& GetClock() const override { return m_Clock; }
@@ -182,6 +182,8 @@ private:
     // Whether a stop signal came: the video layer turns SIGTERM and SIGINT into a quit event, and its other events,
     // of windows that no display shows, go unread.
     static bool IsStopSignalled();
+    // One line of the frame times, when they are recorded.
+    void RecordFrameTime();
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
@@ -204,10 +206,10 @@ private:
     int m_ListenedFrames = 0;
     bool m_HasEnded = false;
     // While frames are recorded: the file, and the wall clock's and the main thread's processor time at the last
-    // present.
+    // tick.
     std::ofstream m_FrameTimes;
-    double m_LastPresentWall = 0.0;
-    double m_LastPresentProcessor = 0.0;
+    double m_LastFrameWall = 0.0;
+    double m_LastFrameProcessor = 0.0;
     // The push service answers through the file's notification token and error commands.
     ReplaySensors m_Sensors;
     DeviceServices m_Services{NotificationCenter::PushService::AnswersArriveAsEvents, m_Sensors};
