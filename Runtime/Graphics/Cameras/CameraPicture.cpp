@@ -1,10 +1,10 @@
 // A camera's kept picture. A camera that clears its whole rectangle draws a picture that depends only on what it
 // draws; when that is the same as in the frame before, the device's copy of the last picture is put back in place of
 // drawing it again. What it draws is summed up in a fingerprint of the camera's placement, projection and clearing,
-// and of each entry: the renderer, its world matrix, its mesh and the mesh's changes, its material with the shader,
-// keywords, queue and saved values. Any change of a texture's pixels, anywhere, counts as a change. Only plain mesh
-// renderers without custom properties, lit by no light, are fingerprinted; a camera that draws anything else draws
-// every frame.
+// the global shader values, and each entry: the renderer, its world matrix, its mesh and the mesh's changes, its
+// material with the shader, keywords, queue and the values of its property sheet. Any change of a texture's pixels,
+// anywhere, counts as a change. Only plain mesh renderers without custom properties, lit by no light, are
+// fingerprinted; a camera that draws anything else draws every frame.
 #include "Graphics/Cameras/Camera.h"
 
 #include "Graphics/Cameras/Light.h"
@@ -12,6 +12,8 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Objects/PPtr.h"
 
 #include <cstring>
@@ -56,27 +58,11 @@ void AddMaterial(Fingerprint& fingerprint, Material& material)
     fingerprint.Add(material.GetInstanceID());
     fingerprint.Add(shader != nullptr ? shader->GetInstanceID() : kNoInstanceID);
     fingerprint.Add(material.GetCustomRenderQueue());
-    fingerprint.Add(material.GetMatrixChanges());
     for (const std::string& keyword : material.GetShaderKeywords())
         fingerprint.AddText(keyword);
-    const SavedProperties& saved = material.GetSavedProperties();
-    for (const auto& [name, value] : saved.m_Floats)
-    {
-        fingerprint.Add(name.id);
-        fingerprint.Add(value);
-    }
-    for (const auto& [name, color] : saved.m_Colors)
-    {
-        fingerprint.Add(name.id);
-        fingerprint.Add(color);
-    }
-    for (const auto& [name, texture] : saved.m_TexEnvs)
-    {
-        fingerprint.Add(name.id);
-        fingerprint.Add(texture.m_Texture.instanceID);
-        fingerprint.Add(texture.m_Scale);
-        fingerprint.Add(texture.m_Offset);
-    }
+    // The sheet holds every value a pass reads, those set by scripts that the saved values lack among them.
+    const Fenwright::PropertySheet* sheet = material.GetProperties();
+    fingerprint.Add(sheet != nullptr ? sheet->HashValues() : 0u);
 }
 } // namespace
 
@@ -97,6 +83,7 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
     fingerprint.Add(GetProjectionMatrix());
     fingerprint.Add(GetWorldToCameraMatrix());
     fingerprint.Add(GetGfxDevice().GetTextureContentEpoch());
+    fingerprint.Add(Fenwright::GetGlobalProperties().HashValues());
     for (const RenderEntry& entry : entries)
     {
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||

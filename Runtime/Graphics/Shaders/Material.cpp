@@ -335,7 +335,6 @@ bool Material::HasProperty(std::int32_t name)
 
 void Material::SetMatrix(std::int32_t name, const std::array<float, 16>& matrix)
 {
-    ++m_MatrixChanges;
     EnsureProperties();
     m_PassCacheStale = true;
     if (!m_Properties)

@@ -55,8 +55,6 @@ public:
     // Set when a property may have changed; texture records call it when their texture changes.
     void SetPropertiesChanged() { m_PassCacheStale = true; }
     bool IsPassCacheStale() const { return m_PassCacheStale; }
-    // Counts the matrices set, which only the sheet holds.
-    std::uint32_t GetMatrixChanges() const { return m_MatrixChanges; }
     std::int32_t GetCustomRenderQueue() const { return m_CustomRenderQueue; }
     // The sheet, built when missing; null while the shader has no runtime shader yet.
     Fenwright::PropertySheet* GetProperties();
@@ -120,7 +118,6 @@ private:
     std::shared_ptr<Fenwright::PropertySheet> m_Properties;
     bool m_PassCacheStale = false;
     std::int32_t m_CustomRenderQueue = 2000;
-    std::uint32_t m_MatrixChanges = 0;
     InstanceID m_InstanceOwner = kNoInstanceID;
     SavedProperties m_SavedProperties;
     ListNode<Material> m_ShaderUserNode{this};
