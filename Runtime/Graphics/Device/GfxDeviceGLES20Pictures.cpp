@@ -105,8 +105,12 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
         if (!complete)
             return false;
     }
-    return CopyFramebufferRect(static_cast<unsigned>(bound), kept.framebuffer, rect.x, rect.y, rect.width, rect.height,
-                               kept.mask);
+    if (CopyFramebufferRect(static_cast<unsigned>(bound), kept.framebuffer, rect.x, rect.y, rect.width, rect.height,
+                            kept.mask))
+        return true;
+    // A record whose buffers went with a lost context is made again at the next try.
+    ReleasePicture(picture);
+    return false;
 }
 
 bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& rect)

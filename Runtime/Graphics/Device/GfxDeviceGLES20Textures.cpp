@@ -139,6 +139,8 @@ void GfxDeviceGLES20::BindTextureUnit(int unit, unsigned target, unsigned name)
 
 void GfxDeviceGLES20::RegisterNativeTexture(TextureID texture, std::uintptr_t nativeName)
 {
+    // A texture of the platform's, such as a video frame, now shows other pixels.
+    NoteTextureContentChanged();
     auto& info = m_Textures[texture];
     if (info && info->isOwned && info->name != 0)
         glDeleteTextures(1, &info->name);
