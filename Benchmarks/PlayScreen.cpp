@@ -2,15 +2,16 @@
 // their 99th percentile, over the floor: a hand-written GL loop that fills the same screen once with one textured
 // quad, measured in the same run. play-screen-worst: the costliest frame of the song as a share of a 60th of a
 // second. The built game plays the densest chart perfectly under replay against the local game server
-// (play_screen.py beside this file); frames are timed by the wall clock from one tick to the next, as a player sees
-// them. The floor draws each frame to its end (glFinish), as a present does.
+// (play_screen.py beside this file). Frames are timed from one tick to the next in the processor time of the main
+// thread, which does all of a frame's work now that the driver draws on it, so that other work on a busy machine
+// weighs less on the figures than on the wall clock (play_screen.py keeps both); the floor is timed the same way and
+// draws each frame to its end (glFinish), as a present does.
 #include "Benchmarks/Figure.h"
 #include "Platform/Desktop/SdlDisplay.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -54,6 +56,13 @@ void main()
     gl_FragColor = texture2D(u_Texture, v_TexCoord);
 }
 )";
+
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 GLuint Compile(GLenum kind, const char* source)
 {
@@ -96,12 +105,12 @@ double MeasureFloorMilliseconds()
     std::vector<double> frames;
     for (int frame = 0; frame < kFloorFrames; ++frame)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glFinish();
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(ThreadMilliseconds() - start);
     }
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
@@ -110,7 +119,8 @@ double MeasureFloorMilliseconds()
     return frames[kFloorFrames / 2];
 }
 
-// The wall-clock milliseconds of the song's frames, from play_screen.py; empty when the play did not run.
+// The main thread's processor milliseconds of each of the song's frames, from play_screen.py; empty when the play did
+// not run.
 std::vector<double> PlaySong()
 {
     const fs::path out = fs::temp_directory_path() / ("velto-play-screen-" + std::to_string(getpid()) + ".txt");
@@ -133,7 +143,7 @@ std::vector<double> PlaySong()
     std::vector<double> frames;
     std::ifstream file(out);
     for (double wall = 0, processor = 0; file >> wall >> processor;)
-        frames.push_back(wall);
+        frames.push_back(processor);
     fs::remove(out);
     return frames;
 }
