@@ -208,8 +208,21 @@ class ReplayTests(unittest.TestCase):
 
     # The software GL driver's own drawing threads let go of a frame's fence after the game may have freed it, which
     # corrupted the heap now and then under load: the game has it draw on the game's thread. The driver names each of
-    # its drawing threads "llvmpipe-N".
+    # its drawing threads "llvmpipe-N", and reads a setting that is no whole number as none, with a thread a core; a
+    # user's number is kept, and the game says once that it brings the threads back.
     def test_the_software_driver_draws_on_the_games_thread(self):
+        said = "the software GL driver draws on threads of its own"
+        for setting, threads in ((None, False), ("", False), ("many", False), ("0", False), ("2", True)):
+            with self.subTest(LP_NUM_THREADS=setting):
+                names, log = self.threads_of_a_run(setting)
+                self.assertIn("SGen worker", names, "the script runtime had started")
+                drawing = [name for name in names if name.startswith("llvmpipe")]
+                self.assertEqual(threads, bool(drawing), drawing)
+                self.assertEqual(1 if threads else 0, log.count(said), log[-2000:])
+
+    def threads_of_a_run(self, setting):
+        """The names of the game's threads once its script runtime runs, with LP_NUM_THREADS set to `setting` (None:
+        unset), and what it logged."""
         thread_names = self.thread_names
         replay = os.path.join(self.folder, "run.replay")
         with open(replay, "w") as file:
@@ -217,20 +230,24 @@ class ReplayTests(unittest.TestCase):
         environment = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=replay,
                            DISPLAY="")
         environment.pop("LP_NUM_THREADS", None)
-        game = subprocess.Popen([GAME], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            # The script runtime's collector starts after the display is open and the driver has made its threads.
-            deadline = time.monotonic() + 60
-            while time.monotonic() < deadline and "SGen worker" not in thread_names(game.pid):
-                time.sleep(0.5)
-            time.sleep(2)
-            names = thread_names(game.pid)
-            self.assertIsNone(game.poll(), "the game is still running")
-        finally:
-            game.kill()
-            game.wait()
-        self.assertIn("SGen worker", names, "the script runtime had started")
-        self.assertEqual([], [name for name in names if name.startswith("llvmpipe")])
+        if setting is not None:
+            environment["LP_NUM_THREADS"] = setting
+        log_path = os.path.join(self.folder, "threads.log")
+        with open(log_path, "wb") as log_file:
+            game = subprocess.Popen([GAME], env=environment, stdout=log_file, stderr=subprocess.STDOUT)
+            try:
+                # The script runtime's collector starts after the display is open and the driver has made its threads.
+                deadline = time.monotonic() + 60
+                while time.monotonic() < deadline and "SGen worker" not in thread_names(game.pid):
+                    time.sleep(0.5)
+                time.sleep(2)
+                names = thread_names(game.pid)
+                self.assertIsNone(game.poll(), "the game is still running")
+            finally:
+                game.kill()
+                game.wait()
+        with open(log_path, errors="replace") as log_file:
+            return names, log_file.read()
 
     def test_a_stop_signal_ends_the_run_as_the_end_of_its_file_does(self):
         replay = os.path.join(self.folder, "run.replay")

@@ -47,11 +47,8 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
         tap(lines, DIALOG_OK, 300)                          # a new best's message, when the start's tap was a hit
         tap(lines, s.at(-150, -430, -60), 300)              # the result's home
         lines.append(SETTLE)
-        # The GL driver's threads take and free their locks in ways that the sanitiser's lock-order detector follows
-        # only in part: it stopped a run on its own failed check. Races are still looked for.
-        options = ":".join(filter(None, (os.environ.get("TSAN_OPTIONS"), "detect_deadlocks=0")))
         code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
-                                          self.url, timeout=1500, TSAN_OPTIONS=options)
+                                          self.url, timeout=1500)
         # The first report whole, with its stacks.
         self.assertNotIn(REPORT, log, log[log.find(REPORT):][:8000])
         local_server.check_exit(code, log)

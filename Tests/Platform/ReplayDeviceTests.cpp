@@ -6,10 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <span>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -101,6 +104,37 @@ TEST(ReplayDeviceTests, ARecordedSoundGetsTheUsersOwnFileMask)
         EXPECT_EQ(status.st_mode & 0777, 0644u);
     }
     umask(before);
+}
+
+// Each tick after the frames command ends a frame: one line of its wall-clock and processor milliseconds, neither
+// negative, the processor's no more than the wall clock's (one thread cannot have more).
+TEST(ReplayDeviceTests, RecordedFramesGetALineOfMillisecondsAtEachTick)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("frames.txt");
+    {
+        ReplayDevice replay;
+        ASSERT_EQ(replay.Parse("frames " + path + "\nwait 3\n", "run"), "");
+        QuietEventSink sink;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            replay.PumpEvents(sink);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            replay.WaitForTick(1);
+        }
+    }
+    std::ifstream file(path);
+    std::vector<std::pair<double, double>> lines;
+    for (double wall = 0, processor = 0; file >> wall >> processor;)
+        lines.emplace_back(wall, processor);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& [wall, processor] : lines)
+    {
+        EXPECT_GE(wall, 1.0);
+        EXPECT_GE(processor, 0.0);
+        EXPECT_LE(processor, wall + 0.01);
+    }
+    EXPECT_THAT(ReplayDevice().Parse("frames\n", "run"), HasSubstr("run line 1"));
 }
 
 // A settle goes on while something is under way and for thirty frames after, never past its frames.

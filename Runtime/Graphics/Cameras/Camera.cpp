@@ -58,6 +58,7 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
+    ForgetPicture();
     GetRenderManager().RemoveCamera(*this);
     m_HasLastPosition = false;
 }
@@ -516,6 +517,23 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     }
 }
 
+void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
+{
+    GfxDevice& device = GetGfxDevice();
+    const GfxViewport area = device.GetViewport();
+    const std::optional<std::uint64_t> fingerprint =
+        CanKeepPicture() ? FingerprintPicture(entries, area) : std::optional<std::uint64_t>();
+    if (fingerprint && fingerprint == m_PictureFingerprint && device.RestorePicture(m_KeptPicture, area))
+        return;
+    DrawEntries(entries);
+    if (!fingerprint)
+    {
+        ForgetPicture();
+        return;
+    }
+    m_PictureFingerprint = device.KeepPicture(m_KeptPicture, area) ? fingerprint : std::nullopt;
+}
+
 void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr)
 {
     const PPtr<Camera> self(this);
@@ -622,7 +640,7 @@ void Camera::Render()
                 targets->SetActive(filterSource != nullptr ? filterSource : target);
         }
         SetupDevice(viewport);
-        DrawEntries(entries);
+        DrawOrRestorePicture(entries);
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();
     }

@@ -16,10 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class BaseRenderer;
 class CameraTargets;
+struct GfxViewport;
 class MonoBehaviour;
 class RenderTexture;
 
@@ -195,6 +197,14 @@ private:
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
+    // Whether the camera's picture depends on nothing drawn before it, so that it can be kept and put back.
+    bool CanKeepPicture() const;
+    // What the camera's picture is drawn from; none when it draws something that is not fingerprinted.
+    std::optional<std::uint64_t> FingerprintPicture(const std::vector<RenderEntry>& entries,
+                                                    const GfxViewport& viewport) const;
+    // Draws the entries, or puts the picture kept from the frame before back where they would draw the same.
+    void DrawOrRestorePicture(const std::vector<RenderEntry>& entries);
+    void ForgetPicture();
 
     std::uint32_t m_ClearFlags = kClearSkybox;
     ColorRGBAf m_BackGroundColor{0.19f, 0.3f, 0.47f, 0.0f};
@@ -223,4 +233,7 @@ private:
     std::vector<ImageFilter> m_ImageFilters;
     void* m_TargetColorBuffer = nullptr;
     void* m_TargetDepthBuffer = nullptr;
+    // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
+    std::uint32_t m_KeptPicture = 0;
+    std::optional<std::uint64_t> m_PictureFingerprint;
 };

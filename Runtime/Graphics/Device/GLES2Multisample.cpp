@@ -21,3 +21,25 @@ void ResolveFramebufferColor(unsigned from, unsigned to, int width, int height)
     GLES_CHK(BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound)));
 }
+
+bool CopyFramebufferRect(unsigned from, unsigned to, int x, int y, int width, int height, unsigned mask)
+{
+    if (!GetGLESCapabilities().isMultisampleSupported)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    // What an earlier call left unchecked is not this copy's failure.
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(kReadFramebuffer, from);
+    glBindFramebuffer(kDrawFramebuffer, to);
+    BlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height, mask, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return copied;
+}

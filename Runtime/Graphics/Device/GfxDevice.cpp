@@ -267,3 +267,13 @@ std::string StringToUpper(std::string_view text)
     }
     return result;
 }
+
+bool GfxDevice::KeepPicture(std::uint32_t&, const GfxViewport&)
+{
+    return false;
+}
+
+bool GfxDevice::RestorePicture(std::uint32_t, const GfxViewport&)
+{
+    return false;
+}

@@ -377,6 +377,19 @@ public:
     virtual void SetIgnoredFlagA(bool) {}
     virtual void SetIgnoredFlagB(bool) {}
 
+    // A kept picture: a copy of a rectangle of the current target (colour, depth and stencil) that a camera drawing
+    // the same picture frame after frame puts back in place of drawing it. KeepPicture copies the rectangle into the
+    // record `picture` names, made or resized as needed (0 names none yet); RestorePicture copies it back to where
+    // it was taken. Both answer false where the device cannot copy between targets, and leave the device's state as
+    // they found it. ReleasePicture frees the record and sets `picture` to 0.
+    virtual bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect);
+    virtual bool RestorePicture(std::uint32_t picture, const GfxViewport& rect);
+    virtual void ReleasePicture(std::uint32_t& picture) { picture = 0; }
+    // Counts the changes of any texture's pixels (uploads, deletions, drawing into a render texture), so that a
+    // kept picture that shows textures is known to be stale.
+    std::uint64_t GetTextureContentEpoch() const { return m_TextureContentEpoch; }
+    void NoteTextureContentChanged() { ++m_TextureContentEpoch; }
+
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     GfxViewport GetViewport() const { return m_Viewport; }
     virtual void SetScissorRect(int x, int y, int width, int height) = 0;
@@ -463,6 +476,7 @@ protected:
     float m_InverseScale = 1.0f;
     const Fenwright::PropertySheet* m_RendererPropertyBlock = nullptr;
     List<VBO> m_VBOs;
+    std::uint64_t m_TextureContentEpoch = 0;
 
 private:
     std::atomic<TextureID> m_NextTextureID = 0;

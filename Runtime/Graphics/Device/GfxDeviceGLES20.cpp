@@ -106,6 +106,11 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
     glUseProgram(0);
     m_FixedFunctionPrograms.clear();
     m_DynamicVBO.reset();
+    while (!m_KeptPictures.empty())
+    {
+        std::uint32_t picture = m_KeptPictures.begin()->first;
+        ReleasePicture(picture);
+    }
     while (!m_Textures.empty())
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)

@@ -99,6 +99,10 @@ public:
     void GrabIntoRenderTexture(RenderSurface* color, RenderSurface* depth, int x, int y, int width,
                                int height) override;
 
+    bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect) override;
+    bool RestorePicture(std::uint32_t picture, const GfxViewport& rect) override;
+    void ReleasePicture(std::uint32_t& picture) override;
+
     void SetViewport(int x, int y, int width, int height) override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
@@ -215,6 +219,21 @@ private:
     RenderSurface* m_ActiveDepth = nullptr;
     int m_ActiveFace = -1;
     bool m_ScissorOn = false;
+    // Kept pictures: a framebuffer with renderbuffers of the formats of the target they were taken from.
+    struct KeptPicture
+    {
+        unsigned framebuffer = 0;
+        unsigned color = 0;
+        unsigned depth = 0;
+        int width = 0;
+        int height = 0;
+        unsigned colorFormat = 0;
+        unsigned depthFormat = 0;
+        // The buffers the copy carries.
+        unsigned mask = 0;
+    };
+    std::unordered_map<std::uint32_t, KeptPicture> m_KeptPictures;
+    std::uint32_t m_NextKeptPicture = 1;
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 

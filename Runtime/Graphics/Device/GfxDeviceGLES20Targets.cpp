@@ -186,6 +186,9 @@ void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurface* const* colors, 
     RenderSurface* color = count > 0 && colors != nullptr ? colors[0] : nullptr;
     m_ActiveColor[0] = color;
     m_ActiveDepth = depth;
+    // Drawing into a render texture changes what that texture shows.
+    if (color != nullptr || depth != nullptr)
+        NoteTextureContentChanged();
     m_ActiveFace = face;
     ++m_Stats.renderTextureChanges;
     ApplyRenderTarget();
@@ -245,6 +248,7 @@ void GfxDeviceGLES20::ApplyRenderTarget()
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurface* multisampled, RenderSurface* resolved)
 {
+    NoteTextureContentChanged();
     if (multisampled == nullptr || resolved == nullptr || multisampled->renderbuffer == 0 || resolved->texture == 0 ||
         multisampled->samples < 2 || !GetGraphicsCaps().hasMultiSample)
         return;
@@ -280,6 +284,7 @@ RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface*, int x, int y, int width, int height)
 {
+    NoteTextureContentChanged();
     if (color == nullptr || color->texture == 0 || width <= 0 || height <= 0)
         return;
     width = std::min(width, color->width);

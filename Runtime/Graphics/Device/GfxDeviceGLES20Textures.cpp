@@ -139,6 +139,8 @@ void GfxDeviceGLES20::BindTextureUnit(int unit, unsigned target, unsigned name)
 
 void GfxDeviceGLES20::RegisterNativeTexture(TextureID texture, std::uintptr_t nativeName)
 {
+    // A texture of the platform's, such as a video frame, now shows other pixels.
+    NoteTextureContentChanged();
     auto& info = m_Textures[texture];
     if (info && info->isOwned && info->name != 0)
         glDeleteTextures(1, &info->name);
@@ -211,6 +213,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
                                       int width, int height, int format, int mipCount, std::uint32_t uploadFlags,
                                       int baseMipLevel, int, int)
 {
+    NoteTextureContentChanged();
     if (dimension != Fenwright::kTexDim2D || texture == 0)
         return false;
     if (width <= 0 || height <= 0 || mipCount <= 0 || data == nullptr)
@@ -304,6 +307,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
 bool GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8_t* data, std::size_t dataSize,
                                              int mipLevel, int x, int y, int width, int height, int format, int)
 {
+    NoteTextureContentChanged();
     const auto found = m_Textures.find(texture);
     GLES2TextureFormat stored;
     if (found == m_Textures.end() || found->second->name == 0 || data == nullptr || width <= 0 || height <= 0 ||
@@ -339,6 +343,7 @@ bool GfxDeviceGLES20::UploadTextureCube(TextureID texture, const std::uint8_t* d
                                         std::size_t faceDataSize, int size, int format, int mipCount,
                                         std::uint32_t uploadFlags, int)
 {
+    NoteTextureContentChanged();
     if (m_Renderer != kGfxRendererGLES2 || !GetGraphicsCaps().hasCubeMapTexture)
     {
         LogError("Cubemaps are not supported by this device");
@@ -413,6 +418,7 @@ bool GfxDeviceGLES20::UploadTexture3D(TextureID, const std::uint8_t*, std::size_
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 {
+    NoteTextureContentChanged();
     const auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return;

@@ -99,6 +99,7 @@ void Mesh::NotifyBoundsChanged()
 
 void Mesh::SetChannelsDirty(ChannelMask channels, bool indicesChanged)
 {
+    ++m_ContentVersion;
     if (channels != 0)
         m_VerticesDirty = true;
     if (indicesChanged)

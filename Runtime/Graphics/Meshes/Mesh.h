@@ -153,6 +153,8 @@ public:
     void SetOwner(InstanceID owner) { m_Owner = owner; }
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
+    // Counts the changes of the vertices and indices since the mesh was made or loaded.
+    std::uint32_t GetContentVersion() const { return m_ContentVersion; }
 
     // Device buffers. The shared VBO is made and refreshed lazily; null when the mesh has no indices or there is no
     // device. A wanted mask of 0 means the positions.
@@ -241,6 +243,7 @@ private:
     bool m_IndicesDropped = false;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
+    std::uint32_t m_ContentVersion = 0;
     bool m_IsDynamic = false;
     bool m_IsInternal = false;
 };

@@ -55,6 +55,7 @@ public:
     // Set when a property may have changed; texture records call it when their texture changes.
     void SetPropertiesChanged() { m_PassCacheStale = true; }
     bool IsPassCacheStale() const { return m_PassCacheStale; }
+    std::int32_t GetCustomRenderQueue() const { return m_CustomRenderQueue; }
     // The sheet, built when missing; null while the shader has no runtime shader yet.
     Fenwright::PropertySheet* GetProperties();
     std::shared_ptr<Fenwright::PropertySheet> ShareProperties();

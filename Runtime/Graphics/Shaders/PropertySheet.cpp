@@ -6,7 +6,9 @@
 #include "Graphics/Shaders/TexEnvTexture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace Fenwright
 {
@@ -512,3 +514,68 @@ std::pair<int, int> PropertySheet::GetTexEnvDimensionAndTexGen(std::int32_t name
     return {texEnv->currentDimension, texEnv->texGenMode};
 }
 } // namespace Fenwright
+
+namespace
+{
+// FNV-1a over the bytes of plain values.
+class ValueHash
+{
+public:
+    template <class T>
+    void Add(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes)
+            m_Hash = (m_Hash ^ byte) * 0x100000001b3ull;
+    }
+    std::uint64_t Get() const { return m_Hash; }
+
+private:
+    std::uint64_t m_Hash = 0xcbf29ce484222325ull;
+};
+} // namespace
+
+std::uint64_t Fenwright::PropertySheet::HashValues() const
+{
+    ValueHash hash;
+    for (const auto& [name, value] : m_Floats)
+    {
+        hash.Add(name);
+        hash.Add(value);
+    }
+    for (const auto& [name, value] : m_Vectors)
+    {
+        hash.Add(name);
+        hash.Add(value);
+    }
+    for (const auto& [name, entry] : m_Arrays)
+    {
+        hash.Add(name);
+        for (std::size_t index = 0; index < entry.count && entry.offset + index < m_ArrayStore.size(); ++index)
+            hash.Add(m_ArrayStore[entry.offset + index]);
+    }
+    for (const auto& [name, handle] : m_Handles)
+    {
+        hash.Add(name);
+        hash.Add(handle);
+    }
+    for (const auto& [name, texture] : m_Textures)
+    {
+        hash.Add(name);
+        if (texture.texEnv == nullptr)
+            continue;
+        const Fenwright::TexEnv& record = *texture.texEnv;
+        hash.Add(record.currentDimension);
+        hash.Add(record.assignedTextureID);
+        hash.Add(record.effectiveTextureID);
+        hash.Add(record.registeredTexture);
+        hash.Add(record.uvScale);
+        hash.Add(record.mipBias);
+        hash.Add(record.matrix);
+        hash.Add(record.placement);
+        hash.Add(record.texGenMode);
+    }
+    return hash.Get();
+}

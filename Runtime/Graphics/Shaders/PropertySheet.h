@@ -111,6 +111,10 @@ public:
     const std::map<std::int32_t, TextureProperty>& GetTextures() const { return m_Textures; }
     const std::set<std::int32_t>& GetColorNames() const { return m_ColorNames; }
 
+    // A hash of every value the sheet holds (floats, vectors, arrays, handles, and each texture record's texture,
+    // dimension, placement and matrix): two sheets that draw alike hash alike.
+    std::uint64_t HashValues() const;
+
     Material* GetOwnerMaterial() const { return m_OwnerMaterial; }
     void SetOwnerMaterial(Material* material) { m_OwnerMaterial = material; }
 

@@ -1,9 +1,12 @@
 #include "Platform/Desktop/SdlDisplay.h"
 
+#include "Core/Log/Console.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace
 {
@@ -30,6 +33,38 @@ std::string NoDisplayReason()
     }
     return "no display is connected (DISPLAY and WAYLAND_DISPLAY name none)";
 }
+
+// Whether `text` is a whole number, as the software driver reads one; it reads anything else as no setting at all
+// and draws on as many threads as there are cores.
+bool IsWholeNumber(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where no graphics card serves, the software GL driver draws a frame on threads of its own, and the last of them lets
+// go of the frame's fence (a write into its lock) after the main thread may already have found the fence signalled
+// and freed it: a late write into freed memory, which showed as heap corruption at a later free under load. The
+// driver then draws on the thread that asks it to, which leaves no such window. A number the user set is kept, and
+// said once when it brings the driver's threads back; the drivers of graphics cards do not read it.
+void KeepSoftwareDriverOnThisThread()
+{
+    const char* setting = std::getenv("LP_NUM_THREADS");
+    if (setting == nullptr || !IsWholeNumber(setting))
+    {
+        setenv("LP_NUM_THREADS", "0", 1);
+        return;
+    }
+    static bool s_IsSaid = false;
+    if (std::atol(setting) > 0 && !s_IsSaid)
+    {
+        s_IsSaid = true;
+        PrintConsole("LP_NUM_THREADS=%s: the software GL driver draws on threads of its own, which may corrupt the "
+                     "heap now and then; unset it to draw on this thread.\n",
+                     setting);
+    }
+}
 } // namespace
 
 SdlDisplay::~SdlDisplay()
@@ -39,12 +74,7 @@ SdlDisplay::~SdlDisplay()
 
 std::string SdlDisplay::Open(const std::string& title, bool isOffscreen, DisplaySize size, SDL_GLContext shareWith)
 {
-    // Where no graphics card serves, the software GL driver draws a frame on threads of its own, and the last of them
-    // lets go of the frame's fence (a write into its lock) after the main thread may already have found the fence
-    // signalled and freed it: a late write into freed memory, which showed as heap corruption at a later free under
-    // load. The driver then draws on the thread that asks it to, which leaves no such window. A setting of the user's
-    // is kept; the drivers of graphics cards do not read it.
-    setenv("LP_NUM_THREADS", "0", 0);
+    KeepSoftwareDriverOnThisThread();
     if (isOffscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

@@ -205,6 +205,21 @@ void DisplayConnection::DrawPictureInWindow() const
     // The bars beside or above the picture are black.
     GLES_CHK(glDisable(GL_SCISSOR_TEST));
     GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+    // A picture that fills the window pixel for pixel, unturned, is copied as it is: with no bars to clear and no
+    // pixel to resample, which the software driver does many times faster than it draws the picture as a texture.
+    const bool fillsWindow = picture.x == 0 && picture.y == 0 && picture.width == window.width &&
+                             picture.height == window.height &&
+                             static_cast<std::uint32_t>(picture.width) == m_Surface.systemW &&
+                             static_cast<std::uint32_t>(picture.height) == m_Surface.systemH &&
+                             OrientationQuarterTurns(m_ContentOrientation) == 0;
+    if (fillsWindow && GetGLESCapabilities().isMultisampleSupported)
+    {
+        GLES_CHK(glBindFramebuffer(kReadFramebuffer, m_Surface.systemFB));
+        GLES_CHK(BlitFramebuffer(0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height,
+                                 GL_COLOR_BUFFER_BIT, GL_NEAREST));
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+        return;
+    }
     GLES_CHK(glViewport(0, 0, window.width, window.height));
     GLES_CHK(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
     GLES_CHK(glClear(GL_COLOR_BUFFER_BIT));

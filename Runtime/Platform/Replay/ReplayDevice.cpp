@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include <time.h>
+
 namespace
 {
 constexpr double kRefreshesPerSecond = 60.0;
@@ -23,6 +25,19 @@ constexpr int kLargestDisplaySide = 8192;
 // A settle ends after this many frames in a row with nothing under way; a busy frame first waits this long.
 constexpr int kSettledFrames = 30;
 constexpr std::chrono::milliseconds kSettleBusyPause{2};
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time that the main thread has had, which other work on the machine slows less than the wall clock.
+double ThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 const std::map<std::string, int, std::less<>> kKeyNames = {
     {"backspace", DeviceKey::Backspace},
@@ -319,6 +334,10 @@ std::string ReplayDevice::Parse(const std::string& text, const std::string& name
         {
             m_Commands.emplace_back(RecordSound{line.words[1]});
         }
+        else if (verb == "frames" && count == 2)
+        {
+            m_Commands.emplace_back(RecordFrames{line.words[1]});
+        }
         else if (verb == "quit" && count == 1)
         {
             m_Commands.emplace_back(Quit{});
@@ -496,6 +515,18 @@ ReplayDevice::Notification ReplayDevice::ParseNotification(const std::string& ki
     return {};
 }
 
+void ReplayDevice::RecordFrameTime()
+{
+    if (!m_FrameTimes.is_open())
+        return;
+    const double wall = WallSeconds();
+    const double processor = ThreadProcessorSeconds();
+    m_FrameTimes << (wall - m_LastFrameWall) * 1000.0 << ' ' << (processor - m_LastFrameProcessor) * 1000.0 << '\n';
+    m_FrameTimes.flush();
+    m_LastFrameWall = wall;
+    m_LastFrameProcessor = processor;
+}
+
 std::string ReplayDevice::OpenDisplay(const std::string& title)
 {
     return m_Display.Open(title, true, m_Size);
@@ -503,6 +534,8 @@ std::string ReplayDevice::OpenDisplay(const std::string& title)
 
 void ReplayDevice::WaitForTick(int frameInterval)
 {
+    // The frame that just ended ran from the tick before this one to here: its updates, drawing and present.
+    RecordFrameTime();
     m_Clock.Advance(std::max(1, frameInterval) / kRefreshesPerSecond);
     m_Sound.Advance(m_Clock.GetSeconds());
 }
@@ -693,6 +726,15 @@ bool ReplayDevice::Run(const Command& command, PlatformEventSink& sink)
             PrintConsole("Replay sound recording failed: %s\n", error.c_str());
         else if (error = GiveUsualFileMode(record->path); !error.empty())
             PrintConsole("Replay sound recording keeps its owner's rights alone: %s\n", error.c_str());
+    }
+    else if (const auto* frames = std::get_if<RecordFrames>(&command))
+    {
+        m_FrameTimes = std::ofstream(frames->path, std::ios::trunc);
+        std::string error = m_FrameTimes ? GiveUsualFileMode(frames->path) : "it cannot be written";
+        if (!error.empty())
+            PrintConsole("Replay frame times to %s: %s\n", frames->path.c_str(), error.c_str());
+        m_LastFrameWall = WallSeconds();
+        m_LastFrameProcessor = ThreadProcessorSeconds();
     }
     else if (const auto* gameService = std::get_if<GameService>(&command))
     {

@@ -10,6 +10,7 @@
 #include "Platform/Replay/SteppedSoundOutput.h"
 
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -105,6 +106,11 @@ private:
     {
         std::string path;
     };
+    // Writes how long each frame took from now on to a text file.
+    struct RecordFrames
+    {
+        std::string path;
+    };
     // What the game service's store gains: the device's player, a friend or another player, a score, an
     // achievement of the game; or else a reason for its next request to fail.
     struct GameService
@@ -155,7 +161,7 @@ private:
     };
     using Command = std::variant<Wait, TouchEvent, Key, MouseEvent, Text, Focus, SensorReading, LocationReport,
                                  Notification, Screenshot, Quit, GameService, DeviceOrientation, ScreenEvent,
-                                 ScreenDisconnect, RecordSound, LevelRequest, Statistics, Settle, Listen>;
+                                 ScreenDisconnect, RecordSound, RecordFrames, LevelRequest, Statistics, Settle, Listen>;
 
     // The screen commands; empty when the line is one, else what is wrong.
     std::string ParseScreenCommand(const std::vector<std::string>& words);
@@ -176,6 +182,8 @@ private:
     // Whether a stop signal came: the video layer turns SIGTERM and SIGINT into a quit event, and its other events,
     // of windows that no display shows, go unread.
     static bool IsStopSignalled();
+    // One line of the frame times, when they are recorded.
+    void RecordFrameTime();
 
     MainDisplay m_Display;
     SteppedClock m_Clock;
@@ -197,6 +205,11 @@ private:
     int m_ListenFramesLeft = 0;
     int m_ListenedFrames = 0;
     bool m_HasEnded = false;
+    // While frames are recorded: the file, and the wall clock's and the main thread's processor time at the last
+    // tick.
+    std::ofstream m_FrameTimes;
+    double m_LastFrameWall = 0.0;
+    double m_LastFrameProcessor = 0.0;
     // The push service answers through the file's notification token and error commands.
     ReplaySensors m_Sensors;
     DeviceServices m_Services{NotificationCenter::PushService::AnswersArriveAsEvents, m_Sensors};

@@ -1,0 +1,117 @@
+// A camera's kept picture. A camera that clears its whole rectangle draws a picture that depends only on what it
+// draws; when that is the same as in the frame before, the device's copy of the last picture is put back in place of
+// drawing it again. What it draws is summed up in a fingerprint of the camera's placement, projection and clearing,
+// the global shader values, and each entry: the renderer, its world matrix, its mesh and the mesh's changes, its
+// material with the shader, keywords, queue and the values of its property sheet. Any change of a texture's pixels,
+// anywhere, counts as a change. Only plain mesh renderers without custom properties, lit by no light, are
+// fingerprinted; a camera that draws anything else draws every frame.
+#include "Graphics/Cameras/Camera.h"
+
+#include "Graphics/Cameras/Light.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Graphics/Meshes/Mesh.h"
+#include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Objects/PPtr.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace
+{
+// FNV-1a over the bytes of plain values.
+class Fingerprint
+{
+public:
+    template <class T>
+    void Add(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes)
+            m_Hash = (m_Hash ^ byte) * 0x100000001b3ull;
+    }
+    void AddText(const std::string& text)
+    {
+        for (const char c : text)
+            Add(c);
+        Add(text.size());
+    }
+    std::uint64_t Get() const { return m_Hash; }
+
+private:
+    std::uint64_t m_Hash = 0xcbf29ce484222325ull;
+};
+
+void AddMesh(Fingerprint& fingerprint, const Mesh* mesh)
+{
+    fingerprint.Add(mesh != nullptr ? mesh->GetInstanceID() : kNoInstanceID);
+    fingerprint.Add(mesh != nullptr ? mesh->GetContentVersion() : 0u);
+}
+
+void AddMaterial(Fingerprint& fingerprint, Material& material)
+{
+    const Shader* shader = material.GetShader();
+    fingerprint.Add(material.GetInstanceID());
+    fingerprint.Add(shader != nullptr ? shader->GetInstanceID() : kNoInstanceID);
+    fingerprint.Add(material.GetCustomRenderQueue());
+    for (const std::string& keyword : material.GetShaderKeywords())
+        fingerprint.AddText(keyword);
+    // The sheet holds every value a pass reads, those set by scripts that the saved values lack among them.
+    const Fenwright::PropertySheet* sheet = material.GetProperties();
+    fingerprint.Add(sheet != nullptr ? sheet->HashValues() : 0u);
+}
+} // namespace
+
+bool Camera::CanKeepPicture() const
+{
+    return (m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox) && GetTargetTexture() == nullptr &&
+           m_ImageFilters.empty() && m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&
+           m_TargetDepthBuffer == nullptr && GetActiveLights().empty();
+}
+
+std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<RenderEntry>& entries,
+                                                        const GfxViewport& viewport) const
+{
+    Fingerprint fingerprint;
+    fingerprint.Add(viewport);
+    fingerprint.Add(m_ClearFlags);
+    fingerprint.Add(m_BackGroundColor);
+    fingerprint.Add(GetProjectionMatrix());
+    fingerprint.Add(GetWorldToCameraMatrix());
+    fingerprint.Add(GetGfxDevice().GetTextureContentEpoch());
+    fingerprint.Add(Fenwright::GetGlobalProperties().HashValues());
+    for (const RenderEntry& entry : entries)
+    {
+        if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
+            entry.renderer->GetRendererType() != RendererType::Mesh)
+            return std::nullopt;
+        auto& renderer = static_cast<MeshRenderer&>(*entry.renderer);
+        if (renderer.GetCustomProperties() != nullptr)
+            return std::nullopt;
+        Material* material = PPtr<Material>(renderer.GetMaterialID(entry.materialIndex)).Get();
+        if (material == nullptr)
+            return std::nullopt;
+        fingerprint.Add(renderer.GetInstanceID());
+        fingerprint.Add(entry.materialIndex);
+        fingerprint.Add(renderer.GetSubsetIndex(entry.materialIndex));
+        fingerprint.Add(entry.queue);
+        fingerprint.Add(renderer.GetWorldMatrix());
+        fingerprint.Add(renderer.GetTransformType());
+        AddMesh(fingerprint, renderer.GetCachedMesh());
+        AddMesh(fingerprint, renderer.GetScaledMesh());
+        AddMaterial(fingerprint, *material);
+    }
+    return fingerprint.Get();
+}
+
+void Camera::ForgetPicture()
+{
+    m_PictureFingerprint.reset();
+    if (m_KeptPicture != 0 && IsGfxDevice())
+        GetGfxDevice().ReleasePicture(m_KeptPicture);
+    m_KeptPicture = 0;
+}
