@@ -481,11 +481,21 @@ class BadArguments(ServerTest):
                 self.assertEqual(self.server.refused(path, **arguments), code)
         self.assertEqual(len(self.profile(player)["cards"]), 5)
 
-    def test_names_with_quotes_and_other_scripts_are_kept_as_given(self):
-        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë", "[ff0000]x[-]", "Anna Lee", "김민준", "محمد", "Ωμέγα",
-                     "a\u00a0b", "R2-D2!", "x" * 12, "😀" * 12, "\U00010348"]:
+    def test_names_with_quotes_and_the_games_scripts_are_kept_as_given(self):
+        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë", "[ff0000]x[-]", "Anna Lee", "Ωμέγα", "K\u0456te",
+                     "José Zoë", "あいうえお", "ＡＢＣＤ", "山田 ♪", "Nguyễn", "a\u00a0b", "R2-D2!", "x" * 12]:
             with self.subTest(name=name):
                 self.assertEqual(self.profile(self.register(name))["name"], name)
+
+    def test_names_in_scripts_the_game_cannot_draw_as_written_are_refused_with_the_scripts_it_can(self):
+        # Scripts joined or written right to left, those no font of the game holds, private-use characters and
+        # characters beyond the first plane; a name that has one of them anywhere.
+        text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation."
+        for name in ["김민준", "محمد", "שלום", "नमस्ते", "ไทย", "\ue000\ue001", "Mika\uf8ff", "😀", "\U00010348",
+                     "\U000f0000", "Ann\u0e01"]:
+            with self.subTest(name=name.encode("unicode_escape")):
+                status, reply = self.server.get("register", name=name)
+                self.assertEqual((status, reply["resultCode"], reply["errors"]), (200, 400, [text]))
 
     def test_names_that_hide_or_steer_text_are_refused_with_a_clear_text(self):
         blank = "A name needs at least one character that shows."

@@ -107,17 +107,24 @@ public class AccountScreenTests
         WebServer.ServeStatus("/api/invite", 200, System.Text.Encoding.UTF8.GetBytes(
             "{\"errors\":[\"This code is not known.\"],\"resultCode\":400}"));
         screen.inviteCodeInput.AppendTyped("FRIEND7");
-        // With a player on the device the button asks first; only the question's OK registers.
+        // With a player on the device the button asks the server whether it is still here, then asks the player;
+        // only the question's OK registers.
+        Server.GameData.Serve("api/profile", "{\"name\":\"Mio\",\"accountId\":\"0123456789\"}");
         screen.Register();
-        Assert.AreEqual(DialogKind.Confirm, dialog.kind);
+        while (!(dialog.kind == DialogKind.Confirm))
+            yield return null;
         for (int i = 0; i < 5; i++)
             yield return null;
-        Assert.AreEqual(new[] { "/api/register" }, Paths(), "nothing sent before the answer");
+        Assert.AreEqual(new[] { "/api/register", "/api/profile" }, Paths(), "no registration before the answer");
         dialog.OnAnswer1();
         while (!(dialog.kind == DialogKind.Notice))
             yield return null;
-        Assert.AreEqual(new[] { "/api/register", "/api/register", "/api/invite" }, Paths());
-        StringAssert.Contains("code=FRIEND7", WebServer.RequestTargets()[2]);
+        // The profile's reply also has the plays left asked for, which is no part of this.
+        var sent = new System.Collections.Generic.List<string>(Paths());
+        sent.Remove("/api/stamina");
+        Assert.AreEqual(new[] { "/api/register", "/api/profile", "/api/register", "/api/invite" }, sent);
+        StringAssert.Contains("code=FRIEND7",
+                              System.Array.Find(WebServer.RequestTargets(), t => t.StartsWith("/api/invite")));
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
