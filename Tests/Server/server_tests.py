@@ -341,6 +341,21 @@ class RulesOfPlay(ServerTest):
         self.server.ok("reward", player=player, song=1)
         self.assertEqual(self.server.refused("reward", player=player, song=1), 400)
 
+    def test_a_failed_play_is_no_best_score_for_a_player_or_a_guest(self):
+        # Its score earns its bonuses and some experience, but neither the song's best nor its difficulty's nor a
+        # place in the ranking; a cleared play's score after it is the best.
+        player = self.register()
+        failed = self.play(player, rank="F", difficulty="easy", score=206)
+        self.assertEqual((failed["score"], failed["bestScore"]), (206, 0))
+        record = next(song for song in self.profile(player)["songs"] if song["songId"] == 1)
+        self.assertEqual((record["value0"], record["value1"]), (0, 0))
+        self.assertNotIn("Mika", json.dumps(self.server.ok("ranking", song=1, kind="easy", start=0, count=10)))
+        cleared = self.play(player, rank="B", difficulty="easy", score=150)
+        self.assertEqual(cleared["bestScore"], 150 + cleared["bonus1"] + cleared["bonus2"] + cleared["bonus3"])
+        self.server.ok("stamina", player="", use=1)
+        self.assertEqual(self.server.ok("score", player="", song=1, rank="F", difficulty="easy", speed=1, score=206,
+                                        boost=0)["bestScore"], 0, "a guest's failed play")
+
     def test_the_boost_bonus_needs_the_item_used_before(self):
         player = self.register()
         self.assertEqual(self.play(player, boost=1)["bonus4"], 0)
