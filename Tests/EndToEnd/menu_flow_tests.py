@@ -303,8 +303,8 @@ class MenuFlowTests(unittest.TestCase):
         # Players named in Latin with accents, with a Cyrillic letter among Latin ones, in Greek, Japanese and
         # fullwidth letters, and two plain names to measure by, lead the tutorial's easy ranking in that order, and
         # its normal one with the fullwidth name first. Home shows each one's name, none blank; the accented and the
-        # mixed one as wide as their plain forms, so that no letter is dropped. The rankings show each in its row,
-        # each row differing from the others.
+        # mixed one at least as wide as their plain forms, so that no letter is dropped. The rankings show each in
+        # its row, each row differing from the others.
         ids = {}
         for number, name in enumerate(SHOWN_NAMES + PLAIN_NAMES):
             ids[name] = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
@@ -330,7 +330,9 @@ class MenuFlowTests(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertGreater(widths[name], 40, "home shows the name")
         for shown, plain in zip(SHOWN_NAMES, PLAIN_NAMES):
-            self.assertGreater(widths[shown], 0.9 * widths[plain], (shown, widths))
+            # An accent or another script's letter takes no less room than the plain letter: a narrow one dropped
+            # (the Cyrillic i) is a few columns less.
+            self.assertGreaterEqual(widths[shown], widths[plain] - 2, (shown, widths))
         homes = [self.shot("named_home%d" % number) for number in range(len(SHOWN_NAMES))]
         for number, first in enumerate(homes):
             for second in homes[number + 1:]:
