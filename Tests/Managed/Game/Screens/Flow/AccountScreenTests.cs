@@ -115,16 +115,19 @@ public class AccountScreenTests
             yield return null;
         for (int i = 0; i < 5; i++)
             yield return null;
-        Assert.AreEqual(new[] { "/api/register", "/api/profile" }, Paths(), "no registration before the answer");
+        Assert.AreEqual(new[] { "/api/register", "/api/profile" }, SentButPlaysLeft(), "none before the answer");
         dialog.OnAnswer1();
         while (!(dialog.kind == DialogKind.Notice))
             yield return null;
-        // The profile's reply also has the plays left asked for, which is no part of this.
-        var sent = new System.Collections.Generic.List<string>(Paths());
-        sent.Remove("/api/stamina");
-        Assert.AreEqual(new[] { "/api/register", "/api/profile", "/api/register", "/api/invite" }, sent);
+        Assert.AreEqual(new[] { "/api/register", "/api/profile", "/api/register", "/api/invite" }, SentButPlaysLeft());
         StringAssert.Contains("code=FRIEND7",
                               System.Array.Find(WebServer.RequestTargets(), t => t.StartsWith("/api/invite")));
+    }
+
+    // The paths sent, but the plays-left request that a profile's reply starts, which is no part of these flows.
+    string[] SentButPlaysLeft()
+    {
+        return System.Array.FindAll(Paths(), path => path != "/api/stamina");
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
