@@ -135,16 +135,16 @@ def differing_at(rows_a, rows_b, box, shift):
 
 
 def rests_as_at_first(first, later, box):
-    """How little the list differs in the later screenshot from the first one, wherever it lies: the first one's
-    content (the rows of the view with something drawn) is looked for a little above or below where it was, or,
-    for a list shorter than its view, anywhere the view holds all of it. The view's edges, where a shifted list is
-    cut differently, are left out."""
+    """How little the list differs in the later screenshot from the first one: the first one's content (the rows of
+    the view with something drawn) is looked for a little above or below where it was, a list shorter than its view
+    too, which rests at its top as a long one does. The view's edges, where a shifted list is cut differently, are
+    left out."""
     left, top, right, bottom = box
     rows_a, rows_b = read_png_pixels(first), read_png_pixels(later)
     drawn = [y for y in range(top, bottom) if sum(1 for x in range(left, right, 2) if max(rows_a[y][x]) > 70) > 5]
     first_row, last_row = drawn[0], drawn[-1]
     inner = (left, first_row + SHIFT, right, last_row - SHIFT)
-    shifts = range(top - first_row - SHIFT, bottom - last_row + SHIFT + 1)
+    shifts = range(-SHIFT, SHIFT + 1)
     return min(differing_at(rows_a, rows_b, inner, shift) for shift in shifts
                if 0 <= first_row + shift and last_row + shift < len(rows_b))
 
@@ -276,6 +276,39 @@ class ListScrollTests(unittest.TestCase):
         self.run_lines("enhance-strip", lines)
         self.assertGreater(view_differing(rest, down, case.view), 0.1, "the flick scrolled the grid")
         self.assertLess(rests_as_at_first(rest, back, case.view), 0.05, "the grid back at its top")
+
+    def test_short_lists_come_back_to_their_top_after_a_quick_flick_down_and_on_another_tab(self):
+        """The album's sections by group and the card grid of one group (FLAME, two cards), both shorter than their
+        views, flicked down 400 pixels in three frames (50 ms) and let go: each springs back to its top, and the
+        album's next tab and its first one again start at their tops."""
+        for name, way, steps, view in (
+                ("album-flick", [HOME_MENU, MENU_ALBUM], [], CARD_LISTS[1].view),
+                ("flame-flick", [HOME_MENU, MENU_CARDS], [(450, 228)], CARD_LISTS[0].view)):
+            with self.subTest(list=name):
+                shots, lines = self.start_on(name, way)
+                for point in steps:
+                    lines += tap(point, 200)
+                rest = self.shot(lines, shots, "rest")
+                lines += stroke((320, 360), (320, 760), 3)
+                flicked = self.shot(lines, shots, "flicked-down")
+                lines += stroke((320, 760), (320, 360), 3)
+                flicked_up = self.shot(lines, shots, "flicked-up")
+                lines += stroke((320, 360), (320, 760), 3)
+                tabs = []
+                if name == "album-flick":
+                    lines += tap((320, 162), 200)       # RARITY
+                    rarity = self.shot(lines, shots, "rarity")
+                    lines += tap((120, 162), 200)       # GROUP again
+                    tabs = [self.shot(lines, shots, "group-again")]
+                self.run_lines(name, lines)
+                self.assertGreater(drawn_share(rest, view), 0.05, "the list shows its content at first")
+                for path in [flicked, flicked_up] + tabs:
+                    self.assertLess(rests_as_at_first(rest, path, view), 0.05,
+                                    os.path.basename(path) + ": back at its top")
+                if tabs:
+                    left, top, right, bottom = view
+                    self.assertGreater(drawn_share(rarity, (left, top, right, top + 120)), 0.05,
+                                       "the next tab's first section at the top of the view")
 
     def check_rests_on_an_item(self, case):
         """Steps the widget round its items, then flicks it from an item and from between two, and drags it slowly

@@ -11,6 +11,7 @@ Taps are given at 640 x 960; a screen's picture is compared with the same screen
 draws the same pixels.
 """
 import os
+import sqlite3
 import sys
 import unittest
 import urllib.parse
@@ -45,12 +46,22 @@ DAILY_SKIP = (120, 710)
 DAILY_CONTINUE = (320, 820)
 DIALOG_OK = (190, 600)
 DIALOG_CANCEL = (450, 600)
+# The OK of a dialog that has no other button.
+NOTICE_OK = (320, 600)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 # Where names are shown, left, top, right, bottom: home's player, MY PLAYER's, the first row of a ranking.
 HOME_NAME = (56, 190, 500, 232)
 MY_PLAYER_NAME = (66, 382, 420, 424)
 FIRST_RANKED_NAME = (186, 284, 460, 318)
+# Names of every kind the server takes, and plain forms of the first two, as wide as they are.
+SHOWN_NAMES = ["Jos\u00e9 Zo\u00eb", "K\u0456te", "\u0395\u03bb\u03ad\u03bd\u03b7", "\u3042\u3044\u3046\u3048\u304a",
+               "\uff21\uff22\uff23\uff24"]
+PLAIN_NAMES = ["Jose Zoe", "Kite"]
+# The rows of the ranking's top list: each as high as the first, one below the other; four of them show.
+RANKED_ROW_STEP = 84
+RANKED_ROWS_SHOWN = 4
+READY_NORMAL_RANKING = (320, 210)
 # Home's load runs one request after another: time enough for all of them.
 LOAD = 240
 # Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
@@ -67,6 +78,27 @@ def differing_in(first, second, box):
     points = [(x, y) for y in range(top, bottom, 4) for x in range(left, right, 4)]
     return sum(1 for x, y in points
                if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24) / len(points)
+
+
+def drawn_width(path, box):
+    """How many columns of the box hold a bright pixel: the width of what is written there."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    return sum(1 for x in range(left, right) if any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom)))
+
+
+def ranked_name_box(row):
+    left, top, right, bottom = FIRST_RANKED_NAME
+    return (left, top + row * RANKED_ROW_STEP, right, bottom + row * RANKED_ROW_STEP)
+
+
+def differing_boxes(path, first, second):
+    """The share of pixels that differ clearly between two boxes of the same size in one screenshot."""
+    rows = read_png_rgb(path)[2]
+    points = [(x, y) for y in range(0, first[3] - first[1], 2) for x in range(0, first[2] - first[0], 2)]
+    return sum(1 for x, y in points
+               if max(abs(a - b) for a, b in zip(pixel(rows, first[0] + x, first[1] + y),
+                                                 pixel(rows, second[0] + x, second[1] + y))) > 60) / len(points)
 
 
 def tap(point, settle=LOAD):
@@ -86,15 +118,16 @@ class MenuFlowTests(unittest.TestCase):
     def shot(self, name):
         return os.path.join(self.folder, name + ".png")
 
-    def run_game(self, steps, home=None):
+    def run_game(self, steps, home=None, allowed=()):
         """One start of the game on the test's user folder, or on `home`; the push service fails at once, as on the
-        desktop."""
+        desktop. The log holds none of the faults but those `allowed`."""
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "\n".join(local_server.replay_start(wait=40) + [steps + "quit", ""]),
                                           self.server.url)
         local_server.check_exit(code, log)
         for fault in FAULTS:
-            self.assertNotIn(fault, log)
+            if fault not in allowed:
+                self.assertNotIn(fault, log)
         return log
 
     def install_player(self, daily_seen=True):
@@ -191,6 +224,25 @@ class MenuFlowTests(unittest.TestCase):
         self.assertEqual(1, log.count("api/register?name="), "registered once, on the OK")
         self.assertIn("api/register?name=NeoKai", log)
 
+    def test_registering_over_a_player_taken_over_elsewhere_says_it_is_gone(self):
+        # The device's player has been taken over to another device: the register button's question says so, where
+        # for a player still here it says how to come back to it; its OK registers the new player all the same.
+        steps = (tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                 "screenshot %s\n")
+        player, _ = saved_files.install(self.home, self.server.url, "Ann")
+        here = self.run_game(tap(TITLE_START) + steps % self.shot("question_here"))
+        profile = self.server.api("api/profile?player=%s&view=m" % player)
+        self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
+        # Home, which the title leads to, finds the player refused and says so first.
+        gone = self.run_game(tap(TITLE_START) + tap(NOTICE_OK, 60) + steps % self.shot("question_gone") +
+                             tap(DIALOG_OK, 120), allowed=("The download ",))
+        self.assertIn("Asking before a new player replaces the device's player, who is still here", here)
+        self.assertIn("Asking before a new player replaces the device's player, who has gone to another device",
+                      gone)
+        self.assertGreater(differing_in(self.shot("question_here"), self.shot("question_gone"), (60, 300, 580, 560)),
+                           0.02, "another question")
+        self.assertEqual(1, gone.count("api/register?name=Neo"), "registered on the OK")
+
     def test_a_refused_registration_is_shown(self):
         # The game's own address has made as many players as the server takes from it for now.
         self.install_player()
@@ -246,6 +298,91 @@ class MenuFlowTests(unittest.TestCase):
                 # are there to read.
                 shown = screen_text.read_text(rows, box, "[]f0-" + letter, 160)
                 self.assertTrue(shown.startswith("[") and "0000]%s[" % letter in shown and shown.endswith("]"), shown)
+
+    def test_names_of_every_script_show_as_written_on_home_and_in_the_ranking(self):
+        # Players named in Latin with accents, with a Cyrillic letter among Latin ones, in Greek, Japanese and
+        # fullwidth letters, and two plain names to measure by, lead the tutorial's easy ranking in that order, and
+        # its normal one with the fullwidth name first. Home shows each one's name, none blank; the accented and the
+        # mixed one at least as wide as their plain forms, so that no letter is dropped. The rankings show each in
+        # its row, each row differing from the others.
+        ids = {}
+        for number, name in enumerate(SHOWN_NAMES + PLAIN_NAMES):
+            ids[name] = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
+        normal_order = SHOWN_NAMES[-1:] + SHOWN_NAMES[:RANKED_ROWS_SHOWN - 1]
+        for difficulty, order in (("easy", SHOWN_NAMES + PLAIN_NAMES), ("normal", normal_order)):
+            for number, name in enumerate(order):
+                self.server.api("api/stamina?player=%s&use=1" % ids[name])
+                reply = self.server.api("api/score?player=%s&song=1&rank=S&difficulty=%s&speed=1&score=%d&boost=0"
+                                        % (ids[name], difficulty, 900000 - 1000 * number))
+                self.assertNotIn("errors", reply)
+        widths = {}
+        for number, name in enumerate(SHOWN_NAMES + PLAIN_NAMES):
+            home = os.path.join(self.folder, "named%d" % number)
+            saved_files.install(home, self.server.url, None, player=ids[name])
+            steps = tap(TITLE_START) + f"screenshot {self.shot('named_home%d' % number)}\n"
+            if number == 0:
+                steps += (tap(HOME_PLAY, 200) + tap(SELECT_PLAY, 150) + tap(READY_RANKING, 150) +
+                          f"screenshot {self.shot('named_ranking')}\n" + tap(READY_NORMAL_RANKING, 150) +
+                          f"screenshot {self.shot('named_ranking_normal')}\n")
+            self.run_game(steps, home)
+            widths[name] = drawn_width(self.shot("named_home%d" % number), HOME_NAME)
+        for name in SHOWN_NAMES:
+            with self.subTest(name=name):
+                self.assertGreater(widths[name], 40, "home shows the name")
+        for shown, plain in zip(SHOWN_NAMES, PLAIN_NAMES):
+            # An accent or another script's letter takes no less room than the plain letter: a narrow one dropped
+            # (the Cyrillic i) is a few columns less.
+            self.assertGreaterEqual(widths[shown], widths[plain] - 2, (shown, widths))
+        homes = [self.shot("named_home%d" % number) for number in range(len(SHOWN_NAMES))]
+        for number, first in enumerate(homes):
+            for second in homes[number + 1:]:
+                self.assertGreater(differing_in(first, second, HOME_NAME), 0.02, (first, second))
+        rows = [ranked_name_box(row) for row in range(RANKED_ROWS_SHOWN)]
+        for shot, order in (("named_ranking", SHOWN_NAMES), ("named_ranking_normal", normal_order)):
+            ranking = self.shot(shot)
+            for row, box in enumerate(rows):
+                with self.subTest(shot=shot, row=order[row]):
+                    self.assertGreater(drawn_width(ranking, box), 40, "the ranking shows the name")
+                    for other in rows[row + 1:]:
+                        self.assertGreater(differing_boxes(ranking, box, other), 0.02)
+
+    def test_the_name_field_and_the_server_refuse_what_cannot_be_drawn_and_say_which_characters_a_name_holds(self):
+        # Typed into the name field, a private-use character and a Korean letter are refused with the text that
+        # names the scripts a name holds, and a thirteenth character with the text of a name's length; the name
+        # registered is what was taken, a Cyrillic letter among Latin ones too. The server refuses the same name.
+        self.install_player()
+        steps = (tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) + "text K\u0456te\nwait 5\n" +
+                 f"screenshot {self.shot('field_typed')}\n" + "text \ue000\nwait 10\n" +
+                 f"screenshot {self.shot('field_private')}\n" + tap(NOTICE_OK, 30) + tap(ACCOUNT_NAME, 2) +
+                 "text \uae40\nwait 10\n" + f"screenshot {self.shot('field_korean')}\n" + tap(NOTICE_OK, 30) +
+                 tap(ACCOUNT_NAME, 2) + "text abcdefghi\nwait 10\n" + f"screenshot {self.shot('field_long')}\n" +
+                 tap(NOTICE_OK, 30) + f"screenshot {self.shot('field_after')}\n" + tap(ACCOUNT_REGISTER, 60) +
+                 tap(DIALOG_OK, 120))
+        log = self.run_game(steps)
+        dialog = (60, 300, 580, 560)
+        for refused in ("field_private", "field_korean", "field_long"):
+            self.assertGreater(differing_in(self.shot("field_typed"), self.shot(refused), dialog), 0.1,
+                               refused + ": the refusal's dialog")
+        self.assertLess(differing_in(self.shot("field_private"), self.shot("field_korean"), dialog), 0.01,
+                        "the same text for both characters")
+        self.assertGreater(differing_in(self.shot("field_private"), self.shot("field_long"), dialog), 0.02,
+                           "another text for the length")
+        self.assertIn("api/register?name=" + urllib.parse.quote("K\u0456teabcdefgh").lower(), log.lower(),
+                      "the name as taken, cut at 12")
+        text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation."
+        for name in ("Ann\ue000", "\uae40\ubbfc\uc900"):
+            self.assertEqual([text], self.server.api("api/register?name=" + urllib.parse.quote(name))["errors"])
+
+    def test_a_stored_name_that_no_font_holds_still_shows_on_home(self):
+        # A player registered before names were checked keeps a name of private-use characters: home shows a mark
+        # for each of them where the name stands, not a blank.
+        player = self.server.api("api/register?name=Mio")["playerId"]
+        with sqlite3.connect(os.path.join(self.folder, "server", "players.sqlite")) as connection:
+            connection.execute("UPDATE players SET name = ?", ("\ue000\ue001\ue002",))
+        self.assertEqual("\ue000\ue001\ue002", self.server.api("api/profile?player=%s&view=m" % player)["name"])
+        saved_files.install(self.home, self.server.url, None, player=player)
+        self.run_game(tap(TITLE_START) + f"screenshot {self.shot('stored_home')}\n")
+        self.assertGreater(drawn_width(self.shot("stored_home"), HOME_NAME), 40, "marks where the name stands")
 
 
 if __name__ == "__main__":

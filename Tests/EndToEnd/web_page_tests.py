@@ -7,10 +7,12 @@ stays hidden.
     web_page_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
 import os
+import re
 import socket
 import sys
 import tempfile
 import unittest
+import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 del sys.argv[1:4]
@@ -96,6 +98,18 @@ class WebPageTests(unittest.TestCase):
                 self.assertGreater(count(scrolled, PAGE, inside), 100000)
                 # Back on the title screen, the page has gone.
                 self.assertLess(count(self.shot(name + "-back"), PAGE, inside), 1000)
+
+    def test_the_help_page_names_every_kind_of_note_that_the_games_own_help_does(self):
+        # The page the game shows, as the local server serves it, and the kinds the help screen's lines begin with.
+        url = self.start_server()
+        with open(os.path.join(CONTENT, "Scenes", "Help.scene.yaml"), encoding="utf-8") as file:
+            shown = re.search(r'labelText: "(Tap:[^"]*)"', file.read()).group(1)
+        kinds = [line.split(":")[0].lower() for line in shown.split("\\n")]
+        self.assertEqual(kinds, ["tap", "hold", "flick", "rub", "chain"])
+        with urllib.request.urlopen(url + "pages/help.html", timeout=local_server.REQUEST_TIMEOUT) as reply:
+            notes = reply.read().decode().split("<h2>Notes</h2>")[1].split("</ul>")[0].lower()
+        for kind in kinds:
+            self.assertIn("a %s note" % kind, notes)
 
     def test_with_no_server_the_page_stays_hidden_and_the_screen_works(self):
         with socket.socket() as unused:

@@ -341,6 +341,21 @@ class RulesOfPlay(ServerTest):
         self.server.ok("reward", player=player, song=1)
         self.assertEqual(self.server.refused("reward", player=player, song=1), 400)
 
+    def test_a_failed_play_is_no_best_score_for_a_player_or_a_guest(self):
+        # Its score earns its bonuses and some experience, but neither the song's best nor its difficulty's nor a
+        # place in the ranking; a cleared play's score after it is the best.
+        player = self.register()
+        failed = self.play(player, rank="F", difficulty="easy", score=206)
+        self.assertEqual((failed["score"], failed["bestScore"]), (206, 0))
+        record = next(song for song in self.profile(player)["songs"] if song["songId"] == 1)
+        self.assertEqual((record["value0"], record["value1"]), (0, 0))
+        self.assertNotIn("Mika", json.dumps(self.server.ok("ranking", song=1, kind="easy", start=0, count=10)))
+        cleared = self.play(player, rank="B", difficulty="easy", score=150)
+        self.assertEqual(cleared["bestScore"], 150 + cleared["bonus1"] + cleared["bonus2"] + cleared["bonus3"])
+        self.server.ok("stamina", player="", use=1)
+        self.assertEqual(self.server.ok("score", player="", song=1, rank="F", difficulty="easy", speed=1, score=206,
+                                        boost=0)["bestScore"], 0, "a guest's failed play")
+
     def test_the_boost_bonus_needs_the_item_used_before(self):
         player = self.register()
         self.assertEqual(self.play(player, boost=1)["bonus4"], 0)
@@ -481,11 +496,21 @@ class BadArguments(ServerTest):
                 self.assertEqual(self.server.refused(path, **arguments), code)
         self.assertEqual(len(self.profile(player)["cards"]), 5)
 
-    def test_names_with_quotes_and_other_scripts_are_kept_as_given(self):
-        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë", "[ff0000]x[-]", "Anna Lee", "김민준", "محمد", "Ωμέγα",
-                     "a\u00a0b", "R2-D2!", "x" * 12, "😀" * 12, "\U00010348"]:
+    def test_names_with_quotes_and_the_games_scripts_are_kept_as_given(self):
+        for name in ["O'Neil", "x');DROP--", "ミカ", "Zoë", "[ff0000]x[-]", "Anna Lee", "Ωμέγα", "K\u0456te",
+                     "José Zoë", "あいうえお", "ＡＢＣＤ", "山田 ♪", "Nguyễn", "a\u00a0b", "R2-D2!", "x" * 12]:
             with self.subTest(name=name):
                 self.assertEqual(self.profile(self.register(name))["name"], name)
+
+    def test_names_in_scripts_the_game_cannot_draw_as_written_are_refused_with_the_scripts_it_can(self):
+        # Scripts joined or written right to left, those no font of the game holds, private-use characters and
+        # characters beyond the first plane; a name that has one of them anywhere.
+        text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation."
+        for name in ["김민준", "محمد", "שלום", "नमस्ते", "ไทย", "\ue000\ue001", "Mika\uf8ff", "😀", "\U00010348",
+                     "\U000f0000", "Ann\u0e01"]:
+            with self.subTest(name=name.encode("unicode_escape")):
+                status, reply = self.server.get("register", name=name)
+                self.assertEqual((status, reply["resultCode"], reply["errors"]), (200, 400, [text]))
 
     def test_names_that_hide_or_steer_text_are_refused_with_a_clear_text(self):
         blank = "A name needs at least one character that shows."

@@ -56,7 +56,7 @@ struct Placed
 
 BitmapFontSources RenderBitmapFont(const SourceNode& description, const std::string& name)
 {
-    description.AllowOnly({"family", "size", "characters", "shader"});
+    description.AllowOnly({"family", "size", "characters", "shader", "fallback"});
     const SourceNode family = description["family"];
     const std::string path = FindFontPackageFile(family.GetText());
     if (path.empty())
@@ -163,6 +163,9 @@ BitmapFontSources RenderBitmapFont(const SourceNode& description, const std::str
     YAML::Node component;
     component["UIBitmapFont"]["fontMaterial"] = materialName;
     component["UIBitmapFont"]["fontGlyphs"] = records;
+    // The font that prints the texts this one lacks characters for, another asset of the content.
+    if (const SourceNode fallback = description["fallback"]; fallback.IsPresent())
+        component["UIBitmapFont"]["fontFallback"] = fallback.GetText();
     sources.prefab["components"].push_back(component);
     return sources;
 }

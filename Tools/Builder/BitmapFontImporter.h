@@ -2,7 +2,8 @@
 // and the characters to draw. FreeType renders each character once into a glyph page, white with the coverage as
 // alpha, packed in rows; the page becomes the texture NAME.page, a material of the given shader over it NAME.material,
 // and the prefab NAME one game object whose UIBitmapFont holds the glyph records (place in the page, offset from the
-// pen, advance), the kerning of the characters' pairs, the line height and the page size.
+// pen, advance), the kerning of the characters' pairs, the line height and the page size, and the font named by
+// `fallback`, when given, that prints the texts it lacks characters for.
 #pragma once
 
 #include "Tools/Builder/SourceNode.h"

@@ -301,10 +301,14 @@ Json GameServer::SubmitScore(const Arguments& arguments)
     const std::int64_t boostBonus = boost && player.boostArmed ? Share(score, rules.boostBonusPercent) : 0;
     const std::int64_t total = score + leaderBonus + speedBonus + rankBonus + boostBonus;
 
-    const std::size_t column = 1 + static_cast<std::size_t>(difficultyAt - kDifficultyNames.begin());
-    record->values[0] = std::max(record->values[0], total);
-    record->values[column] = std::max(record->values[column], total);
-    m_Store.SaveSong(player.row, *record);
+    // A failed play's score is no best: the song's records and rankings keep the cleared plays' scores only.
+    if (!failed)
+    {
+        const std::size_t column = 1 + static_cast<std::size_t>(difficultyAt - kDifficultyNames.begin());
+        record->values[0] = std::max(record->values[0], total);
+        record->values[column] = std::max(record->values[column], total);
+        m_Store.SaveSong(player.row, *record);
+    }
 
     const auto base = rules.playExperience.find(difficulty);
     const int baseExperience = base != rules.playExperience.end() ? base->second : 0;
@@ -347,7 +351,8 @@ Json GameServer::SubmitScore(const Arguments& arguments)
     return reply;
 }
 
-// A guest's score keeps nothing and earns no experience; only the note speed's and the rank's bonuses apply.
+// A guest's score keeps nothing and earns no experience; only the note speed's and the rank's bonuses apply. A
+// failed play has no best.
 Json GameServer::GuestScore(int songId, int score, const std::string& rank, int speed) const
 {
     const Rules& rules = m_Catalogue.GetRules();
@@ -357,7 +362,7 @@ Json GameServer::GuestScore(int songId, int score, const std::string& rank, int 
     Json reply;
     reply["songId"] = songId;
     reply["score"] = score;
-    reply["bestScore"] = score + speedBonus + rankBonus;
+    reply["bestScore"] = rank == kFailedRank ? 0 : score + speedBonus + rankBonus;
     reply["experience"] = 0;
     reply["level"] = 1;
     reply["bonus1"] = 0;

@@ -6,6 +6,8 @@
 namespace
 {
 constexpr std::size_t kMaxNameCharacters = 12;
+constexpr const char* kNameScriptsRefusal =
+    "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation.";
 
 struct Span
 {
@@ -37,6 +39,16 @@ constexpr Span kBlank[] = {
     {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
 };
 
+// The scripts a name may be written in: those the game's fonts draw as they are written, left to right and letter by
+// letter. Latin (with its accents and the combining marks), Greek, Cyrillic, Japanese (kana and kanji, with their
+// punctuation) and the fullwidth forms, the common punctuation and symbols; not scripts written right to left or
+// joined into other shapes, and no private-use characters, which no font has.
+constexpr Span kNameScripts[] = {
+    {0x0020, 0x007E}, {0x00A0, 0x024F}, {0x0300, 0x036F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x1E00, 0x1FFF},
+    {0x2010, 0x2027}, {0x2030, 0x205E}, {0x20A0, 0x20BF}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2460, 0x24FF},
+    {0x2500, 0x26FF}, {0x3000, 0x30FF}, {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFFEF},
+};
+
 bool IsControl(char32_t value)
 {
     return value < 0x20 || (value >= 0x7F && value < 0xA0);
@@ -65,5 +77,10 @@ std::optional<std::string> NameRefusal(std::string_view name)
                                    [](char32_t value) { return !InSpans(value, kBlank, std::size(kBlank)); });
     if (!shows)
         return "A name needs at least one character that shows.";
+    const bool written = std::all_of(decoded->begin(), decoded->end(), [](char32_t value) {
+        return InSpans(value, kNameScripts, std::size(kNameScripts));
+    });
+    if (!written)
+        return kNameScriptsRefusal;
     return std::nullopt;
 }

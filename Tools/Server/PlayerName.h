@@ -2,8 +2,9 @@
 
 // What a player's name may be. Names are shown to other players in rankings, so a name must be seen as what it is:
 // 1 to 12 characters of readable UTF-8, at least one of which shows, and none of the characters that steer or hide
-// text (controls, format characters such as zero-width and direction marks, noncharacters). Letters of any script,
-// digits, punctuation and spaces between them are names as usual.
+// text (controls, format characters such as zero-width and direction marks, noncharacters), and only characters of the
+// scripts the game draws as written: Latin, Greek, Cyrillic and Japanese letters, fullwidth forms, digits, punctuation,
+// common symbols and spaces. A name registered before keeps its characters: only new names are checked.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,11 +2,15 @@ using VeltoEngine;
 
 // New players register here with a name and, if they have one, an invitation code; a player with an account on
 // another device takes it over by its id and password. The buttons come on once their fields are long enough. A new
-// registration takes the place of the device's player, so when there is one the screen first asks, naming it.
+// registration takes the place of the device's player, so when there is one the screen first asks, naming it, and
+// saying whether it is still here or has been taken over to another device.
 public class AccountScreen : ScreenController
 {
     public const string CheckChildName = "Check";
     public const string ReplacePlayerKey = "account.replacePlayer";
+    public const string GonePlayerKey = "account.playerGone";
+    const string HereLine = "Asking before a new player replaces the device's player, who is still here";
+    const string GoneLine = "Asking before a new player replaces the device's player, who has gone to another device";
 
     public UITextInput nameInput;
     public UITextInput inviteCodeInput;
@@ -37,10 +41,23 @@ public class AccountScreen : ScreenController
 
     void Update()
     {
+        TellNameRefusal();
         if (registerButton != null)
             registerButton.SetIfChanged(Reached(nameCheck));
         if (takeOverButton != null)
             takeOverButton.SetIfChanged(Reached(accountIdCheck) && Reached(passwordCheck));
+    }
+
+    // A character the name field refused, or one past a name's length, is said in words: which characters a name
+    // may hold, or how long it may be.
+    void TellNameRefusal()
+    {
+        if (nameCheck == null || (!nameCheck.refusedCharacter && !nameCheck.refusedLength))
+            return;
+        string key = nameCheck.refusedCharacter ? PlayerNameRule.CharactersKey : PlayerNameRule.LengthKey;
+        nameCheck.refusedCharacter = false;
+        nameCheck.refusedLength = false;
+        ScreenBase.ShowMessage(LanguageTable.Localize(key));
     }
 
     static bool Reached(InputCharValidator check)
@@ -57,16 +74,43 @@ public class AccountScreen : ScreenController
             SendRegistration();
             return;
         }
+        // The device's player may have been taken over to another device since it last spoke to the server: the
+        // server says whether it is still here before the question names it.
+        APIClient.Instance.Request05(OnDevicePlayer, false, true);
+    }
+
+    public void OnDevicePlayer(MorikAPIResponse reply)
+    {
+        if (!reply.Success && !reply.PlayerRefused)
+        {
+            GameFlowManager.ShowApiError(reply);
+            reply.LogContents();
+            return;
+        }
+        UserInfo saved = DatabaseAccessor.LoadUserInfo();
+        DebugLog.Log(reply.PlayerRefused ? GoneLine : HereLine);
         replaceAsked = true;
-        GameFlowManager.Confirm(ReplaceQuestion(DatabaseAccessor.LoadUserInfo()), gameObject);
+        GameFlowManager.Confirm(reply.PlayerRefused ? GoneQuestion(saved) : ReplaceQuestion(saved), gameObject);
     }
 
     // The device's player by name and account id, as far as the saved profile knows them.
     public static string ReplaceQuestion(UserInfo profile)
     {
+        return NamedQuestion(ReplacePlayerKey, profile);
+    }
+
+    // The same for a player the server no longer knows on this device: it went to another device, whose take-over
+    // gave it a new password, so the one this device shows no longer brings it back.
+    public static string GoneQuestion(UserInfo profile)
+    {
+        return NamedQuestion(GonePlayerKey, profile);
+    }
+
+    static string NamedQuestion(string key, UserInfo profile)
+    {
         string name = profile != null && profile.name != null ? profile.name : string.Empty;
         string id = profile != null && profile.accountId != null ? profile.accountId : string.Empty;
-        return string.Format(LanguageTable.Localize(ReplacePlayerKey), name, id);
+        return string.Format(LanguageTable.Localize(key), name, id);
     }
 
     public void OnDialogAccepted()

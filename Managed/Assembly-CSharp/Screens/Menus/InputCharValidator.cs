@@ -10,11 +10,15 @@ public enum ValidationMode
     LowerAlphanumeric,
     PersonName,
     Pattern,
+    // What a player's name may hold (PlayerNameRule) and the field's font can print, up to its length.
+    PlayerName,
 }
 
 // Filters every character typed into the text input of its object (or of its parent, where it sits on the input's
 // child of the account screen's fixed name): accepted, converted or refused (0) by its mode.
-// It also says whether the text has reached `maxLength`, which the account screen reads to enable its buttons.
+// It also says whether the text has reached `maxLength`, which the account screen reads to enable its buttons, and,
+// in the player-name mode, whether it refused a character or a character past a name's length, which the account
+// screen says in words.
 public class InputCharValidator : MonoBehaviour
 {
     public const string DecimalMark = ".";
@@ -24,6 +28,10 @@ public class InputCharValidator : MonoBehaviour
     public int maxLength;
     public bool reachedLimit;
     public ValidationMode mode;
+    // Set by a refusal in the player-name mode, cleared by whoever has told the player.
+    [System.NonSerialized] public bool refusedCharacter;
+    [System.NonSerialized] public bool refusedLength;
+    [System.NonSerialized] public UITextWidget fieldLabel;
 
     void Start()
     {
@@ -31,7 +39,10 @@ public class InputCharValidator : MonoBehaviour
         if (input == null && transform.parent != null)
             input = transform.parent.GetComponent<UITextInput>();
         if (input != null)
+        {
             input.validator = Validate;
+            fieldLabel = input.label;
+        }
     }
 
     public char Validate(string text, char ch)
@@ -63,6 +74,8 @@ public class InputCharValidator : MonoBehaviour
             return NameChar(text, ch);
         case ValidationMode.Pattern:
             return PatternExpression.IsMatch(ch.ToString()) ? ch : (char)0;
+        case ValidationMode.PlayerName:
+            return PlayerNameChar(text, ch);
         default:
             return (char)0;
         }
@@ -83,6 +96,31 @@ public class InputCharValidator : MonoBehaviour
         if (ch == ' ')
             return afterBreak ? (char)0 : ch;
         return (char)0;
+    }
+
+    char PlayerNameChar(string text, char ch)
+    {
+        if (!PlayerNameRule.InScripts(ch) || !Printable(ch))
+        {
+            refusedCharacter = true;
+            return (char)0;
+        }
+        if (text.Length >= PlayerNameRule.MaxLength)
+        {
+            refusedLength = true;
+            return (char)0;
+        }
+        return ch;
+    }
+
+    // Whether the field's label prints the character in its font or the font's fallback.
+    bool Printable(char ch)
+    {
+        UIBitmapFont font = fieldLabel != null ? fieldLabel.font : null;
+        if (font == null)
+            return true;
+        string one = ch.ToString();
+        return font.FontFor(one).MissingCount(one) == 0;
     }
 
     static bool IsDigit(char ch)

@@ -37,6 +37,11 @@ public static class UIKitLiterals
     // Requested to find a dynamic font's baseline; it must hold "j".
     public const string kBaselineProbeText = "j";
     public const string kPasswordMask = "*";
+    // What a label prints for a character its font cannot: the replacement character, or a question mark in a font
+    // without it.
+    public const char kReplacementMark = '\uFFFD';
+    public const string kReplacementMarkText = "\uFFFD";
+    public const char kPlainReplacementMark = '?';
     public const string kCaretText = "|";
     public const string kLineBreakText = "\n";
     public const string kStartingLanguage = "English";

@@ -230,10 +230,22 @@ public partial class UIMomentumScroller : RealTimeBehaviour
         MoveRelative(ownTransform.InverseTransformPoint(offset) - ownTransform.InverseTransformPoint(Vector3.zero));
     }
 
+    // The shift that brings the contents back inside the window. Contents shorter than the window on an axis that
+    // scrolls rest at its start, their top (or left) edge on the window's, as they were laid out: a short list is
+    // never left standing away from its top with an empty band above it.
     Vector3 ConstrainShift()
     {
         Bounds b = bounds;
-        return ownPanel.GetConstrainShift(new Vector2(b.min.x, b.min.y), new Vector2(b.max.x, b.max.y));
+        Vector3 shift = ownPanel.GetConstrainShift(new Vector2(b.min.x, b.min.y), new Vector2(b.max.x, b.max.y));
+        Vector4 clip = ownPanel.clipRect;
+        Vector2 soft = feathered ? ownPanel.clipFeather : Vector2.zero;
+        float width = clip.z - 2f * soft.x;
+        float height = clip.w - 2f * soft.y;
+        if (dragScale.x != 0f && b.size.x < width)
+            shift.x = clip.x - clip.z * 0.5f + soft.x - b.min.x;
+        if (dragScale.y != 0f && b.size.y < height)
+            shift.y = clip.y + clip.w * 0.5f - soft.y - b.max.y;
+        return shift;
     }
 
     public bool RestrictWithinBounds(bool instant)

@@ -3,7 +3,8 @@ using System.Collections.Generic;
 using VeltoEngine;
 
 // Turns text into quads: from a glyph set over its material's page, or from an engine font that renders glyphs on
-// demand. A font with a replacement lets the end of its replacement chain answer for it.
+// demand. A font with a replacement lets the end of its replacement chain answer for it. A font with a fallback hands
+// the texts it lacks characters for to that font: a label of such a text prints it in the fallback.
 public partial class UIBitmapFont : MonoBehaviour
 {
     // Longer chains are refused as loops.
@@ -12,6 +13,7 @@ public partial class UIBitmapFont : MonoBehaviour
     [SerializeField] Material fontMaterial;
     [SerializeField] UIFontData fontGlyphs = new UIFontData();
     [SerializeField] UIBitmapFont fontReplacement;
+    [SerializeField] UIBitmapFont fontFallback;
     [SerializeField] List<UIFontSymbol> fontSymbols = new List<UIFontSymbol>();
     [SerializeField] Font fontDynamic;
     [SerializeField] Rect fontUVRect = new Rect(0f, 0f, 1f, 1f);
@@ -312,6 +314,111 @@ public partial class UIBitmapFont : MonoBehaviour
             fontReplacement = font;
             RefreshUsers();
         }
+    }
+
+    // The font that prints the texts this one lacks characters for; null when there is none.
+    public UIBitmapFont fallback
+    {
+        get { return fontFallback != this ? fontFallback : null; }
+        set
+        {
+            if (fontFallback == value)
+                return;
+            fontFallback = value;
+            RefreshUsers();
+        }
+    }
+
+    // The font that prints `text`: this one when it holds every character, else its fallback when that one does or
+    // holds more of them. A character neither holds is printed as the replacement mark (see `Printable`).
+    public UIBitmapFont FontFor(string text)
+    {
+        UIBitmapFont other = fallback;
+        if (other == null || string.IsNullOrEmpty(text) || MissingCount(text) == 0)
+            return this;
+        return other.MissingCount(text) <= MissingCount(text) ? other : this;
+    }
+
+    // How many characters of `text` (outside line breaks and other control characters) this font cannot print.
+    public int MissingCount(string text)
+    {
+        UIBitmapFont font = answering;
+        if (font != this)
+            return font.MissingCount(text);
+        if (string.IsNullOrEmpty(text))
+            return 0;
+        if (isDynamic)
+            RequestCharacters(text);
+        int missing = 0;
+        for (int i = 0; i < text.Length; ++i)
+        {
+            if (!Prints(text[i]))
+                ++missing;
+        }
+        return missing;
+    }
+
+    // The text with each character this font cannot print, and each pair of surrogates (which its one-unit records
+    // cannot hold), put as one replacement mark: a name of characters no font has still shows that it is there.
+    // With `encoding`, colour tags stay as they are.
+    public string Printable(string text, bool encoding)
+    {
+        if (MissingCount(text) == 0)
+            return text;
+        UIBitmapFont font = answering;
+        font.RequestCharacters(UIKitLiterals.kReplacementMarkText);
+        char mark = font.Prints(UIKitLiterals.kReplacementMark) ? UIKitLiterals.kReplacementMark
+                                                                : UIKitLiterals.kPlainReplacementMark;
+        var printable = new System.Text.StringBuilder(text.Length);
+        for (int i = 0; i < text.Length; ++i)
+        {
+            int tag = encoding ? ColorTagLength(text, i) : 0;
+            if (tag > 0)
+            {
+                printable.Append(text, i, tag);
+                i += tag - 1;
+                continue;
+            }
+            char ch = text[i];
+            if (font.Prints(ch))
+            {
+                printable.Append(ch);
+                continue;
+            }
+            printable.Append(mark);
+            if (char.IsHighSurrogate(ch) && i + 1 < text.Length && char.IsLowSurrogate(text[i + 1]))
+                ++i;
+        }
+        return printable.ToString();
+    }
+
+    // The length of the colour tag ("[RRGGBB]" or "[-]") that starts at `i`, or 0.
+    static int ColorTagLength(string text, int i)
+    {
+        if (text[i] != '[' || i + 2 >= text.Length)
+            return 0;
+        if (text[i + 1] == '-' && text[i + 2] == ']')
+            return 3;
+        if (i + 7 < text.Length && text[i + 7] == ']' &&
+            UIKitTools.EncodeHexColor(UIKitTools.ParseHexColor(text, i + 1)) ==
+                text.Substring(i + 1, 6).ToUpperInvariant())
+            return 8;
+        return 0;
+    }
+
+    // Of the answering font; a dynamic font must have been asked for the character first.
+    bool Prints(char ch)
+    {
+        if (ch < ' ')
+            return true;
+        if (char.IsSurrogate(ch))
+            return false;
+        if (!isDynamic)
+            return fontGlyphs.GetGlyph(ch) != null;
+        if (!GetDynamicInfo(ch))
+            return false;
+        // A character that no face has is recorded with no advance; a space has one.
+        return sharedInfo.width > 0f;
     }
 
     public Font dynamicFont

@@ -3,7 +3,8 @@ using VeltoEngine;
 
 // A widget that shows text in a bitmap font: masked for passwords, wrapped to a line width and line count, drawn
 // with a shadow or an outline, and shrunk until it fits when asked. The processed text is cached until a setting
-// that shapes it changes.
+// that shapes it changes. A text with characters the font lacks is printed in the font's fallback, and a character
+// neither font has as a replacement mark.
 public partial class UITextWidget : UIWidget
 {
     [SerializeField] UIBitmapFont labelFont;
@@ -33,6 +34,7 @@ public partial class UITextWidget : UIWidget
     [NonSerialized] UILabelEffect lastEffect = UILabelEffect.None;
     [NonSerialized] Vector2 printedSize = Vector2.zero;
     [NonSerialized] bool premultiplyTags;
+    [NonSerialized] UIBitmapFont shownFont;
 
     public UIBitmapFont font
     {
@@ -42,7 +44,9 @@ public partial class UITextWidget : UIWidget
             if (labelFont == value)
                 return;
             labelFont = value;
+            shownFont = null;
             material = value != null ? value.material : null;
+            ChooseFont();
             FlagChanged();
             hasChanged = true;
             Invalidate();
@@ -64,6 +68,7 @@ public partial class UITextWidget : UIWidget
             if (labelText == value)
                 return;
             labelText = value;
+            ChooseFont();
             hasChanged = true;
             if (labelShrinkToFit)
                 SnapToPixels();
@@ -262,6 +267,26 @@ public partial class UITextWidget : UIWidget
         }
     }
 
+    // The font the text is printed in: the label's font, or its fallback for a text the font lacks characters for.
+    public UIBitmapFont printFont
+    {
+        get { return shownFont != null ? shownFont : labelFont; }
+    }
+
+    // Takes the font that prints the present text, and its material.
+    void ChooseFont()
+    {
+        UIBitmapFont chosen = labelFont != null ? labelFont.FontFor(labelText) : null;
+        if (chosen == labelFont)
+            chosen = null;
+        if (chosen == shownFont)
+            return;
+        shownFont = chosen;
+        UIBitmapFont printing = printFont;
+        material = printing != null ? printing.material : null;
+        processFlag = true;
+    }
+
     public override Vector2 unitSize
     {
         get
@@ -281,9 +306,10 @@ public partial class UITextWidget : UIWidget
             Material own = base.material;
             if (own != null)
                 return own;
-            if (labelFont == null)
+            UIBitmapFont printing = printFont;
+            if (printing == null)
                 return null;
-            Material fontMaterial = labelFont.material;
+            Material fontMaterial = printing.material;
             base.material = fontMaterial;
             return fontMaterial;
         }
@@ -308,19 +334,22 @@ public partial class UITextWidget : UIWidget
             labelMaxLineCount = 1;
             labelLineCountUpgraded = true;
         }
-        premultiplyTags = labelFont != null && labelFont.material != null && labelFont.material.shader != null &&
-                          labelFont.material.shader.name.Contains(UIKitLiterals.kPremultipliedShaderMark);
+        ChooseFont();
+        UIBitmapFont printing = printFont;
+        premultiplyTags = printing != null && printing.material != null && printing.material.shader != null &&
+                          printing.material.shader.name.Contains(UIKitLiterals.kPremultipliedShaderMark);
     }
 
     public override void SnapToPixels()
     {
-        if (labelFont == null)
+        UIBitmapFont printing = printFont;
+        if (printing == null)
         {
             base.SnapToPixels();
             return;
         }
-        float p = labelFont.pixelScale;
-        float side = labelFont.size * p;
+        float p = printing.pixelScale;
+        float side = printing.size * p;
         Transform t = cachedTransform;
         Vector3 position = t.localPosition;
         position.x = (Mathf.CeilToInt(position.x / p * 4f) >> 2) * p;

@@ -12,10 +12,11 @@ public partial class UITextWidget
         hasChanged = false;
         Transform t = cachedTransform;
         float scale = Mathf.Abs(t.localScale.x);
-        int fontSize = labelFont != null ? labelFont.size : 0;
+        UIBitmapFont printing = printFont;
+        int fontSize = printing != null ? printing.size : 0;
         float maxHeight = fontSize * labelMaxLineCount;
         // A scale of zero (or not a number), or a font of no size, leaves nothing to print.
-        if (!(scale > 0f) || labelFont == null || fontSize < 1)
+        if (!(scale > 0f) || printing == null || fontSize < 1)
         {
             printedSize.x = 1f;
             if (!(scale > 0f))
@@ -25,38 +26,40 @@ public partial class UITextWidget
             lastScale = t.localScale;
             return;
         }
+        // A font with a fallback marks what neither prints; another leaves out what it lacks.
+        string printed = labelFont.fallback != null ? printing.Printable(labelText, labelEncoding) : labelText;
         while (true)
         {
             if (labelPassword)
             {
                 var masked = new StringBuilder();
-                for (int i = 0; i < labelText.Length; ++i)
+                for (int i = 0; i < printed.Length; ++i)
                     masked.Append(UIKitLiterals.kPasswordMask);
-                if (labelShowLastChar && labelText.Length > 0)
+                if (labelShowLastChar && printed.Length > 0)
                 {
                     masked.Length -= UIKitLiterals.kPasswordMask.Length;
-                    masked.Append(labelText[labelText.Length - 1]);
+                    masked.Append(printed[printed.Length - 1]);
                 }
-                processedResult = labelFont.WrapText(masked.ToString(), labelMaxLineWidth / scale, labelMaxLineCount,
-                                                     false, UISymbolStyle.None);
+                processedResult = printing.WrapText(masked.ToString(), labelMaxLineWidth / scale, labelMaxLineCount,
+                                                    false, UISymbolStyle.None);
             }
             else if (labelMaxLineWidth > 0)
             {
-                processedResult = labelFont.WrapText(labelText, labelMaxLineWidth / scale,
-                                                     labelShrinkToFit ? 0 : labelMaxLineCount, labelEncoding,
-                                                     labelSymbolStyle);
+                processedResult = printing.WrapText(printed, labelMaxLineWidth / scale,
+                                                    labelShrinkToFit ? 0 : labelMaxLineCount, labelEncoding,
+                                                    labelSymbolStyle);
             }
             else if (!labelShrinkToFit && labelMaxLineCount > 0)
             {
-                processedResult = labelFont.WrapText(labelText, 100000f, labelMaxLineCount, labelEncoding,
-                                                     labelSymbolStyle);
+                processedResult = printing.WrapText(printed, 100000f, labelMaxLineCount, labelEncoding,
+                                                    labelSymbolStyle);
             }
             else
             {
-                processedResult = labelText;
+                processedResult = printed;
             }
             printedSize = !string.IsNullOrEmpty(processedResult)
-                              ? labelFont.MeasureText(processedResult, labelEncoding, labelSymbolStyle)
+                              ? printing.MeasureText(processedResult, labelEncoding, labelSymbolStyle)
                               : Vector2.one;
             if (!labelShrinkToFit)
                 break;
@@ -88,13 +91,14 @@ public partial class UITextWidget
     protected override void BuildGeometry(UIKitList<Vector3> positions, UIKitList<Vector2> texCoords,
                                           UIKitList<Color32> colors)
     {
-        if (labelFont == null)
+        UIBitmapFont printing = printFont;
+        if (printing == null)
             return;
         string shown = processedText;
         int offset = positions.count;
         Color tint = color;
         tint.a = effectiveAlpha;
-        if (labelFont.premultiplied)
+        if (printing.premultiplied)
             tint = UIKitTools.PremultiplyColor(tint);
         UITextAlignment alignment = UITextAlignment.Left;
         int lineWidth = 0;
@@ -112,12 +116,12 @@ public partial class UITextWidget
             break;
         }
         if (alignment != UITextAlignment.Left)
-            lineWidth = Mathf.RoundToInt(unitSize.x * labelFont.size);
-        labelFont.PrintText(shown, tint, positions, texCoords, colors, labelEncoding, labelSymbolStyle, alignment,
-                            lineWidth, premultiplyTags);
-        if (labelEffect == UILabelEffect.None || labelFont.size < 1)
+            lineWidth = Mathf.RoundToInt(unitSize.x * printing.size);
+        printing.PrintText(shown, tint, positions, texCoords, colors, labelEncoding, labelSymbolStyle, alignment,
+                           lineWidth, premultiplyTags);
+        if (labelEffect == UILabelEffect.None || printing.size < 1)
             return;
-        float px = 1f / labelFont.size;
+        float px = 1f / printing.size;
         float dx = px * labelEffectDistance.x;
         float dy = px * labelEffectDistance.y;
         int end = positions.count;
@@ -142,7 +146,7 @@ public partial class UITextWidget
     {
         Color shade = labelEffectColor;
         shade.a = labelEffectColor.a * effectiveAlpha;
-        if (labelFont.premultiplied)
+        if (printFont.premultiplied)
             shade = UIKitTools.PremultiplyColor(shade);
         Color32 shade32 = shade;
         for (int i = start; i < end; ++i)

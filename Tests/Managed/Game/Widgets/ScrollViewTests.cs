@@ -191,6 +191,37 @@ public class ScrollViewTests
         Assert.IsFalse(scroller.shouldMove);
     }
 
+    // A list shorter than its window comes back to its top after every gesture: quick flicks down and up, slow drags
+    // down and up, and a drag that turns back; the glide of a flick away from the top does not leave it there.
+    [PlayTest(MaxFrames = 1200)]
+    public IEnumerator AShortListRestsAtItsTopAfterFlicksAndDrags()
+    {
+        for (int i = 2; i < content.childCount; ++i)
+            content.GetChild(i).gameObject.SetActive(false);
+        scroller.UpdateScrollbars(true);
+        var gestures = new[] {
+            new[] { 10f, -14f, 12f }, new[] { -10f, 14f, 12f }, new[] { 10f, -14f, 1f }, new[] { -10f, 14f, 1f },
+        };
+        foreach (float[] gesture in gestures)
+        {
+            foreach (object frame in Drag(0f, gesture[0], gesture[1], gesture[2]))
+                yield return frame;
+            EventStage.Touch(1, TouchPhase.Ended, 0f, gesture[1]);
+            for (int i = 0; i < 200; ++i)
+                yield return null;
+            Assert.AreEqual(0f, offset, 0.05f, "back at the top after " + gesture[0] + " to " + gesture[1]);
+            AssertWindowStays();
+        }
+        foreach (object frame in Drag(0f, 0f, -12f, 1f))
+            yield return frame;
+        foreach (object frame in MoveOn(0f, -12f, 6f, 1f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 6f);
+        for (int i = 0; i < 200; ++i)
+            yield return null;
+        Assert.AreEqual(0f, offset, 0.05f, "back at the top after a drag that turned");
+    }
+
     // The snapper springs the panel so that the child nearest to the window's centre lands there; a flick leads
     // the aim by its momentum.
     [PlayTest(MaxFrames = 300)]

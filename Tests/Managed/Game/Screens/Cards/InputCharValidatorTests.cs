@@ -44,10 +44,27 @@ public class InputCharValidatorTests
     [TestCase(ValidationMode.PersonName, "ann  o''b ' x", "Ann O'b X")]
     [TestCase(ValidationMode.PersonName, "MARY", "Mary")]
     [TestCase(ValidationMode.Pattern, "a b@c!", "ab@c")]
+    // A player's name: the scripts the game draws, refusing others and private-use characters, up to 12 (with no
+    // field beside it, no font narrows what is taken).
+    [TestCase(ValidationMode.PlayerName, "Jos\u00e9 K\u0456te \u3042\uff21", "Jos\u00e9 K\u0456te \u3042\uff21")]
+    [TestCase(ValidationMode.PlayerName, "A\ue000\uae40\u05d0\ud83d\ude00b", "Ab")]
+    [TestCase(ValidationMode.PlayerName, "abcdefghijklmn", "abcdefghijkl")]
     [TestCase((ValidationMode)9, "abc", "")]
     public void EachModeKeepsConvertsOrRefuses(ValidationMode mode, string typed, string result)
     {
         Assert.AreEqual(result, Type(mode, typed));
+    }
+
+    [Test]
+    public void APlayerNameRefusalIsToldByKind()
+    {
+        Type(ValidationMode.PlayerName, "ab\ue000");
+        Assert.IsTrue(validator.refusedCharacter);
+        Assert.IsFalse(validator.refusedLength);
+        validator.refusedCharacter = false;
+        Type(ValidationMode.PlayerName, "abcdefghijklm");
+        Assert.IsFalse(validator.refusedCharacter);
+        Assert.IsTrue(validator.refusedLength);
     }
 
     [Test]

@@ -107,17 +107,27 @@ public class AccountScreenTests
         WebServer.ServeStatus("/api/invite", 200, System.Text.Encoding.UTF8.GetBytes(
             "{\"errors\":[\"This code is not known.\"],\"resultCode\":400}"));
         screen.inviteCodeInput.AppendTyped("FRIEND7");
-        // With a player on the device the button asks first; only the question's OK registers.
+        // With a player on the device the button asks the server whether it is still here, then asks the player;
+        // only the question's OK registers.
+        Server.GameData.Serve("api/profile", "{\"name\":\"Mio\",\"accountId\":\"0123456789\"}");
         screen.Register();
-        Assert.AreEqual(DialogKind.Confirm, dialog.kind);
+        while (!(dialog.kind == DialogKind.Confirm))
+            yield return null;
         for (int i = 0; i < 5; i++)
             yield return null;
-        Assert.AreEqual(new[] { "/api/register" }, Paths(), "nothing sent before the answer");
+        Assert.AreEqual(new[] { "/api/register", "/api/profile" }, SentButPlaysLeft(), "none before the answer");
         dialog.OnAnswer1();
         while (!(dialog.kind == DialogKind.Notice))
             yield return null;
-        Assert.AreEqual(new[] { "/api/register", "/api/register", "/api/invite" }, Paths());
-        StringAssert.Contains("code=FRIEND7", WebServer.RequestTargets()[2]);
+        Assert.AreEqual(new[] { "/api/register", "/api/profile", "/api/register", "/api/invite" }, SentButPlaysLeft());
+        StringAssert.Contains("code=FRIEND7",
+                              System.Array.Find(WebServer.RequestTargets(), t => t.StartsWith("/api/invite")));
+    }
+
+    // The paths sent, but the plays-left request that a profile's reply starts, which is no part of these flows.
+    string[] SentButPlaysLeft()
+    {
+        return System.Array.FindAll(Paths(), path => path != "/api/stamina");
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]

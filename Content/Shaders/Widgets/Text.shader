@@ -1,0 +1,50 @@
+// Widgets: text of an engine font, whose texture holds only coverage: the vertex colour with the texture's alpha.
+// "Widgets/Text (HardClip)" and "Widgets/Text (SoftClip)" are its clipping forms. Its batch holds a few labels only,
+// whose bounds say nothing of where they lie among the sprites of the same camera, so it is drawn after them, one
+// queue later: labels lie on top of the frames they are written in.
+Shader "Widgets/Text" {
+    Properties {
+        _MainTex ("Font Texture", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent+1" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Lighting Off
+        Cull Off
+        ZWrite Off
+        Fog { Mode Off }
+        Blend SrcAlpha OneMinusSrcAlpha
+        Pass {
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+varying lowp vec4 vertexColor;
+varying mediump vec2 textureCoordinate;
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+attribute vec4 velto_Color;
+attribute vec4 velto_MultiTexCoord0;
+uniform highp mat4 velto_MatrixMVP;
+void main()
+{
+    gl_Position = velto_MatrixMVP * velto_Vertex;
+    vertexColor = velto_Color;
+    textureCoordinate = velto_MultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+void main()
+{
+    gl_FragColor = vec4(vertexColor.rgb, texture2D(_MainTex, textureCoordinate).a * vertexColor.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+}
