@@ -461,4 +461,5 @@ class BackKeyTests(unittest.TestCase):
         self.assert_other("home", "daily", "daily")
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

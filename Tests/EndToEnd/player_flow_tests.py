@@ -516,4 +516,5 @@ def damage_bundle_header(path):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)

@@ -420,4 +420,5 @@ DIALOG_BOX = (60, 300, 580, 560)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()
