@@ -14,5 +14,7 @@ def main(verbosity=1):
     if not result.wasSuccessful():
         sys.exit(1)
     for test, reason in result.skipped:
-        print("Skipped: %s: %s" % (test.id().removeprefix("__main__."), reason), flush=True)
+        # A run of one test, as a ctest entry of one method is, needs no name of it.
+        named = "" if result.testsRun == 1 else test.id().removeprefix("__main__.") + ": "
+        print("Skipped: %s%s" % (named, reason), flush=True)
     sys.exit(SKIPPED if result.skipped else 0)
