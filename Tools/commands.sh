@@ -11,16 +11,40 @@ is_installed() {
 }
 
 install_packages() {
-    local package missing=() as_root=()
+    local package missing=()
     for package in $(sed 's/#.*//' packages.txt); do
         is_installed "$package" || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
 
     announce "Installing ${missing[*]}"
+    if ((EUID == 0)); then
+        apt_install "${missing[@]}"
+    elif ! command -v sudo >/dev/null; then
+        needs_root "it is not root, and sudo is not installed" "${missing[@]}"
+    elif ! apt_install "${missing[@]}"; then
+        needs_root "sudo or apt-get failed (see above)" "${missing[@]}"
+    fi
+}
+
+# apt_install PACKAGE...: installs the packages, through sudo unless this is root.
+apt_install() {
+    local as_root=()
     ((EUID == 0)) || as_root=(sudo)
-    "${as_root[@]}" apt-get update >&2
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install --yes --no-install-recommends "${missing[@]}" >&2
+    "${as_root[@]}" apt-get update >&2 &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install --yes --no-install-recommends "$@" >&2
+}
+
+# needs_root WHY PACKAGE...: stops, saying why the packages could not be installed and how root installs them.
+needs_root() {
+    local why=$1
+    shift
+    {
+        printf '\nThe Debian packages that %s needs cannot be installed by this user: %s.\n' "${0##*/}" "$why"
+        printf 'Install them as root, for example with su (it asks for the root password), then run %s again:\n' "$0"
+        printf '    su -c "apt-get update && apt-get install --no-install-recommends %s"\n' "$*"
+    } >&2
+    exit 1
 }
 
 # build PRESET [TARGET]

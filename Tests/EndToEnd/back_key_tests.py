@@ -79,6 +79,8 @@ HOME_BOOSTS = (180, 570, 225, 602)
 HEADER = (0, 0, 640, 120)
 READY_BOOSTS = (540, 580, 590, 612)
 SETTLE = "settle 1500"
+# Frames of a song played before it is paused: its first note is on the judge line.
+SONG_BEFORE_PAUSE = 300
 # An error in the log: a script's fault, or a reply the game had to show as one.
 ERROR_MARKS = ("Exception", "NullReference", "Coroutine couldn't be started", "is neither", "The download ",
                "Error", "error:", "not known to the server", "hides its message")
@@ -337,16 +339,20 @@ class BackKeyTests(unittest.TestCase):
         self.assertEqual("2", screen_text.read_text(ready_rows, READY_BOOSTS), "song-ready shows the same")
 
     def fail_a_song(self, pause=False):
-        """A song to its result, nobody playing: the life runs out. A paused song is paused and resumed by the key."""
+        """A song to its result, nobody playing: the life runs out, counted from the music's first sound. A paused
+        song is paused and resumed by the key, its frames before the pause counted with the rest."""
         self.tap(HOME_PLAY, 200)
         self.tap(SONG_PLAY, 150)
-        self.tap(READY_START, 600)
+        self.lines += local_server.song_heard(READY_START).splitlines()
+        played = 0
         if pause:
+            played = SONG_BEFORE_PAUSE
+            self.lines.append(f"wait {played}")
             self.shot("play")
             self.back(10)
             self.shot("play-paused")
             self.back(200)
-        self.lines += ["wait 1500", SETTLE]
+        self.lines += local_server.song_lost(SETTLE, played)
 
     def test_the_result_and_its_menu_go_home_by_the_back_key_and_by_the_arrow(self):
         self.register()
@@ -461,4 +467,5 @@ class BackKeyTests(unittest.TestCase):
         self.assert_other("home", "daily", "daily")
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

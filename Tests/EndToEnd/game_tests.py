@@ -944,4 +944,5 @@ class ScriptedGameTests(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)

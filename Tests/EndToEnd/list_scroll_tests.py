@@ -358,4 +358,5 @@ class ListScrollTests(unittest.TestCase):
         self.check_rests_on_an_item(STEPPERS[2])
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

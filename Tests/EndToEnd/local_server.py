@@ -1,6 +1,6 @@
 """What the end-to-end tests share to drive the built game: the local game server on a port of its own, one run of the
-game under a replay against it, the replay lines of its start, of a tap and of the back key, the log's lines that name
-an error, and a test's own folder and server."""
+game under a replay against it, the replay lines of its start, of a tap, of the back key, of a song left to run out of
+life and of the first song quit, the log's lines that name an error, and a test's own folder and server."""
 import json
 import os
 import select
@@ -205,10 +205,43 @@ FIRST_SONG_BACK = (450, 600)
 FIRST_SONG_LOST = 1500
 
 
-def first_song_lost(start, frames=300):
-    """The title's START at `start` of a new installation, the first song left untouched until its life runs out,
-    and its question answered BACK: the account screen, `frames` frames later."""
-    return tap(start, FIRST_SONG_LOST) + tap(FIRST_SONG_BACK, frames)
+# Frames at most that the listen for a song's music may take: the downloads, the loading time, the server's replies.
+LISTEN = 20000
+# Frames after the listen for its music by which First Light, untouched on its easy or its normal chart, has run out
+# of life at its tenth missed note and the half-second fade has begun the result's load: the result shows some 900
+# frames in on easy and 950 on normal. The song's frames follow the stepped clock, so the count holds at any load.
+LIFE_RUN_OUT = 1050
+# Frames after a failed song's result has its score reply by which the result has run its experience gauge and offers
+# its ways out (until then its buttons do nothing): the small gain of a failed song fills in under a second, and the
+# gauge's sound follows.
+RESULT_READY = 150
+
+
+def song_heard(start):
+    """The tap of a song's START at `start`, then the listen for its music: the frames after it count from the music's
+    first sound, however long the downloads and the loading took."""
+    return tap(start) + f"listen {LISTEN}\n"
+
+
+def song_lost(settle, played=0):
+    """The replay's lines after `song_heard` by which the song, untouched, has run out of life and its result is
+    ready: the song's frames less the `played` ones the caller ran itself (before a pause, say), then `settle` (a
+    settle line) for the result's load and score reply, then the result's gauge."""
+    return [f"wait {LIFE_RUN_OUT - played}", settle, f"wait {RESULT_READY}"]
+
+
+# The pause menu's QUIT at 640 x 960.
+PAUSE_QUIT = (320, 540)
+# Frames at most that a settle of a step through the first song runs: the server answers in real time.
+FIRST_SONG_SETTLE = "settle 1500\n"
+
+
+def first_song_quit(start, frames=300):
+    """The title's START at `start` of a new installation, the first song paused by the back key once it plays and
+    quit from its pause menu: the account screen, where the song would have ended, `frames` frames later. The way
+    there for a test of what follows it; the lost song's own question is the menu flow's."""
+    return (tap(start, 150) + FIRST_SONG_SETTLE + back_key(5) + FIRST_SONG_SETTLE + tap(PAUSE_QUIT, frames) +
+            FIRST_SONG_SETTLE)
 
 
 def back_key(frames=1):

@@ -258,7 +258,7 @@ class PlayerFlowTests(unittest.TestCase):
         # the account id and the password typed in. Home shows the same player, and the old identifier is refused.
         second = os.path.join(self.folder, "second")
         lines = local_server.replay_start(wait=40)
-        lines += local_server.first_song_lost(TITLE_START).splitlines()
+        lines += local_server.first_song_quit(TITLE_START).splitlines()
         lines += [f"screenshot {self.shot('account')}"]
         lines += tap(ACCOUNT_ID, 2) + [f"text {profile['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2) + [f"text {profile['password']}", "wait 5"]
@@ -516,4 +516,5 @@ def damage_bundle_header(path):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)

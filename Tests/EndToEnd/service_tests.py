@@ -138,4 +138,5 @@ class StatisticsTests(ScriptedReplay):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)

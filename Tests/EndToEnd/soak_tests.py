@@ -255,4 +255,5 @@ class SoakTests(song_screens_tests.SongScreensTests):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

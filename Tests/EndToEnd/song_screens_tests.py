@@ -116,9 +116,10 @@ class SongScreensTests(unittest.TestCase):
         shots = os.path.join(SHOTS or self.folder, str(height))
         os.makedirs(shots, exist_ok=True)
         pictures = []
-        # The title's start answers once the version is known and the title music is heard. The device has no push
-        # service, as on the desktop, so the title does not wait for a device token.
-        lines = [f"display 640 {height}", "notification error no push service", "wait 600"]
+        # The title's start answers once the version is known and the title music is heard: the replay settles until
+        # the server's answers are in. The device has no push service, as on the desktop, so the title does not wait
+        # for a device token.
+        lines = [f"display 640 {height}", "notification error no push service", "wait 40", SETTLE]
         tap(lines, s.at(0, -340, -58), 200)                 # the title's start: home
         pictures.append(self.shot(lines, shots, "home"))
         tap(lines, s.at(0, -190, -40), 200)                 # home's play: song select
@@ -132,20 +133,22 @@ class SongScreensTests(unittest.TestCase):
         tap(lines, s.at(-150, -280), 150)                   # the ranking panel
         pictures.append(self.shot(lines, shots, "ranking"))
         tap(lines, s.at(-262, 422, 88), 30)                 # its close button
-        tap(lines, s.at(0, -390, -60), 60)                  # start: the song downloads
+        tap(lines, s.at(0, -390, -60), 1)                   # start: the song downloads
         pictures.append(self.shot(lines, shots, "song-loading"))
-        lines.append("wait 300")
+        lines += [f"listen {local_server.LISTEN}", "wait 300"]  # its music's first sound, then its first note
         pictures.append(self.shot(lines, shots, "play"))
-        lines.append("wait 1200")                           # nobody plays: the life runs out and the result comes
+        lines += local_server.song_lost(SETTLE, 300)        # nobody plays: the life runs out and the result comes
         pictures.append(self.shot(lines, shots, "result"))
-        tap(lines, s.at(-150, -430, -60), 600)              # home, which loads the player anew after a play
+        tap(lines, s.at(-150, -430, -60), 300)              # home, which loads the player anew after a play
+        lines.append(SETTLE)
         tap(lines, s.at(190, -305, -40), 200)               # home's notices
         pictures.append(self.shot(lines, shots, "notices"))
         tap(lines, s.at(0, 290 - 152, 0) if not s.tall else s.at(0, 290 - 152, 75), 200)   # the second notice
         pictures.append(self.shot(lines, shots, "notice-detail"))
         back_key(lines, 150)                                # back to the list by the key
         pictures.append(self.shot(lines, shots, "notices-again"))
-        tap(lines, s.at(-262, 422, 88), 450)                # back home by the button
+        tap(lines, s.at(-262, 422, 88), 200)                # back home by the button
+        lines.append(SETTLE)
         tap(lines, s.at(0, -190, -40), 200)                 # song select again
         tap(lines, s.at(0, -400, -60), 120)                 # records
         pictures.append(self.shot(lines, shots, "records"))
@@ -166,7 +169,7 @@ class SongScreensTests(unittest.TestCase):
         os.makedirs(shots, exist_ok=True)
         home = os.path.join(self.folder, "home-loading")
         self.install(home)
-        lines = ["display 640 960", "notification error no push service", "wait 600"]
+        lines = ["display 640 960", "notification error no push service", "wait 40", SETTLE]
         tap(lines, s.at(0, -340), 200)                      # the title's start: home
         lines += ["settle 600", "wait 30"]
         x, y = s.at(0, -190)                                # home's play
@@ -263,7 +266,7 @@ class SongScreensTests(unittest.TestCase):
         boosts_before = boosts()
         shots = os.path.join(SHOTS or self.folder, "kept")
         os.makedirs(shots, exist_ok=True)
-        lines = ["display 640 960", "notification error no push service", "wait 600"]
+        lines = ["display 640 960", "notification error no push service", "wait 40", SETTLE]
 
         def step(point, frames=60):
             tap(lines, point, frames)
@@ -386,7 +389,7 @@ class SongScreensTests(unittest.TestCase):
         shots = os.path.join(SHOTS or self.folder, "not-owned")
         os.makedirs(shots, exist_ok=True)
         path = {name: os.path.join(shots, name + ".png") for name in ("midnight", "play-refused", "closed")}
-        lines = ["display 640 960", "notification error no push service", "wait 600"]
+        lines = ["display 640 960", "notification error no push service", "wait 40", SETTLE]
         for point, frames, name in (((320, 820), 200, None), ((320, 670), 200, None),  # the title's start, home's play
                                     ((556, 310), 20, "midnight"),                       # the song after First Light
                                     ((470, 770), 60, "play-refused"),                   # its grey PLAY
@@ -420,4 +423,5 @@ DIALOG_BOX = (60, 300, 580, 560)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

@@ -57,4 +57,5 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()

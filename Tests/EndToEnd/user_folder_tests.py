@@ -81,7 +81,7 @@ class UserFolderTests(unittest.TestCase):
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=755", "tmpfs", home],
                                  capture_output=True, text=True)
         if mounted.returncode != 0:
-            self.skipTest("a small file system cannot be mounted here: " + mounted.stderr.strip())
+            self.skipTest("a small file system cannot be mounted here (that needs root): " + mounted.stderr.strip())
         self.addCleanup(subprocess.run, ["umount", "-l", home], check=True)
         return home
 
@@ -193,7 +193,7 @@ class UserFolderTests(unittest.TestCase):
             file.write(f"saveKey={SAVE_KEY}\n")
         filler = self.fill(home)
         lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += local_server.first_song_lost(TITLE_START).splitlines()
+        lines += local_server.first_song_quit(TITLE_START).splitlines()
         lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()
@@ -478,4 +478,5 @@ class UserFolderTests(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    import unittest_main
+    unittest_main.main()
