@@ -124,6 +124,12 @@ int CaptureSession::ReadFrames(void* userData)
     return 0;
 }
 
+std::size_t CaptureSession::CountMainQueueFrames()
+{
+    std::lock_guard<std::mutex> lock(s_MainQueueMutex);
+    return s_MainQueue.size();
+}
+
 void CaptureSession::DeliverMainQueueFrames()
 {
     // One frame at a time, each taken off the queue just before its handler runs: a handler may stop another

@@ -65,6 +65,8 @@ public:
     // Hands the frames that wait on the main queue to their outputs. Main thread only. A handler may stop any session:
     // no frame of a stopped session reaches its output.
     static void DeliverMainQueueFrames();
+    // How many frames wait on the main queue for that. Any thread.
+    static std::size_t CountMainQueueFrames();
 
 private:
     static int ReadFrames(void* session);

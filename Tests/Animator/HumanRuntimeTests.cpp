@@ -726,6 +726,63 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
         EXPECT_TRUE(IsFinite(out.m_X[node].q) && IsFinite(out.m_X[node].t)) << node;
 }
 
+// A controller of two layers hands the retarget the second layer's pose as its muscle source: the body is placed by
+// the first pose's muscles, and every bone below the hips, the fingers and the limb goals then follow the source.
+TEST(HumanStepsTest, WithTwoLayersTheSecondPosesTheBonesAndGoalsWhileTheFirstPlacesTheHips)
+{
+    FootRig rig;
+    auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+    controller->m_LayerCount = 2;
+    const Human& human = *rig.humanoid.human;
+    const auto newPose = [&] { return NewSkeletonPose(human.m_Skeleton.Get(), rig.allocator); };
+    SkeletonPose* global = newPose();
+    SkeletonPose* firstLocal = newPose();
+    SkeletonPose* sourceLocal = newPose();
+    xform& x = rig.memory->m_AvatarX;
+    x.t = float4(10, 0, 0, 0);
+    x.q = AboutY(kHalfCircle / 2);
+
+    HumanPose& pose = rig.output->m_HumanPose;
+    pose.m_RootX.t = float4(0.5f, 1.1f, -0.3f, 0);
+    pose.m_RootX.q = AboutY(0.6f);
+    pose.m_DoFArray[kBoneMuscleIndex[kSpine][2]] = 0.4f;
+    pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerLeg][2]] = 0.1f;
+    pose.m_GoalArray[kLeftHandGoal].m_X.t = float4(1, 2, 3, 0);
+    HumanPose source;
+    source.m_RootX.t = float4(-4, 0, 4, 0);
+    source.m_DoFArray[kBoneMuscleIndex[kSpine][2]] = -0.3f;
+    source.m_DoFArray[kBoneMuscleIndex[kLeftLowerLeg][2]] = 0.6f;
+    source.m_GoalArray[kLeftHandGoal].m_X.t = float4(4, 5, 6, 0);
+    HumanPoseCopy(rig.output->m_HumanPoseBase, source);
+
+    // What each pose alone gives: the first as it is, the source's muscles and goals with the first pose's root.
+    HumanPose firstOut;
+    HumanPoseToSkeleton(human, pose, nullptr, x, firstOut, *firstLocal, *global);
+    HumanPose sourceWithRoot = source;
+    sourceWithRoot.m_RootX = pose.m_RootX;
+    HumanPose sourceOut;
+    HumanPoseToSkeleton(human, sourceWithRoot, nullptr, x, sourceOut, *sourceLocal, *global);
+    const int hips = human.Node(kHips);
+    ASSERT_GT(Length3(firstLocal->m_X[hips].t - sourceLocal->m_X[hips].t), 1e-3f) << "the two place the hips apart";
+
+    EvaluateHumanPose(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    const SkeletonPose& local = *rig.workspace->m_HumanSkeletonPose[0];
+    ExpectNear4(local.m_X[hips].t, firstLocal->m_X[hips].t, 1e-5f);
+    ExpectSameRotation(local.m_X[hips].q, firstLocal->m_X[hips].q, 1e-5f);
+    for (int bone = 1; bone < kHumanBoneCount; ++bone)
+    {
+        const int node = human.Node(bone);
+        if (node >= 0)
+            ExpectSameRotation(local.m_X[node].q, sourceLocal->m_X[node].q, 1e-5f);
+    }
+    EXPECT_NEAR(AngleOf(local.m_X[human.Node(kLeftLowerLeg)].q), 0.6f * 2.4f, 1e-4f);
+    const HumanPose& out = rig.output->m_HumanPoseBase;
+    EXPECT_FLOAT_EQ(out.m_DoFArray[kBoneMuscleIndex[kSpine][2]], -0.3f);
+    ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(16, 5, -4, 0));
+    ExpectNear4(local.m_X[0].t, firstOut.m_RootX.t, 1e-5f);
+    ExpectSameRotation(local.m_X[0].q, firstOut.m_RootX.q, 1e-5f);
+}
+
 TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});

@@ -35,10 +35,12 @@ SUPPORT_MY_PLAYER = (405, 525)
 PROFILE_SEND_MAIL = (135, 640)
 # The dialog's OK button, in the picture that `grab` takes (every fourth pixel each way).
 DIALOG_OK_BOX = (48, 144, 87, 155)
+# It reads how to end before it says what it was handed, so that the test may change that once it sees the address.
 OPENER = """#!/bin/sh
 folder="${0%/*}"
+code="$(cat "$folder/exit-code")"
 printf '%s\\n' "$1" >> "$folder/handed"
-exit "$(cat "$folder/exit-code")"
+exit "$code"
 """
 # The opener's code for "a required tool could not be found": nothing on the computer handles mail.
 NOTHING_HANDLES_IT = 3
@@ -115,9 +117,40 @@ class SupportMailTests(unittest.TestCase):
     def logged(self, text):
         return any(text in line for line in self.log)
 
-    def click(self, window, point, settle=2.0):
+    def click(self, window, point):
         self.xdotool("mousemove", "--window", window, *map(str, point), "click", "1")
-        time.sleep(settle)
+
+    def settled(self, what):
+        """The window's picture once two grabs half a second apart agree: nothing on it moves any more."""
+        last = [self.grab()]
+
+        def still():
+            time.sleep(0.5)
+            picture = self.grab()
+            same = self.differing(last[0], picture) < 0.002
+            last[0] = picture
+            return picture if same else None
+        return self.wait_for(what + " at rest", still)
+
+    def picture_where(self, what, test):
+        """The first picture at rest that passes `test`."""
+        return self.wait_for(what, lambda: (lambda picture: picture if test(picture) else None)(self.settled(what)))
+
+    def leaves_the_title(self, window):
+        """Presses START until the game starts loading the next level: the title answers only once it is ready."""
+        def pressed():
+            unloads = sum(1 for line in self.log if line.startswith("UnloadTime"))
+            self.click(window, TITLE_START)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if sum(1 for line in self.log if line.startswith("UnloadTime")) > unloads:
+                    return True
+                time.sleep(0.1)
+            return False
+        self.wait_for("the title to answer START", pressed)
+
+    def unopened(self):
+        return [line.split(": ")[0][len("Nothing opened "):] for line in self.log if line.startswith("Nothing opened")]
 
     def test_a_mail_goes_to_the_opener_and_without_a_mail_program_the_player_is_told_so(self):
         home = os.path.join(self.folder, "home")
@@ -141,22 +174,20 @@ class SupportMailTests(unittest.TestCase):
         self.assertEqual("%dx%d" % WINDOW, geometry.split()[0], "the window's size, which the points are for")
         # The title answers once the version and the title picture have come and its music plays.
         self.wait_for("the title", lambda: self.logged('"pictureVersion"'))
-        time.sleep(4)
-        self.click(window, TITLE_START)
+        self.leaves_the_title(window)
         self.wait_for("home", lambda: screens() >= 2 and self.logged("Saved value cache.notices"))
-        time.sleep(2)
+        home = self.settled("home")
         self.click(window, HOME_MENU)
+        self.picture_where("the menu over home", lambda picture: self.differing(home, picture) > 0.05)
         self.click(window, MENU_SUPPORT)
         self.wait_for("the support screen", lambda: screens() >= 3)
-        time.sleep(3)
+        support = self.settled("the support screen")
 
         # No mail program: the opener was handed the support mail, and the game's dialog says so.
-        support = self.grab()
-        self.click(window, SUPPORT_CONTACT_US, 0)
-        self.wait_for("the word that nothing opened the mail", lambda: self.logged("Nothing opened"), 30)
-        time.sleep(2)
-        told = self.grab()
-        self.assertGreater(self.differing(support, told), 0.5, "the dialog over the support screen")
+        self.click(window, SUPPORT_CONTACT_US)
+        self.wait_for("the word that nothing opened the mail", lambda: self.logged("Nothing opened"))
+        told = self.picture_where("the dialog over the support screen",
+                                  lambda picture: self.differing(support, picture) > 0.5)
         self.assertEqual(1, len(self.handed()))
         support_mail = self.handed()[0]
         self.assertTrue(support_mail.startswith("mailto:support@"), support_mail)
@@ -166,38 +197,45 @@ class SupportMailTests(unittest.TestCase):
         self.assertNotIn("Write to", "".join(self.log))
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "Escape")
-        time.sleep(2)
-        self.assertLess(self.differing(support, self.grab()), 0.02, "the dialog closed by the back key")
+        self.picture_where("the dialog closed by the back key", lambda picture: self.differing(support, picture) < 0.02)
 
         # From MY PLAYER's panel, which leaves the screen in sight, the dialog lies over the panel, drawn as brightly
         # as over the screen alone.
-        self.click(window, SUPPORT_MY_PLAYER, 3)
-        panel = self.grab()
-        self.click(window, PROFILE_SEND_MAIL, 0)
-        self.wait_for("the word that nothing opened the player's mail",
-                      lambda: sum(1 for line in self.log if line.startswith("Nothing opened")) == 2, 30)
-        time.sleep(2)
-        over_panel = self.grab()
-        self.assertGreater(self.differing(self.crop(panel, DIALOG_OK_BOX), self.crop(over_panel, DIALOG_OK_BOX)), 0.3,
-                           "the dialog's OK over the panel")
+        self.click(window, SUPPORT_MY_PLAYER)
+        panel = self.picture_where("MY PLAYER's panel", lambda picture: self.differing(support, picture) > 0.05)
+        self.click(window, PROFILE_SEND_MAIL)
+        self.wait_for("the word that nothing opened the player's mail", lambda: len(self.unopened()) == 2)
+        over_panel = self.picture_where(
+            "the dialog's OK over the panel",
+            lambda picture: self.differing(self.crop(panel, DIALOG_OK_BOX), self.crop(picture, DIALOG_OK_BOX)) > 0.3)
         self.assertLess(self.differing(self.crop(told, DIALOG_OK_BOX), self.crop(over_panel, DIALOG_OK_BOX)), 0.05,
                         "the dialog's OK as bright over the panel as over the screen")
         self.xdotool("key", "Escape")
-        time.sleep(2)
-        self.assertLess(self.differing(panel, self.grab()), 0.02, "the dialog closed by the back key, the panel kept")
+        self.picture_where("the dialog closed by the back key, the panel kept",
+                           lambda picture: self.differing(panel, picture) < 0.02)
         self.xdotool("key", "Escape")
-        time.sleep(2)
+        self.picture_where("the panel closed by the back key", lambda picture: self.differing(support, picture) < 0.02)
         self.assertEqual(2, len(self.handed()), self.handed())
         self.assertTrue(self.handed()[1].startswith("mailto:?subject="), self.handed()[1])
 
         # A mail program answers: the reminder goes to it, with no recipient, and nothing more is said.
         self.opener_ends_with(0)
-        time.sleep(1)
-        self.click(window, SUPPORT_REMINDER, 3)
-        self.assertEqual(3, len(self.handed()), self.handed())
+        self.click(window, SUPPORT_REMINDER)
+        self.wait_for("the reminder handed to the opener", lambda: len(self.handed()) == 3)
         self.assertTrue(self.handed()[2].startswith("mailto:?subject="), self.handed()[2])
-        self.assertLess(self.differing(support, self.grab()), 0.02, "no dialog after a mail that went out")
-        self.assertEqual(2, sum(1 for line in self.log if line.startswith("Nothing opened")))
+        # Then a mail that nothing opens: once its word and its one dialog have come, the reminder's answer, given
+        # before, has come too. One back key leaves the support screen bare, so no second dialog was under it.
+        self.opener_ends_with(NOTHING_HANDLES_IT)
+        self.click(window, SUPPORT_CONTACT_US)
+        self.wait_for("the last mail handed to the opener", lambda: len(self.handed()) == 4)
+        self.assertEqual(self.handed()[0], self.handed()[3], "the support mail again")
+        self.wait_for("the word that nothing opened the last mail",
+                      lambda: self.unopened().count(self.handed()[3]) == 2)
+        self.picture_where("the dialog of the last mail", lambda picture: self.differing(support, picture) > 0.5)
+        self.assertEqual([self.handed()[0], self.handed()[1], self.handed()[3]], self.unopened(),
+                         "no word of the reminder, which went out")
+        self.xdotool("key", "Escape")
+        self.picture_where("no dialog left", lambda picture: self.differing(support, picture) < 0.02)
         self.assertFalse(self.logged("OnAddressNotOpened"), "the dialog received the word")
 
 

@@ -21,7 +21,7 @@ namespace
 {
 bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > deadline)
@@ -168,7 +168,7 @@ TEST_F(CameraTest, ATooSmallBufferTakesOnlyTheRowsThatFitAndTheMainQueueWaitsFor
     EXPECT_EQ(controller.GetCaptureSession()->GetSessionPreset(), CapturePreset::Low);
     controller.InitTexture(buffer.data(), kStride * 2 + 100);
     controller.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitFor([&] { return CaptureSession::CountMainQueueFrames() > 0 || controller.IsUpdated(); }));
     EXPECT_FALSE(controller.IsUpdated()) << "frames for the main queue wait for the main thread";
     ASSERT_TRUE(WaitFor([&] {
         CaptureSession::DeliverMainQueueFrames();
@@ -203,7 +203,7 @@ TEST_F(CameraTest, AHandlerThatStopsAnotherSessionKeepsThatSessionsWaitingFrameF
     first.StartRunning();
     second.StartRunning();
     // Each session queues one frame and then waits for it to be handed over.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitFor([] { return CaptureSession::CountMainQueueFrames() == 2; }));
     CaptureSession::DeliverMainQueueFrames();
     EXPECT_EQ(handed, 1);
     first.StopRunning();

@@ -6,6 +6,7 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
+#include "Platform/RealtimeClock.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 #include "Tests/Support/SourceFolder.h"
@@ -30,6 +31,7 @@
 
 #include <gmock/gmock.h>
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -38,6 +40,23 @@ extern char** environ;
 namespace
 {
 constexpr std::uint32_t kLoopback = 0x7F000001;
+
+// How long a test waits for what must happen, however busy the machine: a bound for a fault, not a time it needs.
+constexpr std::chrono::seconds kPatience{60};
+
+// Polls until `ready` answers true, and answers false after kPatience.
+template <class Ready>
+bool WaitFor(Ready ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!ready())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // The Python master server, spoken to through its standard input and heard through its standard output.
 class LoopbackMasterServer
@@ -65,15 +84,13 @@ public:
         close(output[1]);
         m_Input = input[1];
         m_Output = output[0];
-        for (int i = 0; i < 200 && m_Port == 0; ++i)
-        {
+        WaitFor([&] {
             std::ifstream file(portFile);
             int port = 0;
             if (file >> port)
                 m_Port = static_cast<std::uint16_t>(port);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+            return m_Port != 0;
+        });
         std::filesystem::remove(portFile);
     }
 
@@ -197,6 +214,18 @@ public:
     static inline std::vector<std::string> s_Heard;
 };
 
+// Holds real time still while it lives.
+class HeldClock final : public RealtimeClock
+{
+public:
+    HeldClock() { SetRealtimeClock(this); }
+    ~HeldClock() override { SetRealtimeClock(nullptr); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+
+    double GetSeconds() const override { return 1000.0; }
+};
+
 class MasterServerTest : public ObjectTest
 {
 protected:
@@ -223,19 +252,15 @@ protected:
         ObjectTest::TearDown();
     }
 
-    // Frames of 10 ms until `done` or two seconds have passed.
+    // Frames until `done`, or false after kPatience.
     bool RunUntil(const std::function<bool()>& done, LoopbackHost* host = nullptr)
     {
-        for (int frame = 0; frame < 200; ++frame)
-        {
+        return WaitFor([&] {
             if (host != nullptr)
                 host->Pump(*client);
             client->OnAfterUpdate();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return done();
+        });
     }
 
     void Register(LoopbackHost& host, const std::string& comment)
@@ -295,18 +320,21 @@ TEST_F(MasterServerTest, AHostRegistersIsListedAndLeaves)
 
 TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
 {
+    // Real time stands still, so that the second registration falls within two seconds of the first however slow the
+    // machine is.
+    const HeldClock clock;
     LoopbackHost host;
     Register(host, "first");
     ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
-    // A second registration within two seconds does nothing.
+    // A second registration within two seconds, and an update of the same row, send nothing: the next update to
+    // arrive is the changed row.
     client->RegisterHost("Morik test", "Lounge", "second");
     client->SendHostUpdate();
-    RunUntil([] { return false; }, &host);
-    EXPECT_EQ(server.Count("update"), 1) << testing::PrintToString(server.Lines());
     host.connections = 3;
     client->SendHostUpdate();
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
-    EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'first'"), 2) << "the same row, updated";
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4"));
+    EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'first'"), 2) << testing::PrintToString(server.Lines());
 }
 
 TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
@@ -323,11 +351,14 @@ TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
         other->OnAfterUpdate();
         return other->GetHostList().size() == 1;
     }));
-    RunUntil([&] {
+    // A third query on the open connection: once its answer is heard, the server has printed every query before it.
+    const std::size_t heard = MasterServerListener::s_Heard.size();
+    other->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] {
         other->OnAfterUpdate();
-        return false;
-    });
-    EXPECT_EQ(server.Count("query"), 1);
+        return MasterServerListener::s_Heard.size() > heard;
+    }));
+    EXPECT_EQ(server.Count("query"), 2) << testing::PrintToString(server.Lines());
 }
 
 TEST_F(MasterServerTest, AnAddressCellOfTwentyBytesGivesAHostWithoutAddressesAndAnEmptyOneNoHost)
@@ -414,17 +445,30 @@ TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
     const auto send = [&](const std::string& bytes) {
         sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
     };
-    // Data and goodbyes from a peer with no connection, a foreign protocol, a header alone, a datagram too long.
+    // Data and goodbyes from a peer with no connection, and a foreign protocol.
     send(std::string("VN\x09\x4e"
                      "data",
                      8));
     send(std::string("VN\x06", 3));
     send("GET / HTTP/1.0\r\n\r\n");
+    // The same socket connects, so that its last datagram is heard; what it sent before must not be.
+    send(std::string("VN\x01", 3));
+    timeval patience{static_cast<time_t>(kPatience.count()), 0};
+    setsockopt(sender, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    char answer[16];
+    ASSERT_EQ(recv(sender, answer, sizeof(answer), 0), 3);
+    ASSERT_EQ(std::string(answer, 3), std::string("VN\x02", 3));
+    EXPECT_EQ(listener.GetConnectionCount(), 1);
+    // Connected now: a header alone and a datagram too long, then a marker.
     send("VN");
     send("VN\x09" + std::string(NetworkPeer::kLargestPacket + 10, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send(std::string("VN\x09\x4f"
+                     "marker",
+                     10));
+    std::optional<NetworkPacket> first;
+    ASSERT_TRUE(WaitFor([&] { return (first = listener.Receive()).has_value(); }));
+    EXPECT_EQ(std::string(first->data.begin(), first->data.end()), "\x4fmarker");
     EXPECT_FALSE(listener.Receive().has_value());
-    EXPECT_EQ(listener.GetConnectionCount(), 0);
     close(sender);
 
     // A peer that connects is heard.
@@ -432,17 +476,14 @@ TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
     ASSERT_TRUE(talker.Startup(1, 0, 5, 0));
     const NetworkAddress address{kLoopback, listener.GetLocalPort()};
     ASSERT_TRUE(talker.Connect(address, "", 12, 50));
-    for (int i = 0; i < 100 && !talker.IsConnected(address); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitFor([&] { return talker.IsConnected(address); }));
     const std::optional<NetworkPacket> accepted = talker.Receive();
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(accepted->data, std::vector<std::uint8_t>{PacketID::kConnectionAccepted});
     const std::vector<std::uint8_t> hello = {PacketID::kFirstUserPacket, 1, 2, 3};
     ASSERT_TRUE(talker.Send(hello, address));
     std::optional<NetworkPacket> heard;
-    for (int i = 0; i < 100 && !heard; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        heard = listener.Receive();
-    ASSERT_TRUE(heard.has_value());
+    ASSERT_TRUE(WaitFor([&] { return (heard = listener.Receive()).has_value(); }));
     EXPECT_EQ(heard->data, hello);
     EXPECT_FALSE(talker.Connect(address, "", 12, 50)) << "one connection is all it may have";
 }
@@ -462,9 +503,7 @@ TEST(NetworkPeerTest, AnUnansweredConnectionFailsAfterItsAttempts)
     const NetworkAddress address{kLoopback, ntohs(local.sin_port)};
     ASSERT_TRUE(talker.Connect(address, "", 3, 20));
     std::optional<NetworkPacket> packet;
-    for (int i = 0; i < 100 && !packet; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        packet = talker.Receive();
-    ASSERT_TRUE(packet.has_value());
+    ASSERT_TRUE(WaitFor([&] { return (packet = talker.Receive()).has_value(); }));
     EXPECT_EQ(packet->data, std::vector<std::uint8_t>{PacketID::kConnectionAttemptFailed});
     EXPECT_FALSE(talker.Connect({0, 23466}, "", 3, 20)) << "nowhere to send to";
     close(silent);
@@ -491,11 +530,11 @@ TEST(NetworkPeerTest, AConnectionThatFallsSilentIsLost)
     ASSERT_GE(recvfrom(silent, request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&from), &fromLength), 3);
     sendto(silent, "VN\x02", 3, 0, reinterpret_cast<const sockaddr*>(&from), fromLength);
     std::vector<std::vector<std::uint8_t>> packets;
-    for (int i = 0; i < 100 && packets.size() < 2; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-    {
+    WaitFor([&] {
         if (std::optional<NetworkPacket> packet = talker.Receive())
             packets.push_back(packet->data);
-    }
+        return packets.size() >= 2;
+    });
     EXPECT_THAT(packets, ElementsAre(std::vector<std::uint8_t>{PacketID::kConnectionAccepted},
                                      std::vector<std::uint8_t>{PacketID::kConnectionLost}));
     EXPECT_FALSE(talker.IsConnected(address));

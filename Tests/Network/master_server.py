@@ -8,7 +8,7 @@ It writes its UDP port to PORT_FILE and then reads commands from its standard in
 connected peer: "message TEXT", "message-length N" (a message packet that claims N bytes and holds none), "redirect
 IP PORT", "row TABLE ADDRESS_BYTES" (a host row whose address cell has that many bytes), "identifier N" (an identifier
 packet from a second socket, which no client may heed), "quit". It prints what it takes: "connect", "query TABLE",
-"update TABLE ROW NAME COMMENT", "goodbye".
+"update TABLE ROW NAME COMMENT PLAYERS", "goodbye".
 """
 import os
 import select
@@ -142,7 +142,9 @@ class MasterServer:
                 self.next_row += 1
                 self.send(peer, DATA, bytes([IDENTIFIER]) + struct.pack(">I", row_id))
             rows[row_id] = {"peer": peer, "cells": cells}
-            print("update", table, row_id, repr(cells.get("Game name")), repr(cells.get("Comment")), flush=True)
+            players = cells.get("Connected players")
+            print("update", table, row_id, repr(cells.get("Game name")), repr(cells.get("Comment")),
+                  "-" if players is None else int(players), flush=True)
 
     def encode(self, table):
         body = text(table) + struct.pack(">H", len(COLUMNS))

@@ -58,33 +58,40 @@ public:
     }
     ~OpenerOnPath() { setenv("PATH", m_SavedPath.c_str(), 1); }
 
-    // The first line of the file `name` that the opener writes in its folder, once it is there (empty after two
-    // seconds without it).
+    // The first line of the file `name` that the opener writes in its folder, once it is there (empty after a minute
+    // without it).
     std::string WaitForLineOf(const char* name) const
     {
         std::string line;
-        for (int attempt = 0; attempt < 100 && line.empty(); ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitFor([&] {
             std::ifstream file(m_Folder.Path(name));
             std::getline(file, line);
-        }
+            return !line.empty();
+        });
         return line;
     }
 
-    // What the waiter has kept by the time the opener has surely ended.
+    // What the waiter has kept, once it has kept anything (empty after a minute of nothing).
     static std::vector<std::string> WaitForUnopened()
     {
         std::vector<std::string> unopened;
-        for (int attempt = 0; attempt < 100 && unopened.empty(); ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitFor([&] {
             unopened = TakeUnopenedAddresses();
-        }
+            return !unopened.empty();
+        });
         return unopened;
     }
 
 private:
+    // Polls until `ready` answers true, or a minute has passed: a bound for a fault, however busy the machine.
+    template <class Ready>
+    static void WaitFor(Ready ready)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!ready() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     TemporaryFolder m_Folder;
     std::string m_SavedPath;
 };
@@ -96,12 +103,14 @@ TEST(ExternalAddress, AnAddressThatNothingOpensIsKeptToTellThePlayer)
 {
     TakeUnopenedAddresses();
     {
-        // The opener answers and opens it: nothing to tell.
-        OpenerOnPath opener("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/handed\"\n");
+        // The opener answers and opens it: nothing to tell. A later address that it does not open is told, and is
+        // all that is.
+        OpenerOnPath opener("#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/handed\"\n"
+                            "case \"$1\" in *later*) exit 3;; esac\n");
         EXPECT_TRUE(OpenURLExternally(kMail));
         EXPECT_EQ(opener.WaitForLineOf("handed"), kMail);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(TakeUnopenedAddresses().empty());
+        EXPECT_TRUE(OpenURLExternally("mailto:?subject=later"));
+        EXPECT_THAT(OpenerOnPath::WaitForUnopened(), testing::ElementsAre("mailto:?subject=later"));
     }
     {
         // The opener finds nothing that handles mail, as it says by its exit code.
@@ -137,11 +146,11 @@ TEST(ExternalAddress, TheOpenerRunsWithTheUsersOwnFileMask)
     const mode_t before = umask(S_IWGRP | S_IWOTH);
     MakeNewFilesPrivate();
     {
-        // The path names no other program, so the shell alone writes it.
-        OpenerOnPath opener("#!/bin/sh\numask > \"${0%/*}/mask\"\n");
+        // The path names no other program, so the shell alone writes it; its failure says when it has ended.
+        OpenerOnPath opener("#!/bin/sh\numask > \"${0%/*}/mask\"\nexit 3\n");
         EXPECT_TRUE(OpenURLExternally(kMail));
         EXPECT_EQ(opener.WaitForLineOf("mask"), "0022");
-        OpenerOnPath::WaitForUnopened();
+        EXPECT_THAT(OpenerOnPath::WaitForUnopened(), testing::ElementsAre(kMail));
     }
     umask(before);
 }

@@ -5,6 +5,7 @@
 #include "Core/Files/PathName.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <memory>
@@ -34,6 +35,20 @@ public:
         CameraTests::s_Journal.push_back(GetGfxDevice().IsInsideFrame() ? "Hook inside the device frame" : "Hook");
         ++GetGfxDevice().GetFrameStats().drawCalls;
     }
+};
+
+// A hook that asks for a frame of its own the first time it is called, as a platform callback inside a frame might.
+class ReenteringHook final : public PlayerLoopHook
+{
+public:
+    void Step() override
+    {
+        CameraTests::s_Journal.push_back("Hook");
+        if (m_Steps++ == 0)
+            PlayerLoop(false, true, this);
+    }
+
+    int m_Steps = 0;
 };
 
 class DrawRequest final : public IntermediateRenderer
@@ -157,4 +172,23 @@ TEST_F(PlayerLoopTest, BatchModeRendersNoCameraAndAFrameWithoutRenderingNeitherW
     EXPECT_THAT(RunFrame(camera),
                 ElementsAre("OnPreCull Camera", "OnBecameVisible Box", "OnPreRender Camera", "Draw Box",
                             "OnPostRender Camera", "EndOfFrame", "EndOfFrame", "Present"));
+}
+
+TEST_F(PlayerLoopTest, AFrameAskedForWhileOneRunsIsRefusedAndTheRunningFrameGoesOn)
+{
+    Camera& camera = MakeCamera("Camera");
+    MakeRenderer("Box", {0.0f, 0.0f, 5.0f});
+    ReenteringHook hook;
+    TakeJournal();
+    LogCapture log;
+
+    // The inner call does nothing at all: no step, no hook, no drawing and no present of its own.
+    EXPECT_THAT(RunFrame(camera, false, true, &hook),
+                ElementsAre("Hook", "Hook", "OnPreCull Camera", "OnBecameVisible Box", "OnPreRender Camera", "Draw Box",
+                            "OnPostRender Camera", "EndOfFrame", "Present"));
+    EXPECT_EQ(hook.m_Steps, 2);
+    EXPECT_THAT(log.Errors(), ElementsAre("PlayerLoop called recursively!"));
+    // The refusal leaves the loop free for the next frame.
+    EXPECT_THAT(RunFrame(camera), ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Box",
+                                              "OnPostRender Camera", "EndOfFrame", "Present"));
 }

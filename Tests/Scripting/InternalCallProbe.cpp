@@ -2,7 +2,9 @@
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
 #include "Core/Threads/Mutex.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Scripting/ScriptingStrings.h"
+#include "Tools/Builder/FieldFiller.h"
 
 #include <cmath>
 #include <future>
@@ -61,6 +63,14 @@ void Probe_LogFromNativeThread(MonoString* text)
     std::thread([&message] { LogInfo(message); }).join();
 }
 
+// Through the settings' own transfer, as a build that says so would store it.
+void Probe_SetDebugBuild(bool isDebugBuild)
+{
+    YAML::Node fields;
+    fields["isDebugBuild"] = isDebugBuild;
+    FillGeneratedFields(*GetBuildSettings(), fields);
+}
+
 const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                     {
                                         INTERNAL_CALL("RaiseWhileLocked", Probe_RaiseWhileLocked),
@@ -69,5 +79,6 @@ const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                         INTERNAL_CALL("MakeReading", Probe_MakeReading),
                                         INTERNAL_CALL("Scale", Probe_Scale),
                                         INTERNAL_CALL("LogFromNativeThread", Probe_LogFromNativeThread),
+                                        INTERNAL_CALL("SetDebugBuild", Probe_SetDebugBuild),
                                     });
 } // namespace

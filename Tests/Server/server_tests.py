@@ -656,11 +656,16 @@ class Durability(ServerTest):
         threads = [threading.Thread(target=write, args=(p,)) for p in players]
         for thread in threads:
             thread.start()
-        # The writers go on until the kill; it comes once some of their work is in, however slow the machine is.
-        deadline = time.monotonic() + 60
-        while len(rounds) < 8 and time.monotonic() < deadline:
-            time.sleep(0.05)
-        time.sleep(0.2)
+        # The writers go on until the kill; it comes once some of their work is in, however slow the machine is, and
+        # just as a writer has registered and goes on to its round's other writes.
+        def wait_for_rounds(count):
+            deadline = time.monotonic() + 300
+            while len(rounds) < count and not errors and time.monotonic() < deadline:
+                time.sleep(0.001)
+            self.assertGreaterEqual(len(rounds), count, errors)
+
+        wait_for_rounds(8)
+        wait_for_rounds(len(rounds) + 1)
         self.server.stop(signal.SIGKILL)
         stop.set()
         for thread in threads:

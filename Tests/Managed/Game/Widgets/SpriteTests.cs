@@ -156,6 +156,36 @@ public class SpriteTests
         Assert.AreEqual(vertices, colors.count);
     }
 
+    static Vector3[] CornerSweep(float amount)
+    {
+        UIFillingSprite sprite = new GameObject("Fill").AddComponent<UIFillingSprite>();
+        sprite.fillMode = UIFillMode.CornerRadial;
+        sprite.amount = amount;
+        var positions = new UIKitList<Vector3>();
+        sprite.FillPartial(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
+        Object.DestroyImmediate(sprite.gameObject);
+        Vector3[] corners = new Vector3[positions.count];
+        System.Array.Copy(positions.items, corners, positions.count);
+        return corners;
+    }
+
+    // Within a thousandth of full the sweep is drawn as the whole quad, with no sliver cut off; a sweep short of full
+    // by a twentieth of its quarter turn is cut, one corner moved in along the edge it has not reached.
+    [TestCase(0.9995f, true)]
+    [TestCase(0.95f, false)]
+    public void ACornerSweepIsWholeOnlyWithinAThousandthOfFull(float amount, bool whole)
+    {
+        Vector3[] full = CornerSweep(1f);
+        Vector3[] swept = CornerSweep(amount);
+
+        Assert.AreEqual(4, full.Length);
+        Assert.AreEqual(4, swept.Length);
+        int moved = 0;
+        for (int i = 0; i < 4; ++i)
+            moved += swept[i] == full[i] ? 0 : 1;
+        Assert.AreEqual(whole ? 0 : 1, moved);
+    }
+
     // A half-filled corner sweep leaves the triangle bottom-left, bottom-right, top-right.
     [Test]
     public void AHalfCornerSweepIsATriangle()

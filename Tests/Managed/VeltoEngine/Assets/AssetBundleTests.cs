@@ -137,10 +137,26 @@ public class CachingTests
         Assert.IsFalse(Caching.IsVersionCached("http://localhost/never.bundle", 1));
     }
 
+    // The tests run with a user folder; with none named by VELTO_HOME, XDG_CACHE_HOME or HOME there is no cache.
     [Test]
     public void TheCacheIsEnabledWhereTheUserHasAFolderForIt()
     {
-        Assert.AreEqual(!string.IsNullOrEmpty(Application.temporaryCachePath), Caching.enabled);
+        string[] names = {"VELTO_HOME", "XDG_CACHE_HOME", "HOME"};
+        string[] kept = Array.ConvertAll(names, Environment.GetEnvironmentVariable);
+        Assert.IsTrue(Caching.enabled);
+        try
+        {
+            foreach (string name in names)
+                Environment.SetEnvironmentVariable(name, null);
+            Assert.IsFalse(Caching.enabled);
+            Assert.IsFalse(Caching.IsVersionCached("http://localhost/never.bundle", 1));
+        }
+        finally
+        {
+            for (int i = 0; i < names.Length; ++i)
+                Environment.SetEnvironmentVariable(names[i], kept[i]);
+        }
+        Assert.IsTrue(Caching.enabled);
     }
 }
 }

@@ -249,9 +249,20 @@ public class DebugTests
         Assert.IsEmpty(Play.LoggedMessages());
     }
 
+    // The test data stores no flag, so it is a debug build; a build that stores false is not one.
     [Test]
-    public void TheTestBuildIsADebugBuild()
+    public void TheDebugBuildFlagIsTheBuildSettingsOne()
     {
+        Assert.IsTrue(Debug.isDebugBuild);
+        try
+        {
+            InternalCallProbe.SetDebugBuild(false);
+            Assert.IsFalse(Debug.isDebugBuild);
+        }
+        finally
+        {
+            InternalCallProbe.SetDebugBuild(true);
+        }
         Assert.IsTrue(Debug.isDebugBuild);
     }
 

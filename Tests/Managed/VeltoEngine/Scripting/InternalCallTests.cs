@@ -33,6 +33,10 @@ static class InternalCallProbe
     // Logs the text on a native thread of its own and waits for it.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void LogFromNativeThread(string text);
+
+    // Sets the build settings' debug-build flag.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetDebugBuild(bool isDebugBuild);
 }
 
 public class InternalCallTests

@@ -157,6 +157,65 @@ public class DragCameraTests
         Assert.Less(camera.transform.position.x, start.x + 100f);
     }
 
+    // What the camera keeps the content in: the screen through the camera, as it stands.
+    static Rect View(Camera view)
+    {
+        Vector3 bottomLeft = view.ScreenToWorldPoint(Vector3.zero);
+        Vector3 topRight = view.ScreenToWorldPoint(new Vector3(Screen.width, Screen.height, 0f));
+        return Rect.MinMaxRect(bottomLeft.x, bottomLeft.y, topRight.x, topRight.y);
+    }
+
+    // Rows a tenth of the view tall and half of it wide under a grid, one to a line, the first at the top of the view.
+    UIGridLayout MakeRows(int count, Rect view)
+    {
+        var grid = new GameObject("Grid").AddComponent<UIGridLayout>();
+        grid.transform.parent = content.transform;
+        grid.transform.localPosition = new Vector3((view.xMin + view.xMax) * 0.5f, view.yMax - view.height * 0.05f, 0f);
+        grid.perLine = 1;
+        grid.cellStepY = view.height * 0.1f;
+        for (int i = 0; i < count; ++i)
+            WidgetStage.AddQuad("Row" + i, scene.material, Vector2.zero,
+                                new Vector2(view.width * 0.5f, view.height * 0.1f), Color.white, 0, grid.transform);
+        return grid;
+    }
+
+    // With its grid, a list shorter than the view comes to rest with its first row at the view's top wherever it was
+    // let go, though it lay wholly in view; a list taller than the view rests wherever it is let go within the view,
+    // and comes back only from past its last row, which then rests at the view's bottom. Heights are in views.
+    [PlayTest(MaxFrames = 3000)]
+    public IEnumerator AGridKeepsAShortListAtTheTopAndLetsALongOneScroll()
+    {
+        Object.DestroyImmediate(content.transform.GetChild(0).gameObject);
+        var camera = MakeCamera<DragCamera>();
+        // A camera that draws into the stage's texture, as large as the test's screen, as the game's draw on the screen.
+        OffscreenDevice.SetTargetTexture(camera.cachedCamera, scene.stage.target);
+        yield return null;
+        Rect view = View(camera.cachedCamera);
+        Assert.Greater(view.height, 0f);
+        var cases = new[] {
+            new { rows = 3, from = 0.2f, rest = 0f },
+            new { rows = 3, from = -0.1f, rest = 0f },
+            new { rows = 15, from = -0.3f, rest = -0.3f },
+            new { rows = 15, from = -0.8f, rest = -0.5f },
+        };
+        foreach (var each in cases)
+        {
+            UIGridLayout grid = MakeRows(each.rows, view);
+            camera.contentGrid = grid;
+            yield return null;
+            camera.transform.localPosition = new Vector3(0f, each.from * view.height, 0f);
+            camera.OnWidgetPress(true);
+            camera.OnWidgetPress(false);
+            camera.momentum = Vector2.zero;
+            foreach (object frame in Frames(kRestFrames))
+                yield return frame;
+            Assert.AreEqual(each.rest * view.height, camera.transform.localPosition.y, view.height * 0.005f,
+                            each.rows + " rows let go at " + each.from);
+            Assert.AreEqual(0f, camera.transform.localPosition.x, view.height * 0.005f);
+            Object.DestroyImmediate(grid.gameObject);
+        }
+    }
+
     // Without a root for its bounds the camera says where it is and stops.
     [PlayTest(MaxFrames = 10)]
     public IEnumerator ACameraWithoutContentStops()

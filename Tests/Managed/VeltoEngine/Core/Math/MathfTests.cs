@@ -22,10 +22,19 @@ public class MathfTests
         return Mathf.Approximately(a, b);
     }
 
+    // Next to zero the relative part is nothing, so the floor alone decides: a difference one step under eight
+    // smallest normals is approximate, and eight smallest normals are not.
     [Test]
     public void TheFloorIsEightSmallestNormals()
     {
-        Assert.AreEqual((float)Math.Pow(2.0, -123.0), kFloor);
+        float eightSmallestNormals = 8.0f * BitConverter.ToSingle(BitConverter.GetBytes(0x00800000), 0);
+        float justUnder = BitConverter.ToSingle(BitConverter.GetBytes(BitConverter.ToInt32(
+                                                    BitConverter.GetBytes(eightSmallestNormals), 0) - 1), 0);
+
+        Assert.IsTrue(Mathf.Approximately(0.0f, justUnder));
+        Assert.IsTrue(Mathf.Approximately(-justUnder, 0.0f));
+        Assert.IsFalse(Mathf.Approximately(0.0f, eightSmallestNormals));
+        Assert.IsFalse(Mathf.Approximately(eightSmallestNormals, -eightSmallestNormals));
     }
 
     [TestCase(0.5f, ExpectedResult = 0.0f)]

@@ -25,11 +25,19 @@ public class RandomTests
         Assert.That(seen, Is.All.True);
     }
 
+    // Each quarter of the span gets about a quarter of the draws: 500 of 2000, give or take 20, so 300 is far
+    // beyond chance. A span computed in 32 bits would wrap, and one cut short would leave the top quarter empty.
     [Test]
     public void IntegerRangeCoversTheWholeIntSpan()
     {
+        int[] quarters = new int[4];
         for (int i = 0; i < kDraws; ++i)
-            Assert.That(Random.Range(int.MinValue, int.MaxValue), Is.LessThan(int.MaxValue));
+        {
+            int value = Random.Range(int.MinValue, int.MaxValue);
+            Assert.That(value, Is.LessThan(int.MaxValue));
+            quarters[(int)(((long)value - int.MinValue) >> 30)]++;
+        }
+        Assert.That(quarters, Is.All.GreaterThan(300));
     }
 
     [Test]
