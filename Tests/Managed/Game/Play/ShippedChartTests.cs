@@ -1,5 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
+using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -20,8 +22,18 @@ public class ShippedChartTests
             stage.Close();
     }
 
-    static readonly string[] songs = { "tutorial", "parade", "sparrow", "orchard" };
     readonly List<string> problems = new List<string>();
+
+    // The songs the game ships: every score of the content's song folder, whose charts the test data holds.
+    static List<string> ShippedSongs([CallerFilePath] string source = "")
+    {
+        string project = Path.GetFullPath(Path.Combine(Path.GetDirectoryName(source), "../../../.."));
+        var songs = new List<string>();
+        foreach (string score in Directory.GetFiles(Path.Combine(project, "Content/Resources/Songs"), "*.score"))
+            songs.Add(Path.GetFileNameWithoutExtension(score));
+        songs.Sort(System.StringComparer.Ordinal);
+        return songs;
+    }
 
     // The notes of a chart, read by a controller of their own.
     static ChartNote[] Notes(string song, int difficulty)
@@ -153,6 +165,8 @@ public class ShippedChartTests
     [PlayTest(MaxFrames = 60000)]
     public IEnumerator EveryShippedChartCanBePlayedWithoutAMiss()
     {
+        List<string> songs = ShippedSongs();
+        Assert.GreaterOrEqual(songs.Count, 4, "the shipped songs");
         foreach (string song in songs)
         {
             for (int difficulty = 0; difficulty < 3; difficulty++)
