@@ -567,7 +567,8 @@ class Files(ServerTest):
         os.symlink(outside, os.path.join(self.pages, "link.html"))
         bundles = os.path.join(self.folder, "bundles")
         for relative, data in [("cards/icon/101.bundle", b"icon 101"), ("charts/1-2.bundle", b"chart 1 hard"),
-                               ("charts/4-2.bundle", b"chart 4 hard"), ("music/4.bundle", b"sound 4"),
+                               ("charts/%d-2.bundle" % SOLD_SONG, b"chart sold hard"),
+                               ("music/%d.bundle" % SOLD_SONG, b"sound sold"),
                                ("music/1.bundle", b"sound 1"), ("player.bundle", b"table"), ("title.bundle", b"title")]:
             os.makedirs(os.path.dirname(os.path.join(bundles, relative)), exist_ok=True)
             with open(os.path.join(bundles, relative), "wb") as file:

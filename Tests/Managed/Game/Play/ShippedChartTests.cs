@@ -162,20 +162,36 @@ public class ShippedChartTests
         stage = null;
     }
 
-    [PlayTest(MaxFrames = 60000)]
-    public IEnumerator EveryShippedChartCanBePlayedWithoutAMiss()
+    // Every song's chart of one difficulty, played in turn; one test a difficulty, so that the frames of a test hold
+    // the charts of many more songs than the game ships.
+    IEnumerator PlayEverySong(int difficulty)
     {
         List<string> songs = ShippedSongs();
         Assert.GreaterOrEqual(songs.Count, 4, "the shipped songs");
         foreach (string song in songs)
         {
-            for (int difficulty = 0; difficulty < 3; difficulty++)
-            {
-                foreach (object frame in PlayStage.Frames(PlayChart(song, difficulty)))
-                    yield return frame;
-            }
+            foreach (object frame in PlayStage.Frames(PlayChart(song, difficulty)))
+                yield return frame;
         }
         Assert.IsEmpty(problems, string.Join("\n", problems.ToArray()));
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedEasyChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(0);
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedNormalChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(1);
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedHardChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(2);
     }
 }
 }
