@@ -111,9 +111,10 @@ class PerfectPlayTests(unittest.TestCase):
     def test_the_catalogue_bounds_each_chart_by_its_highest_score(self):
         with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
             catalogue = {entry["id"]: entry["highestScores"] for entry in json.load(file)["entries"]}
+        # The charts of the catalogue's songs; a bundle left in the folder by a song taken out of it is never asked for.
         figures = chart_scores.bundle_scores(BUNDLES)
-        self.assertEqual({song: dict(zip(DIFFICULTIES, values)) for song, values in figures.items()}, catalogue,
-                         "songs.json's highestScores, as chart_scores.py %s prints them" % BUNDLES)
+        self.assertEqual({song: dict(zip(DIFFICULTIES, figures[song])) for song in catalogue if song in figures},
+                         catalogue, "songs.json's highestScores, as chart_scores.py %s prints them" % BUNDLES)
 
     def test_every_song_of_the_catalogue_has_its_bundles(self):
         """What the game downloads of each song: its sound, its charts, its preview, its jacket and its play
