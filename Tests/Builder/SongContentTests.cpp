@@ -8,10 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <vector>
 
 using namespace testing;
 
@@ -88,20 +90,18 @@ bool NeedsOneFinger(const std::vector<PlayedNote>& notes)
     return true;
 }
 
-// A shipped song: its name, its tempo and the beat at which that tempo first changes.
-struct ShippedSong
+// The shipped songs: every score of the song folder, by name, so that a song added there is checked with the rest.
+std::vector<std::string> ShippedSongs()
 {
-    std::string name;
-    double bpm;
-    double steadyUntilBeat;
-};
-
-const ShippedSong kShippedSongs[] = {
-    {"tutorial", 96, 128},
-    {"parade", 128, 1e9},
-    {"sparrow", 150, 1e9},
-    {"orchard", 108, 120},
-};
+    std::vector<std::string> songs;
+    for (const auto& entry : std::filesystem::directory_iterator(GetSourceFolder() / kSongFolder))
+    {
+        if (entry.path().extension() == kScoreFileEnding)
+            songs.push_back(entry.path().stem());
+    }
+    std::ranges::sort(songs);
+    return songs;
+}
 
 bool IsNear(const std::set<double>& beats, double beat)
 {
@@ -109,58 +109,52 @@ bool IsNear(const std::set<double>& beats, double beat)
     return after != beats.end() && *after < beat + 1e-6;
 }
 
-class SongContentTest : public TestWithParam<ShippedSong>
+class SongContentTest : public TestWithParam<std::string>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Songs, SongContentTest, ValuesIn(kShippedSongs),
-                         [](const TestParamInfo<ShippedSong>& song) { return song.param.name; });
+INSTANTIATE_TEST_SUITE_P(Songs, SongContentTest, ValuesIn(ShippedSongs()),
+                         [](const TestParamInfo<std::string>& song) { return song.param; });
 } // namespace
 
-TEST(ShippedContentTest, EverySongHasThreeChartsAndIsListedHere)
+TEST(ShippedContentTest, EverySongHasThreeCharts)
 {
-    std::set<std::string> scores;
-    for (const auto& entry : std::filesystem::directory_iterator(GetSourceFolder() / kSongFolder))
+    const std::vector<std::string> songs = ShippedSongs();
+    for (const std::string& song : songs)
     {
-        if (entry.path().extension() == ".score")
-            scores.insert(entry.path().stem());
-    }
-    std::set<std::string> listed;
-    for (const ShippedSong& song : kShippedSongs)
-    {
-        listed.insert(song.name);
         for (const char* difficulty : {"easy", "normal", "hard"})
         {
-            const auto chart = GetSourceFolder() / kSongFolder / (song.name + '_' + difficulty + ".chart");
+            const auto chart = GetSourceFolder() / kSongFolder / (song + '_' + difficulty + ".chart");
             EXPECT_TRUE(std::filesystem::exists(chart)) << chart;
         }
     }
-    EXPECT_EQ(scores, listed);
-    EXPECT_GE(listed.size(), 4u);
+    EXPECT_GE(songs.size(), 4u);
 }
 
 TEST_P(SongContentTest, ItsChartsLandOnItsNotesAtTheTimesOfItsBeats)
 {
-    const ShippedSong& song = GetParam();
-    const Score score = ReadScore(song.name);
+    const Score score = ReadScore(GetParam());
     const double seconds = score.tempo.GetSeconds(score.lengthBeats);
     EXPECT_GE(seconds, 60);
     EXPECT_LE(seconds, 100);
     std::set<double> noteBeats;
     for (const ScoreNote& note : score.notes)
         noteBeats.insert(note.beat);
-    const double beatSeconds = 60 / song.bpm;
+    // The song's first tempo, and the beat at which it first changes.
+    const std::vector<TempoChange>& tempos = score.tempo.GetChanges();
+    const double beatSeconds = 60 / tempos.front().bpm;
+    const double steadyUntilBeat = tempos.size() > 1 ? tempos[1].beat : 1e9;
 
     for (const std::string difficulty : {"easy", "normal", "hard"})
     {
         SCOPED_TRACE(difficulty);
-        const std::vector<PlayedNote> notes = CompileShippedChart(song.name, difficulty, score);
+        const std::vector<PlayedNote> notes = CompileShippedChart(GetParam(), difficulty, score);
         ASSERT_FALSE(notes.empty());
         for (const PlayedNote& note : notes)
         {
             SCOPED_TRACE(note.beat);
             // At the song's tempo until it first changes, and every time 0.2 s ahead of the beat.
-            if (note.beat + note.length / beatSeconds <= song.steadyUntilBeat)
+            if (note.beat + note.length / beatSeconds <= steadyUntilBeat)
             {
                 EXPECT_NEAR(note.time + 0.2, note.beat * beatSeconds, 1e-5);
             }
@@ -186,7 +180,7 @@ TEST_P(SongContentTest, ItsChartsLandOnItsNotesAtTheTimesOfItsBeats)
 
 TEST_P(SongContentTest, ItsDrumsAreHeardAtTheTimesOfTheirBeats)
 {
-    const Score score = ReadScore(GetParam().name);
+    const Score score = ReadScore(GetParam());
     std::set<double> expected;
     for (const ScoreNote& note : score.notes)
     {

@@ -17,6 +17,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 SHOTS = os.path.abspath(os.environ["LIST_SCROLL_SHOTS"]) if os.environ.get("LIST_SCROLL_SHOTS") else None
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catalogue import Catalogue  # noqa: E402
 from game_tests import read_png_pixels  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
@@ -85,8 +86,9 @@ STEPPERS = [
     StepperCase("shop", [HOME_MENU, MENU_CARDS, ENHANCE_PACKS], (250, 350, 390, 490), (570, 420), (320, 420),
                 (235, 420)),
 ]
-# Steps taken to see every item of each: as many as the longest holds (four songs; the jackets wrap round).
-STEPS_ROUND = 4
+# Steps taken to see every item of each: as many as the longest holds, the jackets, one a song of the catalogue (they
+# wrap round).
+STEPS_ROUND = len(Catalogue(os.path.join(CONTENT, "Server")).ids)
 # Frames for a step or a spring back to end: the longest takes a fifth of a second.
 STEP_REST = 60
 

@@ -25,6 +25,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 SONGS = [int(song) for song in sys.argv[4].split(",")]
 del sys.argv[1:5]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catalogue import SONG_ITEMS, read_entries  # noqa: E402
 import chart_scores  # noqa: E402
 from game_tests import read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
@@ -110,9 +111,25 @@ class PerfectPlayTests(unittest.TestCase):
     def test_the_catalogue_bounds_each_chart_by_its_highest_score(self):
         with open(os.path.join(CONTENT, "Server", "songs.json")) as file:
             catalogue = {entry["id"]: entry["highestScores"] for entry in json.load(file)["entries"]}
+        # The charts of the catalogue's songs; a bundle left in the folder by a song taken out of it is never asked for.
         figures = chart_scores.bundle_scores(BUNDLES)
-        self.assertEqual({song: dict(zip(DIFFICULTIES, values)) for song, values in figures.items()}, catalogue,
-                         "songs.json's highestScores, as chart_scores.py %s prints them" % BUNDLES)
+        self.assertEqual({song: dict(zip(DIFFICULTIES, figures[song])) for song in catalogue if song in figures},
+                         catalogue, "songs.json's highestScores, as chart_scores.py %s prints them" % BUNDLES)
+
+    def test_every_song_of_the_catalogue_has_its_bundles(self):
+        """What the game downloads of each song: its sound, its charts, its preview, its jacket and its play
+        background, and the picture of its shop item; a file missing here is a download error in the game."""
+        missing = []
+        for song in read_entries(os.path.join(CONTENT, "Server"), "songs.json"):
+            names = ["music/%d" % song["id"], "items/%d" % song["id"], "songs/jacket/%d" % song["id"],
+                     "songs/background/%d" % song["id"]] + ["charts/%d-%d" % (song["id"], difficulty)
+                                                            for difficulty in range(len(DIFFICULTIES))]
+            missing += [name for name in names if not os.path.isfile(os.path.join(BUNDLES, name + ".bundle"))]
+        for item in read_entries(os.path.join(CONTENT, "Server"), "shop.json"):
+            if item["category"] == SONG_ITEMS and not os.path.isfile(os.path.join(BUNDLES, "shop", "picture",
+                                                                                  "%d.bundle" % item["id"])):
+                missing.append("shop/picture/%d" % item["id"])
+        self.assertEqual([], missing, "bundles of the catalogue's songs that the build did not make in " + BUNDLES)
 
     def test_every_chart_played_perfectly_is_kept(self):
         with open(os.path.join(CONTENT, "Server", "songs.json")) as file:

@@ -20,6 +20,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 SHOTS = os.path.abspath(os.environ["SONG_SCREENS_SHOTS"]) if os.environ.get("SONG_SCREENS_SHOTS") else None
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catalogue import Catalogue  # noqa: E402
 from game_tests import read_png_pixels, read_png_rgb, read_png_size  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
@@ -33,6 +34,14 @@ ERROR_MARKS = ("Error", "error:", "Exception", "exception",
 HARMLESS = ("http://", "STATUS:", "starting www download: ", "loading from cache: ")
 # A widget put on another layer than its panel's: the content placed it where no camera of the panel looks.
 LAYER_WARNING = "A widget's layer differs from its panel's"
+# The row of song select as the catalogue lays it; a new player owns its free songs.
+SONGS = Catalogue(os.path.join(CONTENT, "Server"))
+# The first song with a price to the right of the one song select opens on, and the first of the player's after it.
+TO_SOLD = SONGS.steps(SONGS.opening, lambda song: song in SONGS.sold)
+SOLD = SONGS.after(SONGS.opening, TO_SOLD)
+SOLD_TO_OWNED = SONGS.steps(SOLD, lambda song: song in SONGS.free)
+# The song select row's right jacket, which steps the row on by one, at 640 x 960.
+RIGHT_JACKET = (556, 310)
 
 
 class Screen:
@@ -187,7 +196,10 @@ class SongScreensTests(unittest.TestCase):
             lines += [f"touch moved 1 {int(cx + 50 * math.cos(angle))} {int(cy - 50 * math.sin(angle))}", "wait 1"]
         lines += [f"touch ended 1 {cx} {cy + 50}", "wait 30"]
         after = self.shot(lines, shots, "dial-after")
-        # The turn left the row two songs on from First Light, where it opened: Copper Sparrow, the player's.
+        # The turn left the row two songs on from where it opened; the right jacket steps it on to one of the player's.
+        for _ in range(SONGS.steps(SONGS.after(SONGS.opening, 2), lambda song: song in SONGS.free, 0)):
+            tap(lines, RIGHT_JACKET, 20)
+            lines += ["settle 600", "wait 30"]
         tap(lines, s.at(150, -290), 1)                      # play: song-ready
         lines += ["settle 600", "wait 30"]
         tap(lines, s.at(-150, -280), 1)                     # the ranking panel
@@ -284,13 +296,15 @@ class SongScreensTests(unittest.TestCase):
         def shot(name):
             lines.append(f"screenshot {path[name]}")
 
-        right_jacket, play, records, first_row = (556, 310), (470, 770), (320, 880), (320, 286)
+        play, records, first_row = (470, 770), (320, 880), (320, 286)
         step((320, 820), 200)                               # the title's start: home
         step((320, 670), 200)                               # home's play: song select
         shot("opens")
-        step(right_jacket, 20)                              # the song after it: Midnight Orchard, not the player's
+        for _ in range(TO_SOLD):                            # on to the first song with a price, not the player's
+            step(RIGHT_JACKET, 20)
         shot("midnight")
-        step(right_jacket, 20)                              # Copper Sparrow
+        for _ in range(SOLD_TO_OWNED):                      # on to the first of the player's after it
+            step(RIGHT_JACKET, 20)
         shot("copper")
         step(play, 150)                                     # its song-ready screen, left by the key
         key(200)
@@ -382,18 +396,19 @@ class SongScreensTests(unittest.TestCase):
                             "back at the records, " + name)
 
     def test_a_song_that_is_not_the_players_says_why_its_play_is_grey(self):
-        # Midnight Orchard has a price, and nothing can be paid for: song select marks it as not the player's, with
-        # its price, and its grey PLAY says why it does nothing. OK closes the word; song select stays.
+        # A song with a price (Midnight Orchard), and nothing can be paid for: song select marks it as not the
+        # player's, with its price, and its grey PLAY says why it does nothing. OK closes the word; song select stays.
         home = os.path.join(self.folder, "home")
         self.install(home)
         shots = os.path.join(SHOTS or self.folder, "not-owned")
         os.makedirs(shots, exist_ok=True)
         path = {name: os.path.join(shots, name + ".png") for name in ("midnight", "play-refused", "closed")}
         lines = ["display 640 960", "notification error no push service", "wait 40", SETTLE]
-        for point, frames, name in (((320, 820), 200, None), ((320, 670), 200, None),  # the title's start, home's play
-                                    ((556, 310), 20, "midnight"),                       # the song after First Light
-                                    ((470, 770), 60, "play-refused"),                   # its grey PLAY
-                                    ((320, 600), 60, "closed")):                        # the word's OK
+        steps = [((320, 820), 200, None), ((320, 670), 200, None)]                      # the title's start, home's play
+        steps += [(RIGHT_JACKET, 20, None)] * (TO_SOLD - 1) + [(RIGHT_JACKET, 20, "midnight")]  # on to the song
+        steps += [((470, 770), 60, "play-refused"),                                     # its grey PLAY
+                  ((320, 600), 60, "closed")]                                           # the word's OK
+        for point, frames, name in steps:
             tap(lines, point, frames)
             lines.append("settle 1500")
             if name:
@@ -404,7 +419,7 @@ class SongScreensTests(unittest.TestCase):
         rows = {name: read_png_rgb(shot)[2] for name, shot in path.items()}
         # Read among the letters of the captions it may have, as the small caption reads poorly against them all.
         self.assertEqual("NOTYOURS", screen_text.read_text(rows["midnight"], CAPTION_BOX, "EHINOPRSTUY", 60))
-        self.assertEqual("300", screen_text.read_text(rows["midnight"], PRICE_BOX, "0123456789", 160))
+        self.assertEqual(str(SONGS.price(SOLD)), screen_text.read_text(rows["midnight"], PRICE_BOX, "0123456789", 160))
 
         def changed(first, second):
             left, top, right, bottom = DIALOG_BOX

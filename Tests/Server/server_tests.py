@@ -23,6 +23,12 @@ import urllib.request
 
 SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "EndToEnd"))
+from catalogue import DIFFICULTIES, Catalogue, read_entries  # noqa: E402
+
+# The songs as the catalogue has them: a new player owns the free ones, and one at least is sold in the shop.
+SONGS = Catalogue(CONTENT)
+SOLD_SONG = SONGS.sold[0]
 PLATFORM = 2
 ALL_ENDPOINTS = 28
 GUARDED_CONNECTIONS_PER_CLIENT = 16
@@ -145,7 +151,7 @@ class EveryEndpoint(ServerTest):
         self.assertEqual((profile["stamina"], profile["nextStaminaTime"], profile["level"]), (5, 0, 1))
         self.assertEqual(len(profile["cards"]), 5)
         self.assertEqual(profile["leaderUid"], profile["cards"][0]["uid"])
-        self.assertEqual({song["songId"] for song in profile["songs"]}, {1, 2, 3}, "the free songs are owned")
+        self.assertEqual({song["songId"] for song in profile["songs"]}, SONGS.free, "the free songs are owned")
         self.assertEqual({item["id"]: item["count"] for item in profile["items"]}, {1: 10, 2: 3, 3: 3})
         self.assertEqual(call("profile/short", player=player, view="s")["accountId"], profile["accountId"])
 
@@ -190,8 +196,8 @@ class EveryEndpoint(ServerTest):
         self.assertEqual((owned.get(cards[201]), owned[evolved[0]["uid"]]), (None, 211))
 
         songs = call("songs", platform=PLATFORM)
-        self.assertEqual([song["songId"] for song in songs], [1, 2, 3, 4])
-        self.assertEqual(call("song", id=3, platform=PLATFORM)["songId"], 3)
+        self.assertEqual([song["songId"] for song in songs], SONGS.ids)
+        self.assertEqual(call("song", id=SOLD_SONG, platform=PLATFORM)["songId"], SOLD_SONG)
         ranking = call("ranking", song=1, kind="hard", start=0, count=10)
         self.assertEqual([(r["name"], r["rank"]) for r in ranking], [("Kite", 1), ("Juniper", 2), ("Rin", 3)])
         self.assertEqual(len(call("levels", platform=PLATFORM)), 99)
@@ -202,7 +208,7 @@ class EveryEndpoint(ServerTest):
         self.assertEqual(call("shop/item", id=10, platform=PLATFORM)["itemId"], 10)
         self.assertEqual(call("device", player=player, platform=PLATFORM, token="0a1bFF:x"), {})
         self.assertEqual(call("title", platform=PLATFORM)["pictureVersion"], 1)
-        self.assertIn(call("music", platform=PLATFORM, player=player)["songId"], (1, 2, 3))
+        self.assertIn(call("music", platform=PLATFORM, player=player)["songId"], SONGS.free)
         self.assertEqual(call("version", platform=PLATFORM, version=1)["updateRequired"], 0)
         self.assertEqual(s.ok("version", platform=PLATFORM, version=0)["updateRequired"], 1)
         self.assertEqual(len(call("tips")), 5)
@@ -312,24 +318,29 @@ class RulesOfPlay(ServerTest):
         self.assertGreater(profile["cardCapacity"], 30)
 
     def test_each_chart_bounds_its_scores_by_its_highest_score(self):
-        with open(os.path.join(CONTENT, "songs.json")) as file:
-            highest = {song["id"]: song["highestScores"] for song in json.load(file)["entries"]}
         player = self.register()
-        # The hardest chart's best play, far above the others' bounds, is kept as its best total.
-        sparrow_hard = highest[3]["hard"]
-        self.assertGreater(sparrow_hard, max(highest[1]["easy"], highest[3]["easy"]))
-        self.assertEqual(self.play(player, song=3, difficulty="hard", rank="S", score=sparrow_hard)["score"],
-                         sparrow_hard)
-        record = next(song for song in self.profile(player)["songs"] if song["songId"] == 3)
-        self.assertGreaterEqual(record["value3"], sparrow_hard)
-        for song, difficulty, score in ((3, "easy", sparrow_hard), (1, "easy", highest[1]["easy"] + 1),
-                                        (2, "normal", highest[2]["normal"] + 1), (99, "easy", 1)):
-            with self.subTest(song=song, difficulty=difficulty):
-                self.assertEqual(self.server.refused("score", player=player, song=song, rank="A",
-                                                     difficulty=difficulty, speed=1, score=score, boost=0), 400)
-                self.assertEqual(self.server.refused("score", player="", song=song, rank="A",
-                                                     difficulty=difficulty, speed=1, score=score, boost=0), 400,
-                                 "a guest's too")
+        # The highest bound of the charts the player owns, above that chart's song's easy one, is kept as its best.
+        song, difficulty = max(((song, difficulty) for song in SONGS.free for difficulty in DIFFICULTIES),
+                               key=lambda chart: SONGS.highest(*chart))
+        top = SONGS.highest(song, difficulty)
+        self.assertGreater(top, SONGS.highest(song, "easy"))
+        self.assertEqual(self.play(player, song=song, difficulty=difficulty, rank="S", score=top)["score"], top)
+        record = next(entry for entry in self.profile(player)["songs"] if entry["songId"] == song)
+        self.assertGreaterEqual(record["value%d" % (DIFFICULTIES.index(difficulty) + 1)], top)
+        # Every chart of the catalogue takes its bound and refuses a point more; a song outside it takes nothing.
+        for chart in [(song, difficulty) for song in SONGS.ids for difficulty in DIFFICULTIES]:
+            with self.subTest(song=chart[0], difficulty=chart[1]):
+                bound = SONGS.highest(*chart)
+                self.assertEqual(self.server.ok("score", player="", song=chart[0], rank="A", difficulty=chart[1],
+                                                speed=1, score=bound, boost=0)["score"], bound, "a guest's at the bound")
+                for who in (player, ""):
+                    self.assertEqual(self.server.refused("score", player=who, song=chart[0], rank="A",
+                                                         difficulty=chart[1], speed=1, score=bound + 1, boost=0), 400)
+        for who in (player, ""):
+            self.assertEqual(self.server.refused("score", player=who, song=song, rank="A", difficulty="easy", speed=1,
+                                                 score=top, boost=0), 400, "the easy chart's bound is its own")
+            self.assertEqual(self.server.refused("score", player=who, song=max(SONGS.ids) + 1, rank="A",
+                                                 difficulty="easy", speed=1, score=1, boost=0), 400)
 
     def test_a_score_needs_a_started_play_and_a_clear_gives_one_reward(self):
         player = self.register()
@@ -393,8 +404,11 @@ class RulesOfPlay(ServerTest):
         around = self.server.ok("ranking", song=1, kind="easy", start=-1, count=3, score=985000)
         self.assertEqual([(r["name"], r["rank"], r["score"]) for r in around],
                          [("A", 1, 990000), ("B", 2, 985000), ("C", 3, 980000)])
-        # Nobody, not even a rival, has played the last song on hard.
-        self.assertEqual(self.server.ok("ranking", song=4, kind="hard", start=0, count=10), [])
+        # Nobody, not even a rival, has played this song on hard.
+        rivals = read_entries(CONTENT, "rivals.json")
+        unplayed = next(song for song in SONGS.ids
+                        if all(rival["scores"].get(str(song), [0] * 4)[3] == 0 for rival in rivals))
+        self.assertEqual(self.server.ok("ranking", song=unplayed, kind="hard", start=0, count=10), [])
 
     def test_a_ranking_far_past_its_end_is_empty_and_one_before_its_start_begins_at_the_top(self):
         self.play(self.register("A"), score=990000, rank="D", difficulty="easy")
@@ -482,7 +496,8 @@ class BadArguments(ServerTest):
             ("score", dict(player=player, song=1, rank="Z", difficulty="easy", speed=1, score=1, boost=0), 400),
             ("score", dict(player=player, song=1, rank="A", difficulty="easy", speed=3, score=1, boost=0), 400),
             ("score", dict(player=player, song=1, rank="A", difficulty="easy", speed=1, score=10 ** 7, boost=0), 400),
-            ("score", dict(player=player, song=4, rank="A", difficulty="easy", speed=1, score=1, boost=0), 400),
+            ("score", dict(player=player, song=SOLD_SONG, rank="A", difficulty="easy", speed=1, score=1, boost=0),
+             400),
             ("songs", dict(platform=3), 400), ("song", dict(id=99, platform=PLATFORM), 400),
             ("ranking", dict(song=1, kind="fast", start=0, count=10), 400),
             ("ranking", dict(song=1, kind="easy", start=0, count=1000), 400),
@@ -577,7 +592,8 @@ class Files(ServerTest):
         os.symlink(outside, os.path.join(self.pages, "link.html"))
         bundles = os.path.join(self.folder, "bundles")
         for relative, data in [("cards/icon/101.bundle", b"icon 101"), ("charts/1-2.bundle", b"chart 1 hard"),
-                               ("charts/4-2.bundle", b"chart 4 hard"), ("music/4.bundle", b"sound 4"),
+                               ("charts/%d-2.bundle" % SOLD_SONG, b"chart sold hard"),
+                               ("music/%d.bundle" % SOLD_SONG, b"sound sold"),
                                ("music/1.bundle", b"sound 1"), ("player.bundle", b"table"), ("title.bundle", b"title")]:
             os.makedirs(os.path.dirname(os.path.join(bundles, relative)), exist_ok=True)
             with open(os.path.join(bundles, relative), "wb") as file:
@@ -606,10 +622,10 @@ class Files(ServerTest):
         self.assertEqual(self.server.raw("bundles/music/%s?player=%s&id=1&platform=2" % (name, player))[2], b"sound 1")
         self.assertEqual(self.server.raw("bundles/title/%s?platform=2" % name)[2], b"title")
         self.assertEqual(self.server.raw("bundles/player/%s?player=%s&platform=2" % (name, player))[2], b"table")
-        # A song's sound and charts go to the players who own it: song 4 is sold in the shop.
+        # A song's sound and charts go to the players who own it, and a new player owns no song of the shop's.
         for path, status in [("player/%s?player=%s&platform=2" % (name, "f" * 32), 401),
-                             ("music/%s?player=%s&id=4&platform=2" % (name, player), 403),
-                             ("charts/%s?player=%s&id=4&difficulty=2&platform=2" % (name, player), 403),
+                             ("music/%s?player=%s&id=%d&platform=2" % (name, player, SOLD_SONG), 403),
+                             ("charts/%s?player=%s&id=%d&difficulty=2&platform=2" % (name, player, SOLD_SONG), 403),
                              ("music/%s?player=&id=1&platform=2" % name, 401),
                              ("charts/%s?id=1&difficulty=2&platform=2" % name, 400),
                              ("music/%s?player=%s&id=1&platform=2" % (name, "f" * 32), 401),
@@ -678,10 +694,11 @@ class Durability(ServerTest):
         registered = db.execute("SELECT COUNT(*) FROM players WHERE account NOT LIKE 'rival-%'").fetchone()[0]
         self.assertGreater(registered, 4, "the writers got some work done before the kill")
         self.assertEqual(db.execute("SELECT COUNT(*) FROM players p WHERE p.account NOT LIKE 'rival-%' AND ("
-                                    "(SELECT COUNT(*) FROM songs s WHERE s.player = p.row) != 3 OR "
+                                    "(SELECT COUNT(*) FROM songs s WHERE s.player = p.row) != ? OR "
                                     "(SELECT COUNT(*) FROM items i WHERE i.player = p.row) != 3 OR "
                                     "(SELECT COUNT(*) FROM cards c WHERE c.player = p.row) < 5 OR "
-                                    "p.leader = 0)").fetchone()[0], 0, "a registration is all there or not at all")
+                                    "p.leader = 0)", (len(SONGS.free),)).fetchone()[0], 0,
+                         "a registration is all there or not at all")
         self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE started < 0 OR stamina < 0 OR stamina > 5"
                                     " OR clears > plays").fetchone()[0], 0)
         db.close()

@@ -1,5 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
+using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -20,8 +22,18 @@ public class ShippedChartTests
             stage.Close();
     }
 
-    static readonly string[] songs = { "tutorial", "parade", "sparrow", "orchard" };
     readonly List<string> problems = new List<string>();
+
+    // The songs the game ships: every score of the content's song folder, whose charts the test data holds.
+    static List<string> ShippedSongs([CallerFilePath] string source = "")
+    {
+        string project = Path.GetFullPath(Path.Combine(Path.GetDirectoryName(source), "../../../.."));
+        var songs = new List<string>();
+        foreach (string score in Directory.GetFiles(Path.Combine(project, "Content/Resources/Songs"), "*.score"))
+            songs.Add(Path.GetFileNameWithoutExtension(score));
+        songs.Sort(System.StringComparer.Ordinal);
+        return songs;
+    }
 
     // The notes of a chart, read by a controller of their own.
     static ChartNote[] Notes(string song, int difficulty)
@@ -150,18 +162,36 @@ public class ShippedChartTests
         stage = null;
     }
 
-    [PlayTest(MaxFrames = 60000)]
-    public IEnumerator EveryShippedChartCanBePlayedWithoutAMiss()
+    // Every song's chart of one difficulty, played in turn; one test a difficulty, so that the frames of a test hold
+    // the charts of many more songs than the game ships.
+    IEnumerator PlayEverySong(int difficulty)
     {
+        List<string> songs = ShippedSongs();
+        Assert.GreaterOrEqual(songs.Count, 4, "the shipped songs");
         foreach (string song in songs)
         {
-            for (int difficulty = 0; difficulty < 3; difficulty++)
-            {
-                foreach (object frame in PlayStage.Frames(PlayChart(song, difficulty)))
-                    yield return frame;
-            }
+            foreach (object frame in PlayStage.Frames(PlayChart(song, difficulty)))
+                yield return frame;
         }
         Assert.IsEmpty(problems, string.Join("\n", problems.ToArray()));
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedEasyChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(0);
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedNormalChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(1);
+    }
+
+    [PlayTest(MaxFrames = 60000)]
+    public IEnumerator EveryShippedHardChartCanBePlayedWithoutAMiss()
+    {
+        return PlayEverySong(2);
     }
 }
 }
