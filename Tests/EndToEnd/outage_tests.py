@@ -39,6 +39,9 @@ GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
 READY_RANKING = (170, 760)
 ENHANCE_CARD_PACKS = (525, 158)
+ACCOUNT_ID = (320, 610)
+ACCOUNT_PASSWORD = (320, 700)
+ACCOUNT_TAKE_OVER = (320, 795)
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
@@ -214,8 +217,18 @@ class OutageTests(unittest.TestCase):
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
         lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
+        # A take-over with a wrong password: the dialog says what to do.
         before = self.server.api("api/profile?player=%s&view=m" % self.player)
+        lines += ["level Account", f"settle {SETTLE}", "wait 60"]
+        lines += local_server.tap(ACCOUNT_ID, 2).splitlines() + [f"text {before['accountId']}", "wait 5"]
+        lines += local_server.tap(ACCOUNT_PASSWORD, 2).splitlines() + ["text WRONG234", "wait 5"]
+        lines += tap(ACCOUNT_TAKE_OVER)
+        lines += self.screenshot("take-over-refused")
         log = self.run_game(gate, lines, "outages")
+        refused = [shown for shown in shown_dialogs(log) if "password is wrong" in shown]
+        self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
+        self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
+        self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
 
         self.assertEqual([event for _, request, _ in screens for event in (("down", request), ("back", request))],
                          [event for event in gate.events if event[0] != "refused"],
@@ -234,8 +247,9 @@ class OutageTests(unittest.TestCase):
         # present.
         after = self.server.api("api/profile?player=%s&view=m" % self.player)
         self.assertEqual(len(before["cards"]) + 1, len(after["cards"]), "the present's card")
-        self.assertIn("api/present?", log)
-        self.assertNotIn("0", self.read("shop-down", SHOP_DRINKS), "no drinks shown as none")
+        self.assertTrue("api/present?" in log, "the present taken")
+        # Under the dialog's shade the counts are dim.
+        self.assertEqual("", self.read("shop-down", SHOP_DRINKS, 40), "no drinks shown as none")
         for shots, profile in ((("shop", "enhance"), before), (("shop-after-gift", "enhance-after-gift"), after)):
             drinks = next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID)
             self.assertEqual(str(drinks), self.read(shots[0], SHOP_DRINKS), shots[0])
@@ -251,10 +265,10 @@ class OutageTests(unittest.TestCase):
             self.screenshot("trickle-home")
         log = self.run_game(gate, lines, "trickle")
         self.assertEqual(("trickle", "/api/profile?player=%s&view=m" % self.player), gate.events[0])
-        self.assertIn("The server's reply did not come in full within 30 s", log)
+        self.assertTrue("The server's reply did not come in full within 30 s" in log, "the deadline gave it up")
         shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
         self.assertTrue(any("not answering" in text and "ok to try again" in text.lower() for text in shown), shown)
-        self.assertIn("The dialog shows a failed reply: Timeout", log)
+        self.assertTrue("The dialog shows a failed reply: Timeout" in log, "the code went to the log")
         self.assertLessEqual(max(gate.gaps), 1.5 * TRICKLE_GAP, "the reply kept trickling: no stall gave it up")
         self.assertGreater(abs(dark_share(self.shot("trickle-home"), PLAYER_BOX) -
                                dark_share(self.shot("trickle-down"), PLAYER_BOX)), 0.01, "home once tried again")
