@@ -202,7 +202,7 @@ class OutageTests(unittest.TestCase):
     def test_every_screen_that_fetches_says_when_the_server_is_gone_tries_again_and_shows_what_it_holds(self):
         # The screens in the order a player meets them, each with the request whose arrival takes the server away.
         screens = [("home", "api/profile", tap(TITLE_START)),
-                   ("shop", "api/shop?platform=2&category=5", tap(HOME_SHOP)),
+                   ("shop", "api/shop?", tap(HOME_SHOP)),
                    ("enhance", "api/cards", tap(SHOP_CLOSE) + ["level Enhance", f"settle {SETTLE}", "wait 30"]),
                    ("notices", "api/notices", ["level Notices", f"settle {SETTLE}", "wait 30"]),
                    ("notice", "api/notice?", tap(GIFT_NOTICE)),
