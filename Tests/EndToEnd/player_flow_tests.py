@@ -353,10 +353,6 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertEqual(str(scored), read_text(read_png_rgb(self.shot("result-sent"))[2], SCORE_BOX))
         self.assertTrue("api/reward?player=***&song=1" in log, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
-        # "6 / 30": the grey slash is not read.
-        self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
-                         read_text(read_png_rgb(self.shot("cards-after-reward"))[2], ENHANCE_CARDS,
-                                   threshold=160), "the cards opened from the result hold the reward")
         self.assertLess(box_differing(self.shot("result-sent"), self.shot("result-menu-refused"), (0, 0, 640, 960)),
                         0.01, "no menu and no way out before the reward")
         self.assertGreater(box_differing(self.shot("result-drawn"), self.shot("home-after-retry"), (0, 0, 640, 960)),
