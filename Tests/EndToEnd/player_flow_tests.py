@@ -40,6 +40,7 @@ HOME_RECOVER = (130, 785)
 HOME_ACCOUNT = (465, 885)
 HOME_MENU = (570, 58)
 MENU_SONGS = (455, 290)
+MENU_CARDS = (185, 400)
 # The lamps of the plays left, on home's PLAY button.
 HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 # The middle of the leader card's picture on home, inside its rim and clear of its name strip.
@@ -71,6 +72,8 @@ PLAYER_BOX = (40, 150, 600, 310)
 # The dialog's box over a screen.
 DIALOG_BOX = (60, 300, 580, 560)
 EXP_BAR = (200, 705, 590, 718)
+# The enhancement screen's count of cards and the box's size.
+ENHANCE_CARDS = (110, 140, 210, 176)
 REVEALED_CARD = (180, 250, 460, 650)
 ERROR_MARKS = ("Error", "error:", "Exception", "exception", "NullReference",
                # the bundle loader's failures
@@ -206,9 +209,13 @@ class PlayerFlowTests(unittest.TestCase):
         for after in (920, 1000):
             touches.press(end + after, 9, REVEAL_CLOSE)
         touches.screenshot(end + 1100, self.shot("result-after-reveal"))
-        touches.press(end + 1120, 9, RESULT_HOME)
-        touches.screenshot(end + 1700, self.shot("home-after"))
-        log = self.run_game(home, touches.replay(self.to_song_start(), end + 1710))
+        # The result's menu leads to the cards, which hold the card just drawn; their back arrow goes home.
+        touches.press(end + 1120, 9, RESULT_MENU)
+        touches.press(end + 1220, 9, MENU_CARDS)
+        touches.screenshot(end + 1700, self.shot("cards-after-reward"))
+        touches.press(end + 1720, 9, HEADER_BACK)
+        touches.screenshot(end + 2300, self.shot("home-after"))
+        log = self.run_game(home, touches.replay(self.to_song_start(), end + 2310))
 
         # The game's debug log masks the player's key in every address it logs.
         self.assertFalse(any(player in line for line in log.splitlines() if "/api/" in line), "a key in the log")
@@ -225,6 +232,10 @@ class PlayerFlowTests(unittest.TestCase):
                            "the experience bar filled")
         self.assertTrue("api/reward?player=***&song=1" in log, "the reward drawn")
         self.assertEqual(6, len(profile["cards"]), "the five first cards and the reward")
+        # "6 / 30": the grey slash is not read.
+        self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
+                         read_text(read_png_rgb(self.shot("cards-after-reward"))[2], ENHANCE_CARDS,
+                                   threshold=160), "the cards opened from the result hold the reward")
         self.assertGreater(box_differing(self.shot("result"), self.shot("reveal"), REVEALED_CARD), 0.5,
                            "the card's picture over the result")
         self.assertLess(box_differing(self.shot("result"), self.shot("result-after-reveal"), REVEALED_CARD), 0.05,

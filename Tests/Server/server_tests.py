@@ -1155,7 +1155,9 @@ class Secrets(ServerTest):
         player = self.register()
         profile = self.profile(player)
         account, password = profile["accountId"], profile["password"]
-        wrong, limited = "The account id or the password is wrong.", "There were too many wrong attempts: try again later."
+        wrong = ("The account id or the password is wrong. Check both on the SUPPORT screen of the device that has the "
+                 "player, then try again.")
+        limited = "There were too many wrong attempts: try again later."
 
         def take_over(account_id, guess, source):
             reply = self.get_from(source, "takeover", account=account_id, password=guess)

@@ -168,7 +168,8 @@ Json GameServer::TakeOver(const Arguments& arguments)
         // Only accounts that exist are counted one by one, so made-up ones take no memory.
         if (player)
             m_WrongTakeOversByAccount.Add(accountId, now);
-        Refuse("The account id or the password is wrong.");
+        Refuse("The account id or the password is wrong. Check both on the SUPPORT screen of the device that has the "
+               "player, then try again.");
     }
     m_WrongTakeOversByAccount.Clear(accountId);
     // The device that gave the account up loses it: its identifier stops working. The password is used up once the

@@ -74,12 +74,15 @@ public partial class APIClient : MonoBehaviour
             yield break;
         }
 
+        if (reply.ChangesPlayer)
+            DatabaseAccessor.MarkPlayerStale();
         DebugLog.Log(LoggedAddress(url));
         var request = new WWW(url);
         request.maximumSize = ServerConfig.ReplySizeLimit;
-        float stallStart = Time.time;
+        float begun = Time.time;
+        float stallStart = begun;
         float lastProgress = 0.0f;
-        bool timedOut = false;
+        string late = null;
         while (!request.isDone && request.error == null)
         {
             yield return new WaitForSeconds(PollSeconds);
@@ -88,16 +91,16 @@ public partial class APIClient : MonoBehaviour
                 stallStart = Time.time;
                 lastProgress = request.progress;
             }
-            if (Time.time - stallStart >= ServerConfig.ReplyTimeLimit)
-            {
-                timedOut = true;
+            late = Lateness(begun, stallStart);
+            if (late != null)
                 break;
-            }
         }
-        if (timedOut)
+        if (late != null)
         {
-            DebugLog.LogError("The server did not answer in time: " + LoggedAddress(url));
+            DebugLog.LogError(late + LoggedAddress(url));
             request.Dispose();
+            if (reply.ChangesPlayer)
+                DatabaseAccessor.MarkPlayerStale();
             var pending = new PendingRequest(url, onResponse, ids, showIndicator, reply, cached);
             reply.SetResult(false, ServerTexts.Get(ServerTexts.TimeoutKey), ApiErrorCode.Timeout,
                             MorikErrorHandleType.Retry, pending);
@@ -107,10 +110,38 @@ public partial class APIClient : MonoBehaviour
 
         if (ServerConfig.ReplyDelaySeconds > 0)
             yield return new WaitForSeconds(ServerConfig.ReplyDelaySeconds);
+        MorikAPIResponse made = reply;
         reply = Judge(reply, request, url);
         request.Dispose();
+        // What the player holds may have changed on the server, whatever the reply said, or whether it came at all.
+        if (made.ChangesPlayer)
+            DatabaseAccessor.MarkPlayerStale();
+        OfferNetworkRetry(reply, made, url, onResponse, ids, showIndicator);
         OfferStepRetry(reply, url, onResponse, ids, showIndicator);
         Finish(reply, onResponse, showIndicator);
+    }
+
+    // Why a request still under way is given up, as the start of its log line, or null while it may go on: no
+    // progress for the stall limit, or no whole reply by the deadline, however steadily it trickles in.
+    static string Lateness(float begun, float stallStart)
+    {
+        float now = Time.time;
+        if (now - stallStart >= ServerConfig.ReplyTimeLimit)
+            return "The server did not answer in time: ";
+        if (now - begun >= ServerConfig.ReplyDeadline)
+            return "The server's reply did not come in full within " +
+                   ServerConfig.ReplyDeadline.ToString(System.Globalization.CultureInfo.InvariantCulture) + " s: ";
+        return null;
+    }
+
+    // A server that could not be reached may be back in a moment: the request can be sent again as it was.
+    static void OfferNetworkRetry(MorikAPIResponse reply, MorikAPIResponse made, string url,
+                                  ResponseCallback onResponse, int[] ids, bool showIndicator)
+    {
+        if (reply.Success || reply.ErrorCode != ApiErrorCode.NetworkError)
+            return;
+        reply.HandleType = MorikErrorHandleType.Retry;
+        reply.PendingRequest = new PendingRequest(url, onResponse, ids, showIndicator, made, null);
     }
 
     // A good reply whose own steps failed on the device (a value that could not be saved) asks for Retry without a

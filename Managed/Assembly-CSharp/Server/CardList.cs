@@ -109,7 +109,7 @@ public class CardList : MorikAPIResponse
 
     public override MorikAPIResponse GetCached(string key)
     {
-        return DatabaseAccessor.LoadCardList();
+        return DatabaseAccessor.CardListStale ? null : DatabaseAccessor.LoadCardList();
     }
 
     public override MorikAPIResponse Parse(WWW request)
@@ -128,7 +128,7 @@ public class CardList : MorikAPIResponse
     {
         CardList reply = Judge(request, ParseText);
         if (reply.Success)
-            DatabaseAccessor.SaveCardList(request.text);
+            DatabaseAccessor.SaveFreshCardList(request.text);
         return reply;
     }
 }

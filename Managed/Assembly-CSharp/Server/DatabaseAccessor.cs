@@ -27,19 +27,32 @@ public static class DatabaseAccessor
         get { return SaveDatabaseStore.Instance; }
     }
 
-    // A cached profile that no longer holds what the server holds (items were spent since): a profile request that
-    // may answer from the cache asks the server instead, until a fresh profile arrives. For this run only: each run
-    // fetches the profile anew on its way home.
+    // A cached profile or card list that may no longer hold what the server holds (items were spent, a card was drawn,
+    // given or enhanced, another player came in since): a request that may answer from the cache asks the server
+    // instead, until the server's own has come again. For this run only: each run fetches both anew on its way home.
     static bool userInfoStale;
+    static bool cardListStale;
 
     public static bool UserInfoStale
     {
         get { return userInfoStale; }
     }
 
+    public static bool CardListStale
+    {
+        get { return cardListStale; }
+    }
+
     public static void MarkUserInfoStale()
     {
         userInfoStale = true;
+    }
+
+    // Something the player holds changed on the server, or may have: neither cached copy answers until refetched.
+    public static void MarkPlayerStale()
+    {
+        userInfoStale = true;
+        cardListStale = true;
     }
 
     public static void SaveUserInfo(string text)
@@ -76,6 +89,13 @@ public static class DatabaseAccessor
 
     public static void SaveCardList(string text)
     {
+        Save(CardListKey, text);
+    }
+
+    // The server's own card list is kept: the cache holds what the server holds again.
+    public static void SaveFreshCardList(string text)
+    {
+        cardListStale = false;
         Save(CardListKey, text);
     }
 

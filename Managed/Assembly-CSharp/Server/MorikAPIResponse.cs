@@ -79,6 +79,13 @@ public abstract class MorikAPIResponse
 
     public abstract MorikAPIResponse Parse(WWW request);
 
+    // Whether the request of this reply changes what the player holds (cards, items, figures, the player itself):
+    // the cached profile and card list then no longer answer until the server's own have come again.
+    public virtual bool ChangesPlayer
+    {
+        get { return false; }
+    }
+
     // Runs again the steps of a good reply that keep something on the device, after they failed there; a reply whose
     // steps failed so asks for Retry without a pending request (APIClient then makes one that comes back here).
     public virtual void RetrySteps()
@@ -242,6 +249,11 @@ public abstract class MorikAPIResponse
 // A reply that hands out new cards.
 public abstract class CardGrantResponse : MorikAPIResponse
 {
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public void RegisterNewCard(int uid)
     {
         if (Success && uid != 0)

@@ -4,6 +4,12 @@ using VeltoEngine;
 
 public class RegisterReply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public string playerId;
 
     public override MorikAPIResponse Parse(WWW request)
@@ -92,6 +98,12 @@ public class Request03Reply : CardGrantResponse
 // and payload key go with it, in one save.
 public class Request04Reply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public string playerId;
 
     public override MorikAPIResponse Parse(WWW request)
@@ -121,6 +133,12 @@ public class Request04Reply : MorikAPIResponse
 
 public class Request07Reply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public override MorikAPIResponse Parse(WWW request)
     {
         return Judge<Request07Reply>(request);
@@ -129,6 +147,12 @@ public class Request07Reply : MorikAPIResponse
 
 public class Request09Reply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public int songId;
     public int score;
     public int bestScore;
@@ -168,6 +192,12 @@ public class Request10Reply : CardGrantResponse
 
 public class Request14Reply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public int uid;
     public int cardId;
     public int levelBefore;
@@ -204,6 +234,12 @@ public class Request15Reply : CardGrantResponse
 
 public class Request16Reply : MorikAPIResponse
 {
+    // What the player holds changes on the server with this request.
+    public override bool ChangesPlayer
+    {
+        get { return true; }
+    }
+
     public override MorikAPIResponse Parse(WWW request)
     {
         return Judge<Request16Reply>(request);

@@ -82,6 +82,7 @@ public class ScreenBase : MonoBehaviour
             messageLabel.text = OverlayTexts.WrappedForLabel(messageLabel, shown, messageLabel.transform.localScale.x);
         }
         transform.localPosition = shownPosition;
+        DebugLog.Log("The dialog shows: " + message.Replace("\n", " / "));
         ReportWhenHidden(message);
     }
 

@@ -12,6 +12,8 @@ public class ShopPanel : ScreenController
     static readonly int[] kRequestedKinds = { FirstTabKind, kCardPackKind, CardBoxKind, ItemKind };
     // The item counters shown by the three count labels, in their order.
     static readonly int[] kCounterIds = { 3, 2, 1 };
+    // What a count shows while the player's figures are not known.
+    public const string UnknownCount = "-";
 
     public UITextWidget[] itemCountLabels;
     public UITextWidget cardCountLabel;
@@ -25,6 +27,8 @@ public class ShopPanel : ScreenController
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public int currentKind = FirstTabKind;
+    readonly System.Collections.Generic.List<GameAssetBundleLoader.Request> heldPictures =
+        new System.Collections.Generic.List<GameAssetBundleLoader.Request>();
 
     public UserInfo Profile
     {
@@ -82,7 +86,14 @@ public class ShopPanel : ScreenController
             return;
         DebugLog.Log("shop opens");
         if (carousel != null)
+        {
             carousel.Clear();
+            carousel.SetVisible(false, false);
+        }
+        // Until the server's answers are in, the counts show that they are not known, never a count of none.
+        profile = null;
+        heldPictures.Clear();
+        ShowCounts();
         BusyOverlay.Show(true);
         APIClient.Instance.Request05(OnProfileReply, true, true);
     }
@@ -172,7 +183,13 @@ public class ShopPanel : ScreenController
     void ShowCounts()
     {
         if (profile == null)
+        {
+            for (int i = 0; itemCountLabels != null && i < itemCountLabels.Length; ++i)
+                SetText(itemCountLabels[i], UnknownCount);
+            SetText(capacityLabel, UnknownCount);
+            SetText(cardCountLabel, UnknownCount);
             return;
+        }
         for (int i = 0; itemCountLabels != null && i < itemCountLabels.Length && i < kCounterIds.Length; ++i)
             SetText(itemCountLabels[i], profile.FindById(kCounterIds[i]).ToString());
         SetText(capacityLabel, profile.cardCapacity.ToString());
@@ -206,6 +223,7 @@ public class ShopPanel : ScreenController
                 return;
             bool select = item.category == FirstTabKind && SaveData.IsSecondStampToday();
             carousel.SetTexture(index, result.asset as Texture, select);
+            RetryHeldPictures();
             if (carousel.HasAllTextures())
             {
                 carousel.Refresh();
@@ -217,10 +235,21 @@ public class ShopPanel : ScreenController
         }
         if (result.handleType != (int)MorikErrorHandleType.Retry)
             return;
+        // One dialog asks; the pictures that fail while it is up wait for a picture to come again, then follow it.
         if (ScreenBase.IsTopShown())
-            AssetDownloader.Instance.RetryRequest(result.request);
+            heldPictures.Add(result.request);
         else
             GameFlowManager.ShowDownloadError(result);
+    }
+
+    void RetryHeldPictures()
+    {
+        if (heldPictures.Count == 0)
+            return;
+        var held = heldPictures.ToArray();
+        heldPictures.Clear();
+        foreach (GameAssetBundleLoader.Request request in held)
+            AssetDownloader.Instance.RetryRequest(request);
     }
 
     // The carousel's step.

@@ -12,9 +12,16 @@ public class ProfileMailPanel : MonoBehaviour
 
     void Start()
     {
-        profile = DatabaseAccessor.LoadUserInfo();
-        if (profile == null)
+        // A guest has no player to show.
+        if (!string.IsNullOrEmpty(SaveData.PlayerId))
+            APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
             return;
+        profile = (UserInfo)reply;
         GameUtil.ShowAsWritten(nameLabel, profile.name);
         if (secondLabel != null)
             secondLabel.text = profile.accountId ?? string.Empty;

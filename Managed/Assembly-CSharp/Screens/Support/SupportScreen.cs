@@ -17,11 +17,23 @@ public class SupportScreen : ScreenController
     public UITextWidget thirdLabel;
     [System.NonSerialized] public UserInfo profile;
 
+    // The password is the server's: a take-over elsewhere changes it.
     void Start()
     {
-        profile = DatabaseAccessor.LoadUserInfo();
         if (thirdLabel != null)
-            thirdLabel.text = profile != null && profile.password != null ? profile.password : string.Empty;
+            thirdLabel.text = string.Empty;
+        // A guest has no player to show.
+        if (!string.IsNullOrEmpty(SaveData.PlayerId))
+            APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+            return;
+        profile = (UserInfo)reply;
+        if (thirdLabel != null)
+            thirdLabel.text = profile.password ?? string.Empty;
     }
 
     public void SendThirdTextMail()

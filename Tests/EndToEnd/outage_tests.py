@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
+that fetches data says that the server cannot be reached, tries again when asked, and then shows what the server
+holds; a reply that never ends is given up at its deadline with the dialog's retry; what a notice's present or the
+server changes shows on the next screen that shows it; and the dialogs say what happened in the player's words,
+with no internal code.
+
+    outage_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
+
+The game talks to a gate of the test's own on the loopback address, in front of the local game server. The gate
+stops the server when the request that a step names arrives, so that the screen that sent it meets a server that is
+gone, and starts it again when that request comes once more (the dialog's retry), so that every outage begins and
+ends at the same point of the game's own flow, however fast the replay runs. OUTAGE_SHOTS=DIR keeps the screenshots.
+"""
+import http.client
+import http.server
+import os
+import sys
+import threading
+import time
+import unittest
+
+GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
+del sys.argv[1:4]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_tests import pixel, read_png_rgb  # noqa: E402
+import local_server  # noqa: E402
+import saved_files  # noqa: E402
+from screen_text import read_text  # noqa: E402
+
+# Display points at 640 x 960, from the top left.
+TITLE_START = (320, 820)
+HOME_SHOP = (320, 785)
+HOME_NOTICES = (510, 785)
+SHOP_CLOSE = (320, 880)
+DIALOG_RETRY = (190, 600)
+DIALOG_OK = (320, 600)
+GIFT_NOTICE = (320, 360)
+SELECT_PLAY = (470, 770)
+READY_RANKING = (170, 760)
+ENHANCE_CARD_PACKS = (525, 158)
+ACCOUNT_ID = (320, 610)
+ACCOUNT_PASSWORD = (320, 700)
+ACCOUNT_TAKE_OVER = (320, 795)
+# Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
+# count of cards.
+PLAYER_BOX = (40, 150, 600, 310)
+SHOP_DRINKS = (50, 196, 140, 232)
+SHOP_CARDS = (490, 196, 530, 232)
+ENHANCE_CARDS = (110, 140, 210, 176)
+# The stamina drink's counter.
+DRINK_ID = 1
+# Frames at most that a settle waits for the server, which the gate may be starting meanwhile.
+SETTLE = 20000
+# A trickled reply sends one byte this often, for at most this long.
+TRICKLE_GAP = 1.0
+TRICKLE_SECONDS = 90
+FAULTS = ("Exception", "NullReference")
+
+
+class Gate(http.server.ThreadingHTTPServer):
+    """Forwards every request to the local server, but for the outages and the trickle it was given. An outage names
+    a piece of a request's address: the first such request after the outage before it stops the server and is left
+    without an answer, as is every request while the server is away, until the same kind of request comes again,
+    which starts the server and is answered. The trickled request is answered a byte at a time."""
+    daemon_threads = True
+
+    def __init__(self, server, outages=(), trickle=None):
+        super().__init__(("127.0.0.1", 0), GateHandler)
+        self.server = server
+        self.outages = list(outages)
+        self.trickle = trickle
+        self.down = None
+        self.events = []
+        self.gaps = []
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/"
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+
+    def passage(self, path):
+        """What happens to a request: "refuse", "trickle" or "forward"."""
+        with self.lock:
+            if self.down is not None:
+                if self.down not in path:
+                    self.events.append(("refused", path))
+                    return "refuse"
+                self.server.start()
+                self.events.append(("back", self.down))
+                self.down = None
+                return "forward"
+            if self.outages and self.outages[0] in path:
+                self.down = self.outages.pop(0)
+                self.server.stop()
+                self.events.append(("down", self.down))
+                return "refuse"
+            if self.trickle and self.trickle in path:
+                self.trickle = None
+                self.events.append(("trickle", path))
+                return "trickle"
+            return "forward"
+
+
+class GateHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *arguments):
+        pass
+
+    def do_GET(self):
+        gate = self.server
+        passage = gate.passage(self.path)
+        self.close_connection = True
+        if passage == "refuse":
+            return
+        connection = http.client.HTTPConnection("127.0.0.1", gate.server.port, timeout=local_server.REQUEST_TIMEOUT)
+        connection.request("GET", self.path)
+        reply = connection.getresponse()
+        body = reply.read()
+        connection.close()
+        self.send_response(reply.status)
+        self.send_header("Content-Type", reply.getheader("Content-Type", "application/octet-stream"))
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if passage == "forward":
+            self.wfile.write(body)
+            return
+        # A byte a second, until the game lets go or the bound is reached.
+        start = last = time.monotonic()
+        try:
+            for byte in body:
+                if time.monotonic() - start > TRICKLE_SECONDS:
+                    break
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(TRICKLE_GAP)
+                now = time.monotonic()
+                gate.gaps.append(now - last)
+                last = now
+        except OSError:
+            pass
+
+
+def tap(point, settle=SETTLE, wait=30):
+    """A tap, then frames until the server's answers are in, then `wait` frames more."""
+    return local_server.tap(point, 2).splitlines() + [f"settle {settle}", f"wait {wait}"]
+
+
+def dark_share(path, box):
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for x, y in points if max(pixel(rows, x, y)) < 60) / len(points)
+
+
+def shown_dialogs(log):
+    return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
+
+
+class OutageTests(unittest.TestCase):
+    def setUp(self):
+        self.folder = local_server.temporary_folder(self.addCleanup, "outage-")
+        self.shots = os.environ.get("OUTAGE_SHOTS", self.folder)
+        os.makedirs(self.shots, exist_ok=True)
+        self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
+        self.addCleanup(self.restart)
+        self.home = os.path.join(self.folder, "home")
+        self.player = saved_files.install(self.home, self.server.url, "Ann")[0]
+
+    def restart(self):
+        if self.server.process.poll() is not None:
+            self.server.start()
+
+    def shot(self, name):
+        return os.path.join(self.shots, name + ".png")
+
+    def screenshot(self, name):
+        return [f"screenshot {self.shot(name)}"]
+
+    def run_game(self, gate, lines, name):
+        code, log = local_server.run_game(GAME, self.home, os.path.join(self.folder, name + ".replay"),
+                                          "\n".join(local_server.replay_start(wait=400) + lines + ["quit", ""]),
+                                          gate.url, timeout=600, log_file=os.path.join(self.shots, name + ".log"))
+        local_server.check_exit(code, log)
+        for fault in FAULTS:
+            self.assertNotIn(fault, log)
+        for shown in shown_dialogs(log):
+            self.assertNotIn("Code:", shown, "a dialog shows no internal code")
+        return log
+
+    def read(self, name, box, threshold=90):
+        return read_text(read_png_rgb(self.shot(name))[2], box, "0123456789", threshold)
+
+    def test_every_screen_that_fetches_says_when_the_server_is_gone_tries_again_and_shows_what_it_holds(self):
+        # The screens in the order a player meets them, each with the request whose arrival takes the server away.
+        screens = [("home", "api/profile", tap(TITLE_START)),
+                   ("shop", "api/shop?", tap(HOME_SHOP)),
+                   ("enhance", "api/cards", tap(SHOP_CLOSE) + ["level Enhance", f"settle {SETTLE}", "wait 30"]),
+                   ("notices", "api/notices", ["level Notices", f"settle {SETTLE}", "wait 30"]),
+                   ("notice", "api/notice?", tap(GIFT_NOTICE)),
+                   ("songs", "api/songs", ["level SongSelect", f"settle {SETTLE}", "wait 60"]),
+                   ("ready", "api/tips", tap(SELECT_PLAY)),
+                   ("ranking", "api/ranking", tap(READY_RANKING))]
+        gate = Gate(self.server, [request for _, request, _ in screens])
+        self.addCleanup(gate.stop)
+        lines = []
+        for name, _, steps in screens:
+            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_RETRY, wait=120) + self.screenshot(name)
+        # The notice's present changed the player's cards and drinks: the screens that show them show the change.
+        lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
+        lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
+        # A take-over with a wrong password: the dialog says what to do.
+        before = self.server.api("api/profile?player=%s&view=m" % self.player)
+        lines += ["level Account", f"settle {SETTLE}", "wait 60"]
+        lines += local_server.tap(ACCOUNT_ID, 2).splitlines() + [f"text {before['accountId']}", "wait 5"]
+        lines += local_server.tap(ACCOUNT_PASSWORD, 2).splitlines() + ["text WRONG234", "wait 5"]
+        lines += tap(ACCOUNT_TAKE_OVER)
+        lines += self.screenshot("take-over-refused")
+        log = self.run_game(gate, lines, "outages")
+        refused = [shown for shown in shown_dialogs(log) if "password is wrong" in shown]
+        self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
+        self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
+        self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
+
+        self.assertEqual([event for _, request, _ in screens for event in (("down", request), ("back", request))],
+                         [event for event in gate.events if event[0] != "refused"],
+                         "each screen's request found the server gone, and its retry found it back")
+        unreachable = [shown for shown in shown_dialogs(log) if "cannot be reached" in shown]
+        self.assertEqual(len(screens), len(unreachable), "\n".join(shown_dialogs(log)))
+        for shown in unreachable:
+            self.assertIn("press OK to try again", shown.replace("\u00a0", " "))
+        self.assertEqual(len(screens), log.count("The dialog shows a failed reply: NetworkError"),
+                         "the code went to the log")
+
+        # Home: blank under the dialog, the player once the server is back.
+        self.assertGreater(abs(dark_share(self.shot("home"), PLAYER_BOX) - dark_share(self.shot("home-down"),
+                                                                                        PLAYER_BOX)), 0.01)
+        # The shop: no count of none while the server is away; the server's counts once it is back, and after the
+        # present.
+        after = self.server.api("api/profile?player=%s&view=m" % self.player)
+        self.assertEqual(len(before["cards"]) + 1, len(after["cards"]), "the present's card")
+        self.assertTrue("api/present?" in log, "the present taken")
+        # Under the dialog's shade the counts are dim.
+        self.assertEqual("", self.read("shop-down", SHOP_DRINKS, 40), "no drinks shown as none")
+        for shots, profile in ((("shop", "enhance"), before), (("shop-after-gift", "enhance-after-gift"), after)):
+            drinks = next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID)
+            self.assertEqual(str(drinks), self.read(shots[0], SHOP_DRINKS), shots[0])
+            self.assertEqual(str(len(profile["cards"])), self.read(shots[0], SHOP_CARDS), shots[0])
+            # "5 / 30": the grey slash is not read.
+            self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
+                             self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
+
+    def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
+        gate = Gate(self.server, trickle="api/profile")
+        self.addCleanup(gate.stop)
+        lines = tap(TITLE_START) + self.screenshot("trickle-down") + tap(DIALOG_RETRY, wait=120) + \
+            self.screenshot("trickle-home")
+        log = self.run_game(gate, lines, "trickle")
+        self.assertEqual(("trickle", "/api/profile?player=%s&view=m" % self.player), gate.events[0])
+        self.assertTrue("The server's reply did not come in full within 30 s" in log, "the deadline gave it up")
+        shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+        self.assertTrue(any("not answering" in text and "ok to try again" in text.lower() for text in shown), shown)
+        self.assertTrue("The dialog shows a failed reply: Timeout" in log, "the code went to the log")
+        self.assertLessEqual(max(gate.gaps), 1.5 * TRICKLE_GAP, "the reply kept trickling: no stall gave it up")
+        self.assertGreater(abs(dark_share(self.shot("trickle-home"), PLAYER_BOX) -
+                               dark_share(self.shot("trickle-down"), PLAYER_BOX)), 0.01, "home once tried again")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
