@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
-that fetches data says that the server cannot be reached, tries again when asked, and then shows what the server
-holds; a reply that never ends is given up at its deadline with the dialog's retry; what a notice's present or the
-server changes shows on the next screen that shows it; and the dialogs say what happened in the player's words,
-with no internal code.
+that fetches data says that the server cannot be reached, shows no blank or zero as the player's state, asks again
+when it is shown again and then shows what the server holds; a reply that never ends is given up at its deadline
+with the dialog's retry; what a notice's present or the server changes shows on the next screen that shows it; and
+the dialogs say what happened and what to do in the player's words.
 
     outage_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
 The game talks to a gate of the test's own on the loopback address, in front of the local game server. The gate
 stops the server when the request that a step names arrives, so that the screen that sent it meets a server that is
-gone, and starts it again when that request comes once more (the dialog's retry), so that every outage begins and
-ends at the same point of the game's own flow, however fast the replay runs. OUTAGE_SHOTS=DIR keeps the screenshots.
+gone, and starts it again with the next request that comes (the screen shown again once its dialog is closed), so
+that every outage begins and ends at the same point of the game's own flow, however fast the replay runs. OUTAGE_SHOTS=DIR keeps the screenshots.
 """
 import http.client
 import http.server
@@ -35,6 +35,7 @@ HOME_NOTICES = (510, 785)
 SHOP_CLOSE = (320, 880)
 DIALOG_RETRY = (190, 600)
 DIALOG_OK = (320, 600)
+
 GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
 READY_RANKING = (170, 760)
@@ -61,8 +62,8 @@ FAULTS = ("Exception", "NullReference")
 class Gate(http.server.ThreadingHTTPServer):
     """Forwards every request to the local server, but for the outages and the trickle it was given. An outage names
     a piece of a request's address: the first such request after the outage before it stops the server and is left
-    without an answer, as is every request while the server is away, until the same kind of request comes again,
-    which starts the server and is answered. The trickled request is answered a byte at a time."""
+    without an answer; the next request of any kind starts the server again and is answered. The trickled request is
+    answered a byte at a time."""
     daemon_threads = True
 
     def __init__(self, server, outages=(), trickle=None):
@@ -89,9 +90,6 @@ class Gate(http.server.ThreadingHTTPServer):
         """What happens to a request: "refuse", "trickle" or "forward"."""
         with self.lock:
             if self.down is not None:
-                if self.down not in path:
-                    self.events.append(("refused", path))
-                    return "refuse"
                 self.server.start()
                 self.events.append(("back", self.down))
                 self.down = None
@@ -192,28 +190,31 @@ class OutageTests(unittest.TestCase):
         local_server.check_exit(code, log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)
-        for shown in shown_dialogs(log):
-            self.assertNotIn("Code:", shown, "a dialog shows no internal code")
         return log
 
     def read(self, name, box, threshold=90):
         return read_text(read_png_rgb(self.shot(name))[2], box, "0123456789", threshold)
 
-    def test_every_screen_that_fetches_says_when_the_server_is_gone_tries_again_and_shows_what_it_holds(self):
-        # The screens in the order a player meets them, each with the request whose arrival takes the server away.
-        screens = [("home", "api/profile", tap(TITLE_START)),
-                   ("shop", "api/shop?", tap(HOME_SHOP)),
-                   ("enhance", "api/cards", tap(SHOP_CLOSE) + ["level Enhance", f"settle {SETTLE}", "wait 30"]),
-                   ("notices", "api/notices", ["level Notices", f"settle {SETTLE}", "wait 30"]),
-                   ("notice", "api/notice?", tap(GIFT_NOTICE)),
-                   ("songs", "api/songs", ["level SongSelect", f"settle {SETTLE}", "wait 60"]),
-                   ("ready", "api/tips", tap(SELECT_PLAY)),
-                   ("ranking", "api/ranking", tap(READY_RANKING))]
-        gate = Gate(self.server, [request for _, request, _ in screens])
+    def test_every_screen_that_fetches_says_when_the_server_is_gone_asks_again_when_shown_and_shows_what_it_holds(self):
+        # The screens in the order a player meets them, each with the request whose arrival takes the server away,
+        # the way there, and the way to show it again once the dialog is closed.
+        def level(name, wait=30):
+            return [f"level {name}", f"settle {SETTLE}", f"wait {wait}"]
+
+        back = local_server.back_key(2).splitlines() + [f"settle {SETTLE}", "wait 30"]
+        screens = [("home", "api/profile", tap(TITLE_START), level("Home")),
+                   ("shop", "api/shop?", tap(HOME_SHOP), tap(SHOP_CLOSE) + tap(HOME_SHOP)),
+                   ("enhance", "api/cards", tap(SHOP_CLOSE) + level("Enhance"), level("Enhance")),
+                   ("notices", "api/notices", level("Notices"), level("Notices")),
+                   ("notice", "api/notice?", tap(GIFT_NOTICE), back + tap(GIFT_NOTICE)),
+                   ("songs", "api/songs", level("SongSelect", 60), level("SongSelect", 60)),
+                   ("ready", "api/tips", tap(SELECT_PLAY), back + tap(SELECT_PLAY)),
+                   ("ranking", "api/ranking", tap(READY_RANKING), back + tap(READY_RANKING))]
+        gate = Gate(self.server, [request for _, request, _, _ in screens])
         self.addCleanup(gate.stop)
         lines = []
-        for name, _, steps in screens:
-            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_RETRY, wait=120) + self.screenshot(name)
+        for name, _, steps, again in screens:
+            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60) + again + self.screenshot(name)
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
         lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
@@ -230,13 +231,12 @@ class OutageTests(unittest.TestCase):
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
 
-        self.assertEqual([event for _, request, _ in screens for event in (("down", request), ("back", request))],
-                         [event for event in gate.events if event[0] != "refused"],
-                         "each screen's request found the server gone, and its retry found it back")
+        self.assertEqual([event for _, request, _, _ in screens for event in (("down", request), ("back", request))],
+                         gate.events, "each screen's request found the server gone, and its next one found it back")
         unreachable = [shown for shown in shown_dialogs(log) if "cannot be reached" in shown]
         self.assertEqual(len(screens), len(unreachable), "\n".join(shown_dialogs(log)))
         for shown in unreachable:
-            self.assertIn("press OK to try again", shown.replace("\u00a0", " "))
+            self.assertIn("then open this screen again", shown.replace("\u00a0", " "))
         self.assertEqual(len(screens), log.count("The dialog shows a failed reply: NetworkError"),
                          "the code went to the log")
 

@@ -116,7 +116,6 @@ public partial class APIClient : MonoBehaviour
         // What the player holds may have changed on the server, whatever the reply said, or whether it came at all.
         if (made.ChangesPlayer)
             DatabaseAccessor.MarkPlayerStale();
-        OfferNetworkRetry(reply, made, url, onResponse, ids, showIndicator);
         OfferStepRetry(reply, url, onResponse, ids, showIndicator);
         Finish(reply, onResponse, showIndicator);
     }
@@ -132,16 +131,6 @@ public partial class APIClient : MonoBehaviour
             return "The server's reply did not come in full within " +
                    ServerConfig.ReplyDeadline.ToString(System.Globalization.CultureInfo.InvariantCulture) + " s: ";
         return null;
-    }
-
-    // A server that could not be reached may be back in a moment: the request can be sent again as it was.
-    static void OfferNetworkRetry(MorikAPIResponse reply, MorikAPIResponse made, string url,
-                                  ResponseCallback onResponse, int[] ids, bool showIndicator)
-    {
-        if (reply.Success || reply.ErrorCode != ApiErrorCode.NetworkError)
-            return;
-        reply.HandleType = MorikErrorHandleType.Retry;
-        reply.PendingRequest = new PendingRequest(url, onResponse, ids, showIndicator, made, null);
     }
 
     // A good reply whose own steps failed on the device (a value that could not be saved) asks for Retry without a

@@ -15,7 +15,6 @@ public static class ServerTexts
     public const string PlayerNotSavedKey = "server.playerNotSaved";
     public const string DownloadStalledKey = "download.stalled";
     public const string DownloadFailedKey = "download.failed";
-    public const string DownloadUnreachableKey = "download.unreachable";
     public const string DownloadEmptyKey = "download.empty";
     public const string DownloadBrokenKey = "download.broken";
     public const string AssetMissingKey = "download.assetMissing";

@@ -64,14 +64,9 @@ public abstract partial class GameAssetBundleLoader
             DebugLog.LogError("The download failed: " + www.error + ": " + APIClient.LoggedAddress(request.url) + " version " + request.version);
             int refusalCode;
             string refusal = ServerRefusal(www, out refusalCode);
-            // A server that could not be reached may be back in a moment; one that answered with a refusal will
-            // answer the same again.
-            bool reached = Answered(www);
             www.Dispose();
-            Complete(request, null, FailedCode,
-                     (int)(reached ? MorikErrorHandleType.ReturnToTitle : MorikErrorHandleType.Retry),
-                     reached ? ServerTexts.DownloadFailedKey : ServerTexts.DownloadUnreachableKey, refusal,
-                     refusalCode == MorikAPIResponse.UnknownPlayerCode);
+            Complete(request, null, FailedCode, (int)MorikErrorHandleType.ReturnToTitle,
+                     ServerTexts.DownloadFailedKey, refusal, refusalCode == MorikAPIResponse.UnknownPlayerCode);
             yield break;
         }
         AssetBundle bundle = www.assetBundle;
@@ -126,16 +121,6 @@ public abstract partial class GameAssetBundleLoader
     }
 
     // The server's own words for a download it refused (its JSON error list, as a refused player gets), or null.
-    // Whether the server's status line came.
-    static bool Answered(WWW www)
-    {
-        string line;
-        int status;
-        return !string.IsNullOrEmpty(www.responseHeadersString) &&
-               www.responseHeaders.TryGetValue(MorikAPIResponse.StatusHeader, out line) &&
-               MorikAPIResponse.TryReadStatusLine(line, out status);
-    }
-
     static string ServerRefusal(WWW www, out int code)
     {
         code = 0;

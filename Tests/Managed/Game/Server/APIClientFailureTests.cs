@@ -152,7 +152,7 @@ public class APIClientFailureTests
             string name = "body " + index;
             Assert.IsFalse(replies[index].Success, name);
             Assert.AreEqual(ApiErrorCode.NetworkError, replies[index].ErrorCode, name);
-            Assert.AreEqual(MorikErrorHandleType.Retry, replies[index].HandleType, name);
+            Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, replies[index].HandleType, name);
             Assert.Less(longestFrame, 5.0f, name + ": no frame waits for the reply");
             string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
             Assert.IsTrue(logged.Any(line => line.Contains("larger than the 1048576 bytes that this request takes")),
@@ -169,7 +169,7 @@ public class APIClientFailureTests
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
-    public IEnumerator NoServerAtAllIsANetworkErrorThatCanBeSentAgain()
+    public IEnumerator NoServerAtAllIsANetworkError()
     {
         WebServer.Stop();
         APIClient.Instance.Request05(Receive, false, false);
@@ -178,23 +178,9 @@ public class APIClientFailureTests
             yield return settle.Current;
         Assert.AreEqual(1, replies.Count);
         Assert.AreEqual(ApiErrorCode.NetworkError, replies[0].ErrorCode);
-        Assert.AreEqual(MorikErrorHandleType.Retry, replies[0].HandleType);
-        Assert.IsNotNull(replies[0].PendingRequest);
+        Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, replies[0].HandleType);
         Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
-
-        // Once a server is there again, the retry reaches it and the callback hears its answer.
-        string root = WebServer.Start() + "/";
-        ServerConfig.BaseUrlEnv0 = root;
-        PendingRequest pending = replies[0].PendingRequest;
-        pending.url = root + pending.url.Substring(pending.url.IndexOf("api/", System.StringComparison.Ordinal));
-        GameData.Serve("api/profile", "{\"stamina\":4}");
-        APIClient.Instance.Retry(pending);
-        settle = Settle(2);
-        while (settle.MoveNext())
-            yield return settle.Current;
-        Assert.AreEqual(2, replies.Count);
-        Assert.IsTrue(replies[1].Success, replies[1].Message);
-        Assert.AreEqual(4, ((UserInfo)replies[1]).stamina);
+        WebServer.Start();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
