@@ -396,6 +396,25 @@ class UserFolderTests(unittest.TestCase):
                     log = self.run_game(home, to_home=False)
                     self.assertIn("api/", log, "the game went on to ask its server")
 
+                # The probe by which the start tells whether the folder of the preferences can be written: what lies
+                # at its name is no file of the user's, and a link there leads the write nowhere.
+                home = os.path.join(self.folder, "special-probe-" + special.__name__)
+                install(home, self.url, "Sp")
+                probe = os.path.join(home, os.path.dirname(PREFERENCES), ".write-probe")
+                outside = os.path.join(self.folder, "outside-" + special.__name__)
+                with open(outside, "w") as file:
+                    file.write("the user's own\n")
+                with open(probe, "w"):
+                    pass
+                special(probe)
+                if special is link_to_zero:
+                    os.remove(probe)
+                    os.symlink(outside, probe)
+                log = self.run_game(home, to_home=False)
+                self.assertIn("api/", log, "the game went on to ask its server")
+                with open(outside) as file:
+                    self.assertEqual("the user's own\n", file.read(), "a link at the probe's name leads nowhere")
+
     def test_damaged_values_count_as_missing_and_a_bad_preferences_line_costs_that_line_alone(self):
         def edit_preferences(change):
             def damage(home, values):

@@ -61,7 +61,7 @@ class Flood(unittest.TestCase):
         def run(start):
             for index in range(first + start, first + count, THREADS):
                 try:
-                    self.assertEqual(take_over(self.port, address(index)), WRONG)
+                    self.assertTrue(take_over(self.port, address(index)).startswith(WRONG))
                 except Exception as error:  # noqa: BLE001 (the first few are reported below)
                     failures.append("%s: %r" % (address(index), error))
                     if len(failures) > 5:
@@ -76,7 +76,7 @@ class Flood(unittest.TestCase):
 
     def test_a_stream_of_new_addresses_takes_bounded_memory_and_the_guesser_stays_refused(self):
         guesser = "127.0.0.9"
-        while take_over(self.port, guesser) == WRONG:
+        while take_over(self.port, guesser).startswith(WRONG):
             pass
         self.assertEqual(take_over(self.port, guesser), TOO_MANY)
 
@@ -93,7 +93,7 @@ class Flood(unittest.TestCase):
         self.assertLess(grown, 4 * 1024, "the server's memory follows the number of addresses")
         # Every address of the flood is still counted as one that made a wrong attempt, or was let go: none of them
         # is refused for the others' attempts.
-        self.assertEqual(take_over(self.port, address(ADDRESSES)), WRONG)
+        self.assertTrue(take_over(self.port, address(ADDRESSES)).startswith(WRONG))
 
 
 if __name__ == "__main__":

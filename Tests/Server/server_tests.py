@@ -774,6 +774,11 @@ class Attacks(ServerTest):
         def header_line(length):
             return start + b"X-Long: %s\r\n" % (b"v" * (length - len("X-Long: \r\n")))
 
+        def head_of(length):
+            # Two long header lines after the start, so that the head with its empty line has `length` bytes.
+            rest = length - len(start) - len(b"\r\n")
+            return start + header_line(8192)[len(start):] + header_line(rest - 8192)[len(start):]
+
         # Each bound, just within it and just past it: a line of the head holds at most 8 KiB with its CR LF, the
         # head at most 16 KiB and 64 lines. Every refusal is the error reply and the connection's last.
         cases = [("a usual head of many headers", start + b"X-Some: %s\r\n" % (b"v" * 200) * 40, 200),
@@ -782,6 +787,7 @@ class Attacks(ServerTest):
                  ("a header line of 8 KiB", header_line(8192), 200), ("a header line past 8 KiB", header_line(8193), 431),
                  ("a header line far too long", header_line(32768), 431),
                  ("64 lines", start + b"X-Line: v\r\n" * 62, 200), ("65 lines", start + b"X-Line: v\r\n" * 63, 431),
+                 ("a head of 16 KiB", head_of(16384), 200), ("a head past 16 KiB", head_of(16385), 431),
                  ("16 KiB in short lines", start + b"X-Line: %s\r\n" % (b"v" * 400) * 41, 431),
                  ("a method the server does not know", b"FETCH /api/tips HTTP/1.1\r\nHost: x\r\n", 400),
                  ("a range outside the file", b"GET /pages/guide.html HTTP/1.1\r\nHost: x\r\nRange: bytes=99999-\r\n", 416)]

@@ -211,7 +211,7 @@ public:
             const std::size_t lineStart = m_At;
             m_At = end + 1;
             ++m_Lines;
-            if (m_At >= GuardedServer::kMaxHeadBytes)
+            if (m_At > GuardedServer::kMaxHeadBytes)
                 return Verdict::TooLarge;
             if (end == lineStart || bytes[end - 1] != '\r')
                 return Verdict::Malformed;

@@ -72,7 +72,8 @@ private:
             source = Drop(source->second, now) == 0 ? m_Times.erase(source) : std::next(source);
     }
 
-    // A source with one event or none is as quiet as any: the first such ends the search.
+    // A source with none is as quiet as any: the first such ends the search. Of sources with as few events, the one
+    // whose last event is the oldest goes, so that one that goes on trying outlasts those that stopped.
     void PushOutQuietest(std::int64_t now)
     {
         auto quietest = m_Times.end();
@@ -80,11 +81,13 @@ private:
         for (auto source = m_Times.begin(); source != m_Times.end(); ++source)
         {
             const std::size_t count = Drop(source->second, now);
-            if (quietest == m_Times.end() || count < fewest)
+            const bool isQuieter = quietest == m_Times.end() || count < fewest ||
+                                   (count == fewest && count != 0 && source->second.back() < quietest->second.back());
+            if (isQuieter)
             {
                 quietest = source;
                 fewest = count;
-                if (count <= 1)
+                if (count == 0)
                     break;
             }
         }

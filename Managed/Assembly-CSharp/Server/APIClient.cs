@@ -79,8 +79,10 @@ public partial class APIClient : MonoBehaviour
         DebugLog.Log(LoggedAddress(url));
         var request = new WWW(url);
         request.maximumSize = ServerConfig.ReplySizeLimit;
-        float begun = Time.time;
-        float stallStart = begun;
+        // The deadline is kept in real time: a reply that trickles in takes the same seconds however fast the game's
+        // clock runs meanwhile.
+        var begun = System.Diagnostics.Stopwatch.StartNew();
+        float stallStart = Time.time;
         float lastProgress = 0.0f;
         string late = null;
         while (!request.isDone && request.error == null)
@@ -122,12 +124,11 @@ public partial class APIClient : MonoBehaviour
 
     // Why a request still under way is given up, as the start of its log line, or null while it may go on: no
     // progress for the stall limit, or no whole reply by the deadline, however steadily it trickles in.
-    static string Lateness(float begun, float stallStart)
+    static string Lateness(System.Diagnostics.Stopwatch begun, float stallStart)
     {
-        float now = Time.time;
-        if (now - stallStart >= ServerConfig.ReplyTimeLimit)
+        if (Time.time - stallStart >= ServerConfig.ReplyTimeLimit)
             return "The server did not answer in time: ";
-        if (now - begun >= ServerConfig.ReplyDeadline)
+        if (begun.Elapsed.TotalSeconds >= ServerConfig.ReplyDeadline)
             return "The server's reply did not come in full within " +
                    ServerConfig.ReplyDeadline.ToString(System.Globalization.CultureInfo.InvariantCulture) + " s: ";
         return null;

@@ -17,7 +17,7 @@ public static class ServerConfig
     public static string MainSceneName = "Home";
     public static string TitleSceneName = "Title";
     public static float ReplyTimeLimit = 10.0f;
-    // Seconds of game time by which a request's whole reply must have come, however steadily it trickles in.
+    // Seconds of real time by which a request's whole reply must have come, however steadily it trickles in.
     public static float ReplyDeadline = 30.0f;
     public static float WaitTimeLimit = 5.0f;
     // The most bytes of a reply: a JSON answer of the server, and a downloaded bundle. A reply past its bound fails.

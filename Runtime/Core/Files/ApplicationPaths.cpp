@@ -53,7 +53,10 @@ std::string FindFolderWriteFault(const std::string& path)
     if (error)
         return error.message();
     const std::string probe = AppendPathName(path, ".write-probe");
-    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The probe is the folder's own new file: whatever lies at its name (a left-over probe, a link, a pipe) goes
+    // first, and a name that is still taken is no file that this test may write to.
+    unlink(probe.c_str());
+    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return std::strerror(errno);
     constexpr char kProbeText[] = "probe\n";

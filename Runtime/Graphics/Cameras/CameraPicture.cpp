@@ -3,17 +3,20 @@
 // drawing it again. What it draws is summed up in a fingerprint of the camera's placement, projection and clearing,
 // the global shader values, and each entry: the renderer, its world matrix, its mesh and the mesh's changes, its
 // material with the shader, keywords, queue and the values of its property sheet. Any change of a texture's pixels,
-// anywhere, counts as a change. Only plain mesh renderers without custom properties, lit by no light, are
-// fingerprinted; a camera that draws anything else draws every frame.
+// anywhere, counts as a change, and so does a texture's sampling, the global keywords, the fog and the ambient light.
+// Only plain mesh renderers without custom properties or lightmaps, lit by no light, are fingerprinted; a camera
+// that draws anything else draws every frame.
 #include "Graphics/Cameras/Camera.h"
 
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
 #include "Objects/PPtr.h"
 
 #include <cstring>
@@ -84,13 +87,25 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
     fingerprint.Add(GetWorldToCameraMatrix());
     fingerprint.Add(GetGfxDevice().GetTextureContentEpoch());
     fingerprint.Add(Fenwright::GetGlobalProperties().HashValues());
+    fingerprint.Add(GetGlobalShaderKeywords().GetMask());
+    // The scene's fog and ambient light, which every pass may read.
+    fingerprint.Add(GetGfxDevice().GetFogParams());
+    if (const RenderSettings* settings = GetRenderSettings())
+    {
+        fingerprint.Add(settings->GetFogMode());
+        fingerprint.Add(settings->GetFogColor());
+        fingerprint.Add(settings->GetFogDensity());
+        fingerprint.Add(settings->GetLinearFogStart());
+        fingerprint.Add(settings->GetLinearFogEnd());
+        fingerprint.Add(settings->GetAmbientLight());
+    }
     for (const RenderEntry& entry : entries)
     {
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
             entry.renderer->GetRendererType() != RendererType::Mesh)
             return std::nullopt;
         auto& renderer = static_cast<MeshRenderer&>(*entry.renderer);
-        if (renderer.GetCustomProperties() != nullptr)
+        if (renderer.GetCustomProperties() != nullptr || renderer.IsLightmapped())
             return std::nullopt;
         Material* material = PPtr<Material>(renderer.GetMaterialID(entry.materialIndex)).Get();
         if (material == nullptr)

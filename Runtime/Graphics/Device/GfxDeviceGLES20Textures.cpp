@@ -181,6 +181,8 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                        bool hasMipMap, int)
 {
+    // How a texture is sampled changes what is drawn with it as much as its pixels do.
+    NoteTextureContentChanged();
     const auto found = m_Textures.find(texture);
     if (found == m_Textures.end() || found->second->name == 0)
         return;

@@ -160,6 +160,7 @@ void Mesh::UpdateSubMeshVertexRange(std::size_t subMesh)
 
 void Mesh::SetSubMeshCount(std::size_t count)
 {
+    ++m_ContentVersion;
     ReleaseDeviceMeshResource();
     if (count == 0)
     {
