@@ -64,6 +64,10 @@ public partial class UIMomentumScroller : RealTimeBehaviour
     bool ignoreBarChange;
     int dragPointerId = kNoPointer;
     Vector2 dragStartOffset = Vector2.zero;
+    // How far the contents' top and left edges stood inside the window's as they were laid out, seen at the first
+    // press, before anything moved them: where short contents come back to rest.
+    bool laidOutGapKnown;
+    Vector2 laidOutGap = Vector2.zero;
     bool dragBegun;
 
     public UIPanelClip panel
@@ -231,8 +235,8 @@ public partial class UIMomentumScroller : RealTimeBehaviour
     }
 
     // The shift that brings the contents back inside the window. Contents shorter than the window on an axis that
-    // scrolls rest at its start, their top (or left) edge on the window's, as they were laid out: a short list is
-    // never left standing away from its top with an empty band above it.
+    // scrolls rest at its start, their top (or left) edge where it was laid out: a short list is never left standing
+    // away from its top with an empty band above it.
     Vector3 ConstrainShift()
     {
         Bounds b = bounds;
@@ -242,10 +246,24 @@ public partial class UIMomentumScroller : RealTimeBehaviour
         float width = clip.z - 2f * soft.x;
         float height = clip.w - 2f * soft.y;
         if (dragScale.x != 0f && b.size.x < width)
-            shift.x = clip.x - clip.z * 0.5f + soft.x - b.min.x;
+            shift.x = clip.x - clip.z * 0.5f + soft.x + Mathf.Min(laidOutGap.x, width - b.size.x) - b.min.x;
         if (dragScale.y != 0f && b.size.y < height)
-            shift.y = clip.y + clip.w * 0.5f - soft.y - b.max.y;
+            shift.y = clip.y + clip.w * 0.5f - soft.y - Mathf.Min(laidOutGap.y, height - b.size.y) - b.max.y;
         return shift;
+    }
+
+    void NoteLaidOutGap()
+    {
+        if (laidOutGapKnown || ownPanel == null)
+            return;
+        Bounds b = bounds;
+        if (b.size.x <= 0f && b.size.y <= 0f)
+            return;
+        laidOutGapKnown = true;
+        Vector4 clip = ownPanel.clipRect;
+        Vector2 soft = feathered ? ownPanel.clipFeather : Vector2.zero;
+        laidOutGap.x = Mathf.Max(0f, b.min.x - (clip.x - clip.z * 0.5f + soft.x));
+        laidOutGap.y = Mathf.Max(0f, clip.y + clip.w * 0.5f - soft.y - b.max.y);
     }
 
     public bool RestrictWithinBounds(bool instant)

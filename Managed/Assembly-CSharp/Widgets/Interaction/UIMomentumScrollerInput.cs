@@ -25,6 +25,7 @@ public partial class UIMomentumScroller
         isPressed = pressed;
         if (pressed)
         {
+            NoteLaidOutGap();
             momentum = Vector3.zero;
             wheelSpeed = 0f;
             DisableSpring();
