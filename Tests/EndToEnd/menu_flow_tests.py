@@ -369,7 +369,7 @@ class MenuFlowTests(unittest.TestCase):
                            "another text for the length")
         self.assertIn("api/register?name=" + urllib.parse.quote("K\u0456teabcdefgh").lower(), log.lower(),
                       "the name as taken, cut at 12")
-        text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation."
+        text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs."
         for name in ("Ann\ue000", "\uae40\ubbfc\uc900"):
             self.assertEqual([text], self.server.api("api/register?name=" + urllib.parse.quote(name))["errors"])
 

@@ -250,6 +250,7 @@ class OutageTests(unittest.TestCase):
         self.assertTrue("api/present?" in log, "the present taken")
         # Under the dialog's shade the counts are dim.
         self.assertEqual("", self.read("shop-down", SHOP_DRINKS, 40), "no drinks shown as none")
+        self.assertEqual("", self.read("enhance-down", ENHANCE_CARDS, 40), "no cards shown as none")
         for shots, profile in ((("shop", "enhance"), before), (("shop-after-gift", "enhance-after-gift"), after)):
             drinks = next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID)
             self.assertEqual(str(drinks), self.read(shots[0], SHOP_DRINKS), shots[0])

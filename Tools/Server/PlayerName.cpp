@@ -7,7 +7,7 @@ namespace
 {
 constexpr std::size_t kMaxNameCharacters = 12;
 constexpr const char* kNameScriptsRefusal =
-    "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces and punctuation.";
+    "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs.";
 
 struct Span
 {
@@ -40,13 +40,14 @@ constexpr Span kBlank[] = {
 };
 
 // The scripts a name may be written in: those the game's fonts draw as they are written, left to right and letter by
-// letter. Latin (with its accents and the combining marks), Greek, Cyrillic, Japanese (kana and kanji, with their
-// punctuation) and the fullwidth forms, the common punctuation and symbols; not scripts written right to left or
-// joined into other shapes, and no private-use characters, which no font has.
+// letter. Latin (with its accents, as whole letters: a combining mark draws nothing of its own there), Greek,
+// Cyrillic, Japanese (kana and kanji, with their punctuation) and the fullwidth forms, the common punctuation and
+// symbols; not scripts written right to left or joined into other shapes, and no private-use characters, which no
+// font has.
 constexpr Span kNameScripts[] = {
-    {0x0020, 0x007E}, {0x00A0, 0x024F}, {0x0300, 0x036F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x1E00, 0x1FFF},
-    {0x2010, 0x2027}, {0x2030, 0x205E}, {0x20A0, 0x20BF}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2460, 0x24FF},
-    {0x2500, 0x26FF}, {0x3000, 0x30FF}, {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFFEF},
+    {0x0020, 0x007E}, {0x00A0, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x1E00, 0x1FFF}, {0x2010, 0x2027},
+    {0x2030, 0x205E}, {0x20A0, 0x20BF}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2460, 0x24FF}, {0x2500, 0x26FF},
+    {0x3000, 0x30FF}, {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFFEF},
 };
 
 bool IsControl(char32_t value)

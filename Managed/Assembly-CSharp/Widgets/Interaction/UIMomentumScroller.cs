@@ -256,6 +256,10 @@ public partial class UIMomentumScroller : RealTimeBehaviour
     {
         if (laidOutGapKnown || ownPanel == null)
             return;
+        // Contents still springing back, or gliding, are not where they were laid out.
+        UIPanelScrollSpring spring = GetComponent<UIPanelScrollSpring>();
+        if ((spring != null && spring.enabled) || momentum.magnitude > kStillMomentum)
+            return;
         Bounds b = bounds;
         if (b.size.x <= 0f && b.size.y <= 0f)
             return;
@@ -389,6 +393,7 @@ public partial class UIMomentumScroller : RealTimeBehaviour
     public void ResetPosition()
     {
         boundsValid = false;
+        laidOutGapKnown = false;
         SetDragAmount(resetPosition.x, resetPosition.y, false);
         SetDragAmount(resetPosition.x, resetPosition.y, true);
     }
