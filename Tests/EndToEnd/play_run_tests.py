@@ -87,10 +87,15 @@ class PlayRunTests(unittest.TestCase):
 
     def read_judge(self, path):
         """The judge label's pale yellow text, kept apart from the lanes' edges, the notes and the effects by its
-        colour."""
+        colour: bright red and green with less blue, where a hit's white or cyan glow that crosses a letter has as
+        much blue as red."""
         rows = read_png_rgb(path)[2]
-        kept = [bytes(255 if row[x - x % 3] > 170 and row[x - x % 3 + 1] > 160 and row[x - x % 3 + 2] > 80 else 0
-                      for x in range(len(row))) for row in rows]
+
+        def yellow(row, x):
+            red, green, blue = row[x:x + 3]
+            return red > 170 and green > 160 and 80 < blue < red - 40
+
+        kept = [bytes(255 if yellow(row, x - x % 3) else 0 for x in range(len(row))) for row in rows]
         return read_text(kept, JUDGE_BOX, "PERFCTHAIN+0123456789")
 
     def test_every_note_kind_on_time_then_none_until_the_life_runs_out(self):
