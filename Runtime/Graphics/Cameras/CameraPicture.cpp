@@ -8,6 +8,7 @@
 // that draws anything else draws every frame.
 #include "Graphics/Cameras/Camera.h"
 
+#include "Core/Hashing/ValueHash.h"
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Device/GfxDevice.h"
@@ -19,43 +20,15 @@
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Objects/PPtr.h"
 
-#include <cstring>
-#include <type_traits>
-
 namespace
 {
-// FNV-1a over the bytes of plain values.
-class Fingerprint
-{
-public:
-    template <class T>
-    void Add(const T& value)
-    {
-        static_assert(std::is_trivially_copyable_v<T>);
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (const unsigned char byte : bytes)
-            m_Hash = (m_Hash ^ byte) * 0x100000001b3ull;
-    }
-    void AddText(const std::string& text)
-    {
-        for (const char c : text)
-            Add(c);
-        Add(text.size());
-    }
-    std::uint64_t Get() const { return m_Hash; }
-
-private:
-    std::uint64_t m_Hash = 0xcbf29ce484222325ull;
-};
-
-void AddMesh(Fingerprint& fingerprint, const Mesh* mesh)
+void AddMesh(ValueHash& fingerprint, const Mesh* mesh)
 {
     fingerprint.Add(mesh != nullptr ? mesh->GetInstanceID() : kNoInstanceID);
     fingerprint.Add(mesh != nullptr ? mesh->GetContentVersion() : 0u);
 }
 
-void AddMaterial(Fingerprint& fingerprint, Material& material)
+void AddMaterial(ValueHash& fingerprint, Material& material)
 {
     const Shader* shader = material.GetShader();
     fingerprint.Add(material.GetInstanceID());
@@ -79,7 +52,7 @@ bool Camera::CanKeepPicture() const
 std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<RenderEntry>& entries,
                                                         const GfxViewport& viewport) const
 {
-    Fingerprint fingerprint;
+    ValueHash fingerprint;
     fingerprint.Add(viewport);
     fingerprint.Add(m_ClearFlags);
     fingerprint.Add(m_BackGroundColor);

@@ -1,14 +1,13 @@
 #include "Graphics/Shaders/PropertySheet.h"
 
+#include "Core/Hashing/ValueHash.h"
 #include "Core/Log/Log.h"
 #include "Graphics/Device/BuiltinShaderParams.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/TexEnvTexture.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace Fenwright
 {
@@ -514,28 +513,6 @@ std::pair<int, int> PropertySheet::GetTexEnvDimensionAndTexGen(std::int32_t name
     return {texEnv->currentDimension, texEnv->texGenMode};
 }
 } // namespace Fenwright
-
-namespace
-{
-// FNV-1a over the bytes of plain values.
-class ValueHash
-{
-public:
-    template <class T>
-    void Add(const T& value)
-    {
-        static_assert(std::is_trivially_copyable_v<T>);
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (const unsigned char byte : bytes)
-            m_Hash = (m_Hash ^ byte) * 0x100000001b3ull;
-    }
-    std::uint64_t Get() const { return m_Hash; }
-
-private:
-    std::uint64_t m_Hash = 0xcbf29ce484222325ull;
-};
-} // namespace
 
 std::uint64_t Fenwright::PropertySheet::HashValues() const
 {

@@ -1,0 +1,33 @@
+// A 64-bit FNV-1a hash over the bytes of plain values, added one after another: a cheap fingerprint of what a thing
+// was made from, to tell whether it changed. No defence against chosen input. Any thread; one hash to one caller.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+class ValueHash final
+{
+public:
+    template <class T>
+    void Add(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes)
+            m_Hash = (m_Hash ^ byte) * 0x100000001b3ull;
+    }
+    // The characters and then the length, so that texts added one after another cannot run into each other.
+    void AddText(const std::string& text)
+    {
+        for (const char c : text)
+            Add(c);
+        Add(text.size());
+    }
+    std::uint64_t Get() const { return m_Hash; }
+
+private:
+    std::uint64_t m_Hash = 0xcbf29ce484222325ull;
+};
