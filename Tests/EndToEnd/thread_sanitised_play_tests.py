@@ -36,7 +36,7 @@ class ThreadSanitisedPlayTests(song_screens_tests.SongScreensTests):
         self.install(home)
         s = Screen(960)
         lines = title_to_song_select(s)
-        tap(lines, s.at(-236, 170), 20)                     # the left jacket: First Light
+        tap(lines, s.at(-236, 170), 20)                     # the left jacket: the song beside First Light
         tap(lines, s.at(150, -290), 400)                    # play: song-ready, which downloads the song
         lines.append(SETTLE)
         # Start, and again in case the song-ready screen was still getting ready; in play it is a note's tap.
