@@ -110,34 +110,48 @@ public class StaleReplyTests
         }
     }
 
-    // A stamina read sent before a play's start and answered after it would put back the point the play took, into
-    // the keeper's record and the cached profile.
+    // A stamina read or a profile sent before a play's start and answered after it would put back the point the play
+    // took, into the keeper's record and the cached profile.
     [PlayTest(MaxFrames = NetworkFrames)]
-    public IEnumerator AStaminaReadSentBeforeAPlaysStartDoesNotPutBackThePointItTook()
+    public IEnumerator AReadSentBeforeAPlaysStartDoesNotPutBackThePointItTook()
     {
-        GameData.Serve("api/profile", Profile);
+        const string Before = "{\"stamina\":4,\"nextStaminaTime\":4000000000,\"staminaMax\":5}";
+        const string After = "{\"stamina\":3,\"nextStaminaTime\":4000000000,\"staminaMax\":5}";
         APIClient client = APIClient.Instance;
-        client.Request05(Receive, false, false);
-        foreach (object frame in Settle(1))
-            yield return frame;
+        var reads = new[] {
+            new Fetch { name = "stamina", path = "api/stamina", body = Before,
+                        send = (api, callback, useCache) => api.Request08(0, callback, false) },
+            new Fetch { name = "profile", path = "api/profile", body = Profile,
+                        send = (api, callback, useCache) => api.Request05(callback, false, false) },
+        };
+        foreach (Fetch read in reads)
+        {
+            replies.Clear();
+            GameData.Serve("api/profile", Profile);
+            client.Request05(Receive, false, false);
+            foreach (object frame in Settle(1))
+                yield return frame;
+            Assert.AreEqual(4, ServerTime.Instance.Stamina.stamina, read.name + ": the profile's count");
 
-        WebServer.ServeHeld("/api/stamina", System.Text.Encoding.UTF8.GetBytes(
-                                                "{\"stamina\":4,\"nextStaminaTime\":4000000000,\"staminaMax\":5}"));
-        client.Request08(0, Receive, false);
-        while (Asked("api/stamina") == 0)
-            yield return null;
-        GameData.Serve("api/stamina", "{\"stamina\":3,\"nextStaminaTime\":4000000000,\"staminaMax\":5}");
-        client.Request08(1, Receive, false);
-        foreach (object frame in Settle(2))
-            yield return frame;
-        Assert.AreEqual(3, ((StaminaInfo)replies[1]).stamina, "the play's start was answered first");
-        WebServer.ReleaseHeld();
-        foreach (object frame in Settle(3))
-            yield return frame;
-        Assert.AreEqual(4, ((StaminaInfo)replies[2]).stamina, "the read came after it, with the count before");
-        Assert.AreEqual(3, ServerTime.Instance.Stamina.stamina, "the keeper's record");
-        Assert.AreEqual(3, DatabaseAccessor.LoadUserInfo().stamina, "the cached profile");
-        Assert.IsTrue(DatabaseAccessor.UserInfoStale, "the play's start changed the profile");
+            WebServer.ServeHeld("/" + read.path, System.Text.Encoding.UTF8.GetBytes(read.body));
+            int asked = Asked(read.path);
+            read.send(client, Receive, false);
+            while (Asked(read.path) == asked)
+                yield return null;
+            GameData.Serve("api/stamina", After);
+            client.Request08(1, Receive, false);
+            foreach (object frame in Settle(2))
+                yield return frame;
+            Assert.AreEqual(3, ((StaminaInfo)replies[1]).stamina, read.name + ": the play's start answered first");
+            WebServer.ReleaseHeld();
+            foreach (object frame in Settle(3))
+                yield return frame;
+            Assert.IsTrue(replies[2].Success, read.name + ": the read came after it, with the count before");
+            Assert.AreEqual(3, ServerTime.Instance.Stamina.stamina, read.name + ": the keeper's record");
+            Assert.IsTrue(DatabaseAccessor.UserInfoStale, read.name + ": the play's start changed the profile");
+            if (read.name == "stamina")
+                Assert.AreEqual(3, DatabaseAccessor.LoadUserInfo().stamina, "the cached profile");
+        }
     }
 
     // The server takes the point as the play starts, whether or not its answer arrives: a lost answer leaves the
