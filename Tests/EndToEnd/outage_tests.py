@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
 that fetches data says that the server cannot be reached, shows no blank or zero as the player's state, asks again
-when it is shown again and then shows what the server holds; a reply that never ends is given up at its deadline
-with the dialog's retry; what a notice's present or the server changes shows on the next screen that shows it; and
-the dialogs say what happened and what to do in the player's words.
+when it is shown again and then shows what the server holds; a reply or a bundle that never ends is given up at its
+deadline (shortened by the installation's setting) with the dialog's retry; what a notice's present or the server
+changes shows on the next screen that shows it; and the dialogs say what happened and what to do in the player's
+words.
 
     outage_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 

@@ -10,7 +10,7 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Server
 {
 // A fetch of what the player holds that was sent before a change and answers after it carries what the server held
-// before: the server's copy as the server client keeps it then must not count as fresh. The test server holds the
+// before the change: what it leaves in the cache must not count as the server's own. The test server holds the
 // fetch's reply until the change has been answered.
 public class StaleReplyTests
 {
@@ -48,7 +48,8 @@ public class StaleReplyTests
 
     static int Asked(string path)
     {
-        return WebServer.RequestTargets().Count(target => target.StartsWith("/" + path + "?", StringComparison.Ordinal));
+        return WebServer.RequestTargets().Count(
+            target => target.StartsWith("/" + path + "?", StringComparison.Ordinal));
     }
 
     struct Fetch
@@ -92,7 +93,8 @@ public class StaleReplyTests
             client.Request10(3, Receive, false);
             foreach (object frame in Settle(2))
                 yield return frame;
-            Assert.IsTrue(replies[1] is Request10Reply && replies[1].Success, fetch.name + ": the change answered first");
+            Assert.IsTrue(replies[1] is Request10Reply && replies[1].Success,
+                          fetch.name + ": the change answered first");
             WebServer.ReleaseHeld();
             foreach (object frame in Settle(3))
                 yield return frame;

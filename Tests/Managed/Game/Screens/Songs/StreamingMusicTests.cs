@@ -108,7 +108,8 @@ public class StreamingMusicTests
             foreach (object frame in Wait.Until(() => player.downloaded, "the stream let go"))
                 yield return frame;
             string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
-            Assert.IsTrue(System.Array.Exists(logged, line => line.StartsWith("The download did not come in full within 1.7 s")),
+            Assert.IsTrue(System.Array.Exists(
+                              logged, line => line.StartsWith("The download did not come in full within 1.7 s")),
                           string.Join("\n", logged));
         }
         finally
