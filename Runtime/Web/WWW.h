@@ -67,6 +67,8 @@ public:
     virtual void Cancel() = 0;
     virtual float GetProgress() = 0;
     virtual float GetUploadProgress() = 0;
+    // The length the reply has announced, 0 until it has announced one. Any thread.
+    virtual std::uint64_t GetAnnouncedSize() { return 0; }
     // The transfer's error, or else that of a failed web stream.
     virtual std::optional<std::string> GetError() = 0;
     virtual std::string GetUrl() = 0;

@@ -100,6 +100,11 @@ float WWWCached::GetProgress()
     return m_Download != nullptr ? m_Download->GetProgress() : 0.0f;
 }
 
+std::uint64_t WWWCached::GetAnnouncedSize()
+{
+    return m_Download != nullptr ? m_Download->GetAnnouncedSize() : 0;
+}
+
 std::optional<std::string> WWWCached::GetError()
 {
     if (!m_Error.empty())

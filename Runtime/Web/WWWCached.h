@@ -23,6 +23,7 @@ public:
     void Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override { return 0.0f; }
+    std::uint64_t GetAnnouncedSize() override;
     std::optional<std::string> GetError() override;
     std::string GetUrl() override { return m_Url; }
     bool IsDataReady() override;

@@ -64,6 +64,7 @@ public:
     void Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override;
+    std::uint64_t GetAnnouncedSize() override { return m_Delegate.estimated_size; }
     std::optional<std::string> GetError() override;
     std::string GetUrl() override { return m_Url; }
     std::string GetResponseHeaders() override { return m_Delegate.header; }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
 that fetches data says that the server cannot be reached, shows no blank or zero as the player's state, asks again
-when it is shown again and then shows what the server holds; a reply that never ends is given up at its deadline
-with the dialog's retry; what a notice's present or the server changes shows on the next screen that shows it; and
-the dialogs say what happened and what to do in the player's words.
+when it is shown again and then shows what the server holds; a reply or a bundle that never ends is given up at its
+deadline (shortened by the installation's setting) with the dialog's retry; what a notice's present or the server
+changes shows on the next screen that shows it; and the dialogs say what happened and what to do in the player's
+words.
 
     outage_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
@@ -56,6 +57,10 @@ SETTLE = 20000
 # A trickled reply sends one byte this often, for at most this long.
 TRICKLE_GAP = 1.0
 TRICKLE_SECONDS = 90
+# The deadline of a whole reply in these runs, and the grace time of a download's: the game's setting, shortened.
+REPLY_DEADLINE = 10
+# The shop's picture carousel.
+SHOP_PICTURES = (120, 330, 520, 640)
 FAULTS = ("Exception", "NullReference")
 
 
@@ -73,6 +78,7 @@ class Gate(http.server.ThreadingHTTPServer):
         self.trickle = trickle
         self.down = None
         self.events = []
+        self.forwarded = []
         self.gaps = []
         self.lock = threading.Lock()
         self.thread = threading.Thread(target=self.serve_forever, daemon=True)
@@ -103,6 +109,7 @@ class Gate(http.server.ThreadingHTTPServer):
                 self.trickle = None
                 self.events.append(("trickle", path))
                 return "trickle"
+            self.forwarded.append(path)
             return "forward"
 
 
@@ -183,10 +190,11 @@ class OutageTests(unittest.TestCase):
     def screenshot(self, name):
         return [f"screenshot {self.shot(name)}"]
 
-    def run_game(self, gate, lines, name):
+    def run_game(self, gate, lines, name, **settings):
         code, log = local_server.run_game(GAME, self.home, os.path.join(self.folder, name + ".replay"),
                                           "\n".join(local_server.replay_start(wait=400) + lines + ["quit", ""]),
-                                          gate.url, timeout=600, log_file=os.path.join(self.shots, name + ".log"))
+                                          gate.url, timeout=600, log_file=os.path.join(self.shots, name + ".log"),
+                                          **settings)
         local_server.check_exit(code, log)
         for fault in FAULTS:
             self.assertNotIn(fault, log)
@@ -260,19 +268,32 @@ class OutageTests(unittest.TestCase):
                              self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
-        gate = Gate(self.server, trickle="api/profile")
-        self.addCleanup(gate.stop)
-        lines = tap(TITLE_START) + self.screenshot("trickle-down") + tap(DIALOG_RETRY, wait=120) + \
-            self.screenshot("trickle-home")
-        log = self.run_game(gate, lines, "trickle")
-        self.assertEqual(("trickle", "/api/profile?player=%s&view=m" % self.player), gate.events[0])
-        self.assertTrue("The server's reply did not come in full within 30 s" in log, "the deadline gave it up")
-        shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
-        self.assertTrue(any("not answering" in text and "ok to try again" in text.lower() for text in shown), shown)
-        self.assertTrue("The dialog shows a failed reply: Timeout" in log, "the code went to the log")
-        self.assertLessEqual(max(gate.gaps), 1.5 * TRICKLE_GAP, "the reply kept trickling: no stall gave it up")
-        self.assertGreater(abs(dark_share(self.shot("trickle-home"), PLAYER_BOX) -
-                               dark_share(self.shot("trickle-down"), PLAYER_BOX)), 0.01, "home once tried again")
+        # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen
+        # that asks for it, the start of the log line that gives it up, what its dialog says, the code it logs, and
+        # the part of the screen that fills once it is tried again.
+        kinds = [("reply", "api/profile", tap(TITLE_START), "The server's reply did not come in full within %d s",
+                  "not answering", "a failed reply: Timeout", PLAYER_BOX),
+                 ("bundle", "bundles/shop/", tap(TITLE_START) + tap(HOME_SHOP),
+                  "The download did not come in full within %d", "taking too long", "a failed download: Timeout",
+                  SHOP_PICTURES)]
+        for name, trickled, steps, given_up, said, code, box in kinds:
+            with self.subTest(name):
+                gate = Gate(self.server, trickle=trickled)
+                self.addCleanup(gate.stop)
+                shot = "trickle-" + name
+                lines = steps + self.screenshot(shot + "-down") + tap(DIALOG_RETRY, wait=120) + self.screenshot(shot)
+                log = self.run_game(gate, lines, shot, MORIK_REPLY_DEADLINE=str(REPLY_DEADLINE))
+                self.assertEqual("trickle", gate.events[0][0])
+                path = gate.events[0][1]
+                self.assertIn(trickled, path)
+                self.assertTrue(given_up % REPLY_DEADLINE in log, "the deadline gave it up")
+                shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+                self.assertTrue(any(said in text and "ok to try again" in text.lower() for text in shown), shown)
+                self.assertTrue("The dialog shows " + code in log, "the code went to the log")
+                self.assertLessEqual(max(gate.gaps), 1.5 * TRICKLE_GAP, "the reply kept trickling: no stall gave it up")
+                self.assertIn(path, gate.forwarded, "asked again and answered")
+                self.assertGreater(abs(dark_share(self.shot(shot), box) - dark_share(self.shot(shot + "-down"), box)),
+                                   0.01, "the screen once tried again")
 
 
 if __name__ == "__main__":

@@ -8,14 +8,36 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace
 {
 std::unique_ptr<LoopbackHttpServer> s_Server;
+
+// Held replies wait, unanswered, until ReleaseHeld or the server's stop lets them go.
+struct HeldReplies
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+};
+std::shared_ptr<HeldReplies> s_Held;
+
+void ReleaseHeld()
+{
+    if (s_Held == nullptr)
+        return;
+    {
+        const std::lock_guard lock(s_Held->mutex);
+        s_Held->open = true;
+    }
+    s_Held->released.notify_all();
+}
 
 std::string ToBytes(MonoArray* array)
 {
@@ -38,7 +60,9 @@ MonoString* WebServer_Start()
 
 void WebServer_Stop()
 {
+    ReleaseHeld();
     s_Server.reset();
+    s_Held.reset();
 }
 
 // The body in `pieces` parts, `pauseMilliseconds` apart, with its length announced.
@@ -77,6 +101,25 @@ void WebServer_ServeStalled(MonoString* path)
     reply.pieces.clear();
     reply.stalls = true;
     s_Server->SetRoute(ScriptingStringToStdString(path), [reply](const auto&) { return reply; });
+}
+
+// The body whole, with its length announced, once ReleaseHeld has been called: a reply the test lets come after
+// something else has happened.
+void WebServer_ServeHeld(MonoString* path, MonoArray* body)
+{
+    if (s_Held == nullptr || s_Held->open)
+        s_Held = std::make_shared<HeldReplies>();
+    const LoopbackHttpServer::Reply reply = LoopbackHttpServer::Ok(ToBytes(body), "application/json");
+    s_Server->SetRoute(ScriptingStringToStdString(path), [reply, held = s_Held](const auto&) {
+        std::unique_lock lock(held->mutex);
+        held->released.wait(lock, [&] { return held->open; });
+        return reply;
+    });
+}
+
+void WebServer_ReleaseHeld()
+{
+    ReleaseHeld();
 }
 
 // A body of `piece` sent `count` times, its length announced or not: with a large count, an endless body.
@@ -118,6 +161,8 @@ const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
                                             INTERNAL_CALL("ServeStatus", WebServer_ServeStatus),
                                             INTERNAL_CALL("ServeStalled", WebServer_ServeStalled),
                                             INTERNAL_CALL("ServeRepeated", WebServer_ServeRepeated),
+                                            INTERNAL_CALL("ServeHeld", WebServer_ServeHeld),
+                                            INTERNAL_CALL("ReleaseHeld", WebServer_ReleaseHeld),
                                             INTERNAL_CALL("RequestTargets", WebServer_RequestTargets),
                                         });
 } // namespace

@@ -5,15 +5,17 @@ using System.Security.Cryptography;
 using VeltoEngine;
 
 // The settings of this installation, one "name=value" line each in settings.txt of the user's data folder. The
-// key of the saved values is made on first start, at random, and kept there; the server's address may be given there
-// or, taking precedence, in the environment variable MORIK_SERVER_URL. A settings file that cannot be read counts as
-// holding no settings, and is never written over. Main thread only.
+// key of the saved values is made on first start, at random, and kept there; the server's address and the deadline
+// of a reply may be given there or, taking precedence, in an environment variable. A settings file that cannot be
+// read counts as holding no settings, and is never written over. Main thread only.
 public static class GameSettings
 {
     public const string FileName = "settings.txt";
     public const string SaveKeyName = "saveKey";
     public const string ServerUrlName = "serverUrl";
     public const string ServerUrlVariable = "MORIK_SERVER_URL";
+    public const string ReplyDeadlineName = "replyDeadline";
+    public const string ReplyDeadlineVariable = "MORIK_REPLY_DEADLINE";
     public const string DamagedSuffix = ".damaged";
     const int SaveKeyLength = 32;
     const int UsableKeyLength = 16;
@@ -165,6 +167,22 @@ public static class GameSettings
                 return string.Empty;
             return url.EndsWith("/", StringComparison.Ordinal) ? url : url + "/";
         }
+    }
+
+    // The seconds by which a whole reply must have come (see ServerConfig.ReplyDeadline), or `fallback` when none is
+    // set or the value is not a number above 0; the environment variable MORIK_REPLY_DEADLINE takes precedence.
+    public static float ReplyDeadline(float fallback)
+    {
+        string text = Environment.GetEnvironmentVariable(ReplyDeadlineVariable);
+        if (string.IsNullOrEmpty(text))
+            text = Get(ReplyDeadlineName);
+        float seconds;
+        if (string.IsNullOrEmpty(text) ||
+            !float.TryParse(text, System.Globalization.NumberStyles.Float,
+                            System.Globalization.CultureInfo.InvariantCulture, out seconds) ||
+            !(seconds > 0f) || float.IsInfinity(seconds))
+            return fallback;
+        return seconds;
     }
 
     static string MakeSaveKey()

@@ -78,8 +78,11 @@ public partial class APIClient
     // Spends `amount` stamina (0 only reads it); the reply carries the stamina and when it next grows.
     public void Request08(int amount, ResponseCallback onResponse, bool showIndicator)
     {
-        SendRequest<StaminaInfo>(Address(ServerPaths.Stamina, Pid(), Number(amount)), onResponse, false, null,
-                                 showIndicator);
+        string url = Address(ServerPaths.Stamina, Pid(), Number(amount));
+        if (amount == 0)
+            SendRequest<StaminaInfo>(url, onResponse, false, null, showIndicator);
+        else
+            SendRequest<StaminaSpend>(url, onResponse, false, null, showIndicator);
     }
 
     // Submits a play's score with its rank letter, difficulty name, speed factor and whether the score boost was

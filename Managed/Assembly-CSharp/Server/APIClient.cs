@@ -77,6 +77,7 @@ public partial class APIClient : MonoBehaviour
         if (reply.ChangesPlayer)
             DatabaseAccessor.MarkPlayerStale();
         DebugLog.Log(LoggedAddress(url));
+        DatabaseAccessor.Changes sent = DatabaseAccessor.NoteChanges();
         var request = new WWW(url);
         request.maximumSize = ServerConfig.ReplySizeLimit;
         // The deadline is kept in real time: a reply that trickles in takes the same seconds however fast the game's
@@ -113,7 +114,15 @@ public partial class APIClient : MonoBehaviour
         if (ServerConfig.ReplyDelaySeconds > 0)
             yield return new WaitForSeconds(ServerConfig.ReplyDelaySeconds);
         MorikAPIResponse made = reply;
-        reply = Judge(reply, request, url);
+        DatabaseAccessor.Judged = sent;
+        try
+        {
+            reply = Judge(reply, request, url);
+        }
+        finally
+        {
+            DatabaseAccessor.Judged = DatabaseAccessor.Changes.Unknown;
+        }
         request.Dispose();
         // What the player holds may have changed on the server, whatever the reply said, or whether it came at all.
         if (made.ChangesPlayer)

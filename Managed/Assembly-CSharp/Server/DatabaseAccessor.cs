@@ -32,6 +32,46 @@ public static class DatabaseAccessor
     // instead, until the server's own has come again. For this run only: each run fetches both anew on its way home.
     static bool userInfoStale;
     static bool cardListStale;
+    // How many changes have been marked on each, so far. A fetch notes them when it is sent (NoteChanges), and its
+    // reply clears the mark only if none was marked since: a reply sent before a change and answering after it
+    // carries what the server held before, however late it comes, and the next fetch asks the server again.
+    static int userInfoChanges;
+    static int cardListChanges;
+    static Changes judged = Changes.Unknown;
+
+    // The counts of marked changes at one moment.
+    public struct Changes
+    {
+        internal int userInfo;
+        internal int cardList;
+        internal bool known;
+
+        public static readonly Changes Unknown = new Changes();
+    }
+
+    public static Changes NoteChanges()
+    {
+        return new Changes { userInfo = userInfoChanges, cardList = cardListChanges, known = true };
+    }
+
+    // The changes noted when the reply now being judged was sent: the server client sets them around the judging and
+    // puts back Unknown after it (a reply judged outside the client counts as sent now).
+    public static Changes Judged
+    {
+        get { return judged; }
+        set { judged = value; }
+    }
+
+    // Whether the profile, or the card list, has been marked changed since the reply now being judged was sent.
+    public static bool UserInfoChangedSinceSent
+    {
+        get { return judged.known && judged.userInfo != userInfoChanges; }
+    }
+
+    public static bool CardListChangedSinceSent
+    {
+        get { return judged.known && judged.cardList != cardListChanges; }
+    }
 
     public static bool UserInfoStale
     {
@@ -46,13 +86,15 @@ public static class DatabaseAccessor
     public static void MarkUserInfoStale()
     {
         userInfoStale = true;
+        ++userInfoChanges;
     }
 
     // Something the player holds changed on the server, or may have: neither cached copy answers until refetched.
     public static void MarkPlayerStale()
     {
-        userInfoStale = true;
+        MarkUserInfoStale();
         cardListStale = true;
+        ++cardListChanges;
     }
 
     public static void SaveUserInfo(string text)
@@ -60,10 +102,12 @@ public static class DatabaseAccessor
         Save(UserInfoKey, text);
     }
 
-    // The server's own profile is kept: the cache holds what the server holds again.
+    // The server's own profile is kept: the cache holds what the server holds again, unless a change was marked since
+    // the reply was sent.
     public static void SaveFreshUserInfo(string text)
     {
-        userInfoStale = false;
+        if (!UserInfoChangedSinceSent)
+            userInfoStale = false;
         Save(UserInfoKey, text);
     }
 
@@ -92,10 +136,12 @@ public static class DatabaseAccessor
         Save(CardListKey, text);
     }
 
-    // The server's own card list is kept: the cache holds what the server holds again.
+    // The server's own card list is kept: the cache holds what the server holds again, unless a change was marked
+    // since the reply was sent.
     public static void SaveFreshCardList(string text)
     {
-        cardListStale = false;
+        if (!CardListChangedSinceSent)
+            cardListStale = false;
         Save(CardListKey, text);
     }
 

@@ -17,8 +17,11 @@ public static class ServerConfig
     public static string MainSceneName = "Home";
     public static string TitleSceneName = "Title";
     public static float ReplyTimeLimit = 10.0f;
-    // Seconds of real time by which a request's whole reply must have come, however steadily it trickles in.
-    public static float ReplyDeadline = 30.0f;
+    // Seconds of real time by which a request's whole reply must have come, however steadily it trickles in; also the
+    // grace time of a download's deadline (DownloadDeadline). The installation's setting replyDeadline may shorten it.
+    public static float ReplyDeadline = GameSettings.ReplyDeadline(30.0f);
+    // The bytes a second below which a download is given up at its deadline, past the grace time.
+    public static int LeastDownloadRate = 64 << 10;
     public static float WaitTimeLimit = 5.0f;
     // The most bytes of a reply: a JSON answer of the server, and a downloaded bundle. A reply past its bound fails.
     public static int ReplySizeLimit = 1 << 20;

@@ -14,6 +14,7 @@ public static class ServerTexts
     // What to do when the device cannot keep the player; the reason goes to the log.
     public const string PlayerNotSavedKey = "server.playerNotSaved";
     public const string DownloadStalledKey = "download.stalled";
+    public const string DownloadLateKey = "download.late";
     public const string DownloadFailedKey = "download.failed";
     public const string DownloadEmptyKey = "download.empty";
     public const string DownloadBrokenKey = "download.broken";

@@ -91,15 +91,26 @@ public class StaminaInfo : MorikAPIResponse
         return JsonHelper.FromJson<StaminaInfo>(text);
     }
 
-    // Only a good reply changes the cached profile and the keeper's record.
+    // Only a good reply changes the cached profile and the keeper's record, and only one sent after the last change
+    // of the profile: an older one would put back what a spend since has taken.
     public static StaminaInfo FromReply(WWW request)
     {
         StaminaInfo reply = Judge(request, ParseText);
-        if (reply.Success)
+        if (reply.Success && !DatabaseAccessor.UserInfoChangedSinceSent)
         {
             CopyIntoCachedProfile(reply.stamina, reply.nextStaminaTime);
             ServerTime.Instance.Stamina = new StaminaInfo(reply.stamina, reply.nextStaminaTime);
         }
         return reply;
+    }
+}
+
+// The stamina request that spends stamina (a play's start): it changes the profile on the server, so the cached one
+// answers no more until the server's own has come again, also when the reply is lost.
+public class StaminaSpend : StaminaInfo
+{
+    public override bool ChangesPlayer
+    {
+        get { return true; }
     }
 }

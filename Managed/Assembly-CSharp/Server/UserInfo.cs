@@ -260,7 +260,9 @@ public class UserInfo : MorikAPIResponse
         UserInfo reply = Judge(request, ParseText);
         if (!reply.Success)
             return reply;
-        reply.HandStaminaToKeeper();
+        // One sent before a change of the profile would put back stamina that a play's start has taken since.
+        if (!DatabaseAccessor.UserInfoChangedSinceSent)
+            reply.HandStaminaToKeeper();
         DatabaseAccessor.SaveFreshUserInfo(request.text);
         DateTime stored = GameDateTimeUtil.FromUnixTime(SaveData.GetProfileTimeStamp());
         if (GameDateTimeUtil.FromUnixTime(reply.timeStamp) != stored)

@@ -76,6 +76,13 @@ public sealed class WWW : IDisposable
         get;
     }
 
+    // The length in bytes that the reply has announced; 0 until it has announced one.
+    public extern long announcedSize
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
     // The most bytes the reply may have; past it the request fails with an error that says so. Set it in the frame
     // that made the request. With none set, a request holds up to 2 GiB.
     public extern int maximumSize

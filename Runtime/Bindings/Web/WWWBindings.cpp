@@ -117,6 +117,11 @@ float WWW_get_progress(MonoObject* self)
     return GetRequestOrRaise(self).GetProgress();
 }
 
+std::int64_t WWW_get_announcedSize(MonoObject* self)
+{
+    return static_cast<std::int64_t>(GetRequestOrRaise(self).GetAnnouncedSize());
+}
+
 float WWW_get_uploadProgress(MonoObject* self)
 {
     return GetRequestOrRaise(self).GetUploadProgress();
@@ -220,6 +225,7 @@ const InternalCallTable kWWWCalls("VeltoEngine.WWW",
                                       INTERNAL_CALL("get_isDone", WWW_get_isDone),
                                       INTERNAL_CALL("get_progress", WWW_get_progress),
                                       INTERNAL_CALL("get_uploadProgress", WWW_get_uploadProgress),
+                                      INTERNAL_CALL("get_announcedSize", WWW_get_announcedSize),
                                       INTERNAL_CALL("get_error", WWW_get_error),
                                       INTERNAL_CALL("get_responseHeadersString", WWW_get_responseHeadersString),
                                       INTERNAL_CALL("get_bytes", WWW_get_bytes),

@@ -40,6 +40,8 @@ public abstract partial class GameAssetBundleLoader
 
         float stallStart = Time.time;
         float lastProgress = 0.0f;
+        // A download that trickles in past its deadline is given up as a stalled one is, with the dialog's retry.
+        var deadline = new DownloadDeadline(www, ServerConfig.BundleSizeLimit);
         // An aborted request's download is disposed and cleared: the worker notices before touching it.
         while (request.www != null && !www.isDone && www.error == null)
         {
@@ -48,11 +50,23 @@ public abstract partial class GameAssetBundleLoader
                 stallStart = Time.time;
                 lastProgress = www.progress;
             }
+            string late = null;
+            string lateKey = null;
             if (Time.time - stallStart >= TimeoutSeconds)
             {
-                DebugLog.LogError("The download stalled: " + APIClient.LoggedAddress(request.url) + " version " + request.version);
+                late = "The download stalled: ";
+                lateKey = ServerTexts.DownloadStalledKey;
+            }
+            else if (deadline.IsPast)
+            {
+                late = deadline.LateText;
+                lateKey = ServerTexts.DownloadLateKey;
+            }
+            if (late != null)
+            {
+                DebugLog.LogError(late + APIClient.LoggedAddress(request.url) + " version " + request.version);
                 www.Dispose();
-                Complete(request, null, StalledCode, (int)MorikErrorHandleType.Retry, ServerTexts.DownloadStalledKey);
+                Complete(request, null, StalledCode, (int)MorikErrorHandleType.Retry, lateKey);
                 yield break;
             }
             yield return null;

@@ -46,9 +46,16 @@ public class StreamingMusicPlayer : MonoBehaviour
     {
         var request = new WWW(url);
         source.clip = request.GetAudioClip(false, true, (AudioType)audioType);
+        // A stream that trickles in is let go at its deadline, as a failed one is; no message reaches the player.
+        var deadline = new DownloadDeadline(request, ServerConfig.BundleSizeLimit);
         float elapsed = 0f;
         while (!request.isDone)
         {
+            if (deadline.IsPast)
+            {
+                DebugLog.Log(deadline.LateText + url);
+                break;
+            }
             AudioClip clip = source.clip;
             DebugLog.Log("download " + request.progress + " upload " + request.uploadProgress + " ready " +
                          (clip != null && clip.isReadyToPlay));

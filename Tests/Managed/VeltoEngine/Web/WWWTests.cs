@@ -100,6 +100,9 @@ public class WWWTests
         {
             ++frames;
             Assert.GreaterOrEqual(request.progress, last);
+            // The length is known as soon as any part of it has come.
+            if (request.progress > 0.0f)
+                Assert.AreEqual(4000, request.announcedSize);
             if (request.progress > last)
                 ++changes;
             last = request.progress;
@@ -110,6 +113,7 @@ public class WWWTests
         Assert.GreaterOrEqual(changes, 2);
         Assert.AreEqual(1.0f, request.progress);
         Assert.AreEqual(4000, request.bytes.Length);
+        Assert.AreEqual(4000, request.announcedSize);
         request.Dispose();
     }
 

@@ -31,6 +31,13 @@ public static class WebServer
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void ServeRepeated(string path, string piece, int count, bool announced);
 
+    // The body whole, once ReleaseHeld is called: until then each request of the path waits unanswered.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ServeHeld(string path, byte[] body);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void ReleaseHeld();
+
     // The path and query of every request so far, in order of arrival.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern string[] RequestTargets();

@@ -93,6 +93,31 @@ public class StreamingMusicTests
             Assert.Greater(startedAt - start, 4.0f);
     }
 
+    // A stream that trickles in (here 400 pieces a quarter second apart, 100 s in all) is let go at its deadline, a
+    // shortened grace time plus its length at the least rate, and plays what it has.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AStreamThatTricklesInIsLetGoAtItsDeadline()
+    {
+        float deadline = ServerConfig.ReplyDeadline;
+        ServerConfig.ReplyDeadline = 1.0f;
+        try
+        {
+            VeltoEngine.Testing.Play.CaptureLog();
+            WebServer.Serve("/trickle.wav", MakeWav(kRate, 4096), "audio/wav", 400, 250);
+            StartPlayer("/trickle.wav", false);
+            foreach (object frame in Wait.Until(() => player.downloaded, "the stream let go"))
+                yield return frame;
+            string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
+            Assert.IsTrue(System.Array.Exists(
+                              logged, line => line.StartsWith("The download did not come in full within 1.7 s")),
+                          string.Join("\n", logged));
+        }
+        finally
+        {
+            ServerConfig.ReplyDeadline = deadline;
+        }
+    }
+
     // After the download a looping player starts again when the source stops; one that does not loop stays stopped.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator OnlyALoopingPlayerRestartsAStoppedSource()
