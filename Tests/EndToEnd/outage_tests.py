@@ -32,6 +32,8 @@ from screen_text import read_text  # noqa: E402
 TITLE_START = (320, 820)
 HOME_SHOP = (320, 785)
 HOME_NOTICES = (510, 785)
+HOME_MENU = (570, 58)
+MENU_HOME = (185, 290)
 SHOP_CLOSE = (320, 880)
 DIALOG_RETRY = (190, 600)
 DIALOG_OK = (320, 600)
@@ -46,6 +48,9 @@ ACCOUNT_TAKE_OVER = (320, 795)
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
+# Home's name, level and counts of boosts, charges and drinks.
+HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boosts": (160, 568, 225, 602),
+                "charges": (355, 568, 420, 602), "drinks": (530, 568, 600, 602)}
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
@@ -159,6 +164,18 @@ def dark_share(path, box):
     return sum(1 for x, y in points if max(pixel(rows, x, y)) < 60) / len(points)
 
 
+def dash_or_text(path, box):
+    """(whether the bright pixels in the box draw one short flat bar, a dash; whether they draw anything taller)."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom) for x in range(left, right) if max(pixel(rows, x, y)) > 150]
+    if not points:
+        return False, False
+    width = max(x for x, _ in points) - min(x for x, _ in points) + 1
+    height = max(y for _, y in points) - min(y for _, y in points) + 1
+    return height <= 8 and 6 <= width <= 40, height > 12
+
+
 def shown_dialogs(log):
     return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
 
@@ -202,7 +219,8 @@ class OutageTests(unittest.TestCase):
             return [f"level {name}", f"settle {SETTLE}", f"wait {wait}"]
 
         back = local_server.back_key(2).splitlines() + [f"settle {SETTLE}", "wait 30"]
-        screens = [("home", "api/profile", tap(TITLE_START), level("Home")),
+        # Home is shown again by its MENU's HOME, as a player would.
+        screens = [("home", "api/profile", tap(TITLE_START), tap(HOME_MENU) + tap(MENU_HOME)),
                    ("shop", "api/shop?", tap(HOME_SHOP), tap(SHOP_CLOSE) + tap(HOME_SHOP)),
                    ("enhance", "api/cards", tap(SHOP_CLOSE) + level("Enhance"), level("Enhance")),
                    ("notices", "api/notices", level("Notices"), level("Notices")),
@@ -214,7 +232,8 @@ class OutageTests(unittest.TestCase):
         self.addCleanup(gate.stop)
         lines = []
         for name, _, steps, again in screens:
-            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60) + again + self.screenshot(name)
+            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60) + self.screenshot(name + "-closed")
+            lines += again + self.screenshot(name)
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
         lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
@@ -240,7 +259,11 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(len(screens), log.count("The dialog shows a failed reply: NetworkError"),
                          "the code went to the log")
 
-        # Home: blank under the dialog, the player once the server is back.
+        # Home: once the dialog is closed, a dash for the name and each figure, not a blank or a zero; the player once
+        # the server is back.
+        for figure, box in HOME_FIGURES.items():
+            self.assertEqual((True, False), dash_or_text(self.shot("home-closed"), box), figure + " unknown")
+            self.assertEqual((False, True), dash_or_text(self.shot("home"), box), figure + " shown")
         self.assertGreater(abs(dark_share(self.shot("home"), PLAYER_BOX) - dark_share(self.shot("home-down"),
                                                                                         PLAYER_BOX)), 0.01)
         # The shop: no count of none while the server is away; the server's counts once it is back, and after the
