@@ -232,7 +232,8 @@ class OutageTests(unittest.TestCase):
         self.addCleanup(gate.stop)
         lines = []
         for name, _, steps, again in screens:
-            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60) + self.screenshot(name + "-closed")
+            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60)
+            lines += self.screenshot(name + "-closed")
             lines += again + self.screenshot(name)
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The built game under replay against the local game server, in one walk: after each thing that changes what the
-player holds (RECOVER, an evolution, an enhancement, a take-over to this device), every screen that shows what it
-changed shows what the server now holds, read from the screenshots and checked against the server's own answers.
+player holds (RECOVER, a score boost used by a play quit from its pause menu, an evolution, an enhancement, a take-over
+to this device), every screen that shows what it changed shows what the server now holds, read from the screenshots
+and checked against the server's own answers: home's counts, level, plays left and leader card, the shop's counts,
+the song-ready screen's items, the enhancement screen's count, the card detail and the album.
 
     server_state_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
@@ -27,11 +29,16 @@ TITLE_START = (320, 820)
 HOME_MENU = (570, 58)
 HOME_RECOVER = (130, 785)
 HOME_SHOP = (320, 785)
+HOME_PLAY = (320, 670)
 HOME_CARDS = (175, 885)
 HOME_ACCOUNT = (465, 885)
 MENU_ALBUM = (455, 400)
 HEADER_BACK = (58, 58)
 SHOP_CLOSE = (320, 880)
+SELECT_PLAY = (470, 770)
+READY_BOOST = (70, 595)
+READY_START = (320, 870)
+PAUSE_QUIT = (320, 540)
 DIALOG_OK = (320, 600)
 ENHANCE_PANEL = (320, 937)
 ENHANCE_FIRST_CARD = (110, 356)
@@ -59,8 +66,13 @@ ALBUM_FIRST_ROW = [(48 + 96 * slot, 292, 112 + 96 * slot, 380) for slot in range
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
-# The stamina drink's counter; the card that evolves, and what it becomes.
+# The song-ready screen's counts of score boosts and full charges.
+READY_BOOSTS = (530, 578, 600, 612)
+READY_CHARGES = (530, 643, 600, 677)
+# The counters of the stamina drink, the full charge and the score boost; the card that evolves, and what it becomes.
 DRINK_ID = 1
+CHARGE_ID = 2
+BOOST_ID = 3
 EVOLVING_CARD = 101
 EVOLVED_CARD = 111
 # Frames at most that a settle waits for the server and the loads.
@@ -112,13 +124,14 @@ class ServerStateTests(unittest.TestCase):
     def read(self, name, box, threshold=90):
         return read_text(read_png_rgb(self.shot(name))[2], box, "0123456789", threshold)
 
-    def drinks(self, profile):
-        return str(next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID))
+    def drinks(self, profile, item=DRINK_ID):
+        return str(next(entry["count"] for entry in profile["items"] if entry["id"] == item))
 
     def check_counts(self, shots, profile):
         """The home, shop and enhancement screenshots named in `shots` (None for one not taken) against the profile."""
         home, shop, enhance = shots
         if home:
+            self.assertEqual(profile["stamina"], lit_lamps(self.shot(home)), home)
             self.assertEqual(self.drinks(profile), self.read(home, HOME_DRINKS), home)
             self.assertEqual(str(profile["level"]), self.read(home, HOME_LEVEL, 40), home)
             leader = next(card for card in profile["cards"] if card["uid"] == profile["leaderUid"])
@@ -131,7 +144,7 @@ class ServerStateTests(unittest.TestCase):
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read(enhance, ENHANCE_CARDS, 160), enhance)
 
-    def test_each_screen_shows_what_the_server_holds_after_recover_an_evolution_an_enhancement_and_a_take_over(self):
+    def test_recover_a_play_an_evolution_an_enhancement_and_a_take_over_show_on_every_screen(self):
         # Ann has no play left and a first card at its highest level; Bea, with other figures, is taken over later.
         self.server.api("api/stamina?player=%s&use=5" % self.player)
         self.database("UPDATE cards SET experience = 10000000 WHERE card = ? AND player = (SELECT player FROM cards "
@@ -147,6 +160,12 @@ class ServerStateTests(unittest.TestCase):
         # RECOVER: home, then the shop.
         lines += tap(HOME_RECOVER, 60) + self.screenshot("home-recovered")
         lines += tap(HOME_SHOP, 100) + self.screenshot("shop-recovered") + tap(SHOP_CLOSE)
+        # A play with a score boost, quit from its pause menu: the song-ready screen shows the boosts left.
+        lines += tap(HOME_PLAY, 60) + tap(SELECT_PLAY, 60) + self.screenshot("ready-start") + tap(READY_BOOST)
+        lines += tap(READY_START) + [f"listen {local_server.LISTEN}", "wait 60"] + self.screenshot("playing")
+        lines += local_server.back_key(5).splitlines() + [f"settle {SETTLE}", "wait 30"] + self.screenshot("paused")
+        lines += tap(PAUSE_QUIT, 60) + tap(SELECT_PLAY, 60)
+        lines += self.screenshot("ready-played") + tap(HEADER_BACK, 60) + tap(HEADER_BACK, 60)
         # The first card evolves, from its detail on the enhancement screen.
         lines += tap(HOME_CARDS, 60) + self.screenshot("enhance-start")
         lines += tap(ENHANCE_FIRST_CARD, 60) + tap(DETAIL_ACTION, 60) + self.screenshot("evolved")
@@ -179,7 +198,14 @@ class ServerStateTests(unittest.TestCase):
         self.assertEqual((0, 5), (lit_lamps(self.shot("home-start")), lit_lamps(self.shot("home-recovered"))))
         self.assertEqual(int(self.drinks(start)) - 1, int(self.drinks(recovered)))
         self.check_counts(("home-start", None, None), start)
-        self.check_counts(("home-recovered", "shop-recovered", "enhance-start"), start | {"items": recovered["items"]})
+        # The play: one play and one boost fewer.
+        self.assertEqual(4, recovered["stamina"])
+        self.assertEqual(int(self.drinks(start, BOOST_ID)) - 1, int(self.drinks(recovered, BOOST_ID)))
+        for shot, profile in (("ready-start", start), ("ready-played", recovered)):
+            self.assertEqual(self.drinks(profile, BOOST_ID), self.read(shot, READY_BOOSTS), shot)
+            self.assertEqual(self.drinks(profile, CHARGE_ID), self.read(shot, READY_CHARGES), shot)
+        self.check_counts(("home-recovered", "shop-recovered", "enhance-start"),
+                          start | {"items": recovered["items"], "stamina": 5})
 
         # The evolution and the enhancement: one card fewer on the enhancement screen and in its shop, the evolved
         # card leads on home, and the album shows it as one the player has had.
