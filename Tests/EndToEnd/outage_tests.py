@@ -42,6 +42,8 @@ GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
 READY_RANKING = (170, 760)
 ENHANCE_CARD_PACKS = (525, 158)
+SUPPORT_MY_PLAYER = (455, 525)
+MY_PLAYER_CLOSE = (455, 640)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
@@ -54,6 +56,9 @@ HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boo
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
+# The support screen's take-over password; the name and the account id on its MY PLAYER panel.
+SUPPORT_PASSWORD = (100, 190, 540, 246)
+MY_PLAYER_FIGURES = {"name": (66, 382, 420, 424), "account id": (66, 482, 420, 524)}
 # The stamina drink's counter.
 DRINK_ID = 1
 # Frames at most that a settle waits for the server, which the gate may be starting meanwhile.
@@ -225,6 +230,9 @@ class OutageTests(unittest.TestCase):
                    ("enhance", "api/cards", tap(SHOP_CLOSE) + level("Enhance"), level("Enhance")),
                    ("notices", "api/notices", level("Notices"), level("Notices")),
                    ("notice", "api/notice?", tap(GIFT_NOTICE), back + tap(GIFT_NOTICE)),
+                   # The present made the cached profile stale: the support screen asks the server for it, and its
+                   # MY PLAYER panel asks again.
+                   ("support", "api/profile", level("Support"), tap(SUPPORT_MY_PLAYER)),
                    ("songs", "api/songs", level("SongSelect", 60), level("SongSelect", 60)),
                    ("ready", "api/tips", tap(SELECT_PLAY), back + tap(SELECT_PLAY)),
                    ("ranking", "api/ranking", tap(READY_RANKING), back + tap(READY_RANKING))]
@@ -235,6 +243,7 @@ class OutageTests(unittest.TestCase):
             lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60)
             lines += self.screenshot(name + "-closed")
             lines += again + self.screenshot(name)
+        lines += tap(MY_PLAYER_CLOSE) + level("Support") + self.screenshot("support-again")
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
         lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
@@ -267,6 +276,12 @@ class OutageTests(unittest.TestCase):
             self.assertEqual((False, True), dash_or_text(self.shot("home"), box), figure + " shown")
         self.assertGreater(abs(dark_share(self.shot("home"), PLAYER_BOX) - dark_share(self.shot("home-down"),
                                                                                         PLAYER_BOX)), 0.01)
+        # The support screen: a dash for the password until the server's is in; MY PLAYER, asked again, shows the
+        # player.
+        self.assertEqual((True, False), dash_or_text(self.shot("support-closed"), SUPPORT_PASSWORD), "no password")
+        self.assertEqual((False, True), dash_or_text(self.shot("support-again"), SUPPORT_PASSWORD), "the password")
+        for figure, box in MY_PLAYER_FIGURES.items():
+            self.assertEqual((False, True), dash_or_text(self.shot("support"), box), figure + " shown")
         # The shop: no count of none while the server is away; the server's counts once it is back, and after the
         # present.
         after = self.server.api("api/profile?player=%s&view=m" % self.player)
