@@ -56,6 +56,8 @@ HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boo
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
+# The song-ready screen's counts of score boosts and full charges.
+READY_FIGURES = {"boosts": (530, 578, 600, 612), "charges": (530, 643, 600, 677)}
 # The support screen's take-over password; the name and the account id on its MY PLAYER panel.
 SUPPORT_PASSWORD = (100, 190, 540, 246)
 MY_PLAYER_FIGURES = {"name": (66, 382, 420, 424), "account id": (66, 482, 420, 524)}
@@ -276,6 +278,10 @@ class OutageTests(unittest.TestCase):
             self.assertEqual((False, True), dash_or_text(self.shot("home"), box), figure + " shown")
         self.assertGreater(abs(dark_share(self.shot("home"), PLAYER_BOX) - dark_share(self.shot("home-down"),
                                                                                         PLAYER_BOX)), 0.01)
+        # Song-ready: a dash for each item count while its data is not all in.
+        for figure, box in READY_FIGURES.items():
+            self.assertEqual((True, False), dash_or_text(self.shot("ready-closed"), box), figure + " unknown")
+            self.assertEqual((False, True), dash_or_text(self.shot("ready"), box), figure + " shown")
         # The support screen: a dash for the password until the server's is in; MY PLAYER, asked again, shows the
         # player.
         self.assertEqual((True, False), dash_or_text(self.shot("support-closed"), SUPPORT_PASSWORD), "no password")
