@@ -50,6 +50,8 @@ ACCOUNT_TAKE_OVER = (320, 795)
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
+# The middle of the leader card's picture on home.
+LEADER_PICTURE = (90, 400, 190, 490)
 # Home's name, level and counts of boosts, charges and drinks.
 HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boosts": (160, 568, 225, 602),
                 "charges": (355, 568, 420, 602), "drinks": (530, 568, 600, 602)}
@@ -183,6 +185,13 @@ def dash_or_text(path, box):
     return height <= 8 and 6 <= width <= 40, height > 12
 
 
+def box_share(path, box, test):
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for x, y in points if test(pixel(rows, x, y))) / len(points)
+
+
 def shown_dialogs(log):
     return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
 
@@ -303,6 +312,24 @@ class OutageTests(unittest.TestCase):
             # "5 / 30": the grey slash is not read.
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
+
+    def test_home_shows_the_profile_it_has_when_a_later_request_of_its_chain_fails(self):
+        gate = Gate(self.server, ["api/notices"])
+        self.addCleanup(gate.stop)
+        lines = tap(TITLE_START) + self.screenshot("home-notices-down") + tap(DIALOG_OK, wait=60)
+        lines += self.screenshot("home-notices-closed")
+        self.run_game(gate, lines, "notices-down")
+        # The leader card's picture, asked for after the dialog, may bring the server back.
+        self.assertEqual(("down", "api/notices"), gate.events[0])
+        self.restart()
+        profile = self.server.api("api/profile?player=%s&view=m" % self.player)
+        drinks = next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID)
+        self.assertEqual(str(drinks), self.read("home-notices-closed", HOME_FIGURES["drinks"]))
+        for figure, box in HOME_FIGURES.items():
+            self.assertEqual((False, True), dash_or_text(self.shot("home-notices-closed"), box), figure + " shown")
+        # The leader card's own picture, not the stand-in of one still loading.
+        self.assertGreater(box_share(self.shot("home-notices-closed"), LEADER_PICTURE,
+                                     lambda colour: colour[0] > 120 and colour[0] > colour[2] + 40), 0.3)
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         gate = Gate(self.server, trickle="api/profile")

@@ -211,6 +211,12 @@ public partial class HomeScreen : ScreenController
     public void ShowProfile()
     {
         BusyOverlay.Hide(true);
+        ShowFetched();
+    }
+
+    // The profile and, when its card list came, the leader card's picture; then the panels.
+    void ShowFetched()
+    {
         if (profile.GetLeaderCardId() != 0 && cardList != null)
         {
             CardList.CardInfo card = cardList.FindCard(profile.GetLeaderCardId());
@@ -221,12 +227,15 @@ public partial class HomeScreen : ScreenController
         LoadPanels();
     }
 
-    // A reply of the loading chain failed: the dialog says so, and the menu and the shop come all the same, so that
-    // MENU, HOME can load the screen again once the server is back.
+    // A reply of the loading chain failed: the dialog says so, the profile shows when it came before the failure, and
+    // the menu and the shop come all the same, so that MENU, HOME can load the screen again once the server is back.
     void ShowFailure(MorikAPIResponse reply)
     {
         GameFlowManager.ShowApiError(reply);
-        LoadPanels();
+        if (profile != null)
+            ShowFetched();
+        else
+            LoadPanels();
     }
 
     static void LoadPanels()
