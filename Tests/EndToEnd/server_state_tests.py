@@ -3,7 +3,7 @@
 player holds (RECOVER, a score boost used by a play quit from its pause menu, an evolution, an enhancement, a take-over
 to this device), every screen that shows what it changed shows what the server now holds, read from the screenshots
 and checked against the server's own answers: home's counts, level, plays left and leader card, the shop's counts,
-the song-ready screen's items, the enhancement screen's count, the card detail and the album.
+the song-ready screen's items, the enhancement screen's count, the card detail, the album and MY PLAYER.
 
     server_state_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER
 
@@ -33,6 +33,8 @@ HOME_PLAY = (320, 670)
 HOME_CARDS = (175, 885)
 HOME_ACCOUNT = (465, 885)
 MENU_ALBUM = (455, 400)
+MENU_SUPPORT = (455, 510)
+SUPPORT_MY_PLAYER = (455, 525)
 HEADER_BACK = (58, 58)
 SHOP_CLOSE = (320, 880)
 SELECT_PLAY = (470, 770)
@@ -69,6 +71,8 @@ ENHANCE_CARDS = (110, 140, 210, 176)
 # The song-ready screen's counts of score boosts and full charges.
 READY_BOOSTS = (530, 578, 600, 612)
 READY_CHARGES = (530, 643, 600, 677)
+# The account id on the support screen's MY PLAYER panel.
+MY_PLAYER_ACCOUNT = (66, 482, 420, 524)
 # The counters of the stamina drink, the full charge and the score boost; the card that evolves, and what it becomes.
 DRINK_ID = 1
 CHARGE_ID = 2
@@ -185,7 +189,8 @@ class ServerStateTests(unittest.TestCase):
         lines += local_server.tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {bea['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 60) + tap(DIALOG_OK, 100) + self.screenshot("home-taken-over")
         lines += tap(HOME_SHOP, 100) + self.screenshot("shop-taken-over") + tap(SHOP_CLOSE)
-        lines += tap(HOME_CARDS, 60) + self.screenshot("enhance-taken-over")
+        lines += tap(HOME_CARDS, 60) + self.screenshot("enhance-taken-over") + tap(HEADER_BACK, 60)
+        lines += tap(HOME_MENU) + tap(MENU_SUPPORT) + tap(SUPPORT_MY_PLAYER) + self.screenshot("my-player-taken-over")
         code, log = local_server.run_game(GAME, self.home, os.path.join(self.folder, "walk.replay"),
                                           "\n".join(lines + ["quit", ""]), self.server.url, timeout=900,
                                           log_file=os.path.join(self.shots, "walk.log"))
@@ -233,6 +238,7 @@ class ServerStateTests(unittest.TestCase):
         held = self.profile(taken)
         self.assertEqual(("Bea", "4"), (held["name"], self.drinks(held)))
         self.check_counts(("home-taken-over", "shop-taken-over", "enhance-taken-over"), held)
+        self.assertEqual(held["accountId"], self.read("my-player-taken-over", MY_PLAYER_ACCOUNT, 40))
         self.assertGreater(box_difference(self.shot("home-cards"), self.shot("home-taken-over"), HOME_NAME), 0.02,
                            "another name")
 
