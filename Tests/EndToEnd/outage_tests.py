@@ -33,6 +33,8 @@ from screen_text import read_text  # noqa: E402
 TITLE_START = (320, 820)
 HOME_SHOP = (320, 785)
 HOME_NOTICES = (510, 785)
+HOME_MENU = (570, 58)
+MENU_HOME = (185, 290)
 SHOP_CLOSE = (320, 880)
 DIALOG_RETRY = (190, 600)
 DIALOG_OK = (320, 600)
@@ -41,15 +43,27 @@ GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
 READY_RANKING = (170, 760)
 ENHANCE_CARD_PACKS = (525, 158)
+SUPPORT_MY_PLAYER = (455, 525)
+MY_PLAYER_CLOSE = (455, 640)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
+# The middle of the leader card's picture on home.
+LEADER_PICTURE = (90, 400, 190, 490)
+# Home's name, level and counts of boosts, charges and drinks.
+HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boosts": (160, 568, 225, 602),
+                "charges": (355, 568, 420, 602), "drinks": (530, 568, 600, 602)}
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
+# The song-ready screen's counts of score boosts and full charges.
+READY_FIGURES = {"boosts": (530, 578, 600, 612), "charges": (530, 643, 600, 677)}
+# The support screen's take-over password; the name and the account id on its MY PLAYER panel.
+SUPPORT_PASSWORD = (100, 190, 540, 246)
+MY_PLAYER_FIGURES = {"name": (66, 382, 420, 424), "account id": (66, 482, 420, 524)}
 # The stamina drink's counter.
 DRINK_ID = 1
 # Frames at most that a settle waits for the server, which the gate may be starting meanwhile.
@@ -166,6 +180,25 @@ def dark_share(path, box):
     return sum(1 for x, y in points if max(pixel(rows, x, y)) < 60) / len(points)
 
 
+def dash_or_text(path, box):
+    """(whether the bright pixels in the box draw one short flat bar, a dash; whether they draw anything taller)."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom) for x in range(left, right) if max(pixel(rows, x, y)) > 150]
+    if not points:
+        return False, False
+    width = max(x for x, _ in points) - min(x for x, _ in points) + 1
+    height = max(y for _, y in points) - min(y for _, y in points) + 1
+    return height <= 8 and 6 <= width <= 40, height > 12
+
+
+def box_share(path, box, test):
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for x, y in points if test(pixel(rows, x, y))) / len(points)
+
+
 def shown_dialogs(log):
     return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
 
@@ -210,11 +243,15 @@ class OutageTests(unittest.TestCase):
             return [f"level {name}", f"settle {SETTLE}", f"wait {wait}"]
 
         back = local_server.back_key(2).splitlines() + [f"settle {SETTLE}", "wait 30"]
-        screens = [("home", "api/profile", tap(TITLE_START), level("Home")),
+        # Home is shown again by its MENU's HOME, as a player would.
+        screens = [("home", "api/profile", tap(TITLE_START), tap(HOME_MENU) + tap(MENU_HOME)),
                    ("shop", "api/shop?", tap(HOME_SHOP), tap(SHOP_CLOSE) + tap(HOME_SHOP)),
                    ("enhance", "api/cards", tap(SHOP_CLOSE) + level("Enhance"), level("Enhance")),
                    ("notices", "api/notices", level("Notices"), level("Notices")),
                    ("notice", "api/notice?", tap(GIFT_NOTICE), back + tap(GIFT_NOTICE)),
+                   # The present made the cached profile stale: the support screen asks the server for it, and its
+                   # MY PLAYER panel asks again.
+                   ("support", "api/profile", level("Support"), tap(SUPPORT_MY_PLAYER)),
                    ("songs", "api/songs", level("SongSelect", 60), level("SongSelect", 60)),
                    ("ready", "api/tips", tap(SELECT_PLAY), back + tap(SELECT_PLAY)),
                    ("ranking", "api/ranking", tap(READY_RANKING), back + tap(READY_RANKING))]
@@ -222,7 +259,10 @@ class OutageTests(unittest.TestCase):
         self.addCleanup(gate.stop)
         lines = []
         for name, _, steps, again in screens:
-            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60) + again + self.screenshot(name)
+            lines += steps + self.screenshot(name + "-down") + tap(DIALOG_OK, wait=60)
+            lines += self.screenshot(name + "-closed")
+            lines += again + self.screenshot(name)
+        lines += tap(MY_PLAYER_CLOSE) + level("Support") + self.screenshot("support-again")
         # The notice's present changed the player's cards and drinks: the screens that show them show the change.
         lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + self.screenshot("enhance-after-gift")
         lines += tap(ENHANCE_CARD_PACKS, wait=100) + self.screenshot("shop-after-gift")
@@ -248,9 +288,23 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(len(screens), log.count("The dialog shows a failed reply: NetworkError"),
                          "the code went to the log")
 
-        # Home: blank under the dialog, the player once the server is back.
+        # Home: once the dialog is closed, a dash for the name and each figure, not a blank or a zero; the player once
+        # the server is back.
+        for figure, box in HOME_FIGURES.items():
+            self.assertEqual((True, False), dash_or_text(self.shot("home-closed"), box), figure + " unknown")
+            self.assertEqual((False, True), dash_or_text(self.shot("home"), box), figure + " shown")
         self.assertGreater(abs(dark_share(self.shot("home"), PLAYER_BOX) - dark_share(self.shot("home-down"),
                                                                                         PLAYER_BOX)), 0.01)
+        # Song-ready: a dash for each item count while its data is not all in.
+        for figure, box in READY_FIGURES.items():
+            self.assertEqual((True, False), dash_or_text(self.shot("ready-closed"), box), figure + " unknown")
+            self.assertEqual((False, True), dash_or_text(self.shot("ready"), box), figure + " shown")
+        # The support screen: a dash for the password until the server's is in; MY PLAYER, asked again, shows the
+        # player.
+        self.assertEqual((True, False), dash_or_text(self.shot("support-closed"), SUPPORT_PASSWORD), "no password")
+        self.assertEqual((False, True), dash_or_text(self.shot("support-again"), SUPPORT_PASSWORD), "the password")
+        for figure, box in MY_PLAYER_FIGURES.items():
+            self.assertEqual((False, True), dash_or_text(self.shot("support"), box), figure + " shown")
         # The shop: no count of none while the server is away; the server's counts once it is back, and after the
         # present.
         after = self.server.api("api/profile?player=%s&view=m" % self.player)
@@ -266,6 +320,24 @@ class OutageTests(unittest.TestCase):
             # "5 / 30": the grey slash is not read.
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
+
+    def test_home_shows_the_profile_it_has_when_a_later_request_of_its_chain_fails(self):
+        gate = Gate(self.server, ["api/notices"])
+        self.addCleanup(gate.stop)
+        lines = tap(TITLE_START) + self.screenshot("home-notices-down") + tap(DIALOG_OK, wait=60)
+        lines += self.screenshot("home-notices-closed")
+        self.run_game(gate, lines, "notices-down")
+        # The leader card's picture, asked for after the dialog, may bring the server back.
+        self.assertEqual(("down", "api/notices"), gate.events[0])
+        self.restart()
+        profile = self.server.api("api/profile?player=%s&view=m" % self.player)
+        drinks = next(item["count"] for item in profile["items"] if item["id"] == DRINK_ID)
+        self.assertEqual(str(drinks), self.read("home-notices-closed", HOME_FIGURES["drinks"]))
+        for figure, box in HOME_FIGURES.items():
+            self.assertEqual((False, True), dash_or_text(self.shot("home-notices-closed"), box), figure + " shown")
+        # The leader card's own picture, not the stand-in of one still loading.
+        self.assertGreater(box_share(self.shot("home-notices-closed"), LEADER_PICTURE,
+                                     lambda colour: colour[0] > 120 and colour[0] > colour[2] + 40), 0.3)
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen

@@ -10,6 +10,9 @@ using VeltoEngine;
 public static class GameUtil
 {
     public const string DayStampSeparator = "-";
+    // What a figure or text of the player's shows while the server's is not in: never a count of none or a blank.
+    // The scenes' labels hold the same text until they are filled.
+    public const string UnknownValue = "-";
     public static readonly string[] DifficultyNames = { "easy", "normal", "hard" };
     const string SameYearDateFormat = "MM/dd HH:mm";
     const string OtherYearDateFormat = "yyyy/MM/dd HH:mm";

@@ -132,8 +132,12 @@ public class CardDetailDialog : ScreenController
             return;
         }
         GameFlowManager.ShowText(LanguageTable.Localize(CardTexts.CardActionDoneKey), string.Empty);
+        // The card shown is gone on the server: the detail shows the card it became, once the screen has the
+        // server's profile.
+        var evolved = reply as Request15Reply;
+        CardRef first = evolved != null && evolved.cards != null && evolved.cards.Length > 0 ? evolved.cards[0] : null;
         if (ownerScreen != null)
-            ownerScreen.RefreshProfile();
+            ownerScreen.RefreshProfile(this, first != null ? first.uid : 0);
     }
 
     public void Choose()

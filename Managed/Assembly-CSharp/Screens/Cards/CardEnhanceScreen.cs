@@ -44,6 +44,9 @@ public partial class CardEnhanceScreen : ScreenController
     // layout for the display has placed it by then.
     [System.NonSerialized] public Vector3 gridRestPosition;
     [System.NonSerialized] public bool gridRestTaken;
+    // The card detail waiting for the refreshed profile, and the owned card it is to show then.
+    [System.NonSerialized] CardDetailDialog refreshedDetail;
+    [System.NonSerialized] int refreshedUid;
 
     void Awake()
     {
@@ -105,13 +108,36 @@ public partial class CardEnhanceScreen : ScreenController
 
     public void RefreshProfile()
     {
+        RefreshProfile(null, 0);
+    }
+
+    // The same, for a card detail whose card became the owned card `uid`: once the server's profile is in, the detail
+    // shows that card.
+    public void RefreshProfile(CardDetailDialog detail, int uid)
+    {
+        refreshedDetail = detail;
+        refreshedUid = uid;
         APIClient.Instance.Request05(OnProfileRefreshed, false, false);
     }
 
     void OnProfileRefreshed(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Accept(reply, ref profile))
-            BeginBuild();
+        if (!ReplyCheck.Accept(reply, ref profile))
+            return;
+        BeginBuild();
+        ShowRefreshedDetail();
+    }
+
+    void ShowRefreshedDetail()
+    {
+        CardDetailDialog detail = refreshedDetail;
+        refreshedDetail = null;
+        UserInfo.MyCard card = detail != null && profile != null ? profile.FindCard(refreshedUid) : null;
+        if (card == null)
+            return;
+        CardList.CardInfo info = FindDefinition(card);
+        MusicList.MusicInfo song = info != null && musicList != null ? musicList.FindMusic(info.groupNumber) : null;
+        detail.Show(this, card, null, info, song);
     }
 
     void BeginBuild()

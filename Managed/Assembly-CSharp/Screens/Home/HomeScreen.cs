@@ -93,7 +93,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            ShowFailure(reply);
             return;
         }
         profile = (UserInfo)reply;
@@ -109,7 +109,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            ShowFailure(reply);
             return;
         }
         cardList = (CardList)reply;
@@ -120,7 +120,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            ShowFailure(reply);
             return;
         }
         leaderCardReply = (Request24Reply)reply;
@@ -171,7 +171,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            ShowFailure(reply);
             return;
         }
         var headline = (Request02Reply)reply;
@@ -187,7 +187,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            ShowFailure(reply);
             reply.LogContents();
             return;
         }
@@ -211,6 +211,12 @@ public partial class HomeScreen : ScreenController
     public void ShowProfile()
     {
         BusyOverlay.Hide(true);
+        ShowFetched();
+    }
+
+    // The profile and, when its card list came, the leader card's picture; then the panels.
+    void ShowFetched()
+    {
         if (profile.GetLeaderCardId() != 0 && cardList != null)
         {
             CardList.CardInfo card = cardList.FindCard(profile.GetLeaderCardId());
@@ -218,6 +224,22 @@ public partial class HomeScreen : ScreenController
                 AssetDownloader.Instance.LoadWithDefaultsA(OnLeaderPicture, card.cardId, card.pictureVersion, this);
         }
         FillLabels();
+        LoadPanels();
+    }
+
+    // A reply of the loading chain failed: the dialog says so, the profile shows when it came before the failure, and
+    // the menu and the shop come all the same, so that MENU, HOME can load the screen again once the server is back.
+    void ShowFailure(MorikAPIResponse reply)
+    {
+        GameFlowManager.ShowApiError(reply);
+        if (profile != null)
+            ShowFetched();
+        else
+            LoadPanels();
+    }
+
+    static void LoadPanels()
+    {
         PanelRegistry registry = PanelRegistry.Instance;
         if (registry != null)
             registry.StartLoading();

@@ -13,7 +13,7 @@ public class ShopPanel : ScreenController
     // The item counters shown by the three count labels, in their order.
     static readonly int[] kCounterIds = { 3, 2, 1 };
     // What a count shows while the player's figures are not known.
-    public const string UnknownCount = "-";
+    public const string UnknownCount = GameUtil.UnknownValue;
 
     public UITextWidget[] itemCountLabels;
     public UITextWidget cardCountLabel;

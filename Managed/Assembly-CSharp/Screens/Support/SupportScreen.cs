@@ -21,7 +21,7 @@ public class SupportScreen : ScreenController
     void Start()
     {
         if (thirdLabel != null)
-            thirdLabel.text = string.Empty;
+            thirdLabel.text = GameUtil.UnknownValue;
         // A guest has no player to show.
         if (!string.IsNullOrEmpty(SaveData.PlayerId))
             APIClient.Instance.Request05(OnProfile, true, true);
