@@ -22,11 +22,23 @@ public class SongRecordScreen : ScreenController
         OnPanelShown(slidingOut);
     }
 
+    // The bests come from the profile, asked for through the client first: the cached one answers only while nothing
+    // the player did since (a play's score, most often) may have changed it on the server.
     public void OnPanelShown(bool hidden)
     {
         if (hidden)
             return;
         BusyOverlay.Show(false);
+        APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    void OnProfile(MorikAPIResponse reply)
+    {
+        if (ReplyCheck.Failed(reply))
+        {
+            BusyOverlay.Hide(false);
+            return;
+        }
         APIClient.Instance.Request19(OnSongList, false, true);
     }
 

@@ -104,11 +104,13 @@ public class SongListScreensTests
     }
 
     // The record list first in song-number order (the newest first), a song without a record at 0; another order
-    // replaces the items; a tap remembers the song and its title for the ranking panel.
-    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    // replaces the items; a tap remembers the song and its title for the ranking panel; opened again after a change of
+    // what the player holds, it shows the server's bests, not the cached ones.
+    [PlayTest(MaxFrames = 3 * NetworkFrames + 200)]
     public IEnumerator TheRecordListSortsReplacesItsItemsAndRemembersATappedSong()
     {
         Server.GameData.Serve("api/songs", Songs);
+        Server.GameData.Serve("api/profile", Profile);
         DatabaseAccessor.SaveUserInfo(Profile);
         holder = new GameObject("RecordPanel");
         var screen = holder.AddComponent<SongRecordScreen>();
@@ -134,6 +136,17 @@ public class SongListScreensTests
         Assert.AreEqual(4, screen.selectedSongId);
         Assert.AreEqual("Bravo", screen.selectedTitle);
         yield return null;
+
+        // A play's score was sent since: the server holds a new best.
+        Server.GameData.Serve("api/profile", "{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":900}]}");
+        DatabaseAccessor.MarkPlayerStale();
+        screen.songList = null;
+        screen.OnPanelShown(false);
+        foreach (object frame in Until(() => screen.songList != null, "the song list again"))
+            yield return frame;
+        items = screen.grid.GetComponentsInChildren<SongRecordItem>();
+        Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid));
+        Assert.AreEqual(new[] { "900", "0" }, items.Select(item => item.valueLabel.text).ToArray(), "the server's bests");
     }
 
     // A notice list with a hole in it builds the notices it has; an unread one shows its unread look, a read one
