@@ -13,6 +13,7 @@
 #include "Scripting/ThreadAttachment.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ProcessorWitness.h"
 
 #include <gmock/gmock.h>
 #include <mono/metadata/mono-gc.h>
@@ -190,14 +191,17 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         waitForBlocks(1);
 
         int whileWalking = 0;
+        bool witnessed = false;
         LivenessState state(
             nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
+        // The walk lasts until a thread beside the sound thread has had 20 ms of the processor, in which the sound
+        // thread, were it let run, would mix hundreds of blocks.
+        const ProcessorWitness witness;
         auto walk = [&] {
             // A block that ended just before the walk began may still be counted.
             const int atStart = blocks;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             state.FromStatics();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            witnessed = witness.WaitUntilItHasHad(std::chrono::milliseconds(20));
             whileWalking = blocks - atStart;
         };
         const bool stopped = RunWithWorldStopped(walk);
@@ -208,6 +212,7 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         sound.join();
 
         EXPECT_TRUE(stopped);
+        EXPECT_TRUE(witnessed);
         EXPECT_LE(whileWalking, 1);
         EXPECT_GE(resumed, 3);
     }
