@@ -626,7 +626,9 @@ class WindowTests(unittest.TestCase):
                 live.wait_for("the first frame back", lambda line: line.startswith("probe resumed"), lost)
                 self.xdotool("key", "Return")
                 done = live.wait_for("the entry ended", lambda line: line == "probe keyboard text=mio done=True")
-                live.frames_after(1, done)
+                # The axis of the key let go while away falls back to rest over some frames.
+                live.wait_for("the axis at rest", lambda line: line.startswith("probe frame ")
+                              and line.endswith(" horizontal=0 touches=0"), done)
             log = game.log
             lines = [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
             frames = [(int(line.split()[2]), line.split()[4:]) for line in lines if line.startswith("probe frame")]
