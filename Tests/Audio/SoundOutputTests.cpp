@@ -177,7 +177,9 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
     }
 }
 
-// Real time on the system's clock: the output thread keeps the mixer's pace with no sound card.
+// Real time on the system's clock: the output thread keeps the mixer's pace with no sound card. It is never ahead of
+// the clock, and once a second has passed it catches up with it; a busy machine only makes the wait for that longer,
+// while a thread that mixes too slowly falls further behind and never does.
 TEST(RealtimeSoundOutputThreadTest, SoundAdvancesInRealTimeWithNoCard)
 {
     AudioMixer mixer(44100);
@@ -187,12 +189,24 @@ TEST(RealtimeSoundOutputThreadTest, SoundAdvancesInRealTimeWithNoCard)
         void RenderSound(std::span<float> frames, double startSeconds) override { mixer.Mix(frames, startSeconds); }
         AudioMixer& mixer;
     } renderer(mixer);
+    constexpr double kBlockSeconds = static_cast<double>(RealtimeSoundOutput::kBufferFrames) / 44100;
     RealtimeSoundOutput output;
     const auto start = std::chrono::steady_clock::now();
     output.Start(renderer, 44100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double mostAhead = -1.0;
+    double caughtUpAt = -1.0;
+    while (caughtUpAt < 0.0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    {
+        // The frames first, the time after: a look that is held up only makes the frames look later.
+        const double mixedSeconds = static_cast<double>(mixer.GetMixedFrames()) / 44100;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        mostAhead = std::max(mostAhead, mixedSeconds - seconds);
+        if (seconds >= 1.0 && mixedSeconds >= seconds - 0.02)
+            caughtUpAt = seconds;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     output.Stop();
-    const double mixedSeconds = static_cast<double>(mixer.GetMixedFrames()) / 44100;
-    EXPECT_NEAR(mixedSeconds, seconds, 0.05);
+    // A block is mixed when it begins, so the mixer may be one block ahead.
+    EXPECT_LE(mostAhead, kBlockSeconds + 1e-6);
+    EXPECT_GE(caughtUpAt, 1.0) << "the mixer never caught up with the clock";
 }

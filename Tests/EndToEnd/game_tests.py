@@ -170,9 +170,11 @@ class ReplayTests(unittest.TestCase):
         with open(replay, "w") as file:
             file.write("display 180 320\nwait 100000\n")
         game = Game(os.path.join(self.folder, "home"), {"VELTO_REPLAY": replay, "DISPLAY": ""}).start()
-        time.sleep(3)
+        # The game is well into its run, waiting in its replay, once it has asked for its device token.
+        live = local_server.LiveLog(game)
+        live.wait_for("the first ask for a device token", lambda line: "No device token yet" in line)
         started = time.monotonic()
-        failure = str(local_server.stuck("a line that never comes", 3, game))
+        failure = str(local_server.stuck("a line that never comes", 3, game, live.text()))
         self.assertIsNotNone(game.poll(), "the game is killed")
         self.assertLess(time.monotonic() - started, local_server.STACKS_TIMEOUT)
         self.assertTrue(failure.startswith("waited 3 s in vain for a line that never comes."), failure[:200])
@@ -514,7 +516,7 @@ class WindowTests(unittest.TestCase):
         return subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display),
                               capture_output=True, text=True, timeout=local_server.REQUEST_TIMEOUT).stdout.strip()
 
-    def find_window(self, game):
+    def find_window(self, game, live):
         deadline = time.monotonic() + WINDOW_TIMEOUT
         while time.monotonic() < deadline:
             window = self.xdotool("search", "--name", "^Morik$")
@@ -522,9 +524,9 @@ class WindowTests(unittest.TestCase):
                 return window.splitlines()[0]
             if game.poll() is not None:
                 self.fail("the game ended with code %d before its window showed:\n%s"
-                          % (game.returncode, game.stdout.read()[-3000:]))
+                          % (game.returncode, live.finish(60)[-3000:]))
             time.sleep(0.1)
-        raise local_server.stuck("the game's window", WINDOW_TIMEOUT, game)
+        raise local_server.stuck("the game's window", WINDOW_TIMEOUT, game, live.text())
 
     def close_window(self, window):
         """What a window manager does when the close button is pressed."""
@@ -540,21 +542,29 @@ class WindowTests(unittest.TestCase):
         connection.sync()
         connection.close()
 
+    def focus(self, window, live):
+        """Gives the window the keyboard's focus, and returns once a click may follow: the window passes over a click
+        that comes within a moment of the focus, so a floor of real time follows the first frame after it, which a
+        busy machine only makes longer."""
+        self.xdotool("windowfocus", "--sync", window)
+        live.frames_after(1)
+        time.sleep(0.3)
+
     @contextlib.contextmanager
     def windowed(self, home, executable=GAME):
         """The game in a window on the display, for the body to work it through its `window`; then the window closed
         as a window manager closes it, and the game's `log` once it has ended with code 0."""
         game = Game(home, {"DISPLAY": self.display, "VELTO_REPLAY": ""}, executable).start()
-        run = types.SimpleNamespace(window=None, log=None)
+        run = types.SimpleNamespace(window=None, log=None, live=local_server.LiveLog(game))
         try:
-            run.window = self.find_window(game)
+            run.window = self.find_window(game, run.live)
             yield run
             self.close_window(run.window)
-            run.log, _ = game.communicate(timeout=60)
+            run.log = run.live.finish(timeout=60)
         except subprocess.TimeoutExpired:
             stacks = local_server.thread_stacks(game.pid)
             game.kill()
-            run.log, _ = game.communicate()
+            run.log = run.live.finish(timeout=60)
             self.fail("the game did not end after its window was closed; where each thread stood:\n%s\n"
                       "The end of its log:\n%s" % (stacks, run.log[-local_server.LOG_END:]))
         finally:
@@ -565,14 +575,17 @@ class WindowTests(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             with self.windowed(home) as game:
                 window = game.window
+                frames = local_server.WindowFrames(self.display, window)
                 # The engine starts after the window shows its splash.
-                time.sleep(2)
+                game.live.wait_for("the scripts loaded", lambda line: line.startswith("- Completed reload"))
+                self.assertTrue(frames.wait(3), "the game draws in its window")
                 width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
                 self.assertLess(width, height, "the window is portrait")
                 self.xdotool("windowfocus", "--sync", window)
                 self.xdotool("mousemove", "--window", window, "50", "60", "click", "1")
                 self.xdotool("type", "--window", window, "abc")
-                time.sleep(0.5)
+                # Input is read at the start of a frame: the game has taken it in once it has drawn two more.
+                self.assertTrue(frames.wait(2), "the game draws on after the input")
             log = game.log
             self.assertIn("-> applicationWillTerminate()", log)
 
@@ -589,27 +602,33 @@ class WindowTests(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             with self.windowed(home, SCRIPTED_GAME) as game:
                 window = game.window
-                time.sleep(2)
-                self.xdotool("windowfocus", "--sync", window)
+                live = game.live
+                live.frames_after(1, 0)
+                self.focus(window, live)
                 # The probe opens the keyboard at the first touch; the text typed after it is the keyboard's (no letter
                 # of it is one that the probes act on).
                 self.xdotool("mousemove", "--window", window, "50", "60", "click", "1")
-                time.sleep(0.5)
+                live.wait_for("the keyboard opened by the click", lambda line: line.startswith("probe keyboard text= "))
                 self.xdotool("type", "--delay", "30", "mio")
-                time.sleep(0.3)
+                live.wait_for("the typed text", lambda line: line == "probe keyboard text=mio done=False")
                 # Held as the focus goes, and let go while it is away.
                 self.xdotool("mousedown", "1")
                 self.xdotool("keydown", "Right")
-                time.sleep(0.5)
+                live.wait_for("the touch and the key held", lambda line: line.startswith("probe frame ")
+                              and " touches=1 " in line and " horizontal=0 " not in line)
                 self.drop_focus()
-                time.sleep(0.3)
+                lost = live.wait_for("the focus lost", lambda line: line == "-> applicationWillResignActive()")
                 self.xdotool("mouseup", "1")
                 self.xdotool("keyup", "Right")
+                # Away for long enough that a step of the time away would show; a busy machine only makes it longer.
                 time.sleep(0.7)
                 self.xdotool("windowfocus", "--sync", window)
-                time.sleep(0.7)
+                live.wait_for("the first frame back", lambda line: line.startswith("probe resumed"), lost)
                 self.xdotool("key", "Return")
-                time.sleep(0.5)
+                done = live.wait_for("the entry ended", lambda line: line == "probe keyboard text=mio done=True")
+                # The axis of the key let go while away falls back to rest over some frames.
+                live.wait_for("the axis at rest", lambda line: line.startswith("probe frame ")
+                              and line.endswith(" horizontal=0 touches=0"), done)
             log = game.log
             lines = [line for line in log.splitlines() if line.startswith(("probe ", "-> application"))]
             frames = [(int(line.split()[2]), line.split()[4:]) for line in lines if line.startswith("probe frame")]
@@ -635,20 +654,25 @@ class WindowTests(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             with self.windowed(home, SCRIPTED_GAME) as game:
                 window = game.window
-                time.sleep(2)
-                self.xdotool("windowfocus", "--sync", window)
+                live = game.live
+
+                def mouse_line(what, **words):
+                    return live.wait_for(what, lambda line: line.startswith("probe mouse ") and all(
+                        f" {key}={value}" in line for key, value in words.items()))
+                live.frames_after(1, 0)
+                self.focus(window, live)
                 self.xdotool("mousemove", "--window", window, "150", "200")
                 self.xdotool("keydown", "Control_L", "keydown", "Alt_L")
                 self.xdotool("mousedown", "2")
-                time.sleep(0.3)
+                mouse_line("the middle button with Control and Alt", middle="True", control="True", alt="True")
                 self.xdotool("mousemove_relative", "--", "0", "-40")
-                time.sleep(0.3)
+                mouse_line("the mouse moved with the middle button down", middle="True", moved="True")
                 self.xdotool("mouseup", "2", "mousedown", "3")
-                time.sleep(0.3)
+                mouse_line("the right button", right="True", middle="False")
                 self.xdotool("mouseup", "3", "keyup", "Alt_L", "keyup", "Control_L")
-                time.sleep(0.3)
                 self.xdotool("click", "4")
-                time.sleep(0.5)
+                live.wait_for("the wheel", lambda line: line.startswith("probe mouse ") and " wheel=0 " not in line
+                              and " right=False middle=False " in line)
             log = game.log
             mouse = [dict(word.split("=") for word in line.split()[2:]) for line in log.splitlines()
                      if line.startswith("probe mouse")]
@@ -677,17 +701,20 @@ class WindowTests(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             with self.windowed(home, SCRIPTED_GAME) as game:
                 window = game.window
-                time.sleep(2)
+                live = game.live
+                live.frames_after(1, 0)
                 self.xdotool("windowmove", "--sync", window, "0", "0")
                 width, height = (int(n) for n in self.xdotool("getwindowgeometry", window).split("Geometry: ")[1].split("x"))
-                self.xdotool("windowfocus", "--sync", window)
+                self.focus(window, live)
                 # The probe's label and button show while G is down.
                 self.xdotool("key", "g")
                 shots = []
                 # As it opened, wider than the picture, narrower than one pixel of it on the way, taller, and smaller.
                 for size in ((width, height), (900, 500), (1, 1), (360, 1000), (300, 400)):
                     self.xdotool("windowsize", "--sync", window, *map(str, size))
-                    time.sleep(0.8)
+                    # The game hears of the size at the start of a frame and draws for it in that frame: the picture of
+                    # the frame after that one is on the display once the probe begins the next.
+                    live.frames_after(3)
                     if size == (1, 1):
                         continue
                     rows = self.grab(0, 0, *size)
@@ -700,8 +727,11 @@ class WindowTests(unittest.TestCase):
                     self.assertIsNotNone(gap, f"the label and the button's text at {size}")
                     ok = [(x, y) for x, y in white if y >= gap]
                     middle = (sum(x for x, _ in ok) // len(ok), sum(y for _, y in ok) // len(ok))
+                    before = len(live.lines)
                     self.xdotool("mousemove", "--window", window, *map(str, middle), "click", "1")
-                    time.sleep(0.5)
+                    ended = live.wait_for(f"the touch on the button at {size}",
+                                          lambda line: line.startswith("probe frame ") and " 0:Ended" in line, before)
+                    live.frames_after(1, ended + 1)
             log = game.log
             # The picture is the window's at the start, 9 by 16, scaled whole into the window: the probe's camera
             # clears its left half blue, the rest of the window is black.

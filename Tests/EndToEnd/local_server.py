@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -143,6 +144,7 @@ def stuck(what, seconds, process, log=None):
     stacks = thread_stacks(process.pid) if process.poll() is None else "(the game had ended with code %d)\n" % (
         process.returncode)
     process.kill()
+    process.wait()
     if log is None:
         output, _ = process.communicate()
         log = output.decode(errors="replace") if isinstance(output, bytes) else output or ""
@@ -281,3 +283,99 @@ def started_server(add_cleanup, server, game, content, folder, extra=(), catalog
     started = LocalServer(server, game, content, folder, catalogue, extra=extra).start()
     add_cleanup(started.stop)
     return started
+
+
+class LiveLog:
+    """The lines a running game prints to its output pipe, read as they come by a thread of their own, for a test to
+    wait for the line that shows an event rather than for a time."""
+
+    def __init__(self, process):
+        self.process = process
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in iter(self.process.stdout.readline, ""):
+            with self.changed:
+                self.lines.append(line.rstrip("\n"))
+                self.changed.notify_all()
+        with self.changed:
+            self.ended = True
+            self.changed.notify_all()
+
+    ended = False
+
+    def text(self):
+        with self.changed:
+            return "".join(line + "\n" for line in self.lines)
+
+    def wait_for(self, what, test, after=0, seconds=120):
+        """The index of the first line from `after` on that passes `test`, once the game has printed it; the game's
+        stacks and log end as the failure if it has not within `seconds`, or ends first."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while True:
+                found = next((at for at in range(after, len(self.lines)) if test(self.lines[at])), None)
+                if found is not None:
+                    return found
+                left = deadline - time.monotonic()
+                if self.ended or left <= 0:
+                    break
+                self.changed.wait(min(left, 1))
+        raise stuck(what, seconds, self.process, self.text())
+
+    def frames_after(self, count, at=None, prefix="probe frame "):
+        """Waits until the game has printed `count` more of the lines that begin each of its frames, from the line
+        `at` on (by default from now); answers the index of the last of them."""
+        at = len(self.lines) if at is None else at
+        for _ in range(count):
+            at = self.wait_for("%d frames more" % count, lambda line: line.startswith(prefix), at) + 1
+        return at - 1
+
+    def finish(self, timeout):
+        """The whole log once the game has ended, within `timeout` (subprocess.TimeoutExpired otherwise)."""
+        self.process.wait(timeout=timeout)
+        self.reader.join(timeout)
+        return self.text()
+
+
+class WindowFrames:
+    """Counts the pictures the game puts in its window, as the display server reports each drawing in it: a picture at
+    rest is one that stays the same over frames the game drew, which a game held up for a while does not pass."""
+
+    def __init__(self, display_name, window):
+        from Xlib import display
+        from Xlib.ext import damage
+        self.connection = display.Display(display_name)
+        self.connection.damage_query_version()
+        target = self.connection.create_resource_object("window", int(window))
+        target.damage_create(damage.DamageReportRawRectangles)
+        self.connection.sync()
+        self.count = 0
+        self.changed = threading.Condition()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        while True:
+            try:
+                event = self.connection.next_event()
+            except Exception:  # the display server has gone with the test
+                return
+            if type(event).__name__ == "DamageNotify":
+                with self.changed:
+                    self.count += 1
+                    self.changed.notify_all()
+
+    def wait(self, more, seconds=120):
+        """Waits until the game has drawn `more` pictures; false if it has not within `seconds`."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            until = self.count + more
+            while self.count < until:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self.changed.wait(left)
+        return True

@@ -121,15 +121,15 @@ class SupportMailTests(unittest.TestCase):
         self.xdotool("mousemove", "--window", window, *map(str, point), "click", "1")
 
     def settled(self, what):
-        """The window's picture once two grabs half a second apart agree: nothing on it moves any more."""
-        last = [self.grab()]
-
+        """The window's picture once it stays the same over frames the game draws: three grabs, eight of its frames
+        apart, agree. A game held up between two grabs draws no frames meanwhile, so it cannot pass for one at rest."""
         def still():
-            time.sleep(0.5)
-            picture = self.grab()
-            same = self.differing(last[0], picture) < 0.002
-            last[0] = picture
-            return picture if same else None
+            pictures = [self.grab()]
+            for _ in range(2):
+                if not self.frames.wait(8):
+                    return None
+                pictures.append(self.grab())
+            return pictures[-1] if all(self.differing(pictures[0], picture) < 0.002 for picture in pictures[1:]) else None
         return self.wait_for(what + " at rest", still)
 
     def picture_where(self, what, test):
@@ -169,6 +169,7 @@ class SupportMailTests(unittest.TestCase):
         screens = lambda: sum(1 for line in self.log if line.startswith("Screen "))  # noqa: E731
 
         window = self.wait_for("the window", lambda: self.window_named("Morik"))
+        self.frames = local_server.WindowFrames(self.display, window)
         self.xdotool("windowmove", "--sync", window, "0", "0")
         geometry = self.xdotool("getwindowgeometry", window).split("Geometry: ")[1]
         self.assertEqual("%dx%d" % WINDOW, geometry.split()[0], "the window's size, which the points are for")

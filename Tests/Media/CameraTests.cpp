@@ -67,7 +67,7 @@ TEST(CaptureSessionThreadTest, StoppingJoinsAReaderThatEndedByItself)
         CaptureSession session({"camera", folder.Path("missing.mov"), CaptureDevice::kBack, {}});
         session.SetOutput([](const std::shared_ptr<PixelBuffer>&) {}, 30, "cameraQueue");
         session.StartRunning();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WaitFor([&] { return !session.IsRunning(); })) << "the reader did not end by itself";
         session.StopRunning();
     }
     EXPECT_FALSE(log.Contains("was not cleaned up"));

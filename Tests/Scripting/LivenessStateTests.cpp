@@ -7,6 +7,7 @@
 #include "Scripting/StaticFieldData.h"
 #include "Scripting/StoppedWorld.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
+#include "Tests/Support/ProcessorWitness.h"
 
 #include <gmock/gmock.h>
 #include <mono/metadata/mono-gc.h>
@@ -177,13 +178,17 @@ TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
     int collectionsAtStart = -1;
     int collectionsAtEnd = -1;
     LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+    // Each half of the walk lasts until a thread beside the script's has had 20 ms of the processor, in which the
+    // script's thread, were it let run, would count thousands.
+    const ProcessorWitness witness;
+    bool witnessed = true;
     auto walk = [&] {
         countAtStart = counted();
         collectionsAtStart = mono_gc_collection_count(0);
         state.FromStatics();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        witnessed = witness.WaitUntilItHasHad(std::chrono::milliseconds(20)) && witnessed;
         state.FromRoot(array.Get());
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        witnessed = witness.WaitUntilItHasHad(std::chrono::milliseconds(20)) && witnessed;
         countAtEnd = counted();
         collectionsAtEnd = mono_gc_collection_count(0);
     };
@@ -192,6 +197,7 @@ TEST(LivenessState, AScriptsOwnThreadAndTheCollectorStandStillForTheWholeWalk)
     ScriptingInvocation(subjects, "StopCounting").InvokeChecked();
 
     ASSERT_TRUE(stopped);
+    EXPECT_TRUE(witnessed);
     EXPECT_GT(countAtStart, 10000);
     EXPECT_EQ(countAtEnd, countAtStart) << "the script's thread counted while the heap was walked";
     EXPECT_EQ(collectionsAtEnd, collectionsAtStart) << "the collector ran while the heap was walked";

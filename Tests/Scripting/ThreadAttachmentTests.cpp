@@ -13,6 +13,7 @@
 #include "Scripting/ThreadAttachment.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/ProcessorWitness.h"
 
 #include <gmock/gmock.h>
 #include <mono/metadata/mono-gc.h>
@@ -23,11 +24,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -190,14 +195,17 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         waitForBlocks(1);
 
         int whileWalking = 0;
+        bool witnessed = false;
         LivenessState state(
             nullptr, 0, [](MonoObject**, int, void*) {}, nullptr);
+        // The walk lasts until a thread beside the sound thread has had 20 ms of the processor, in which the sound
+        // thread, were it let run, would mix hundreds of blocks.
+        const ProcessorWitness witness;
         auto walk = [&] {
             // A block that ended just before the walk began may still be counted.
             const int atStart = blocks;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             state.FromStatics();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            witnessed = witness.WaitUntilItHasHad(std::chrono::milliseconds(20));
             whileWalking = blocks - atStart;
         };
         const bool stopped = RunWithWorldStopped(walk);
@@ -208,6 +216,7 @@ TEST(ThreadAttachmentTests, ASoundFilterWaitsWhileAHeapWalkLives)
         sound.join();
 
         EXPECT_TRUE(stopped);
+        EXPECT_TRUE(witnessed);
         EXPECT_LE(whileWalking, 1);
         EXPECT_GE(resumed, 3);
     }
@@ -305,29 +314,49 @@ void CollectWithinAMinute(Collect collect, const char* failure)
     watch.join();
 }
 
+namespace
+{
+// Whether the kernel has the thread `tid` of this process asleep, as a thread that waits for a lock is.
+bool IsAsleep(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The state follows the name, which is in brackets and may hold anything.
+    const std::size_t nameEnd = text.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == 'S';
+}
+} // namespace
+
 TEST(ThreadAttachmentTests, CollectionsStopAThreadThatWaitsForALockAndAThreadThatRuns)
 {
     // The finalizer thread waits so for the collector's own lock while a collection runs.
     std::mutex lock;
     std::unique_lock held(lock);
     std::atomic<int> attached = 0;
+    std::atomic<pid_t> waiterId = 0;
     std::thread waiter([&] {
         const ScopedThreadAttach attach(mono_get_root_domain());
+        waiterId = gettid();
         ++attached;
         const std::lock_guard taken(lock);
     });
     // A thread that works in native code while the collections come, taking a free lock over and over.
     std::atomic<bool> stop = false;
+    std::atomic<long> rounds = 0;
     std::thread runner([&] {
         const ScopedThreadAttach attach(mono_get_root_domain());
         ++attached;
         std::mutex own;
         while (!stop)
+        {
             const std::lock_guard taken(own);
+            rounds.fetch_add(1, std::memory_order_relaxed);
+        }
     });
-    while (attached < 2)
+    // The collections come once the one waits in the lock and the other has gone round its loop.
+    while (attached < 2 || !IsAsleep(waiterId) || rounds.load(std::memory_order_relaxed) < 1000)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     CollectWithinAMinute([] { mono_gc_collect(mono_gc_max_generation()); },
                          "The collection did not stop the thread that waits for the lock");

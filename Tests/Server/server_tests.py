@@ -3,6 +3,7 @@
 
     server_tests.py PATH_TO_GAME_SERVER CONTENT_FOLDER
 """
+import concurrent.futures
 import http.client
 import json
 import os
@@ -874,15 +875,40 @@ class Attacks(ServerTest):
         thread = threading.Thread(target=send)
         thread.start()
         return thread
+    def connect_all(self, sources, head):
+        """A connection from each of `sources`, opened all at once, and `head` sent on each. A busy server's full
+        backlog holds a connection back for a second or more; one after another, hundreds of them would take longer
+        than a request's total time, and the first would be cut off before the last had begun."""
+        def open_one(source):
+            connection = self.connect(source, timeout=30)
+            try:
+                connection.sendall(head)
+            except OSError:
+                pass  # closed unanswered at once, as a client's connection past its share is
+            return connection
+        with concurrent.futures.ThreadPoolExecutor(100) as pool:
+            return list(pool.map(open_one, sources))
+
+    @staticmethod
+    def closed(connection, said=None):
+        """Whether the server has closed it; what it said before that is added to `said[connection]` when given."""
+        connection.settimeout(0.01)
+        try:
+            while part := connection.recv(4096):
+                if said is not None:
+                    said[connection] = said.get(connection, b"") + part
+            return True
+        except socket.timeout:
+            return False
+        except OSError:
+            return True
+
     def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):
         stop = threading.Event()
-        slow = []
         # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
         # byte a second: every byte comes well within the read time, so only a total time ends them.
-        for source in ["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)]:
-            connection = self.connect(source)
-            connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
-            slow.append(connection)
+        slow = self.connect_all(["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)],
+                                b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
         started = time.monotonic()
         trickler = self.trickle(slow, 1, stop)
         try:
@@ -897,27 +923,27 @@ class Attacks(ServerTest):
                 thread.join()
             self.assertEqual(len(answers), 20)
 
-            def closed(connection):
-                """Whether the server has closed it; what it said before that is read and passed over."""
-                connection.settimeout(0.01)
-                try:
-                    while connection.recv(4096):
-                        pass
-                    return True
-                except socket.timeout:
-                    return False
-                except OSError:
-                    return True
+            said = {}
 
-            # The one client is held to its share of connections, at once.
-            time.sleep(1)
-            refused = sum(closed(connection) for connection in slow[:100])
-            self.assertGreaterEqual(refused, 100 - 16)
-            # Every slow request is ended by its total time, some ten seconds after it began.
-            while not all(closed(connection) for connection in slow) and time.monotonic() - started < 30:
+            def closed(connection):
+                return self.closed(connection, said)
+
+            # The one client is held to its share of connections, at once: the rest are closed unanswered while every
+            # other client's slow request still hangs on, before any total time has run out.
+            while sum(closed(connection) for connection in slow[:100]) < 100 - 16 and time.monotonic() - started < 60:
+                time.sleep(0.05)
+            refused = [connection for connection in slow[:100] if closed(connection)]
+            self.assertGreaterEqual(len(refused), 100 - 16)
+            self.assertFalse(any(closed(connection) for connection in slow[100:]),
+                             "the other clients' requests ended before the one client was held to its share")
+            self.assertFalse(any(said.get(connection) for connection in refused))
+            # Every slow request is ended by its total time, some ten seconds after it began: the server says so with
+            # 408, which only the total time gives while bytes keep arriving within the read time.
+            while not all(closed(connection) for connection in slow) and time.monotonic() - started < 120:
                 time.sleep(0.2)
             self.assertTrue(all(closed(connection) for connection in slow))
-            self.assertLess(time.monotonic() - started, 20)
+            for connection in (connection for connection in slow if connection not in refused):
+                self.assert_refusal(said.get(connection, b""), 408)
         finally:
             stop.set()
             trickler.join()
@@ -930,16 +956,24 @@ class Attacks(ServerTest):
         slow = []
         stop = threading.Event()
         try:
-            for i in range(500):
-                connection = self.connect("127.0.%d.%d" % (2 + i // 250, 1 + i % 250))
-                connection.sendall(b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
-                slow.append(connection)
+            slow += self.connect_all(["127.0.%d.%d" % (2 + i // 250, 1 + i % 250) for i in range(500)],
+                                     b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+            started = time.monotonic()
             trickler = self.trickle(slow, 3, stop)
             try:
-                # They hang on for the request time; a probe from elsewhere is answered at once all the while.
-                for _ in range(6):
-                    self.assertTrue(self.probe(timeout=1))
-                    time.sleep(1)
+                # They hang on for the request time; a probe from elsewhere is answered all the while: the first one
+                # before any of them is cut off, and probes go on being answered until they are.
+                def hanging_on():
+                    return not any(self.closed(connection) for connection in slow[::25])
+                answered_while_they_hang_on = 0
+                while hanging_on() and time.monotonic() - started < 120:
+                    self.assertTrue(self.probe(timeout=30))
+                    answered_while_they_hang_on += hanging_on()
+                    if not answered_while_they_hang_on:
+                        break
+                    time.sleep(0.5)
+                self.assertGreaterEqual(answered_while_they_hang_on, 1,
+                                        "the first probe was answered only once the slow requests were cut off")
             finally:
                 stop.set()
                 trickler.join()

@@ -88,7 +88,8 @@ TEST(PageScript, ThePagesOwnCodeInsideADateIsStoppedByTheBudget)
 }
 
 // A stop that comes while a date works out local time holds none of the C library's locks afterwards: local time
-// still answers on every other thread.
+// still answers on every other thread. A lock left held never answers, so the bound is only there to end the test and
+// is far past what the busiest machine takes.
 TEST(PageScript, AStopDuringLocalTimeWorkLeavesLocalTimeWorking)
 {
     constexpr int kStops = 6;
@@ -98,6 +99,6 @@ TEST(PageScript, AStopDuringLocalTimeWorkLeavesLocalTimeWorking)
         EXPECT_THAT(RunInPage("for (;;) { var d = new Date(2000, 0, 1); d.toString(); d.toLocaleString();"
                               " d.setHours(3); d.getTimezoneOffset(); Date.parse('Jan 2, 2000'); }"),
                     StartsWith("failed: it ran for longer than"));
-        ASSERT_TRUE(LocalTimeAnswersWithin(std::chrono::seconds(2))) << "after stop " << stop;
+        ASSERT_TRUE(LocalTimeAnswersWithin(std::chrono::seconds(30))) << "after stop " << stop;
     }
 }
