@@ -47,8 +47,8 @@ struct LayoutOverBudget
 };
 
 // An element of the kind the document would make for its tag, that lets the page check the tree before the root sets
-// up its tables, counts each of its layouts and each run of text it places, and gives its fonts only the first
-// families of its family list.
+// up its tables, counts the declarations applied to it and each of its layouts and each run of text it places, and
+// gives its fonts only the first families of its family list.
 template <typename Element>
 class BoundedElement final : public Element
 {
@@ -63,6 +63,31 @@ public:
         if (!this->have_parent() && !m_Page.AcceptTree(*this))
             return;
         Element::init();
+    }
+
+    // A rule's declarations are read again for each element its selectors match, and for the content before or after
+    // it that they make; past the page's bound a selector no longer matches, and the page is refused once its styles
+    // are done. A selector's parts are matched once for each element in one working out of the styles.
+    void apply_stylesheet(const litehtml::css& styleSheet) override
+    {
+        m_Page.Style([&] { Element::apply_stylesheet(styleSheet); });
+    }
+
+    int select(const litehtml::css_selector& selector, bool applyPseudo) override
+    {
+        const int match =
+            m_Page.MatchOnce(this, selector, applyPseudo, [&] { return Element::select(selector, applyPseudo); });
+        return match != litehtml::select_no_match && !m_Page.SpendStyle(selector.m_style) ? litehtml::select_no_match
+                                                                                          : match;
+    }
+
+    // The element's own style attribute is read as its styles are worked out; the reading of the page bounded the
+    // declarations those attributes hold.
+    void parse_styles(bool isReparse) override
+    {
+        if (const litehtml::tchar_t* style = this->get_attr("style"))
+            m_Page.SpendStyle(style);
+        Element::parse_styles(isReparse);
     }
 
     int render(int x, int y, int maxWidth, bool secondPass) override
@@ -134,6 +159,7 @@ HtmlPage::HtmlPage(std::string_view html, std::string address) : m_Address(std::
     }
     const std::string text(html);
     m_Document = litehtml::document::createFromUTF8(text.c_str(), this, &m_Context);
+    CheckStyles();
     CheckGlyphs();
     if (m_Refusal)
         m_Document.reset();
@@ -143,6 +169,12 @@ void HtmlPage::CheckGlyphs()
 {
     if (!m_Refusal && m_Fonts.HasPassedGlyphBound())
         Refuse(Format("The page's text takes more than the %d glyphs a page may have.", PageFontSet::kMaximumGlyphs));
+}
+
+void HtmlPage::CheckStyles()
+{
+    if (!m_Refusal && m_StyleWork > PageBounds::kMaximumAppliedDeclarations)
+        Refuse(PageBounds::StyleRefusal());
 }
 
 void HtmlPage::Refuse(std::string reason)
@@ -159,6 +191,12 @@ bool HtmlPage::AcceptTree(const litehtml::element& root)
         return false;
     }
     return true;
+}
+
+bool HtmlPage::SpendStyle(std::string_view declarations)
+{
+    m_StyleWork += PageBounds::CountDeclarations(declarations);
+    return m_StyleWork <= PageBounds::kMaximumAppliedDeclarations;
 }
 
 void HtmlPage::SpendLayout()
@@ -190,6 +228,8 @@ int HtmlPage::Layout(int width, int height)
     if (!m_Document)
         return 0;
     m_LayoutWork = 0;
+    // A layout for another viewport may apply the page's styles again, as its media queries now read them.
+    m_StyleWork = 0;
     m_IsLayingOut = true;
     try
     {
@@ -203,6 +243,7 @@ int HtmlPage::Layout(int width, int height)
         Refuse(PageBounds::LayoutRefusal());
         return 0;
     }
+    CheckStyles();
     CheckGlyphs();
     if (m_Refusal)
     {

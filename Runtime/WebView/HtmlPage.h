@@ -1,9 +1,9 @@
 // One laid-out page: the document made from HTML text, laid out to a width, drawn into a canvas at a scroll offset,
 // and asked what link lies under a point. It resolves the page's links against its own address. Pictures and linked
 // style sheets are not fetched: a picture takes no room, and only styles written in the page apply. The fonts live
-// as long as the page. A page past one of the bounds of PageBounds, its text, its tree or a layout, or whose text asks
-// its fonts for more glyphs than they may make, is refused: it keeps no document, draws nothing and says why. Text
-// larger than PageBounds::kMaximumFontSize is drawn at that size. Main thread only.
+// as long as the page. A page past one of the bounds of PageBounds, its text, its styles, its tree or a layout, or
+// whose text asks its fonts for more glyphs than they may make, is refused: it keeps no document, draws nothing and
+// says why. Text larger than PageBounds::kMaximumFontSize is drawn at that size. Main thread only.
 #pragma once
 
 #include "WebView/PageCanvas.h"
@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class HtmlPage final : public litehtml::document_container
@@ -80,16 +81,75 @@ public:
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
-    // Called by the page's elements: the tree is checked before its tables are set up, and every element laid out
-    // counts against the layout's budget (past it the layout is stopped where it stands).
+    // Called by the page's elements: the tree is checked before its tables are set up, every declaration applied to an
+    // element counts against the bound of its styles (false past it: the declarations are not applied), and every
+    // element laid out counts against the layout's budget (past it the layout is stopped where it stands).
     bool AcceptTree(const litehtml::element& root);
+    bool SpendStyle(std::string_view declarations);
+    // Whether an element matches a selector, found once in one working out of the page's styles however many ways
+    // through its ancestors and siblings a selector's parts could be tried: without it, a selector of many parts
+    // joined by spaces is tried along every choice of ancestors, in a time that grows as its parts' powers. A working
+    // out styles an element after its ancestors and earlier siblings, which the matches of its selectors look at, so
+    // a match found in it holds for the rest of it.
+    template <typename Select>
+    int MatchOnce(const void* element, const litehtml::css_selector& selector, bool applyPseudo, Select select)
+    {
+        if (m_StylingDepth == 0)
+            return select();
+        const MatchKey key{element, &selector, applyPseudo};
+        if (const auto kept = m_Matches.find(key); kept != m_Matches.end() && kept->second.round == m_StylingRound)
+            return kept->second.match;
+        const int match = select();
+        m_Matches[key] = {m_StylingRound, match};
+        return match;
+    }
+    // Around each element's styling by a style sheet; the outermost begins a working out of the page's styles.
+    template <typename Styling>
+    void Style(Styling style)
+    {
+        if (m_StylingDepth++ == 0)
+            ++m_StylingRound;
+        try
+        {
+            style();
+        }
+        catch (...)
+        {
+            --m_StylingDepth;
+            throw;
+        }
+        --m_StylingDepth;
+    }
     void SpendLayout();
     // A family list as the page's elements give it to the fonts: its first families only, in text that lives as long
     // as the page, so that a list of thousands of names is not copied for every font and element that uses it.
     const char* KeepFamilies(const char* families);
 
 private:
+    struct MatchKey
+    {
+        const void* element;
+        const void* selector;
+        bool applyPseudo;
+        bool operator==(const MatchKey&) const = default;
+    };
+    struct MatchKeyHash
+    {
+        std::size_t operator()(const MatchKey& key) const
+        {
+            return std::hash<const void*>()(key.element) * 31 + std::hash<const void*>()(key.selector) * 2 +
+                   (key.applyPseudo ? 1 : 0);
+        }
+    };
+    struct KeptMatch
+    {
+        unsigned long long round;
+        int match;
+    };
+
     void Refuse(std::string reason);
+    // Refuses the page once its styles have applied more declarations than they may.
+    void CheckStyles();
     // Refuses the page once its fonts have been asked for more glyphs than they may make.
     void CheckGlyphs();
 
@@ -99,6 +159,12 @@ private:
     std::string m_BaseAddress;
     std::string m_Title;
     std::optional<std::string> m_Refusal;
+    long long m_StyleWork = 0;
+    // The matches found in the current working out of the styles (its round); those of earlier rounds are stale, as
+    // the tree and its states may have changed since.
+    std::unordered_map<MatchKey, KeptMatch, MatchKeyHash> m_Matches;
+    unsigned long long m_StylingRound = 0;
+    int m_StylingDepth = 0;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;
     int m_ViewportWidth = 0;
