@@ -41,14 +41,17 @@ PageRect ToRect(const litehtml::position& position)
     return {position.x, position.y, position.width, position.height};
 }
 
+// The tag whose elements the document makes itself (a list item keeps its own); the page makes every other.
+constexpr const char* kDocumentsOwnTag = "li";
+
 // Thrown through the layout when it passes its budget; caught where the layout began.
 struct LayoutOverBudget
 {
 };
 
 // An element of the kind the document would make for its tag, that lets the page check the tree before the root sets
-// up its tables, counts the declarations applied to it and each of its layouts and each run of text it places, and
-// gives its fonts only the first families of its family list.
+// up its tables, counts the steps of matching selectors with it and the declarations applied to it and each of its
+// layouts and each run of text it places, and gives its fonts only the first families of its family list.
 template <typename Element>
 class BoundedElement final : public Element
 {
@@ -75,10 +78,31 @@ public:
 
     int select(const litehtml::css_selector& selector, bool applyPseudo) override
     {
+        if (!m_Page.SpendMatching(1 + UncountedSiblings(selector)))
+            return litehtml::select_no_match;
         const int match =
             m_Page.MatchOnce(this, selector, applyPseudo, [&] { return Element::select(selector, applyPseudo); });
         return match != litehtml::select_no_match && !m_Page.SpendStyle(selector.m_style) ? litehtml::select_no_match
                                                                                           : match;
+    }
+
+    // A part of a selector joined to the next by a sibling combinator looks through the children of the element's
+    // parent, which counts them when the page made it.
+    litehtml::element::ptr find_sibling(const litehtml::element::ptr& element, const litehtml::css_selector& selector,
+                                        bool applyPseudo, bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(static_cast<long long>(this->get_children_count())))
+            return nullptr;
+        return Element::find_sibling(element, selector, applyPseudo, isPseudo);
+    }
+
+    litehtml::element::ptr find_adjacent_sibling(const litehtml::element::ptr& element,
+                                                 const litehtml::css_selector& selector, bool applyPseudo,
+                                                 bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(static_cast<long long>(this->get_children_count())))
+            return nullptr;
+        return Element::find_adjacent_sibling(element, selector, applyPseudo, isPseudo);
     }
 
     // The element's own style attribute is read as its styles are worked out; the reading of the page bounded the
@@ -113,6 +137,19 @@ public:
     }
 
 private:
+    // The siblings that a part of `selector` joined by a sibling combinator looks through, when the element's parent
+    // is the document's own and does not count them: a list item is the only such parent.
+    long long UncountedSiblings(const litehtml::css_selector& selector) const
+    {
+        if (!selector.m_left || selector.m_combinator == litehtml::combinator_descendant ||
+            selector.m_combinator == litehtml::combinator_child)
+            return 0;
+        const litehtml::element::ptr parent = this->parent();
+        return parent != nullptr && std::strcmp(parent->get_tagName(), kDocumentsOwnTag) == 0
+                   ? static_cast<long long>(parent->get_children_count())
+                   : 0;
+    }
+
     HtmlPage& m_Page;
 };
 
@@ -173,7 +210,9 @@ void HtmlPage::CheckGlyphs()
 
 void HtmlPage::CheckStyles()
 {
-    if (!m_Refusal && m_StyleWork > PageBounds::kMaximumAppliedDeclarations)
+    if (!m_Refusal && m_MatchingWork > PageBounds::kMaximumMatchingSteps)
+        Refuse(PageBounds::MatchingRefusal());
+    else if (!m_Refusal && m_StyleWork > PageBounds::kMaximumAppliedDeclarations)
         Refuse(PageBounds::StyleRefusal());
 }
 
@@ -197,6 +236,12 @@ bool HtmlPage::SpendStyle(std::string_view declarations)
 {
     m_StyleWork += PageBounds::CountDeclarations(declarations);
     return m_StyleWork <= PageBounds::kMaximumAppliedDeclarations;
+}
+
+bool HtmlPage::SpendMatching(long long steps)
+{
+    m_MatchingWork += steps;
+    return m_MatchingWork <= PageBounds::kMaximumMatchingSteps;
 }
 
 void HtmlPage::SpendLayout()
@@ -230,6 +275,7 @@ int HtmlPage::Layout(int width, int height)
     m_LayoutWork = 0;
     // A layout for another viewport may apply the page's styles again, as its media queries now read them.
     m_StyleWork = 0;
+    m_MatchingWork = 0;
     m_IsLayingOut = true;
     try
     {
@@ -487,7 +533,7 @@ std::shared_ptr<litehtml::element> HtmlPage::create_element(const litehtml::tcha
                                                             const litehtml::string_map&,
                                                             const std::shared_ptr<litehtml::document>& document)
 {
-    if (tagName == nullptr || std::strcmp(tagName, "li") == 0)
+    if (tagName == nullptr || std::strcmp(tagName, kDocumentsOwnTag) == 0)
         return nullptr;
     for (const TagKind& kind : kTagKinds)
         if (std::strcmp(tagName, kind.tag) == 0)

@@ -82,10 +82,12 @@ public:
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
     // Called by the page's elements: the tree is checked before its tables are set up, every declaration applied to an
-    // element counts against the bound of its styles (false past it: the declarations are not applied), and every
+    // element and every step of matching a selector count against the bounds of its styles (false past them: the
+    // declarations are not applied, the selector is not matched), and every
     // element laid out counts against the layout's budget (past it the layout is stopped where it stands).
     bool AcceptTree(const litehtml::element& root);
     bool SpendStyle(std::string_view declarations);
+    bool SpendMatching(long long steps);
     // Whether an element matches a selector, found once in one working out of the page's styles however many ways
     // through its ancestors and siblings a selector's parts could be tried: without it, a selector of many parts
     // joined by spaces is tried along every choice of ancestors, in a time that grows as its parts' powers. A working
@@ -160,6 +162,7 @@ private:
     std::string m_Title;
     std::optional<std::string> m_Refusal;
     long long m_StyleWork = 0;
+    long long m_MatchingWork = 0;
     // The matches found in the current working out of the styles (its round); those of earlier rounds are stale, as
     // the tree and its states may have changed since.
     std::unordered_map<MatchKey, KeptMatch, MatchKeyHash> m_Matches;

@@ -353,6 +353,11 @@ std::string PageBounds::StyleRefusal()
     return Format("The page's styles apply more declarations than the %d they may apply.", kMaximumAppliedDeclarations);
 }
 
+std::string PageBounds::MatchingRefusal()
+{
+    return Format("Matching the page's selectors takes more than the %lld steps it may take.", kMaximumMatchingSteps);
+}
+
 std::optional<std::string> PageBounds::CheckText(std::string_view html)
 {
     if (html.size() > kMaximumPageSize)

@@ -40,6 +40,9 @@ inline constexpr int kMaximumStyleSelectors = 256;
 inline constexpr int kMaximumStyleDeclarations = 2048;
 inline constexpr int kMaximumAppliedDeclarations = 4096;
 inline constexpr int kDeclarationBytes = 64;
+// The steps of matching the page's selectors with its elements in one working out of its styles: each element tried
+// with each part of a selector, and each child of a parent looked through for a sibling that a part names.
+inline constexpr long long kMaximumMatchingSteps = 1LL << 18;
 // The runs of text the page is made of: each word, each white-space character and each ideograph is one.
 inline constexpr int kMaximumTextRuns = 4096;
 inline constexpr int kMaximumDepth = 64;
@@ -63,6 +66,8 @@ std::string LayoutRefusal();
 long long CountDeclarations(std::string_view declarations);
 // What a page whose styles apply more declarations than they may is refused with.
 std::string StyleRefusal();
+// What a page whose selectors take more steps to match than they may is refused with.
+std::string MatchingRefusal();
 
 // Why the page's text cannot be shown; nothing when it keeps the bounds.
 std::optional<std::string> CheckText(std::string_view html);
