@@ -83,8 +83,8 @@ public:
 
     // Called by the page's elements: the tree is checked before its tables are set up, every declaration applied to an
     // element and every step of matching a selector count against the bounds of its styles (false past them: the
-    // declarations are not applied, the selector is not matched), and every
-    // element laid out counts against the layout's budget (past it the layout is stopped where it stands).
+    // declarations are not applied, the selector is not matched), and every element laid out counts against the
+    // layout's budget (past it the layout is stopped where it stands).
     bool AcceptTree(const litehtml::element& root);
     bool SpendStyle(std::string_view declarations);
     bool SpendMatching(long long steps);
@@ -92,25 +92,26 @@ public:
     // through its ancestors and siblings a selector's parts could be tried: without it, a selector of many parts
     // joined by spaces is tried along every choice of ancestors, in a time that grows as its parts' powers. A working
     // out styles an element after its ancestors and earlier siblings, which the matches of its selectors look at, so
-    // a match found in it holds for the rest of it.
+    // a match found in it holds for the rest of it. Each part of a selector is a selector of its own.
     template <typename Select>
     int MatchOnce(const void* element, const litehtml::css_selector& selector, bool applyPseudo, Select select)
     {
         if (m_StylingDepth == 0)
             return select();
         const MatchKey key{element, &selector, applyPseudo};
-        if (const auto kept = m_Matches.find(key); kept != m_Matches.end() && kept->second.round == m_StylingRound)
-            return kept->second.match;
+        if (const auto kept = m_Matches.find(key); kept != m_Matches.end())
+            return kept->second;
         const int match = select();
-        m_Matches[key] = {m_StylingRound, match};
+        m_Matches.emplace(key, match);
         return match;
     }
-    // Around each element's styling by a style sheet; the outermost begins a working out of the page's styles.
+    // Around each element's styling by a style sheet; the outermost begins a working out of the page's styles, which
+    // forgets the matches found before it, as the tree and its states may have changed since.
     template <typename Styling>
     void Style(Styling style)
     {
         if (m_StylingDepth++ == 0)
-            ++m_StylingRound;
+            m_Matches.clear();
         try
         {
             style();
@@ -143,14 +144,9 @@ private:
                    (key.applyPseudo ? 1 : 0);
         }
     };
-    struct KeptMatch
-    {
-        unsigned long long round;
-        int match;
-    };
-
     void Refuse(std::string reason);
-    // Refuses the page once its styles have applied more declarations than they may.
+    // Refuses the page once matching its selectors has taken more steps, or its styles have applied more declarations,
+    // than they may.
     void CheckStyles();
     // Refuses the page once its fonts have been asked for more glyphs than they may make.
     void CheckGlyphs();
@@ -163,10 +159,8 @@ private:
     std::optional<std::string> m_Refusal;
     long long m_StyleWork = 0;
     long long m_MatchingWork = 0;
-    // The matches found in the current working out of the styles (its round); those of earlier rounds are stale, as
-    // the tree and its states may have changed since.
-    std::unordered_map<MatchKey, KeptMatch, MatchKeyHash> m_Matches;
-    unsigned long long m_StylingRound = 0;
+    // The matches found in the current working out of the styles.
+    std::unordered_map<MatchKey, int, MatchKeyHash> m_Matches;
     int m_StylingDepth = 0;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;

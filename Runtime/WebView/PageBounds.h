@@ -1,12 +1,13 @@
-// The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements, its words and
-// spaces, the selectors and declarations of its styles and the declarations they apply, their depth, how deep its
-// tables nest, their spans and cells, and the work of laying it out. A page past any of them is refused whole, with a
-// text that says which bound it passed, so that no page can make the viewer run out of memory or stop the game's
-// frames. The bounds keep the costliest page they let through cheap to build, lay out and draw, and a page past them is
-// refused before that work: the text is read within its memory bound and checked as parsed markup before the page is
-// built, the work of its layout foreseen from what its tables hold; the built tree (with the tables that styles make)
-// is checked and foreseen again before its tables are set up; and every layout still runs against its own budget. Main
-// thread only.
+// The bounds a page must keep to be shown: its size, the memory of reading its markup, its elements and the bytes of
+// their attributes, its words and spaces, the selectors and declarations of its styles, the steps of matching those
+// selectors and the declarations they apply, their depth, how deep its tables nest, their spans and cells, and the
+// work of laying it out. A page past any of them is refused whole, with a text that says which bound it passed, so
+// that no page can make the viewer run out of memory or stop the game's frames. The bounds keep the costliest page they
+// let through cheap to build, lay out and draw, and a page past them is refused before that work: the text is read
+// within its memory bound and checked as parsed markup before the page is built, the work of its layout foreseen from
+// what its tables hold; its styles are counted as they are worked out; the built tree (with the tables that styles
+// make) is checked and foreseen again before its tables are set up; and every layout still runs against its own
+// budget. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ inline constexpr int kMaximumStyleSelectors = 256;
 // reading makes of one), and those applied to its elements in one working out of its styles: each rule's for each
 // element its selectors match, each style attribute's, and the viewer's own default ones. A rule's declarations are
 // read again for each element they apply to, so the page's styles take a time that grows with their product. A long
-// declaration counts once for each kDeclarationBytes it holds.
+// declaration counts once more for each kDeclarationBytes it holds.
 inline constexpr int kMaximumStyleDeclarations = 2048;
 inline constexpr int kMaximumAppliedDeclarations = 4096;
 inline constexpr int kDeclarationBytes = 64;
