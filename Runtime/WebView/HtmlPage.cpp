@@ -86,6 +86,18 @@ public:
                                                                                           : match;
     }
 
+    // A part of a selector joined to the next by a space looks through the element's ancestors, each of which counts
+    // itself as it is tried.
+    litehtml::element::ptr find_ancestor(const litehtml::css_selector& selector, bool applyPseudo,
+                                         bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(1))
+            return nullptr;
+        return m_Page.FindAncestorOnce(this, selector, applyPseudo, isPseudo, [&](bool* pseudo) {
+            return Element::find_ancestor(selector, applyPseudo, pseudo);
+        });
+    }
+
     // A part of a selector joined to the next by a sibling combinator looks through the children of the element's
     // parent, which counts them when the page made it.
     litehtml::element::ptr find_sibling(const litehtml::element::ptr& element, const litehtml::css_selector& selector,

@@ -16,7 +16,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class HtmlPage final : public litehtml::document_container
@@ -105,23 +107,43 @@ public:
         m_Matches.emplace(key, match);
         return match;
     }
-    // Around each element's styling by a style sheet; the outermost begins a working out of the page's styles, which
-    // forgets the matches found before it, as the tree and its states may have changed since.
+    // The nearest ancestor of an element that matches a selector, found once in one working out of the styles as
+    // matches are: a list item, which the document makes, matches its selectors each time it is asked.
+    template <typename Find>
+    litehtml::element::ptr FindAncestorOnce(const void* element, const litehtml::css_selector& selector,
+                                            bool applyPseudo, bool* isPseudo, Find find)
+    {
+        bool pseudo = false;
+        litehtml::element::ptr ancestor;
+        const MatchKey key{element, &selector, applyPseudo};
+        if (const auto kept = m_Ancestors.find(key); m_StylingDepth > 0 && kept != m_Ancestors.end())
+            std::tie(ancestor, pseudo) = kept->second;
+        else
+        {
+            ancestor = find(&pseudo);
+            if (m_StylingDepth > 0)
+                m_Ancestors.emplace(key, std::make_pair(ancestor, pseudo));
+        }
+        if (isPseudo != nullptr)
+            *isPseudo = pseudo;
+        return ancestor;
+    }
+    // Around each element's styling by a style sheet; the outermost is a working out of the page's styles, which
+    // forgets the matches found in it when it ends, as the tree and its states may change after it.
     template <typename Styling>
     void Style(Styling style)
     {
-        if (m_StylingDepth++ == 0)
-            m_Matches.clear();
+        ++m_StylingDepth;
         try
         {
             style();
         }
         catch (...)
         {
-            --m_StylingDepth;
+            EndStyling();
             throw;
         }
-        --m_StylingDepth;
+        EndStyling();
     }
     void SpendLayout();
     // A family list as the page's elements give it to the fonts: its first families only, in text that lives as long
@@ -144,6 +166,14 @@ private:
                    (key.applyPseudo ? 1 : 0);
         }
     };
+    void EndStyling()
+    {
+        if (--m_StylingDepth == 0)
+        {
+            m_Matches.clear();
+            m_Ancestors.clear();
+        }
+    }
     void Refuse(std::string reason);
     // Refuses the page once matching its selectors has taken more steps, or its styles have applied more declarations,
     // than they may.
@@ -161,6 +191,7 @@ private:
     long long m_MatchingWork = 0;
     // The matches found in the current working out of the styles.
     std::unordered_map<MatchKey, int, MatchKeyHash> m_Matches;
+    std::unordered_map<MatchKey, std::pair<litehtml::element::ptr, bool>, MatchKeyHash> m_Ancestors;
     int m_StylingDepth = 0;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;

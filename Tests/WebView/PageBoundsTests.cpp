@@ -92,9 +92,9 @@ std::vector<RefusedPage> RefusedPages()
         {"selectors-of-many-parts-through-many-siblings",
          "<style>" + Repeat("span" + Repeat("~p", 24) + "{color:red}", 10) + "</style>" + Repeat("<p>x</p>", 120),
          "Matching the page's selectors takes more than the 262144 steps"},
-        {"selectors-of-many-parts-through-many-ancestors",
-         "<style>" + Repeat("span" + Repeat(" div", 20) + " p{color:red}", 10) + "</style>" + Repeat("<div>", 60) +
-             Repeat("<p>x</p>", 60),
+        {"selectors-of-many-parts-through-list-items",
+         "<style>" + Repeat("span" + Repeat("~li", 24) + "{color:red}", 10) + "</style><ul>" +
+             Repeat("<li>x" + Repeat(" a", 16), 118),
          "Matching the page's selectors takes more than the 262144 steps"},
         {"long-reopened-attributes", "<p><b title='" + std::string(30000, 'x') + "'></p><p>x</p><p>y</p>",
          "attributes hold more than the 65536 bytes"},
@@ -233,6 +233,15 @@ TEST(PageStyles, SelectorsOfManyPartsMatchAlongEveryWayThroughTheTree)
     EXPECT_EQ(canvas.GetPixel(5, 5), (PageColor{255, 0, 0, 255}));
     EXPECT_EQ(canvas.GetPixel(5, 15), (PageColor{0, 255, 0, 255}));
     EXPECT_EQ(canvas.GetPixel(5, 25), (PageColor{255, 255, 0, 255}));
+
+    // List items, which the document makes, among the ancestors.
+    const std::string lists = "<style>body{margin:0} ul{margin:0;padding:0} p{margin:0;height:10px} span" +
+                              Repeat(" li", 14) + " p{background:#0000ff} " + Repeat("ul li ", 14) +
+                              "p{background:#ff0000}</style>" + Repeat("<ul><li>", 30) + "<p></p>";
+    HtmlPage listPage(lists, "http://styles.test/lists.html");
+    ASSERT_EQ(listPage.Layout(100, 100), 10);
+    listPage.Draw(canvas, 0, 0);
+    EXPECT_EQ(canvas.GetPixel(5, 5), (PageColor{255, 0, 0, 255}));
 }
 
 // Text larger than a page may draw is drawn at the largest size.
