@@ -90,7 +90,7 @@ std::vector<RefusedPage> RefusedPages()
          "styles apply more declarations than the 4096"},
         // Each part of a selector joined by spaces or siblings is tried with every ancestor or earlier sibling.
         {"selectors-of-many-parts-through-many-siblings",
-         "<style>" + Repeat("span" + Repeat("~p", 24) + "{color:red}", 10) + "</style>" + Repeat("<p>x</p>", 120),
+         "<style>span" + Repeat("~p", 13) + "{color:red}</style>" + Repeat("<p>x</p>", 120),
          "Matching the page's selectors takes more than the 262144 steps"},
         {"selectors-of-many-parts-through-list-items",
          "<style>" + Repeat("span" + Repeat("~li", 24) + "{color:red}", 10) + "</style><ul>" +
@@ -198,14 +198,15 @@ TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
 
 // Pages just within the bounds of their styles are shown: the most declarations a page's styles may hold, a rule of
 // them applied to as many elements as the bound of applied ones leaves room for (the viewer's own default applies
-// three to each paragraph), selectors of many parts tried through many ancestors, and attributes as long as they may
-// be.
+// three to each paragraph), a selector of as many parts as the steps of matching leave room for through many
+// siblings, selectors of many parts tried through many ancestors, and attributes as long as they may be.
 TEST_F(WebViewTest, PagesJustWithinTheBoundsOfTheirStylesAreShown)
 {
     const std::string pages[] = {
         "<style>p{" + Repeat("top:0;", 2000) + "}</style>" + Repeat("<i style='top:0;'>x</i>", 48),
         "<style>p{" + Repeat("border:0;", 37) + "}</style>" + Repeat("<p>x</p>", 100),
         "<p><b title='" + std::string(30000, 'x') + "'></p><p>x</p>",
+        "<style>span" + Repeat("~p", 12) + "{color:red}</style>" + Repeat("<p>x</p>", 120),
         "<style>" + Repeat("span" + Repeat(" div", 20) + " p{color:red}", 8) + "</style>" + Repeat("<div>", 60) +
             Repeat("<p>x</p>", 60),
     };
