@@ -41,14 +41,17 @@ PageRect ToRect(const litehtml::position& position)
     return {position.x, position.y, position.width, position.height};
 }
 
+// The tag whose elements the document makes itself (a list item keeps its own); the page makes every other.
+constexpr const char* kDocumentsOwnTag = "li";
+
 // Thrown through the layout when it passes its budget; caught where the layout began.
 struct LayoutOverBudget
 {
 };
 
 // An element of the kind the document would make for its tag, that lets the page check the tree before the root sets
-// up its tables, counts each of its layouts and each run of text it places, and gives its fonts only the first
-// families of its family list.
+// up its tables, counts the steps of matching selectors with it and the declarations applied to it and each of its
+// layouts and each run of text it places, and gives its fonts only the first families of its family list.
 template <typename Element>
 class BoundedElement final : public Element
 {
@@ -63,6 +66,64 @@ public:
         if (!this->have_parent() && !m_Page.AcceptTree(*this))
             return;
         Element::init();
+    }
+
+    // A rule's declarations are read again for each element its selectors match, and for the content before or after
+    // it that they make; past the page's bound a selector no longer matches, and the page is refused once its styles
+    // are done. A selector's parts are matched once for each element in one working out of the styles.
+    void apply_stylesheet(const litehtml::css& styleSheet) override
+    {
+        m_Page.Style([&] { Element::apply_stylesheet(styleSheet); });
+    }
+
+    int select(const litehtml::css_selector& selector, bool applyPseudo) override
+    {
+        if (!m_Page.SpendMatching(1 + UncountedSiblings(selector)))
+            return litehtml::select_no_match;
+        const int match =
+            m_Page.MatchOnce(this, selector, applyPseudo, [&] { return Element::select(selector, applyPseudo); });
+        return match != litehtml::select_no_match && !m_Page.SpendStyle(selector.m_style) ? litehtml::select_no_match
+                                                                                          : match;
+    }
+
+    // A part of a selector joined to the next by a space looks through the element's ancestors, each of which counts
+    // itself as it is tried.
+    litehtml::element::ptr find_ancestor(const litehtml::css_selector& selector, bool applyPseudo,
+                                         bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(1))
+            return nullptr;
+        return m_Page.FindAncestorOnce(this, selector, applyPseudo, isPseudo, [&](bool* pseudo) {
+            return Element::find_ancestor(selector, applyPseudo, pseudo);
+        });
+    }
+
+    // A part of a selector joined to the next by a sibling combinator looks through the children of the element's
+    // parent, which counts them when the page made it.
+    litehtml::element::ptr find_sibling(const litehtml::element::ptr& element, const litehtml::css_selector& selector,
+                                        bool applyPseudo, bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(static_cast<long long>(this->get_children_count())))
+            return nullptr;
+        return Element::find_sibling(element, selector, applyPseudo, isPseudo);
+    }
+
+    litehtml::element::ptr find_adjacent_sibling(const litehtml::element::ptr& element,
+                                                 const litehtml::css_selector& selector, bool applyPseudo,
+                                                 bool* isPseudo) override
+    {
+        if (!m_Page.SpendMatching(static_cast<long long>(this->get_children_count())))
+            return nullptr;
+        return Element::find_adjacent_sibling(element, selector, applyPseudo, isPseudo);
+    }
+
+    // The element's own style attribute is read as its styles are worked out; the reading of the page bounded the
+    // declarations those attributes hold.
+    void parse_styles(bool isReparse) override
+    {
+        if (const litehtml::tchar_t* style = this->get_attr("style"))
+            m_Page.SpendStyle(style);
+        Element::parse_styles(isReparse);
     }
 
     int render(int x, int y, int maxWidth, bool secondPass) override
@@ -88,6 +149,19 @@ public:
     }
 
 private:
+    // The siblings that a part of `selector` joined by a sibling combinator looks through, when the element's parent
+    // is the document's own and does not count them: a list item is the only such parent.
+    long long UncountedSiblings(const litehtml::css_selector& selector) const
+    {
+        if (!selector.m_left || selector.m_combinator == litehtml::combinator_descendant ||
+            selector.m_combinator == litehtml::combinator_child)
+            return 0;
+        const litehtml::element::ptr parent = this->parent();
+        return parent != nullptr && std::strcmp(parent->get_tagName(), kDocumentsOwnTag) == 0
+                   ? static_cast<long long>(parent->get_children_count())
+                   : 0;
+    }
+
     HtmlPage& m_Page;
 };
 
@@ -134,6 +208,7 @@ HtmlPage::HtmlPage(std::string_view html, std::string address) : m_Address(std::
     }
     const std::string text(html);
     m_Document = litehtml::document::createFromUTF8(text.c_str(), this, &m_Context);
+    CheckStyles();
     CheckGlyphs();
     if (m_Refusal)
         m_Document.reset();
@@ -143,6 +218,14 @@ void HtmlPage::CheckGlyphs()
 {
     if (!m_Refusal && m_Fonts.HasPassedGlyphBound())
         Refuse(Format("The page's text takes more than the %d glyphs a page may have.", PageFontSet::kMaximumGlyphs));
+}
+
+void HtmlPage::CheckStyles()
+{
+    if (!m_Refusal && m_MatchingWork > PageBounds::kMaximumMatchingSteps)
+        Refuse(PageBounds::MatchingRefusal());
+    else if (!m_Refusal && m_StyleWork > PageBounds::kMaximumAppliedDeclarations)
+        Refuse(PageBounds::StyleRefusal());
 }
 
 void HtmlPage::Refuse(std::string reason)
@@ -159,6 +242,18 @@ bool HtmlPage::AcceptTree(const litehtml::element& root)
         return false;
     }
     return true;
+}
+
+bool HtmlPage::SpendStyle(std::string_view declarations)
+{
+    m_StyleWork += PageBounds::CountDeclarations(declarations);
+    return m_StyleWork <= PageBounds::kMaximumAppliedDeclarations;
+}
+
+bool HtmlPage::SpendMatching(long long steps)
+{
+    m_MatchingWork += steps;
+    return m_MatchingWork <= PageBounds::kMaximumMatchingSteps;
 }
 
 void HtmlPage::SpendLayout()
@@ -190,6 +285,9 @@ int HtmlPage::Layout(int width, int height)
     if (!m_Document)
         return 0;
     m_LayoutWork = 0;
+    // A layout for another viewport may apply the page's styles again, as its media queries now read them.
+    m_StyleWork = 0;
+    m_MatchingWork = 0;
     m_IsLayingOut = true;
     try
     {
@@ -203,6 +301,7 @@ int HtmlPage::Layout(int width, int height)
         Refuse(PageBounds::LayoutRefusal());
         return 0;
     }
+    CheckStyles();
     CheckGlyphs();
     if (m_Refusal)
     {
@@ -446,7 +545,7 @@ std::shared_ptr<litehtml::element> HtmlPage::create_element(const litehtml::tcha
                                                             const litehtml::string_map&,
                                                             const std::shared_ptr<litehtml::document>& document)
 {
-    if (tagName == nullptr || std::strcmp(tagName, "li") == 0)
+    if (tagName == nullptr || std::strcmp(tagName, kDocumentsOwnTag) == 0)
         return nullptr;
     for (const TagKind& kind : kTagKinds)
         if (std::strcmp(tagName, kind.tag) == 0)

@@ -211,6 +211,46 @@ long long CountStyleSelectors(std::string_view text)
     return parts;
 }
 
+// The declarations a style sheet of the page holds: those of the blocks of its rules, as CountDeclarations counts
+// them. The blocks of at-rules (a media query's) hold rules of their own.
+long long CountSheetDeclarations(std::string_view text)
+{
+    long long declarations = 0;
+    // Whether each open block holds rules rather than declarations.
+    std::vector<bool> open;
+    bool atRule = false;
+    bool inPrelude = false;
+    std::size_t blockBegin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool amongRules = open.empty() || open.back();
+        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        {
+            if (c == '{')
+                open.push_back(amongRules && atRule);
+            else if (c == '}' && !open.empty())
+            {
+                if (!open.back())
+                    declarations += PageBounds::CountDeclarations(text.substr(blockBegin, i - blockBegin));
+                open.pop_back();
+            }
+            blockBegin = i + 1;
+            atRule = false;
+            inPrelude = false;
+        }
+        else if (amongRules && !inPrelude && !IsWhiteSpace(static_cast<unsigned char>(c)))
+        {
+            atRule = c == '@';
+            inPrelude = true;
+        }
+    }
+    // A block the sheet leaves open holds declarations up to its end.
+    if (!open.empty() && !open.back())
+        declarations += PageBounds::CountDeclarations(text.substr(blockBegin));
+    return declarations;
+}
+
 // What the page's layout is foreseen to take: each element and run of text, placed once for each pass of the tables
 // around it. Past the budget it refuses the page, as the layout would.
 class LayoutForecast
@@ -293,6 +333,31 @@ std::string PageBounds::LayoutRefusal()
     return Format("Laying the page out takes more than the %lld steps a layout may take.", kLayoutBudget);
 }
 
+long long PageBounds::CountDeclarations(std::string_view declarations)
+{
+    long long count = 0;
+    while (!declarations.empty())
+    {
+        const std::size_t end = std::min(declarations.find(';'), declarations.size());
+        const std::string_view declaration = declarations.substr(0, end);
+        if (std::any_of(declaration.begin(), declaration.end(),
+                        [](char c) { return !IsWhiteSpace(static_cast<unsigned char>(c)); }))
+            count += 1 + static_cast<long long>(declaration.size() / kDeclarationBytes);
+        declarations.remove_prefix(std::min(end + 1, declarations.size()));
+    }
+    return count;
+}
+
+std::string PageBounds::StyleRefusal()
+{
+    return Format("The page's styles apply more declarations than the %d they may apply.", kMaximumAppliedDeclarations);
+}
+
+std::string PageBounds::MatchingRefusal()
+{
+    return Format("Matching the page's selectors takes more than the %lld steps it may take.", kMaximumMatchingSteps);
+}
+
 std::optional<std::string> PageBounds::CheckText(std::string_view html)
 {
     if (html.size() > kMaximumPageSize)
@@ -311,6 +376,12 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
     int elements = 0;
     long long runs = 0;
     long long styleSelectors = 0;
+    long long styleDeclarations = 0;
+    std::size_t attributeBytes = 0;
+    const auto tooManyDeclarations = [] {
+        return Format("The page's styles have more declarations than the %d a page may have.",
+                      kMaximumStyleDeclarations);
+    };
     LayoutForecast layout;
     // The open elements, with their depth and how many tables hold them; walked without recursion.
     std::vector<std::pair<const GumboNode*, std::pair<int, int>>> open{{output->root, {1, 0}}};
@@ -332,10 +403,16 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
         for (unsigned int i = 0; i < element.attributes.length && !refusal; ++i)
         {
             const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
-            if ((std::strcmp(attribute->name, "colspan") == 0 || std::strcmp(attribute->name, "rowspan") == 0) &&
-                IsSpanTooLarge(attribute->value))
+            if ((attributeBytes += std::strlen(attribute->value)) > kMaximumAttributeBytes)
+                refusal = Format("The page's attributes hold more than the %zu bytes a page's attributes may hold.",
+                                 kMaximumAttributeBytes);
+            else if ((std::strcmp(attribute->name, "colspan") == 0 || std::strcmp(attribute->name, "rowspan") == 0) &&
+                     IsSpanTooLarge(attribute->value))
                 refusal =
                     Format("A cell of the page spans more than the %d rows or columns a cell may span.", kMaximumSpan);
+            else if (std::strcmp(attribute->name, "style") == 0 &&
+                     (styleDeclarations += CountDeclarations(attribute->value)) > kMaximumStyleDeclarations)
+                refusal = tooManyDeclarations();
         }
         for (unsigned int i = 0; i < element.children.length && !refusal; ++i)
         {
@@ -350,6 +427,9 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
                     (styleSelectors += CountStyleSelectors(text)) > kMaximumStyleSelectors)
                     refusal = Format("The page's styles have more selectors than the %d a page may have.",
                                      kMaximumStyleSelectors);
+                else if (element.tag == GUMBO_TAG_STYLE &&
+                         (styleDeclarations += CountSheetDeclarations(text)) > kMaximumStyleDeclarations)
+                    refusal = tooManyDeclarations();
                 else if ((runs += childRuns) > kMaximumTextRuns)
                     refusal = TooLarge("words and spaces", kMaximumTextRuns);
                 else if (!layout.Add(childRuns, nesting))

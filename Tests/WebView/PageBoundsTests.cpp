@@ -77,6 +77,27 @@ std::vector<RefusedPage> RefusedPages()
         {"many-words", Repeat("a ", 5000), "more words and spaces than the 4096"},
         {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
          "styles have more selectors than the 256"},
+        // A rule's declarations are read again for each element they apply to, and an element left open is copied,
+        // with its attributes, into every later paragraph.
+        {"many-style-declarations", "<style>p{" + Repeat("top:0;", 2049) + "}</style>x",
+         "styles have more declarations than the 2048"},
+        {"many-style-attribute-declarations", Repeat("<i style='" + Repeat("top:0;", 20) + "'>x</i>", 103),
+         "styles have more declarations than the 2048"},
+        {"many-applied-declarations", "<style>p{" + Repeat("border:0;", 38) + "}</style>" + Repeat("<p>x</p>", 100),
+         "styles apply more declarations than the 4096"},
+        {"many-generated-declarations",
+         "<style>p::before{content:'" + std::string(4000, 'a') + "'}</style>" + Repeat("<p>x</p>", 70),
+         "styles apply more declarations than the 4096"},
+        // Each part of a selector joined by spaces or siblings is tried with every ancestor or earlier sibling.
+        {"selectors-of-many-parts-through-many-siblings",
+         "<style>span" + Repeat("~p", 13) + "{color:red}</style>" + Repeat("<p>x</p>", 120),
+         "Matching the page's selectors takes more than the 262144 steps"},
+        {"selectors-of-many-parts-through-list-items",
+         "<style>" + Repeat("span" + Repeat("~li", 24) + "{color:red}", 10) + "</style><ul>" +
+             Repeat("<li>x" + Repeat(" a", 16), 118),
+         "Matching the page's selectors takes more than the 262144 steps"},
+        {"long-reopened-attributes", "<p><b title='" + std::string(30000, 'x') + "'></p><p>x</p><p>y</p>",
+         "attributes hold more than the 65536 bytes"},
         {"many-glyphs", "<p>" + DistinctCharacters(1100) + "</p>", "more than the 512 glyphs a page may have"},
         {"large", std::string(70 << 10, 'x'), "larger than the 65536 bytes a page may have"},
         // Small pages whose reading would make millions of elements, or copy one long attribute thousands of times
@@ -173,6 +194,55 @@ TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
     EXPECT_THAT(PageBounds::CheckText(media(86)), Optional(HasSubstr("more selectors than the 256")));
     EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
                 Optional(HasSubstr("more selectors than the 256")));
+}
+
+// Pages just within the bounds of their styles are shown: the most declarations a page's styles may hold, a rule of
+// them applied to as many elements as the bound of applied ones leaves room for (the viewer's own default applies
+// three to each paragraph), a selector of as many parts as the steps of matching leave room for through many
+// siblings, selectors of many parts tried through many ancestors, and attributes as long as they may be.
+TEST_F(WebViewTest, PagesJustWithinTheBoundsOfTheirStylesAreShown)
+{
+    const std::string pages[] = {
+        "<style>p{" + Repeat("top:0;", 2000) + "}</style>" + Repeat("<i style='top:0;'>x</i>", 48),
+        "<style>p{" + Repeat("border:0;", 37) + "}</style>" + Repeat("<p>x</p>", 100),
+        "<p><b title='" + std::string(30000, 'x') + "'></p><p>x</p>",
+        "<style>span" + Repeat("~p", 12) + "{color:red}</style>" + Repeat("<p>x</p>", 120),
+        "<style>" + Repeat("span" + Repeat(" div", 20) + " p{color:red}", 8) + "</style>" + Repeat("<div>", 60) +
+            Repeat("<p>x</p>", 60),
+    };
+    for (const std::string& html : pages)
+    {
+        HtmlPage page(html, "http://styles.test/page.html");
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 0) << html.substr(0, 40);
+        EXPECT_EQ(page.GetRefusal(), std::nullopt);
+    }
+}
+
+// A selector's parts match as they would however the page's elements nest: a part is matched once for each element in
+// one working out of the styles, along every way through the ancestors and siblings that could meet it.
+TEST(PageStyles, SelectorsOfManyPartsMatchAlongEveryWayThroughTheTree)
+{
+    const std::string html = "<style>body{margin:0} p{margin:0;height:10px} span" + Repeat(" div", 30) +
+                             " p{background:#0000ff} " + Repeat("div ", 30) + "p{background:#ff0000} " +
+                             "div > div > .b + .b{background:#00ff00} .b ~ .b ~ .b{background:#ffff00}</style>" +
+                             Repeat("<div>", 40) + Repeat("<p class=b></p>", 3);
+    HtmlPage page(html, "http://styles.test/page.html");
+    ASSERT_EQ(page.Layout(100, 100), 30);
+    PageCanvas canvas;
+    canvas.Resize(100, 100);
+    page.Draw(canvas, 0, 0);
+    EXPECT_EQ(canvas.GetPixel(5, 5), (PageColor{255, 0, 0, 255}));
+    EXPECT_EQ(canvas.GetPixel(5, 15), (PageColor{0, 255, 0, 255}));
+    EXPECT_EQ(canvas.GetPixel(5, 25), (PageColor{255, 255, 0, 255}));
+
+    // List items, which the document makes, among the ancestors.
+    const std::string lists = "<style>body{margin:0} ul{margin:0;padding:0} p{margin:0;height:10px} span" +
+                              Repeat(" li", 14) + " p{background:#0000ff} " + Repeat("ul li ", 14) +
+                              "p{background:#ff0000}</style>" + Repeat("<ul><li>", 30) + "<p></p>";
+    HtmlPage listPage(lists, "http://styles.test/lists.html");
+    ASSERT_EQ(listPage.Layout(100, 100), 10);
+    listPage.Draw(canvas, 0, 0);
+    EXPECT_EQ(canvas.GetPixel(5, 5), (PageColor{255, 0, 0, 255}));
 }
 
 // Text larger than a page may draw is drawn at the largest size.
