@@ -33,8 +33,9 @@ public static class DatabaseAccessor
     static bool userInfoStale;
     static bool cardListStale;
     // How many changes have been marked on each, so far. A fetch notes them when it is sent (NoteChanges), and its
-    // reply clears the mark only if none was marked since: a reply sent before a change and answering after it
-    // carries what the server held before, however late it comes, and the next fetch asks the server again.
+    // reply is kept and clears the mark only if none was marked since: a reply sent before a change and answering
+    // after it carries what the server held before, however late it comes; it is not cached, and the next fetch asks
+    // the server again unless one sent later has answered already.
     static int userInfoChanges;
     static int cardListChanges;
     static Changes judged = Changes.Unknown;
@@ -102,12 +103,14 @@ public static class DatabaseAccessor
         Save(UserInfoKey, text);
     }
 
-    // The server's own profile is kept: the cache holds what the server holds again, unless a change was marked since
-    // the reply was sent.
+    // The server's own profile is kept: the cache holds what the server holds again. One sent before a change marked
+    // since is not kept at all: it may be older than what the cache holds now (a later fetch that answered first, or
+    // stamina a play's start has taken), and the cache stays as it is, fresh or stale.
     public static void SaveFreshUserInfo(string text)
     {
-        if (!UserInfoChangedSinceSent)
-            userInfoStale = false;
+        if (UserInfoChangedSinceSent)
+            return;
+        userInfoStale = false;
         Save(UserInfoKey, text);
     }
 
@@ -136,12 +139,12 @@ public static class DatabaseAccessor
         Save(CardListKey, text);
     }
 
-    // The server's own card list is kept: the cache holds what the server holds again, unless a change was marked
-    // since the reply was sent.
+    // The server's own card list is kept, likewise only when no change was marked since the reply was sent.
     public static void SaveFreshCardList(string text)
     {
-        if (!CardListChangedSinceSent)
-            cardListStale = false;
+        if (CardListChangedSinceSent)
+            return;
+        cardListStale = false;
         Save(CardListKey, text);
     }
 

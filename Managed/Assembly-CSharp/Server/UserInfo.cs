@@ -260,7 +260,8 @@ public class UserInfo : MorikAPIResponse
         UserInfo reply = Judge(request, ParseText);
         if (!reply.Success)
             return reply;
-        // One sent before a change of the profile would put back stamina that a play's start has taken since.
+        // One sent before a change of the profile would put back stamina that a play's start has taken since: neither
+        // the keeper nor the cache takes it, and the caller still has the reply.
         if (!DatabaseAccessor.UserInfoChangedSinceSent)
             reply.HandStaminaToKeeper();
         DatabaseAccessor.SaveFreshUserInfo(request.text);

@@ -59,17 +59,44 @@ public class StaleReplyTests
         public string body;
         public Action<APIClient, ResponseCallback, bool> send;
         public Func<bool> stale;
+        // The body marked with a word, and the word the cached copy holds.
+        public Func<string, string> marked;
+        public Func<string> cachedMark;
+    }
+
+    static string MarkedProfile(string name)
+    {
+        return Profile.Replace("\"Ann\"", "\"" + name + "\"");
+    }
+
+    static string MarkedCards(string attribute)
+    {
+        return Cards.Replace("\"fire\"", "\"" + attribute + "\"");
     }
 
     static readonly Fetch[] Fetches = {
         new Fetch { name = "profile", path = "api/profile", body = Profile,
                     send = (client, callback, useCache) => client.Request05(callback, useCache, false),
-                    stale = () => DatabaseAccessor.UserInfoStale },
+                    stale = () => DatabaseAccessor.UserInfoStale, marked = MarkedProfile,
+                    cachedMark = () => DatabaseAccessor.LoadUserInfo().name },
         new Fetch { name = "card list", path = "api/cards", body = Cards,
                     send = (client, callback, useCache) => client.Request23(callback, useCache, false),
-                    stale = () => DatabaseAccessor.CardListStale },
+                    stale = () => DatabaseAccessor.CardListStale, marked = MarkedCards,
+                    cachedMark = () => DatabaseAccessor.LoadCardList().FindCard(10).attribute },
     };
 
+    // Sends the fetch with the server holding its reply, and waits until the server has it.
+    IEnumerable SendHeld(APIClient client, Fetch fetch, string body)
+    {
+        WebServer.ServeHeld("/" + fetch.path, System.Text.Encoding.UTF8.GetBytes(body));
+        int asked = Asked(fetch.path);
+        fetch.send(client, Receive, false);
+        while (Asked(fetch.path) == asked)
+            yield return null;
+    }
+
+    // A: sent before a change, answered after it. Its reply reaches the caller, but not the cache, which stays stale
+    // with what it held; the next fetch that may answer from the cache asks the server instead.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AFetchSentBeforeAChangeAndAnsweredAfterItLeavesTheCacheStale()
     {
@@ -78,18 +105,15 @@ public class StaleReplyTests
         foreach (Fetch fetch in Fetches)
         {
             replies.Clear();
-            GameData.Serve(fetch.path, fetch.body);
+            GameData.Serve(fetch.path, fetch.marked("first"));
             // A fresh copy to begin with.
             fetch.send(client, Receive, false);
             foreach (object frame in Settle(1))
                 yield return frame;
             Assert.IsFalse(fetch.stale(), fetch.name + ": fresh once fetched");
 
-            WebServer.ServeHeld("/" + fetch.path, System.Text.Encoding.UTF8.GetBytes(fetch.body));
-            int asked = Asked(fetch.path);
-            fetch.send(client, Receive, false);
-            while (Asked(fetch.path) == asked)
-                yield return null;
+            foreach (object frame in SendHeld(client, fetch, fetch.marked("late")))
+                yield return frame;
             client.Request10(3, Receive, false);
             foreach (object frame in Settle(2))
                 yield return frame;
@@ -100,15 +124,59 @@ public class StaleReplyTests
                 yield return frame;
             Assert.IsTrue(replies[2].Success, fetch.name + ": the fetch came after the change");
             Assert.IsTrue(fetch.stale(), fetch.name + ": what the fetch carries predates the change");
+            Assert.AreEqual("first", fetch.cachedMark(), fetch.name + ": the late reply is not cached");
 
             // The next screen that may answer from the cache asks the server instead.
-            GameData.Serve(fetch.path, fetch.body);
-            asked = Asked(fetch.path);
+            GameData.Serve(fetch.path, fetch.marked("again"));
+            int asked = Asked(fetch.path);
             fetch.send(client, Receive, true);
             foreach (object frame in Settle(4))
                 yield return frame;
             Assert.AreEqual(asked + 1, Asked(fetch.path), fetch.name + ": asked the server again");
             Assert.IsFalse(fetch.stale(), fetch.name + ": fresh again");
+            Assert.AreEqual("again", fetch.cachedMark(), fetch.name + ": the server's own is cached");
+        }
+    }
+
+    // A sent before a change, B after it; B answers first, then A. The cache holds B's and stays fresh: A's older
+    // reply never lands in a cache that answers as the server's own.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AnOlderFetchAnsweringAfterANewerOneLeavesTheNewerInTheCache()
+    {
+        GameData.Serve("api/reward", Reward);
+        APIClient client = APIClient.Instance;
+        foreach (Fetch fetch in Fetches)
+        {
+            replies.Clear();
+            foreach (object frame in SendHeld(client, fetch, fetch.marked("older")))
+                yield return frame;
+            client.Request10(3, Receive, false);
+            foreach (object frame in Settle(1))
+                yield return frame;
+            Assert.IsTrue(replies[0] is Request10Reply && replies[0].Success,
+                          fetch.name + ": the change answered first");
+
+            GameData.Serve(fetch.path, fetch.marked("newer"));
+            fetch.send(client, Receive, false);
+            foreach (object frame in Settle(2))
+                yield return frame;
+            Assert.IsTrue(replies[1].Success, fetch.name + ": the newer fetch answered");
+            Assert.IsFalse(fetch.stale(), fetch.name + ": the newer fetch is the server's own");
+            Assert.AreEqual("newer", fetch.cachedMark(), fetch.name + ": the newer reply is cached");
+
+            WebServer.ReleaseHeld();
+            foreach (object frame in Settle(3))
+                yield return frame;
+            Assert.IsTrue(replies[2].Success, fetch.name + ": the older fetch came last");
+            Assert.IsFalse(fetch.stale(), fetch.name + ": still fresh");
+            Assert.AreEqual("newer", fetch.cachedMark(), fetch.name + ": the older reply is not cached");
+
+            // The cache answers, with the newer reply.
+            int asked = Asked(fetch.path);
+            fetch.send(client, Receive, true);
+            foreach (object frame in Settle(4))
+                yield return frame;
+            Assert.AreEqual(asked, Asked(fetch.path), fetch.name + ": answered from the cache");
         }
     }
 
@@ -151,8 +219,9 @@ public class StaleReplyTests
             Assert.IsTrue(replies[2].Success, read.name + ": the read came after it, with the count before");
             Assert.AreEqual(3, ServerTime.Instance.Stamina.stamina, read.name + ": the keeper's record");
             Assert.IsTrue(DatabaseAccessor.UserInfoStale, read.name + ": the play's start changed the profile");
-            if (read.name == "stamina")
-                Assert.AreEqual(3, DatabaseAccessor.LoadUserInfo().stamina, "the cached profile");
+            // Loading the cached profile hands its stamina to the keeper.
+            Assert.AreEqual(3, DatabaseAccessor.LoadUserInfo().stamina, read.name + ": the cached profile");
+            Assert.AreEqual(3, ServerTime.Instance.Stamina.stamina, read.name + ": the keeper after a load");
         }
     }
 
