@@ -162,13 +162,12 @@ public partial class ResultScreen
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 
-    // The screen shows the play as it was judged here, the player's figures from before it and what lists it has,
-    // and offers the ways out.
+    // The screen shows the play as it was judged here and what lists it has, and offers the ways out. The player's
+    // figures show only from the server: without its profile they show "-", never the stored entry, which a play has
+    // always made stale.
     void GoOnAlone()
     {
         wentOnAlone = true;
-        if (profile == null)
-            profile = DatabaseAccessor.LoadUserInfo();
         if (songList == null)
             songList = DatabaseAccessor.LoadMusicList();
         if (cardList == null)

@@ -227,11 +227,8 @@ public partial class ResultScreen : ScreenController
     public void Show()
     {
         SetText(songNameLabel, songList == null ? string.Empty : songList.GetMusicName(songId));
-        if (profile != null)
-        {
-            SetText(currencyLabel, Decimal(profile.currency));
-            SetText(item1CountLabel, Decimal(profile.FindById(kRecoveryItem)));
-        }
+        SetText(currencyLabel, profile == null ? GameUtil.UnknownValue : Decimal(profile.currency));
+        SetText(item1CountLabel, profile == null ? GameUtil.UnknownValue : Decimal(profile.FindById(kRecoveryItem)));
         if (GaugeDone)
         {
             SetHomeButtons(MayLeave);
@@ -290,11 +287,17 @@ public partial class ResultScreen : ScreenController
         SetButton(menuButton, MayLeave);
     }
 
-    // Without the server's figures the bar shows the level and fill that the player had before the song.
+    // Without the server's score the bar shows the level and fill of the profile it sent, or "-" without one.
     void ShowGaugeAsItStands()
     {
-        if (expGauge == null || profile == null)
+        if (expGauge == null)
             return;
+        if (profile == null)
+        {
+            if (expGauge.levelLabel != null)
+                expGauge.levelLabel.text = GameUtil.UnknownValue;
+            return;
+        }
         if (expGauge.levelLabel != null)
             expGauge.levelLabel.text = Decimal(profile.level);
         if (expGauge.slider != null)

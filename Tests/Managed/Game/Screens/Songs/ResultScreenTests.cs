@@ -99,6 +99,8 @@ public class ResultScreenTests
         screen.totalLabel = Label(holder, "Total");
         screen.rankLabel = Label(holder, "Rank");
         screen.songNameLabel = Label(holder, "Song");
+        screen.currencyLabel = Label(holder, "Coins");
+        screen.item1CountLabel = Label(holder, "Drinks");
         screen.bonusLabelA = Label(holder, "A");
         screen.bonusLabelB = Label(holder, "B");
         screen.bonusLabelC = Label(holder, "C");
@@ -257,8 +259,8 @@ public class ResultScreenTests
     }
 
     // The score meets a server that cannot answer: the dialog offers to send it again, nothing is left but through
-    // it, and OK sends the same play, which lands. CANCEL instead shows the play as judged here, with the figures
-    // from before it and no reward, and opens the ways out.
+    // it, and OK sends the same play, which lands. CANCEL instead shows the play as judged here, without the
+    // player's figures (the stored profile is stale after a play) and no reward, and opens the ways out.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AScoreThatFailsIsSentAgainOrGivenUp()
     {
@@ -298,7 +300,10 @@ public class ResultScreenTests
                 Assert.IsTrue(screen.wentOnAlone);
                 Assert.AreEqual("500", screen.totalLabel.text, "no bonus without the server");
                 Assert.AreEqual("B", screen.rankLabel.text);
-                Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text, "the level from before");
+                Assert.AreEqual(new[] { "-", "-", "-" },
+                                new[] { holder.GetComponent<ExpGauge>().levelLabel.text, screen.currencyLabel.text,
+                                        screen.item1CountLabel.text },
+                                "no figures without the server, never the stored profile's");
                 Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "the ways out");
                 Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "no reward for a play the server lacks");
                 Assert.AreEqual(sent, System.Array.FindAll(WebServer.RequestTargets(),
@@ -363,6 +368,7 @@ public class ResultScreenTests
             Assert.AreEqual(before + 1, System.Array.FindAll(WebServer.RequestTargets(),
                                                              t => t.StartsWith("/api/score")).Length, "sent once");
             Assert.AreEqual("500", screen.totalLabel.text, "the play as judged here");
+            Assert.AreEqual("-", holder.GetComponent<ExpGauge>().levelLabel.text, "no level without the server");
             Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn, "the ways out");
             DestroyCase(dialog, holder);
         }
