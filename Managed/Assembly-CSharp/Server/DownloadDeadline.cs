@@ -5,10 +5,12 @@ using VeltoEngine;
 // The deadline of one download as a whole, kept in real time from the moment it was asked for. A reply that trickles
 // in keeps every stall watch quiet, so the whole must come within a time that grows with its size: the grace time
 // ServerConfig.ReplyDeadline, plus the time its announced length takes at the least rate
-// ServerConfig.LeastDownloadRate. Until a length is announced, the most the download may hold counts in its place. A bundle of a few kilobytes is
-// thus given up half a minute after it was asked for however steadily it trickles, and the largest bundle allowed,
-// arriving at the least rate or faster, is never cut off. Real time, because the game's clock may run faster or slower
-// than the network meanwhile. Main thread only.
+// ServerConfig.LeastDownloadRate. Until a length is announced, the most the download may hold counts in its place. A
+// bundle of a few kilobytes whose length is announced is thus given up half a minute after it was asked for however
+// steadily it trickles, and the largest bundle allowed, arriving at the least rate or faster, is never cut off. One
+// that announces no length shows no progress (it stays 0), so the bundle loader's stall watch, 10 s of
+// ServerConfig.ReplyTimeLimit, ends it first. Real time, because the game's clock may run faster or slower than the
+// network meanwhile. Main thread only.
 public sealed class DownloadDeadline
 {
     readonly Stopwatch begun = Stopwatch.StartNew();

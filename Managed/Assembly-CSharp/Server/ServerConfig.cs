@@ -18,7 +18,8 @@ public static class ServerConfig
     public static string TitleSceneName = "Title";
     public static float ReplyTimeLimit = 10.0f;
     // Seconds of real time by which a request's whole reply must have come, however steadily it trickles in; also the
-    // grace time of a download's deadline (DownloadDeadline). The installation's setting replyDeadline may shorten it.
+    // grace time of a download's deadline (DownloadDeadline). The installation's setting replyDeadline (any number
+    // of seconds above 0) may lengthen or shorten it.
     public static float ReplyDeadline = GameSettings.ReplyDeadline(30.0f);
     // The bytes a second below which a download is given up at its deadline, past the grace time.
     public static int LeastDownloadRate = 64 << 10;
