@@ -15,6 +15,9 @@ public class SongRecordScreen : ScreenController
     [System.NonSerialized] public string selectedTitle = string.Empty;
     public int sortMode = SongSorting.ByNumber;
     [System.NonSerialized] public int selectedSongId;
+    // The profile the last fetch answered with: the bests shown come from it, even when it was not cached (one sent
+    // before a change and answered after it is not).
+    UserInfo profile;
 
     // The panel's slide messages: the list is fetched each time it has slid in.
     void OnSlideFinished(bool slidingOut)
@@ -39,6 +42,7 @@ public class SongRecordScreen : ScreenController
             BusyOverlay.Hide(false);
             return;
         }
+        profile = (UserInfo)reply;
         APIClient.Instance.Request19(OnSongList, false, true);
     }
 
@@ -57,7 +61,9 @@ public class SongRecordScreen : ScreenController
     {
         if (songList == null)
             return;
-        SongSorting.Sort(songList, mode);
+        // Without a fetch of its own (a sort button before any), the stored profile.
+        UserInfo bests = profile ?? DatabaseAccessor.LoadUserInfo();
+        SongSorting.Sort(songList, mode, bests);
         var prefab = Resources.Load(ItemPrefabPath) as GameObject;
         if (grid != null)
         {
@@ -65,11 +71,10 @@ public class SongRecordScreen : ScreenController
                 Destroy(child.gameObject);
             grid.transform.DetachChildren();
         }
-        UserInfo profile = DatabaseAccessor.LoadUserInfo();
         if (prefab != null && grid != null && songList.items != null)
         {
             foreach (MusicList.MusicInfo song in songList.items)
-                AddItem(prefab, song, profile);
+                AddItem(prefab, song, bests);
             grid.Reposition();
         }
         sortMode = mode;

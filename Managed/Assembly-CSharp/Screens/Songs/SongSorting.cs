@@ -6,7 +6,8 @@ public static class SongSorting
     public const int ByName = 1;
     public const int ByNumber = 2;
 
-    public static void Sort(MusicList songs, int mode)
+    // The order by best score follows the given profile, or the stored one without it.
+    public static void Sort(MusicList songs, int mode, UserInfo profile = null)
     {
         if (songs == null)
             return;
@@ -19,7 +20,7 @@ public static class SongSorting
             songs.SortByNumber(true);
             break;
         default:
-            songs.SortByRecord(DatabaseAccessor.LoadUserInfo(), true);
+            songs.SortByRecord(profile ?? DatabaseAccessor.LoadUserInfo(), true);
             break;
         }
     }

@@ -147,6 +147,28 @@ public class SongListScreensTests
         items = screen.grid.GetComponentsInChildren<SongRecordItem>();
         Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid));
         Assert.AreEqual(new[] { "900", "0" }, items.Select(item => item.valueLabel.text).ToArray(), "the server's bests");
+
+        // A profile sent before a change and answered after it is not cached: the list still shows what it brought.
+        WebServer.ServeHeld("/api/profile",
+                            System.Text.Encoding.UTF8.GetBytes("{\"name\":\"Ann\",\"songs\":[{\"songId\":4,\"value0\":950}]}"));
+        DatabaseAccessor.MarkPlayerStale();
+        int asked = WebServer.RequestTargets().Count(target => target.StartsWith("/api/profile?"));
+        screen.songList = null;
+        screen.OnPanelShown(false);
+        foreach (object frame in Until(() => WebServer.RequestTargets().Count(
+                                                 target => target.StartsWith("/api/profile?")) > asked,
+                                       "the profile asked for"))
+            yield return frame;
+        DatabaseAccessor.MarkPlayerStale();
+        WebServer.ReleaseHeld();
+        foreach (object frame in Until(() => screen.songList != null, "the song list a third time"))
+            yield return frame;
+        Assert.AreEqual(900, DatabaseAccessor.LoadUserInfo().GetSongValue(7, 0), "the late profile is not cached");
+        items = screen.grid.GetComponentsInChildren<SongRecordItem>();
+        Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid));
+        Assert.AreEqual(new[] { "0", "950" }, items.Select(item => item.valueLabel.text).ToArray(), "the reply's bests");
+        screen.SortMode0();
+        Assert.AreEqual(new[] { "Bravo", "Alpha" }, Titles(screen.grid), "the order of the reply's bests");
     }
 
     // A notice list with a hole in it builds the notices it has; an unread one shows its unread look, a read one
