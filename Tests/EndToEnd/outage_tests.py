@@ -51,6 +51,7 @@ ENHANCE_BUTTON = (500, 908)
 ENHANCE_RESULT_OK = (320, 900)
 GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
+READY_RECOVER = (470, 760)
 READY_RANKING = (170, 760)
 ENHANCE_CARD_PACKS = (525, 158)
 SUPPORT_MY_PLAYER = (455, 525)
@@ -376,6 +377,8 @@ class OutageTests(unittest.TestCase):
         to_enhance += self.screenshot("refetch-enhance-base")
         to_enhance += tap(ENHANCE_SECOND_CARD) + tap(DETAIL_ACTION) + tap(ENHANCE_BUTTON, wait=300)
         changes = [("recover", spend_plays, "api/items/use", tap(HOME_RECOVER, wait=60)),
+                   ("ready", spend_plays, "api/items/use", ["level SongSelect", f"settle {SETTLE}", "wait 60"]
+                    + tap(SELECT_PLAY, wait=60) + tap(READY_RECOVER, wait=60)),
                    ("enhance", None, "api/enhance", to_enhance + tap(ENHANCE_RESULT_OK, wait=60)),
                    ("evolve", bring_to_highest_level, "api/evolve", tap(HOME_CARDS, wait=60)
                     + tap(ENHANCE_FIRST_CARD, wait=60) + tap(DETAIL_ACTION, wait=60))]
@@ -387,7 +390,7 @@ class OutageTests(unittest.TestCase):
                 self.addCleanup(gate.stop)
                 shot = "refetch-" + name
                 lines = tap(TITLE_START) + steps + tap(DIALOG_OK, wait=60) + self.screenshot(shot)
-                if name != "recover":
+                if name in ("enhance", "evolve"):
                     # The used-up card's place tapped, and chosen again.
                     lines += tap(ENHANCE_SECOND_CARD if name == "enhance" else ENHANCE_FIRST_CARD, wait=60) + tap(DETAIL_ACTION) + self.screenshot(shot + "-again")
                 log = self.run_game(gate, lines, shot)
@@ -396,6 +399,9 @@ class OutageTests(unittest.TestCase):
                 self.restart()
                 if name == "recover":
                     for figure, box in HOME_FIGURES.items():
+                        self.assertEqual((True, False), dash_or_text(self.shot(shot), box), figure + " unknown")
+                elif name == "ready":
+                    for figure, box in READY_FIGURES.items():
                         self.assertEqual((True, False), dash_or_text(self.shot(shot), box), figure + " unknown")
                 elif name == "enhance":
                     self.assertEqual("", self.read(shot, ENHANCE_CARDS, 160), "no count from before")

@@ -112,6 +112,8 @@ public partial class SongReadyScreen : ScreenController
         SetText(item2CountLabel, GameUtil.UnknownValue);
         OfferItem(item3Toggle, 0);
         OfferItem(item2Toggle, 0);
+        if (recoverButton != null)
+            recoverButton.SetIfChanged(false);
     }
 
     static void OfferItem(UIToggleControl toggle, int count)
