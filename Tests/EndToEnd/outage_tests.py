@@ -130,6 +130,7 @@ class Gate(http.server.ThreadingHTTPServer):
                 self.server.start()
                 self.events.append(("back", self.down))
                 self.down = None
+                self.forwarded.append(path)
                 return "forward"
             if self.outages and isinstance(self.outages[0], tuple):
                 if self.outages[0][1] in path:
@@ -373,8 +374,8 @@ class OutageTests(unittest.TestCase):
                                    "FROM cards WHERE card = ? ORDER BY uid LIMIT 1)", (EVOLVING_CARD, EVOLVING_CARD))
 
         # The first card as base; the grid, narrowed to its group, then lists the other card of the group second.
-        to_enhance = tap(HOME_CARDS, wait=60) + tap(ENHANCE_PANEL) + tap(ENHANCE_FIRST_CARD) + tap(DETAIL_ACTION, wait=200)
-        to_enhance += self.screenshot("refetch-enhance-base")
+        to_enhance = tap(HOME_CARDS, wait=60) + tap(ENHANCE_PANEL) + tap(ENHANCE_FIRST_CARD)
+        to_enhance += tap(DETAIL_ACTION, wait=200)
         to_enhance += tap(ENHANCE_SECOND_CARD) + tap(DETAIL_ACTION) + tap(ENHANCE_BUTTON, wait=300)
         changes = [("recover", spend_plays, "api/items/use", tap(HOME_RECOVER, wait=60)),
                    ("ready", spend_plays, "api/items/use", ["level SongSelect", f"settle {SETTLE}", "wait 60"]
@@ -391,8 +392,9 @@ class OutageTests(unittest.TestCase):
                 shot = "refetch-" + name
                 lines = tap(TITLE_START) + steps + tap(DIALOG_OK, wait=60) + self.screenshot(shot)
                 if name in ("enhance", "evolve"):
-                    # The used-up card's place tapped, and chosen again.
-                    lines += tap(ENHANCE_SECOND_CARD if name == "enhance" else ENHANCE_FIRST_CARD, wait=60) + tap(DETAIL_ACTION) + self.screenshot(shot + "-again")
+                    # The used-up card's place tapped, chosen again, or evolved again.
+                    lines += tap(ENHANCE_SECOND_CARD if name == "enhance" else ENHANCE_FIRST_CARD, wait=60)
+                    lines += tap(DETAIL_ACTION)
                 log = self.run_game(gate, lines, shot)
                 self.assertEqual(("down", "api/profile"), gate.events[0], name)
                 self.assertTrue(any(change in path for path in gate.forwarded), name + " answered")
@@ -411,7 +413,7 @@ class OutageTests(unittest.TestCase):
                     self.assertEqual((True, False), dash_or_text(self.shot(shot), DETAIL_LEVEL), "no level")
                     self.assertLess(box_share(self.shot(shot), DETAIL_BUTTON, lambda colour: max(colour) > 150), 0.05,
                                     "no EVOLVE")
-                    self.assertEqual(0, log.count("card chosen"), "the gone card cannot be chosen")
+                    self.assertEqual(1, sum("api/evolve" in path for path in gate.forwarded), "not evolved again")
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen
