@@ -16,6 +16,7 @@ that every outage begins and ends at the same point of the game's own flow, howe
 import http.client
 import http.server
 import os
+import sqlite3
 import sys
 import threading
 import time
@@ -39,8 +40,18 @@ SHOP_CLOSE = (320, 880)
 DIALOG_RETRY = (190, 600)
 DIALOG_OK = (320, 600)
 
+HOME_RECOVER = (130, 785)
+HOME_CARDS = (175, 885)
+ENHANCE_PANEL = (320, 937)
+ENHANCE_FIRST_CARD = (110, 356)
+ENHANCE_SECOND_CARD = (250, 356)
+# The card detail's button: EVOLVE with the material panel in, the choice as base or material with it out.
+DETAIL_ACTION = (320, 800)
+ENHANCE_BUTTON = (500, 908)
+ENHANCE_RESULT_OK = (320, 900)
 GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
+READY_RECOVER = (470, 760)
 READY_RANKING = (170, 760)
 ENHANCE_CARD_PACKS = (525, 158)
 SUPPORT_MY_PLAYER = (455, 525)
@@ -59,6 +70,11 @@ HOME_FIGURES = {"name": (56, 186, 420, 236), "level": (474, 186, 560, 236), "boo
 SHOP_DRINKS = (50, 196, 140, 232)
 SHOP_CARDS = (490, 196, 530, 232)
 ENHANCE_CARDS = (110, 140, 210, 176)
+# The card detail's level and its button.
+DETAIL_LEVEL = (210, 560, 280, 600)
+DETAIL_BUTTON = (170, 770, 470, 830)
+# The card that evolves.
+EVOLVING_CARD = 101
 # The song-ready screen's counts of score boosts and full charges.
 READY_FIGURES = {"boosts": (530, 578, 600, 612), "charges": (530, 643, 600, 677)}
 # The support screen's take-over password; the name and the account id on its MY PLAYER panel.
@@ -81,8 +97,9 @@ FAULTS = ("Exception", "NullReference")
 class Gate(http.server.ThreadingHTTPServer):
     """Forwards every request to the local server, but for the outages and the trickle it was given. An outage names
     a piece of a request's address: the first such request after the outage before it stops the server and is left
-    without an answer; the next request of any kind starts the server again and is answered. The trickled request is
-    answered a byte at a time."""
+    without an answer; the next request of any kind starts the server again and is answered. An outage given as
+    (piece, after) waits for a request with the piece `after` to be answered first. The trickled request is answered a
+    byte at a time."""
     daemon_threads = True
 
     def __init__(self, server, outages=(), trickle=None):
@@ -113,6 +130,12 @@ class Gate(http.server.ThreadingHTTPServer):
                 self.server.start()
                 self.events.append(("back", self.down))
                 self.down = None
+                self.forwarded.append(path)
+                return "forward"
+            if self.outages and isinstance(self.outages[0], tuple):
+                if self.outages[0][1] in path:
+                    self.outages[0] = self.outages[0][0]
+                self.forwarded.append(path)
                 return "forward"
             if self.outages and self.outages[0] in path:
                 self.down = self.outages.pop(0)
@@ -338,6 +361,59 @@ class OutageTests(unittest.TestCase):
         # The leader card's own picture, not the stand-in of one still loading.
         self.assertGreater(box_share(self.shot("home-notices-closed"), LEADER_PICTURE,
                                      lambda colour: colour[0] > 120 and colour[0] > colour[2] + 40), 0.3)
+
+    def test_a_change_whose_profile_does_not_come_shows_no_figure_from_before_it_and_nothing_used_up_to_pick(self):
+        # RECOVER on home, an enhancement and an evolution: each is answered, and the profile asked for after it
+        # finds the server gone.
+        def spend_plays():
+            self.server.api("api/stamina?player=%s&use=5" % self.player)
+
+        def bring_to_highest_level():
+            with sqlite3.connect(os.path.join(self.folder, "server", "players.sqlite"), timeout=60) as connection:
+                connection.execute("UPDATE cards SET experience = 10000000 WHERE card = ? AND player = (SELECT player "
+                                   "FROM cards WHERE card = ? ORDER BY uid LIMIT 1)", (EVOLVING_CARD, EVOLVING_CARD))
+
+        # The first card as base; the grid, narrowed to its group, then lists the other card of the group second.
+        to_enhance = tap(HOME_CARDS, wait=60) + tap(ENHANCE_PANEL) + tap(ENHANCE_FIRST_CARD)
+        to_enhance += tap(DETAIL_ACTION, wait=200)
+        to_enhance += tap(ENHANCE_SECOND_CARD) + tap(DETAIL_ACTION) + tap(ENHANCE_BUTTON, wait=300)
+        changes = [("recover", spend_plays, "api/items/use", tap(HOME_RECOVER, wait=60)),
+                   ("ready", spend_plays, "api/items/use", ["level SongSelect", f"settle {SETTLE}", "wait 60"]
+                    + tap(SELECT_PLAY, wait=60) + tap(READY_RECOVER, wait=60)),
+                   ("enhance", None, "api/enhance", to_enhance + tap(ENHANCE_RESULT_OK, wait=60)),
+                   ("evolve", bring_to_highest_level, "api/evolve", tap(HOME_CARDS, wait=60)
+                    + tap(ENHANCE_FIRST_CARD, wait=60) + tap(DETAIL_ACTION, wait=60))]
+        for name, prepare, change, steps in changes:
+            with self.subTest(name):
+                if prepare:
+                    prepare()
+                gate = Gate(self.server, [("api/profile", change)])
+                self.addCleanup(gate.stop)
+                shot = "refetch-" + name
+                lines = tap(TITLE_START) + steps + tap(DIALOG_OK, wait=60) + self.screenshot(shot)
+                if name in ("enhance", "evolve"):
+                    # The used-up card's place tapped, chosen again, or evolved again.
+                    lines += tap(ENHANCE_SECOND_CARD if name == "enhance" else ENHANCE_FIRST_CARD, wait=60)
+                    lines += tap(DETAIL_ACTION)
+                log = self.run_game(gate, lines, shot)
+                self.assertEqual(("down", "api/profile"), gate.events[0], name)
+                self.assertTrue(any(change in path for path in gate.forwarded), name + " answered")
+                self.restart()
+                if name == "recover":
+                    for figure, box in HOME_FIGURES.items():
+                        self.assertEqual((True, False), dash_or_text(self.shot(shot), box), figure + " unknown")
+                elif name == "ready":
+                    for figure, box in READY_FIGURES.items():
+                        self.assertEqual((True, False), dash_or_text(self.shot(shot), box), figure + " unknown")
+                elif name == "enhance":
+                    self.assertEqual("", self.read(shot, ENHANCE_CARDS, 160), "no count from before")
+                    self.assertEqual(2, log.count("card chosen"), "no card chosen once the profile failed")
+                    self.assertEqual(2, log.count("card tapped"), "no card left to tap")
+                else:
+                    self.assertEqual((True, False), dash_or_text(self.shot(shot), DETAIL_LEVEL), "no level")
+                    self.assertLess(box_share(self.shot(shot), DETAIL_BUTTON, lambda colour: max(colour) > 150), 0.05,
+                                    "no EVOLVE")
+                    self.assertEqual(1, sum("api/evolve" in path for path in gate.forwarded), "not evolved again")
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen

@@ -108,7 +108,24 @@ public class CardDetailDialog : ScreenController
                 chooseButton.Show(ownerScreen.HasBaseCard() ? kChooseAsMaterial : kChooseAsBase);
         }
         if (modeSwitch != null)
+        {
+            modeSwitch.gameObject.SetActive(true);
             modeSwitch.Set(offersChoice);
+        }
+    }
+
+    // The card shown is no longer the player's and what it became is not known: a dash for each of its figures, and
+    // nothing to do with it.
+    public void ShowGone()
+    {
+        card = null;
+        SetText(bonusLabel, GameUtil.UnknownValue);
+        SetText(levelLabel, GameUtil.UnknownValue);
+        SetText(percentLabel, GameUtil.UnknownValue);
+        if (expSlider != null)
+            expSlider.value = 0f;
+        if (modeSwitch != null)
+            modeSwitch.gameObject.SetActive(false);
     }
 
     static void SetText(UITextWidget label, string text)

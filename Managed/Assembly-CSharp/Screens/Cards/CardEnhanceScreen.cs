@@ -123,18 +123,41 @@ public partial class CardEnhanceScreen : ScreenController
     void OnProfileRefreshed(MorikAPIResponse reply)
     {
         if (!ReplyCheck.Accept(reply, ref profile))
+        {
+            ShowUnknown();
+            ShowRefreshedDetail();
             return;
+        }
         BeginBuild();
         ShowRefreshedDetail();
+    }
+
+    // The profile held is from before the change and the server's did not come: no card of it can be chosen, and the
+    // counts show as unknown until the screen is opened again.
+    void ShowUnknown()
+    {
+        profile = null;
+        StopCoroutine(kFillRoutine);
+        ResetDownloads();
+        ResetSelection();
+        if (cardGrid != null)
+            cardGrid.Clear();
+        SetText(ownedCountLabel, GameUtil.UnknownValue);
+        SetText(capacityLabel, GameUtil.UnknownValue);
     }
 
     void ShowRefreshedDetail()
     {
         CardDetailDialog detail = refreshedDetail;
         refreshedDetail = null;
-        UserInfo.MyCard card = detail != null && profile != null ? profile.FindCard(refreshedUid) : null;
-        if (card == null)
+        if (detail == null)
             return;
+        UserInfo.MyCard card = profile != null ? profile.FindCard(refreshedUid) : null;
+        if (card == null)
+        {
+            detail.ShowGone();
+            return;
+        }
         CardList.CardInfo info = FindDefinition(card);
         MusicList.MusicInfo song = info != null && musicList != null ? musicList.FindMusic(info.groupNumber) : null;
         detail.Show(this, card, null, info, song);

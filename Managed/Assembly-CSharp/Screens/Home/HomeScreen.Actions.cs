@@ -62,6 +62,8 @@ public partial class HomeScreen
             GameFlowManager.ShowApiError(reply);
             return;
         }
+        // The profile held is from before the drink: should the new one not come, the figures show as unknown.
+        profile = null;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 

@@ -227,15 +227,31 @@ public partial class HomeScreen : ScreenController
         LoadPanels();
     }
 
-    // A reply of the loading chain failed: the dialog says so, the profile shows when it came before the failure, and
-    // the menu and the shop come all the same, so that MENU, HOME can load the screen again once the server is back.
+    // A reply of the loading chain failed: the dialog says so, the profile shows when it came in this chain before the
+    // failure (without one, a dash for each of the player's figures), and the menu and the shop come all the same, so
+    // that MENU, HOME can load the screen again once the server is back.
     void ShowFailure(MorikAPIResponse reply)
     {
         GameFlowManager.ShowApiError(reply);
         if (profile != null)
+        {
             ShowFetched();
-        else
-            LoadPanels();
+            return;
+        }
+        ShowUnknown();
+        LoadPanels();
+    }
+
+    void ShowUnknown()
+    {
+        SetText(nameLabel, GameUtil.UnknownValue);
+        SetText(levelLabel, GameUtil.UnknownValue);
+        SetText(currencyLabel, GameUtil.UnknownValue);
+        SetText(pointsLabel, GameUtil.UnknownValue);
+        for (int i = 0; itemLabels != null && i < itemLabels.Length; ++i)
+            SetText(itemLabels[i], GameUtil.UnknownValue);
+        if (recoverButton != null)
+            recoverButton.SetIfChanged(false);
     }
 
     static void LoadPanels()

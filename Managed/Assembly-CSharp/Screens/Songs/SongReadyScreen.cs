@@ -57,7 +57,11 @@ public partial class SongReadyScreen : ScreenController
     void OnProfile(MorikAPIResponse reply)
     {
         if (ReplyCheck.Failed(reply))
+        {
+            if (profile == null)
+                ShowUnknown();
             return;
+        }
         profile = (UserInfo)reply;
         if (songList == null)
             APIClient.Instance.Request19(OnSongList, false, true);
@@ -97,6 +101,19 @@ public partial class SongReadyScreen : ScreenController
             expSlider.value = profile.Progress;
         shown = true;
         BusyOverlay.Hide(false);
+    }
+
+    // No profile: a dash for each of the player's figures, and no item to pick.
+    void ShowUnknown()
+    {
+        SetText(currencyLabel, GameUtil.UnknownValue);
+        SetText(item1CountLabel, GameUtil.UnknownValue);
+        SetText(item3CountLabel, GameUtil.UnknownValue);
+        SetText(item2CountLabel, GameUtil.UnknownValue);
+        OfferItem(item3Toggle, 0);
+        OfferItem(item2Toggle, 0);
+        if (recoverButton != null)
+            recoverButton.SetIfChanged(false);
     }
 
     static void OfferItem(UIToggleControl toggle, int count)
@@ -191,6 +208,9 @@ public partial class SongReadyScreen : ScreenController
     {
         if (ReplyCheck.Failed(reply))
             return;
+        // The profile held is from before the drink: until the new one is in, nothing starts from it.
+        profile = null;
+        shown = false;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 
