@@ -84,9 +84,11 @@ public class SongRecordScreen : ScreenController
         SongRecordItem item = clone.GetComponent<SongRecordItem>();
         if (item == null)
             return;
-        int best = profile == null ? 0 : profile.GetSongValue(song.songId, 0);
+        // A song the player holds no record of has no best to show, not a best of none.
+        SongRecord record = profile == null ? null : profile.FindSongRecord(song.songId);
         if (item.valueLabel != null)
-            item.valueLabel.text = best.ToString(CultureInfo.InvariantCulture);
+            item.valueLabel.text =
+                record == null ? GameUtil.UnknownValue : record.value0.ToString(CultureInfo.InvariantCulture);
         if (item.titleLabel != null)
             item.titleLabel.text = song.name ?? string.Empty;
         item.SongId = song.songId;

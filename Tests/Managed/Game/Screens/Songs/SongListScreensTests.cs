@@ -103,9 +103,9 @@ public class SongListScreensTests
         Assert.IsFalse(BusyOverlay.IsShown());
     }
 
-    // The record list first in song-number order (the newest first), a song without a record at 0; another order
-    // replaces the items; a tap remembers the song and its title for the ranking panel; opened again after a change of
-    // what the player holds, it shows the server's bests, not the cached ones.
+    // The record list first in song-number order (the newest first), a dash for a song without a record; another
+    // order replaces the items; a tap remembers the song and its title for the ranking panel; opened again after a
+    // change of what the player holds, it shows the server's bests, not the cached ones.
     [PlayTest(MaxFrames = 3 * NetworkFrames + 200)]
     public IEnumerator TheRecordListSortsReplacesItsItemsAndRemembersATappedSong()
     {
@@ -124,7 +124,7 @@ public class SongListScreensTests
             yield return frame;
         Assert.AreEqual(new[] { "Bravo", "Alpha" }, Titles(screen.grid));
         SongRecordItem[] items = screen.grid.GetComponentsInChildren<SongRecordItem>();
-        Assert.AreEqual(new[] { "0", "640" }, items.Select(item => item.valueLabel.text).ToArray());
+        Assert.AreEqual(new[] { "-", "640" }, items.Select(item => item.valueLabel.text).ToArray());
 
         screen.SortMode1();
         Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid), "the old items gone at once");
@@ -146,7 +146,7 @@ public class SongListScreensTests
             yield return frame;
         items = screen.grid.GetComponentsInChildren<SongRecordItem>();
         Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid));
-        Assert.AreEqual(new[] { "900", "0" }, items.Select(item => item.valueLabel.text).ToArray(), "the server's bests");
+        Assert.AreEqual(new[] { "900", "-" }, items.Select(item => item.valueLabel.text).ToArray(), "the server's bests");
     }
 
     // A notice list with a hole in it builds the notices it has; an unread one shows its unread look, a read one
