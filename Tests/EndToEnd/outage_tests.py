@@ -59,6 +59,11 @@ MY_PLAYER_CLOSE = (455, 640)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 ACCOUNT_TAKE_OVER = (320, 795)
+ACCOUNT_NAME = (320, 230)
+ACCOUNT_REGISTER = (320, 414)
+DIALOG_CANCEL = (450, 600)
+SELECT_RECORDS = (320, 880)
+RECORDS_BACK = (58, 58)
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
@@ -80,6 +85,15 @@ READY_FIGURES = {"boosts": (530, 578, 600, 612), "charges": (530, 643, 600, 677)
 # The support screen's take-over password; the name and the account id on its MY PLAYER panel.
 SUPPORT_PASSWORD = (100, 190, 540, 246)
 MY_PLAYER_FIGURES = {"name": (66, 382, 420, 424), "account id": (66, 482, 420, 524)}
+# The album's card slots: the middle of each of the first three sections' first six; its list; the record list,
+# its rows' bests, one row below the other.
+ALBUM_SLOTS = [(x, y) for y in (336, 526, 716) for x in (80, 176, 272, 368, 464, 560)]
+ALBUM_LIST = (20, 230, 620, 880)
+RECORDS_LIST = (30, 230, 610, 900)
+RECORD_BEST = (540, 290, 600, 324)
+RECORD_ROW = 122
+# The game's platform number, as its requests name it.
+PLATFORM = 2
 # The stamina drink's counter.
 DRINK_ID = 1
 # Frames at most that a settle waits for the server, which the gate may be starting meanwhile.
@@ -276,9 +290,13 @@ class OutageTests(unittest.TestCase):
                    # MY PLAYER panel asks again.
                    ("support", "api/profile", level("Support"), tap(SUPPORT_MY_PLAYER)),
                    ("songs", "api/songs", level("SongSelect", 60), level("SongSelect", 60)),
-                   ("ready", "api/tips", tap(SELECT_PLAY), back + tap(SELECT_PLAY)),
+                   # The record list asks for the profile (the cache answers it here) and then for the songs.
+                   ("records", "api/songs", tap(SELECT_RECORDS, wait=120),
+                    tap(RECORDS_BACK) + tap(SELECT_RECORDS, wait=120)),
+                   ("ready", "api/tips", tap(RECORDS_BACK) + tap(SELECT_PLAY), back + tap(SELECT_PLAY)),
                    ("ranking", "api/ranking", tap(READY_RANKING), back + tap(READY_RANKING))]
-        gate = Gate(self.server, [request for _, request, _, _ in screens])
+        later = [("account", "api/profile"), ("album", "api/cards")]
+        gate = Gate(self.server, [request for _, request, _, _ in screens] + [request for _, request in later])
         self.addCleanup(gate.stop)
         lines = []
         for name, _, steps, again in screens:
@@ -295,20 +313,30 @@ class OutageTests(unittest.TestCase):
         lines += local_server.tap(ACCOUNT_ID, 2).splitlines() + [f"text {before['accountId']}", "wait 5"]
         lines += local_server.tap(ACCOUNT_PASSWORD, 2).splitlines() + ["text WRONG234", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER)
-        lines += self.screenshot("take-over-refused")
+        lines += self.screenshot("take-over-refused") + tap(DIALOG_OK)
+        # Registering over the device's player asks the server first whether it is still here: with the server gone
+        # the screen says so, and asked again it names the player the server holds.
+        lines += local_server.tap(ACCOUNT_NAME, 2).splitlines() + ["text Neo", "wait 5"]
+        lines += tap(ACCOUNT_REGISTER) + self.screenshot("account-down") + tap(DIALOG_OK, wait=60)
+        lines += self.screenshot("account-closed") + tap(ACCOUNT_REGISTER) + self.screenshot("account")
+        lines += tap(DIALOG_CANCEL)
+        # The take-over, even refused, may have changed what the player holds: the album asks for the cards.
+        lines += level("Album", 120) + self.screenshot("album-down") + tap(DIALOG_OK, wait=60)
+        lines += self.screenshot("album-closed") + level("Album", 120) + self.screenshot("album")
         log = self.run_game(gate, lines, "outages")
         refused = [shown for shown in shown_dialogs(log) if "password is wrong" in shown]
         self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
 
-        self.assertEqual([event for _, request, _, _ in screens for event in (("down", request), ("back", request))],
+        requests = [request for _, request, _, _ in screens] + [request for _, request in later]
+        self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
                          gate.events, "each screen's request found the server gone, and its next one found it back")
         unreachable = [shown for shown in shown_dialogs(log) if "cannot be reached" in shown]
-        self.assertEqual(len(screens), len(unreachable), "\n".join(shown_dialogs(log)))
+        self.assertEqual(len(requests), len(unreachable), "\n".join(shown_dialogs(log)))
         for shown in unreachable:
             self.assertIn("then open this screen again", shown.replace("\u00a0", " "))
-        self.assertEqual(len(screens), log.count("The dialog shows a failed reply: NetworkError"),
+        self.assertEqual(len(requests), log.count("The dialog shows a failed reply: NetworkError"),
                          "the code went to the log")
 
         # Home: once the dialog is closed, a dash for the name and each figure, not a blank or a zero; the player once
@@ -343,6 +371,36 @@ class OutageTests(unittest.TestCase):
             # "5 / 30": the grey slash is not read.
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
+
+        # The record list: no row while the server is away, none with a best of none; the server's songs and bests
+        # once it is back.
+        self.assertLess(box_share(self.shot("records-closed"), RECORDS_LIST, lambda colour: max(colour) > 120), 0.002)
+        # By number, the newest first.
+        songs = sorted(self.server.api("api/songs?platform=%d" % PLATFORM), key=lambda song: -song["songId"])
+        bests = {record["songId"]: record["value0"] for record in after["songs"]}
+        left, top, right, bottom = RECORD_BEST
+        rows = [(left, top + row * RECORD_ROW, right, bottom + row * RECORD_ROW) for row in range(len(songs) + 1)]
+        self.assertTrue(any(song["songId"] not in bests for song in songs), "a song without a record")
+        for song, box in zip(songs, rows):
+            if song["songId"] in bests:
+                self.assertEqual(str(bests[song["songId"]]), self.read("records", box, 30), song["songId"])
+            else:
+                self.assertEqual((True, False), dash_or_text(self.shot("records"), box), song["songId"])
+        self.assertEqual((False, False), dash_or_text(self.shot("records"), rows[-1]), "no row more")
+        # The album: no card slot, taken or not, while the cards are not in; the cards the player holds once they
+        # are.
+        self.assertLess(box_share(self.shot("album-closed"), ALBUM_LIST, lambda colour: max(colour) > 45), 0.002)
+        obtained = sum(1 for card in self.server.api("api/cards?player=%s&platform=%d" % (self.player, PLATFORM))
+                       if card["obtained"] == 1)
+        pictures = sum(1 for x, y in ALBUM_SLOTS
+                       if box_share(self.shot("album"), (x - 30, y - 40, x + 30, y + 40), lambda c: max(c) > 120) > 0.3)
+        self.assertEqual(obtained, pictures, "the obtained cards' pictures")
+        # The account screen asked no question while the server was away; asked again, it names the player the
+        # server holds.
+        questions = [shown for shown in shown_dialogs(log) if "This device has the player" in shown]
+        self.assertEqual(1, len(questions), "\n".join(shown_dialogs(log)))
+        self.assertIn("player %s" % after["name"], questions[0])
+        self.assertIn("account id %s" % after["accountId"], questions[0])
 
     def test_home_shows_the_profile_it_has_when_a_later_request_of_its_chain_fails(self):
         gate = Gate(self.server, ["api/notices"])
@@ -438,11 +496,15 @@ class OutageTests(unittest.TestCase):
                 shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
                 self.assertTrue(any(said in text and "ok to try again" in text.lower() for text in shown), shown)
                 self.assertTrue("The dialog shows " + code in log, "the code went to the log")
-                self.assertLessEqual(max(gate.gaps), 1.5 * TRICKLE_GAP, "the reply kept trickling: no stall gave it up")
+                # Bytes came one by one, and the game gave the reply up at its deadline, not for a stall, which it
+                # would have logged first: however busy the machine made the gaps.
+                self.assertGreaterEqual(len(gate.gaps), 2, "the reply trickled")
+                self.assertNotIn("The server did not answer in time", log, "the reply kept trickling: no stall")
                 self.assertIn(path, gate.forwarded, "asked again and answered")
                 self.assertGreater(abs(dark_share(self.shot(shot), box) - dark_share(self.shot(shot + "-down"), box)),
                                    0.01, "the screen once tried again")
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)
