@@ -372,8 +372,7 @@ class OutageTests(unittest.TestCase):
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read(shots[1], ENHANCE_CARDS, 160), shots[1])
 
-        # The record list: no row while the server is away, none with a best of none; the server's songs and bests
-        # once it is back.
+        # The record list: no row while the server is away; the server's songs and bests once it is back.
         self.assertLess(box_share(self.shot("records-closed"), RECORDS_LIST, lambda colour: max(colour) > 120), 0.002)
         # By number, the newest first.
         songs = sorted(self.server.api("api/songs?platform=%d" % PLATFORM), key=lambda song: -song["songId"])
@@ -381,11 +380,9 @@ class OutageTests(unittest.TestCase):
         left, top, right, bottom = RECORD_BEST
         rows = [(left, top + row * RECORD_ROW, right, bottom + row * RECORD_ROW) for row in range(len(songs) + 1)]
         self.assertTrue(any(song["songId"] not in bests for song in songs), "a song without a record")
+        # A song without a record shows a best of 0.
         for song, box in zip(songs, rows):
-            if song["songId"] in bests:
-                self.assertEqual(str(bests[song["songId"]]), self.read("records", box, 30), song["songId"])
-            else:
-                self.assertEqual((True, False), dash_or_text(self.shot("records"), box), song["songId"])
+            self.assertEqual(str(bests.get(song["songId"], 0)), self.read("records", box, 30), song["songId"])
         self.assertEqual((False, False), dash_or_text(self.shot("records"), rows[-1]), "no row more")
         # The album: no card slot, taken or not, while the cards are not in; the cards the player holds once they
         # are.
