@@ -7,6 +7,7 @@ import concurrent.futures
 import http.client
 import json
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -44,6 +45,16 @@ def register_from(base, source, name):
         return json.loads(connection.getresponse().read())["playerId"]
     finally:
         connection.close()
+
+
+def listeners(port):
+    """The local addresses of the sockets that listen on the port, as the kernel's tables write them."""
+    listening = []
+    for name in ["/proc/net/tcp", "/proc/net/tcp6"]:
+        if os.path.exists(name):
+            with open(name) as table:
+                listening += [line.split()[1] for line in table.readlines()[1:] if line.split()[3] == "0A"]
+    return [a for a in listening if int(a.split(":")[1], 16) == port]
 
 
 class Server:
@@ -224,12 +235,7 @@ class EveryEndpoint(ServerTest):
 
     def test_it_listens_on_the_loopback_address_only(self):
         port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
-        listening = []
-        for name in ["/proc/net/tcp", "/proc/net/tcp6"]:
-            if os.path.exists(name):
-                with open(name) as table:
-                    listening += [line.split()[1] for line in table.readlines()[1:] if line.split()[3] == "0A"]
-        self.assertEqual([a for a in listening if int(a.split(":")[1], 16) == port], ["0100007F:%04X" % port])
+        self.assertEqual(listeners(port), ["0100007F:%04X" % port])
 
     def test_lists_keep_the_order_and_names_the_client_maps(self):
         player = self.register()
@@ -1139,7 +1145,7 @@ class Secrets(ServerTest):
         os.makedirs(self.data())
         os.chmod(self.data(), 0o755)
         key = "0123456789abcdef0123456789abcdef"
-        # The tables of the earlier server that hold the player: the key itself was stored.
+        # The tables of the earlier server: the key itself was stored, and there was no secret.
         db = sqlite3.connect(self.data("players.sqlite"))
         db.executescript("""
             PRAGMA journal_mode = WAL;
@@ -1156,6 +1162,18 @@ class Secrets(ServerTest):
             CREATE TABLE songs (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
                 value0 INTEGER NOT NULL DEFAULT 0, value1 INTEGER NOT NULL DEFAULT 0,
                 value2 INTEGER NOT NULL DEFAULT 0, value3 INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, song));
+            CREATE INDEX cards_by_player ON cards(player);
+            CREATE TABLE obtained (player INTEGER NOT NULL REFERENCES players(row), card INTEGER NOT NULL,
+                PRIMARY KEY (player, card));
+            CREATE INDEX songs_by_song ON songs(song);
+            CREATE TABLE items (player INTEGER NOT NULL REFERENCES players(row), item INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, item));
+            CREATE TABLE notices_read (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE presents_taken (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE reward_draws (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, song));
         """)
         db.execute("INSERT INTO players (row, key, name, account, password, stamina, capacity, leader, changed) "
                    "VALUES (1, ?, 'Old', '5550001111', 'ABCD2345', 5, 30, 1, 1700000000)", (key,))
@@ -1242,12 +1260,26 @@ class Secrets(ServerTest):
         self.assertRegex(self.register(), "^[0-9a-f]{32}$")
 
 
+def files_of(folder):
+    """The name and bytes of every file in the folder."""
+    content = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            content[name] = file.read()
+    return content
+
+
 class Damage(unittest.TestCase):
-    def start_fails(self, folder, content, data):
+    def start_fails(self, folder, content, data, extra=(), file_limit=None):
+        """What the server says as it refuses to start; `file_limit` bounds the bytes of every file it writes."""
+
+        def limit_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+
         result = subprocess.run(
             [SERVER, "--content", content, "--pages", os.path.join(CONTENT, "Pages"), "--bundles", folder,
-             "--data", data, "--port-file", os.path.join(folder, "port")],
-            capture_output=True, text=True, timeout=60)
+             "--data", data, "--port-file", os.path.join(folder, "port"), *extra],
+            capture_output=True, text=True, timeout=60, preexec_fn=limit_files if file_limit is not None else None)
         self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
         self.assertFalse(os.path.exists(os.path.join(folder, "port")))
         return result.stderr
@@ -1336,7 +1368,8 @@ class Damage(unittest.TestCase):
                 content[4096 + i * (len(content) - 4096) // 200] ^= 0x5A
             file.seek(0)
             file.write(content)
-        db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+        # Read as it is, so that the reader leaves no journal files of its own beside it.
+        db = sqlite3.connect("file:%s?immutable=1" % path, uri=True)
         try:
             report = db.execute("PRAGMA integrity_check").fetchone()[0]
         except sqlite3.DatabaseError as error:
@@ -1345,8 +1378,87 @@ class Damage(unittest.TestCase):
             db.close()
         self.assertNotEqual(report, "ok", "the damage can be seen")
         self.assertIn(path, self.start_fails(folder, CONTENT, os.path.join(folder, "data")))
-        with open(path, "rb") as file:
-            self.assertEqual(file.read(), content)
+        self.assertEqual(files_of(os.path.join(folder, "data")), {"players.sqlite": bytes(content)},
+                         "the file is left as it was, with no journal beside it")
+
+    def test_a_file_that_is_no_whole_store_of_the_server_stops_the_start_and_is_left_as_it_was(self):
+        _, written, _ = self.players_file(3)
+        other_players = "CREATE TABLE players (id INTEGER PRIMARY KEY, nick TEXT);"
+        # What the file is made from (the store the server wrote, or nothing) and what is done to it then.
+        cases = [
+            ("a table missing", written, "DROP TABLE cards;"),
+            ("a column missing", written, "ALTER TABLE songs DROP COLUMN value3;"),
+            ("players of another shape", None, other_players),
+            ("players of another shape, write-ahead", None, "PRAGMA journal_mode = WAL;" + other_players),
+            ("none of the server's tables", None, "CREATE TABLE notes (body TEXT);"),
+        ]
+        for name, start, change in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                os.makedirs(data)
+                path = os.path.join(data, "players.sqlite")
+                if start:
+                    shutil.copyfile(start, path)
+                db = sqlite3.connect(path)
+                db.executescript(change)
+                db.close()
+                before = files_of(data)
+                self.assertEqual(list(before), ["players.sqlite"])
+                self.assertIn(path, self.start_fails(folder, CONTENT, data))
+                self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
+
+    def test_a_store_of_the_server_before_spare_passwords_starts_with_its_players(self):
+        folder, path, players = self.players_file(2)
+        db = sqlite3.connect(path)
+        db.execute("DROP TABLE spare_passwords")
+        db.close()
+        server = Server(folder).start()
+        try:
+            self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1"])
+        finally:
+            server.stop()
+
+    def test_a_first_start_that_cannot_write_leaves_nothing_and_the_next_one_makes_the_store(self):
+        # The most bytes the server may write to any one file: nothing, one page, most of a new store.
+        for limit in [0, 4096, 40960]:
+            with self.subTest(limit=limit), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                self.assertIn(os.path.join(data, "players.sqlite"),
+                              self.start_fails(folder, CONTENT, data, file_limit=limit))
+                self.assertEqual(files_of(data), {}, "nothing is left in the data folder")
+                server = Server(folder).start()
+                try:
+                    player = register_from(server.base, "127.0.0.1", "After")
+                    self.assertEqual(server.ok("profile", player=player, view="m")["name"], "After")
+                finally:
+                    server.stop()
+
+    def test_a_second_server_on_the_same_port_or_data_folder_refuses_to_start(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        first = Server(folder).start()
+        self.addCleanup(first.stop)
+        port = int(first.base.rsplit(":", 1)[1].strip("/"))
+        data = os.path.join(folder, "data")
+        player = first.ok("register", name="First")["playerId"]
+        in_use = "Another game server keeps its players in " + data
+        cases = [
+            ("the same port", os.path.join(folder, "other"), ["--port", str(port)], "port %d is in use" % port),
+            ("the same data folder", data, [], in_use),
+            ("the same port and data folder", data, ["--port", str(port)], in_use),
+        ]
+        for name, second_data, extra, reason in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as second:
+                self.assertIn(reason, self.start_fails(second, CONTENT, second_data, extra))
+                self.assertEqual(listeners(port), ["0100007F:%04X" % port], "one server listens")
+                for _ in range(4):
+                    self.assertEqual(first.ok("profile", player=player, view="m")["name"], "First")
+        first.stop()
+        again = Server(folder).start()
+        try:
+            self.assertEqual(again.ok("profile", player=player, view="m")["name"], "First")
+        finally:
+            again.stop()
 
     def test_damage_found_while_running_stops_all_writing(self):
         folder, path, players = self.players_file(60)

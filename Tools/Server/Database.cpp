@@ -2,12 +2,61 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+
+namespace fs = std::filesystem;
 
 namespace
 {
 // SQLite's own default: the journal is copied into the file once it holds this many pages.
 constexpr int kPagesBetweenCheckpoints = 1000;
+constexpr int kBusyMilliseconds = 5000;
+constexpr const char* kInMemory = ":memory:";
+
+// The journal files of write-ahead mode beside a database, and whether each was there before it was opened.
+struct JournalFiles
+{
+    explicit JournalFiles(const fs::path& file) : log(file.string() + "-wal"), index(file.string() + "-shm")
+    {
+        std::error_code error;
+        hadLog = fs::exists(fs::symlink_status(log, error));
+        hadIndex = fs::exists(fs::symlink_status(index, error));
+    }
+
+    // Removes what opening made: a log that holds nothing, and the index, which SQLite makes anew from a log.
+    void RemoveMade() const
+    {
+        std::error_code error;
+        if (!hadLog && fs::is_regular_file(log, error) && fs::file_size(log, error) == 0)
+            fs::remove(log, error);
+        if (!hadIndex)
+            fs::remove(index, error);
+    }
+
+    fs::path log;
+    fs::path index;
+    bool hadLog = false;
+    bool hadIndex = false;
+};
+
+// So that a file renamed into the folder stays there after a power cut.
+void SyncFolder(const fs::path& folder)
+{
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 || fsync(descriptor) != 0)
+    {
+        const int why = errno;
+        if (descriptor >= 0)
+            close(descriptor);
+        throw DatabaseError("Syncing the folder " + folder.string() + ": " + std::strerror(why));
+    }
+    close(descriptor);
+}
 } // namespace
 
 Statement::Statement(Database& database, std::string_view sql) : m_Database(database)
@@ -75,29 +124,35 @@ std::string Statement::Text(int column) const
                            : std::string();
 }
 
-Database::Database(const std::filesystem::path& file) : m_File(file)
+Database::Database(const std::filesystem::path& file, const std::function<void(Database&)>& checkBeforeWriting)
+    : m_File(file)
 {
-    // Only a missing file makes a new store: one that is there but holds nothing was cut, and starting it afresh
-    // would lose every player.
+    const bool inMemory = file == kInMemory;
+    // Only a missing file makes a new store (Create): one that is there but holds nothing was cut, and starting it
+    // afresh would lose every player.
     std::error_code sizeError;
     if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0)
         throw DatabaseError("Opening " + file.string() + ": the file is damaged: it is empty");
-    const int result = sqlite3_open_v2(file.c_str(), &m_Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const JournalFiles journal(file);
+    const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
+    const int result = sqlite3_open_v2(file.c_str(), &m_Handle, flags, nullptr);
     if (result != SQLITE_OK)
     {
         const std::string message = m_Handle != nullptr ? sqlite3_errmsg(m_Handle) : "out of memory";
         sqlite3_close(m_Handle);
         throw DatabaseError("Opening " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(m_Handle, 5000);
+    sqlite3_busy_timeout(m_Handle, kBusyMilliseconds);
     // Until the whole file is found sound, nothing of a journal is copied into it, not even on closing.
     sqlite3_wal_autocheckpoint(m_Handle, 0);
     sqlite3_db_config(m_Handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     try
     {
-        // The check comes before anything that may write, so that a damaged file is left as it was; the first
+        // The checks come before anything that may write, so that a refused file is left as it was; the first
         // statement is where a file that is no database shows.
         CheckWhole();
+        if (checkBeforeWriting)
+            checkBeforeWriting(*this);
         // Write-ahead logging with full syncs: a commit that returned is on the disk, one that was cut off is not
         // there.
         Execute("PRAGMA journal_mode = WAL");
@@ -107,10 +162,65 @@ Database::Database(const std::filesystem::path& file) : m_File(file)
     catch (const DatabaseError& error)
     {
         sqlite3_close(m_Handle);
+        if (!inMemory)
+            journal.RemoveMade();
         throw DatabaseError("Opening " + file.string() + ": " + error.what());
     }
     sqlite3_wal_autocheckpoint(m_Handle, kPagesBetweenCheckpoints);
     sqlite3_db_config(m_Handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+Database::Database(const std::filesystem::path& file, NewFile) : m_File(file)
+{
+    const int result = sqlite3_open_v2(file.c_str(), &m_Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK)
+    {
+        const std::string message = m_Handle != nullptr ? sqlite3_errmsg(m_Handle) : "out of memory";
+        sqlite3_close(m_Handle);
+        m_Handle = nullptr;
+        throw DatabaseError(message);
+    }
+    sqlite3_busy_timeout(m_Handle, kBusyMilliseconds);
+    // The file is made in the rollback-journal mode, which keeps it in one file while it is renamed; opening it
+    // as the store switches it to write-ahead mode.
+    try
+    {
+        Execute("PRAGMA synchronous = FULL");
+        Execute("PRAGMA foreign_keys = ON");
+    }
+    catch (const DatabaseError&)
+    {
+        sqlite3_close(m_Handle);
+        throw;
+    }
+}
+
+void Database::Create(const std::filesystem::path& file, const std::function<void(Database&)>& fill)
+{
+    const fs::path made = file.string() + ".new";
+    const auto removeMade = [&made] {
+        std::error_code error;
+        fs::remove(made, error);
+        fs::remove(made.string() + "-journal", error);
+    };
+    // One that is there was left by a making that was cut off: it never was the store.
+    removeMade();
+    try
+    {
+        {
+            Database database(made, NewFile{});
+            Transaction transaction(database);
+            fill(database);
+            transaction.Commit();
+        }
+        fs::rename(made, file);
+    }
+    catch (const std::exception& error)
+    {
+        removeMade();
+        throw DatabaseError("Making " + file.string() + ": " + error.what());
+    }
+    SyncFolder(file.parent_path());
 }
 
 Database::~Database()
@@ -156,6 +266,21 @@ void Database::CheckWhole()
         throw DatabaseError("the file is damaged: " + report);
     // The check read every page; the requests read what they need again, so that damage from now on shows.
     sqlite3_db_release_memory(m_Handle);
+}
+
+std::map<std::string, std::vector<std::string>> Database::TableColumns()
+{
+    std::map<std::string, std::vector<std::string>> tables;
+    Statement statement = Prepare("SELECT m.name, c.name, c.type, c.\"notnull\", quote(c.dflt_value), c.pk "
+                                  "FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                                  "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                  "ORDER BY m.name, c.cid");
+    while (statement.Step())
+    {
+        tables[statement.Text(0)].push_back(statement.Text(1) + " " + statement.Text(2) + " " + statement.Text(3) +
+                                            " " + statement.Text(4) + " " + statement.Text(5));
+    }
+    return tables;
 }
 
 std::int64_t Database::LastInsertId() const

@@ -8,10 +8,13 @@
 // file is written no more: every transaction is refused, and nothing of the journal goes into it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,7 +58,14 @@ private:
 class Database final
 {
 public:
-    explicit Database(const std::filesystem::path& file);
+    // Opens a file that is there, or a database in memory (":memory:"). `checkBeforeWriting` runs after the check of
+    // the whole file and before anything may write to it; what it throws refuses the file. A refused file is left as
+    // it was, with no journal files beside it that opening it made.
+    explicit Database(const std::filesystem::path& file,
+                      const std::function<void(Database&)>& checkBeforeWriting = nullptr);
+    // Makes a new database at `file`, which must not be there, filled by `fill` in one transaction. It is made whole
+    // in a file beside and renamed into place, so that a failure leaves nothing behind.
+    static void Create(const std::filesystem::path& file, const std::function<void(Database&)>& fill);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -88,7 +98,15 @@ public:
     bool IsDamaged() const { return m_Damaged; }
     sqlite3* Handle() const { return m_Handle; }
 
+    // Each table's columns, by table name: for every column its name, type, whether it may be null, its default and
+    // its place in the primary key. SQLite's own tables are left out.
+    std::map<std::string, std::vector<std::string>> TableColumns();
+
 private:
+    struct NewFile
+    {
+    };
+    Database(const std::filesystem::path& file, NewFile);
     void CheckWhole();
 
     std::filesystem::path m_File;

@@ -9,10 +9,16 @@
 #include "Tools/Server/GameServer.h"
 #include "Tools/Server/GuardedServer.h"
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -68,14 +74,46 @@ void WritePortFile(const fs::path& file, int port)
     fs::rename(temporary, file);
 }
 
+// One server at a time keeps its players in a folder: two would each write the one store, and a client's requests,
+// split between them, would find its player known by one and not the other. The lock is held until the process
+// ends, however it ends.
+void LockDataFolder(const fs::path& data)
+{
+    const int folder = open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        throw std::runtime_error("Cannot open the data folder " + data.string() + ": " + std::strerror(errno));
+    if (flock(folder, LOCK_EX | LOCK_NB) != 0)
+    {
+        const int why = errno;
+        close(folder);
+        if (why == EWOULDBLOCK)
+            throw std::runtime_error("Another game server keeps its players in " + data.string() +
+                                     ": one folder serves one server at a time");
+        throw std::runtime_error("Cannot lock the data folder " + data.string() + ": " + std::strerror(why));
+    }
+}
+
+// A port that another socket listens on is refused: the HTTP layer's own options would share it, and split the
+// requests between two servers. The address may still be taken again while connections of a server before it wait
+// out their close.
+void ListenAlone(socket_t socket)
+{
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
 int Run(int argc, char** argv)
 {
     const std::map<std::string, std::string> options = ReadOptions(argc, argv);
     const fs::path data = options.contains("data") ? fs::path(options.at("data")) : DefaultDataFolder();
     // The players' file holds their take-over passwords: what the server makes is its user's alone.
     umask(S_IRWXG | S_IRWXO);
+    // A file that may grow no further (a full disk, a bound on file sizes) is a failed write, which leaves the store
+    // as it was, not the end of the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     fs::create_directories(data);
     fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+    LockDataFolder(data);
 
     Catalogue catalogue = Catalogue::Load(options.at("content"));
     PlayerStore store(data / kDatabaseFile);
@@ -90,10 +128,17 @@ int Run(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     GuardedServer server;
+    server.set_socket_options(ListenAlone);
     const int port = options.contains("port") ? std::stoi(options.at("port")) : 0;
+    errno = 0;
     const int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
     if (bound <= 0)
-        throw std::runtime_error("Cannot listen on " + std::string(kHost) + " port " + std::to_string(port));
+    {
+        const int why = errno;
+        throw std::runtime_error("Cannot listen on " + std::string(kHost) + ": " +
+                                 (why == EADDRINUSE ? "port " + std::to_string(port) + " is in use by another program"
+                                                    : "port " + std::to_string(port) + ": " + std::strerror(why)));
+    }
     const std::string address = "http://" + std::string(kHost) + ":" + std::to_string(bound) + "/";
 
     GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});

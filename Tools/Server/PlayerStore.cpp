@@ -5,6 +5,7 @@
 #include <openssl/hmac.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace
 {
@@ -136,6 +137,94 @@ std::optional<Player> FindPlayer(Database& database, const char* column, const s
 
 constexpr const char* kKeySecretName = "player keys";
 constexpr std::size_t kKeySecretBytes = 32;
+constexpr const char* kInMemory = ":memory:";
+
+// The file's secret for the player keys, made the first time.
+std::string KeySecret(Database& database)
+{
+    Statement secret = database.Prepare("SELECT value FROM secrets WHERE name = ?1");
+    secret.Bind(std::string_view(kKeySecretName));
+    if (secret.Step())
+        return secret.Text(0);
+    std::string made = Random::HexText(kKeySecretBytes);
+    database.Run("INSERT INTO secrets (name, value) VALUES (?1, ?2)", std::string_view(kKeySecretName),
+                 std::string_view(made));
+    return made;
+}
+
+using Tables = std::map<std::string, std::vector<std::string>>;
+
+// The tables of each store the server has made: today's first, then those of earlier servers, which opening
+// brings up to today's.
+std::vector<Tables> Layouts()
+{
+    Database scratch(kInMemory);
+    scratch.Execute(kSchema);
+    const Tables today = scratch.TableColumns();
+    Tables beforeSparePasswords = today;
+    beforeSparePasswords.erase("spare_passwords");
+    // Before the keys were hashed, the players' table held the key itself and there was no secret.
+    Tables beforeHashedKeys = beforeSparePasswords;
+    beforeHashedKeys.erase("secrets");
+    for (std::string& column : beforeHashedKeys.at("players"))
+    {
+        if (column.starts_with("key_hash "))
+            column.replace(0, std::string_view("key_hash").size(), "key");
+    }
+    return {today, beforeSparePasswords, beforeHashedKeys};
+}
+
+// A file that holds some of the server's tables but not all, or one of them with other columns, is damaged or
+// another program's: filling in what is missing would lose what the missing tables held, so it is refused.
+void CheckLayout(Database& database)
+{
+    const std::vector<Tables> layouts = Layouts();
+    Tables found = database.TableColumns();
+    std::erase_if(found, [&layouts](const auto& table) { return !layouts.front().contains(table.first); });
+    if (found.empty())
+        throw DatabaseError("the file holds none of the server's tables");
+    std::vector<std::string> closest;
+    for (const Tables& layout : layouts)
+    {
+        std::vector<std::string> differences;
+        for (const auto& [name, columns] : layout)
+        {
+            const auto there = found.find(name);
+            if (there == found.end())
+                differences.push_back("the table " + name + " is missing");
+            else if (there->second != columns)
+                differences.push_back("the table " + name + " has other columns than the server's");
+        }
+        for (const auto& [name, columns] : found)
+        {
+            if (!layout.contains(name))
+                differences.push_back("the table " + name + " belongs to a later store than the others");
+        }
+        if (differences.empty())
+            return;
+        if (closest.empty() || differences.size() < closest.size())
+            closest = std::move(differences);
+    }
+    std::string text = "the file is damaged or not the server's: ";
+    for (std::size_t i = 0; i < closest.size(); ++i)
+        text += (i > 0 ? "; " : "") + closest[i];
+    throw DatabaseError(text);
+}
+
+// The store's file, made whole first when there is none.
+const std::filesystem::path& Prepared(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (file != kInMemory && fs::symlink_status(file, error).type() == fs::file_type::not_found)
+    {
+        Database::Create(file, [](Database& database) {
+            database.Execute(kSchema);
+            KeySecret(database);
+        });
+    }
+    return file;
+}
 
 // The file and the journal files beside it, readable and writable by their owner alone.
 const std::filesystem::path& MakePrivate(const std::filesystem::path& file)
@@ -152,7 +241,8 @@ const std::filesystem::path& MakePrivate(const std::filesystem::path& file)
 }
 } // namespace
 
-PlayerStore::PlayerStore(const std::filesystem::path& file) : m_File(MakePrivate(file)), m_Database(m_File)
+PlayerStore::PlayerStore(const std::filesystem::path& file)
+    : m_File(MakePrivate(Prepared(file))), m_Database(m_File, file == kInMemory ? nullptr : CheckLayout)
 {
     try
     {
@@ -161,17 +251,9 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) : m_File(MakePrivate
         Transaction transaction(m_Database);
         const bool clearKeys =
             m_Database.QueryInteger("SELECT 1 FROM pragma_table_info('players') WHERE name = 'key'").has_value();
+        // Adds the tables that a store of an earlier server lacks.
         m_Database.Execute(kSchema);
-        Statement secret = m_Database.Prepare("SELECT value FROM secrets WHERE name = ?1");
-        secret.Bind(std::string_view(kKeySecretName));
-        if (secret.Step())
-            m_KeySecret = secret.Text(0);
-        else
-        {
-            m_KeySecret = Random::HexText(kKeySecretBytes);
-            m_Database.Run("INSERT INTO secrets (name, value) VALUES (?1, ?2)", std::string_view(kKeySecretName),
-                           std::string_view(m_KeySecret));
-        }
+        m_KeySecret = KeySecret(m_Database);
         if (clearKeys)
             MoveToHashedKeys();
         transaction.Commit();

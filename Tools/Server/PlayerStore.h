@@ -67,8 +67,9 @@ struct RankRow
 class PlayerStore final
 {
 public:
-    // A file that cannot be opened, is not a database or cannot take the schema stops with the file's name, and is
-    // left as it was.
+    // A missing file is made anew, whole or not at all. A file that cannot be opened, is not a database, or is not
+    // a whole store of this server or an earlier one (a table missing, one with other columns) stops with the file's
+    // name, and is left as it was. The caller sees to it that no other process uses the file.
     explicit PlayerStore(const std::filesystem::path& file);
 
     Database& GetDatabase() { return m_Database; }
