@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -37,8 +39,10 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
 
 std::string RefusalReply(int status, const char* reason, const char* text)
 {
-    const std::string body =
-        std::string(R"({"errors":[")") + text + R"("],"resultCode":)" + std::to_string(status) + "}";
+    nlohmann::ordered_json reply;
+    reply["errors"] = nlohmann::ordered_json::array({text});
+    reply["resultCode"] = status;
+    const std::string body = reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
            "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
