@@ -22,6 +22,9 @@ WRONG = "The account id or the password is wrong."
 # Past the table's bound of sources, so that a table without one shows its growth: about 0.8 KB an address.
 ADDRESSES = 24000
 THREADS = 8
+# The sources that the server keeps one by one, and the wrong attempts an address may make in the window.
+SOURCES_KEPT = 4096
+WRONG_PER_ADDRESS = 10
 
 
 def take_over(port, source, account="1234567890", password="AAAAAAAA"):
@@ -94,6 +97,23 @@ class Flood(unittest.TestCase):
         # Every address of the flood is still counted as one that made a wrong attempt, or was let go: none of them
         # is refused for the others' attempts.
         self.assertTrue(take_over(self.port, address(ADDRESSES)).startswith(WRONG))
+
+    def test_addresses_at_their_bound_one_after_another_push_no_guesser_out(self):
+        guesser = "127.0.0.9"
+        while take_over(self.port, guesser).startswith(WRONG):
+            pass
+        # More addresses than the server keeps one by one, each making its wrong attempts up to the bound in turn:
+        # the guesser, and the first of them, are the quietest of late and pushed out.
+        started = time.monotonic()
+        for index in range(SOURCES_KEPT + 300):
+            for _ in range(WRONG_PER_ADDRESS):
+                answer = take_over(self.port, address(index))
+                self.assertTrue(answer.startswith(WRONG) or answer == TOO_MANY, answer)
+        print("%d addresses of %d attempts in %.1f s" % (SOURCES_KEPT + 300, WRONG_PER_ADDRESS,
+                                                         time.monotonic() - started), file=sys.stderr)
+        self.assertEqual(take_over(self.port, guesser), TOO_MANY, "the guesser got fresh attempts")
+        self.assertEqual(take_over(self.port, address(0)), TOO_MANY, "the first address got fresh attempts")
+        self.assertTrue(take_over(self.port, address(SOURCES_KEPT + 300)).startswith(WRONG))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ import concurrent.futures
 import http.client
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -60,8 +61,9 @@ def listeners(port):
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
-    def __init__(self, folder, pages=None, bundles=None, content=None):
+    def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None):
         self.folder = folder
+        self.preexec = preexec
         self.content = content or CONTENT
         self.pages = pages or os.path.join(CONTENT, "Pages")
         self.bundles = bundles or os.path.join(folder, "bundles")
@@ -75,7 +77,7 @@ class Server:
         self.process = subprocess.Popen(
             [SERVER, "--content", self.content, "--pages", self.pages, "--bundles", self.bundles,
              "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=self.preexec)
         deadline = time.monotonic() + 60
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > deadline:
@@ -643,6 +645,127 @@ class Files(ServerTest):
                 self.assertEqual(self.server.raw("bundles/" + path)[0], status)
 
 
+class Ranges(ServerTest):
+    """Range requests against the memory of the server, which may grow by little whatever they ask for."""
+
+    SIZE = 40 << 20
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        bundles = os.path.join(self.folder, "bundles")
+        os.makedirs(os.path.join(bundles, "items"))
+        self.data = os.urandom(self.SIZE)
+        with open(os.path.join(bundles, "items", "1.bundle"), "wb") as file:
+            file.write(self.data)
+        # A server that builds replies in memory runs out of it here, rather than taking the machine's.
+        def limit():
+            resource.setrlimit(resource.RLIMIT_DATA, (1536 << 20, 1536 << 20))
+        self.server = Server(self.folder, bundles=bundles, preexec=limit).start()
+        self.port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+
+    def ask(self, path, range_header):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        try:
+            connection.request("GET", path, headers={"Range": range_header} if range_header else {})
+            reply = connection.getresponse()
+            return reply.status, reply.headers, reply.read()
+        finally:
+            connection.close()
+
+    def parts(self, headers, body):
+        """The (first byte, bytes) of each part of a reply of several ranges, checked against the file's size."""
+        kind, _, boundary = headers["Content-Type"].partition("; boundary=")
+        self.assertEqual(kind, "multipart/byteranges")
+        pieces = body.split(b"--" + boundary.encode())
+        self.assertEqual((pieces[0], pieces[-1]), (b"", b"--\r\n"))
+        found = []
+        for piece in pieces[1:-1]:
+            head, _, data = piece.partition(b"\r\n\r\n")
+            lines = head.split(b"\r\n")
+            self.assertIn(b"Content-Type: application/octet-stream", lines)
+            first, last, size = map(int, re.fullmatch(rb"Content-Range: bytes (\d+)-(\d+)/(\d+)", lines[-1]).groups())
+            self.assertEqual((size, data[-2:]), (self.SIZE, b"\r\n"))
+            self.assertEqual(last - first + 1, len(data) - 2)
+            found.append((first, data[:-2]))
+        return found
+
+    def test_no_range_request_makes_the_server_grow_and_each_is_answered_as_asked(self):
+        item = "/bundles/items/%s.bundle?id=1" % ("0" * 40)
+        end = self.SIZE - 1
+        whole = "bytes=" + ",".join(["0-"] * 2700)
+        self.assertLess(len("Range: %s\r\n" % whole), 8192, "the header is within the line bound")
+        # As many as the header's own bound lets through to the HTTP layer's reader.
+        many = "bytes=" + ",".join(["0-"] * 168)
+        self.assertLessEqual(len(many), 512)
+        # The header, then the spans of the file that the reply holds, or None for the refusal of a range.
+        cases = [("the whole file", None, [(0, self.SIZE)]),
+                 ("one range", "bytes=100-199", [(100, 100)]),
+                 ("a range to the end", "bytes=%d-" % (end - 9), [(end - 9, 10)]),
+                 ("a range past the end", "bytes=5-%d" % (end * 3), [(5, self.SIZE - 5)]),
+                 ("a suffix", "bytes=-10", [(self.SIZE - 10, 10)]),
+                 ("a suffix longer than the file", "bytes=-%d" % (self.SIZE * 2), [(0, self.SIZE)]),
+                 ("a few ranges", "bytes=1000-1009, 0-9,-5", [(1000, 10), (0, 10), (self.SIZE - 5, 5)]),
+                 ("eight ranges", "bytes=" + ",".join("%d-%d" % (i * 10, i * 10 + 9) for i in range(8)),
+                  [(i * 10, 10) for i in range(8)]),
+                 ("nine ranges", "bytes=" + ",".join("%d-%d" % (i * 10, i * 10 + 9) for i in range(9)), None),
+                 ("ranges that overlap", "bytes=0-99,50-149", None),
+                 ("the whole file twice", "bytes=0-,0-", None),
+                 ("a suffix inside a range", "bytes=%d-,-1" % (end - 9), None),
+                 ("a reversed range", "bytes=10-5", None),
+                 ("a reversed range after a good one", "bytes=0-9,30-20", None),
+                 ("a range that starts past the end", "bytes=%d-" % self.SIZE, None),
+                 ("an empty suffix", "bytes=-0", None),
+                 ("168 ranges of the whole file", many, None),
+                 ("2,700 ranges of the whole file", whole, None)]
+        for _ in range(5):
+            self.assertEqual(self.ask("/api/tips", None)[0], 200)
+        before = resident_kib(self.server.process.pid, "VmHWM")
+        for name, header, spans in cases:
+            with self.subTest(name):
+                status, headers, body = self.ask(item, header)
+                if spans is None:
+                    self.assertEqual((status, json.loads(body)["resultCode"]), (416, 416))
+                elif header is None:
+                    self.assertEqual(status, 200)
+                    self.assertTrue(body == self.data)
+                elif len(spans) == 1:
+                    first, length = spans[0]
+                    self.assertEqual((status, headers["Content-Range"]),
+                                     (206, "bytes %d-%d/%d" % (first, first + length - 1, self.SIZE)))
+                    self.assertTrue(body == self.data[first:first + length])
+                else:
+                    self.assertEqual(status, 206)
+                    self.assertEqual(self.parts(headers, body),
+                                     [(first, self.data[first:first + length]) for first, length in spans])
+        # Replies that are no file are sent whole, whatever ranges are asked: a JSON reply, a refusal, and a range
+        # header that the HTTP layer refuses after reading part of it.
+        for name, path, header, status in [("a list", "/api/tips", many, 200),
+                                           ("an unknown address", "/api/nothing", many, 404),
+                                           ("a refused bundle", "/bundles/items/%s.bundle?id=x" % ("0" * 40), many,
+                                            400),
+                                           ("a page", "/pages/help.html", many, 416),
+                                           ("a list, with 2,700 ranges", "/api/tips", whole, 416),
+                                           ("an unreadable range", "/api/tips", "bytes=0-9,x", 416)]:
+            with self.subTest(name):
+                got, headers, body = self.ask(path, header)
+                self.assertEqual(got, status)
+                self.assertNotIn("Content-Range", headers)
+                reply = json.loads(body)
+                if status != 200:
+                    self.assertEqual(reply["resultCode"], status)
+        # The reader of a long range header costs each worker that reads one more memory, which it keeps: many such
+        # requests at once, one after another, reach most of the workers.
+        for _ in range(4):
+            with concurrent.futures.ThreadPoolExecutor(GUARDED_CONNECTIONS_PER_CLIENT) as pool:
+                answers = list(pool.map(lambda _: self.ask("/api/tips", whole)[0],
+                                        range(GUARDED_CONNECTIONS_PER_CLIENT)))
+            self.assertEqual(answers, [416] * GUARDED_CONNECTIONS_PER_CLIENT)
+        self.assertIsNone(self.server.process.poll(), "the server ended")
+        grown = resident_kib(self.server.process.pid, "VmHWM") - before
+        print("the range requests took the server's peak memory up by %d KiB" % grown, file=sys.stderr)
+        self.assertLess(grown, 64 * 1024)
+
+
 class Durability(ServerTest):
     def test_a_restart_keeps_every_players_state(self):
         player = self.register()
@@ -715,12 +838,12 @@ class Durability(ServerTest):
             self.assertEqual(profile["songs"][0]["value0"] > 0, profile["rate"] > 0)
 
 
-def resident_kib(pid):
+def resident_kib(pid, field="VmRSS"):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
-    raise AssertionError("no VmRSS")
+    raise AssertionError("no " + field)
 
 
 class Attacks(ServerTest):

@@ -1,12 +1,16 @@
 #include "Tools/Server/GameServer.h"
+#include "Tools/Server/Random.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +76,10 @@ std::optional<fs::path> FileBelow(const fs::path& root, const std::string& relat
     return file;
 }
 
+constexpr const char* kRangeOutside = "The range is outside the file.";
+// The same text as the refusal of a Range header too long to read.
+constexpr const char* kRangesRefused = "The ranges are too many or overlap.";
+
 // What the error reply says for a status that the HTTP layer gives by itself.
 std::string RefusalText(int status)
 {
@@ -82,41 +90,184 @@ std::string RefusalText(int status)
     case 414:
         return "The request's target is too long.";
     case 416:
-        return "The range is outside the file.";
+        return kRangeOutside;
     default:
         return status >= 500 ? "The server failed." : "The request is refused.";
     }
 }
 
-// Whether every range that the request asks for starts within a file of `size` bytes.
-bool RangesFit(const httplib::Request& request, std::size_t size)
+// The HTTP layer cuts whatever reply a handler makes down to the request's ranges, and builds a reply of several
+// ranges whole in memory, however many there are. Every handler takes the ranges out of the request before it
+// answers: JSON replies and refusals are sent whole, and a file applies them itself, read as it is sent.
+httplib::Ranges TakeRanges(const httplib::Request& request)
 {
-    return std::all_of(request.ranges.begin(), request.ranges.end(), [size](const httplib::Range& range) {
-        const auto [first, last] = range;
-        if (first < 0)
-            return last > 0;
-        return static_cast<std::size_t>(first) < size && (last < 0 || last >= first);
-    });
+    // The request is the HTTP layer's own, handed over read-only, and nothing reads its ranges after this.
+    return std::exchange(const_cast<httplib::Request&>(request).ranges, {});
 }
 
-bool SendFile(const httplib::Request& request, httplib::Response& response, const fs::path& file,
+// More ranges than this in one request are refused: no client needs them.
+constexpr std::size_t kMaxRanges = 8;
+// A file reply is read and sent this many bytes at a time.
+constexpr std::size_t kFileChunk = 64 * 1024;
+
+struct Span
+{
+    std::size_t offset;
+    std::size_t length;
+};
+
+// The spans of a file of `size` bytes that ranges ask for, in their order, or why they cannot be sent as asked.
+struct RangeSpans
+{
+    std::vector<Span> spans;
+    const char* refusal = nullptr;
+};
+
+// A range that starts past the end or ends before it starts, or an empty suffix, is outside the file; more than
+// kMaxRanges, or two that overlap (the same bytes asked for twice), are refused too.
+RangeSpans SpansOf(const httplib::Ranges& ranges, std::size_t size)
+{
+    if (ranges.size() > kMaxRanges)
+        return {{}, kRangesRefused};
+    RangeSpans asked;
+    for (const auto& [first, last] : ranges)
+    {
+        if (first < 0)
+        {
+            // The last `last` bytes, or the whole file when it is shorter.
+            if (last <= 0 || size == 0)
+                return {{}, kRangeOutside};
+            const std::size_t length = std::min(static_cast<std::size_t>(last), size);
+            asked.spans.push_back({size - length, length});
+            continue;
+        }
+        if (static_cast<std::size_t>(first) >= size || (last >= 0 && last < first))
+            return {{}, kRangeOutside};
+        const std::size_t end = last < 0 ? size : std::min(static_cast<std::size_t>(last) + 1, size);
+        asked.spans.push_back({static_cast<std::size_t>(first), end - static_cast<std::size_t>(first)});
+    }
+    std::vector<Span> sorted = asked.spans;
+    std::sort(sorted.begin(), sorted.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+    {
+        if (sorted[i].offset < sorted[i - 1].offset + sorted[i - 1].length)
+            return {{}, kRangesRefused};
+    }
+    return asked;
+}
+
+// A reply read from its file as it is sent, a chunk at a time: texts made here and spans of the file, in order.
+// Whatever the file's size and the ranges, it holds one chunk of the file at once.
+class FileReply final
+{
+public:
+    explicit FileReply(std::ifstream stream) : m_Stream(std::move(stream)) {}
+
+    void AddText(std::string text)
+    {
+        m_Size += text.size();
+        m_Pieces.push_back({std::move(text), {0, 0}});
+    }
+
+    void AddSpan(Span span)
+    {
+        m_Size += span.length;
+        m_Pieces.push_back({{}, span});
+    }
+
+    std::size_t Size() const { return m_Size; }
+
+    // Writes the next chunk from `offset` on; false when the file no longer holds the bytes it held.
+    bool Write(std::size_t offset, httplib::DataSink& sink)
+    {
+        for (const Piece& piece : m_Pieces)
+        {
+            const std::size_t length = piece.text.empty() ? piece.span.length : piece.text.size();
+            if (offset >= length)
+            {
+                offset -= length;
+                continue;
+            }
+            const std::size_t count = std::min(length - offset, kFileChunk);
+            if (!piece.text.empty())
+                return sink.write(piece.text.data() + offset, count);
+            m_Chunk.resize(count);
+            m_Stream.seekg(static_cast<std::streamoff>(piece.span.offset + offset));
+            m_Stream.read(m_Chunk.data(), static_cast<std::streamsize>(count));
+            if (!m_Stream || static_cast<std::size_t>(m_Stream.gcount()) != count)
+                return false;
+            return sink.write(m_Chunk.data(), count);
+        }
+        return false;
+    }
+
+private:
+    struct Piece
+    {
+        std::string text;
+        Span span;
+    };
+
+    std::ifstream m_Stream;
+    std::vector<Piece> m_Pieces;
+    std::vector<char> m_Chunk;
+    std::size_t m_Size = 0;
+};
+
+std::string ContentRange(Span span, std::size_t size)
+{
+    return "bytes " + std::to_string(span.offset) + "-" + std::to_string(span.offset + span.length - 1) + "/" +
+           std::to_string(size);
+}
+
+// Sends `file` whole, or the ranges asked for: one as it is, several as parts of one reply.
+bool SendFile(const httplib::Ranges& ranges, httplib::Response& response, const fs::path& file,
               const std::string& contentType)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    std::ifstream stream(file, std::ios::binary | std::ios::ate);
+    const std::streamoff end = stream ? static_cast<std::streamoff>(stream.tellg()) : -1;
+    if (end < 0)
         return false;
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    if (!RangesFit(request, bytes.str().size()))
+    const auto size = static_cast<std::size_t>(end);
+    const RangeSpans asked = SpansOf(ranges, size);
+    if (asked.refusal != nullptr)
     {
-        // The HTTP layer would cut the error reply down to the ranges too; the request is its own, handed over
-        // read-only, and nothing reads its ranges after this.
-        const_cast<httplib::Request&>(request).ranges.clear();
         response.status = 416;
-        SendJson(response, ErrorReply(416, RefusalText(416)));
+        SendJson(response, ErrorReply(416, asked.refusal));
         return true;
     }
-    response.set_content(bytes.str(), contentType);
+    if (size == 0)
+    {
+        response.set_content("", contentType);
+        return true;
+    }
+    auto reply = std::make_shared<FileReply>(std::move(stream));
+    std::string replyType = contentType;
+    if (asked.spans.empty())
+        reply->AddSpan({0, size});
+    else if (asked.spans.size() == 1)
+    {
+        response.status = 206;
+        response.set_header("Content-Range", ContentRange(asked.spans.front(), size));
+        reply->AddSpan(asked.spans.front());
+    }
+    else
+    {
+        response.status = 206;
+        const std::string boundary = Random::HexText(16);
+        replyType = "multipart/byteranges; boundary=" + boundary;
+        for (const Span& span : asked.spans)
+        {
+            reply->AddText("--" + boundary + "\r\nContent-Type: " + contentType +
+                           "\r\nContent-Range: " + ContentRange(span, size) + "\r\n\r\n");
+            reply->AddSpan(span);
+            reply->AddText("\r\n");
+        }
+        reply->AddText("--" + boundary + "--\r\n");
+    }
+    response.set_content_provider(
+        reply->Size(), replyType,
+        [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) { return reply->Write(offset, sink); });
     return true;
 }
 
@@ -177,6 +328,7 @@ GameServer::GameServer(Catalogue catalogue, PlayerStore& store, ServerFolders fo
 void GameServer::Route(httplib::Server& server, const char* path, Handler handler, Effects effects)
 {
     server.Get(path, [this, handler, effects](const httplib::Request& request, httplib::Response& response) {
+        TakeRanges(request);
         if (effects == Effects::Some && RefusedHead(request, response))
             return;
         if (HoldIfStalled(request.path))
@@ -283,7 +435,9 @@ void GameServer::Install(httplib::Server& server, std::string baseAddress)
     server.Get(R"(/pages/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) { ServePage(request, response); });
     // A refusal that the HTTP layer makes on its own gets the error reply too.
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+        // A refusal of the HTTP layer's own, such as a range it could not read, may come with some ranges read.
+        TakeRanges(request);
         if (!response.body.empty())
             return;
         if (response.status == 404)
@@ -294,6 +448,7 @@ void GameServer::Install(httplib::Server& server, std::string baseAddress)
 
 void GameServer::ServeBundle(const httplib::Request& request, httplib::Response& response)
 {
+    const httplib::Ranges ranges = TakeRanges(request);
     const auto kind = BundleKinds().find(request.matches[1].str());
     if (kind == BundleKinds().end())
         return SendNotFound(response);
@@ -342,13 +497,14 @@ void GameServer::ServeBundle(const httplib::Request& request, httplib::Response&
         return SendJson(response, ErrorReply(refusal.code, refusal.text));
     }
     const std::optional<fs::path> file = FileBelow(m_Folders.bundles, relative + ".bundle");
-    if (!file || !SendFile(request, response, *file, "application/octet-stream"))
+    if (!file || !SendFile(ranges, response, *file, "application/octet-stream"))
         SendNotFound(response);
 }
 
 void GameServer::ServePage(const httplib::Request& request, httplib::Response& response)
 {
+    const httplib::Ranges ranges = TakeRanges(request);
     const std::optional<fs::path> file = FileBelow(m_Folders.pages, request.matches[1].str());
-    if (!file || !SendFile(request, response, *file, PageType(*file)))
+    if (!file || !SendFile(ranges, response, *file, PageType(*file)))
         SendNotFound(response);
 }

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -37,8 +39,10 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
 
 std::string RefusalReply(int status, const char* reason, const char* text)
 {
-    const std::string body =
-        std::string(R"({"errors":[")") + text + R"("],"resultCode":)" + std::to_string(status) + "}";
+    nlohmann::ordered_json reply;
+    reply["errors"] = nlohmann::ordered_json::array({text});
+    reply["resultCode"] = status;
+    const std::string body = reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
            "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
@@ -73,6 +77,7 @@ enum class Verdict
     TargetTooLong,
     Malformed,
     Body,
+    Ranges,
     // Not the head's own verdict: the time for the request ran out while part of it had come.
     Late,
 };
@@ -277,6 +282,8 @@ private:
         }
         if (NameIs(name, "transfer-encoding"))
             m_Chunked = true;
+        if (NameIs(name, "range") && value.size() > GuardedServer::kMaxRangeBytes)
+            m_LongRange = true;
         if (NameIs(name, "content-length"))
         {
             std::uint64_t length = 0;
@@ -300,6 +307,8 @@ private:
             return Verdict::Malformed;
         if (m_Chunked || m_LengthUnknown || m_Length.value_or(0) != 0)
             return Verdict::Body;
+        if (m_LongRange)
+            return Verdict::Ranges;
         return Verdict::Whole;
     }
 
@@ -309,6 +318,7 @@ private:
     bool m_LengthUnknown = false;
     bool m_LengthsDiffer = false;
     bool m_Chunked = false;
+    bool m_LongRange = false;
     bool m_NeedsHost = false;
     std::size_t m_Hosts = 0;
 };
@@ -507,6 +517,9 @@ void Refuse(GuardedServer::Connection& connection, Verdict verdict, Clock::time_
         break;
     case Verdict::Body:
         connection.refusal = RefusalReply(413, "Payload Too Large", "A request carries no body.");
+        break;
+    case Verdict::Ranges:
+        connection.refusal = RefusalReply(416, "Range Not Satisfiable", "The ranges are too many or overlap.");
         break;
     default:
         connection.refusal = RefusalReply(400, "Bad Request", "The request is malformed.");

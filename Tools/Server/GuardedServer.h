@@ -16,6 +16,8 @@
 //   name's characters, a control character in a value, lengths that disagree, a length beside a chunked body, no
 //   Host in an HTTP/1.1 request or two in any) gets 400 and the connection is closed: what follows it cannot be
 //   told from a body.
+// - a Range header is bounded in bytes, as its reader's cost grows with its length and a few ranges are all that a
+//   file reply serves: a longer one gets 416.
 // - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
 //   the body is read, so no request hides in one.
 // - after a reply in the 400s other than 401, 403 and 404, the connection is closed.
@@ -44,6 +46,8 @@ public:
     static constexpr std::size_t kMaxHeadLines = 64;
     // One line of a head, with its CR LF.
     static constexpr std::size_t kMaxLineBytes = 8192;
+    // A Range header's value: room for a few ranges of the largest offsets.
+    static constexpr std::size_t kMaxRangeBytes = 512;
 
     GuardedServer();
     ~GuardedServer() override;

@@ -16,7 +16,9 @@ public abstract class MorikAPIResponse
     public const string StatusHeader = "STATUS";
     static readonly Regex StatusPattern = new Regex(@"(?<=\s)\d{3}(?=\s|$)", RegexOptions.CultureInvariant);
     public const int LoggedHeadLength = 1024;
-    static readonly Regex SecretMember = new Regex("(\"(?:password|playerId)\"\\s*:\\s*\")[^\"]*", RegexOptions.CultureInvariant);
+    // The members whose values are secrets: a take-over password and a player's key.
+    static readonly string[] SecretMembers = { "password", "playerId" };
+    const string MaskedValue = "\"***\"";
 
     public string[] errors;
     string message = string.Empty;
@@ -161,17 +163,131 @@ public abstract class MorikAPIResponse
         return match.Success && int.TryParse(match.Value, NumberStyles.None, CultureInfo.InvariantCulture, out status);
     }
 
-    // A reply text as it may be logged: the take-over password of a profile and a player's new key are masked, and
-    // only the head of a long reply is kept.
+    // A reply text as it may be logged: the value of every member named as a secret (the take-over password of a
+    // profile, a player's new key) is masked whatever it is, a text, a number, an object or an array, wherever the
+    // member stands, and only the head of a long reply is kept.
     public static string LoggedText(string text)
     {
         if (text == null)
             return string.Empty;
-        string masked = SecretMember.Replace(text, "$1***");
+        string masked = MaskSecrets(text);
         if (masked.Length <= LoggedHeadLength)
             return masked;
         return masked.Substring(0, LoggedHeadLength) + "... (" + text.Length.ToString(CultureInfo.InvariantCulture) +
                " characters in all)";
+    }
+
+    // Reads the text as JSON as far as it goes: a text followed by a colon names a member, and a secret member's
+    // value, up to its end or the end of the text when it is cut off, becomes MaskedValue.
+    static string MaskSecrets(string text)
+    {
+        StringBuilder masked = null;
+        int copied = 0;
+        int at = 0;
+        while (at < text.Length)
+        {
+            if (text[at] != '"')
+            {
+                ++at;
+                continue;
+            }
+            string name;
+            int after = SkipSpace(text, ReadText(text, at, out name));
+            if (after >= text.Length || text[after] != ':' || Array.IndexOf(SecretMembers, name) < 0)
+            {
+                at = after;
+                continue;
+            }
+            int valueStart = SkipSpace(text, after + 1);
+            int valueEnd = SkipValue(text, valueStart);
+            if (masked == null)
+                masked = new StringBuilder(text.Length);
+            masked.Append(text, copied, valueStart - copied).Append(MaskedValue);
+            copied = valueEnd;
+            at = valueEnd;
+        }
+        if (masked == null)
+            return text;
+        return masked.Append(text, copied, text.Length - copied).ToString();
+    }
+
+    static int SkipSpace(string text, int at)
+    {
+        while (at < text.Length && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+            ++at;
+        return at;
+    }
+
+    // The end of the JSON text that starts with the quote at `at`, and what it says with its escapes read, or null
+    // when it is longer than any member's name of the replies.
+    static int ReadText(string text, int at, out string value)
+    {
+        int start = ++at;
+        while (at < text.Length && text[at] != '"')
+            at += text[at] == '\\' ? 2 : 1;
+        int end = Math.Min(at, text.Length);
+        value = end - start <= MaxNameLength ? Unescaped(text, start, end) : null;
+        return Math.Min(at + 1, text.Length);
+    }
+
+    const int MaxNameLength = 64;
+
+    static string Unescaped(string text, int at, int end)
+    {
+        var read = new StringBuilder(end - at);
+        while (at < end)
+        {
+            char c = text[at++];
+            if (c != '\\' || at >= end)
+            {
+                read.Append(c);
+                continue;
+            }
+            char escaped = text[at++];
+            int code;
+            if (escaped == 'u' && at + 4 <= end &&
+                int.TryParse(text.Substring(at, 4), NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture, out code))
+            {
+                read.Append((char)code);
+                at += 4;
+            }
+            else
+                read.Append(escaped);
+        }
+        return read.ToString();
+    }
+
+    // The end of the JSON value that starts at `at`: a text, an object or array with all it holds, or a word or
+    // number up to what ends it.
+    static int SkipValue(string text, int at)
+    {
+        if (at >= text.Length)
+            return at;
+        string ignored;
+        if (text[at] == '"')
+            return ReadText(text, at, out ignored);
+        if (text[at] != '{' && text[at] != '[')
+        {
+            while (at < text.Length && ",}] \t\r\n".IndexOf(text[at]) < 0)
+                ++at;
+            return at;
+        }
+        int depth = 0;
+        while (at < text.Length)
+        {
+            char c = text[at];
+            if (c == '"')
+            {
+                at = ReadText(text, at, out ignored);
+                continue;
+            }
+            ++at;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                break;
+        }
+        return at;
     }
 
     public void SetErrorFromStatus(int status, string message)

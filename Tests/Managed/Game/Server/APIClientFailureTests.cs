@@ -168,6 +168,38 @@ public class APIClientFailureTests
         Assert.Less(head.Length, MorikAPIResponse.LoggedHeadLength + 40);
     }
 
+    // A secret member's value is masked in the log whatever it is and wherever it stands, in replies that map and
+    // in those that do not; what is no secret's value is logged as it came.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ASecretIsMaskedInTheLogWhateverItsValue()
+    {
+        string[] bodies = {
+            "{\"name\":\"Ann\",\"password\":\"SECRET0\"}",
+            "{\"name\":\"Ann\",\"password\": {\"s\": \"SECRET1\", \"t\": [\"}\", \"SECRET1\"]}}",
+            "{\"name\":\"Ann\",\"password\":[\"SECRET2\",{\"a\":\"SECRET2\"}],\"stamina\":2}",
+            "{\"name\":\"Ann\",\"password\":12345678 ,\"stamina\":2}",
+            "{\"name\":\"Ann\",\"cards\":[{\"playerId\":{\"key\":\"SECRET4\"}}]}",
+            "{\"name\":\"Ann\",\"pass\\u0077ord\"\n:\n\"SECRET5\"}",
+            "{\"name\":\"password\",\"note\":\"\\\"password\\\":\",\"password\":{\"s\":\"SECRET6",
+        };
+        VeltoEngine.Testing.Play.CaptureLog();
+        for (int index = 0; index < bodies.Length; ++index)
+        {
+            GameData.Serve("api/profile", bodies[index]);
+            APIClient.Instance.Request05(Receive, false, false);
+            IEnumerator settle = Settle(index + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+        }
+        string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
+        Assert.IsFalse(logged.Any(line => line.Contains("SECRET") || line.Contains("12345678")),
+                       string.Join(" | ", logged));
+        CollectionAssert.Contains(logged, "{\"name\":\"Ann\",\"password\": \"***\"}");
+        CollectionAssert.Contains(logged, "{\"name\":\"Ann\",\"password\":\"***\",\"stamina\":2}");
+        CollectionAssert.Contains(logged, "{\"name\":\"Ann\",\"password\":\"***\" ,\"stamina\":2}");
+        CollectionAssert.Contains(logged, "{\"name\":\"password\",\"note\":\"\\\"password\\\":\",\"password\":\"***\"");
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator NoServerAtAllIsANetworkError()
     {
