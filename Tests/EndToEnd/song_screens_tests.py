@@ -430,6 +430,34 @@ class SongScreensTests(unittest.TestCase):
         self.assertGreater(changed("midnight", "play-refused"), 0.2, "the grey PLAY says why")
         self.assertLess(changed("midnight", "closed"), 0.02, "and OK closes the word on song select")
 
+    def test_data_files_that_song_select_never_reads_are_found_damaged_when_a_song_starts(self):
+        # The launcher's level, the play screen's and the resources, all but their first 64 bytes random: the title,
+        # home and song select load none of them, and go on as usual; the song's start loads the first of them,
+        # which the checksum list finds damaged, and the game ends with its line and code 1.
+        damaged = ["level0", "level1", "resources.assets"]
+        game = local_server.linked_copy(GAME, os.path.join(self.folder, "game"), damaged)
+        for name in damaged:
+            path = os.path.join(self.folder, "game", "Data", name)
+            with open(path, "r+b") as file:
+                file.seek(64)
+                file.write(os.urandom(os.path.getsize(path) - 64))
+        home = os.path.join(self.folder, "home")
+        self.install(home)
+        lines = title_to_song_select(Screen(960))
+        tap(lines, (470, 770), 150)                          # play: song-ready
+        lines.append(SETTLE)
+        tap(lines, (75, 390), 10)                            # easy
+        tap(lines, (320, 870), 300)                          # start
+        code, log = local_server.run_game(game, home, os.path.join(home, "run.replay"),
+                                          "\n".join(lines) + "\nquit\n", self.url, 900)
+        local_server.check_exit(code, log, 1)
+        resources = os.path.join(self.folder, "game", "Data", "resources.assets")
+        said = f"The game cannot go on: its data file {resources} is damaged; install the game again"
+        self.assertTrue(log.rstrip().endswith(said), log[-3000:])
+        self.assertEqual(1, log.count("The game cannot go on"))
+        self.assertLess(log.index("kind=jacket"), log.index(said), "song select showed its jackets first")
+        self.assertLess(log.index("api/tips"), log.index(said), "and song-ready its tips")
+
 
 # Song select at 640 x 960: the caption and the price of a song that is not the player's, and the dialog's box.
 CAPTION_BOX = (170, 555, 305, 585)
