@@ -4,6 +4,7 @@
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Log/Log.h"
+#include "Platform/DamagedFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,13 +47,17 @@ std::string MakeIdentifier()
 
 std::string LoadOrCreateDeviceIdentifier(const std::string& path)
 {
-    // Read as a regular file or not at all: a pipe or a device in its place would hold the start up for ever.
-    std::string stored;
-    if (std::string bytes; ReadStringFromFile(bytes, path))
+    // Read as a regular file or not at all: a pipe or a device in its place would hold the start up for ever. Whatever
+    // lies there and holds no identifier is damaged, and is kept aside before a new one is written.
+    if (IsAnythingAt(path))
     {
-        stored = bytes.substr(0, bytes.find('\n'));
-        if (IsIdentifier(stored))
-            return stored;
+        if (std::string bytes; ReadStringFromFile(bytes, path))
+        {
+            const std::string stored = bytes.substr(0, bytes.find('\n'));
+            if (IsIdentifier(stored))
+                return stored;
+        }
+        SetDamagedFileAside(path, "device identifier file");
     }
 
     const std::string identifier = MakeIdentifier();

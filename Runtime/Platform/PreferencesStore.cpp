@@ -3,6 +3,7 @@
 #include "Core/Files/File.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Log/Log.h"
+#include "Platform/DamagedFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -95,12 +96,13 @@ bool ParseNumber(std::string_view word, Number& value)
 
 PreferencesStore::PreferencesStore(std::string path) : m_Path(std::move(path))
 {
-    if (!std::filesystem::exists(m_Path))
+    // A link that leads nowhere is there too, and as unreadable as a pipe.
+    if (!IsAnythingAt(m_Path))
         return;
     const int badLines = Read();
     if (badLines < 0)
     {
-        SetAside();
+        SetDamagedFileAside(m_Path, "preferences file");
         m_Values.clear();
     }
     else if (badLines > 0)
@@ -234,17 +236,9 @@ int PreferencesStore::Read()
     return file.eof() ? badLines : -1;
 }
 
-std::string PreferencesStore::FreeDamagedPath() const
-{
-    std::string asidePath = m_Path + ".damaged";
-    for (int number = 2; std::filesystem::exists(asidePath); ++number)
-        asidePath = m_Path + ".damaged" + std::to_string(number);
-    return asidePath;
-}
-
 void PreferencesStore::KeepDamagedCopy(int badLines)
 {
-    const std::string asidePath = FreeDamagedPath();
+    const std::string asidePath = FindFreeDamagedPath(m_Path);
     std::error_code error;
     std::filesystem::copy_file(m_Path, asidePath, error);
     const std::string skipped = std::to_string(badLines) + (badLines == 1 ? " line" : " lines");
@@ -254,17 +248,6 @@ void PreferencesStore::KeepDamagedCopy(int badLines)
     else
         LogWarning("The preferences file " + m_Path + " was damaged (" + skipped +
                    " skipped, the rest kept); the damaged file is kept as " + asidePath);
-}
-
-void PreferencesStore::SetAside()
-{
-    const std::string asidePath = FreeDamagedPath();
-    std::error_code error;
-    std::filesystem::rename(m_Path, asidePath, error);
-    if (error)
-        LogError("The damaged preferences file " + m_Path + " could not be set aside: " + error.message());
-    else
-        LogWarning("The preferences file " + m_Path + " was damaged; it is kept as " + asidePath);
 }
 
 bool PreferencesStore::Save()

@@ -49,9 +49,7 @@ private:
     int Read();
     // Adds the preference that one line holds; false when it holds none.
     bool ReadLine(const std::string& line);
-    std::string FreeDamagedPath() const;
     void KeepDamagedCopy(int badLines);
-    void SetAside();
 
     std::string m_Path;
     std::map<std::string, Value, std::less<>> m_Values;

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace testing;
 
 namespace
@@ -72,4 +75,45 @@ TEST_F(MusicContentTest, AChartNoteOutsideItsSongOrOfAnUnknownKindStopsTheBuildW
     WriteSong("score run\n");
     EXPECT_THAT([this] { Build(); }, ThrowsMessage<std::runtime_error>(
                                          HasSubstr("Songs/walk_easy.chart:1: there is no score run.score beside")));
+}
+
+// An excerpt is the stretch of its score that it names, as the score sounds there; one outside the form, or of what is
+// no score, stops the build at its description.
+TEST_F(MusicContentTest, AnExcerptIsItsStretchOfTheScoreAndOneOutsideTheFormStopsTheBuild)
+{
+    // The kit rests for the first bar and plays the second.
+    m_Folder.Write("Content/Resources/Songs/walk.score",
+                   "title Walk\ntempo 120\ninstrument drums drums\nsection a 2\n  drums: r:4 kick:1 snare kick snare\n"
+                   "form a\n");
+    m_Folder.Write("Content/Resources/Songs/walk_easy.chart", "score walk\n4 tap 1\n");
+    const auto writeExcerpt = [this](const std::string& fields) {
+        m_Folder.Write("Content/Resources/Previews/walk.asset.yaml", "AudioClip: { excerpt: { " + fields + " } }\n");
+    };
+    const std::pair<const char*, const char*> mistakes[] = {
+        {"score: Resources/Songs/walk, from: 6, beats: 4", "the excerpt lies outside the form, which has 8 beats"},
+        {"score: Resources/Songs/walk, from: -1, beats: 2", "the excerpt lies outside the form, which has 8 beats"},
+        {"score: Resources/Songs/walk_easy, from: 0, beats: 2",
+         "there is no score named \"Resources/Songs/walk_easy\""},
+        {"score: Resources/Songs/walk, from: 0, bars: 2", "unknown key \"bars\""},
+    };
+    for (const auto& [fields, message] : mistakes)
+    {
+        writeExcerpt(fields);
+        EXPECT_THAT([this] { Build(); },
+                    ThrowsMessage<std::runtime_error>(HasSubstr(std::string("Previews/walk.asset.yaml:1: ") + message)))
+            << fields;
+    }
+
+    writeExcerpt("score: Resources/Songs/walk, from: 4, beats: 4");
+    Build();
+    StartPlayer();
+    auto* excerpt = LoadResource<AudioClip>("Previews/walk");
+    ASSERT_NE(excerpt, nullptr);
+    EXPECT_EQ(excerpt->m_Type, 14);
+    EXPECT_FALSE(excerpt->m_3D);
+    // Four beats at 120, opening on the kick of beat 4.
+    EXPECT_EQ(excerpt->GetSampleCount(), 2 * 44100);
+    std::vector<float> opening(44100 / 4 * 2);
+    ASSERT_TRUE(excerpt->GetData(opening, 0));
+    EXPECT_GT(std::ranges::max(opening, {}, [](float sample) { return std::abs(sample); }), 0.05f);
 }

@@ -361,17 +361,7 @@ class BrokenInstallationTests(unittest.TestCase):
     def test_damaged_scripts_or_data_end_the_game_with_one_line_and_code_1(self):
         # A data folder of links to the built one, with one file damaged in a copy of its own.
         def install(folder, damaged):
-            shutil.copy(GAME, os.path.join(folder, "morik"))
-            built = os.path.join(os.path.dirname(GAME), "Data")
-            for root, folders, files in os.walk(built):
-                below = os.path.relpath(root, built)
-                os.makedirs(os.path.join(folder, "Data", below), exist_ok=True)
-                for name in files:
-                    path = os.path.normpath(os.path.join(below, name))
-                    if path == damaged:
-                        shutil.copy(os.path.join(root, name), os.path.join(folder, "Data", path))
-                    else:
-                        os.symlink(os.path.join(root, name), os.path.join(folder, "Data", path))
+            local_server.linked_copy(GAME, folder, [damaged])
             return os.path.join(folder, "Data", damaged)
 
         def cut(path):
@@ -399,6 +389,13 @@ class BrokenInstallationTests(unittest.TestCase):
                 return {}
             damage.__name__ = f"flip{count}"
             return damage
+
+        def randomise(path):
+            # All but the first 64 bytes replaced by random ones, the same in every run: the header's start still reads.
+            with open(path, "r+b") as file:
+                file.seek(64)
+                file.write(random.Random(64).randbytes(os.path.getsize(path) - 64))
+            return {}
 
         def empty(path):
             size = os.path.getsize(path)
@@ -464,6 +461,12 @@ class BrokenInstallationTests(unittest.TestCase):
             # The launcher's level and the resources, which the start does not read, are checked when they are.
             ("level0", flip(3), "level Launcher\nwait 10\n", data_going_on),
             ("resources.assets", flip(500), "level Launcher\nwait 30\n" + local_server.tap((320, 860), 60),
+             data_going_on),
+            # The same three and the play screen's level, all but their starts random: the title, home and song
+            # select never open them (SongScreens walks there with them damaged); each is found when it is loaded.
+            ("level0", randomise, "level Launcher\nwait 10\n", data_going_on),
+            ("level1", randomise, "level Play\nwait 10\n", data_going_on),
+            ("resources.assets", randomise, "level Launcher\nwait 30\n" + local_server.tap((320, 860), 60),
              data_going_on),
             # Home's level, damaged where a whole file's header cannot tell: the game ends when it loads.
             ("sharedassets7.assets", garble, "level Home\nwait 30\n",

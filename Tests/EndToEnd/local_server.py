@@ -1,6 +1,7 @@
 """What the end-to-end tests share to drive the built game: the local game server on a port of its own, one run of the
 game under a replay against it, the replay lines of its start, of a tap, of the back key, of a song left to run out of
-life and of the first song quit, the log's lines that name an error, and a test's own folder and server."""
+life and of the first song quit, the log's lines that name an error, a test's own folder and server, and a copy of
+the built game whose data files are links to the built ones but for those a test damages."""
 import json
 import os
 import select
@@ -78,6 +79,25 @@ class LocalServer:
         """The JSON answer to a request for the path below the server's address."""
         with urllib.request.urlopen(self.url + path, timeout=timeout) as reply:
             return json.loads(reply.read())
+
+
+def linked_copy(game, folder, copied):
+    """The built game in `folder`: its executable and the files `copied` (paths below its data folder) copies of their
+    own, to be damaged, and every other file of its data folder a link to the built one. Answers the executable."""
+    executable = os.path.join(folder, os.path.basename(game))
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(game, executable)
+    built = os.path.join(os.path.dirname(game), "Data")
+    for root, _, files in os.walk(built):
+        below = os.path.relpath(root, built)
+        os.makedirs(os.path.join(folder, "Data", below), exist_ok=True)
+        for name in files:
+            path = os.path.normpath(os.path.join(below, name))
+            if path in copied:
+                shutil.copy(os.path.join(root, name), os.path.join(folder, "Data", path))
+            else:
+                os.symlink(os.path.join(root, name), os.path.join(folder, "Data", path))
+    return executable
 
 
 def run_game(game, home, replay, text, url=None, timeout=600, log_file=None, arguments=(), **settings):

@@ -6,6 +6,8 @@
 import http.server
 import os
 import shutil
+import socket
+import stat
 import sys
 import tempfile
 import threading
@@ -135,6 +137,34 @@ class StatisticsTests(ScriptedReplay):
         self.assertEqual((values["platform"], values["velto"]), ("8", "4.2.0f4"))
         self.assertGreater(int(values["cpucount"]), 0)
         self.assertNotIn(" ", body)
+
+    def test_a_device_identifier_that_is_no_file_is_logged_kept_aside_and_made_anew(self):
+        # What an outsider can leave where the report's identifier is kept: each is told, kept as it was beside the
+        # new file, and the report carries the new identifier.
+        def socket_at(path):
+            with socket.socket(socket.AF_UNIX) as listener:
+                listener.bind(path)
+
+        damages = {"a link to a device": (lambda path: os.symlink("/dev/zero", path), stat.S_ISLNK),
+                   "a link to nothing": (lambda path: os.symlink(path + "-gone", path), stat.S_ISLNK),
+                   "a pipe": (os.mkfifo, stat.S_ISFIFO), "a socket": (socket_at, stat.S_ISSOCK)}
+        home = os.path.join(self.folder, "home")
+        path = os.path.join(home, "Preferences", "device-id")
+        for name, (damage, is_kind) in damages.items():
+            with self.subTest(name):
+                shutil.rmtree(home, ignore_errors=True)
+                os.makedirs(os.path.dirname(path))
+                damage(path)
+                StatisticsServer.received = []
+                said = self.replay("wait 3\nquit\n", ("The device identifier file",), VELTO_STATISTICS_HOST=self.host)
+                self.assertEqual(said, [f"The device identifier file {path} was damaged; it is kept as {path}.damaged"])
+                self.assertTrue(is_kind(os.lstat(path + ".damaged").st_mode), "kept as it was")
+                self.assertTrue(stat.S_ISREG(os.lstat(path).st_mode), "written anew")
+                with open(path) as file:
+                    identifier = file.read().strip()
+                self.assertRegex(identifier, r"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
+                self.assertEqual(len(StatisticsServer.received), 1)
+                self.assertIn("&uuid=%s&" % identifier, StatisticsServer.received[0][2])
 
 
 if __name__ == "__main__":

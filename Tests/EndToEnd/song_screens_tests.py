@@ -12,15 +12,18 @@ The screenshots stay in the folder SONG_SCREENS_SHOTS names, when set.
 import math
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import unittest
+import urllib.request
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
 SHOTS = os.path.abspath(os.environ["SONG_SCREENS_SHOTS"]) if os.environ.get("SONG_SCREENS_SHOTS") else None
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catalogue import Catalogue  # noqa: E402
+from catalogue import Catalogue, read_entries  # noqa: E402
+import chart_scores  # noqa: E402
 from game_tests import read_png_pixels, read_png_rgb, read_png_size  # noqa: E402
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
@@ -62,6 +65,19 @@ def share(rows, box, test):
     left, top, right, bottom = box
     pixels = [rows[y][x] for y in range(top, bottom, 2) for x in range(left, right, 2)]
     return sum(1 for p in pixels if test(p)) / len(pixels)
+
+
+def ogg_seconds(data):
+    """How long the one Ogg Vorbis stream in `data` lasts: the last granule position of its pages over the rate of its
+    identification header."""
+    page = data.index(b"OggS")
+    rate = struct.unpack_from("<I", data, page + 27 + data[page + 26] + 12)[0]
+    granule = 0
+    while data[page:page + 4] == b"OggS":
+        granule = max(granule, struct.unpack_from("<q", data, page + 6)[0])
+        segments = data[page + 26]
+        page += 27 + segments + sum(data[page + 27:page + 27 + segments])
+    return granule / rate
 
 
 def tap(lines, point, frames=1):
@@ -429,6 +445,51 @@ class SongScreensTests(unittest.TestCase):
                        if max(abs(a[y][3 * x + i] - b[y][3 * x + i]) for i in range(3)) > 40) / len(points)
         self.assertGreater(changed("midnight", "play-refused"), 0.2, "the grey PLAY says why")
         self.assertLess(changed("midnight", "closed"), 0.02, "and OK closes the word on song select")
+
+    def test_each_preview_is_a_short_excerpt_of_its_song_as_built_and_as_served_to_anyone(self):
+        # The preview bundle is served without a player, so it holds only a stretch of the song: a fifth to a third of
+        # the time its hard chart spans, about 13 to 20 s.
+        bundles = os.path.join(os.path.dirname(GAME), "Data", "Bundles")
+        for song in read_entries(os.path.join(CONTENT, "Server"), "songs.json"):
+            with self.subTest(song=song["id"]):
+                with open(os.path.join(bundles, "items", "%d.bundle" % song["id"]), "rb") as file:
+                    built = file.read()
+                notes = chart_scores.read_notes(chart_scores.chart_text(
+                    os.path.join(bundles, "charts", "%d-2.bundle" % song["id"])))
+                song_seconds = notes[-1]["time"] + notes[-1]["duration"]
+                self.assertGreater(ogg_seconds(built), 10)
+                self.assertLess(ogg_seconds(built), song_seconds / 3)
+                address = self.url + "bundles/items/%s.bundle?id=%d" % ("0" * 40, song["id"])
+                with urllib.request.urlopen(address, timeout=local_server.REQUEST_TIMEOUT) as reply:
+                    self.assertEqual(reply.read(), built, "the server's preview is the built one")
+
+    def test_data_files_that_song_select_never_reads_are_found_damaged_when_a_song_starts(self):
+        # The launcher's level, the play screen's and the resources, all but their first 64 bytes random: the title,
+        # home and song select load none of them, and go on as usual; the song's start loads the first of them,
+        # which the checksum list finds damaged, and the game ends with its line and code 1.
+        damaged = ["level0", "level1", "resources.assets"]
+        game = local_server.linked_copy(GAME, os.path.join(self.folder, "game"), damaged)
+        for name in damaged:
+            path = os.path.join(self.folder, "game", "Data", name)
+            with open(path, "r+b") as file:
+                file.seek(64)
+                file.write(os.urandom(os.path.getsize(path) - 64))
+        home = os.path.join(self.folder, "home")
+        self.install(home)
+        lines = title_to_song_select(Screen(960))
+        tap(lines, (470, 770), 150)                          # play: song-ready
+        lines.append(SETTLE)
+        tap(lines, (75, 390), 10)                            # easy
+        tap(lines, (320, 870), 300)                          # start
+        code, log = local_server.run_game(game, home, os.path.join(home, "run.replay"),
+                                          "\n".join(lines) + "\nquit\n", self.url, 900)
+        local_server.check_exit(code, log, 1)
+        resources = os.path.join(self.folder, "game", "Data", "resources.assets")
+        said = f"The game cannot go on: its data file {resources} is damaged; install the game again"
+        self.assertTrue(log.rstrip().endswith(said), log[-3000:])
+        self.assertEqual(1, log.count("The game cannot go on"))
+        self.assertLess(log.index("kind=jacket"), log.index(said), "song select showed its jackets first")
+        self.assertLess(log.index("api/tips"), log.index(said), "and song-ready its tips")
 
 
 # Song select at 640 x 960: the caption and the price of a song that is not the player's, and the dialog's box.

@@ -1,12 +1,21 @@
 #include "Platform/DeviceIdentifier.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
+namespace fs = std::filesystem;
+
 TEST(DeviceIdentifierTests, OneIdentifierIsMadeAndKept)
 {
     TemporaryFolder folder;
@@ -17,13 +26,42 @@ TEST(DeviceIdentifierTests, OneIdentifierIsMadeAndKept)
     EXPECT_NE(LoadOrCreateDeviceIdentifier(folder.Path("other-id")), first);
 }
 
-TEST(DeviceIdentifierTests, AStoredTextThatIsNoIdentifierIsReplaced)
+void MakeSocket(const std::string& path)
 {
-    TemporaryFolder folder;
-    const std::string path = folder.Path("device-id");
-    std::ofstream(path) << "../../etc/passwd\n";
-    const std::string identifier = LoadOrCreateDeviceIdentifier(path);
-    EXPECT_EQ(identifier.size(), 36u);
-    EXPECT_EQ(LoadOrCreateDeviceIdentifier(path), identifier);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(listener);
+}
+
+// Whatever lies where the identifier is kept and holds none is damaged: it is logged, kept aside as it was (a link
+// as the link), and a new identifier is written in its place and kept from then on.
+TEST(DeviceIdentifierTests, WhatHoldsNoIdentifierIsKeptAsideAndReplaced)
+{
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"a text", [](const std::string& path) { std::ofstream(path) << "../../etc/passwd\n"; }},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a link to nothing", [](const std::string& path) { fs::create_symlink(path + "-gone", path); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a socket", MakeSocket},
+    };
+    for (const auto& [name, damage] : damages)
+    {
+        TemporaryFolder folder;
+        const std::string path = folder.Path("device-id");
+        damage(path);
+        const fs::file_type damagedType = fs::symlink_status(path).type();
+        LogCapture log;
+        const std::string identifier = LoadOrCreateDeviceIdentifier(path);
+        EXPECT_EQ(identifier.size(), 36u) << name;
+        EXPECT_TRUE(
+            log.Contains("The device identifier file " + path + " was damaged; it is kept as " + path + ".damaged"))
+            << name;
+        EXPECT_EQ(fs::symlink_status(path + ".damaged").type(), damagedType) << name;
+        EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular) << name;
+        EXPECT_EQ(LoadOrCreateDeviceIdentifier(path), identifier) << name;
+    }
 }
 } // namespace

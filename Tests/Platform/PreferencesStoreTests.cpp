@@ -129,19 +129,29 @@ TEST(PreferencesStoreTests, ALastLineWithoutItsEndIsDamaged)
     EXPECT_TRUE(log.Contains("was damaged (1 line skipped, the rest kept)"));
 }
 
-// A file that cannot be read at all is renamed aside and never overwritten.
+// A file that cannot be read at all is renamed aside, logged, and never overwritten; a link that leads nowhere is one.
 TEST(PreferencesStoreTests, AnUnreadableFileIsSetAsideAndNotOverwritten)
 {
-    TemporaryFolder folder;
-    const std::string path = folder.Path("preferences.txt");
-    std::filesystem::create_directory(path);
-    LogCapture log;
-    PreferencesStore store(path);
-    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
-    store.SetInt("lives", 1);
-    ASSERT_TRUE(store.Save());
-    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
-    EXPECT_EQ(PreferencesStore(path).GetInt("lives", 0), 1);
+    const std::pair<void (*)(const std::string&), std::filesystem::file_type> damages[] = {
+        {[](const std::string& path) { std::filesystem::create_directory(path); },
+         std::filesystem::file_type::directory},
+        {[](const std::string& path) { std::filesystem::create_symlink(path + "-gone", path); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const auto& [damage, type] : damages)
+    {
+        TemporaryFolder folder;
+        const std::string path = folder.Path("preferences.txt");
+        damage(path);
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_TRUE(log.Contains("The preferences file " + path + " was damaged; it is kept as " + path + ".damaged"));
+        EXPECT_EQ(std::filesystem::symlink_status(path + ".damaged").type(), type);
+        store.SetInt("lives", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(std::filesystem::symlink_status(path + ".damaged").type(), type);
+        EXPECT_EQ(PreferencesStore(path).GetInt("lives", 0), 1);
+    }
 }
 
 TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)

@@ -146,6 +146,11 @@ MonoArray* WebServer_RequestTargets()
     return targets;
 }
 
+int WebServer_OpenConnections()
+{
+    return static_cast<int>(s_Server->GetOpenConnectionCount());
+}
+
 void WebServer_UseCache(MonoString* name)
 {
     GetCachingManager().SetCache(ScriptingStringToStdString(name), std::numeric_limits<std::int64_t>::max());
@@ -164,5 +169,6 @@ const InternalCallTable kWebServerCalls("VeltoEngine.Tests.WebServer",
                                             INTERNAL_CALL("ServeHeld", WebServer_ServeHeld),
                                             INTERNAL_CALL("ReleaseHeld", WebServer_ReleaseHeld),
                                             INTERNAL_CALL("RequestTargets", WebServer_RequestTargets),
+                                            INTERNAL_CALL("OpenConnections", WebServer_OpenConnections),
                                         });
 } // namespace

@@ -61,6 +61,12 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::GetRequests()
     return m_Requests;
 }
 
+std::size_t LoopbackHttpServer::GetOpenConnectionCount()
+{
+    const std::lock_guard lock(m_Mutex);
+    return m_Connections.size();
+}
+
 void LoopbackHttpServer::Stop()
 {
     if (m_IsStopping.exchange(true))

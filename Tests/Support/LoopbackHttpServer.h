@@ -48,6 +48,8 @@ public:
     void Stop();
 
     std::vector<Request> GetRequests();
+    // The connections still open: a worker closes its own once its reply is sent or its client has gone.
+    std::size_t GetOpenConnectionCount();
 
     // A whole reply with its length.
     static Reply Ok(const std::string& body, const std::string& contentType = "text/plain",

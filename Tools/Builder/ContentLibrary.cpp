@@ -291,6 +291,16 @@ void ContentLibrary::CreateObjects(Entry& entry)
             entry.document.AddPendingFields(
                 {&asset, fields.Without({"source", "strips", "m_Skin", "m_BindPose"}), nullptr});
         }
+        // A clip may be an excerpt of a score, named as an asset.
+        else if (auto* excerpt = ObjectCast<AudioClip>(&asset); excerpt != nullptr && fields["excerpt"].IsPresent())
+        {
+            const SourceNode scoreName = fields["excerpt"]["score"];
+            const auto score = m_Entries.find(scoreName.GetText());
+            if (score == m_Entries.end() || score->second.importedFile.extension() != kScoreFileEnding)
+                scoreName.Fail("there is no score named \"" + scoreName.GetText() + '"');
+            m_Music.AddExcerpt(*excerpt, score->second.importedFile, fields["excerpt"]);
+            entry.document.AddPendingFields({&asset, fields.Without({"excerpt"}), nullptr});
+        }
         // A clip's sound comes from a sound file beside its description in the same way.
         else if (auto* clip = ObjectCast<AudioClip>(&asset); clip != nullptr && fields["source"].IsPresent())
         {

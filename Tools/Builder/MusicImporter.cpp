@@ -5,6 +5,9 @@
 #include "Tools/Builder/ChartCompiler.h"
 #include "Tools/Builder/ScoreRenderer.h"
 
+#include <cmath>
+#include <set>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -37,21 +40,59 @@ void MusicImporter::CreateAsset(Document& document, const fs::path& file, const 
     chart.SetScript(CompileChart(ReadTextLines(file), findScore));
 }
 
+void MusicImporter::AddExcerpt(AudioClip& clip, const fs::path& scoreFile, const SourceNode& excerpt)
+{
+    excerpt.AllowOnly({"score", "from", "beats"});
+    const Score& score = GetScore(scoreFile);
+    const double from = excerpt["from"].As<double>("the beat the excerpt starts on");
+    const double beats = excerpt["beats"].As<double>("the excerpt's length in beats");
+    if (!(from >= 0) || !(beats > 0) || !(from + beats <= score.lengthBeats))
+        excerpt.Fail("the excerpt lies outside the form, which has " + std::to_string(std::lround(score.lengthBeats)) +
+                     " beats");
+    clip.m_3D = false;
+    if (score.streamed)
+        clip.m_Stream = AudioClip::kStreamCompressed;
+    m_Excerpts.push_back({&clip, scoreFile, from, beats});
+}
+
 void MusicImporter::Render()
 {
+    std::set<fs::path> files;
     for (const auto& [clip, file] : m_Clips)
+        files.insert(file);
+    for (const Excerpt& excerpt : m_Excerpts)
+        files.insert(excerpt.file);
+    const auto store = [](AudioClip& clip, const std::vector<std::uint8_t>& bytes) {
+        clip.m_Type = kOggVorbisType;
+        clip.m_AudioData.assign(bytes.data(), bytes.data() + bytes.size());
+    };
+    const auto frameAt = [](const Score& score, double beat) {
+        return static_cast<std::size_t>(std::llround(score.tempo.GetSeconds(beat) * RenderedSound::kSampleRate));
+    };
+    for (const fs::path& file : files)
     {
-        std::vector<std::uint8_t> bytes;
         try
         {
-            bytes = EncodeOggVorbis(RenderScore(GetScore(file)));
+            const Score& score = GetScore(file);
+            const RenderedSound sound = RenderScore(score);
+            for (const auto& [clip, clipFile] : m_Clips)
+            {
+                if (clipFile == file)
+                    store(*clip, EncodeOggVorbis(sound));
+            }
+            for (const Excerpt& excerpt : m_Excerpts)
+            {
+                if (excerpt.file != file)
+                    continue;
+                const std::size_t first = frameAt(score, excerpt.fromBeat);
+                const std::size_t end = frameAt(score, excerpt.fromBeat + excerpt.beats);
+                store(*excerpt.clip, EncodeOggVorbis(CutExcerpt(sound, first, end - first)));
+            }
         }
         catch (const BuildError& error)
         {
             throw BuildError(file.string() + ": " + error.what());
         }
-        clip->m_Type = kOggVorbisType;
-        clip->m_AudioData.assign(bytes.data(), bytes.data() + bytes.size());
     }
 }
 

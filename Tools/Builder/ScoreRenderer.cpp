@@ -18,6 +18,8 @@ constexpr int kPolyphony = 256;
 // How long the end of the tail fades, and the level below which the end counts as silence.
 constexpr double kFadeSeconds = 0.05;
 constexpr float kSilence = 1.0f / 8192;
+// How long an excerpt's end fades out; its start fades in as quickly as the tail's end fades.
+constexpr double kExcerptFadeSeconds = 1.0;
 // From 0, the lowest, to 1, the highest: about 128 kilobits a second for music.
 constexpr double kVorbisQuality = 0.4;
 // Every stream has this number, where the encoder would choose one by the clock.
@@ -232,6 +234,26 @@ RenderedSound RenderScore(const Score& score, const std::vector<std::string>& on
     if (sound.samples.empty())
         throw BuildError("the score plays nothing that can be heard");
     return sound;
+}
+
+RenderedSound CutExcerpt(const RenderedSound& sound, std::size_t firstFrame, std::size_t frameCount)
+{
+    const std::size_t first = std::min(firstFrame, sound.GetFrameCount());
+    const std::size_t count = std::min(frameCount, sound.GetFrameCount() - first);
+    RenderedSound excerpt;
+    const auto start = sound.samples.begin() + static_cast<std::ptrdiff_t>(first * RenderedSound::kChannels);
+    excerpt.samples.assign(start, start + static_cast<std::ptrdiff_t>(count * RenderedSound::kChannels));
+    const auto fadeIn = static_cast<std::size_t>(std::llround(kFadeSeconds * RenderedSound::kSampleRate));
+    const auto fadeOut = static_cast<std::size_t>(std::llround(kExcerptFadeSeconds * RenderedSound::kSampleRate));
+    for (std::size_t frame = 0; frame < count; ++frame)
+    {
+        const float in = frame < fadeIn ? static_cast<float>(frame) / static_cast<float>(fadeIn) : 1.0f;
+        const std::size_t left = count - frame;
+        const float out = left < fadeOut ? static_cast<float>(left) / static_cast<float>(fadeOut) : 1.0f;
+        for (int channel = 0; channel < RenderedSound::kChannels; ++channel)
+            excerpt.samples[frame * RenderedSound::kChannels + channel] *= std::min(in, out);
+    }
+    return excerpt;
 }
 
 std::vector<std::uint8_t> EncodeOggVorbis(const RenderedSound& sound)

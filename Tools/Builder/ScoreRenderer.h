@@ -26,5 +26,9 @@ inline constexpr std::string_view kSoundFontPath = "/usr/share/sounds/sf2/FluidR
 // whose last moments fade out; silence at the end is cut. With `onlyInstruments`, the others are left out.
 RenderedSound RenderScore(const Score& score, const std::vector<std::string>& onlyInstruments = {});
 
+// `frameCount` frames of the sound from `firstFrame` on (fewer where it ends), faded in over their first moments and
+// out over their last second, as a short excerpt is heard alone.
+RenderedSound CutExcerpt(const RenderedSound& sound, std::size_t firstFrame, std::size_t frameCount);
+
 // Ogg Vorbis of a fixed quality and stream number.
 std::vector<std::uint8_t> EncodeOggVorbis(const RenderedSound& sound);

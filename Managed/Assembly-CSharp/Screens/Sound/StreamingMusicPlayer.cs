@@ -46,7 +46,8 @@ public class StreamingMusicPlayer : MonoBehaviour
     {
         var request = new WWW(url);
         source.clip = request.GetAudioClip(false, true, (AudioType)audioType);
-        // A stream that trickles in is let go at its deadline, as a failed one is; no message reaches the player.
+        // A stream that trickles in is let go at its deadline, as a failed one is; no message reaches the player. Its
+        // download is cancelled then, which closes the connection; the clip keeps what came.
         var deadline = new DownloadDeadline(request, ServerConfig.BundleSizeLimit);
         float elapsed = 0f;
         while (!request.isDone)
@@ -54,6 +55,7 @@ public class StreamingMusicPlayer : MonoBehaviour
             if (deadline.IsPast)
             {
                 DebugLog.Log(deadline.LateText + url);
+                request.Dispose();
                 break;
             }
             AudioClip clip = source.clip;

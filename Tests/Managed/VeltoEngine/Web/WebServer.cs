@@ -42,6 +42,10 @@ public static class WebServer
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern string[] RequestTargets();
 
+    // How many connections are still open: one closes once its reply is sent, or once its client has gone.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int OpenConnections();
+
     // Makes the named cache the current one; "Shared" is the user's.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseCache(string name);

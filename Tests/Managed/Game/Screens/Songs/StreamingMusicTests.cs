@@ -94,7 +94,8 @@ public class StreamingMusicTests
     }
 
     // A stream that trickles in (here 400 pieces a quarter second apart, 100 s in all) is let go at its deadline, a
-    // shortened grace time plus its length at the least rate, and plays what it has.
+    // shortened grace time plus its length at the least rate, and plays what it has; its connection closes then, not
+    // when the trickle would have ended.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AStreamThatTricklesInIsLetGoAtItsDeadline()
     {
@@ -111,6 +112,9 @@ public class StreamingMusicTests
             Assert.IsTrue(System.Array.Exists(
                               logged, line => line.StartsWith("The download did not come in full within 1.7 s")),
                           string.Join("\n", logged));
+            foreach (object frame in Wait.Until(() => WebServer.OpenConnections() == 0,
+                                                "the stream's connection closed"))
+                yield return frame;
         }
         finally
         {
