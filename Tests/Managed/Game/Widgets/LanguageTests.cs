@@ -113,6 +113,33 @@ public class LanguageTests
         stage.Close();
     }
 
+    // A localized sprite shows the sprite that its key names in the current language, at that sprite's pixel size.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALocalizedSpriteTakesTheSpriteOfItsKeyAtItsPixelSize()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        UIImageAtlas atlas = SpritePage.Make();
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset)),
+                                       (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)) };
+        table.startingLanguage = "English";
+        holder.SetActive(true);
+        UISpriteWidget badge =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(20, 20));
+        badge.gameObject.AddComponent<UILocalizedText>().key = "Badge";
+        yield return null;
+        Assert.AreEqual("Tile", badge.spriteName);
+        Assert.AreEqual(new Vector3(4, 4, 1), badge.transform.localScale, "snapped to the 4 x 4 tile");
+
+        table.currentLanguage = "German";
+        Assert.AreEqual("Frame", badge.spriteName);
+        Assert.AreEqual(new Vector3(12, 12, 1), badge.transform.localScale, "snapped to the 12 x 12 frame");
+        SpritePage.Destroy(atlas);
+        stage.Close();
+    }
+
     // A table that starts finds the stored language; a second table gives way to the first.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator TheStoredLanguageIsRestoredAtStart()
