@@ -7,6 +7,17 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Widgets
 {
+// Counts the changes of language that its screen hears of.
+public class LanguageChangeCounter : MonoBehaviour
+{
+    public int heard;
+
+    void OnLanguageChanged(LanguageTable table)
+    {
+        ++heard;
+    }
+}
+
 // Language files read into the table, and localized labels that follow a change of language.
 public class LanguageTests
 {
@@ -93,7 +104,11 @@ public class LanguageTests
         Assert.AreEqual("Your name", field.defaultText);
         Assert.AreEqual("Your name", nameLabel.text);
 
+        LanguageChangeCounter counter = stage.root.gameObject.AddComponent<LanguageChangeCounter>();
         table.currentLanguage = "German";
+        Assert.AreEqual(1, counter.heard, "every screen hears of the change");
+        table.currentLanguage = "German";
+        Assert.AreEqual(1, counter.heard, "choosing the present language again does nothing");
         Assert.AreEqual("Hallo", greeting.text);
         Assert.AreEqual("Auf Wiedersehen", farewell.text);
         Assert.AreEqual("Dein Name", field.defaultText);
