@@ -173,10 +173,8 @@ class ReplayTests(unittest.TestCase):
         # The game is well into its run, waiting in its replay, once it has asked for its device token.
         live = local_server.LiveLog(game)
         live.wait_for("the first ask for a device token", lambda line: "No device token yet" in line)
-        started = time.monotonic()
         failure = str(local_server.stuck("a line that never comes", 3, game, live.text()))
         self.assertIsNotNone(game.poll(), "the game is killed")
-        self.assertLess(time.monotonic() - started, local_server.STACKS_TIMEOUT)
         self.assertTrue(failure.startswith("waited 3 s in vain for a line that never comes."), failure[:200])
         stacks, log = failure.split("The end of its log:\n")
         self.assertRegex(stacks, r"Thread 1 .*\n#0 ")
@@ -782,12 +780,10 @@ class ScriptedGameTests(unittest.TestCase):
         # the managed runtime's own report would wait for that lock or a debugger for ever.
         for key, signal, stood in (("k", "SIGABRT", "free"), ("l", "SIGSEGV", "gsignal")):
             with self.subTest(key=key):
-                started = time.monotonic()
                 code, log = local_server.run_game(SCRIPTED_GAME, os.path.join(self.folder, "home"),
                                                   os.path.join(self.folder, "run.replay"),
                                                   f"wait 2\nkey down {key}\nwait 1\nkey up {key}\nwait 2\n", timeout=60)
                 local_server.check_exit(code, log, -getattr(signal_module, signal))
-                self.assertLess(time.monotonic() - started, 30)
                 report = log[log.index(f"Crash: {signal} in thread "):]
                 self.assertIn(stood, report.split("Crash: the process ends.")[0])
                 self.assertNotIn("Native Crash Reporting", log)

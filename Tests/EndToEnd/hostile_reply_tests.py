@@ -8,6 +8,8 @@ the replay, and the log keeps no more than the head of a reply.
 """
 import http.server
 import os
+import re
+import statistics
 import sys
 import tempfile
 import threading
@@ -23,6 +25,9 @@ PIECE = b"1" * (64 << 10)
 # An endless body stops after this long or this many bytes, whichever comes first, if the game never lets go.
 ENDLESS_SECONDS = 60
 ENDLESS_PIECES = 1 << 16
+# The main thread's processor time in a frame, as the frames record it, which a busy machine leaves alone: the frame
+# that loads a level costs some 15 times a median frame, one that a reply held up hundreds of times.
+HELD_FRAME_FACTOR = 50
 
 
 class HostileServer(http.server.ThreadingHTTPServer):
@@ -95,13 +100,23 @@ class HostileReplyTests(unittest.TestCase):
         self.addCleanup(self.folder.cleanup)
 
     def run_game(self, name, server, commands):
+        """Runs the replay with the record of its frames; answers the log and, for each frame, the main thread's
+        processor milliseconds."""
         home = os.path.join(self.folder.name, name)
         os.makedirs(home)
-        start = time.monotonic()
+        frames = os.path.join(self.folder.name, name + ".frames")
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder.name, name + ".replay"),
-                                          "display 640 960\n" + commands + "quit\n", server.url, timeout=300)
+                                          f"display 640 960\nframes {frames}\n" + commands + "quit\n", server.url,
+                                          timeout=300)
         local_server.check_exit(code, log)
-        return log, time.monotonic() - start
+        with open(frames) as record:
+            processor = [float(line.split()[1]) for line in record]
+        self.assertEqual(len(processor), sum(int(n) for n in re.findall(r"^wait (\d+)$", commands, re.M)),
+                         "the replay's frames ran to its end")
+        busiest = max(range(len(processor)), key=processor.__getitem__)
+        self.assertLess(processor[busiest], HELD_FRAME_FACTOR * statistics.median(processor),
+                        f"frame {busiest} held the main thread")
+        return log
 
     def test_a_version_answer_longer_than_an_answer_fails_and_the_frames_go_on(self):
         for version in ("endless", "huge"):
@@ -109,13 +124,12 @@ class HostileReplyTests(unittest.TestCase):
                 server = HostileServer(version=version)
                 self.addCleanup(server.stop)
                 shot = os.path.join(self.folder.name, version + ".png")
-                log, seconds = self.run_game(version, server, f"wait 300\nscreenshot {shot}\n")
+                log = self.run_game(version, server, f"wait 300\nscreenshot {shot}\n")
                 self.assertIn("larger than the 1048576 bytes that this request takes", log)
                 self.assertNotIn("Exception", log)
                 # The game let go of the reply soon after its bound, not at the end of the server's patience.
                 self.assertLess(server.sent, 64 << 20)
                 self.assertLess(len(log), 1 << 20, "the log keeps only a reply's head")
-                self.assertLess(seconds, ENDLESS_SECONDS, "the replay's frames ran on")
                 self.assertTrue(os.path.getsize(shot) > 0)
 
     def test_a_page_past_the_viewers_bounds_is_refused_and_the_screen_goes_on(self):
@@ -129,11 +143,10 @@ class HostileReplyTests(unittest.TestCase):
                 server = HostileServer(page=page)
                 self.addCleanup(server.stop)
                 shot = os.path.join(self.folder.name, name + ".png")
-                log, seconds = self.run_game(name, server, "wait 10\nlevel WebPage\nwait 60\n"
+                log = self.run_game(name, server, "wait 10\nlevel WebPage\nwait 60\n"
                                              f"screenshot {shot}\nkey down escape\nwait 1\nkey up escape\nwait 30\n")
                 self.assertIn("is not shown", log)
                 self.assertNotIn("Exception", log)
-                self.assertLess(seconds, ENDLESS_SECONDS)
                 self.assertTrue(os.path.getsize(shot) > 0)
 
 

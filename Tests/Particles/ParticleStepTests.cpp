@@ -208,4 +208,51 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
     EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
     EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
 }
+
+// The corner normals at rotation 0 in the view's own frame: turned fully to the viewer they are the facing normal;
+// turned out, they run along the corners, of length 1 for a facing quad and along the axes for a flat one.
+TEST(ParticleQuadsTest, CornerNormalsLeanFromTheFacingNormalToTheCorners)
+{
+    ParticleBuffer particles;
+    particles.Resize(1);
+    particles.place[0] = Vector3f::kZero;
+    particles.motion[0] = Vector3f::kZero;
+    particles.extraMotion[0] = Vector3f::kZero;
+    particles.angle[0] = 0.0f;
+    ParticleRenderScratch scratch;
+    scratch.Allocate(1);
+    scratch.sizes[0] = 1.0f;
+    constexpr float kHalfRoot = 0.70710677f;
+    const struct
+    {
+        std::int32_t mode;
+        float normalDirection;
+        Vector3f first;
+        Vector3f second;
+    } cases[] = {
+        {kParticleCameraFacing, 0.0f, {-kHalfRoot, kHalfRoot, 0.0f}, {kHalfRoot, kHalfRoot, 0.0f}},
+        {kParticleCameraFacing, 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}},
+        {kParticleFlatHorizontal, 0.0f, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& each : cases)
+    {
+        ParticleDrawSettings settings;
+        settings.renderMode = each.mode;
+        settings.normalDirection = each.normalDirection;
+        ParticleDrawContext context =
+            MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+        SetSheet(context, 1, 1, false);
+        std::array<ParticleQuadVertex, 4> quad{};
+        WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << each.mode << ", direction " << each.normalDirection << ", axis " << axis);
+            EXPECT_NEAR(quad[0].normal[axis], each.first[axis], 1e-6f);
+            EXPECT_NEAR(quad[1].normal[axis], each.second[axis], 1e-6f);
+            EXPECT_NEAR(quad[2].normal[axis], each.normalDirection == 1.0f ? each.first[axis] : -each.first[axis],
+                        1e-6f);
+        }
+    }
+}
 } // namespace

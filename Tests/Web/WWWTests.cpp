@@ -5,6 +5,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LoopbackHttpServer.h"
+#include "Tests/Support/ProcessorWitness.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
@@ -216,14 +217,16 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
     });
     Request request = Get(m_Server.GetUrl("/stall"));
 
+    // A pump that waited would give the witness beside it its time; one held up by a busy machine gives it none.
+    const ProcessorWitness witness;
     const auto start = Clock::now();
     int pumps = 0;
-    auto longestPump = Clock::duration::zero();
+    auto longestPump = std::chrono::nanoseconds::zero();
     while (!request->IsDone() && Clock::now() - start < std::chrono::seconds(60))
     {
-        const auto before = Clock::now();
+        const auto before = witness.Used();
         WebRequestPump::Pump();
-        longestPump = std::max(longestPump, Clock::now() - before);
+        longestPump = std::max(longestPump, witness.Used() - before);
         ++pumps;
         std::this_thread::yield();
     }
@@ -231,7 +234,7 @@ TEST_F(WWWTest, AStalledConnectionEndsAfterItsTimeoutAndNoPumpWaitsForIt)
     EXPECT_TRUE(request->IsDone());
     EXPECT_THAT(ErrorOf(*request), HasSubstr("too slow"));
     // A pump that waited for the silent server would take the whole timeout and end the request in one go; these came
-    // back while it stalled, however busy the machine.
+    // back while it stalled.
     EXPECT_GT(pumps, 2);
     EXPECT_LT(longestPump, std::chrono::seconds(1));
 }

@@ -142,3 +142,34 @@ TEST_F(HandMadeBundleTest, ARefusedBundleSaysWhyOnceAndGivesNone)
     EXPECT_EQ(unchecked->GetAssetBundle()->GetMainAsset(), nullptr);
     EXPECT_STREQ(Load("CAB-plain", 1)->GetName(), "first");
 }
+
+// A bundle is told by the names of its files: the first one's prefix, or a level's as the second of several.
+TEST_F(HandMadeBundleTest, ABundleIsToldByTheNamesOfItsFiles)
+{
+    const std::string level = HandMadeFile{{{1, StoredLink("level")}}}.Assemble();
+    const struct
+    {
+        std::vector<PackedFile> files;
+        bool accepted;
+    } cases[] = {
+        {{{"CAB-hand", m_File}}, true},
+        {{{"CustomAssetBundle-hand", m_File}}, true},
+        {{{"BuildPlayer-hand", m_File}}, true},
+        {{{"hand", m_File}, {"BuildPlayer-level", level}}, true},
+        {{{"hand", m_File}, {"level", level}}, false},
+        {{{"hand", m_File}, {"level", level}, {"BuildPlayer-level", level}}, false},
+        {{{"BuildPlayer-level", level}}, true},
+    };
+    for (const auto& each : cases)
+    {
+        const std::string first = each.files.front().name;
+        const LogCapture log;
+        const auto request = CreateFromMemory(RawContainer(each.files), CompatibilityChecks::Disabled);
+        AssetBundle* bundle = request->GetAssetBundle();
+        EXPECT_EQ(bundle != nullptr, each.accepted) << first << " of " << each.files.size();
+        if (bundle != nullptr)
+            UnloadAssetBundleFiles(*bundle, true);
+        else
+            EXPECT_THAT(log.Errors(), ElementsAre("The velto3d file is not a valid asset bundle.")) << first;
+    }
+}

@@ -62,6 +62,64 @@ TEST_F(TlsfTest, FreeNeighboursMerge)
     EXPECT_EQ(tlsf_allocate(m_Heap, 300), blocks[0]);
 }
 
+// A freed block of 104 bytes between used ones gives up a free tail only when the tail can hold its header and the
+// smallest block.
+TEST_F(TlsfTest, ABlockIsSplitOnlyWhenTheRestMakesABlock)
+{
+    constexpr std::size_t kHole = 104;
+    constexpr std::size_t kSmallestTail = sizeof(std::size_t) + 3 * sizeof(std::size_t);
+    const struct
+    {
+        std::size_t request;
+        const char* layout;
+    } cases[] = {
+        {kHole - kSmallestTail, "UFUF"},
+        {kHole - kSmallestTail + sizeof(std::size_t), "UUF"},
+    };
+    for (const auto& each : cases)
+    {
+        void* hole = tlsf_allocate(m_Heap, kHole);
+        void* after = tlsf_allocate(m_Heap, kHole);
+        tlsf_release(m_Heap, hole);
+        EXPECT_EQ(tlsf_allocate(m_Heap, each.request), hole) << each.request;
+        EXPECT_EQ(Layout(), each.layout) << each.request;
+        tlsf_release(m_Heap, hole);
+        tlsf_release(m_Heap, after);
+    }
+}
+
+// Each flag that contradicts the lists or the neighbours is found; put back, the heap is sound again.
+TEST_F(TlsfTest, VerifyFindsAFlagThatContradictsTheHeap)
+{
+    constexpr std::size_t kFree = 1;
+    constexpr std::size_t kPreviousFree = 2;
+    void* first = tlsf_allocate(m_Heap, 100);
+    void* freed = tlsf_allocate(m_Heap, 100);
+    tlsf_allocate(m_Heap, 100);
+    tlsf_release(m_Heap, freed);
+    ASSERT_EQ(tlsf_verify(m_Heap), 0);
+    const struct
+    {
+        void* block;
+        std::size_t flag;
+        const char* what;
+    } cases[] = {
+        {freed, kFree, "a listed block marked used"},
+        {first, kFree, "a used block marked free"},
+        {first, kPreviousFree, "the first block marked as after a free one"},
+    };
+    for (const auto& each : cases)
+    {
+        // The size word, with the flags in its low bits, lies just before the block's memory.
+        std::size_t* word = static_cast<std::size_t*>(each.block) - 1;
+        const std::size_t saved = *word;
+        *word ^= each.flag;
+        EXPECT_LT(tlsf_verify(m_Heap), 0) << each.what;
+        *word = saved;
+        EXPECT_EQ(tlsf_verify(m_Heap), 0) << each.what;
+    }
+}
+
 TEST_F(TlsfTest, ResizingStaysInPlaceWhileItCan)
 {
     auto* text = static_cast<char*>(tlsf_allocate(m_Heap, 100));

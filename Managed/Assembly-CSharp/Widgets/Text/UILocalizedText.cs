@@ -1,7 +1,7 @@
 using VeltoEngine;
 
 // Puts the text of its key into its object's label, or into the default text of the input field that uses the
-// label, and does so again whenever the language changes.
+// label, or makes it the name of its object's sprite, and does so again whenever the language changes.
 public class UILocalizedText : MonoBehaviour
 {
     public string key;
@@ -31,7 +31,9 @@ public class UILocalizedText : MonoBehaviour
     public void Localize()
     {
         LanguageTable table = LanguageTable.instance;
-        var label = GetComponent<UIWidget>() as UITextWidget;
+        UIWidget widget = GetComponent<UIWidget>();
+        var label = widget as UITextWidget;
+        var sprite = widget as UISpriteWidget;
         if (string.IsNullOrEmpty(appliedLanguage) && string.IsNullOrEmpty(key) && label != null)
             key = label.text;
         string value = string.IsNullOrEmpty(key) ? "" : table.Get(key);
@@ -42,6 +44,11 @@ public class UILocalizedText : MonoBehaviour
                 input.defaultText = value;
             else
                 label.text = value;
+        }
+        else if (sprite != null)
+        {
+            sprite.spriteName = value;
+            sprite.SnapToPixels();
         }
         appliedLanguage = table.currentLanguage;
     }

@@ -71,6 +71,43 @@ public class PoolTests
         Assert.AreEqual(8, VeltoEngine.Testing.Play.LoggedMessages().Length, string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
     }
 
+    // Two copies of a group "Burst", off, each with one member effect, beside the pool's effect.
+    static GameObject AddGroup(Transform pool, string name)
+    {
+        var holder = new GameObject(name);
+        holder.transform.parent = pool;
+        var member = new GameObject("Ring");
+        member.transform.parent = holder.transform;
+        member.AddComponent<EffectComponent>();
+        holder.AddComponent<EffectGroup>();
+        holder.SetActive(false);
+        return holder;
+    }
+
+    [Test]
+    public void GroupsAreHandedOutByNameWhileTheirObjectIsOff()
+    {
+        var poolObject = new GameObject("Pool");
+        GameObject first = AddGroup(poolObject.transform, "Burst");
+        GameObject second = AddGroup(poolObject.transform, "Burst");
+        new GameObject("Spark").AddComponent<EffectComponent>().transform.parent = poolObject.transform;
+        EffectPool pool = poolObject.AddComponent<EffectPool>();
+        Assert.AreEqual(2, pool.groups["Burst"].Count);
+        EffectGroup firstGroup = first.GetComponent<EffectGroup>();
+        Assert.AreEqual(1, firstGroup.effects.Count, "initialised: its member is found");
+        Assert.IsTrue(firstGroup.effects[0].initialized);
+
+        Assert.AreSame(firstGroup, pool.GetIdleGroup("Burst"));
+        first.SetActive(true);
+        Assert.AreSame(second.GetComponent<EffectGroup>(), pool.GetIdleGroup("Burst"), "the first is busy");
+        second.SetActive(true);
+        Assert.IsNull(pool.GetIdleGroup("Burst"), "all busy: no clone for groups");
+        first.SetActive(false);
+        Assert.AreSame(firstGroup, pool.GetIdleGroup("Burst"), "free again");
+        Assert.IsNull(pool.GetIdleGroup("Spark"), "an effect is no group");
+        Assert.IsNull(pool.GetIdleGroup("Missing"));
+    }
+
     [PlayTest(MaxFrames = 4)]
     public IEnumerator SpawnAtEmitsAtTheOffsetFromThePool()
     {

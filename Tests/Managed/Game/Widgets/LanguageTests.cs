@@ -7,6 +7,17 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Widgets
 {
+// Counts the changes of language that its screen hears of.
+public class LanguageChangeCounter : MonoBehaviour
+{
+    public int heard;
+
+    void OnLanguageChanged(LanguageTable table)
+    {
+        ++heard;
+    }
+}
+
 // Language files read into the table, and localized labels that follow a change of language.
 public class LanguageTests
 {
@@ -93,7 +104,11 @@ public class LanguageTests
         Assert.AreEqual("Your name", field.defaultText);
         Assert.AreEqual("Your name", nameLabel.text);
 
+        LanguageChangeCounter counter = stage.root.gameObject.AddComponent<LanguageChangeCounter>();
         table.currentLanguage = "German";
+        Assert.AreEqual(1, counter.heard, "every screen hears of the change");
+        table.currentLanguage = "German";
+        Assert.AreEqual(1, counter.heard, "choosing the present language again does nothing");
         Assert.AreEqual("Hallo", greeting.text);
         Assert.AreEqual("Auf Wiedersehen", farewell.text);
         Assert.AreEqual("Dein Name", field.defaultText);
@@ -110,6 +125,33 @@ public class LanguageTests
         Assert.AreEqual(null, table.Get(null));
         yield return new WaitForEndOfFrame();
         stage.Save("languages");
+        stage.Close();
+    }
+
+    // A localized sprite shows the sprite that its key names in the current language, at that sprite's pixel size.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALocalizedSpriteTakesTheSpriteOfItsKeyAtItsPixelSize()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        UIImageAtlas atlas = SpritePage.Make();
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset)),
+                                       (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)) };
+        table.startingLanguage = "English";
+        holder.SetActive(true);
+        UISpriteWidget badge =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(20, 20));
+        badge.gameObject.AddComponent<UILocalizedText>().key = "Badge";
+        yield return null;
+        Assert.AreEqual("Tile", badge.spriteName);
+        Assert.AreEqual(new Vector3(4, 4, 1), badge.transform.localScale, "snapped to the 4 x 4 tile");
+
+        table.currentLanguage = "German";
+        Assert.AreEqual("Frame", badge.spriteName);
+        Assert.AreEqual(new Vector3(12, 12, 1), badge.transform.localScale, "snapped to the 12 x 12 frame");
+        SpritePage.Destroy(atlas);
         stage.Close();
     }
 

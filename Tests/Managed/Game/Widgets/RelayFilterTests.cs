@@ -6,6 +6,17 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Widgets
 {
+// Counts the submits that reach its object, which come without their text.
+public class SubmitCounter : MonoBehaviour
+{
+    public int submits;
+
+    void OnWidgetSubmit()
+    {
+        ++submits;
+    }
+}
+
 // Text entry filters typed into a real field, message relays (also in loops), and the sprite-state button.
 public class RelayFilterTests
 {
@@ -66,6 +77,7 @@ public class RelayFilterTests
         MessageLog.heard.Clear();
         var target = new GameObject("Target");
         target.AddComponent<MessageLog>();
+        SubmitCounter submits = target.AddComponent<SubmitCounter>();
         var source = new GameObject("Source");
         UIMessageRelay relay = source.AddComponent<UIMessageRelay>();
         relay.relayTarget = target;
@@ -78,6 +90,10 @@ public class RelayFilterTests
         source.SendMessage(UIKitLiterals.kSubmitMessage, "typed");
         CollectionAssert.AreEqual(new[] { "Target:Press(True)", "Target:Drag(1,2)" }, MessageLog.heard,
                                   "the hover is off; the log has no submit handler");
+        Assert.AreEqual(1, submits.submits, "the submit is passed on");
+        relay.relaySubmit = false;
+        source.SendMessage(UIKitLiterals.kSubmitMessage, "typed");
+        Assert.AreEqual(1, submits.submits, "and only while chosen");
 
         relay.relayTarget = source;
         source.AddComponent<MessageLog>();
@@ -125,6 +141,17 @@ public class RelayFilterTests
         button.SendMessage("OnWidgetHover", true);
         Assert.AreEqual("walk_01", sprite.spriteName);
         button.interactive = true;
+        Assert.AreEqual("Solid", sprite.spriteName);
+
+        UICamera.SetHoverHold(button.gameObject, true);
+        Assert.AreEqual("Tile", sprite.spriteName, "highlighted");
+        button.SendMessage("OnWidgetPress", true);
+        button.SendMessage("OnWidgetPress", false);
+        Assert.AreEqual("Tile", sprite.spriteName, "released while highlighted");
+        button.interactive = false;
+        button.interactive = true;
+        Assert.AreEqual("Tile", sprite.spriteName, "enabled again while highlighted");
+        UICamera.SetHoverHold(button.gameObject, false);
         Assert.AreEqual("Solid", sprite.spriteName);
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 255, 255, 255), stage.At(0f, 0f), "the idle sprite drawn");

@@ -103,7 +103,8 @@ public class ToggleTests
     }
 
     // The enabler beside its toggle follows the callback once a change (not the message as well); the shower hides
-    // its object when the toggle turns on with invertState.
+    // its object when the toggle turns on with invertState. A panel that a shower shows has its widgets in its batches
+    // at once, not only at the panels' pass at the end of the frame.
     [PlayTest(MaxFrames = 6)]
     public IEnumerator CompanionsFollowTheToggle()
     {
@@ -115,9 +116,16 @@ public class ToggleTests
         UIToggleShows shows = toggle.gameObject.AddComponent<UIToggleShows>();
         shows.controlledObject = shown;
         shows.invertState = true;
+        var panelObject = new GameObject("panel");
+        panelObject.transform.parent = scene.stage.root.transform;
+        UIPanelClip panel = panelObject.AddComponent<UIPanelClip>();
+        WidgetStage.AddQuad("in panel", scene.material, Vector2.zero, new Vector2(4f, 4f), Color.red, 3,
+                            panelObject.transform);
+        toggle.gameObject.AddComponent<UIToggleShows>().controlledObject = panelObject;
         yield return null;
         Assert.IsFalse(counted.enabled);
         Assert.IsTrue(shown.activeSelf);
+        Assert.IsFalse(panelObject.activeSelf);
         counted.enables = 0;
 
         foreach (object frame in Tap(0f, 0f))
@@ -126,6 +134,37 @@ public class ToggleTests
         Assert.IsTrue(counted.enabled);
         Assert.AreEqual(1, counted.enables, "one switch per change");
         Assert.IsFalse(shown.activeSelf, "inverted: on hides it");
+        Assert.IsTrue(panelObject.activeSelf);
+
+        toggle.RequestState(false);
+        Assert.AreEqual(0, panel.drawBatches.count, "a hidden panel draws nothing");
+        toggle.RequestState(true);
+        Assert.AreEqual(1, panel.drawBatches.count, "shown and drawn in the same frame");
+    }
+
+    // The check animation plays forwards when the toggle turns on and backwards when it turns off.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator TheCheckAnimationPlaysForwardOnAndBackwardOff()
+    {
+        UIToggleControl toggle = AddToggle("animated", 0f, null, false);
+        var slider = new GameObject("slider");
+        var animation = (Animation)slider.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.name = "slide";
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.25f, 2f));
+        animation.AddClip(clip, "slide");
+        animation.clip = clip;
+        toggle.checkAnimation = animation;
+        yield return null;
+        foreach (bool on in new[] { true, false })
+        {
+            toggle.RequestState(on);
+            ActiveAnimation player = slider.GetComponent<ActiveAnimation>();
+            for (int frames = 0; player.enabled && frames < 40; ++frames)
+                yield return null;
+            Assert.IsFalse(player.enabled, "played to its end");
+            Assert.AreEqual(on ? 2f : 0f, slider.transform.localPosition.x, on ? "on: forwards" : "off: backwards");
+        }
     }
 
     // A single toggle restores as on when nothing was stored and writes each change; a group stores the name of the

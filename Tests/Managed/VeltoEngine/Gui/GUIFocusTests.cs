@@ -46,7 +46,7 @@ public class GUIFocusTests
         Device.QueueKeyDown('\t', shift ? EventModifiers.Shift : EventModifiers.None);
     }
 
-    [PlayTest(MaxFrames = 8)]
+    [PlayTest(MaxFrames = 10)]
     public IEnumerator TabWalksForwardAcrossScriptsAndShiftTabWalksBack()
     {
         yield return null;
@@ -64,6 +64,14 @@ public class GUIFocusTests
         PressTab(true);
         yield return null;
         Assert.AreEqual(lower.second, GUIUtility.keyboardControl, "back from the first, around to the last");
+
+        const char kBackTab = (char)25;
+        Device.QueueKeyDown(kBackTab, EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(upper.first, GUIUtility.keyboardControl, "the back-tab character is a tab too");
+        Device.QueueKeyDown(kBackTab, EventModifiers.Shift);
+        yield return null;
+        Assert.AreEqual(lower.second, GUIUtility.keyboardControl, "and with shift goes back");
     }
 
     [PlayTest(MaxFrames = 4)]

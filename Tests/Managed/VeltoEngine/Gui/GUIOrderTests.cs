@@ -4,7 +4,8 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// Notes each event it sees, after the depth it declares; the front one may take presses for itself.
+// Notes each press, release or used event it sees, after the depth it declares; the front one may take presses for
+// itself.
 public class DepthProbe : MonoBehaviour
 {
     public static string seen = "";
@@ -15,7 +16,7 @@ public class DepthProbe : MonoBehaviour
     {
         GUI.depth = depth;
         Event current = Event.current;
-        if (current.type == EventType.MouseDown || current.type == EventType.MouseUp)
+        if (current.type == EventType.MouseDown || current.type == EventType.MouseUp || current.type == EventType.Used)
         {
             seen += name + ":" + current.type + " ";
             if (takesPresses)
@@ -79,6 +80,22 @@ public class GUIOrderTests
         Assert.AreEqual("back:MouseDown front:MouseDown ", DepthProbe.seen);
         Device.Touch(1, TouchPhase.Ended, 50, 50);
         yield return null;
+    }
+
+    // Among the scripts without layout, one that uses the press keeps it from the later ones and from every other.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AScriptWithoutLayoutThatUsesThePressKeepsItFromTheRest()
+    {
+        back.useGUILayout = false;
+        back.takesPresses = true;
+        front.useGUILayout = false;
+        DepthProbe laidOut = (DepthProbe)Play.AddScript("laidOut", typeof(DepthProbe));
+        Device.Touch(1, TouchPhase.Began, 50, 50);
+        yield return null;
+        Assert.AreEqual("back:MouseDown ", DepthProbe.seen);
+        Device.Touch(1, TouchPhase.Ended, 50, 50);
+        yield return null;
+        Play.DestroyGameObject(laidOut);
     }
 }
 }

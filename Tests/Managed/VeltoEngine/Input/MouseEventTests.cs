@@ -164,6 +164,27 @@ public class MouseEventTests
         entry.Invoke(null, new object[] { 1, 1 });
     }
 
+    // A press that a GUI script uses is the GUI's: the button under it hears nothing of it, nor of its release.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator APressThatTheGuiUsesReachesNoButton()
+    {
+        yield return Settle();
+        DepthProbe gui = (DepthProbe)Play.AddScript("Gui", typeof(DepthProbe));
+        gui.takesPresses = true;
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.DoesNotContain(Heard(), "A.Down");
+        Play.DestroyGameObject(gui);
+        yield return null;
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        CollectionAssert.Contains(Heard(), "A.Down", "without the GUI the press is the button's");
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+    }
+
     [PlayTest(MaxFrames = 5)]
     public IEnumerator AFrameWhoseMouseTheGuiUsedLeavesTheButton()
     {

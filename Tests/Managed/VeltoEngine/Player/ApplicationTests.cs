@@ -312,12 +312,16 @@ public class UserAuthorizationTests
         Assert.IsTrue(Application.RequestUserAuthorization((UserAuthorization)8).isDone, "refused while one is open");
         Assert.IsTrue(Array.Exists(Play.LoggedMessages(), m => m == "A RequestUserAuthorization is already pending."));
         bool resumed = false;
-        MonoBehaviour waiter = GuiScript.Add(() => { });
+        string heard = "";
+        MonoBehaviour waiter = GuiScript.Add(() => heard += Event.current.type + " ");
         waiter.StartCoroutine(WaitFor(asked, () => resumed = true));
         yield return null;
         yield return null;
         Assert.IsNotNull(FindDialog(), "the dialog shows while the request is open");
 
+        heard = "";
+        yield return waiter.StartCoroutine(Tap(10, 10));
+        Assert.AreEqual("", heard, "while the dialog is open no other script hears an event, not even a repaint");
         Vector2 allow = DialogButton(true);
         yield return waiter.StartCoroutine(Tap(allow.x, allow.y));
         Assert.IsTrue(asked.isDone);
@@ -325,6 +329,7 @@ public class UserAuthorizationTests
         Assert.IsTrue(Application.HasUserAuthorization(other));
         yield return null;
         Assert.IsNull(FindDialog(), "gone once answered");
+        StringAssert.Contains("Repaint", heard, "and then hears them again");
 
         UserAuthorization third = (UserAuthorization)8;
         AsyncOperation denied = Application.RequestUserAuthorization(third);

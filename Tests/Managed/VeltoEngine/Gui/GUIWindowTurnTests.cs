@@ -1,0 +1,58 @@
+using System.Collections;
+using NUnit.Framework;
+using VeltoEngine.Testing;
+
+namespace VeltoEngine.Tests
+{
+// Windows take their turn among the scripts by depth: a press reaches them after the scripts in front (depth below 1)
+// and before those behind; a repaint draws them over the scripts behind and under those in front.
+public class GUIWindowTurnTests
+{
+    string pressed;
+    string painted;
+    GuiScript[] scripts;
+
+    void Note(string who)
+    {
+        EventType type = Event.current.type;
+        if (type == EventType.MouseDown)
+            pressed += who + " ";
+        else if (type == EventType.Repaint)
+            painted += who + " ";
+    }
+
+    GuiScript AddAtDepth(string who, int depth, bool ownsWindow)
+    {
+        return GuiScript.Add(() =>
+        {
+            GUI.depth = depth;
+            Note(who);
+            if (ownsWindow)
+                GUI.Window(7, new Rect(300, 600, 150, 100), id => Note("window"), "W");
+        });
+    }
+
+    [TearDown]
+    public void Remove()
+    {
+        foreach (GuiScript script in scripts)
+            Play.DestroyGameObject(script);
+    }
+
+    // Registered out of depth order, so that only the sorting by depth gives the turns.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator WindowsComeBetweenTheScriptsInFrontAndThoseBehind()
+    {
+        scripts = new[] { AddAtDepth("back2", 2, true), AddAtDepth("front0", 0, false), AddAtDepth("back1", 1, false) };
+        yield return null;
+        pressed = "";
+        painted = "";
+        Device.Touch(1, TouchPhase.Began, 350, 650);
+        yield return null;
+        Assert.AreEqual("front0 window back1 back2 ", pressed, "a press: front first, then the windows");
+        Assert.AreEqual("back2 back1 window front0 ", painted, "a repaint: the rear first, the windows under the front");
+        Device.Touch(1, TouchPhase.Ended, 350, 650);
+        yield return null;
+    }
+}
+}
