@@ -46,8 +46,8 @@ PageRect ToRect(const litehtml::position& position)
 
 // A list item: numbered from its list's `start` (1 when the list has none) and the items before it among its
 // siblings, and marked in its list style's numeral system while that writes the number short. Roman numerals write
-// 1 to 3999; a number past them is marked in decimal, as a number no system writes is, where its marker would be a
-// letter for each thousand.
+// 1 to 3999; a number outside them is marked in decimal, as one that no numerals write is, where past them its marker
+// would hold a letter for each thousand.
 class ListItem : public litehtml::html_tag
 {
 public:
