@@ -185,6 +185,8 @@ std::vector<RefusedPage> RefusedPages()
          "takes more than the 32768 steps a layout may take"},
         {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 1000),
          "takes more than the 32768 steps a layout may take"},
+        {"list-in-nested-tables", NestedTables(3) + "<ul>" + Repeat("<li>a b", 900),
+         "takes more than the 32768 steps a layout may take"},
         {"words-in-styled-tables", Repeat("<div style='display:table'>", 3) + Repeat("a ", 1000),
          "takes more than the 32768 steps a layout may take"},
     };
