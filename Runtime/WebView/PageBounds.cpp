@@ -183,7 +183,8 @@ bool SeparatesSelectors(char c)
 
 // The selectors a style sheet of the page has, counted by their parts, at most: each selector of a list, and each
 // compound of a selector between the spaces and combinators that join them. The blocks of at-rules (a media query's)
-// hold rules of their own; declarations, a list of families among them, have none.
+// hold rules of their own; declarations, a list of families among them, have none. A rule's block ends at its first
+// '}', as the sheet is read, whatever braces it holds before it.
 long long CountStyleSelectors(std::string_view text)
 {
     long long parts = 0;
@@ -195,7 +196,7 @@ long long CountStyleSelectors(std::string_view text)
     for (const char c : text)
     {
         const bool amongRules = open.empty() || open.back();
-        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        if (c == '}' || (amongRules && (c == '{' || c == ';')))
         {
             if (c == '{')
                 open.push_back(amongRules && atRule);
@@ -222,7 +223,7 @@ long long CountStyleSelectors(std::string_view text)
 }
 
 // The declarations a style sheet of the page holds: those of the blocks of its rules, as CountDeclarations counts
-// them. The blocks of at-rules (a media query's) hold rules of their own.
+// them. The blocks of at-rules (a media query's) hold rules of their own; a rule's block ends at its first '}'.
 long long CountSheetDeclarations(std::string_view text)
 {
     long long declarations = 0;
@@ -235,7 +236,7 @@ long long CountSheetDeclarations(std::string_view text)
     {
         const char c = text[i];
         const bool amongRules = open.empty() || open.back();
-        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        if (c == '}' || (amongRules && (c == '{' || c == ';')))
         {
             if (c == '{')
                 open.push_back(amongRules && atRule);

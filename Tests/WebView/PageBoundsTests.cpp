@@ -308,7 +308,8 @@ TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
 }
 
 // The selectors of a page's styles are counted by their parts, those inside a media query's block among them; the
-// commas of a list of families, or of any declaration, make none. A selector of many parts counts each.
+// commas of a list of families, or of any declaration, make none. A selector of many parts counts each, and so does
+// one after a brace inside a rule's block.
 TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
 {
     const std::string families = "<style>body { font-family: " + Repeat("f, ", 2000) + "serif }</style>x";
@@ -319,6 +320,9 @@ TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
     EXPECT_EQ(PageBounds::CheckText(media(85)), std::nullopt);
     EXPECT_THAT(PageBounds::CheckText(media(86)), Optional(HasSubstr("more selectors than the 256")));
     EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
+                Optional(HasSubstr("more selectors than the 256")));
+    // A rule's block ends at its first '}', whatever braces it holds before it: what follows is a selector.
+    EXPECT_THAT(PageBounds::CheckText("<style>p { color: red { } " + Repeat("a ", 600) + "{ color: red }</style>x"),
                 Optional(HasSubstr("more selectors than the 256")));
 }
 
