@@ -23,7 +23,10 @@
 #include <litehtml/url.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace
@@ -41,8 +44,65 @@ PageRect ToRect(const litehtml::position& position)
     return {position.x, position.y, position.width, position.height};
 }
 
-// The tag whose elements the document makes itself (a list item keeps its own); the page makes every other.
-constexpr const char* kDocumentsOwnTag = "li";
+// A list item: numbered from its list's `start` (1 when the list has none) and the items before it among its
+// siblings, and marked in its list style's numeral system while that writes the number short. Roman numerals write
+// 1 to 3999; a number outside them is marked in decimal, as one that no numerals write is, where past them its marker
+// would hold a letter for each thousand.
+class ListItem : public litehtml::html_tag
+{
+public:
+    explicit ListItem(const std::shared_ptr<litehtml::document>& document) : html_tag(document) {}
+
+    int render(int x, int y, int maxWidth, bool secondPass) override
+    {
+        if (!m_IsNumbered)
+        {
+            m_Number = CountNumber();
+            set_attr("list_index", std::to_string(m_Number).c_str());
+            m_IsNumbered = true;
+        }
+        KeepMarkerShort();
+        return html_tag::render(x, y, maxWidth, secondPass);
+    }
+
+    // The styles may have been worked out again since the item was laid out.
+    void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override
+    {
+        KeepMarkerShort();
+        html_tag::draw(hdc, x, y, clip);
+    }
+
+private:
+    static constexpr int kLargestRomanNumeral = 3999;
+
+    int CountNumber() const
+    {
+        const litehtml::element::ptr list = parent();
+        if (list == nullptr)
+            return 1;
+        long long number = std::strtoll(list->get_attr("start", "1"), nullptr, 10);
+        for (std::size_t i = 0; i < list->get_children_count(); ++i)
+        {
+            const litehtml::element::ptr sibling = list->get_child(static_cast<int>(i));
+            if (sibling.get() == this)
+                break;
+            number += std::strcmp(sibling->get_tagName(), "li") == 0 ? 1 : 0;
+        }
+        return static_cast<int>(
+            std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+
+    void KeepMarkerShort()
+    {
+        const bool isRoman = m_list_style_type == litehtml::list_style_type_lower_roman ||
+                             m_list_style_type == litehtml::list_style_type_upper_roman;
+        if (isRoman && (m_Number < 1 || m_Number > kLargestRomanNumeral))
+            m_list_style_type = litehtml::list_style_type_decimal;
+    }
+
+    int m_Number = 1;
+    bool m_IsNumbered = false;
+};
 
 // Thrown through the layout when it passes its budget; caught where the layout began.
 struct LayoutOverBudget
@@ -78,7 +138,7 @@ public:
 
     int select(const litehtml::css_selector& selector, bool applyPseudo) override
     {
-        if (!m_Page.SpendMatching(1 + UncountedSiblings(selector)))
+        if (!m_Page.SpendMatching(1))
             return litehtml::select_no_match;
         const int match =
             m_Page.MatchOnce(this, selector, applyPseudo, [&] { return Element::select(selector, applyPseudo); });
@@ -99,7 +159,7 @@ public:
     }
 
     // A part of a selector joined to the next by a sibling combinator looks through the children of the element's
-    // parent, which counts them when the page made it.
+    // parent, which counts them.
     litehtml::element::ptr find_sibling(const litehtml::element::ptr& element, const litehtml::css_selector& selector,
                                         bool applyPseudo, bool* isPseudo) override
     {
@@ -149,19 +209,6 @@ public:
     }
 
 private:
-    // The siblings that a part of `selector` joined by a sibling combinator looks through, when the element's parent
-    // is the document's own and does not count them: a list item is the only such parent.
-    long long UncountedSiblings(const litehtml::css_selector& selector) const
-    {
-        if (!selector.m_left || selector.m_combinator == litehtml::combinator_descendant ||
-            selector.m_combinator == litehtml::combinator_child)
-            return 0;
-        const litehtml::element::ptr parent = this->parent();
-        return parent != nullptr && std::strcmp(parent->get_tagName(), kDocumentsOwnTag) == 0
-                   ? static_cast<long long>(parent->get_children_count())
-                   : 0;
-    }
-
     HtmlPage& m_Page;
 };
 
@@ -179,16 +226,17 @@ struct TagKind
     ElementMaker make;
 };
 
-// The tags that have elements of their own; every other is a plain tag. A list item keeps the document's own.
+// The tags that have elements of their own; every other is a plain tag.
 constexpr TagKind kTagKinds[] = {
-    {"a", MakeElement<litehtml::el_anchor>},    {"base", MakeElement<litehtml::el_base>},
-    {"body", MakeElement<litehtml::el_body>},   {"br", MakeElement<litehtml::el_break>},
-    {"div", MakeElement<litehtml::el_div>},     {"font", MakeElement<litehtml::el_font>},
-    {"img", MakeElement<litehtml::el_image>},   {"link", MakeElement<litehtml::el_link>},
-    {"p", MakeElement<litehtml::el_para>},      {"script", MakeElement<litehtml::el_script>},
-    {"style", MakeElement<litehtml::el_style>}, {"table", MakeElement<litehtml::el_table>},
-    {"td", MakeElement<litehtml::el_td>},       {"th", MakeElement<litehtml::el_td>},
-    {"title", MakeElement<litehtml::el_title>}, {"tr", MakeElement<litehtml::el_tr>},
+    {"a", MakeElement<litehtml::el_anchor>},      {"base", MakeElement<litehtml::el_base>},
+    {"body", MakeElement<litehtml::el_body>},     {"br", MakeElement<litehtml::el_break>},
+    {"div", MakeElement<litehtml::el_div>},       {"font", MakeElement<litehtml::el_font>},
+    {"img", MakeElement<litehtml::el_image>},     {"li", MakeElement<ListItem>},
+    {"link", MakeElement<litehtml::el_link>},     {"p", MakeElement<litehtml::el_para>},
+    {"script", MakeElement<litehtml::el_script>}, {"style", MakeElement<litehtml::el_style>},
+    {"table", MakeElement<litehtml::el_table>},   {"td", MakeElement<litehtml::el_td>},
+    {"th", MakeElement<litehtml::el_td>},         {"title", MakeElement<litehtml::el_title>},
+    {"tr", MakeElement<litehtml::el_tr>},
 };
 
 bool IsDrawn(const litehtml::border& border)
@@ -545,7 +593,7 @@ std::shared_ptr<litehtml::element> HtmlPage::create_element(const litehtml::tcha
                                                             const litehtml::string_map&,
                                                             const std::shared_ptr<litehtml::document>& document)
 {
-    if (tagName == nullptr || std::strcmp(tagName, kDocumentsOwnTag) == 0)
+    if (tagName == nullptr)
         return nullptr;
     for (const TagKind& kind : kTagKinds)
         if (std::strcmp(tagName, kind.tag) == 0)

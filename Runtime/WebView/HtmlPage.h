@@ -108,7 +108,7 @@ public:
         return match;
     }
     // The nearest ancestor of an element that matches a selector, found once in one working out of the styles as
-    // matches are: a list item, which the document makes, matches its selectors each time it is asked.
+    // matches are.
     template <typename Find>
     litehtml::element::ptr FindAncestorOnce(const void* element, const litehtml::css_selector& selector,
                                             bool applyPseudo, bool* isPseudo, Find find)

@@ -128,16 +128,25 @@ bool IsWhiteSpace(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// The runs the document makes of a text of the page: each word, each white-space character and each ideograph of
-// the unified block, which stands alone as a word does.
-long long CountTextRuns(std::string_view text)
+// What a text of the page holds: its words (each ideograph of the unified block stands alone as a word does) and
+// its spaces, a run of white space counted once, as the layout draws it; and the runs of text the document makes of
+// it, which it places one by one: each word, each ideograph, and each white-space character.
+struct TextRuns
 {
-    long long runs = 0;
+    long long words = 0;
+    long long made = 0;
+};
+
+TextRuns CountTextRuns(std::string_view text)
+{
+    TextRuns runs;
     bool inWord = false;
+    bool inSpace = false;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const auto c = static_cast<unsigned char>(text[i]);
-        bool alone = IsWhiteSpace(c);
+        const bool space = IsWhiteSpace(c);
+        bool alone = false;
         if (c >= 0xE4 && c <= 0xE9 && i + 2 < text.size())
         {
             const char32_t point = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
@@ -148,11 +157,12 @@ long long CountTextRuns(std::string_view text)
                 i += 2;
             }
         }
-        if (alone)
-            ++runs;
-        else if (!inWord)
-            ++runs;
-        inWord = !alone;
+        if (space || alone || !inWord)
+            ++runs.made;
+        if ((space && !inSpace) || alone || (!space && !inWord))
+            ++runs.words;
+        inWord = !space && !alone;
+        inSpace = space;
     }
     return runs;
 }
@@ -173,7 +183,8 @@ bool SeparatesSelectors(char c)
 
 // The selectors a style sheet of the page has, counted by their parts, at most: each selector of a list, and each
 // compound of a selector between the spaces and combinators that join them. The blocks of at-rules (a media query's)
-// hold rules of their own; declarations, a list of families among them, have none.
+// hold rules of their own; declarations, a list of families among them, have none. A rule's block ends at its first
+// '}', as the sheet is read, whatever braces it holds before it.
 long long CountStyleSelectors(std::string_view text)
 {
     long long parts = 0;
@@ -185,7 +196,7 @@ long long CountStyleSelectors(std::string_view text)
     for (const char c : text)
     {
         const bool amongRules = open.empty() || open.back();
-        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        if (c == '}' || (amongRules && (c == '{' || c == ';')))
         {
             if (c == '{')
                 open.push_back(amongRules && atRule);
@@ -212,7 +223,7 @@ long long CountStyleSelectors(std::string_view text)
 }
 
 // The declarations a style sheet of the page holds: those of the blocks of its rules, as CountDeclarations counts
-// them. The blocks of at-rules (a media query's) hold rules of their own.
+// them. The blocks of at-rules (a media query's) hold rules of their own; a rule's block ends at its first '}'.
 long long CountSheetDeclarations(std::string_view text)
 {
     long long declarations = 0;
@@ -225,7 +236,7 @@ long long CountSheetDeclarations(std::string_view text)
     {
         const char c = text[i];
         const bool amongRules = open.empty() || open.back();
-        if (c == '{' || c == '}' || (amongRules && c == ';'))
+        if (c == '}' || (amongRules && (c == '{' || c == ';')))
         {
             if (c == '{')
                 open.push_back(amongRules && atRule);
@@ -422,7 +433,7 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
             else if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
             {
                 const std::string_view text = child->v.text.text;
-                const long long childRuns = CountTextRuns(text);
+                const TextRuns childRuns = CountTextRuns(text);
                 if (element.tag == GUMBO_TAG_STYLE &&
                     (styleSelectors += CountStyleSelectors(text)) > kMaximumStyleSelectors)
                     refusal = Format("The page's styles have more selectors than the %d a page may have.",
@@ -430,9 +441,9 @@ std::optional<std::string> PageBounds::CheckText(std::string_view html)
                 else if (element.tag == GUMBO_TAG_STYLE &&
                          (styleDeclarations += CountSheetDeclarations(text)) > kMaximumStyleDeclarations)
                     refusal = tooManyDeclarations();
-                else if ((runs += childRuns) > kMaximumTextRuns)
+                else if ((runs += childRuns.words) > kMaximumTextRuns)
                     refusal = TooLarge("words and spaces", kMaximumTextRuns);
-                else if (!layout.Add(childRuns, nesting))
+                else if (!layout.Add(childRuns.made, nesting))
                     refusal = LayoutRefusal();
             }
         }

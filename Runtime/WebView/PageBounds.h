@@ -26,7 +26,9 @@ inline constexpr std::size_t kMaximumPageSize = 64 << 10;
 // What reading the markup may hold at once. Elements left open are opened again in each later paragraph, so a small
 // page can ask for millions of elements, and each copy keeps its attributes; the reading stops where it passes this.
 inline constexpr std::size_t kMaximumParseMemory = 4 << 20;
-inline constexpr int kMaximumElements = 128;
+// What a page of notices, news or help plainly holds; the bounds on the work of its styles and its layout keep the
+// cost of so many elements down.
+inline constexpr int kMaximumElements = 1024;
 // The values of its elements' attributes all together, each copy the reading makes of one counted: every element is
 // matched against each selector of the page's styles, and a selector of a class or an attribute reads its values.
 inline constexpr std::size_t kMaximumAttributeBytes = 64 << 10;
@@ -44,8 +46,9 @@ inline constexpr int kDeclarationBytes = 64;
 // The steps of matching the page's selectors with its elements in one working out of its styles: each element tried
 // with each part of a selector, and each child of a parent looked through for a sibling that a part names.
 inline constexpr long long kMaximumMatchingSteps = 1LL << 18;
-// The runs of text the page is made of: each word, each white-space character and each ideograph is one.
-inline constexpr int kMaximumTextRuns = 4096;
+// The words and spaces of the page's text: each word and each ideograph is one, and so is each run of white space,
+// which the layout collapses to one space.
+inline constexpr int kMaximumTextRuns = 8192;
 inline constexpr int kMaximumDepth = 64;
 // Each table inside another multiplies the layout's passes over what it holds.
 inline constexpr int kMaximumTableNesting = 8;
@@ -54,8 +57,10 @@ inline constexpr int kMaximumSpan = 1000;
 inline constexpr long long kMaximumTableCells = 65536;
 // Element layouts and placed runs of text in one layout of the page: a page of as many runs as it may have takes three
 // quarters of it inside a table, whose runs are placed again in each of its passes, and a table inside another
-// places them some three times as often again. A page whose tables would take more is refused before it is built.
-inline constexpr long long kLayoutBudget = 16384;
+// places them some three times as often again. The document places each white-space character as a run of its own,
+// though the layout draws a run of them as one space. A page whose tables would take more is refused before it is
+// built.
+inline constexpr long long kLayoutBudget = 32768;
 // The largest text a page draws, in pixels: a larger size is drawn at this one. A glyph's rendering grows with the
 // square of its size.
 inline constexpr int kMaximumFontSize = 64;

@@ -217,14 +217,21 @@ PageFont* PageFontSet::Create(std::string_view families, int size, bool bold, bo
                               bool lineThrough)
 {
     const int style = (bold ? FontStyle::kBold : 0) | (italic ? FontStyle::kItalic : 0);
+    if (m_Budget.passed && m_SpareFont != nullptr)
+        return m_SpareFont.get();
     auto list = m_FamilyLists.find(families);
     if (list == m_FamilyLists.end())
         list =
             m_FamilyLists
                 .emplace(std::string(families), std::make_shared<const std::vector<std::string>>(FamilyNames(families)))
                 .first;
-    m_Fonts.push_back(
-        std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough, m_Budget));
+    auto font = std::make_unique<PageFont>(*m_Faces, list->second, size, style, underline, lineThrough, m_Budget);
+    if (m_Budget.passed)
+    {
+        m_SpareFont = std::move(font);
+        return m_SpareFont.get();
+    }
+    m_Fonts.push_back(std::move(font));
     return m_Fonts.back().get();
 }
 

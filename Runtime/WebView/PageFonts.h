@@ -6,9 +6,10 @@
 // lists name it, and a page of thousands of family lists holds no more faces than the device's families it names. A
 // list keeps only its first families, and each distinct list is read once and shared by every font made with it, so
 // that a list of thousands of names under many sizes costs what a short one does. The fonts of a set make at most
-// kMaximumGlyphs glyphs between them, each rendered or looked for once; past that, a character has no glyph and the
-// set says that it passed its bound. The set owns every font it made until it is destroyed; dynamic fonts must be
-// started. Main thread only.
+// kMaximumGlyphs glyphs between them, each rendered or looked for once; past that, a character has no glyph, the set
+// says that it passed its bound, and every font asked of it is one spare font that it keeps to its end, since each
+// font it makes measures a glyph and looks through its faces. The set owns every font it made until it is destroyed;
+// dynamic fonts must be started. Main thread only.
 #pragma once
 
 #include "Text/FontFaces.h"
@@ -119,6 +120,8 @@ private:
     std::map<std::string, PageFamilies, std::less<>> m_FamilyLists;
     PageGlyphBudget m_Budget;
     std::vector<std::unique_ptr<PageFont>> m_Fonts;
+    // What the set gives for every font asked for once its fonts have passed their bound of glyphs.
+    std::unique_ptr<PageFont> m_SpareFont;
 };
 
 // The code points of UTF-8 text; an ill-formed byte counts as one replacement character.

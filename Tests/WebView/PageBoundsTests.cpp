@@ -48,6 +48,73 @@ std::string DistinctCharacters(int count)
     return text;
 }
 
+// Text of `count` words, as a page's prose has them.
+std::string Words(int count)
+{
+    static const char* const kWords[] = {"the", "game",   "keeps", "your", "records", "and", "cards", "on",
+                                         "its", "server", "so",    "that", "you",     "may", "play",  "them"};
+    std::string text;
+    for (int k = 0; k < count; ++k)
+        text += std::string(k == 0 ? "" : " ") + kWords[k % std::size(kWords)];
+    return text;
+}
+
+std::string PlainPage(std::string_view style, std::string_view body)
+{
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Page</title>\n<style>\nbody { margin: "
+           "8px; "
+           "font-family: sans-serif; }\n" +
+           std::string(style) + "\n</style>\n</head>\n<body>\n" + std::string(body) + "</body>\n</html>\n";
+}
+
+struct OrdinaryPage
+{
+    const char* name;
+    std::string html;
+};
+
+// Pages that a notice or help page plainly is, written as people write them, indented or not: the terms page has
+// 2,880 words.
+std::vector<OrdinaryPage> OrdinaryPages()
+{
+    std::string notices = "<h1>Notices</h1>\n<ul class=\"notices\">\n";
+    for (int k = 0; k < 40; ++k)
+        notices += "  <li><a href=\"notice/" + std::to_string(k) + ".html\"><span class=\"date\">2026-11-" +
+                   std::to_string(10 + k % 20) + "</span> <span>" + Words(4) + "</span></a></li>\n";
+    std::string table = "<table>\n  <tr><th>Rank</th><th>Player</th><th>Score</th></tr>\n";
+    for (int k = 0; k < 30; ++k)
+        table += "  <tr><td>" + std::to_string(k + 1) + "</td><td>Player " + std::to_string(k) + "</td><td>" +
+                 std::to_string(900000 - 1234 * k) + "</td></tr>\n";
+    std::string news;
+    for (int k = 0; k < 60; ++k)
+        news += "<div class=\"entry\">\n  <h2>" + Words(4) + "</h2>\n  <p class=\"date\">2026-10-" +
+                std::to_string(10 + k % 20) + "</p>\n  <p>" + Words(20) + " <a href=\"news/" + std::to_string(k) +
+                ".html\">More</a></p>\n</div>\n";
+    std::string terms;
+    for (int k = 0; k < 24; ++k)
+        terms += "    <h2>" + std::to_string(k + 1) + ". Terms</h2>\n    <p>\n" +
+                 Repeat("            " + Words(10) + "\n", 12) + "    </p>\n";
+    std::string compact;
+    std::string indented;
+    for (int k = 0; k < 12; ++k)
+    {
+        compact += "<p>" + Words(120) + "</p>";
+        indented += "    <div class=\"section\">\n        <p>\n" + Repeat("            " + Words(10) + "\n", 12) +
+                    "        </p>\n    </div>\n";
+    }
+    return {
+        {"notice-index", PlainPage("ul.notices { list-style: none; padding: 0; } li { border-bottom: 1px solid #ccc; } "
+                                   ".date { color: #888; font-size: 12px; }",
+                                   notices)},
+        {"rankings-table",
+         PlainPage("table { border-collapse: collapse; width: 100%; } td, th { border: 1px solid #999; }", table)},
+        {"news-list", PlainPage(".entry { border-bottom: 1px solid #ccc; } .date { color: #888; }", news)},
+        {"terms", PlainPage("h2 { font-size: 16px; }", terms)},
+        {"help-compact", PlainPage("", compact)},
+        {"help-indented", PlainPage("", indented)},
+    };
+}
+
 struct RefusedPage
 {
     const char* name;
@@ -73,8 +140,11 @@ std::vector<RefusedPage> RefusedPages()
                 40),
          "more table cells than the 65536"},
         {"deep", Repeat("<div>", 100) + "x", "lie deeper than the 64 levels"},
-        {"many-elements", Repeat("<b></b>", 300), "more elements than the 128"},
-        {"many-words", Repeat("a ", 5000), "more words and spaces than the 4096"},
+        {"many-elements", Repeat("<b></b>", 1100), "more elements than the 1024"},
+        {"many-words", Repeat("a ", 5000), "more words and spaces than the 8192"},
+        // White space is drawn as one space, but the document places each of its characters.
+        {"much-white-space", "<p>a" + std::string(60000, ' ') + "b</p>",
+         "takes more than the 32768 steps a layout may take"},
         {"many-style-selectors", "<style>" + Repeat("p.a, p.b { color: red }", 300) + "</style>x",
          "styles have more selectors than the 256"},
         // A rule's declarations are read again for each element they apply to, and an element left open is copied,
@@ -105,18 +175,20 @@ std::vector<RefusedPage> RefusedPages()
         // parser would take long to read, and tables nested a thousand deep are refused unread.
         {"reopened-long-attribute", "<p><b id='" + std::string(40000, 'x') + "'></p>" + Repeat("<p>x</p>", 200),
          "Reading the page's markup takes more than the 4 MiB"},
-        {"reopened-formatting", ReopenedFormatting(200, 300), "more elements than the 128"},
-        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 128"},
-        {"deeply-nested-tables", NestedTables(1000), "more elements than the 128"},
+        {"reopened-formatting", ReopenedFormatting(200, 300), "Reading the page's markup takes more than the 4 MiB"},
+        {"reopened-formatting-widely", ReopenedFormatting(3000, 4000), "more elements than the 1024"},
+        {"deeply-nested-tables", NestedTables(1000), "more elements than the 1024"},
         // Within every other bound, but their layout would pass the budget: tables in tables, and words placed again
         // in every pass of the tables around them, in the markup's tables or in those of styles. Each is refused
         // before it is laid out.
         {"costly-layout", NestedTables(7) + Repeat("<table><tr><td>x</td></tr></table>", 10),
-         "takes more than the 16384 steps a layout may take"},
+         "takes more than the 32768 steps a layout may take"},
         {"words-in-nested-tables", NestedTables(3) + Repeat("a ", 1000),
-         "takes more than the 16384 steps a layout may take"},
+         "takes more than the 32768 steps a layout may take"},
+        {"list-in-nested-tables", NestedTables(3) + "<ul>" + Repeat("<li>a b", 900),
+         "takes more than the 32768 steps a layout may take"},
         {"words-in-styled-tables", Repeat("<div style='display:table'>", 3) + Repeat("a ", 1000),
-         "takes more than the 16384 steps a layout may take"},
+         "takes more than the 32768 steps a layout may take"},
     };
 }
 } // namespace
@@ -147,6 +219,60 @@ TEST_F(WebViewTest, PagesPastTheViewersBoundsAreRefusedWithTheirReasonAndTheView
     EXPECT_EQ(view.GetState(), WebView::State::Finished);
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallOnFinish", ""}));
     EXPECT_GT(view.GetContentHeight(), 0);
+}
+
+// Pages that a notice or help page plainly is are shown, their text drawn: a list of links with dates, a table of
+// rows, a list of news, a terms page of thousands of words, and a page of prose written compactly or indented.
+TEST_F(WebViewTest, OrdinaryPagesOfNoticesTablesNewsAndTermsAreShown)
+{
+    for (const OrdinaryPage& page : OrdinaryPages())
+        Serve("/" + std::string(page.name) + ".html", page.html);
+    WebView view(kObject);
+    view.SetFrame({0, 0, kScreenWidth, kScreenHeight});
+    view.SetBackground(true, {255, 255, 255, 255});
+    for (const OrdinaryPage& page : OrdinaryPages())
+    {
+        SCOPED_TRACE(page.name);
+        LogCapture log;
+        view.LoadURL(Url("/" + std::string(page.name) + ".html"));
+        WaitForLoad(view);
+        EXPECT_EQ(view.GetState(), WebView::State::Finished);
+        EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallOnFinish", ""}));
+        EXPECT_THAT(log.Messages(), IsEmpty());
+        EXPECT_GT(view.GetContentHeight(), kScreenHeight);
+        const PageCanvas& canvas = view.GetCanvas();
+        int dark = 0;
+        for (int y = 0; y < canvas.GetHeight(); ++y)
+            for (int x = 0; x < canvas.GetWidth(); ++x)
+                dark += canvas.GetPixel(x, y).red < 100 ? 1 : 0;
+        EXPECT_GT(dark, 500);
+    }
+}
+
+// A list's marker writes its number in the list's numeral system while that writes it short, and in decimal past
+// it: roman numerals end at 3999, so a list that starts near a billion is marked as the decimal one is.
+TEST_F(WebViewTest, AListNumberPastWhatItsNumeralsWriteShortIsMarkedInDecimal)
+{
+    const auto drawn = [](std::string_view start, std::string_view type, int items) {
+        HtmlPage page("<body style='margin:0'><ol start='" + std::string(start) + "' style='list-style-type:" +
+                          std::string(type) + "; margin:0; padding-left:300px'>" + Repeat("<li>x", items) + "</ol>",
+                      "http://markers.test/");
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 0);
+        EXPECT_EQ(page.GetRefusal(), std::nullopt);
+        PageCanvas canvas;
+        canvas.Resize(kScreenWidth, kScreenHeight);
+        page.Draw(canvas, 0, 0);
+        std::vector<PageColor> pixels;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                pixels.push_back(canvas.GetPixel(x, y));
+        return pixels;
+    };
+    EXPECT_EQ(drawn("999999999", "upper-roman", 1), drawn("999999999", "decimal", 1));
+    EXPECT_EQ(drawn("999999999", "upper-roman", 120), drawn("999999999", "decimal", 120));
+    EXPECT_EQ(drawn("2147483647", "lower-roman", 1), drawn("2147483647", "decimal", 1));
+    EXPECT_EQ(drawn("4000", "upper-roman", 1), drawn("4000", "decimal", 1));
+    EXPECT_NE(drawn("3998", "upper-roman", 2), drawn("3998", "decimal", 2));
 }
 
 // The layout's budget leaves room for a page of as many words as a page may have, inside a table as well, whose words
@@ -182,7 +308,8 @@ TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
 }
 
 // The selectors of a page's styles are counted by their parts, those inside a media query's block among them; the
-// commas of a list of families, or of any declaration, make none. A selector of many parts counts each.
+// commas of a list of families, or of any declaration, make none. A selector of many parts counts each, and so does
+// one after a brace inside a rule's block.
 TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
 {
     const std::string families = "<style>body { font-family: " + Repeat("f, ", 2000) + "serif }</style>x";
@@ -193,6 +320,9 @@ TEST(PageBoundsText, AStyleSheetsSelectorsAreCountedByTheirParts)
     EXPECT_EQ(PageBounds::CheckText(media(85)), std::nullopt);
     EXPECT_THAT(PageBounds::CheckText(media(86)), Optional(HasSubstr("more selectors than the 256")));
     EXPECT_THAT(PageBounds::CheckText("<style>" + Repeat("a ", 600) + "{ color: red }</style>x"),
+                Optional(HasSubstr("more selectors than the 256")));
+    // A rule's block ends at its first '}', whatever braces it holds before it: what follows is a selector.
+    EXPECT_THAT(PageBounds::CheckText("<style>p { color: red { } " + Repeat("a ", 600) + "{ color: red }</style>x"),
                 Optional(HasSubstr("more selectors than the 256")));
 }
 

@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using namespace testing;
 
 namespace
@@ -322,6 +324,24 @@ TEST_F(WebViewTest, TheGlyphsThatAPagesFontsKeepStayWithinTheirBoundAndAreStillD
     const std::size_t before = fonts.CountGlyphBytes();
     fonts.Delete(made.front());
     EXPECT_LT(fonts.CountGlyphBytes(), before);
+}
+
+// Each font a set makes measures a glyph: once its fonts have passed their bound of glyphs, every font asked of it is
+// one spare, which the page's document may let go of once for each font it asked for.
+TEST_F(WebViewTest, FontsAskedForPastTheGlyphBoundAreOneSpareFont)
+{
+    PageFontSet fonts;
+    std::set<PageFont*> made;
+    for (int k = 0; k < PageFontSet::kMaximumGlyphs + 100; ++k)
+        made.insert(fonts.Create("family" + std::to_string(k), 16 + k % 4, k % 2 == 0, false, false, false));
+    EXPECT_TRUE(fonts.HasPassedGlyphBound());
+    EXPECT_LE(made.size(), static_cast<std::size_t>(PageFontSet::kMaximumGlyphs) + 1);
+    PageFont* spare = fonts.Create("another", 20, false, true, false, false);
+    EXPECT_EQ(made.count(spare), 1u);
+    fonts.Delete(spare);
+    fonts.Delete(spare);
+    EXPECT_GT(spare->GetMetrics().height, 0);
+    EXPECT_EQ(fonts.Create("yet another", 30, false, false, false, false), spare);
 }
 
 // A script that never ends, or that grows without end, is stopped with a warning; the page shows all the same.
