@@ -157,7 +157,7 @@ public static class GameUtil
         if (label == null || label.font == null)
             return flat;
         float scale = label.transform.localScale.x;
-        string wrapped = label.font.WrapText(flat, label.maxLineWidth / scale, 2);
+        string wrapped = label.FontFor(flat).WrapText(flat, label.maxLineWidth / scale, 2);
         int lineBreak = wrapped.IndexOf('\n');
         if (lineBreak < 0)
             return wrapped;

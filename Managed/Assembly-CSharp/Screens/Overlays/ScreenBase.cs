@@ -83,6 +83,8 @@ public class ScreenBase : MonoBehaviour
         }
         transform.localPosition = shownPosition;
         DebugLog.Log("The dialog shows: " + message.Replace("\n", " / "));
+        if (messageLabel != null)
+            DebugLog.Log("The dialog draws: " + DrawnLines(messageLabel));
         ReportWhenHidden(message);
     }
 
@@ -134,9 +136,17 @@ public class ScreenBase : MonoBehaviour
         label.transform.localScale = scale;
     }
 
+    // The lines the label prints, as it prints them, with its scale and the lines it may hold.
+    static string DrawnLines(UITextWidget label)
+    {
+        string drawn = label.processedText ?? string.Empty;
+        return string.Format("{0} (scale {1}, {2} of {3} lines)", drawn.Replace(OverlayTexts.NoBreakSpace, ' ').Replace("\n", " / "),
+                             label.transform.localScale.x, drawn.Split('\n').Length, label.maxLineCount);
+    }
+
     static int WrappedLines(UITextWidget label, float scale)
     {
-        string wrapped = label.font.WrapText(label.text, label.maxLineWidth / scale, 0, label.supportEncoding);
+        string wrapped = label.printFont.WrapText(label.text, label.maxLineWidth / scale, 0, label.supportEncoding);
         return wrapped.Split('\n').Length;
     }
 
