@@ -56,6 +56,8 @@ ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 # Where names are shown, left, top, right, bottom: home's player, MY PLAYER's, the first row of a ranking.
 HOME_NAME = (56, 190, 500, 232)
+# Where home's LV caption, right of the name, begins.
+HOME_LEVEL_CAPTION_LEFT = 440
 MY_PLAYER_NAME = (66, 382, 420, 424)
 FIRST_RANKED_NAME = (186, 284, 460, 318)
 # Names of every kind the server takes, and plain forms of the first two, as wide as they are.
@@ -440,6 +442,19 @@ class MenuFlowTests(unittest.TestCase):
         text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs."
         for name in ("Ann\ue000", "\uae40\ubbfc\uc900"):
             self.assertEqual([text], self.server.api("api/register?name=" + urllib.parse.quote(name))["errors"])
+
+    def test_the_widest_name_shows_whole_on_home_in_smaller_type(self):
+        # Twelve fullwidth letters, the widest name there is: all twelve, each apart, left of the level's caption.
+        name = "\uff37" * 12
+        player = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
+        saved_files.install(self.home, self.server.url, None, player=player)
+        self.run_game(tap(TITLE_START) + f"screenshot {self.shot('wide_home')}\n")
+        rows = read_png_rgb(self.shot("wide_home"))[2]
+        left, top, _, bottom = HOME_NAME
+        inked = [any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom))
+                 for x in range(left, HOME_LEVEL_CAPTION_LEFT)]
+        letters = sum(1 for x in range(1, len(inked)) if inked[x] and not inked[x - 1]) + inked[0]
+        self.assertEqual(12, letters, "every letter, none cut off for a mark")
 
     def test_a_stored_name_that_no_font_holds_still_shows_on_home(self):
         # A player registered before names were checked keeps a name of private-use characters: home shows a mark

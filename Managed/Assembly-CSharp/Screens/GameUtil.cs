@@ -164,11 +164,15 @@ public static class GameUtil
         return wrapped.Substring(0, Math.Max(lineBreak - 1, 0)) + mark;
     }
 
-    // Makes the label smaller, a unit of scale at a time, until it shows its whole text or its scale is down to 10.
+    // Makes the label smaller, a unit of scale at a time, until it shows its whole text on one line or its scale is
+    // down to 10. A character no font holds shows as its mark, and counts as shown.
     public static void ShrinkToFit(UITextWidget label)
     {
         Vector3 scale = label.transform.localScale;
-        while (label.processedText != label.text && scale.x > MinimumFitScale)
+        string whole = label.font != null && label.font.fallback != null && label.printFont != null
+                           ? label.printFont.Printable(label.text, label.supportEncoding)
+                           : label.text;
+        while (label.processedText != whole && scale.x > MinimumFitScale)
         {
             scale = new Vector3(scale.x - 1.0f, scale.y - 1.0f, 1.0f);
             label.transform.localScale = scale;
