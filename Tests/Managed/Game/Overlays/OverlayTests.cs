@@ -202,6 +202,33 @@ public class OverlayTests
         }
     }
 
+    // The busy overlay's tip is the server's text: a long one is broken between its words and made smaller, whole.
+    [Test]
+    public void ALongTipIsBrokenBetweenItsWordsAndKeptWhole()
+    {
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        try
+        {
+            BusyOverlay busy = MakeBusy();
+            UITextWidget label = busy.textLabel;
+            label.font = font;
+            label.transform.localScale = new Vector3(8, 8, 1);
+            label.maxLineWidth = 60;
+            label.maxLineCount = 3;
+            const string tip = "Tap notes as they cross the line and hold the long ones until their tails have passed";
+            BusyOverlay.ShowText(tip, false);
+            string shown = label.processedText;
+            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
+            CollectionAssert.AreEqual(tip.Split(' '), words);
+            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
+            BusyOverlay.Hide(true);
+        }
+        finally
+        {
+            Game.Tests.Widgets.TestFonts.Destroy(font);
+        }
+    }
+
     // A name the label's font lacks letters for puts the message in the fallback, whose letters are wider here: the
     // lines are broken and the label shrunk by the fallback's measure, so every word is still whole and there.
     [Test]
