@@ -302,8 +302,8 @@ class MenuFlowTests(unittest.TestCase):
                 self.assertTrue(shown[0].endswith("Register a new player here?"), shown[0])
                 lines, fitted = drawn[-1].rsplit(" (scale ", 1)
                 words = lines.replace(" / ", " ").split()
-                # The title, then the question's words, each whole.
-                self.assertEqual(shown[0].replace(" / ", " ").split(), words[1:])
+                # The question's words below the title, each whole.
+                self.assertEqual(shown[0].replace(" / ", " ").split(), words)
                 count, room = re.search(r"(\d+) of (\d+) lines", fitted).groups()
                 self.assertLessEqual(int(count), int(room), fitted)
                 self.assertEqual(int(count), len(text_bands(shot, DIALOG_TEXT)), "one band of ink a line")
@@ -412,7 +412,8 @@ class MenuFlowTests(unittest.TestCase):
             ranking = self.shot(shot)
             for row, box in enumerate(rows):
                 with self.subTest(shot=shot, row=order[row]):
-                    self.assertGreater(drawn_width(ranking, box), 40, "the ranking shows the name")
+                    # Four narrow letters at the menu font's size take some 30 columns.
+                    self.assertGreater(drawn_width(ranking, box), 20, "the ranking shows the name")
                     for other in rows[row + 1:]:
                         self.assertGreater(differing_boxes(ranking, box, other), 0.02)
 

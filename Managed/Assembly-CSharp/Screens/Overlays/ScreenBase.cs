@@ -107,13 +107,14 @@ public class ScreenBase : MonoBehaviour
             DebugLog.LogError("A dialog under another camera hides its message: " + message);
     }
 
-    // The lines the label prints, as it prints them, with its scale and the lines it may hold.
+    // The lines the label prints below the title's, as it prints them, with its scale and the count of all its lines
+    // against those it may hold.
     static string DrawnLines(UITextWidget label)
     {
-        string drawn = label.processedText ?? string.Empty;
-        string lines = drawn.Replace(OverlayTexts.NoBreakSpace, ' ').Replace("\n", " / ");
-        return string.Format("{0} (scale {1}, {2} of {3} lines)", lines, label.transform.localScale.x,
-                             drawn.Split('\n').Length, label.maxLineCount);
+        string[] drawn = (label.processedText ?? string.Empty).Split('\n');
+        string message = string.Join(" / ", drawn, 1, drawn.Length - 1).Replace(OverlayTexts.NoBreakSpace, ' ');
+        return string.Format("{0} (scale {1}, {2} of {3} lines)", message, label.transform.localScale.x, drawn.Length,
+                             label.maxLineCount);
     }
 
     public virtual void RememberRestPosition()
