@@ -39,12 +39,13 @@ endforeach()
 string(APPEND padding "}\n")
 file(CONFIGURE OUTPUT ${VELTO_AHEAD_OF_TIME_PADDING} CONTENT "${padding}")
 
-# velto_add_assembly(NAME FOLDER [REFERENCES ASSEMBLY...] [FILES DLL...] [EXCLUDE FOLDER...]): every .cs file below
-# FOLDER, less those below an EXCLUDE folder, as NAME.dll. REFERENCES names assemblies made here, FILES further ones by
-# path; the class libraries are always at hand.
+# velto_add_assembly(NAME FOLDER [REFERENCES ASSEMBLY...] [FILES DLL...] [EXCLUDE FOLDER...] [SOURCES FILE...]): every
+# .cs file below FOLDER, less those below an EXCLUDE folder, and the SOURCES made by the build, as NAME.dll.
+# REFERENCES names assemblies made here, FILES further ones by path; the class libraries are always at hand.
 function(velto_add_assembly name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REFERENCES;FILES;EXCLUDE")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REFERENCES;FILES;EXCLUDE;SOURCES")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cs)
+    list(APPEND sources ${arg_SOURCES})
     foreach(excluded IN LISTS arg_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "^${excluded}/")
     endforeach()

@@ -8,9 +8,10 @@ server and a user folder of its own.
     menu_flow_tests.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER [TEST_NAME...]
 
 Taps are given at 640 x 960; a screen's picture is compared with the same screen's earlier one, as the same data
-draws the same pixels.
+draws the same pixels. MENU_FLOW_SHOTS=DIR keeps the screenshots there.
 """
 import os
+import re
 import sqlite3
 import sys
 import unittest
@@ -48,10 +49,15 @@ DIALOG_OK = (190, 600)
 DIALOG_CANCEL = (450, 600)
 # The OK of a dialog that has no other button.
 NOTICE_OK = (320, 600)
+# The dialog's message, above its buttons, and the inside of its box that the message keeps to.
+DIALOG_TEXT = (0, 250, 640, 560)
+DIALOG_INNER = (80, 250, 560, 560)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
 # Where names are shown, left, top, right, bottom: home's player, MY PLAYER's, the first row of a ranking.
 HOME_NAME = (56, 190, 500, 232)
+# Where home's LV caption, right of the name, begins.
+HOME_LEVEL_CAPTION_LEFT = 440
 MY_PLAYER_NAME = (66, 382, 420, 424)
 FIRST_RANKED_NAME = (186, 284, 460, 318)
 # Names of every kind the server takes, and plain forms of the first two, as wide as they are.
@@ -87,6 +93,30 @@ def drawn_width(path, box):
     return sum(1 for x in range(left, right) if any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom)))
 
 
+def text_bands(path, box):
+    """The bands of rows of the box that hold white ink, top to bottom: the lines of text drawn there."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    inked = [any(min(pixel(rows, x, y)) > 200 for x in range(left, right)) for y in range(top, bottom)]
+    bands, start = [], None
+    for y, on in enumerate(inked + [False]):
+        if on and start is None:
+            start = y
+        elif not on and start is not None:
+            bands.append((top + start, top + y))
+            start = None
+    return bands
+
+
+def ink_outside(path, box, inner):
+    """The share of the white ink in the box that lies outside `inner`."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    ink = [(x, y) for y in range(top, bottom) for x in range(left, right) if min(pixel(rows, x, y)) > 200]
+    outside = [(x, y) for x, y in ink if not (inner[0] <= x < inner[2] and inner[1] <= y < inner[3])]
+    return len(outside) / max(len(ink), 1)
+
+
 def ranked_name_box(row):
     left, top, right, bottom = FIRST_RANKED_NAME
     return (left, top + row * RANKED_ROW_STEP, right, bottom + row * RANKED_ROW_STEP)
@@ -116,7 +146,9 @@ class MenuFlowTests(unittest.TestCase):
         self.server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, self.folder)
 
     def shot(self, name):
-        return os.path.join(self.folder, name + ".png")
+        folder = os.environ.get("MENU_FLOW_SHOTS", self.folder)
+        os.makedirs(folder, exist_ok=True)
+        return os.path.join(folder, name + ".png")
 
     def run_game(self, steps, home=None, allowed=()):
         """One start of the game on the test's user folder, or on `home`; the push service fails at once, as on the
@@ -243,6 +275,44 @@ class MenuFlowTests(unittest.TestCase):
                            0.02, "another question")
         self.assertEqual(1, gone.count("api/register?name=Neo"), "registered on the OK")
 
+    def test_the_question_over_a_player_taken_over_shows_every_word_of_a_name_in_another_script(self):
+        # A name the menu font lacks letters for puts the whole question in the fallback: it is broken between its
+        # words at the box's width, and all of it is drawn, inside the box, at the menu font's size: its line of the
+        # account id, the same words in the same face, is as wide as under a Latin name in the menu font itself.
+        id_line_widths = {}
+        for label, name in (("latin", "Mio Zoe"),
+                            ("cyrillic", "\u042e\u043b\u0438\u044f \u041f\u0435\u0442\u0440\u043e\u0432\u0430"),
+                            ("japanese", "\u5c71\u7530\u3086\u304d\u3053 \u3055\u304f\u3089\u3053 Z")):
+            with self.subTest(label):
+                home = os.path.join(self.folder, label)
+                player = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
+                saved_files.install(home, self.server.url, name, player=player)
+                self.run_game(tap(TITLE_START), home=home)
+                profile = self.server.api("api/profile?player=%s&view=m" % player)
+                self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
+                shot = self.shot("gone_question_" + label)
+                log = self.run_game(tap(TITLE_START) + tap(NOTICE_OK, 60) + tap(HOME_ACCOUNT, 60) +
+                                    tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                                    f"screenshot {shot}\n", home=home, allowed=("The download ",))
+                shown = [line.split("The dialog shows: ", 1)[1] for line in log.splitlines()
+                         if "The dialog shows: " in line and name in line]
+                drawn = [line.split("The dialog draws: ", 1)[1] for line in log.splitlines()
+                         if "The dialog draws: " in line and name.split()[0] in line]
+                self.assertEqual(1, len(shown), "the question names the player")
+                self.assertTrue(shown[0].endswith("Register a new player here?"), shown[0])
+                lines, fitted = drawn[-1].rsplit(" (scale ", 1)
+                words = lines.replace(" / ", " ").split()
+                # The question's words below the title, each whole.
+                self.assertEqual(shown[0].replace(" / ", " ").split(), words)
+                count, room = re.search(r"(\d+) of (\d+) lines", fitted).groups()
+                self.assertLessEqual(int(count), int(room), fitted)
+                self.assertEqual(int(count), len(text_bands(shot, DIALOG_TEXT)), "one band of ink a line")
+                self.assertLess(ink_outside(shot, DIALOG_TEXT, DIALOG_INNER), 0.001, "inside the box")
+                top, bottom = text_bands(shot, DIALOG_TEXT)[2]
+                id_line_widths[label] = drawn_width(shot, (DIALOG_INNER[0], top, DIALOG_INNER[2], bottom))
+        for label in ("cyrillic", "japanese"):
+            self.assertAlmostEqual(id_line_widths["latin"], id_line_widths[label], delta=8, msg=id_line_widths)
+
     def test_a_refused_registration_is_shown(self):
         # The game's own address has made as many players as the server takes from it for now.
         self.install_player()
@@ -342,7 +412,8 @@ class MenuFlowTests(unittest.TestCase):
             ranking = self.shot(shot)
             for row, box in enumerate(rows):
                 with self.subTest(shot=shot, row=order[row]):
-                    self.assertGreater(drawn_width(ranking, box), 40, "the ranking shows the name")
+                    # Four narrow letters at the menu font's size take some 30 columns.
+                    self.assertGreater(drawn_width(ranking, box), 20, "the ranking shows the name")
                     for other in rows[row + 1:]:
                         self.assertGreater(differing_boxes(ranking, box, other), 0.02)
 
@@ -372,6 +443,19 @@ class MenuFlowTests(unittest.TestCase):
         text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs."
         for name in ("Ann\ue000", "\uae40\ubbfc\uc900"):
             self.assertEqual([text], self.server.api("api/register?name=" + urllib.parse.quote(name))["errors"])
+
+    def test_the_widest_name_shows_whole_on_home_in_smaller_type(self):
+        # Twelve fullwidth letters, the widest name there is: all twelve, each apart, left of the level's caption.
+        name = "\uff37" * 12
+        player = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
+        saved_files.install(self.home, self.server.url, None, player=player)
+        self.run_game(tap(TITLE_START) + f"screenshot {self.shot('wide_home')}\n")
+        rows = read_png_rgb(self.shot("wide_home"))[2]
+        left, top, _, bottom = HOME_NAME
+        inked = [any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom))
+                 for x in range(left, HOME_LEVEL_CAPTION_LEFT)]
+        letters = sum(1 for x in range(1, len(inked)) if inked[x] and not inked[x - 1]) + inked[0]
+        self.assertEqual(12, letters, "every letter, none cut off for a mark")
 
     def test_a_stored_name_that_no_font_holds_still_shows_on_home(self):
         # A player registered before names were checked keeps a name of private-use characters: home shows a mark

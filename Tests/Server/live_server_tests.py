@@ -3,7 +3,8 @@
 restart of both between them. The first sitting calls every endpoint and downloads plain, enciphered and cached
 bundles; between the sittings openssl deciphers the saved player identifier, which must be a player of the server's
 database; the server is killed; the second sitting finds its player, state, cached replies and cached bundles
-again, while the server holds only the player's table.
+again, while the server holds only the player's table. Apart from them, the name field and the server take the same
+characters at every edge of the table of what a name may hold.
 
     live_server_tests.py GAME_SERVER CONTENT_FOLDER SCRIPTING_TESTS TEST_BUNDLES
 """
@@ -124,6 +125,10 @@ class LiveServerTest(unittest.TestCase):
         # The same address, so that the engine's bundle cache knows the bundles again.
         self.server = Server(self.folder, self.table_only, port)
         self.sitting("SecondSitting")
+
+    def test_the_name_field_and_the_server_agree_at_every_edge_of_the_name_table(self):
+        self.server = Server(self.folder, self.full)
+        self.sitting("TheNameFieldAndTheServerAgreeAtEveryEdgeOfTheNameTable")
 
 
 if __name__ == "__main__":

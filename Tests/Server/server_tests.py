@@ -528,10 +528,12 @@ class BadArguments(ServerTest):
 
     def test_names_in_scripts_the_game_cannot_draw_as_written_are_refused_with_the_scripts_it_can(self):
         # Scripts joined or written right to left, those no font of the game holds, private-use characters and
-        # characters beyond the first plane; a name that has one of them anywhere.
+        # characters beyond the first plane; a name that has one of them anywhere. Combining marks too, those inside
+        # the Cyrillic and Japanese blocks as well as the general ones.
         text = "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs."
         for name in ["김민준", "محمد", "שלום", "नमस्ते", "ไทย", "\ue000\ue001", "Mika\uf8ff", "😀", "\U00010348",
-                     "\U000f0000", "Ann\u0e01"]:
+                     "\U000f0000", "Ann\u0e01", "\u304b\u3099", "\u0438\u0483", "\u042e\u0489", "\u5c71\u302a",
+                     "e\u0301"]:
             with self.subTest(name=name.encode("unicode_escape")):
                 status, reply = self.server.get("register", name=name)
                 self.assertEqual((status, reply["resultCode"], reply["errors"]), (200, 400, [text]))

@@ -1,4 +1,5 @@
 #include "Tools/Server/PlayerName.h"
+#include "Tools/Server/PlayerNameCharacters.h"
 #include "Tools/Server/Utf8.h"
 
 #include <algorithm>
@@ -9,11 +10,10 @@ constexpr std::size_t kMaxNameCharacters = 12;
 constexpr const char* kNameScriptsRefusal =
     "A name may hold Latin, Greek, Cyrillic and Japanese letters, digits, spaces, punctuation and common signs.";
 
-struct Span
-{
-    char32_t first;
-    char32_t last;
-};
+// The scripts a name may be written in come from the table the game's name field is built from too
+// (kNameCharacterSpans): those the game's fonts draw as they are written, left to right and letter by letter, with
+// the common punctuation and symbols, and no combining marks.
+using Span = NameCharacterSpan;
 
 bool InSpans(char32_t value, const Span* spans, std::size_t count)
 {
@@ -37,17 +37,6 @@ constexpr Span kBlank[] = {
     {0x0020, 0x0020}, {0x00A0, 0x00A0}, {0x034F, 0x034F}, {0x115F, 0x1160}, {0x1680, 0x1680}, {0x17B4, 0x17B5},
     {0x180B, 0x180F}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F}, {0x2800, 0x2800}, {0x3000, 0x3000},
     {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
-};
-
-// The scripts a name may be written in: those the game's fonts draw as they are written, left to right and letter by
-// letter. Latin (with its accents, as whole letters: a combining mark draws nothing of its own there), Greek,
-// Cyrillic, Japanese (kana and kanji, with their punctuation) and the fullwidth forms, the common punctuation and
-// symbols; not scripts written right to left or joined into other shapes, and no private-use characters, which no
-// font has.
-constexpr Span kNameScripts[] = {
-    {0x0020, 0x007E}, {0x00A0, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x1E00, 0x1FFF}, {0x2010, 0x2027},
-    {0x2030, 0x205E}, {0x20A0, 0x20BF}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2460, 0x24FF}, {0x2500, 0x26FF},
-    {0x3000, 0x30FF}, {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFFEF},
 };
 
 bool IsControl(char32_t value)
@@ -79,7 +68,7 @@ std::optional<std::string> NameRefusal(std::string_view name)
     if (!shows)
         return "A name needs at least one character that shows.";
     const bool written = std::all_of(decoded->begin(), decoded->end(), [](char32_t value) {
-        return InSpans(value, kNameScripts, std::size(kNameScripts));
+        return InSpans(value, kNameCharacterSpans, std::size(kNameCharacterSpans));
     });
     if (!written)
         return kNameScriptsRefusal;

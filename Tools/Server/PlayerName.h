@@ -4,7 +4,8 @@
 // 1 to 12 characters of readable UTF-8, at least one of which shows, and none of the characters that steer or hide
 // text (controls, format characters such as zero-width and direction marks, noncharacters), and only characters of the
 // scripts the game draws as written: Latin, Greek, Cyrillic and Japanese letters, fullwidth forms, digits, punctuation,
-// common symbols and spaces. A name registered before keeps its characters: only new names are checked.
+// common symbols and spaces, without combining marks, as the table Content/Tables/PlayerNameCharacters.txt lists them
+// for the game's name field too. A name registered before keeps its characters: only new names are checked.
 #include <optional>
 #include <string>
 #include <string_view>

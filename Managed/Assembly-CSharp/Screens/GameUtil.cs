@@ -157,18 +157,22 @@ public static class GameUtil
         if (label == null || label.font == null)
             return flat;
         float scale = label.transform.localScale.x;
-        string wrapped = label.font.WrapText(flat, label.maxLineWidth / scale, 2);
+        string wrapped = label.FontFor(flat).WrapText(flat, label.maxLineWidth / scale, 2);
         int lineBreak = wrapped.IndexOf('\n');
         if (lineBreak < 0)
             return wrapped;
         return wrapped.Substring(0, Math.Max(lineBreak - 1, 0)) + mark;
     }
 
-    // Makes the label smaller, a unit of scale at a time, until it shows its whole text or its scale is down to 10.
+    // Makes the label smaller, a unit of scale at a time, until it shows its whole text on one line or its scale is
+    // down to 10. A character no font holds shows as its mark, and counts as shown.
     public static void ShrinkToFit(UITextWidget label)
     {
         Vector3 scale = label.transform.localScale;
-        while (label.processedText != label.text && scale.x > MinimumFitScale)
+        string whole = label.font != null && label.font.fallback != null && label.printFont != null
+                           ? label.printFont.Printable(label.text, label.supportEncoding)
+                           : label.text;
+        while (label.processedText != whole && scale.x > MinimumFitScale)
         {
             scale = new Vector3(scale.x - 1.0f, scale.y - 1.0f, 1.0f);
             label.transform.localScale = scale;

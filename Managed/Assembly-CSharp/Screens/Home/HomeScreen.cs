@@ -274,7 +274,11 @@ public partial class HomeScreen : ScreenController
     void FillLabels()
     {
         if (nameLabel != null)
-            GameUtil.ShowAsWritten(nameLabel, GameUtil.CutToOneLine(nameLabel, profile.name, '.'));
+        {
+            // The whole name, in smaller type where it is wide.
+            GameUtil.ShowAsWritten(nameLabel, profile.name);
+            GameUtil.ShrinkToFit(nameLabel);
+        }
         SetText(levelLabel, Number(profile.level));
         SetText(currencyLabel, Number(profile.currency));
         SetText(pointsLabel, Number(profile.rate));

@@ -14,6 +14,7 @@ public class BusyOverlay : MonoBehaviour
     public bool locked;
 
     [System.NonSerialized] bool restKnown;
+    [System.NonSerialized] readonly OverlayTextFit textFit = new OverlayTextFit();
     static readonly OverlayRegistry<BusyOverlay> registry = new OverlayRegistry<BusyOverlay>();
 
     public static BusyOverlay GetTop()
@@ -92,9 +93,13 @@ public class BusyOverlay : MonoBehaviour
     {
         SetTextVisible(true);
         if (textLabel != null)
-            textLabel.text = string.IsNullOrEmpty(text)
-                                 ? string.Empty
-                                 : OverlayTexts.WrappedForLabel(textLabel, text, textLabel.transform.localScale.x);
+        {
+            // A tip is the server's text: broken between its words and made smaller until all of it fits.
+            if (string.IsNullOrEmpty(text))
+                textLabel.text = string.Empty;
+            else
+                textFit.Show(textLabel, text);
+        }
         ShowNow(lockRequest);
     }
 

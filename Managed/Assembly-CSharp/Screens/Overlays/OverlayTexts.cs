@@ -21,7 +21,8 @@ public static class OverlayTexts
         text = ForLabel(text);
         if (label != null && label.font != null && label.maxLineWidth > 0 && scale > 0f)
         {
-            string wrapped = label.font.WrapText(text, label.maxLineWidth / scale, 0, label.supportEncoding);
+            // Measured in the font that prints it: the fallback's letters are not the label font's.
+            string wrapped = label.FontFor(text).WrapText(text, label.maxLineWidth / scale, 0, label.supportEncoding);
             string[] lines = wrapped.Split('\n');
             for (int i = 0; i < lines.Length; ++i)
                 lines[i] = lines[i].TrimEnd(Space);

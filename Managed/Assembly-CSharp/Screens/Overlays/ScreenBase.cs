@@ -14,11 +14,7 @@ public class ScreenBase : MonoBehaviour
     public Vector3 restPosition;
 
     [System.NonSerialized] bool restKnown;
-    // The label's own scale and line count, taken at its first message; a longer message shrinks it from them.
-    [System.NonSerialized] Vector3 messageScale;
-    [System.NonSerialized] int messageLines;
-    // A label shrinks to half its own scale at most.
-    const float kSmallestMessageShare = 0.5f;
+    [System.NonSerialized] readonly OverlayTextFit messageFit = new OverlayTextFit();
     static readonly OverlayRegistry<ScreenBase> registry = new OverlayRegistry<ScreenBase>();
 
     public static ScreenBase GetTop()
@@ -77,12 +73,12 @@ public class ScreenBase : MonoBehaviour
             // A message may carry a player's name (a question about the device's player) or a server's text:
             // it is shown as written, as no message carries colour tags.
             messageLabel.supportEncoding = false;
-            messageLabel.text = OverlayTexts.ForLabel(shown);
-            FitMessage(messageLabel);
-            messageLabel.text = OverlayTexts.WrappedForLabel(messageLabel, shown, messageLabel.transform.localScale.x);
+            messageFit.Show(messageLabel, shown);
         }
         transform.localPosition = shownPosition;
         DebugLog.Log("The dialog shows: " + message.Replace("\n", " / "));
+        if (messageLabel != null)
+            DebugLog.Log("The dialog draws: " + DrawnLines(messageLabel));
         ReportWhenHidden(message);
     }
 
@@ -111,33 +107,14 @@ public class ScreenBase : MonoBehaviour
             DebugLog.LogError("A dialog under another camera hides its message: " + message);
     }
 
-    // A message that needs more lines than the label has makes the label smaller, a unit of scale at a time, and
-    // gives it the lines that fit the same height, so that none of the message is cut.
-    void FitMessage(UITextWidget label)
+    // The lines the label prints below the title's, as it prints them, with its scale and the count of all its lines
+    // against those it may hold.
+    static string DrawnLines(UITextWidget label)
     {
-        if (messageLines == 0)
-        {
-            messageScale = label.transform.localScale;
-            messageLines = label.maxLineCount;
-        }
-        if (messageLines < 1 || label.font == null || label.maxLineWidth <= 0 || messageScale.x <= 0f)
-            return;
-        float height = messageScale.x * messageLines;
-        Vector3 scale = messageScale;
-        int lines = messageLines;
-        while (scale.x - 1f >= messageScale.x * kSmallestMessageShare && WrappedLines(label, scale.x) > lines)
-        {
-            scale = new Vector3(scale.x - 1f, scale.y - 1f, scale.z);
-            lines = Mathf.FloorToInt(height / scale.x);
-        }
-        label.maxLineCount = lines;
-        label.transform.localScale = scale;
-    }
-
-    static int WrappedLines(UITextWidget label, float scale)
-    {
-        string wrapped = label.font.WrapText(label.text, label.maxLineWidth / scale, 0, label.supportEncoding);
-        return wrapped.Split('\n').Length;
+        string[] drawn = (label.processedText ?? string.Empty).Split('\n');
+        string message = string.Join(" / ", drawn, 1, drawn.Length - 1).Replace(OverlayTexts.NoBreakSpace, ' ');
+        return string.Format("{0} (scale {1}, {2} of {3} lines)", message, label.transform.localScale.x, drawn.Length,
+                             label.maxLineCount);
     }
 
     public virtual void RememberRestPosition()

@@ -21,6 +21,10 @@ public partial class UIBitmapFont : MonoBehaviour
     [SerializeField] int fontVerticalSpacing;
     [SerializeField] float fontPixelScale = 1f;
     [SerializeField] int fontDynamicSize = 16;
+    // The height of a dynamic font's line in pixels, which its texts are measured in: the font's own line spacing,
+    // so that it prints at the size of a glyph-page font of the same face and pixel size (whose unit is its line
+    // height). 0 measures in the pixel size.
+    [SerializeField] int fontDynamicLineHeight;
     [SerializeField] FontStyle fontDynamicStyle = FontStyle.Normal;
 
     [NonSerialized] float dynamicBaselineValue;
@@ -285,8 +289,14 @@ public partial class UIBitmapFont : MonoBehaviour
             UIBitmapFont font = answering;
             if (font != this)
                 return font.size;
-            return fontDynamic != null ? fontDynamicSize : fontGlyphs.charSize;
+            return fontDynamic != null ? dynamicUnit : fontGlyphs.charSize;
         }
+    }
+
+    // Pixels of one font unit of the dynamic font.
+    int dynamicUnit
+    {
+        get { return fontDynamicLineHeight > 0 ? fontDynamicLineHeight : fontDynamicSize; }
     }
 
     public bool isDynamic
@@ -576,7 +586,7 @@ public partial class UIBitmapFont : MonoBehaviour
         RequestCharacters(UIKitLiterals.kBaselineProbeText);
         float baseline = 0f;
         if (fontDynamic.GetCharacterInfo('j', out sharedInfo, fontDynamicSize, fontDynamicStyle))
-            baseline = fontDynamicSize + (sharedInfo.vert.y + sharedInfo.vert.height);
+            baseline = dynamicUnit + (sharedInfo.vert.y + sharedInfo.vert.height);
         if (baseline == dynamicBaselineValue)
             return false;
         dynamicBaselineValue = baseline;

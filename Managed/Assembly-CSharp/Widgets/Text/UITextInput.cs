@@ -407,7 +407,7 @@ public class UITextInput : MonoBehaviour
             float width = scale != 0f ? inputLabel.maxLineWidth / scale : 0f;
             if (!inputLabel.multiLine)
             {
-                string fit = inputLabel.font.FitLineEnd(shown, width, false, UISymbolStyle.None);
+                string fit = inputLabel.FontFor(shown).FitLineEnd(shown, width, false, UISymbolStyle.None);
                 if (fit != shown)
                 {
                     // The pivot first: its setter keeps the label in place, and the end of the text then goes
@@ -430,7 +430,7 @@ public class UITextInput : MonoBehaviour
             }
             else
             {
-                shown = inputLabel.font.WrapText(shown, width, 0, false, UISymbolStyle.None);
+                shown = inputLabel.FontFor(shown).WrapText(shown, width, 0, false, UISymbolStyle.None);
             }
         }
         inputLabel.text = shown;

@@ -273,6 +273,13 @@ public partial class UITextWidget : UIWidget
         get { return shownFont != null ? shownFont : labelFont; }
     }
 
+    // The font that would print `value` in this label: its font, or the fallback when the font lacks characters of
+    // it. Whoever measures, wraps or cuts a text for the label measures it in this font.
+    public UIBitmapFont FontFor(string value)
+    {
+        return labelFont != null ? labelFont.FontFor(value) : null;
+    }
+
     // Takes the font that prints the present text, and its material.
     void ChooseFont()
     {

@@ -341,6 +341,57 @@ public class LiveServerTests
         Assert.AreNotEqual(0, downloads.Last().errorCode);
     }
 
+    // The name field and the server read one table of what a name may hold. At each edge of its spans, and just
+    // outside each, the field takes a character exactly when the server registers a name with it.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheNameFieldAndTheServerAgreeAtEveryEdgeOfTheNameTable()
+    {
+        var field = new GameObject("Name").AddComponent<InputCharValidator>();
+        field.mode = ValidationMode.PlayerName;
+        field.maxLength = PlayerNameRule.MaxLength;
+        var disagreements = new List<string>();
+        try
+        {
+            foreach (char edge in NameTableEdges())
+            {
+                bool taken = field.Validate("A", edge) == edge;
+                foreach (object frame in Call(reply => Api.Request01("A" + edge, reply, false)))
+                    yield return frame;
+                // The server checks the name before the count of players made from one address: a name past that
+                // count has been taken all the same.
+                bool registered = last.Success || last.Message.Contains(TooManyPlayersText);
+                if (taken != registered)
+                    disagreements.Add(string.Format("U+{0:X4}: field {1}, server {2} ({3})", (int)edge, taken,
+                                                    registered, last.Message));
+            }
+        }
+        finally
+        {
+            VeltoEngine.Object.DestroyImmediate(field.gameObject);
+        }
+        CollectionAssert.IsEmpty(disagreements);
+    }
+
+    const string TooManyPlayersText = "Try again later";
+
+    // The first and the last character of each span of the table, and those just before and after it that are not
+    // control characters.
+    static IEnumerable<char> NameTableEdges()
+    {
+        int[] spans = PlayerNameRule.Spans();
+        Assert.Greater(spans.Length, 2);
+        var edges = new SortedSet<int>();
+        for (int i = 0; i < spans.Length; i += 2)
+        {
+            foreach (int code in new[] { spans[i] - 1, spans[i], spans[i + 1], spans[i + 1] + 1 })
+            {
+                if (code > 0x20 && code <= 0xFFFF && !char.IsSurrogate((char)code))
+                    edges.Add(code);
+            }
+        }
+        return edges.Select(code => (char)code);
+    }
+
     // Two owned cards of one attribute, neither of them the leader: the base of an enhancement and its material.
     class MyCardPair
     {

@@ -202,6 +202,79 @@ public class OverlayTests
         }
     }
 
+    // The busy overlay's tip is the server's text: a long one is broken between its words and made smaller, whole.
+    [Test]
+    public void ALongTipIsBrokenBetweenItsWordsAndKeptWhole()
+    {
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        try
+        {
+            BusyOverlay busy = MakeBusy();
+            UITextWidget label = busy.textLabel;
+            label.font = font;
+            label.transform.localScale = new Vector3(8, 8, 1);
+            label.maxLineWidth = 60;
+            label.maxLineCount = 3;
+            const string tip = "Tap notes as they cross the line and hold the long ones until their tails have passed";
+            BusyOverlay.ShowText(tip, false);
+            string shown = label.processedText;
+            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
+            CollectionAssert.AreEqual(tip.Split(' '), words);
+            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
+            BusyOverlay.Hide(true);
+        }
+        finally
+        {
+            Game.Tests.Widgets.TestFonts.Destroy(font);
+        }
+    }
+
+    // A name the label's font lacks letters for puts the message in the fallback, whose letters are wider here: the
+    // lines are broken and the label shrunk by the fallback's measure, so every word is still whole and there.
+    [Test]
+    public void AMessageInTheFallbackIsBrokenAndFittedByTheFallbacksMeasure()
+    {
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        UIBitmapFont wide = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        try
+        {
+            for (char c = 'A'; c <= 'z'; ++c)
+            {
+                BMGlyph letter = wide.fontData.GetGlyph(c);
+                if (letter != null)
+                    letter.advance = 8;
+            }
+            BMGlyph zhe = wide.fontData.GetGlyph('\u0416', true);
+            zhe.x = 1;
+            zhe.y = 1;
+            zhe.width = 4;
+            zhe.height = 6;
+            zhe.advance = 8;
+            // The dialog's spaces are no-break ones, which both fonts hold, as the menu font and its fallback do.
+            font.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
+            wide.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
+            font.fallback = wide;
+            ScreenBase message = MakeMessage("Message");
+            UITextWidget label = message.messageLabel;
+            label.font = font;
+            label.transform.localScale = new Vector3(8, 8, 1);
+            label.maxLineWidth = 60;
+            label.maxLineCount = 6;
+            const string text = "The player \u0416ana was taken over to another device and is no longer here";
+            ScreenBase.ShowMessage(text, "Notice");
+            Assert.AreSame(wide, label.printFont);
+            string shown = label.processedText;
+            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
+            CollectionAssert.AreEqual(("Notice " + text).Split(' '), words);
+            Assert.LessOrEqual(shown.Split('\n').Length, label.maxLineCount);
+        }
+        finally
+        {
+            Game.Tests.Widgets.TestFonts.Destroy(wide);
+            Game.Tests.Widgets.TestFonts.Destroy(font);
+        }
+    }
+
     [PlayTest(MaxFrames = 200000)]
     public IEnumerator ARequestAskingForTheIndicatorShowsTheBusyOverlayUntilItsCallback()
     {

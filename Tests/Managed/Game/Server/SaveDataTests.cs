@@ -212,7 +212,17 @@ public class SaveDataTests
         Assert.AreEqual(new Vector3(10, 10, 1), label.transform.localScale);
         GameUtil.ShrinkToFit(label);
         Assert.AreEqual(new Vector3(10, 10, 1), label.transform.localScale);
+
+        // A character no font holds shows as its mark: a name that fits with it keeps its size.
+        UIBitmapFont fallback = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        font.fallback = fallback;
+        label.maxLineWidth = 40;
+        label.transform.localScale = new Vector3(14, 14, 1);
+        label.text = "AB\ue000";
+        GameUtil.ShrinkToFit(label);
+        Assert.AreEqual(new Vector3(14, 14, 1), label.transform.localScale);
         Object.DestroyImmediate(parent);
+        Object.DestroyImmediate(fallback.gameObject);
         Object.DestroyImmediate(font.gameObject);
     }
 }

@@ -150,6 +150,30 @@ public class TextInputTests
         Assert.AreEqual("ABCD", input.text);
     }
 
+    // A text the label's font lacks a letter of is printed in the fallback, here with wider letters: the end that
+    // fits is measured in the fallback.
+    [Test]
+    public void ATextInTheFallbackShowsTheEndThatFitsInTheFallback()
+    {
+        var top = new GameObject("Top");
+        UIBitmapFont wide = TestFonts.MakeBlockFont();
+        for (char c = 'A'; c <= 'Z'; ++c)
+            wide.fontData.GetGlyph(c).advance = 8;
+        BMGlyph zhe = wide.fontData.GetGlyph('\u0416', true);
+        zhe.width = 4;
+        zhe.height = 6;
+        zhe.advance = 8;
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+        label.font.fallback = wide;
+        label.maxLineWidth = 20;
+        label.maxLineCount = 1;
+        UITextInput input = top.AddComponent<UITextInput>();
+        input.caretText = "";
+        input.AppendTyped("\u0416ABC");
+        Assert.AreEqual("BC", label.text, "two letters of 8 fit 20 pixels");
+        Assert.AreEqual(UIWidget.PivotPoint.PinTopRight, label.pivot, "at the right edge");
+    }
+
     // On a multi-line label Return submits, unless a Control key is held: then it breaks the line.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ReturnWithControlBreaksAMultiLineText()

@@ -49,6 +49,9 @@ public class InputCharValidatorTests
     [TestCase(ValidationMode.PlayerName, "Jos\u00e9 K\u0456te \u3042\uff21", "Jos\u00e9 K\u0456te \u3042\uff21")]
     [TestCase(ValidationMode.PlayerName, "A\ue000\uae40\u05d0\ud83d\ude00b", "Ab")]
     [TestCase(ValidationMode.PlayerName, "abcdefghijklmn", "abcdefghijkl")]
+    // No combining marks, also none of those inside the Cyrillic and Japanese blocks, nor the soft hyphen.
+    [TestCase(ValidationMode.PlayerName, "\u304b\u3099\u0438\u0483\u0489e\u0301\u5c71\u302a\u00ad\u309b",
+              "\u304b\u0438e\u5c71\u309b")]
     [TestCase((ValidationMode)9, "abc", "")]
     public void EachModeKeepsConvertsOrRefuses(ValidationMode mode, string typed, string result)
     {
