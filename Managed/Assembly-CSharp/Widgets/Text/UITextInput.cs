@@ -108,6 +108,7 @@ public class UITextInput : MonoBehaviour
                 return;
             string shown = inputText.Length == 0 ? inputDefaultText : inputText;
             inputLabel.supportEncoding = false;
+            inputLabel.password = inputIsPassword && (isSelected || inputText.Length > 0);
             inputLabel.text = isSelected ? shown + caretText : shown;
             inputLabel.showLastPasswordChar = isSelected;
             inputLabel.color = isSelected || shown != inputDefaultText ? inputActiveColor : defaultColor;
@@ -171,7 +172,8 @@ public class UITextInput : MonoBehaviour
         inputDefaultText = inputLabel.text;
         defaultColor = inputLabel.color;
         inputLabel.supportEncoding = false;
-        inputLabel.password = inputIsPassword;
+        // The default text is never masked: it says what to type.
+        inputLabel.password = inputIsPassword && inputText.Length > 0;
         initialPivot = inputLabel.pivot;
         initialX = inputLabel.cachedTransform.localPosition.x;
     }
