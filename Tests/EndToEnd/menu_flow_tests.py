@@ -314,7 +314,7 @@ class MenuFlowTests(unittest.TestCase):
                         "the password's hint as it was")
         # The keys after the dialog's OK went on into the name: its last character replaced.
         self.assertEqual(1, log.count("api/register?name="), log[-3000:])
-        self.assertIn("api/register?name=abcdefghijkZ", log, "typing went on after the dialog")
+        self.assertTrue("api/register?name=abcdefghijkZ" in log, "typing went on after the dialog")
 
     def test_names_with_colour_tags_show_as_written(self):
         # The device's player and another one who leads the tutorial's easy ranking are named with colour tags. Home,

@@ -441,6 +441,8 @@ class OutageTests(unittest.TestCase):
         gate = Gate(self.server, outages)
         self.addCleanup(gate.stop)
         self.run_game(gate, lines, "asked-again")
+        # A load that was not asked again leaves the server stopped.
+        self.restart()
 
         def bright(name, box):
             return box_share(self.shot(name), box, lambda colour: max(colour) > 120)

@@ -108,7 +108,6 @@ public class UITextInput : MonoBehaviour
                 return;
             string shown = inputText.Length == 0 ? inputDefaultText : inputText;
             inputLabel.supportEncoding = false;
-            inputLabel.password = inputIsPassword && (isSelected || inputText.Length > 0);
             inputLabel.text = isSelected ? shown + caretText : shown;
             inputLabel.showLastPasswordChar = isSelected;
             inputLabel.color = isSelected || shown != inputDefaultText ? inputActiveColor : defaultColor;
