@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
 that fetches data says that the server cannot be reached, shows no blank or zero as the player's state, asks again
-when it is shown again and then shows what the server holds; a reply or a bundle that never ends is given up at its
+when it is shown again (or when a button of it is tapped) and then shows what the server holds; a reply or a bundle that never ends is given up at its
 deadline (shortened by the installation's setting) with the dialog's retry; what a notice's present or the server
 changes shows on the next screen that shows it; and the dialogs say what happened and what to do in the player's
 words.
