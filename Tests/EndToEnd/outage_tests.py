@@ -68,6 +68,7 @@ SELECT_SORT = (320, 660)
 RECORDS_BACK = (58, 58)
 RECORDS_BEST = (120, 180)
 READY_START = (320, 870)
+SHOP_ITEMS_TAB = (520, 120)
 # Song-ready's title; song select's row of jackets; the lamps of the plays left on home's PLAY button.
 READY_TITLE = (40, 128, 600, 172)
 SELECT_JACKETS = (60, 250, 580, 450)
@@ -419,7 +420,9 @@ class OutageTests(unittest.TestCase):
         # Song select's load fails four times: each of its buttons, tapped then, asks the server again.
         buttons = {"play": SELECT_PLAY, "preview": SELECT_PREVIEW, "records": SELECT_RECORDS, "sort": SELECT_SORT}
         to_select = ["level SongSelect", f"settle {SETTLE}", "wait 60"]
-        lines = tap(TITLE_START)
+        # The shop's load fails: a tab tapped then asks again.
+        lines = tap(TITLE_START) + tap(HOME_SHOP) + tap(DIALOG_OK) + self.screenshot("shop-tab-closed")
+        lines += tap(SHOP_ITEMS_TAB, wait=120) + self.screenshot("shop-tab") + tap(SHOP_CLOSE)
         for name, button in buttons.items():
             lines += to_select + tap(DIALOG_OK) + self.screenshot("select-" + name + "-closed")
             lines += tap(button, wait=120) + self.screenshot("select-" + name)
@@ -437,7 +440,7 @@ class OutageTests(unittest.TestCase):
         lines += ["level Home", f"settle {SETTLE}", "wait 60"] + tap(DIALOG_OK, wait=60)
         lines += self.screenshot("home-lamps-closed") + tap(HOME_MENU) + tap(MENU_HOME)
         lines += self.screenshot("home-lamps")
-        outages = ["api/songs"] * (len(buttons) + 1) + ["api/tips", "api/profile"]
+        outages = ["api/shop?"] + ["api/songs"] * (len(buttons) + 1) + ["api/tips", "api/profile"]
         gate = Gate(self.server, outages)
         self.addCleanup(gate.stop)
         self.run_game(gate, lines, "asked-again")
@@ -447,6 +450,8 @@ class OutageTests(unittest.TestCase):
         def bright(name, box):
             return box_share(self.shot(name), box, lambda colour: max(colour) > 120)
 
+        self.assertLess(bright("shop-tab-closed", SHOP_PICTURES), 0.05, "no shop pictures")
+        self.assertGreater(bright("shop-tab", SHOP_PICTURES), 0.1, "the shop asked again")
         for name in buttons:
             self.assertLess(bright("select-%s-closed" % name, SELECT_JACKETS), 0.02, name + ": no songs")
             self.assertGreater(bright("select-" + name, SELECT_JACKETS), 0.2, name + " asked again")
