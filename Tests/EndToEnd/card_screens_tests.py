@@ -288,6 +288,12 @@ class CardScreensTests(unittest.TestCase):
         # labels are orange and magenta: their darkest channels are low.
         self.assertEqual("2", screen_text.read_text(rows, (200, 560, 260, 602), "0123456789", 40), "the level")
         self.assertEqual("0", screen_text.read_text(rows, (480, 560, 600, 602), "0123456789.", 60), "the bonus")
+        # The result's level gauge and card stand in the middle of the screen: as far from its left edge as from its
+        # right.
+        _, _, rows = read_png_rgb(os.path.join(shots, "result.png"))
+        for what, y in (("gauge", 730), ("card", 300)):
+            bright = [x for x in range(640) if min(rows[y][x * 3:x * 3 + 3]) > 110]
+            self.assertLessEqual(abs(bright[0] - (639 - bright[-1])), 2, (what, bright[0], bright[-1]))
 
     def test_the_counts_row_keeps_one_margin_at_both_edges_at_both_window_sizes(self):
         for width, height in ((607, 1080), (364, 648)):

@@ -54,6 +54,7 @@ DIALOG_TEXT = (0, 250, 640, 560)
 DIALOG_INNER = (80, 250, 560, 560)
 ACCOUNT_ID = (320, 610)
 ACCOUNT_PASSWORD = (320, 700)
+ACCOUNT_TAKE_OVER = (320, 795)
 # Where names are shown, left, top, right, bottom: home's player, MY PLAYER's, the first row of a ranking.
 HOME_NAME = (56, 190, 500, 232)
 # Where home's LV caption, right of the name, begins.
@@ -115,6 +116,13 @@ def ink_outside(path, box, inner):
     ink = [(x, y) for y in range(top, bottom) for x in range(left, right) if min(pixel(rows, x, y)) > 200]
     outside = [(x, y) for x, y in ink if not (inner[0] <= x < inner[2] and inner[1] <= y < inner[3])]
     return len(outside) / max(len(ink), 1)
+
+
+def share_of(path, box, test):
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    points = [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    return sum(1 for x, y in points if test(pixel(rows, x, y))) / len(points)
 
 
 def ranked_name_box(row):
@@ -343,6 +351,40 @@ class MenuFlowTests(unittest.TestCase):
             self.assertGreaterEqual(len(field), 8, (name, field))
         _, _, rows = read_png_rgb(self.shot("password_typed"))
         self.assertIn("1234567890", screen_text.read_text(rows, (70, 592, 570, 628), "0123456789", 160))
+
+    def test_the_account_buttons_follow_every_edit_and_typing_goes_on_after_the_names_dialog(self):
+        # REGISTER and TAKE OVER are lit while their fields hold enough, after deleting and pasting too, and a grey
+        # one sends nothing. The name's dialog leaves the field with the focus; no dialog masks the password's hint.
+        self.install_player()
+        backspace = "key down backspace\nwait 1\nkey up backspace\nwait 2\n"
+        register_face, take_over_face = (170, 380, 470, 450), (170, 760, 470, 830)
+        password_field = (70, 675, 570, 725)
+        # A lit face is coloured, a grey one is not.
+        lit = lambda name, box: share_of(self.shot(name), box, lambda c: max(c) - min(c) > 30)
+        steps = (tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_opened')}\n" +
+                 tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + f"screenshot {self.shot('name_typed')}\n" +
+                 backspace * 3 + f"screenshot {self.shot('name_deleted')}\n" + tap(ACCOUNT_REGISTER, 60) +
+                 tap(ACCOUNT_NAME, 2) + "text abcdefghijklm\nwait 10\n" + tap(NOTICE_OK, 30) +
+                 f"screenshot {self.shot('after_dialog')}\n" + backspace + "text Z\nwait 5\n" +
+                 tap(ACCOUNT_ID, 2) + "text 1234567890\nwait 5\n" + tap(ACCOUNT_PASSWORD, 2) +
+                 "text 4812ab93\nwait 5\n" + f"screenshot {self.shot('password_typed')}\n" + backspace +
+                 f"screenshot {self.shot('password_deleted')}\n" + tap(ACCOUNT_TAKE_OVER, 60) +
+                 tap(ACCOUNT_PASSWORD, 2) + "text 3\nwait 5\n" + f"screenshot {self.shot('password_pasted')}\n" +
+                 tap(ACCOUNT_REGISTER, 60) + tap(DIALOG_OK, 90))
+        log = self.run_game(steps)
+        self.assertGreater(lit("name_typed", register_face), 0.3, "REGISTER lit by a name")
+        self.assertLess(lit("name_deleted", register_face), 0.05, "and grey once it is deleted")
+        self.assertLess(lit("password_deleted", take_over_face), 0.05, "TAKE OVER grey with a character short")
+        for name in ("password_typed", "password_pasted"):
+            self.assertGreater(lit(name, take_over_face), 0.3, name + ": TAKE OVER lit")
+        self.assertNotIn("api/register?name=&", log + "&", "no empty name sent")
+        self.assertNotIn("api/takeover?", log, "nothing taken over from a grey button")
+        self.assertEqual(1, log.count("The dialog shows: A name has at most"), "one dialog for the length")
+        self.assertLess(differing_in(self.shot("account_opened"), self.shot("after_dialog"), password_field), 0.01,
+                        "the password's hint as it was")
+        # The keys after the dialog's OK went on into the name: its last character replaced.
+        self.assertEqual(1, log.count("api/register?name="), log[-3000:])
+        self.assertTrue("api/register?name=abcdefghijkZ" in log, "typing went on after the dialog")
 
     def test_names_with_colour_tags_show_as_written(self):
         # The device's player and another one who leads the tutorial's easy ranking are named with colour tags. Home,

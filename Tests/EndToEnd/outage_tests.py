@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built game under replay while its server goes away and comes back, and while a reply trickles in: each screen
 that fetches data says that the server cannot be reached, shows no blank or zero as the player's state, asks again
-when it is shown again and then shows what the server holds; a reply or a bundle that never ends is given up at its
+when it is shown again (or when a button of it is tapped) and then shows what the server holds; a reply or a bundle that never ends is given up at its
 deadline (shortened by the installation's setting) with the dialog's retry; what a notice's present or the server
 changes shows on the next screen that shows it; and the dialogs say what happened and what to do in the player's
 words.
@@ -63,7 +63,16 @@ ACCOUNT_NAME = (320, 230)
 ACCOUNT_REGISTER = (320, 414)
 DIALOG_CANCEL = (450, 600)
 SELECT_RECORDS = (320, 880)
+SELECT_PREVIEW = (170, 770)
+SELECT_SORT = (320, 660)
 RECORDS_BACK = (58, 58)
+RECORDS_BEST = (120, 180)
+READY_START = (320, 870)
+SHOP_ITEMS_TAB = (520, 120)
+# Song-ready's title; song select's row of jackets; the lamps of the plays left on home's PLAY button.
+READY_TITLE = (40, 128, 600, 172)
+SELECT_JACKETS = (60, 250, 580, 450)
+HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 # Home's player box (name, level, experience), the shop's counts of drinks and cards, and the enhancement screen's
 # count of cards.
 PLAYER_BOX = (40, 150, 600, 310)
@@ -236,6 +245,11 @@ def box_share(path, box, test):
     return sum(1 for x, y in points if test(pixel(rows, x, y))) / len(points)
 
 
+def lit_lamps(path):
+    rows = read_png_rgb(path)[2]
+    return sum(1 for x, y in HOME_LAMPS if any(min(pixel(rows, x + dx, y)) > 200 for dx in range(-8, 9)))
+
+
 def shown_dialogs(log):
     return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
 
@@ -398,6 +412,66 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(1, len(questions), "\n".join(shown_dialogs(log)))
         self.assertIn("player %s" % after["name"], questions[0])
         self.assertIn("account id %s" % after["accountId"], questions[0])
+
+    def test_a_screen_whose_load_failed_asks_again_from_its_buttons_and_shows_nothing_it_does_not_know(self):
+        # Bests that order the songs otherwise than by number.
+        with sqlite3.connect(os.path.join(self.folder, "server", "players.sqlite"), timeout=60) as connection:
+            connection.execute("UPDATE songs SET value0 = 1000 - song")
+        # Song select's load fails four times: each of its buttons, tapped then, asks the server again.
+        buttons = {"play": SELECT_PLAY, "preview": SELECT_PREVIEW, "records": SELECT_RECORDS, "sort": SELECT_SORT}
+        to_select = ["level SongSelect", f"settle {SETTLE}", "wait 60"]
+        # The shop's load fails: a tab tapped then asks again.
+        lines = tap(TITLE_START) + tap(HOME_SHOP) + tap(DIALOG_OK) + self.screenshot("shop-tab-closed")
+        lines += tap(SHOP_ITEMS_TAB, wait=120) + self.screenshot("shop-tab") + tap(SHOP_CLOSE)
+        for name, button in buttons.items():
+            lines += to_select + tap(DIALOG_OK) + self.screenshot("select-" + name + "-closed")
+            lines += tap(button, wait=120) + self.screenshot("select-" + name)
+            if name == "records":
+                lines += tap(RECORDS_BACK, wait=60)
+        # The record list's load fails; BEST tapped then is the order of the rows that come, asked again by the tap
+        # and when the list is opened again.
+        lines += tap(SELECT_RECORDS, wait=120) + tap(DIALOG_OK) + tap(RECORDS_BEST, wait=120)
+        lines += self.screenshot("records-best") + tap(RECORDS_BACK) + tap(SELECT_RECORDS, wait=120)
+        lines += self.screenshot("records-best-again") + tap(RECORDS_BACK)
+        # Song-ready's load fails: START asks again and shows the song.
+        lines += tap(SELECT_PLAY, wait=60) + tap(DIALOG_OK) + self.screenshot("ready-closed")
+        lines += tap(READY_START, wait=60) + self.screenshot("ready-asked-again")
+        # Home's load fails after the plays were known: no lamp says how many are left.
+        lines += ["level Home", f"settle {SETTLE}", "wait 60"] + tap(DIALOG_OK, wait=60)
+        lines += self.screenshot("home-lamps-closed") + tap(HOME_MENU) + tap(MENU_HOME)
+        lines += self.screenshot("home-lamps")
+        outages = ["api/shop?"] + ["api/songs"] * (len(buttons) + 1) + ["api/tips", "api/profile"]
+        gate = Gate(self.server, outages)
+        self.addCleanup(gate.stop)
+        self.run_game(gate, lines, "asked-again")
+        # A load that was not asked again leaves the server stopped.
+        self.restart()
+
+        def bright(name, box):
+            return box_share(self.shot(name), box, lambda colour: max(colour) > 120)
+
+        self.assertLess(bright("shop-tab-closed", SHOP_PICTURES), 0.05, "no shop pictures")
+        self.assertGreater(bright("shop-tab", SHOP_PICTURES), 0.1, "the shop asked again")
+        for name in buttons:
+            self.assertLess(bright("select-%s-closed" % name, SELECT_JACKETS), 0.02, name + ": no songs")
+            self.assertGreater(bright("select-" + name, SELECT_JACKETS), 0.2, name + " asked again")
+        # Best first, then by number, the newest first, for the songs without a record.
+        songs = sorted(self.server.api("api/songs?platform=%d" % PLATFORM), key=lambda song: -song["songId"])
+        profile = self.server.api("api/profile?player=%s&view=m" % self.player)
+        bests = {record["songId"]: record["value0"] for record in profile["songs"]}
+        expected = sorted((bests.get(song["songId"], 0) for song in songs), reverse=True)
+        self.assertNotEqual([bests.get(song["songId"], 0) for song in songs], expected, "the orders differ")
+        left, top, right, bottom = RECORD_BEST
+        for shot in ("records-best", "records-best-again"):
+            shown = [self.read(shot, (left, top + row * RECORD_ROW, right, bottom + row * RECORD_ROW), 30)
+                     for row in range(len(songs))]
+            self.assertEqual([str(best) for best in expected], shown, shot)
+        self.assertLess(bright("ready-closed", READY_TITLE), 0.005, "no title")
+        self.assertGreater(bright("ready-asked-again", READY_TITLE), 0.02, "the song's title")
+        self.assertEqual(0, lit_lamps(self.shot("home-lamps-closed")), "no plays known")
+        self.assertEqual(5, lit_lamps(self.shot("home-lamps")), "the plays left")
+        self.assertEqual([event for request in outages for event in (("down", request), ("back", request))],
+                         gate.events, "each failed load, and the next request found the server back")
 
     def test_home_shows_the_profile_it_has_when_a_later_request_of_its_chain_fails(self):
         gate = Gate(self.server, ["api/notices"])

@@ -31,6 +31,11 @@ from saved_files import (SAVE_KEY, decipher, encipher, install, read_cache_entri
 
 # The title, then home, whose profile reply is saved and whose leader card's picture is downloaded into the cache.
 TO_HOME = "display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) + "quit\n"
+# A folder that keeps nothing is told on the title, once its start is done: its OK, then home.
+TOLD = "display 640 960\nnotification error no push service\nwait 200\n" + tap((320, 600), 60)
+TOLD_TO_HOME = TOLD + tap((320, 820), 400) + "quit\n"
+# What the player is told.
+NOT_KEPT = "The dialog shows: This device's storage is full or cannot be written"
 FAULTS = ("Exception", "NullReference")
 # How long the take-over run may take on a loaded machine.
 TAKE_OVER_TIMEOUT = 300
@@ -110,7 +115,8 @@ class UserFolderTests(unittest.TestCase):
         player, _ = install(home, self.url, "Ro")
         before = snapshot(home)
         subprocess.run(["mount", "-o", "remount,ro", home], check=True)
-        log = self.run_game(home)
+        log = self.run_game(home, TOLD_TO_HOME)
+        self.assertEqual(1, log.count(NOT_KEPT), "told once")
         for name in ("Preferences", "Documents", "Caches"):
             self.assertIn(f"The user folder {home}/{name} cannot be written (Read-only file system)", log)
         self.assertIn(f"The preferences could not be written to {home}/{PREFERENCES}: Read-only file system", log)
@@ -133,7 +139,11 @@ class UserFolderTests(unittest.TestCase):
         player, _ = install(home, self.url, "Full")
         filler = self.fill(home)
         before = {path: data for path, data in snapshot(home).items() if path != "filler"}
-        log = self.run_game(home)
+        log = self.run_game(home, TOLD_TO_HOME)
+        # Told once in words, though every save fails; home comes all the same.
+        self.assertEqual(1, log.count(NOT_KEPT), "told once")
+        self.assertGreater(log.count("is not saved: The preferences could not be written"), 1)
+        self.assertIn("api/profile?player=", log[log.index(NOT_KEPT):], "home after it")
         self.assertIn(f"The user folder {home}/Preferences cannot be written (No space left on device)", log)
         self.assertIn(f"The preferences could not be written to {home}/{PREFERENCES}: No space left on device", log)
         after = snapshot(home)
@@ -147,6 +157,7 @@ class UserFolderTests(unittest.TestCase):
         log = self.run_game(home)
         self.assertNotIn("cannot be written", log)
         self.assertNotIn("could not be written", log)
+        self.assertNotIn(NOT_KEPT, log)
         preferences = read_preferences(os.path.join(home, PREFERENCES))
         self.assertEqual(decipher(preferences["playerId"][1]), player)
         self.assertIn("cache.userInfo", preferences)
@@ -192,8 +203,7 @@ class UserFolderTests(unittest.TestCase):
         with open(os.path.join(home, SETTINGS), "w") as file:
             file.write(f"saveKey={SAVE_KEY}\n")
         filler = self.fill(home)
-        lines = ["display 640 960", "notification error no push service", "wait 40"]
-        lines += local_server.first_song_quit(TITLE_START).splitlines()
+        lines = TOLD.splitlines() + local_server.first_song_quit(TITLE_START).splitlines()
         lines += tap(ACCOUNT_ID, 2).splitlines() + [f"text {account['accountId']}", "wait 5"]
         lines += tap(ACCOUNT_PASSWORD, 2).splitlines() + [f"text {account['password']}", "wait 5"]
         lines += tap(ACCOUNT_TAKE_OVER, 150).splitlines()

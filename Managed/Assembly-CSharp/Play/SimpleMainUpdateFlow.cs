@@ -314,6 +314,7 @@ public partial class SimpleMainUpdate
         catch (PlayerPrefsException error)
         {
             DebugLog.LogWarning("The timing offset is not saved: " + error.Message);
+            SaveFailureNotice.Report();
         }
     }
 

@@ -262,6 +262,7 @@ public static class DatabaseAccessor
         catch (PlayerPrefsException error)
         {
             DebugLog.LogWarning("DatabaseAccessor: the reply " + key + " is not saved: " + error.Message);
+            SaveFailureNotice.Report();
         }
     }
 

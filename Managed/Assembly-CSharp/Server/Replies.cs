@@ -55,6 +55,8 @@ public class RegisterReply : MorikAPIResponse
         catch (PlayerPrefsException error)
         {
             DebugLog.LogError("The player identifier cannot be saved: " + error.Message);
+            // Its own dialog says that the storage is full, and what to do.
+            SaveFailureNotice.ToldElsewhere();
             reply.SetResult(false, ServerTexts.Get(ServerTexts.PlayerNotSavedKey), ApiErrorCode.NotSaved,
                             MorikErrorHandleType.Retry, null);
         }

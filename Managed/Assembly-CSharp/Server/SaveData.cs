@@ -46,6 +46,7 @@ public static class SaveData
         catch (PlayerPrefsException error)
         {
             DebugLog.LogWarning(string.Format(NotSavedLine, key, error.Message));
+            SaveFailureNotice.Report();
         }
     }
 

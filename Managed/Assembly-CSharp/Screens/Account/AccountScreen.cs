@@ -23,6 +23,9 @@ public class AccountScreen : ScreenController
     [System.NonSerialized] public InputCharValidator passwordCheck;
     // The replace question is up; its answers come back as the dialog's answer messages.
     [System.NonSerialized] public bool replaceAsked;
+    // The field that had the focus when a dialog about what was typed came up; it gets it back once the dialog has
+    // gone, so that the next keys go on into it.
+    UITextInput refocusAfterDialog;
 
     void Start()
     {
@@ -42,10 +45,30 @@ public class AccountScreen : ScreenController
     void Update()
     {
         TellNameRefusal();
+        RefocusAfterDialog();
         if (registerButton != null)
-            registerButton.SetIfChanged(Reached(nameCheck));
+            registerButton.SetIfChanged(CanRegister());
         if (takeOverButton != null)
-            takeOverButton.SetIfChanged(Reached(accountIdCheck) && Reached(passwordCheck));
+            takeOverButton.SetIfChanged(CanTakeOver());
+    }
+
+    // The buttons follow the fields' texts as they are now, after typing, deleting and pasting alike.
+    bool CanRegister()
+    {
+        return Reached(nameInput, nameCheck);
+    }
+
+    bool CanTakeOver()
+    {
+        return Reached(accountIdInput, accountIdCheck) && Reached(passwordInput, passwordCheck);
+    }
+
+    void RefocusAfterDialog()
+    {
+        if (refocusAfterDialog == null || ScreenBase.IsTopShown())
+            return;
+        refocusAfterDialog.selected = true;
+        refocusAfterDialog = null;
     }
 
     // A character the name field refused, or one past a name's length, is said in words: which characters a name
@@ -57,17 +80,20 @@ public class AccountScreen : ScreenController
         string key = nameCheck.refusedCharacter ? PlayerNameRule.CharactersKey : PlayerNameRule.LengthKey;
         nameCheck.refusedCharacter = false;
         nameCheck.refusedLength = false;
+        if (nameInput != null && nameInput.selected)
+            refocusAfterDialog = nameInput;
         ScreenBase.ShowMessage(LanguageTable.Localize(key));
     }
 
-    static bool Reached(InputCharValidator check)
+    // The field's text has the length its check asks for.
+    static bool Reached(UITextInput input, InputCharValidator check)
     {
-        return check != null && check.reachedLimit;
+        return input != null && check != null && input.text.Length >= check.maxLength;
     }
 
     public void Register()
     {
-        if (registerButton == null || !registerButton.IsOn)
+        if (registerButton == null || !registerButton.IsOn || !CanRegister())
             return;
         if (!SaveData.HasPlayerId())
         {
@@ -158,7 +184,7 @@ public class AccountScreen : ScreenController
 
     public void TakeOver()
     {
-        if (takeOverButton == null || !takeOverButton.IsOn)
+        if (takeOverButton == null || !takeOverButton.IsOn || !CanTakeOver())
             return;
         APIClient.Instance.Request04(accountIdInput.text, passwordInput.text, OnTakenOver, true);
     }

@@ -16,6 +16,8 @@ public partial class HomeScreen
 
     void Update()
     {
+        if (playLamps != null)
+            playLamps.playerKnown = profile != null;
         if (profile != null && itemCountLabel != null && !string.IsNullOrEmpty(itemCountLabel.text))
         {
             if (recoverButton != null)

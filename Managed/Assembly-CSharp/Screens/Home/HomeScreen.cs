@@ -33,6 +33,8 @@ public partial class HomeScreen : ScreenController
     public TwoStateSwitch playButton;
     public TwoStateSwitch recoverButton;
     public TwoStateSwitch noticeButton;
+    // The plays left, on the play button: lit only from the profile this screen has.
+    public StaminaLamps playLamps;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public Request24Reply leaderCardReply;

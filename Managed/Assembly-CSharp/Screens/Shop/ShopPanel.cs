@@ -27,6 +27,9 @@ public class ShopPanel : ScreenController
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public int currentKind = FirstTabKind;
+    // The catalogue of this opening has come; a request of it failed.
+    [System.NonSerialized] public bool loaded;
+    [System.NonSerialized] public bool failed;
     readonly System.Collections.Generic.List<GameAssetBundleLoader.Request> heldPictures =
         new System.Collections.Generic.List<GameAssetBundleLoader.Request>();
 
@@ -63,8 +66,17 @@ public class ShopPanel : ScreenController
         SelectTab(ItemKind);
     }
 
+    // A tab tapped while the catalogue is not in chooses what shows once it comes, and after a failed load asks the
+    // server again.
     void SwitchKind(int kind)
     {
+        if (!loaded)
+        {
+            currentKind = kind;
+            if (failed)
+                Open(false);
+            return;
+        }
         if (kind == currentKind)
             return;
         if (carousel != null)
@@ -92,6 +104,8 @@ public class ShopPanel : ScreenController
         }
         // Until the server's answers are in, the counts show that they are not known, never a count of none.
         profile = null;
+        loaded = false;
+        failed = false;
         heldPictures.Clear();
         ShowCounts();
         BusyOverlay.Show(true);
@@ -119,6 +133,7 @@ public class ShopPanel : ScreenController
     {
         if (!reply.Success)
         {
+            failed = true;
             GameFlowManager.ShowApiError(reply);
             return;
         }
@@ -130,6 +145,7 @@ public class ShopPanel : ScreenController
     {
         if (!reply.Success)
         {
+            failed = true;
             GameFlowManager.ShowApiError(reply);
             return;
         }
@@ -141,9 +157,11 @@ public class ShopPanel : ScreenController
     {
         if (!reply.Success)
         {
+            failed = true;
             GameFlowManager.ShowApiError(reply);
             return;
         }
+        loaded = true;
         shopItems = (ShopItemList)reply;
         ShowKind(currentKind);
     }

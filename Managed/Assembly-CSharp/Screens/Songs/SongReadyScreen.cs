@@ -31,6 +31,8 @@ public partial class SongReadyScreen : ScreenController
     [System.NonSerialized] public int difficulty = 1;
     [System.NonSerialized] public int speed = ServerConfig.DefaultCount;
     [System.NonSerialized] public bool shown;
+    // The requests of the screen's load are under way.
+    [System.NonSerialized] public bool loading;
     [System.NonSerialized] bool showingSaved;
 
     void Start()
@@ -50,6 +52,7 @@ public partial class SongReadyScreen : ScreenController
 
     public void Load()
     {
+        loading = true;
         BusyOverlay.Show(false);
         APIClient.Instance.Request05(OnProfile, true, true);
     }
@@ -58,13 +61,17 @@ public partial class SongReadyScreen : ScreenController
     {
         if (ReplyCheck.Failed(reply))
         {
+            loading = false;
             if (profile == null)
                 ShowUnknown();
             return;
         }
         profile = (UserInfo)reply;
+        // Asked again after a failure, the chain goes on from the reply that is missing.
         if (songList == null)
             APIClient.Instance.Request19(OnSongList, false, true);
+        else if (loadingTips == null)
+            APIClient.Instance.Request31(OnTips, false, true);
         else
             ShowSong();
     }
@@ -73,12 +80,16 @@ public partial class SongReadyScreen : ScreenController
     {
         if (ReplyCheck.Accept(reply, ref songList))
             APIClient.Instance.Request31(OnTips, false, true);
+        else
+            loading = false;
     }
 
     void OnTips(MorikAPIResponse reply)
     {
         if (ReplyCheck.Accept(reply, ref loadingTips))
             ShowSong();
+        else
+            loading = false;
     }
 
     public void ShowSong()
@@ -100,6 +111,7 @@ public partial class SongReadyScreen : ScreenController
         if (expSlider != null)
             expSlider.value = profile.Progress;
         shown = true;
+        loading = false;
         BusyOverlay.Hide(false);
     }
 
@@ -211,12 +223,20 @@ public partial class SongReadyScreen : ScreenController
         // The profile held is from before the drink: until the new one is in, nothing starts from it.
         profile = null;
         shown = false;
+        loading = true;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 
+    // A screen whose load failed asks the server again; START then starts once the song is shown.
     public void StartPressed()
     {
-        if (!shown || song == null)
+        if (!shown)
+        {
+            if (!loading && !downloading)
+                Load();
+            return;
+        }
+        if (song == null)
             return;
         // A grey START says that no play is left.
         if (playButton != null && !playButton.IsOn)

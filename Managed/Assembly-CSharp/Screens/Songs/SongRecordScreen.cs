@@ -18,6 +18,8 @@ public class SongRecordScreen : ScreenController
     // The profile the last fetch answered with: the bests shown come from it, even when it was not cached (one sent
     // before a change and answered after it is not).
     UserInfo profile;
+    // The fetch is under way: a sort tab tapped meanwhile only chooses the order the rows come in.
+    bool fetching;
 
     // The panel's slide messages: the list is fetched each time it has slid in.
     void OnSlideFinished(bool slidingOut)
@@ -31,6 +33,7 @@ public class SongRecordScreen : ScreenController
     {
         if (hidden)
             return;
+        fetching = true;
         BusyOverlay.Show(false);
         APIClient.Instance.Request05(OnProfile, true, true);
     }
@@ -39,6 +42,7 @@ public class SongRecordScreen : ScreenController
     {
         if (ReplyCheck.Failed(reply))
         {
+            fetching = false;
             BusyOverlay.Hide(false);
             return;
         }
@@ -48,6 +52,7 @@ public class SongRecordScreen : ScreenController
 
     void OnSongList(MorikAPIResponse reply)
     {
+        fetching = false;
         if (ReplyCheck.Failed(reply))
         {
             BusyOverlay.Hide(false);
@@ -57,10 +62,17 @@ public class SongRecordScreen : ScreenController
         Build(sortMode);
     }
 
+    // Without the songs (a fetch failed, or is still under way) the order is kept for the rows to come, and a tab
+    // tapped on a list whose fetch failed asks the server again.
     public void Build(int mode)
     {
         if (songList == null)
+        {
+            sortMode = mode;
+            if (!fetching)
+                OnPanelShown(false);
             return;
+        }
         // Without a fetch of its own (a sort button before any), the stored profile.
         UserInfo bests = profile ?? DatabaseAccessor.LoadUserInfo();
         SongSorting.Sort(songList, mode, bests);

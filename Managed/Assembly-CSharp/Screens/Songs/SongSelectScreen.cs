@@ -27,31 +27,57 @@ public class SongSelectScreen : ScreenController
     [System.NonSerialized] public int jacketsArrived;
     // The last jacket has come: the row is shown at the frame's late update.
     [System.NonSerialized] bool rowDue;
+    // The load's requests are under way; once they have all been answered the screen is loaded.
+    [System.NonSerialized] public bool loading;
+    [System.NonSerialized] public bool loaded;
 
     void Start()
     {
         // The scene holds both the record's and the price's texts; neither is drawn before a song is shown.
         ShowSelectedSong();
+        Load();
+    }
+
+    void Load()
+    {
+        loading = true;
         BusyOverlay.Show(false);
         APIClient.Instance.Request05(OnProfile, true, true);
+    }
+
+    // A screen whose load failed has no song to play, hear, sort or list: each of its buttons asks the server again
+    // instead of doing nothing.
+    bool AskedAgain()
+    {
+        if (loaded)
+            return false;
+        if (!loading)
+            Load();
+        return true;
     }
 
     void OnProfile(MorikAPIResponse reply)
     {
         if (ReplyCheck.Accept(reply, ref profile))
             APIClient.Instance.Request19(OnSongList, false, true);
+        else
+            loading = false;
     }
 
     void OnSongList(MorikAPIResponse reply)
     {
         if (ReplyCheck.Accept(reply, ref songList))
             APIClient.Instance.Request25(new[] { kSongItemKind }, OnShopItems, false, true);
+        else
+            loading = false;
     }
 
     void OnShopItems(MorikAPIResponse reply)
     {
+        loading = false;
         if (ReplyCheck.Failed(reply))
             return;
+        loaded = true;
         shopItems = (ShopItemList)reply;
         if (panelRegistry != null)
             panelRegistry.StartLoading();
@@ -81,6 +107,8 @@ public class SongSelectScreen : ScreenController
     // The cycle of the sort button: by record, by title, by number, by record...
     public void NextSortMode()
     {
+        if (AskedAgain())
+            return;
         SetSortMode((sortMode + 1) % 3, true);
     }
 
@@ -250,6 +278,8 @@ public class SongSelectScreen : ScreenController
 
     public void PlayPreview()
     {
+        if (AskedAgain())
+            return;
         MusicList.MusicInfo song = GetSelectedSong();
         if (song == null)
             return;
@@ -274,6 +304,8 @@ public class SongSelectScreen : ScreenController
     // A grey PLAY says why the song shown cannot be played: it is not the player's, and nothing can be paid for.
     public void StartSong()
     {
+        if (AskedAgain())
+            return;
         MusicList.MusicInfo song = GetSelectedSong();
         if (!CanStart(song))
         {
@@ -301,6 +333,8 @@ public class SongSelectScreen : ScreenController
 
     public void OpenRecords()
     {
+        if (AskedAgain())
+            return;
         if (panelRegistry != null)
             panelRegistry.Show(SongTexts.RecordPanelName);
     }

@@ -171,7 +171,8 @@ public class UITextInput : MonoBehaviour
         inputDefaultText = inputLabel.text;
         defaultColor = inputLabel.color;
         inputLabel.supportEncoding = false;
-        inputLabel.password = inputIsPassword;
+        // The default text is never masked: it says what to type.
+        inputLabel.password = inputIsPassword && inputText.Length > 0;
         initialPivot = inputLabel.pivot;
         initialX = inputLabel.cachedTransform.localPosition.x;
     }
