@@ -128,5 +128,13 @@ TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)
     const LogCapture log;
     EXPECT_EQ(ResourceManager::GetBuiltinResource(ClassID::Shader, "Arial.ttf"), nullptr);
     EXPECT_EQ(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"), nullptr);
-    EXPECT_THAT(log.Errors(), ElementsAre("The resource Arial.ttf could not be loaded from the resource file!"));
+
+    // An object of another class where the font should be is no font.
+    Object* intruder = CreateObjectFromClassID(ClassID::Texture2D,
+                                               table.FindBuiltinResourceEntry("Arial.ttf", ClassID::Font)->instanceID);
+    ASSERT_NE(intruder, nullptr);
+    EXPECT_EQ(ResourceManager::GetBuiltinResource(ClassID::Font, "Arial.ttf"), nullptr);
+    DestroySingleObject(intruder);
+    EXPECT_THAT(log.Errors(), ElementsAre("The resource Arial.ttf could not be loaded from the resource file!",
+                                          "The resource Arial.ttf could not be loaded from the resource file!"));
 }

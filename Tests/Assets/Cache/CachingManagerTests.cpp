@@ -95,6 +95,29 @@ TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvi
     EXPECT_EQ(cache.GetUsedSize(), 0);
 }
 
+// A bundle loaded from the cache counts as just used, room that fits exactly evicts nothing, and an entry cached again
+// counts once.
+TEST_F(CachingManagerThreadTest, ALoadedEntryIsEvictedLastAndRoomThatFitsExactlyEvictsNothing)
+{
+    Store("a", 30, "1\nCAB-a\n");
+    Store("b", 20, "1\nCAB-b\n");
+    const std::int64_t used = Scan().GetUsedSize();
+    Cache& cache = Scan(used + 5);
+    const auto operation = LoadCached("a");
+    ASSERT_NE(operation->GetAssetBundle(), nullptr);
+    UnloadAssetBundleFiles(*operation->GetAssetBundle(), true);
+
+    EXPECT_TRUE(cache.FreeSpace(5));
+    EXPECT_THAT((std::array{IsCached("a"), IsCached("b")}), ElementsAre(true, true));
+    EXPECT_TRUE(cache.FreeSpace(6));
+    EXPECT_THAT((std::array{IsCached("a"), IsCached("b")}), ElementsAre(true, false));
+
+    const std::int64_t left = cache.GetUsedSize();
+    const std::string folderOfA = cache.GetPath(GetCacheFolderName("a", 0), false);
+    cache.AddCachedFolder(folderOfA, GetFolderSize(folderOfA));
+    EXPECT_EQ(cache.GetUsedSize(), left);
+}
+
 // Setting a cache starts a scan of its folder while the replaced cache may still scan the same one. Each deletes the
 // expired entries it finds, so the other may measure an entry half deleted: neither may count what it did not keep.
 TEST_F(CachingManagerThreadTest, TwoCachesScanningOneFolderCountOnlyTheEntriesThatStay)

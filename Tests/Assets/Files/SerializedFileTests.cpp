@@ -40,6 +40,8 @@ TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
         {{.objects = objects, .buildTarget = 13}, "File's Build target is: 13"},
         {{.objects = objects, .isBigEndian = true, .hasBigIDs = true}, "another byte order"},
         {{.objects = {{1, "", 9999}}}, "Could not produce class with ID 9999"},
+        // A class that was renumbered is asked for by its present number.
+        {{.objects = {{1, "", 1012}}}, "Could not produce class with ID 1011"},
         {{.objects = {{2, StoredLink("b")}, {1, StoredLink("a")}}}, "because it is corrupted."},
     };
     for (const auto& [file, reason] : cases)

@@ -24,6 +24,7 @@ TEST_F(PoolBubbleTest, FillsABubbleInAddressOrderBeforeAddingAnother)
         ASSERT_EQ(pool.Allocate(), first + 12 * index);
 
     pool.Deallocate(first + 12);
+    pool.Deallocate(nullptr);
     EXPECT_EQ(pool.Allocate(), first + 12);
     EXPECT_EQ(UsedBytes(kLabel), usedWithOneBubble);
     pool.Allocate();

@@ -85,7 +85,8 @@ TEST_F(DelayedCallManagerTest, CallsRunWhenDueByTimeAndThenByOrderOfScheduling)
 
     BeginFrameAfter(0.2);
     EXPECT_EQ(Pass(), "");
-    BeginFrameAfter(0.1);
+    // Due at its very time.
+    BeginFrameAfter(0.05);
     EXPECT_EQ(Pass(), "a~a");
     EXPECT_EQ(GetDelayedCallManager()->GetCallCount(), 0u);
 }

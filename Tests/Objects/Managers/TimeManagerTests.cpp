@@ -113,16 +113,19 @@ TEST_F(TimeManagerTest, FixedStepsCatchUpWithTheFrameClockAndCarryTheRemainder)
     BeginFrameAfter(0.0);
     EXPECT_THAT(RunFixedSteps(), ElementsAre(0.0f));
 
+    // The nominal step after a reset lands the frame clock on the next fixed time, which runs.
     BeginFrameAfter(0.0);
-    BeginFrameAfter(0.021);
-    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.02f), FloatEq(0.04f)));
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.02f)));
+
+    BeginFrameAfter(0.041);
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.04f), FloatEq(0.06f)));
     EXPECT_FALSE(Time().IsInFixedStep());
-    EXPECT_NEAR(Time().GetCurrentTime(), 0.041, 1e-6);
+    EXPECT_NEAR(Time().GetCurrentTime(), 0.061, 1e-6);
 
     BeginFrameAfter(0.01);
     EXPECT_THAT(RunFixedSteps(), IsEmpty());
     BeginFrameAfter(0.01);
-    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.06f)));
+    EXPECT_THAT(RunFixedSteps(), ElementsAre(FloatEq(0.08f)));
 }
 
 TEST_F(TimeManagerTest, AScaleOutOfRangeIsRefused)

@@ -44,7 +44,7 @@ public class KeyStateTests
         Assert.IsTrue(Input.GetMouseButtonUp(2));
     }
 
-    [PlayTest(MaxFrames = 4)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator ATextFieldTakingTheKeyboardLetsGoOfHeldKeysAtTheEndOfTheFrame()
     {
         Device.SetKey((int)KeyCode.RightArrow, true);
@@ -59,8 +59,15 @@ public class KeyStateTests
 
         Assert.IsFalse(Input.GetKey(KeyCode.RightArrow));
         Assert.AreEqual(0.0f, Input.GetAxis("Horizontal"));
+
+        // While the field keeps the keyboard, nothing is let go of again.
+        Device.SetKey((int)KeyCode.LeftArrow, true);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(Input.GetKey(KeyCode.LeftArrow));
         Device.SetTextFieldInput(false);
         Device.SetKey((int)KeyCode.RightArrow, false);
+        Device.SetKey((int)KeyCode.LeftArrow, false);
     }
 
     [Test]

@@ -98,5 +98,28 @@ public class PhysicsMessageTests
         body.MoveRotation(Quaternion.Euler(0, 90, 0));
         Assert.AreEqual(0.7071f, body.rotation.y, 1e-3f);
     }
+
+    // With time stopped nothing moves, but the world still finds the contacts of what scripts move.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator WithTimeStoppedABoxMovedIntoAGateStillTellsOfIt()
+    {
+        PhysicsListener gate = MakeBox("Gate", Vector3.zero, new Vector3(4, 4, 4));
+        gate.GetComponent<BoxCollider>().isTrigger = true;
+        PhysicsListener box = MakeBox("Box", new Vector3(0, 10, 0), Vector3.one);
+        box.gameObject.AddComponent<Rigidbody>();
+        Time.timeScale = 0;
+        try
+        {
+            yield return null;
+            box.transform.position = Vector3.zero;
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] {"OnTriggerEnter Gate", "OnTriggerStay Gate"}, box.heard.ToArray());
+        }
+        finally
+        {
+            Time.timeScale = 1;
+        }
+    }
 }
 }

@@ -38,6 +38,27 @@ public class FrameOrderProbe : MonoBehaviour
     }
 }
 
+// Writes down its start, and nothing else.
+public class StartRecorder : MonoBehaviour
+{
+    void Start() { Journal.Write("Start"); }
+}
+
+// Adds a StartRecorder beside itself in its first LateUpdate.
+public class LateAdder : MonoBehaviour
+{
+    bool added;
+
+    void LateUpdate()
+    {
+        if (added)
+            return;
+        added = true;
+        Journal.Write("Adding");
+        gameObject.AddComponent(typeof(StartRecorder));
+    }
+}
+
 public class FrameOrderTests
 {
     [PlayTest(MaxFrames = 60)]
@@ -65,6 +86,36 @@ public class FrameOrderTests
         }
         Assert.Greater(checkedFrames, 3);
         Object.Destroy(mover);
+    }
+
+    static int FrameOf(string entry)
+    {
+        return int.Parse(entry.Substring(entry.LastIndexOf(' ') + 1));
+    }
+
+    // A behaviour starts in the first pass of scripts after it was added: one added once the frame has ended starts
+    // before the fixed steps and updates of the next frame, one added by a LateUpdate starts in that same frame.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ABehaviourStartsInTheFirstPassAfterItWasAdded()
+    {
+        Journal.entries.Clear();
+        MonoBehaviour marker = Play.AddScript("Marker", typeof(PassMarker));
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Journal.Write("Adding");
+        Play.AddScriptBeside(marker, typeof(StartRecorder));
+        yield return null;
+        Play.AddScript("Adder", typeof(LateAdder));
+        yield return null;
+        yield return null;
+
+        List<string> entries = Journal.entries;
+        int atEndOfFrame = entries.FindIndex(entry => entry.StartsWith("Adding "));
+        Assert.AreEqual("Start " + (FrameOf(entries[atEndOfFrame]) + 1), entries[atEndOfFrame + 1]);
+        int inLateUpdate = entries.FindLastIndex(entry => entry.StartsWith("Adding "));
+        Assert.Greater(inLateUpdate, atEndOfFrame);
+        int started = entries.FindIndex(inLateUpdate, entry => entry.StartsWith("Start "));
+        Assert.AreEqual("Start " + FrameOf(entries[inLateUpdate]), entries[started]);
     }
 }
 }
