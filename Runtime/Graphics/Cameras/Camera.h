@@ -197,12 +197,15 @@ private:
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
-    // Whether the camera's picture depends on nothing drawn before it, so that it can be kept and put back.
+    // Clears the camera's rectangle as its clear flags ask.
+    void ClearTarget() const;
+    // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a
+    // camera that clears only depth, on what the cameras before it drew this frame.
     bool CanKeepPicture() const;
     // What the camera's picture is drawn from; none when it draws something that is not fingerprinted.
     std::optional<std::uint64_t> FingerprintPicture(const std::vector<RenderEntry>& entries,
                                                     const GfxViewport& viewport) const;
-    // Draws the entries, or puts the picture kept from the frame before back where they would draw the same.
+    // Clears and draws the entries, or puts the picture kept from a frame before back where they would draw the same.
     void DrawOrRestorePicture(const std::vector<RenderEntry>& entries);
     void ForgetPicture();
 
@@ -236,4 +239,6 @@ private:
     // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
     std::uint32_t m_KeptPicture = 0;
     std::optional<std::uint64_t> m_PictureFingerprint;
+    // The fingerprint of the picture drawn in the last frame, kept or not.
+    std::optional<std::uint64_t> m_DrawnFingerprint;
 };

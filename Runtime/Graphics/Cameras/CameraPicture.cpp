@@ -1,15 +1,22 @@
 // A camera's kept picture. A camera that clears its whole rectangle draws a picture that depends only on what it
-// draws; when that is the same as in the frame before, the device's copy of the last picture is put back in place of
+// draws; when that is the same as in the frames before, the device's copy of the picture is put back in place of
 // drawing it again. What it draws is summed up in a fingerprint of the camera's placement, projection and clearing,
-// the global shader values, and each entry: the renderer, its world matrix, its mesh and the mesh's changes, its
-// material with the shader, keywords, queue and the values of its property sheet. Any change of a texture's pixels,
-// anywhere, counts as a change, and so does a texture's sampling, the global keywords, the fog and the ambient light.
-// Only plain mesh renderers without custom properties or lightmaps, lit by no light, are fingerprinted; a camera
-// that draws anything else draws every frame.
+// the global shader values and keywords, the fog and ambient light, and each entry: the renderer, its world matrix,
+// its mesh and the mesh's changes, its material with the shader and its passes, keywords, queue and the values of
+// its property sheet, and the changes of every texture the sheets can show (the material's, the global and the
+// built-in ones). A camera that clears only depth draws over the cameras before it: its picture is kept when what
+// they left on the screen this frame is known by such fingerprints too. Only plain mesh renderers without custom
+// properties or lightmaps, lit by no light, are fingerprinted; a camera that draws anything else draws every frame.
+//
+// The copy is taken once a picture repeats, so a camera whose picture changes every frame pays for no copy. With
+// VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
+// compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Hashing/ValueHash.h"
+#include "Core/Log/Log.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Cameras/RenderSettings.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
@@ -18,7 +25,11 @@
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -28,24 +39,93 @@ void AddMesh(ValueHash& fingerprint, const Mesh* mesh)
     fingerprint.Add(mesh != nullptr ? mesh->GetContentVersion() : 0u);
 }
 
+void AddTexture(ValueHash& fingerprint, const Fenwright::TexEnv& record)
+{
+    const GfxDevice& device = GetGfxDevice();
+    fingerprint.Add(device.GetTextureContentVersion(record.assignedTextureID));
+    if (record.effectiveTextureID != record.assignedTextureID)
+        fingerprint.Add(device.GetTextureContentVersion(record.effectiveTextureID));
+}
+
+// The changes of the textures a sheet shows; the sheet's own hash holds which they are.
+void AddSheetTextures(ValueHash& fingerprint, const Fenwright::PropertySheet& sheet)
+{
+    for (const auto& [name, texture] : sheet.GetTextures())
+    {
+        if (texture.texEnv != nullptr)
+            AddTexture(fingerprint, *texture.texEnv);
+    }
+}
+
 void AddMaterial(ValueHash& fingerprint, Material& material)
 {
     const Shader* shader = material.GetShader();
     fingerprint.Add(material.GetInstanceID());
     fingerprint.Add(shader != nullptr ? shader->GetInstanceID() : kNoInstanceID);
+    fingerprint.Add(shader != nullptr ? shader->GetPassesVersion() : 0u);
+    fingerprint.Add(shader != nullptr ? shader->GetActiveSubShaderIndex() : 0);
     fingerprint.Add(material.GetCustomRenderQueue());
     for (const std::string& keyword : material.GetShaderKeywords())
         fingerprint.AddText(keyword);
     // The sheet holds every value a pass reads, those set by scripts that the saved values lack among them.
     const Fenwright::PropertySheet* sheet = material.GetProperties();
     fingerprint.Add(sheet != nullptr ? sheet->HashValues() : 0u);
+    if (sheet != nullptr)
+        AddSheetTextures(fingerprint, *sheet);
+}
+
+// What every pass may read besides its material: the global values and keywords, the built-in and default textures,
+// and the scene's fog and ambient light.
+void AddSharedInputs(ValueHash& fingerprint)
+{
+    const Fenwright::PropertySheet& globals = Fenwright::GetGlobalProperties();
+    fingerprint.Add(globals.HashValues());
+    AddSheetTextures(fingerprint, globals);
+    const BuiltinShaderParams& builtins = Fenwright::GetBuiltinShaderValues();
+    for (int index = 0; index < builtins.GetTexEnvCount(); ++index)
+        AddTexture(fingerprint, builtins.GetTexEnv(index));
+    for (int dimension = Fenwright::kTexDimNone; dimension <= Fenwright::kTexDimAny; ++dimension)
+        AddTexture(fingerprint, Fenwright::GetDefaultTexEnv(dimension));
+    fingerprint.Add(GetGlobalShaderKeywords().GetMask());
+    fingerprint.Add(GetGfxDevice().GetFogParams());
+    if (const RenderSettings* settings = GetRenderSettings())
+    {
+        fingerprint.Add(settings->GetFogMode());
+        fingerprint.Add(settings->GetFogColor());
+        fingerprint.Add(settings->GetFogDensity());
+        fingerprint.Add(settings->GetLinearFogStart());
+        fingerprint.Add(settings->GetLinearFogEnd());
+        fingerprint.Add(settings->GetAmbientLight());
+    }
+}
+
+bool VerifiesKeptPictures()
+{
+    const char* setting = std::getenv("VELTO_VERIFY_KEPT_PICTURES");
+    return setting != nullptr && setting[0] != '\0' && std::strcmp(setting, "0") != 0;
+}
+
+std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
+{
+    ValueHash hash;
+    hash.Add(below);
+    hash.Add(own);
+    return hash.Get();
+}
+
+// Whether the rectangle is the whole window, so that nothing drawn before shows in it after a clear.
+bool CoversWindow(const GfxViewport& area)
+{
+    const RectInt& window = GetRenderManager().GetWindowPixelRect();
+    return area.x == 0 && area.y == 0 && area.width == window.width && area.height == window.height;
 }
 } // namespace
 
 bool Camera::CanKeepPicture() const
 {
-    return (m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox) && GetTargetTexture() == nullptr &&
-           m_ImageFilters.empty() && m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&
+    const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
+    return (clears || m_ClearFlags == kClearDepthOnly) && GetTargetTexture() == nullptr && m_ImageFilters.empty() &&
+           m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&
            m_TargetDepthBuffer == nullptr && GetActiveLights().empty();
 }
 
@@ -58,20 +138,7 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
     fingerprint.Add(m_BackGroundColor);
     fingerprint.Add(GetProjectionMatrix());
     fingerprint.Add(GetWorldToCameraMatrix());
-    fingerprint.Add(GetGfxDevice().GetTextureContentEpoch());
-    fingerprint.Add(Fenwright::GetGlobalProperties().HashValues());
-    fingerprint.Add(GetGlobalShaderKeywords().GetMask());
-    // The scene's fog and ambient light, which every pass may read.
-    fingerprint.Add(GetGfxDevice().GetFogParams());
-    if (const RenderSettings* settings = GetRenderSettings())
-    {
-        fingerprint.Add(settings->GetFogMode());
-        fingerprint.Add(settings->GetFogColor());
-        fingerprint.Add(settings->GetFogDensity());
-        fingerprint.Add(settings->GetLinearFogStart());
-        fingerprint.Add(settings->GetLinearFogEnd());
-        fingerprint.Add(settings->GetAmbientLight());
-    }
+    AddSharedInputs(fingerprint);
     for (const RenderEntry& entry : entries)
     {
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
@@ -99,7 +166,74 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
 void Camera::ForgetPicture()
 {
     m_PictureFingerprint.reset();
+    m_DrawnFingerprint.reset();
     if (m_KeptPicture != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_KeptPicture);
     m_KeptPicture = 0;
+}
+
+void Camera::ClearTarget() const
+{
+    std::uint32_t clear = 0;
+    if (m_ClearFlags == kClearSkybox || m_ClearFlags == kClearSolidColor)
+        clear = kClearAll;
+    else if (m_ClearFlags == kClearDepthOnly)
+        clear = kClearDepth | kClearStencil;
+    if (clear == 0)
+        return;
+    // Clearing ignores the viewport: a camera that covers part of the target clears only its own rectangle.
+    GfxDevice& device = GetGfxDevice();
+    const GfxViewport area = device.GetViewport();
+    device.SetScissorRect(area.x, area.y, area.width, area.height);
+    device.Clear(clear, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a}, 1.0f, 0);
+    device.DisableScissor();
+}
+
+void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderManager& manager = GetRenderManager();
+    const GfxViewport area = device.GetViewport();
+    const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
+    // What the cameras before this one left on the screen this frame, as far as it is known.
+    const std::optional<std::uint64_t> below = manager.GetScreenPicture();
+    std::optional<std::uint64_t> fingerprint;
+    if (CanKeepPicture() && (clears || below))
+        fingerprint = FingerprintPicture(entries, area);
+    if (fingerprint && !clears)
+        fingerprint = Combine(*below, *fingerprint);
+    // The screen as this camera leaves it: a clear of the whole window hides what was there.
+    std::optional<std::uint64_t> after;
+    if (fingerprint)
+        after = clears && !CoversWindow(area) ? (below ? std::optional(Combine(*below, *fingerprint)) : std::nullopt)
+                                              : fingerprint;
+    manager.SetScreenPicture(after);
+
+    const bool verifies = VerifiesKeptPictures();
+    const bool isKept = fingerprint && fingerprint == m_PictureFingerprint;
+    if (isKept && !verifies && device.RestorePicture(m_KeptPicture, area))
+        return;
+    ClearTarget();
+    DrawEntries(entries);
+    if (!fingerprint)
+    {
+        ForgetPicture();
+        return;
+    }
+    if (isKept && verifies)
+    {
+        static bool s_IsSaid = false;
+        if (!s_IsSaid)
+        {
+            s_IsSaid = true;
+            LogInfo("Kept pictures are drawn again and compared with their copies (VELTO_VERIFY_KEPT_PICTURES).");
+        }
+        if (device.IsPictureAsKept(m_KeptPicture, area) == false)
+            LogError(std::string("The kept picture of camera '") + GetName() + "' differs from what it draws.",
+                     GetInstanceID());
+    }
+    // A picture that repeats is likely to go on repeating; one that changes every frame is not worth a copy.
+    if (fingerprint == m_DrawnFingerprint && fingerprint != m_PictureFingerprint)
+        m_PictureFingerprint = device.KeepPicture(m_KeptPicture, area) ? fingerprint : std::nullopt;
+    m_DrawnFingerprint = fingerprint;
 }

@@ -1,8 +1,17 @@
-// A camera that clears its whole rectangle and draws the same picture as in the frame before puts its kept copy back
-// in place of the draws; whatever changes what it would draw brings the draws back.
+// A camera that clears its whole rectangle and draws the same picture as in the frames before puts its kept copy
+// back in place of the draws; whatever changes what it would draw brings the draws back.
+#include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -15,15 +24,30 @@ struct Scene
     Camera* camera = nullptr;
     MeshRenderer* opaque = nullptr;
     MeshRenderer* transparent = nullptr;
+    MeshRenderer* textured = nullptr;
     Material* transparentMaterial = nullptr;
     Mesh* mesh = nullptr;
+    Shader* transparentShader = nullptr;
+    Texture2D* texture = nullptr;
 };
+
+constexpr const char* kTexturedShader = R"(
+Shader "Test/Textured" {
+    Properties { _MainTex ("Base", 2D) = "white" {} }
+    SubShader {
+        Pass {
+            Cull Off
+            SetTexture [_MainTex] { combine texture }
+        }
+    }
+})";
 } // namespace
 
 class KeptPictureScene : public KeptPicture
 {
 protected:
-    // A red quad on the left and, half over it, a transparent blue one, on grey.
+    // A red quad on the left and, half over it, a transparent blue one, on grey; below them a small yellow textured
+    // one.
     Scene MakeScene()
     {
         Scene scene;
@@ -31,9 +55,36 @@ protected:
         scene.mesh = &MakeQuadMesh();
         scene.opaque =
             &MakeMeshObject("Opaque", *scene.mesh, MakeMaterial(MakeShader(kFlatShader), {1, 0, 0, 1}), {-0.5f, 0, 6});
-        scene.transparentMaterial = &MakeMaterial(MakeShader(kTransparentShader), {0, 0, 1, 0.5f});
+        scene.transparentShader = &MakeShader(kTransparentShader);
+        scene.transparentMaterial = &MakeMaterial(*scene.transparentShader, {0, 0, 1, 0.5f});
         scene.transparent = &MakeMeshObject("Transparent", MakeQuadMesh(), *scene.transparentMaterial, {0.5f, 0, 5});
+        scene.texture = &MakeTexture({1, 1, 0, 1});
+        Material& textured = MakeMaterial(MakeShader(kTexturedShader));
+        textured.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), scene.texture->GetInstanceID());
+        scene.textured = &MakeMeshObject("Textured", MakeQuadMesh(), textured, {0, -2, 5}, {0.5f, 0.5f, 1});
         return scene;
+    }
+
+    static Texture2D& MakeTexture(const std::array<float, 4>& rgba)
+    {
+        auto* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture->SetPixel(0, x, y, rgba);
+        }
+        texture->UploadTexture(true);
+        return *texture;
+    }
+
+    static void DestroyScene(Scene& scene)
+    {
+        for (Renderer* renderer : {static_cast<Renderer*>(scene.opaque), static_cast<Renderer*>(scene.transparent),
+                                   static_cast<Renderer*>(scene.textured)})
+            DestroyGameObjectHierarchy(*renderer->GetGameObject());
+        DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
     }
 
     std::vector<std::uint8_t> ReadPicture()
@@ -44,11 +95,16 @@ protected:
     }
 };
 
-TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
+TEST_F(KeptPictureScene, APictureThatRepeatsIsCopiedAndThenPutBackWithNoDrawAndTheSamePixels)
 {
     MakeScene();
-    EXPECT_EQ(2, RenderFrame());
+    // The first draw of a texture gives its material the texture's size.
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(3, RenderFrame());
     const std::vector<std::uint8_t> drawn = ReadPicture();
+    // The copy is taken once the picture repeats, so a picture that changes every frame costs no copy.
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
@@ -59,10 +115,14 @@ TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
 {
     const ColorRGBAf green{0, 1, 0, 1};
+    auto* settings = CreateObject<RenderSettings>();
+    SetManagerInContext(ManagerSlot::RenderSettings, settings);
     struct Case
     {
         const char* change;
         std::function<void(Scene&)> apply;
+        // Some inputs change no pixel of this scene, but the camera cannot know that.
+        bool changesPixels = true;
     };
     const std::vector<Case> cases = {
         {"a renderer moved",
@@ -78,47 +138,143 @@ TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
              std::vector<Vector3f> positions = {{-1, -1, 0}, {-1, 0, 0}, {1, -1, 0}, {1, 0, 0}};
              s.mesh->SetVertices(positions.data(), positions.size());
          }},
+        {"a mesh read again",
+         [](Scene& s) {
+             Mesh& wide = MakeQuadMesh();
+             std::vector<Vector3f> positions = {{-1, -1, 0}, {-1, 0.5f, 0}, {1, -1, 0}, {1, 0.5f, 0}};
+             wide.SetVertices(positions.data(), positions.size());
+             CopySerializedState(wide, *s.mesh);
+         }},
+        {"the shader's text replaced",
+         [](Scene& s) {
+             s.transparentShader->SetScriptText(R"(
+Shader "Test/Transparent" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass { Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
+               SetTexture [_Dummy] { constantColor (0, 1, 0, 0.5) combine constant } }
+    }
+})",
+                                                true);
+         }},
         {"the background", [&](Scene& s) { s.camera->SetBackgroundColor(green); }},
         {"a renderer hidden", [](Scene& s) { s.opaque->SetRendererEnabled(false); }},
-        {"a texture's pixels",
-         [](Scene&) {
-             auto* texture = CreateObject<Texture2D>();
-             texture->ResetDefaults();
-             ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0));
-             texture->UploadTexture(false);
+        {"a shown texture's pixels",
+         [](Scene& s) {
+             s.texture->SetPixel(0, 0, 0, {0, 1, 1, 1});
+             s.texture->UploadTexture(true);
          }},
+        {"a shown texture's sampling", [](Scene& s) { s.texture->SetWrapMode(kTexWrapClamp); }, false},
+        {"a platform texture in place of a shown one",
+         [&](Scene& s) { Device().RegisterNativeTexture(s.texture->GetDeviceTextureID(), 0); }},
+        {"a global shader value",
+         [](Scene&) {
+             Fenwright::GetGlobalProperties().SetFloat(Fenwright::FastPropertyName::Init("_Anything"), 2.0f);
+         },
+         false},
+        {"a global keyword", [](Scene&) { GetGlobalShaderKeywords().Enable(GetShaderKeywordIndex("SOME_KEYWORD")); },
+         false},
+        {"the fog",
+         [&](Scene&) {
+             settings->SetUseFog(true);
+             settings->SetFogColor(green);
+         },
+         false},
+        {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.change);
         Scene scene = MakeScene();
         RenderFrame();
+        RenderFrame();
+        RenderFrame();
         ASSERT_EQ(0, RenderFrame());
         const std::vector<std::uint8_t> before = ReadPicture();
         c.apply(scene);
         EXPECT_GT(RenderFrame(), 0);
         const std::vector<std::uint8_t> changed = ReadPicture();
-        // A texture that nothing shows changes no pixel, but the camera cannot know that.
-        if (std::string(c.change) != "a texture's pixels")
+        if (c.changesPixels)
         {
             EXPECT_NE(before, changed);
         }
+        RenderFrame();
+        RenderFrame();
         EXPECT_EQ(0, RenderFrame());
         EXPECT_EQ(changed, ReadPicture());
-        for (Renderer* renderer : {static_cast<Renderer*>(scene.opaque), static_cast<Renderer*>(scene.transparent)})
-            DestroyGameObjectHierarchy(*renderer->GetGameObject());
-        DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
+        DestroyScene(scene);
     }
+    SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
+}
+
+TEST_F(KeptPictureScene, ATextureThatNothingShownShowsLeavesThePictureKept)
+{
+    Scene scene = MakeScene();
+    RenderFrame();
+    RenderFrame();
+    RenderFrame();
+    ASSERT_EQ(0, RenderFrame());
+    Texture2D& elsewhere = MakeTexture({0, 0, 1, 1});
+    elsewhere.SetPixel(0, 1, 1, {1, 1, 1, 1});
+    elsewhere.UploadTexture(true);
+    EXPECT_EQ(0, RenderFrame());
+    // Drawing into a render texture changes only that texture.
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(8);
+    target->SetHeight(8);
+    ASSERT_TRUE(target->Create());
+    Camera& offscreen = MakeCamera("Off-screen", {0, 1, 0, 1});
+    offscreen.SetTargetTextureID(target->GetInstanceID());
+    // The off-screen camera draws its three every frame, the one on screen none.
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(3, RenderFrame());
+    DestroyGameObjectHierarchy(*offscreen.GetGameObject());
+    DestroyScene(scene);
 }
 
 TEST_F(KeptPictureScene, ACameraThatKeepsWhatWasDrawnBeforeItOrALitSceneDrawsEveryFrame)
 {
     Scene scene = MakeScene();
     scene.camera->SetClearFlags(kClearDepthOnly);
-    RenderFrame();
-    EXPECT_EQ(2, RenderFrame());
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
     scene.camera->SetClearFlags(kClearSolidColor);
     MakeDirectionalLight({1, 1, 1, 1}, 1);
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+}
+
+TEST_F(KeptPictureScene, ALightmappedRendererDrawsEveryFrame)
+{
+    Scene scene = MakeScene();
+    scene.opaque->SetLightmapIndexInt(0);
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+}
+
+// With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
+// texture changed behind the device's back shows as a difference.
+TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
+{
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    Scene scene = MakeScene();
     RenderFrame();
-    EXPECT_EQ(2, RenderFrame());
+    RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
+    ASSERT_NE(0u, name);
+    const std::vector<std::uint8_t> blue(2 * 2 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(3, RenderFrame());
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    ASSERT_EQ(1u, m_Log.Errors().size());
+    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("differs from what it draws")) << m_Log.Errors()[0];
+    m_Log.Clear();
 }
