@@ -256,6 +256,41 @@ TEST_F(KeptPictureScene, ALightmappedRendererDrawsEveryFrame)
     EXPECT_EQ(3, RenderFrame());
 }
 
+// A camera that clears only depth draws over the one below: while neither changes both put their pictures back, and
+// a change above draws only what is above.
+TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAboveDrawsOnlyItself)
+{
+    constexpr std::uint32_t kOverlayLayer = 5;
+    Scene scene = MakeScene();
+    scene.camera->SetCullingMask(~(1u << kOverlayLayer));
+    Camera& overlay = MakeCamera("Overlay", {0, 0, 0, 0});
+    overlay.SetClearFlags(kClearDepthOnly);
+    overlay.SetDepth(1);
+    overlay.SetCullingMask(1u << kOverlayLayer);
+    Material& dim = MakeMaterial(MakeShader(kTransparentShader), {0, 0, 0, 0.5f});
+    MeshRenderer& layer = MakeMeshObject("Dim", MakeQuadMesh(), dim, {0, 0, 4}, {3, 3, 1});
+    layer.GetGameObject()->SetLayer(kOverlayLayer);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(4, RenderFrame());
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(drawn, ReadPicture());
+
+    dim.SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 0, 0, 0.25f});
+    EXPECT_EQ(1, RenderFrame());
+    const std::vector<std::uint8_t> lighter = ReadPicture();
+    EXPECT_NE(drawn, lighter);
+    EXPECT_EQ(1, RenderFrame());
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(lighter, ReadPicture());
+
+    // A change below draws the overlay again too, since it covers what changed.
+    scene.camera->SetBackgroundColor({0, 1, 0, 1});
+    EXPECT_EQ(4, RenderFrame());
+    EXPECT_NE(lighter, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
 // With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
 // texture changed behind the device's back shows as a difference.
 TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
