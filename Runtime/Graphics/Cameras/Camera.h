@@ -239,6 +239,7 @@ private:
     // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
     std::uint32_t m_KeptPicture = 0;
     std::optional<std::uint64_t> m_PictureFingerprint;
-    // The fingerprint of the picture drawn in the last frame, kept or not.
-    std::optional<std::uint64_t> m_DrawnFingerprint;
+    // The fingerprint of the last frame's picture, and for how many frames in a row it has changed.
+    std::optional<std::uint64_t> m_LastFingerprint;
+    int m_ChangesInARow = 0;
 };

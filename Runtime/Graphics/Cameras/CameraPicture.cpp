@@ -8,9 +8,9 @@
 // they left on the screen this frame is known by such fingerprints too. Only plain mesh renderers without custom
 // properties or lightmaps, lit by no light, are fingerprinted; a camera that draws anything else draws every frame.
 //
-// The copy is taken once a picture repeats, so a camera whose picture changes every frame pays for no copy. With
-// VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
-// compared with its copy, an error logged where they differ.
+// The copy is taken when a picture repeats, or changes once after it held, so a camera whose picture changes every
+// frame soon pays for no copy. With VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture
+// that would have been put back is compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Hashing/ValueHash.h"
@@ -28,6 +28,7 @@
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -166,7 +167,8 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
 void Camera::ForgetPicture()
 {
     m_PictureFingerprint.reset();
-    m_DrawnFingerprint.reset();
+    m_LastFingerprint.reset();
+    m_ChangesInARow = 0;
     if (m_KeptPicture != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_KeptPicture);
     m_KeptPicture = 0;
@@ -200,6 +202,8 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
     std::optional<std::uint64_t> fingerprint;
     if (CanKeepPicture() && (clears || below))
         fingerprint = FingerprintPicture(entries, area);
+    // An overlay that draws nothing leaves the picture below as it is: nothing to keep.
+    const bool isWorthKeeping = clears || !entries.empty();
     if (fingerprint && !clears)
         fingerprint = Combine(*below, *fingerprint);
     // The screen as this camera leaves it: a clear of the whole window hides what was there.
@@ -210,12 +214,16 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
     manager.SetScreenPicture(after);
 
     const bool verifies = VerifiesKeptPictures();
-    const bool isKept = fingerprint && fingerprint == m_PictureFingerprint;
+    const bool isKept = isWorthKeeping && fingerprint && fingerprint == m_PictureFingerprint;
     if (isKept && !verifies && device.RestorePicture(m_KeptPicture, area))
+    {
+        m_LastFingerprint = fingerprint;
+        m_ChangesInARow = 0;
         return;
+    }
     ClearTarget();
     DrawEntries(entries);
-    if (!fingerprint)
+    if (!fingerprint || !isWorthKeeping)
     {
         ForgetPicture();
         return;
@@ -232,8 +240,10 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
             LogError(std::string("The kept picture of camera '") + GetName() + "' differs from what it draws.",
                      GetInstanceID());
     }
-    // A picture that repeats is likely to go on repeating; one that changes every frame is not worth a copy.
-    if (fingerprint == m_DrawnFingerprint && fingerprint != m_PictureFingerprint)
+    // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
+    // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
+    m_ChangesInARow = fingerprint == m_LastFingerprint ? 0 : std::min(m_ChangesInARow + 1, 2);
+    m_LastFingerprint = fingerprint;
+    if (m_ChangesInARow <= 1 && fingerprint != m_PictureFingerprint)
         m_PictureFingerprint = device.KeepPicture(m_KeptPicture, area) ? fingerprint : std::nullopt;
-    m_DrawnFingerprint = fingerprint;
 }

@@ -95,14 +95,13 @@ protected:
     }
 };
 
-TEST_F(KeptPictureScene, APictureThatRepeatsIsCopiedAndThenPutBackWithNoDrawAndTheSamePixels)
+TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
 {
     MakeScene();
-    // The first draw of a texture gives its material the texture's size.
+    // The first draw of a texture gives its material the texture's size: the second frame's picture differs.
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(3, RenderFrame());
     const std::vector<std::uint8_t> drawn = ReadPicture();
-    // The copy is taken once the picture repeats, so a picture that changes every frame costs no copy.
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
@@ -110,6 +109,27 @@ TEST_F(KeptPictureScene, APictureThatRepeatsIsCopiedAndThenPutBackWithNoDrawAndT
     EXPECT_EQ(0, RenderFrame());
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// A picture that changes frame after frame is not copied: when it comes to rest it is drawn twice before it is put
+// back. One change of a picture that had held is copied at once, as a counter that steps now and then needs.
+TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
+{
+    Scene scene = MakeScene();
+    const std::int32_t color = Fenwright::FastPropertyName::Init("_Color");
+    for (int frame = 0; frame < 4; ++frame)
+        RenderFrame();
+    ASSERT_EQ(0, RenderFrame());
+    scene.transparentMaterial->SetColor(color, {0, 1, 0, 0.5f});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(0, RenderFrame());
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        scene.transparentMaterial->SetColor(color, {0, 0, 0.2f * static_cast<float>(frame), 0.5f});
+        EXPECT_EQ(3, RenderFrame());
+    }
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(0, RenderFrame());
 }
 
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
@@ -280,7 +300,6 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
     EXPECT_EQ(1, RenderFrame());
     const std::vector<std::uint8_t> lighter = ReadPicture();
     EXPECT_NE(drawn, lighter);
-    EXPECT_EQ(1, RenderFrame());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_EQ(lighter, ReadPicture());
 
