@@ -29,6 +29,7 @@
 #include "Objects/PPtr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,19 @@ std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
     return hash.Get();
 }
 
+RectInt Union(const RectInt& a, const RectInt& b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const int x0 = std::min(a.x, b.x);
+    const int y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width);
+    const int y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Whether the rectangle is the whole window, so that nothing drawn before shows in it after a clear.
 bool CoversWindow(const GfxViewport& area)
 {
@@ -131,17 +145,24 @@ bool Camera::CanKeepPicture() const
 }
 
 std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<RenderEntry>& entries,
-                                                        const GfxViewport& viewport) const
+                                                        const GfxViewport& viewport, PictureParts* parts) const
 {
-    ValueHash fingerprint;
-    fingerprint.Add(viewport);
-    fingerprint.Add(m_ClearFlags);
-    fingerprint.Add(m_BackGroundColor);
-    fingerprint.Add(GetProjectionMatrix());
-    fingerprint.Add(GetWorldToCameraMatrix());
-    AddSharedInputs(fingerprint);
+    ValueHash shared;
+    shared.Add(viewport);
+    shared.Add(m_ClearFlags);
+    shared.Add(m_BackGroundColor);
+    shared.Add(GetProjectionMatrix());
+    shared.Add(GetWorldToCameraMatrix());
+    AddSharedInputs(shared);
+    ValueHash whole = shared;
+    if (parts != nullptr)
+    {
+        parts->shared = shared.Get();
+        parts->entries.clear();
+    }
     for (const RenderEntry& entry : entries)
     {
+        ValueHash fingerprint;
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
             entry.renderer->GetRendererType() != RendererType::Mesh)
             return std::nullopt;
@@ -160,8 +181,45 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
         AddMesh(fingerprint, renderer.GetCachedMesh());
         AddMesh(fingerprint, renderer.GetScaledMesh());
         AddMaterial(fingerprint, *material);
+        whole.Add(fingerprint.Get());
+        if (parts != nullptr)
+            parts->entries.push_back(fingerprint.Get());
     }
-    return fingerprint.Get();
+    return whole.Get();
+}
+
+RectInt Camera::ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) const
+{
+    const AABB& bounds = renderer.GetWorldAABB();
+    const Vector3f low = bounds.GetMin();
+    const Vector3f high = bounds.GetMax();
+    float left = 1.0f;
+    float right = 0.0f;
+    float bottom = 1.0f;
+    float top = 0.0f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f point{(corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                             (corner & 4) != 0 ? high.z : low.z};
+        const Vector3f viewport = WorldToViewportPoint(point);
+        // A corner behind a perspective camera projects nowhere sensible: take the whole rectangle.
+        if (!GetOrthographic() && viewport.z <= 0.0f)
+            return {area.x, area.y, area.width, area.height};
+        left = std::min(left, viewport.x);
+        right = std::max(right, viewport.x);
+        bottom = std::min(bottom, viewport.y);
+        top = std::max(top, viewport.y);
+    }
+    if (right < left || top < bottom)
+        return {};
+    // Whole pixels, with one more on each side for what rasterising and filtering reach.
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(area.x + left * area.width)) - 2);
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(area.y + bottom * area.height)) - 2);
+    const int x1 = std::min(area.x + area.width, static_cast<int>(std::ceil(area.x + right * area.width)) + 2);
+    const int y1 = std::min(area.y + area.height, static_cast<int>(std::ceil(area.y + top * area.height)) + 2);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Camera::ForgetPicture()
@@ -169,6 +227,8 @@ void Camera::ForgetPicture()
     m_PictureFingerprint.reset();
     m_LastFingerprint.reset();
     m_ChangesInARow = 0;
+    m_KeptParts = {};
+    m_KeptRects.clear();
     if (m_KeptPicture != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_KeptPicture);
     m_KeptPicture = 0;
@@ -200,8 +260,9 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
     // What the cameras before this one left on the screen this frame, as far as it is known.
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
     std::optional<std::uint64_t> fingerprint;
+    PictureParts parts;
     if (CanKeepPicture() && (clears || below))
-        fingerprint = FingerprintPicture(entries, area);
+        fingerprint = FingerprintPicture(entries, area, &parts);
     // An overlay that draws nothing leaves the picture below as it is: nothing to keep.
     const bool isWorthKeeping = clears || !entries.empty();
     if (fingerprint && !clears)
@@ -221,6 +282,15 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
         m_ChangesInARow = 0;
         return;
     }
+    const bool isPatched = !isKept && clears && fingerprint && RedrawWhereChanged(entries, area, parts);
+    if (isPatched)
+    {
+        m_PictureFingerprint = fingerprint;
+        m_LastFingerprint = fingerprint;
+        m_ChangesInARow = 0;
+        if (!verifies)
+            return;
+    }
     ClearTarget();
     DrawEntries(entries);
     if (!fingerprint || !isWorthKeeping)
@@ -228,7 +298,7 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
         ForgetPicture();
         return;
     }
-    if (isKept && verifies)
+    if ((isKept || isPatched) && verifies)
     {
         static bool s_IsSaid = false;
         if (!s_IsSaid)
@@ -237,13 +307,72 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
             LogInfo("Kept pictures are drawn again and compared with their copies (VELTO_VERIFY_KEPT_PICTURES).");
         }
         if (device.IsPictureAsKept(m_KeptPicture, area) == false)
-            LogError(std::string("The kept picture of camera '") + GetName() + "' differs from what it draws.",
+            LogError(std::string("The kept picture of camera '") + GetName() + "' differs from what it draws" +
+                         (isPatched ? " (drawn again where it changed)." : "."),
                      GetInstanceID());
+        if (isPatched)
+            return;
     }
     // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
     // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
     m_ChangesInARow = fingerprint == m_LastFingerprint ? 0 : std::min(m_ChangesInARow + 1, 2);
     m_LastFingerprint = fingerprint;
-    if (m_ChangesInARow <= 1 && fingerprint != m_PictureFingerprint)
-        m_PictureFingerprint = device.KeepPicture(m_KeptPicture, area) ? fingerprint : std::nullopt;
+    if (m_ChangesInARow > 1 || fingerprint == m_PictureFingerprint)
+        return;
+    m_PictureFingerprint.reset();
+    if (!device.KeepPicture(m_KeptPicture, area))
+        return;
+    m_PictureFingerprint = fingerprint;
+    if (clears)
+    {
+        m_KeptParts = std::move(parts);
+        m_KeptRects.clear();
+        for (const RenderEntry& entry : entries)
+            m_KeptRects.push_back(ScreenRectOf(*entry.renderer, area));
+    }
+}
+
+bool Camera::RedrawWhereChanged(const std::vector<RenderEntry>& entries, const GfxViewport& area,
+                                const PictureParts& parts)
+{
+    if (!m_PictureFingerprint || parts.shared != m_KeptParts.shared ||
+        parts.entries.size() != m_KeptParts.entries.size() || m_KeptRects.size() != parts.entries.size())
+        return false;
+    RectInt damage;
+    std::vector<std::pair<std::size_t, RectInt>> changed;
+    for (std::size_t index = 0; index < parts.entries.size(); ++index)
+    {
+        if (parts.entries[index] == m_KeptParts.entries[index])
+            continue;
+        const RectInt now = ScreenRectOf(*entries[index].renderer, area);
+        damage = Union(damage, Union(m_KeptRects[index], now));
+        changed.emplace_back(index, now);
+    }
+    // Past half the rectangle a whole draw costs little more.
+    const auto damaged = static_cast<std::int64_t>(damage.width) * damage.height;
+    if (changed.empty() || 2 * damaged > static_cast<std::int64_t>(area.width) * area.height)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.RestorePicture(m_KeptPicture, area))
+        return false;
+    if (damaged > 0)
+    {
+        // Everything is drawn again inside the changed part only, in order, over its own clear.
+        device.SetScissorRect(damage.x, damage.y, damage.width, damage.height);
+        device.Clear(kClearAll, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a},
+                     1.0f, 0);
+        DrawEntries(entries);
+        device.DisableScissor();
+        if (!device.UpdatePicture(m_KeptPicture, {damage.x, damage.y, damage.width, damage.height}))
+        {
+            m_PictureFingerprint.reset();
+            return true;
+        }
+    }
+    for (const auto& [index, rect] : changed)
+    {
+        m_KeptParts.entries[index] = parts.entries[index];
+        m_KeptRects[index] = rect;
+    }
+    return true;
 }

@@ -278,6 +278,11 @@ bool GfxDevice::RestorePicture(std::uint32_t, const GfxViewport&)
     return false;
 }
 
+bool GfxDevice::UpdatePicture(std::uint32_t, const GfxViewport&)
+{
+    return false;
+}
+
 std::optional<bool> GfxDevice::IsPictureAsKept(std::uint32_t, const GfxViewport&)
 {
     return std::nullopt;

@@ -387,6 +387,9 @@ public:
     virtual bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect);
     virtual bool RestorePicture(std::uint32_t picture, const GfxViewport& rect);
     virtual void ReleasePicture(std::uint32_t& picture) { picture = 0; }
+    // Copies a part of the current target into the kept picture, where it lies, the record as it is; false where
+    // the record does not reach it or the target's formats differ from the record's.
+    virtual bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect);
     // Whether the rectangle of the current target holds the colours of the kept picture; none where the device
     // cannot read the copy back. For checking kept pictures against fresh draws; it reads the pixels back, slowly.
     virtual std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect);

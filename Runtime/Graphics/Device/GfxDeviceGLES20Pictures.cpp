@@ -130,6 +130,21 @@ bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& r
                                rect.height, kept->second.mask);
 }
 
+bool GfxDeviceGLES20::UpdatePicture(std::uint32_t picture, const GfxViewport& rect)
+{
+    const auto kept = m_KeptPictures.find(picture);
+    if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
+        kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const TargetFormats formats = ReadBoundFormats();
+    if (formats.color != kept->second.colorFormat || formats.depth != kept->second.depthFormat)
+        return false;
+    return CopyFramebufferRect(static_cast<unsigned>(bound), kept->second.framebuffer, rect.x, rect.y, rect.width,
+                               rect.height, kept->second.mask);
+}
+
 std::optional<bool> GfxDeviceGLES20::IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect)
 {
     const auto kept = m_KeptPictures.find(picture);

@@ -87,6 +87,18 @@ protected:
         DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
     }
 
+    // Renders until a frame puts its picture back; how many frames drew, at most 5.
+    int Settle()
+    {
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            if (RenderFrame() == 0)
+                return frame;
+        }
+        ADD_FAILURE() << "the picture did not come to rest";
+        return 5;
+    }
+
     std::vector<std::uint8_t> ReadPicture()
     {
         std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
@@ -98,38 +110,63 @@ protected:
 TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
 {
     MakeScene();
-    // The first draw of a texture gives its material the texture's size: the second frame's picture differs.
-    EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(3, RenderFrame());
     const std::vector<std::uint8_t> drawn = ReadPicture();
-    EXPECT_EQ(3, RenderFrame());
-    EXPECT_EQ(drawn, ReadPicture());
-    EXPECT_EQ(0, RenderFrame());
+    EXPECT_LE(Settle(), 3);
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
-// A picture that changes frame after frame is not copied: when it comes to rest it is drawn twice before it is put
-// back. One change of a picture that had held is copied at once, as a counter that steps now and then needs.
+// A picture that changes all over frame after frame is not copied: when it comes to rest it is drawn twice before it
+// is put back. One change of a picture that had held is copied at once, as a counter that steps now and then needs.
 TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
 {
     Scene scene = MakeScene();
-    const std::int32_t color = Fenwright::FastPropertyName::Init("_Color");
-    for (int frame = 0; frame < 4; ++frame)
-        RenderFrame();
-    ASSERT_EQ(0, RenderFrame());
-    scene.transparentMaterial->SetColor(color, {0, 1, 0, 0.5f});
+    Settle();
+    scene.camera->SetBackgroundColor({0, 1, 0, 1});
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(0, RenderFrame());
     for (int frame = 0; frame < 4; ++frame)
     {
-        scene.transparentMaterial->SetColor(color, {0, 0, 0.2f * static_cast<float>(frame), 0.5f});
+        scene.camera->SetBackgroundColor({0, 0, 0.2f * static_cast<float>(frame), 1});
         EXPECT_EQ(3, RenderFrame());
     }
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(0, RenderFrame());
+}
+
+// Where a few entries change, the copy is put back and everything is drawn again only inside the rectangle that they
+// covered and cover: a texture changed behind the device's back elsewhere still shows its old pixels.
+TEST_F(KeptPictureScene, ASmallChangeIsDrawnAgainOnlyWhereItLies)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const Vector3f texturedAt = scene.camera->WorldToScreenPoint({0, -2, 5});
+    const Vector3f transparentAt = scene.camera->WorldToScreenPoint({1.2f, 0.5f, 5});
+    auto pixel = [&](const Vector3f& at) {
+        const std::vector<std::uint8_t> rgba = ReadPicture();
+        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
+        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
+    };
+    ASSERT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
+    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
+    const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::array<int, 3> before = pixel(transparentAt);
+    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_NE(before, pixel(transparentAt));
+    EXPECT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
+    EXPECT_EQ(0, RenderFrame());
+    // A change of the whole picture draws it all, with the texture's new pixels.
+    scene.camera->SetBackgroundColor({0, 0, 1, 1});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ((std::array<int, 3>{0, 0, 0}), pixel(texturedAt));
+    DestroyScene(scene);
 }
 
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
@@ -202,27 +239,40 @@ Shader "Test/Transparent" {
          false},
         {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, false},
     };
-    for (const Case& c : cases)
+    // Then again with the switch that draws every frame, which finds any picture put back or drawn again in part
+    // that differs from a whole fresh draw.
+    for (const bool verifies : {false, true})
     {
-        SCOPED_TRACE(c.change);
-        Scene scene = MakeScene();
-        RenderFrame();
-        RenderFrame();
-        RenderFrame();
-        ASSERT_EQ(0, RenderFrame());
-        const std::vector<std::uint8_t> before = ReadPicture();
-        c.apply(scene);
-        EXPECT_GT(RenderFrame(), 0);
-        const std::vector<std::uint8_t> changed = ReadPicture();
-        if (c.changesPixels)
+        for (const Case& c : cases)
         {
-            EXPECT_NE(before, changed);
+            SCOPED_TRACE(std::string(c.change) + (verifies ? ", compared with fresh draws" : ""));
+            Scene scene = MakeScene();
+            Settle();
+            if (verifies)
+                setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+            const std::vector<std::uint8_t> before = ReadPicture();
+            c.apply(scene);
+            EXPECT_GT(RenderFrame(), 0);
+            const std::vector<std::uint8_t> changed = ReadPicture();
+            if (c.changesPixels)
+            {
+                EXPECT_NE(before, changed);
+            }
+            if (verifies)
+            {
+                RenderFrame();
+                RenderFrame();
+                unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+                EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
+                m_Log.Clear();
+            }
+            else
+            {
+                EXPECT_LE(Settle(), 2);
+                EXPECT_EQ(changed, ReadPicture());
+            }
+            DestroyScene(scene);
         }
-        RenderFrame();
-        RenderFrame();
-        EXPECT_EQ(0, RenderFrame());
-        EXPECT_EQ(changed, ReadPicture());
-        DestroyScene(scene);
     }
     SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
 }
@@ -290,11 +340,11 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
     Material& dim = MakeMaterial(MakeShader(kTransparentShader), {0, 0, 0, 0.5f});
     MeshRenderer& layer = MakeMeshObject("Dim", MakeQuadMesh(), dim, {0, 0, 4}, {3, 3, 1});
     layer.GetGameObject()->SetLayer(kOverlayLayer);
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(4, RenderFrame());
+    EXPECT_EQ(4, RenderFrame());
     const std::vector<std::uint8_t> drawn = ReadPicture();
-    EXPECT_EQ(0, RenderFrame());
+    Settle();
     EXPECT_EQ(drawn, ReadPicture());
+    EXPECT_EQ(0, RenderFrame());
 
     dim.SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 0, 0, 0.25f});
     EXPECT_EQ(1, RenderFrame());
