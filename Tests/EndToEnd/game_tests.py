@@ -208,16 +208,19 @@ class ReplayTests(unittest.TestCase):
 
     # The software GL driver's own drawing threads let go of a frame's fence after the game may have freed it, which
     # corrupted the heap now and then under load: the game has it draw on the game's thread. The driver names each of
-    # its drawing threads "llvmpipe-N", and reads a setting that is no whole number as none, with a thread a core; a
-    # user's number is kept, and the game says once that it brings the threads back.
+    # its drawing threads "llvmpipe-N" and reads its setting as a C number (octal after a 0, hexadecimal after 0x,
+    # leading blanks allowed) taken as an unsigned 32-bit count, and one with no number as none, with a thread a core.
+    # A user's number is kept, and the game says once that it brings the threads back.
     def test_the_software_driver_draws_on_the_games_thread(self):
         said = "the software GL driver draws on threads of its own"
-        for setting, threads in ((None, False), ("", False), ("many", False), ("0", False), ("2", True)):
+        settings = ((None, 0), ("", 0), ("many", 0), ("0", 0), ("4294967296", 0), ("2", 2), (" 2", 2), ("0x2", 2),
+                    ("010", 8), ("-4294967295", 1), ("-1", 32))
+        for setting, threads in settings:
             with self.subTest(LP_NUM_THREADS=setting):
                 names, log = self.threads_of_a_run(setting)
                 self.assertIn("SGen worker", names, "the script runtime had started")
                 drawing = [name for name in names if name.startswith("llvmpipe")]
-                self.assertEqual(threads, bool(drawing), drawing)
+                self.assertEqual(threads, len(drawing), drawing)
                 self.assertEqual(1 if threads else 0, log.count(said), log[-2000:])
 
     def threads_of_a_run(self, setting):

@@ -158,16 +158,21 @@ class MenuFlowTests(unittest.TestCase):
         os.makedirs(folder, exist_ok=True)
         return os.path.join(folder, name + ".png")
 
-    def run_game(self, steps, home=None, allowed=()):
+    def run_game(self, steps, home=None, allowed=(), verify_kept_pictures=False):
         """One start of the game on the test's user folder, or on `home`; the push service fails at once, as on the
-        desktop. The log holds none of the faults but those `allowed`."""
+        desktop. The log holds none of the faults but those `allowed`. With `verify_kept_pictures` every camera draws
+        every frame, and each picture that would have been put back is compared with its kept copy."""
+        settings = {"VELTO_VERIFY_KEPT_PICTURES": "1"} if verify_kept_pictures else {}
         code, log = local_server.run_game(GAME, home or self.home, os.path.join(self.folder, "run.replay"),
                                           "\n".join(local_server.replay_start(wait=40) + [steps + "quit", ""]),
-                                          self.server.url)
+                                          self.server.url, **settings)
         local_server.check_exit(code, log)
         for fault in FAULTS:
             if fault not in allowed:
                 self.assertNotIn(fault, log)
+        if verify_kept_pictures:
+            self.assertIn("Kept pictures are drawn again and compared with their copies", log)
+            self.assertEqual([], [line for line in log.splitlines() if "differs from what it draws" in line][:3])
         return log
 
     def install_player(self, daily_seen=True):
@@ -186,7 +191,7 @@ class MenuFlowTests(unittest.TestCase):
             f"screenshot {self.shot('account')}\n" +
             tap(ACCOUNT_NAME, 2) + "text Mio\nwait 5\n" + tap(ACCOUNT_REGISTER, 90) +
             f"screenshot {self.shot('registered')}\n" + tap(NOTICE_BUTTON) + tap(NOTICE_BUTTON, 30) +
-            f"screenshot {self.shot('home')}\n")
+            f"screenshot {self.shot('home')}\n", verify_kept_pictures=True)
         requests = [line for line in log.splitlines() if "/api/" in line]
         self.assertEqual(2, sum("api/stamina?player=&use=1" in line for line in requests),
                          "the song starts as a guest, and again on RETRY")
@@ -230,7 +235,7 @@ class MenuFlowTests(unittest.TestCase):
             tap(HOME_MENU, 20) + tap(MENU_HELP, 60) + f"screenshot {self.shot('help')}\n" + tap(HEADER_BACK) +
             f"screenshot {self.shot('home_4')}\n" +
             tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_again')}\n" + back_key() +
-            f"screenshot {self.shot('home_5')}\n")
+            f"screenshot {self.shot('home_5')}\n", verify_kept_pictures=True)
         for name in ("home_early", "menu_closed", "home_2", "home_3", "home_4", "home_5"):
             self.assertLess(differing(self.shot("home_first"), self.shot(name)), 0.01, name)
         self.assertLess(differing(self.shot("support"), self.shot("support_again")), 0.01, "the panel closed")

@@ -117,10 +117,16 @@ class SongScreensTests(unittest.TestCase):
         """A registered player who has seen today's once-a-day screen and the headline: the title leads home."""
         return saved_files.install(home, self.url, "Ann")[0]
 
-    def run_game(self, home, lines, timeout=900):
+    def run_game(self, home, lines, timeout=900, verify_kept_pictures=False):
+        """With `verify_kept_pictures` every camera draws every frame, and each picture that would have been put back,
+        or drawn again only where it changed, is compared with a whole fresh draw."""
+        settings = {"VELTO_VERIFY_KEPT_PICTURES": "1"} if verify_kept_pictures else {}
         code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
-                                          self.url, timeout)
+                                          self.url, timeout, **settings)
         local_server.check_exit(code, log)
+        if verify_kept_pictures:
+            self.assertIn("Kept pictures are drawn again and compared with their copies", log)
+            self.assertEqual([], [line for line in log.splitlines() if "differs from what it draws" in line][:3])
         return log
 
     def assert_no_errors(self, log):
@@ -256,11 +262,11 @@ class SongScreensTests(unittest.TestCase):
                     if shown_before[y][x] != shown_after[y][x])
         self.assertGreater(moved, 500, "the drag left the top ten where it was")
 
-    def plays_a_downloaded_song_and_visits_the_song_screens(self, height):
+    def plays_a_downloaded_song_and_visits_the_song_screens(self, height, verify_kept_pictures=False):
         home = os.path.join(self.folder, "home-%d" % height)
         player = self.install(home)
         lines, pictures = self.walk(height)
-        log = self.run_game(home, lines)
+        log = self.run_game(home, lines, verify_kept_pictures=verify_kept_pictures)
         self.assert_no_errors(log)
         for picture in pictures:
             self.assertEqual((640, height), read_png_size(picture)[:2], picture)
@@ -279,8 +285,9 @@ class SongScreensTests(unittest.TestCase):
     def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_960(self):
         self.plays_a_downloaded_song_and_visits_the_song_screens(960)
 
+    # The tall one also compares every kept picture with a fresh draw, over the play and the result's count-up.
     def test_a_player_plays_a_downloaded_song_and_visits_the_song_screens_at_640_by_1136(self):
-        self.plays_a_downloaded_song_and_visits_the_song_screens(1136)
+        self.plays_a_downloaded_song_and_visits_the_song_screens(1136, verify_kept_pictures=True)
 
     def test_song_select_keeps_the_chosen_song_and_the_lists_mark_their_tabs_and_lead_back(self):
         """Song select opens on a song the player can start and keeps the one begun, after back from song-ready,

@@ -445,20 +445,6 @@ void Camera::SetupDevice(const Rectf& viewport) const
 {
     GfxDevice& device = GetGfxDevice();
     SetGLViewport(viewport);
-    std::uint32_t clear = 0;
-    if (m_ClearFlags == kClearSkybox || m_ClearFlags == kClearSolidColor)
-        clear = kClearAll;
-    else if (m_ClearFlags == kClearDepthOnly)
-        clear = kClearDepth | kClearStencil;
-    if (clear != 0)
-    {
-        // Clearing ignores the viewport: a camera that covers part of the target clears only its own rectangle.
-        const GfxViewport area = device.GetViewport();
-        device.SetScissorRect(area.x, area.y, area.width, area.height);
-        device.Clear(clear, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a}, 1.0f,
-                     0);
-        device.DisableScissor();
-    }
     device.SetProjectionMatrix(GetProjectionMatrix());
     device.SetViewMatrix(GetWorldToCameraMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
@@ -515,23 +501,6 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
                 batch.Flush(*channels);
         }
     }
-}
-
-void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
-{
-    GfxDevice& device = GetGfxDevice();
-    const GfxViewport area = device.GetViewport();
-    const std::optional<std::uint64_t> fingerprint =
-        CanKeepPicture() ? FingerprintPicture(entries, area) : std::optional<std::uint64_t>();
-    if (fingerprint && fingerprint == m_PictureFingerprint && device.RestorePicture(m_KeptPicture, area))
-        return;
-    DrawEntries(entries);
-    if (!fingerprint)
-    {
-        ForgetPicture();
-        return;
-    }
-    m_PictureFingerprint = device.KeepPicture(m_KeptPicture, area) ? fingerprint : std::nullopt;
 }
 
 void Camera::RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr)
@@ -628,6 +597,7 @@ void Camera::Render()
     }
 
     RenderTexture* depthTexture = nullptr;
+    int drawsBefore = IsGfxDevice() ? GetGfxDevice().GetFrameStats().drawCalls : 0;
     if (self.Get() != nullptr && IsGfxDevice())
     {
         SortRenderEntries(entries);
@@ -641,6 +611,7 @@ void Camera::Render()
         }
         SetupDevice(viewport);
         DrawOrRestorePicture(entries);
+        drawsBefore = GetGfxDevice().GetFrameStats().drawCalls;
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();
     }
@@ -663,6 +634,9 @@ void Camera::Render()
         }
         s_OverlayRenderer(*this);
     }
+    // What the scripts and the overlay drew is in no fingerprint: a camera after this one cannot keep its picture.
+    if (IsGfxDevice() && GetGfxDevice().GetFrameStats().drawCalls != drawsBefore)
+        GetRenderManager().SetScreenPicture(std::nullopt);
 
     ReleaseCameraDepthTexture(depthTexture);
 

@@ -11,6 +11,7 @@
 #include "Core/Math/Plane.h"
 #include "Core/Math/Rectf.h"
 #include "Graphics/Cameras/Ray.h"
+#include "Graphics/Cameras/RenderManager.h"
 #include "Objects/Behaviour.h"
 #include "Objects/BitField.h"
 
@@ -197,12 +198,29 @@ private:
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
-    // Whether the camera's picture depends on nothing drawn before it, so that it can be kept and put back.
+    // Clears the camera's rectangle as its clear flags ask.
+    void ClearTarget() const;
+    // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a
+    // camera that clears only depth, on what the cameras before it drew this frame.
     bool CanKeepPicture() const;
-    // What the camera's picture is drawn from; none when it draws something that is not fingerprinted.
+    // A picture's fingerprint in parts: what all entries share (camera, globals, scene) and each entry's own.
+    struct PictureParts
+    {
+        std::uint64_t shared = 0;
+        std::vector<std::uint64_t> entries;
+    };
+    // What the camera's picture is drawn from; none when it draws something that is not fingerprinted. Fills
+    // `parts` when given.
     std::optional<std::uint64_t> FingerprintPicture(const std::vector<RenderEntry>& entries,
-                                                    const GfxViewport& viewport) const;
-    // Draws the entries, or puts the picture kept from the frame before back where they would draw the same.
+                                                    const GfxViewport& viewport, PictureParts* parts = nullptr) const;
+    // The pixels of `area` that the renderer's world bounds cover, empty where they cover none.
+    RectInt ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) const;
+    // Where only some entries changed since the kept picture, puts the copy back and draws again inside the
+    // rectangle that they covered before and cover now, then brings the copy up to date there. False, having drawn
+    // nothing, where that does not apply or would cover most of the picture.
+    bool RedrawWhereChanged(const std::vector<RenderEntry>& entries, const GfxViewport& area,
+                            const PictureParts& parts);
+    // Clears and draws the entries, or puts the picture kept from a frame before back where they would draw the same.
     void DrawOrRestorePicture(const std::vector<RenderEntry>& entries);
     void ForgetPicture();
 
@@ -236,4 +254,10 @@ private:
     // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
     std::uint32_t m_KeptPicture = 0;
     std::optional<std::uint64_t> m_PictureFingerprint;
+    // The kept picture's fingerprint in parts, and where on the target each of its entries lay.
+    PictureParts m_KeptParts;
+    std::vector<RectInt> m_KeptRects;
+    // The fingerprint of the last frame's picture, and for how many frames in a row it has changed.
+    std::optional<std::uint64_t> m_LastFingerprint;
+    int m_ChangesInARow = 0;
 };

@@ -98,6 +98,8 @@ void RenderManager::RenderOffscreenCameras()
 
 void RenderManager::RenderCameras()
 {
+    // Nothing is known of what the last frame left on the screen.
+    m_ScreenPicture.reset();
     RenderList(m_OnscreenCameras);
 }
 

@@ -6,6 +6,8 @@
 #include "Core/Math/Rectf.h"
 #include "Objects/PPtr.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class Camera;
@@ -34,6 +36,10 @@ public:
 
     Camera* GetCurrentCamera() const { return m_CurrentCamera.Get(); }
     void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
+    // A fingerprint of what the cameras drawn so far this frame left on the screen, none where something they drew
+    // is not fingerprinted. Cameras that clear only depth keep their pictures on it.
+    std::optional<std::uint64_t> GetScreenPicture() const { return m_ScreenPicture; }
+    void SetScreenPicture(std::optional<std::uint64_t> picture) { m_ScreenPicture = picture; }
 
     const Rectf& GetWindowRect() const { return m_WindowRect; }
     const RectInt& GetWindowPixelRect() const { return m_WindowPixelRect; }
@@ -56,6 +62,7 @@ private:
     PPtr<Camera> m_CurrentCamera;
     Rectf m_WindowRect;
     RectInt m_WindowPixelRect;
+    std::optional<std::uint64_t> m_ScreenPicture;
 };
 
 RenderManager& GetRenderManager();

@@ -277,3 +277,24 @@ bool GfxDevice::RestorePicture(std::uint32_t, const GfxViewport&)
 {
     return false;
 }
+
+bool GfxDevice::UpdatePicture(std::uint32_t, const GfxViewport&)
+{
+    return false;
+}
+
+std::optional<bool> GfxDevice::IsPictureAsKept(std::uint32_t, const GfxViewport&)
+{
+    return std::nullopt;
+}
+
+std::uint64_t GfxDevice::GetTextureContentVersion(TextureID texture) const
+{
+    const auto found = m_TextureContentVersions.find(texture);
+    return found != m_TextureContentVersions.end() ? found->second : 0;
+}
+
+void GfxDevice::NoteTextureContentChanged(TextureID texture)
+{
+    m_TextureContentVersions[texture] = ++m_LastTextureContentVersion;
+}

@@ -23,8 +23,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class RenderTexture;
 class ShaderErrors;
@@ -385,10 +387,16 @@ public:
     virtual bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect);
     virtual bool RestorePicture(std::uint32_t picture, const GfxViewport& rect);
     virtual void ReleasePicture(std::uint32_t& picture) { picture = 0; }
-    // Counts the changes of any texture's pixels (uploads, deletions, drawing into a render texture), so that a
-    // kept picture that shows textures is known to be stale.
-    std::uint64_t GetTextureContentEpoch() const { return m_TextureContentEpoch; }
-    void NoteTextureContentChanged() { ++m_TextureContentEpoch; }
+    // Copies a part of the current target into the kept picture, where it lies, the record as it is; false where
+    // the record does not reach it or the target's formats differ from the record's.
+    virtual bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect);
+    // Whether the rectangle of the current target holds the colours of the kept picture; none where the device
+    // cannot read the copy back. For checking kept pictures against fresh draws; it reads the pixels back, slowly.
+    virtual std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect);
+    // A stamp of the last change of a texture's pixels or sampling (an upload, its deletion, drawing into it as a
+    // render texture), 0 for one never changed: a kept picture that shows the texture is stale once it moves on.
+    std::uint64_t GetTextureContentVersion(TextureID texture) const;
+    void NoteTextureContentChanged(TextureID texture);
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     GfxViewport GetViewport() const { return m_Viewport; }
@@ -476,7 +484,8 @@ protected:
     float m_InverseScale = 1.0f;
     const Fenwright::PropertySheet* m_RendererPropertyBlock = nullptr;
     List<VBO> m_VBOs;
-    std::uint64_t m_TextureContentEpoch = 0;
+    std::unordered_map<TextureID, std::uint64_t> m_TextureContentVersions;
+    std::uint64_t m_LastTextureContentVersion = 0;
 
 private:
     std::atomic<TextureID> m_NextTextureID = 0;

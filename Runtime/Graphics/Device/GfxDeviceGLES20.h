@@ -102,6 +102,8 @@ public:
     bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect) override;
     bool RestorePicture(std::uint32_t picture, const GfxViewport& rect) override;
     void ReleasePicture(std::uint32_t& picture) override;
+    bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect) override;
+    std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect) override;
 
     void SetViewport(int x, int y, int width, int height) override;
     void SetScissorRect(int x, int y, int width, int height) override;

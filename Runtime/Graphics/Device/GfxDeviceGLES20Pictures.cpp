@@ -5,6 +5,8 @@
 #include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
+#include <vector>
+
 namespace
 {
 constexpr GLenum kRGBA8 = 0x8058;
@@ -126,6 +128,39 @@ bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& r
         return false;
     return CopyFramebufferRect(kept->second.framebuffer, static_cast<unsigned>(bound), rect.x, rect.y, rect.width,
                                rect.height, kept->second.mask);
+}
+
+bool GfxDeviceGLES20::UpdatePicture(std::uint32_t picture, const GfxViewport& rect)
+{
+    const auto kept = m_KeptPictures.find(picture);
+    if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
+        kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const TargetFormats formats = ReadBoundFormats();
+    if (formats.color != kept->second.colorFormat || formats.depth != kept->second.depthFormat)
+        return false;
+    return CopyFramebufferRect(static_cast<unsigned>(bound), kept->second.framebuffer, rect.x, rect.y, rect.width,
+                               rect.height, kept->second.mask);
+}
+
+std::optional<bool> GfxDeviceGLES20::IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect)
+{
+    const auto kept = m_KeptPictures.find(picture);
+    if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
+        kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4;
+    std::vector<std::uint8_t> drawn(size);
+    std::vector<std::uint8_t> copy(size);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, kept->second.framebuffer);
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, copy.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return drawn == copy;
 }
 
 void GfxDeviceGLES20::ReleasePicture(std::uint32_t& picture)

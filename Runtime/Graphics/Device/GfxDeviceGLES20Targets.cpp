@@ -187,8 +187,11 @@ void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurface* const* colors, 
     m_ActiveColor[0] = color;
     m_ActiveDepth = depth;
     // Drawing into a render texture changes what that texture shows.
-    if (color != nullptr || depth != nullptr)
-        NoteTextureContentChanged();
+    for (const RenderSurface* surface : {color, depth})
+    {
+        if (surface != nullptr && surface->textureID != 0)
+            NoteTextureContentChanged(surface->textureID);
+    }
     m_ActiveFace = face;
     ++m_Stats.renderTextureChanges;
     ApplyRenderTarget();
@@ -248,7 +251,8 @@ void GfxDeviceGLES20::ApplyRenderTarget()
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurface* multisampled, RenderSurface* resolved)
 {
-    NoteTextureContentChanged();
+    if (resolved != nullptr)
+        NoteTextureContentChanged(resolved->textureID);
     if (multisampled == nullptr || resolved == nullptr || multisampled->renderbuffer == 0 || resolved->texture == 0 ||
         multisampled->samples < 2 || !GetGraphicsCaps().hasMultiSample)
         return;
@@ -284,7 +288,8 @@ RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface*, int x, int y, int width, int height)
 {
-    NoteTextureContentChanged();
+    if (color != nullptr)
+        NoteTextureContentChanged(color->textureID);
     if (color == nullptr || color->texture == 0 || width <= 0 || height <= 0)
         return;
     width = std::min(width, color->width);

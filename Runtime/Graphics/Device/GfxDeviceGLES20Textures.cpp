@@ -140,7 +140,7 @@ void GfxDeviceGLES20::BindTextureUnit(int unit, unsigned target, unsigned name)
 void GfxDeviceGLES20::RegisterNativeTexture(TextureID texture, std::uintptr_t nativeName)
 {
     // A texture of the platform's, such as a video frame, now shows other pixels.
-    NoteTextureContentChanged();
+    NoteTextureContentChanged(texture);
     auto& info = m_Textures[texture];
     if (info && info->isOwned && info->name != 0)
         glDeleteTextures(1, &info->name);
@@ -182,7 +182,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
                                        bool hasMipMap, int)
 {
     // How a texture is sampled changes what is drawn with it as much as its pixels do.
-    NoteTextureContentChanged();
+    NoteTextureContentChanged(texture);
     const auto found = m_Textures.find(texture);
     if (found == m_Textures.end() || found->second->name == 0)
         return;
@@ -215,7 +215,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
                                       int width, int height, int format, int mipCount, std::uint32_t uploadFlags,
                                       int baseMipLevel, int, int)
 {
-    NoteTextureContentChanged();
+    NoteTextureContentChanged(texture);
     if (dimension != Fenwright::kTexDim2D || texture == 0)
         return false;
     if (width <= 0 || height <= 0 || mipCount <= 0 || data == nullptr)
@@ -309,7 +309,7 @@ bool GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const st
 bool GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8_t* data, std::size_t dataSize,
                                              int mipLevel, int x, int y, int width, int height, int format, int)
 {
-    NoteTextureContentChanged();
+    NoteTextureContentChanged(texture);
     const auto found = m_Textures.find(texture);
     GLES2TextureFormat stored;
     if (found == m_Textures.end() || found->second->name == 0 || data == nullptr || width <= 0 || height <= 0 ||
@@ -345,7 +345,7 @@ bool GfxDeviceGLES20::UploadTextureCube(TextureID texture, const std::uint8_t* d
                                         std::size_t faceDataSize, int size, int format, int mipCount,
                                         std::uint32_t uploadFlags, int)
 {
-    NoteTextureContentChanged();
+    NoteTextureContentChanged(texture);
     if (m_Renderer != kGfxRendererGLES2 || !GetGraphicsCaps().hasCubeMapTexture)
     {
         LogError("Cubemaps are not supported by this device");
@@ -420,7 +420,7 @@ bool GfxDeviceGLES20::UploadTexture3D(TextureID, const std::uint8_t*, std::size_
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 {
-    NoteTextureContentChanged();
+    m_TextureContentVersions.erase(texture);
     const auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return;

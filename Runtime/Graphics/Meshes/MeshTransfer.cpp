@@ -125,6 +125,10 @@ void Mesh::Transfer(TransferFunction& transfer)
 
     if constexpr (TransferFunction::IsReading())
     {
+        // What was read replaces whatever the mesh held, its device buffers' contents among it.
+        ++m_ContentVersion;
+        m_VerticesDirty = true;
+        m_IndicesDirty = true;
         if (!decompressed)
         {
             LogError(Format("Mesh '%s' is damaged and was left empty: its compressed data does not hold together.",
@@ -152,6 +156,9 @@ void Mesh::ValidateAfterRead()
 
 void Mesh::ResetToEmpty()
 {
+    ++m_ContentVersion;
+    m_VerticesDirty = true;
+    m_IndicesDirty = true;
     VertexData empty;
     m_VertexData.Swap(empty);
     m_IndexBuffer.clear();

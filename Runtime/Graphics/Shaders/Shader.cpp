@@ -120,6 +120,7 @@ const char* Shader::GetName() const
 
 void Shader::Parse(std::string_view text)
 {
+    ++m_PassesVersion;
     m_NeedsParsing = false;
     if (OwnsIntShader())
         delete m_IntShader;
@@ -198,6 +199,7 @@ void Shader::OnLoadedThreaded()
 {
     if (m_IntShader == s_DefaultIntShader)
     {
+        ++m_PassesVersion;
         m_IntShader = nullptr;
         m_ShadowCasterPass = nullptr;
         m_ShadowCollectorPass = nullptr;
@@ -315,6 +317,7 @@ void Shader::AddMaterialUser(ListNode<Material>& node)
 
 void Shader::SetIntShader(IntShader* shader)
 {
+    ++m_PassesVersion;
     if (OwnsIntShader() && shader != m_IntShader)
         delete m_IntShader;
     m_IntShader = shader;
@@ -322,6 +325,7 @@ void Shader::SetIntShader(IntShader* shader)
 
 void Shader::DropIntShader()
 {
+    ++m_PassesVersion;
     if (OwnsIntShader())
         delete m_IntShader;
     m_IntShader = nullptr;

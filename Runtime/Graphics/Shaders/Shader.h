@@ -42,6 +42,9 @@ public:
 
     // Builds the runtime shader from `text`.
     void Parse(std::string_view text);
+    // Moves on whenever the runtime shader is replaced (a text parsed again, the shader dropped or set), so that
+    // what was drawn with its old passes is known to be stale.
+    std::uint32_t GetPassesVersion() const { return m_PassesVersion; }
     // Resolves the runtime shader again and finds the shadow passes.
     void UpdateCachedPasses();
     // Parses again when the runtime shader was dropped.
@@ -102,6 +105,7 @@ private:
     bool m_ShaderIsBaked = false;
     bool m_NeedsParsing = false;
     ShaderErrors m_Errors;
+    std::uint32_t m_PassesVersion = 0;
 };
 
 // The hidden shader that stands in wherever a material has none; made on first call.

@@ -5,8 +5,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 
 namespace
 {
@@ -34,13 +35,17 @@ std::string NoDisplayReason()
     return "no display is connected (DISPLAY and WAYLAND_DISPLAY name none)";
 }
 
-// Whether `text` is a whole number, as the software driver reads one; it reads anything else as no setting at all
-// and draws on as many threads as there are cores.
-bool IsWholeNumber(std::string_view text)
+// How many drawing threads of its own the software driver makes for `setting`, read as the driver reads it: a number
+// in C's notation (leading blanks and a sign allowed, a leading 0 for octal, 0x for hexadecimal, anything after the
+// digits ignored), taken as an unsigned 32-bit count, so that -1 asks for the most threads it makes. A setting with no
+// number at all reads as none, which gives a thread a core. Only whether the answer is 0 matters here.
+std::optional<std::uint32_t> SoftwareDriverThreads(const char* setting)
 {
-    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-        text.remove_prefix(1);
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    char* end = nullptr;
+    const long long value = std::strtoll(setting, &end, 0);
+    if (end == setting)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }
 
 // Where no graphics card serves, the software GL driver draws a frame on threads of its own, and the last of them lets
@@ -51,13 +56,15 @@ bool IsWholeNumber(std::string_view text)
 void KeepSoftwareDriverOnThisThread()
 {
     const char* setting = std::getenv("LP_NUM_THREADS");
-    if (setting == nullptr || !IsWholeNumber(setting))
+    const std::optional<std::uint32_t> threads =
+        setting != nullptr ? SoftwareDriverThreads(setting) : std::optional<std::uint32_t>();
+    if (!threads)
     {
         setenv("LP_NUM_THREADS", "0", 1);
         return;
     }
     static bool s_IsSaid = false;
-    if (std::atol(setting) > 0 && !s_IsSaid)
+    if (*threads > 0 && !s_IsSaid)
     {
         s_IsSaid = true;
         PrintConsole("LP_NUM_THREADS=%s: the software GL driver draws on threads of its own, which may corrupt the "

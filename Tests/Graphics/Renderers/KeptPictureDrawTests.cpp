@@ -1,8 +1,17 @@
-// A camera that clears its whole rectangle and draws the same picture as in the frame before puts its kept copy back
-// in place of the draws; whatever changes what it would draw brings the draws back.
+// A camera that clears its whole rectangle and draws the same picture as in the frames before puts its kept copy
+// back in place of the draws; whatever changes what it would draw brings the draws back.
+#include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
+#include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -15,15 +24,30 @@ struct Scene
     Camera* camera = nullptr;
     MeshRenderer* opaque = nullptr;
     MeshRenderer* transparent = nullptr;
+    MeshRenderer* textured = nullptr;
     Material* transparentMaterial = nullptr;
     Mesh* mesh = nullptr;
+    Shader* transparentShader = nullptr;
+    Texture2D* texture = nullptr;
 };
+
+constexpr const char* kTexturedShader = R"(
+Shader "Test/Textured" {
+    Properties { _MainTex ("Base", 2D) = "white" {} }
+    SubShader {
+        Pass {
+            Cull Off
+            SetTexture [_MainTex] { combine texture }
+        }
+    }
+})";
 } // namespace
 
 class KeptPictureScene : public KeptPicture
 {
 protected:
-    // A red quad on the left and, half over it, a transparent blue one, on grey.
+    // A red quad on the left and, half over it, a transparent blue one, on grey; below them a small yellow textured
+    // one.
     Scene MakeScene()
     {
         Scene scene;
@@ -31,9 +55,48 @@ protected:
         scene.mesh = &MakeQuadMesh();
         scene.opaque =
             &MakeMeshObject("Opaque", *scene.mesh, MakeMaterial(MakeShader(kFlatShader), {1, 0, 0, 1}), {-0.5f, 0, 6});
-        scene.transparentMaterial = &MakeMaterial(MakeShader(kTransparentShader), {0, 0, 1, 0.5f});
+        scene.transparentShader = &MakeShader(kTransparentShader);
+        scene.transparentMaterial = &MakeMaterial(*scene.transparentShader, {0, 0, 1, 0.5f});
         scene.transparent = &MakeMeshObject("Transparent", MakeQuadMesh(), *scene.transparentMaterial, {0.5f, 0, 5});
+        scene.texture = &MakeTexture({1, 1, 0, 1});
+        Material& textured = MakeMaterial(MakeShader(kTexturedShader));
+        textured.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), scene.texture->GetInstanceID());
+        scene.textured = &MakeMeshObject("Textured", MakeQuadMesh(), textured, {0, -2, 5}, {0.5f, 0.5f, 1});
         return scene;
+    }
+
+    static Texture2D& MakeTexture(const std::array<float, 4>& rgba)
+    {
+        auto* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture->SetPixel(0, x, y, rgba);
+        }
+        texture->UploadTexture(true);
+        return *texture;
+    }
+
+    static void DestroyScene(Scene& scene)
+    {
+        for (Renderer* renderer : {static_cast<Renderer*>(scene.opaque), static_cast<Renderer*>(scene.transparent),
+                                   static_cast<Renderer*>(scene.textured)})
+            DestroyGameObjectHierarchy(*renderer->GetGameObject());
+        DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
+    }
+
+    // Renders until a frame puts its picture back; how many frames drew, at most 5.
+    int Settle()
+    {
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            if (RenderFrame() == 0)
+                return frame;
+        }
+        ADD_FAILURE() << "the picture did not come to rest";
+        return 5;
     }
 
     std::vector<std::uint8_t> ReadPicture()
@@ -47,22 +110,76 @@ protected:
 TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
 {
     MakeScene();
-    EXPECT_EQ(2, RenderFrame());
+    EXPECT_EQ(3, RenderFrame());
     const std::vector<std::uint8_t> drawn = ReadPicture();
-    EXPECT_EQ(0, RenderFrame());
+    EXPECT_LE(Settle(), 3);
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
+// A picture that changes all over frame after frame is not copied: when it comes to rest it is drawn twice before it
+// is put back. One change of a picture that had held is copied at once, as a counter that steps now and then needs.
+TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
+{
+    Scene scene = MakeScene();
+    Settle();
+    scene.camera->SetBackgroundColor({0, 1, 0, 1});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(0, RenderFrame());
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        scene.camera->SetBackgroundColor({0, 0, 0.2f * static_cast<float>(frame), 1});
+        EXPECT_EQ(3, RenderFrame());
+    }
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(0, RenderFrame());
+}
+
+// Where a few entries change, the copy is put back and everything is drawn again only inside the rectangle that they
+// covered and cover: a texture changed behind the device's back elsewhere still shows its old pixels.
+TEST_F(KeptPictureScene, ASmallChangeIsDrawnAgainOnlyWhereItLies)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const Vector3f texturedAt = scene.camera->WorldToScreenPoint({0, -2, 5});
+    const Vector3f transparentAt = scene.camera->WorldToScreenPoint({1.2f, 0.5f, 5});
+    auto pixel = [&](const Vector3f& at) {
+        const std::vector<std::uint8_t> rgba = ReadPicture();
+        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
+        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
+    };
+    ASSERT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
+    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
+    const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::array<int, 3> before = pixel(transparentAt);
+    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_NE(before, pixel(transparentAt));
+    EXPECT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
+    EXPECT_EQ(0, RenderFrame());
+    // A change of the whole picture draws it all, with the texture's new pixels.
+    scene.camera->SetBackgroundColor({0, 0, 1, 1});
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ((std::array<int, 3>{0, 0, 0}), pixel(texturedAt));
+    DestroyScene(scene);
+}
+
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
 {
     const ColorRGBAf green{0, 1, 0, 1};
+    auto* settings = CreateObject<RenderSettings>();
+    SetManagerInContext(ManagerSlot::RenderSettings, settings);
     struct Case
     {
         const char* change;
         std::function<void(Scene&)> apply;
+        // Some inputs change no pixel of this scene, but the camera cannot know that.
+        bool changesPixels = true;
     };
     const std::vector<Case> cases = {
         {"a renderer moved",
@@ -78,47 +195,190 @@ TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
              std::vector<Vector3f> positions = {{-1, -1, 0}, {-1, 0, 0}, {1, -1, 0}, {1, 0, 0}};
              s.mesh->SetVertices(positions.data(), positions.size());
          }},
+        {"a mesh read again",
+         [](Scene& s) {
+             Mesh& wide = MakeQuadMesh();
+             std::vector<Vector3f> positions = {{-1, -1, 0}, {-1, 0.5f, 0}, {1, -1, 0}, {1, 0.5f, 0}};
+             wide.SetVertices(positions.data(), positions.size());
+             CopySerializedState(wide, *s.mesh);
+         }},
+        {"the shader's text replaced",
+         [](Scene& s) {
+             s.transparentShader->SetScriptText(R"(
+Shader "Test/Transparent" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass { Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
+               SetTexture [_Dummy] { constantColor (0, 1, 0, 0.5) combine constant } }
+    }
+})",
+                                                true);
+         }},
         {"the background", [&](Scene& s) { s.camera->SetBackgroundColor(green); }},
         {"a renderer hidden", [](Scene& s) { s.opaque->SetRendererEnabled(false); }},
-        {"a texture's pixels",
-         [](Scene&) {
-             auto* texture = CreateObject<Texture2D>();
-             texture->ResetDefaults();
-             ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0));
-             texture->UploadTexture(false);
+        {"a shown texture's pixels",
+         [](Scene& s) {
+             s.texture->SetPixel(0, 0, 0, {0, 1, 1, 1});
+             s.texture->UploadTexture(true);
          }},
+        {"a shown texture's sampling", [](Scene& s) { s.texture->SetWrapMode(kTexWrapClamp); }, false},
+        {"a platform texture in place of a shown one",
+         [&](Scene& s) { Device().RegisterNativeTexture(s.texture->GetDeviceTextureID(), 0); }},
+        {"a global shader value",
+         [](Scene&) {
+             Fenwright::GetGlobalProperties().SetFloat(Fenwright::FastPropertyName::Init("_Anything"), 2.0f);
+         },
+         false},
+        {"a global keyword", [](Scene&) { GetGlobalShaderKeywords().Enable(GetShaderKeywordIndex("SOME_KEYWORD")); },
+         false},
+        {"the fog",
+         [&](Scene&) {
+             settings->SetUseFog(true);
+             settings->SetFogColor(green);
+         },
+         false},
+        {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, false},
     };
-    for (const Case& c : cases)
+    // Then again with the switch that draws every frame, which finds any picture put back or drawn again in part
+    // that differs from a whole fresh draw.
+    for (const bool verifies : {false, true})
     {
-        SCOPED_TRACE(c.change);
-        Scene scene = MakeScene();
-        RenderFrame();
-        ASSERT_EQ(0, RenderFrame());
-        const std::vector<std::uint8_t> before = ReadPicture();
-        c.apply(scene);
-        EXPECT_GT(RenderFrame(), 0);
-        const std::vector<std::uint8_t> changed = ReadPicture();
-        // A texture that nothing shows changes no pixel, but the camera cannot know that.
-        if (std::string(c.change) != "a texture's pixels")
+        for (const Case& c : cases)
         {
-            EXPECT_NE(before, changed);
+            SCOPED_TRACE(std::string(c.change) + (verifies ? ", compared with fresh draws" : ""));
+            Scene scene = MakeScene();
+            Settle();
+            if (verifies)
+                setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+            const std::vector<std::uint8_t> before = ReadPicture();
+            c.apply(scene);
+            EXPECT_GT(RenderFrame(), 0);
+            const std::vector<std::uint8_t> changed = ReadPicture();
+            if (c.changesPixels)
+            {
+                EXPECT_NE(before, changed);
+            }
+            if (verifies)
+            {
+                RenderFrame();
+                RenderFrame();
+                unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+                EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
+                m_Log.Clear();
+            }
+            else
+            {
+                EXPECT_LE(Settle(), 2);
+                EXPECT_EQ(changed, ReadPicture());
+            }
+            DestroyScene(scene);
         }
-        EXPECT_EQ(0, RenderFrame());
-        EXPECT_EQ(changed, ReadPicture());
-        for (Renderer* renderer : {static_cast<Renderer*>(scene.opaque), static_cast<Renderer*>(scene.transparent)})
-            DestroyGameObjectHierarchy(*renderer->GetGameObject());
-        DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
     }
+    SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
+}
+
+TEST_F(KeptPictureScene, ATextureThatNothingShownShowsLeavesThePictureKept)
+{
+    Scene scene = MakeScene();
+    RenderFrame();
+    RenderFrame();
+    RenderFrame();
+    ASSERT_EQ(0, RenderFrame());
+    Texture2D& elsewhere = MakeTexture({0, 0, 1, 1});
+    elsewhere.SetPixel(0, 1, 1, {1, 1, 1, 1});
+    elsewhere.UploadTexture(true);
+    EXPECT_EQ(0, RenderFrame());
+    // Drawing into a render texture changes only that texture.
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(8);
+    target->SetHeight(8);
+    ASSERT_TRUE(target->Create());
+    Camera& offscreen = MakeCamera("Off-screen", {0, 1, 0, 1});
+    offscreen.SetTargetTextureID(target->GetInstanceID());
+    // The off-screen camera draws its three every frame, the one on screen none.
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(3, RenderFrame());
+    DestroyGameObjectHierarchy(*offscreen.GetGameObject());
+    DestroyScene(scene);
 }
 
 TEST_F(KeptPictureScene, ACameraThatKeepsWhatWasDrawnBeforeItOrALitSceneDrawsEveryFrame)
 {
     Scene scene = MakeScene();
     scene.camera->SetClearFlags(kClearDepthOnly);
-    RenderFrame();
-    EXPECT_EQ(2, RenderFrame());
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
     scene.camera->SetClearFlags(kClearSolidColor);
     MakeDirectionalLight({1, 1, 1, 1}, 1);
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+}
+
+TEST_F(KeptPictureScene, ALightmappedRendererDrawsEveryFrame)
+{
+    Scene scene = MakeScene();
+    scene.opaque->SetLightmapIndexInt(0);
+    for (int frame = 0; frame < 3; ++frame)
+        RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+}
+
+// A camera that clears only depth draws over the one below: while neither changes both put their pictures back, and
+// a change above draws only what is above.
+TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAboveDrawsOnlyItself)
+{
+    constexpr std::uint32_t kOverlayLayer = 5;
+    Scene scene = MakeScene();
+    scene.camera->SetCullingMask(~(1u << kOverlayLayer));
+    Camera& overlay = MakeCamera("Overlay", {0, 0, 0, 0});
+    overlay.SetClearFlags(kClearDepthOnly);
+    overlay.SetDepth(1);
+    overlay.SetCullingMask(1u << kOverlayLayer);
+    Material& dim = MakeMaterial(MakeShader(kTransparentShader), {0, 0, 0, 0.5f});
+    MeshRenderer& layer = MakeMeshObject("Dim", MakeQuadMesh(), dim, {0, 0, 4}, {3, 3, 1});
+    layer.GetGameObject()->SetLayer(kOverlayLayer);
+    EXPECT_EQ(4, RenderFrame());
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    Settle();
+    EXPECT_EQ(drawn, ReadPicture());
+    EXPECT_EQ(0, RenderFrame());
+
+    dim.SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 0, 0, 0.25f});
+    EXPECT_EQ(1, RenderFrame());
+    const std::vector<std::uint8_t> lighter = ReadPicture();
+    EXPECT_NE(drawn, lighter);
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(lighter, ReadPicture());
+
+    // A change below draws the overlay again too, since it covers what changed.
+    scene.camera->SetBackgroundColor({0, 1, 0, 1});
+    EXPECT_EQ(4, RenderFrame());
+    EXPECT_NE(lighter, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
+// texture changed behind the device's back shows as a difference.
+TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
+{
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    Scene scene = MakeScene();
     RenderFrame();
-    EXPECT_EQ(2, RenderFrame());
+    RenderFrame();
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
+    ASSERT_NE(0u, name);
+    const std::vector<std::uint8_t> blue(2 * 2 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(3, RenderFrame());
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    ASSERT_EQ(1u, m_Log.Errors().size());
+    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("differs from what it draws")) << m_Log.Errors()[0];
+    m_Log.Clear();
 }
