@@ -235,13 +235,22 @@ public class APIClientFailureTests
         Assert.AreEqual(2, ((ShopItemList)replies[1]).items.Length);
         Assert.AreEqual(1, WebServer.RequestTargets().Length);
 
-        // The short form has the empty key and finds nothing; an error reply is not cached.
-        WebServer.ServeStatus("/api/shop", 503, new byte[0]);
-        APIClient.Instance.Request25(Receive, true, false);
+        // With the cache switched off the same request goes to the server.
+        ServerConfig.CacheDisabled = true;
+        APIClient.Instance.Request25(new[] {5, 2}, Receive, true, false);
         settle = Settle(3);
         while (settle.MoveNext())
             yield return settle.Current;
-        Assert.IsFalse(replies[2].Success);
+        Assert.AreEqual(2, WebServer.RequestTargets().Length, "a switched-off cache is not asked");
+        ServerConfig.CacheDisabled = false;
+
+        // The short form has the empty key and finds nothing; an error reply is not cached.
+        WebServer.ServeStatus("/api/shop", 503, new byte[0]);
+        APIClient.Instance.Request25(Receive, true, false);
+        settle = Settle(4);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.IsFalse(replies[3].Success);
         Assert.IsNull(DatabaseAccessor.LoadShopItemList(""));
 
         // A damaged cache entry is a miss.
