@@ -82,12 +82,16 @@ public class APIClientFailureTests
             ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle, "Later."),
         Bad("bad request", 400, "{\"errors\":[\"x\"],\"stamina\":0}", ApiErrorCode.BadRequest,
             MorikErrorHandleType.ShowMessage, ServerTexts.Get(ServerTexts.BadRequestKey)),
-        Bad("unauthorised", 401, "", ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage),
-        Bad("forbidden", 403, "", ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle),
-        Bad("not found", 404, "nothing", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("unauthorised", 401, "", ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage,
+            ServerTexts.Get(ServerTexts.UnauthorizedKey)),
+        Bad("forbidden", 403, "", ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.OtherStatusKey)),
+        Bad("not found", 404, "nothing", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.NotFoundKey)),
         Bad("server error", 500, "<html>oops</html>", ApiErrorCode.ServerError, MorikErrorHandleType.ReturnToTitle,
             ServerTexts.Get(ServerTexts.ServerErrorKey)),
-        Bad("unavailable", 503, "{\"stamina\":0}", ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle),
+        Bad("unavailable", 503, "{\"stamina\":0}", ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.UnavailableKey)),
     };
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -126,6 +130,45 @@ public class APIClientFailureTests
         Assert.IsFalse(replies.Last().Success);
         Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
         Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
+    }
+
+    // A good reply's error list is judged by its first text and the server's result code; a reply judged a failure
+    // keeps nothing of what it carries: no player identifier, no new card.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AnErrorListIsJudgedByItsResultCodeAndAFailedReplyKeepsNothing()
+    {
+        var cases = new[] {
+            new { name = "an empty first text", path = "api/invite", body = "{\"errors\":[\"\"],\"resultCode\":500}",
+                  success = true, message = "" },
+            new { name = "result code 200", path = "api/invite",
+                  body = "{\"errors\":[\"Welcome back.\"],\"resultCode\":200}", success = true, message = "Welcome back." },
+            new { name = "a refused registration", path = "api/register",
+                  body = "{\"errors\":[\"Name taken.\"],\"resultCode\":400,\"playerId\":\"someone\"}", success = false,
+                  message = "Name taken." },
+            new { name = "a refused reward", path = "api/reward",
+                  body = "{\"errors\":[\"Later.\"],\"resultCode\":503,\"uid\":45}", success = false, message = "Later." },
+            new { name = "a reward of no card", path = "api/reward", body = "{\"cardId\":3,\"uid\":0}", success = true,
+                  message = "" },
+        };
+        var asks = new Dictionary<string, System.Action> {
+            { "api/invite", () => APIClient.Instance.Request07("code", Receive, false) },
+            { "api/register", () => APIClient.Instance.Request01("Ann", Receive, false) },
+            { "api/reward", () => APIClient.Instance.Request10(3, Receive, false) },
+        };
+        NewCardRegistry.Instance.Clear();
+        for (int index = 0; index < cases.Length; ++index)
+        {
+            GameData.Serve(cases[index].path, cases[index].body);
+            asks[cases[index].path]();
+            IEnumerator settle = Settle(index + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.AreEqual(cases[index].success, replies[index].Success, cases[index].name);
+            Assert.AreEqual(cases[index].message, replies[index].Message, cases[index].name);
+        }
+        Assert.AreEqual("player", SaveData.PlayerId);
+        Assert.IsFalse(NewCardRegistry.Instance.Contains(45));
+        Assert.IsFalse(NewCardRegistry.Instance.Contains(0));
     }
 
     // Replies larger than an answer can be: an endless body, and 64 MiB with its length announced and without. Each
