@@ -301,6 +301,49 @@ public class APIClientFailureTests
         Assert.IsNull(DatabaseAccessor.LoadMusicList());
     }
 
+    // Each cached reply answers the same question again from the cache; a detail is kept for its own id only.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator EachCachedReplyAnswersAgainFromTheCacheAndADetailOnlyForItsId()
+    {
+        var cases = new[] {
+            new { path = "api/notices", body = "[{\"noticeId\":1}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request17(Receive, true, false)) },
+            new { path = "api/levels", body = "[{}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request22(Receive, true, false)) },
+            new { path = "api/tips", body = "[{\"text\":\"hi\"}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request31(Receive, true, false)) },
+            new { path = "api/song", body = "{\"songId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request20(id, Receive, true, false)) },
+            new { path = "api/card", body = "{\"cardId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request24(id, Receive, true, false)) },
+            new { path = "api/shop/item", body = "{\"itemId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request26(id, Receive, true, false)) },
+        };
+        foreach (var asked in cases)
+        {
+            GameData.Serve(asked.path, asked.body);
+            int sent = WebServer.RequestTargets().Length;
+            asked.ask(3);
+            IEnumerator settle = Settle(replies.Count + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.IsTrue(replies.Last().Success, asked.path);
+
+            int answered = replies.Count;
+            asked.ask(3);
+            Assert.AreEqual(answered + 1, replies.Count, asked.path + ": answered in the same call");
+            Assert.IsTrue(replies.Last().Success, asked.path);
+            Assert.AreEqual(sent + 1, WebServer.RequestTargets().Length, asked.path);
+            if (!asked.keyed)
+                continue;
+            asked.ask(4);
+            settle = Settle(answered + 2);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.AreEqual(sent + 2, WebServer.RequestTargets().Length, asked.path + ": another id is asked for");
+        }
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AStalledRequestIsGivenUpAfterTenSecondsAndItsRetryGoesToTheServer()
     {
@@ -357,6 +400,7 @@ public class APIClientFailureTests
     {
         VeltoEngine.Testing.Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
+        DatabaseAccessor.SaveNoticeList("[{\"noticeId\":1}]");
         DatabaseAccessor.SaveCardList("[{\"cardId\":1,\"obtained\":1}]");
         // A good reply that names no player is a bad reply: the player keeps everything.
         GameData.Serve("api/takeover", "{}");
@@ -380,6 +424,7 @@ public class APIClientFailureTests
         Assert.AreEqual("taken over", SaveData.PlayerId);
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());
+        Assert.IsNull(DatabaseAccessor.LoadNoticeList());
         Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
         Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
         CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");
