@@ -150,4 +150,28 @@ TEST_F(ScriptFieldBytesTest, TheTypeTreeDescribesTheScriptFieldsAfterTheName)
     EXPECT_NE(b.m_MetaFlags & kMetaAlignAfter, 0u);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Script")->GetType(), "PPtr<MonoScript>");
 }
+
+TEST_F(ScriptFieldBytesTest, OnlyPublicOrChosenInstanceFieldsAreStoredAndNestingEndsBelowTheEighthLevel)
+{
+    MakeBehaviour("Chooser");
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    EXPECT_THAT(names,
+                testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "shown", "chosen", "chain"));
+    // The objects of levels 1 to 8 keep their first field; the walk of the eighth ends at the next nested one, and
+    // leaves out the fields after it.
+    std::string path = "chain";
+    for (int level = 1; level < 8; ++level)
+    {
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".tail"), nullptr) << "level " << level;
+        path += ".next";
+    }
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".link"), nullptr);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".next"), nullptr);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".tail"), nullptr);
+}
 } // namespace

@@ -295,6 +295,38 @@ public class SaveDatabaseStoreTests
         Assert.AreEqual(Vector4.zero, store.GetVector4("vector"));
     }
 
+    // The plain family keeps a texture as its size and PNG, a vector under its components' keys, a bool as 1 or 0.
+    [Test]
+    public void PlainTexturesVectorsAndBoolsComeBackAsStored()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        var picture = new Texture2D(3, 2);
+        picture.SetPixel(2, 1, Color.red);
+        picture.SetPixel(0, 0, Color.blue);
+        picture.Apply();
+        store.SetTexture("picture", picture);
+        Assert.AreEqual(3, PlayerPrefs.GetInt("picture#_tw"));
+        Assert.AreEqual(2, PlayerPrefs.GetInt("picture#_th"));
+        Texture2D loaded = store.GetTexture("picture");
+        Assert.AreEqual(3, loaded.width);
+        Assert.AreEqual(2, loaded.height);
+        CollectionAssert.AreEqual(picture.EncodeToPNG(), loaded.EncodeToPNG(), "the same pixels");
+        VeltoEngine.Object.DestroyImmediate(loaded);
+        VeltoEngine.Object.DestroyImmediate(picture);
+
+        store.SetPlainVector3("place", new Vector3(1, 2, 3));
+        store.SetPlainVector2("flat", new Vector2(4, 5));
+        Assert.AreEqual(new Vector2(4, 5), store.GetPlainVector2("flat"));
+        PlayerPrefs.DeleteKey("place#_vz");
+        Assert.AreEqual(Vector3.zero, store.GetPlainVector3("place"), "a component missing");
+
+        store.SetPlainBool("on", true);
+        Assert.AreEqual(1, store.GetPlainInt("on", 0));
+        store.SetPlainInt("two", 2);
+        Assert.IsTrue(store.GetPlainBool("on", false));
+        Assert.IsFalse(store.GetPlainBool("two", true), "only 1 is true");
+    }
+
     [Test]
     public void BadValuesAndBadEntriesFailWithoutTouchingStorage()
     {

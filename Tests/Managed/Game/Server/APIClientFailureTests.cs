@@ -82,12 +82,16 @@ public class APIClientFailureTests
             ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle, "Later."),
         Bad("bad request", 400, "{\"errors\":[\"x\"],\"stamina\":0}", ApiErrorCode.BadRequest,
             MorikErrorHandleType.ShowMessage, ServerTexts.Get(ServerTexts.BadRequestKey)),
-        Bad("unauthorised", 401, "", ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage),
-        Bad("forbidden", 403, "", ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle),
-        Bad("not found", 404, "nothing", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
+        Bad("unauthorised", 401, "", ApiErrorCode.BadRequest, MorikErrorHandleType.ShowMessage,
+            ServerTexts.Get(ServerTexts.UnauthorizedKey)),
+        Bad("forbidden", 403, "", ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.OtherStatusKey)),
+        Bad("not found", 404, "nothing", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.NotFoundKey)),
         Bad("server error", 500, "<html>oops</html>", ApiErrorCode.ServerError, MorikErrorHandleType.ReturnToTitle,
             ServerTexts.Get(ServerTexts.ServerErrorKey)),
-        Bad("unavailable", 503, "{\"stamina\":0}", ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle),
+        Bad("unavailable", 503, "{\"stamina\":0}", ApiErrorCode.ServiceUnavailable, MorikErrorHandleType.ReturnToTitle,
+            ServerTexts.Get(ServerTexts.UnavailableKey)),
     };
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -126,6 +130,45 @@ public class APIClientFailureTests
         Assert.IsFalse(replies.Last().Success);
         Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
         Assert.AreEqual(2, DatabaseAccessor.LoadUserInfo().stamina);
+    }
+
+    // A good reply's error list is judged by its first text and the server's result code; a reply judged a failure
+    // keeps nothing of what it carries: no player identifier, no new card.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AnErrorListIsJudgedByItsResultCodeAndAFailedReplyKeepsNothing()
+    {
+        var cases = new[] {
+            new { name = "an empty first text", path = "api/invite", body = "{\"errors\":[\"\"],\"resultCode\":500}",
+                  success = true, message = "" },
+            new { name = "result code 200", path = "api/invite",
+                  body = "{\"errors\":[\"Welcome back.\"],\"resultCode\":200}", success = true, message = "Welcome back." },
+            new { name = "a refused registration", path = "api/register",
+                  body = "{\"errors\":[\"Name taken.\"],\"resultCode\":400,\"playerId\":\"someone\"}", success = false,
+                  message = "Name taken." },
+            new { name = "a refused reward", path = "api/reward",
+                  body = "{\"errors\":[\"Later.\"],\"resultCode\":503,\"uid\":45}", success = false, message = "Later." },
+            new { name = "a reward of no card", path = "api/reward", body = "{\"cardId\":3,\"uid\":0}", success = true,
+                  message = "" },
+        };
+        var asks = new Dictionary<string, System.Action> {
+            { "api/invite", () => APIClient.Instance.Request07("code", Receive, false) },
+            { "api/register", () => APIClient.Instance.Request01("Ann", Receive, false) },
+            { "api/reward", () => APIClient.Instance.Request10(3, Receive, false) },
+        };
+        NewCardRegistry.Instance.Clear();
+        for (int index = 0; index < cases.Length; ++index)
+        {
+            GameData.Serve(cases[index].path, cases[index].body);
+            asks[cases[index].path]();
+            IEnumerator settle = Settle(index + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.AreEqual(cases[index].success, replies[index].Success, cases[index].name);
+            Assert.AreEqual(cases[index].message, replies[index].Message, cases[index].name);
+        }
+        Assert.AreEqual("player", SaveData.PlayerId);
+        Assert.IsFalse(NewCardRegistry.Instance.Contains(45));
+        Assert.IsFalse(NewCardRegistry.Instance.Contains(0));
     }
 
     // Replies larger than an answer can be: an endless body, and 64 MiB with its length announced and without. Each
@@ -235,18 +278,70 @@ public class APIClientFailureTests
         Assert.AreEqual(2, ((ShopItemList)replies[1]).items.Length);
         Assert.AreEqual(1, WebServer.RequestTargets().Length);
 
-        // The short form has the empty key and finds nothing; an error reply is not cached.
-        WebServer.ServeStatus("/api/shop", 503, new byte[0]);
-        APIClient.Instance.Request25(Receive, true, false);
+        // With the cache switched off the same request goes to the server.
+        ServerConfig.CacheDisabled = true;
+        APIClient.Instance.Request25(new[] {5, 2}, Receive, true, false);
         settle = Settle(3);
         while (settle.MoveNext())
             yield return settle.Current;
-        Assert.IsFalse(replies[2].Success);
+        Assert.AreEqual(2, WebServer.RequestTargets().Length, "a switched-off cache is not asked");
+        ServerConfig.CacheDisabled = false;
+
+        // The short form has the empty key and finds nothing; an error reply is not cached.
+        WebServer.ServeStatus("/api/shop", 503, new byte[0]);
+        APIClient.Instance.Request25(Receive, true, false);
+        settle = Settle(4);
+        while (settle.MoveNext())
+            yield return settle.Current;
+        Assert.IsFalse(replies[3].Success);
         Assert.IsNull(DatabaseAccessor.LoadShopItemList(""));
 
         // A damaged cache entry is a miss.
         PlayerPrefs.SetString("cache.musicList", "garbage");
         Assert.IsNull(DatabaseAccessor.LoadMusicList());
+    }
+
+    // Each cached reply answers the same question again from the cache; a detail is kept for its own id only.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator EachCachedReplyAnswersAgainFromTheCacheAndADetailOnlyForItsId()
+    {
+        var cases = new[] {
+            new { path = "api/notices", body = "[{\"noticeId\":1}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request17(Receive, true, false)) },
+            new { path = "api/levels", body = "[{}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request22(Receive, true, false)) },
+            new { path = "api/tips", body = "[{\"text\":\"hi\"}]", keyed = false,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request31(Receive, true, false)) },
+            new { path = "api/song", body = "{\"songId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request20(id, Receive, true, false)) },
+            new { path = "api/card", body = "{\"cardId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request24(id, Receive, true, false)) },
+            new { path = "api/shop/item", body = "{\"itemId\":3}", keyed = true,
+                  ask = (System.Action<int>)(id => APIClient.Instance.Request26(id, Receive, true, false)) },
+        };
+        foreach (var asked in cases)
+        {
+            GameData.Serve(asked.path, asked.body);
+            int sent = WebServer.RequestTargets().Length;
+            asked.ask(3);
+            IEnumerator settle = Settle(replies.Count + 1);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.IsTrue(replies.Last().Success, asked.path);
+
+            int answered = replies.Count;
+            asked.ask(3);
+            Assert.AreEqual(answered + 1, replies.Count, asked.path + ": answered in the same call");
+            Assert.IsTrue(replies.Last().Success, asked.path);
+            Assert.AreEqual(sent + 1, WebServer.RequestTargets().Length, asked.path);
+            if (!asked.keyed)
+                continue;
+            asked.ask(4);
+            settle = Settle(answered + 2);
+            while (settle.MoveNext())
+                yield return settle.Current;
+            Assert.AreEqual(sent + 2, WebServer.RequestTargets().Length, asked.path + ": another id is asked for");
+        }
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -305,6 +400,7 @@ public class APIClientFailureTests
     {
         VeltoEngine.Testing.Play.CaptureLog();
         DatabaseAccessor.SaveRawText("old player's");
+        DatabaseAccessor.SaveNoticeList("[{\"noticeId\":1}]");
         DatabaseAccessor.SaveCardList("[{\"cardId\":1,\"obtained\":1}]");
         // A good reply that names no player is a bad reply: the player keeps everything.
         GameData.Serve("api/takeover", "{}");
@@ -328,6 +424,7 @@ public class APIClientFailureTests
         Assert.AreEqual("taken over", SaveData.PlayerId);
         Assert.IsNull(DatabaseAccessor.LoadUserInfo());
         Assert.IsNull(DatabaseAccessor.LoadRawText());
+        Assert.IsNull(DatabaseAccessor.LoadNoticeList());
         Assert.AreEqual("/api/takeover?account=0123456789&password=s3cret", WebServer.RequestTargets()[0]);
         Assert.IsFalse(VeltoEngine.Testing.Play.LoggedMessages().Any(line => line.Contains("s3cret")), "the password is never logged");
         CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), ServerConfig.BaseURL + "api/takeover?account=0123456789&password=***");

@@ -41,6 +41,12 @@ public class SaveDataTests
         SaveData.MarkDailySceneToday();
         Assert.IsTrue(SaveData.IsDailySceneToday());
         Assert.AreEqual(GameUtil.DayStamp(), SaveData.GetDailySceneStamp());
+        SaveDatabaseStore.Instance.SetString("dailySceneStamp", "2000-1-1");
+        Assert.IsFalse(SaveData.IsDailySceneToday(), "a stamp of another day");
+        SaveData.MarkSecondStampToday();
+        Assert.IsTrue(SaveData.IsSecondStampToday());
+        SaveData.DeleteSecondStamp();
+        Assert.IsFalse(SaveData.IsSecondStampToday());
         SaveData.SetSceneHintFlag("Home", false);
         Assert.IsFalse(SaveData.GetSceneHintFlag("Home"));
         Assert.IsTrue(SaveData.GetSceneHintFlag("Shop"));
@@ -78,6 +84,8 @@ public class SaveDataTests
         Assert.AreEqual(2, SaveData.GetPlayDifficulty());
         SaveDatabaseStore.Instance.SetInt("playDifficulty", 7);
         Assert.AreEqual(SaveData.DefaultDifficulty, SaveData.GetPlayDifficulty());
+        SaveDatabaseStore.Instance.SetInt("playDifficulty", 3);
+        Assert.AreEqual(SaveData.DefaultDifficulty, SaveData.GetPlayDifficulty(), "one past the hardest");
         SaveDatabaseStore.Instance.SetInt("playDifficulty", -1);
         Assert.AreEqual(SaveData.DefaultDifficulty, SaveData.GetPlayDifficulty());
         Assert.AreEqual("normal", GameUtil.DifficultyName(SaveData.GetPlayDifficulty()));

@@ -72,6 +72,24 @@ public class ServerTimeTests
         return lit.ToString();
     }
 
+    // The first failure only starts the wait; each later one doubles it up to five minutes; a success starts over.
+    [Test]
+    public void EachFailedConfirmationDoublesTheWaitUpToFiveMinutes()
+    {
+        var timer = new ServerTime.BackoffTimer();
+        var intervals = new System.Collections.Generic.List<float>();
+        for (int failure = 0; failure < 10; failure++)
+        {
+            timer.Backoff();
+            intervals.Add(timer.interval);
+        }
+        CollectionAssert.AreEqual(new[] {2f, 4f, 8f, 16f, 32f, 64f, 128f, 256f, 300f, 300f}, intervals);
+        Assert.IsTrue(timer.waiting);
+        timer.Reset();
+        Assert.AreEqual(2.0f, timer.interval);
+        Assert.IsFalse(timer.waiting);
+    }
+
     [PlayTest(MaxFrames = Frames)]
     public IEnumerator FullStaminaOrAFutureRecoveryAsksNothing()
     {

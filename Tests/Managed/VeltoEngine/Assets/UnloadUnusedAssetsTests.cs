@@ -130,10 +130,12 @@ public class UnloadUnusedAssetsTests
         Assert.IsFalse(Play.IsLoaded(asset));
     }
 
-    [Test]
-    public void AScriptsFieldKeepsAnAsset()
+    // Also a field that a script inherits from its base class.
+    [TestCase(typeof(AssetKeeper))]
+    [TestCase(typeof(InheritingKeeper))]
+    public void AScriptsFieldKeepsAnAsset(System.Type script)
     {
-        var keeper = (AssetKeeper)Play.AddScript("Keeper", typeof(AssetKeeper));
+        var keeper = (AssetKeeper)Play.AddScript("Keeper", script);
         keeper.Hold(Resources.Load(AssetPath));
         int asset = keeper.HeldID();
 
@@ -232,5 +234,9 @@ public class AssetKeeper : MonoBehaviour
         yield return new WaitForSeconds(1000f);
         Debug.Log(asset.name);
     }
+}
+
+public class InheritingKeeper : AssetKeeper
+{
 }
 }

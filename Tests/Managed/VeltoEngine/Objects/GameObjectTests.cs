@@ -75,6 +75,7 @@ public class GameObjectTests
         Assert.IsNotNull(stage.GetComponent<Listener>());
         Assert.AreEqual(1, stage.GetComponents<Listener>().Length);
         Assert.IsEmpty(stage.GetComponentsInChildren<Listener>());
+        Assert.IsEmpty(stage.GetComponentsInChildren(typeof(Listener)));
         Assert.AreEqual(new[] {stage, lane, note},
                         Array.ConvertAll(stage.GetComponentsInChildren<Listener>(true), c => c.gameObject));
         Assert.IsInstanceOf<Component[]>(stage.GetComponentsInChildren(typeof(Listener), true));

@@ -72,6 +72,11 @@ public class TransformTests
         VectorAssert.AreEqual(turn * (tilt * Vector3.right), world.right, kTolerance);
         VectorAssert.AreEqual(world.right, other.right, kTolerance);
         Assert.That((local.forward - world.forward).magnitude, Is.GreaterThan(1));
+        // The axis of the axis-and-angle form is the transform's own too, unless the world's is asked for.
+        Transform localAxis = Make("LocalAxis");
+        localAxis.rotation = tilt;
+        localAxis.Rotate(Vector3.up, 90);
+        VectorAssert.AreEqual(local.forward, localAxis.forward, kTolerance);
     }
 
     [Test]
@@ -100,6 +105,9 @@ public class TransformTests
 
         camera.LookAt(target);
         VectorAssert.AreEqual(new Vector3(1, 0, 0), camera.forward, kTolerance);
+        camera.LookAt(target, Vector3.back);
+        VectorAssert.AreEqual(new Vector3(1, 0, 0), camera.forward, kTolerance);
+        VectorAssert.AreEqual(Vector3.back, camera.up, kTolerance);
 
         Quaternion before = camera.rotation;
         camera.LookAt((Transform)null);

@@ -342,6 +342,34 @@ public class UserAuthorizationTests
         Assert.IsTrue(Application.HasUserAuthorization(other | UserAuthorization.WebCam), "what was allowed stays");
     }
 
+    // An open request is an operation that only one coroutine may wait for: a second is told so and goes on in the
+    // next frame, while the first waits for the answer.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ASecondCoroutineYieldingAnOpenRequestGoesOnInTheNextFrame()
+    {
+        Play.CaptureLog();
+        AsyncOperation asked = Application.RequestUserAuthorization((UserAuthorization)16);
+        Assert.IsFalse(asked.isDone);
+        bool first = false;
+        int second = -1;
+        MonoBehaviour waiter = GuiScript.Add(() => { });
+        waiter.StartCoroutine(WaitFor(asked, () => first = true));
+        int started = Play.frame;
+        waiter.StartCoroutine(WaitFor(asked, () => second = Play.frame));
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("This asynchronous operation is already being yielded from another coroutine. " +
+                                     "An asynchronous operation can only be yielded once."));
+        yield return null;
+        yield return null;
+        Assert.AreEqual(started + 1, second);
+        Assert.IsFalse(first);
+
+        Vector2 allow = DialogButton(true);
+        yield return waiter.StartCoroutine(Tap(allow.x, allow.y));
+        Assert.IsTrue(asked.isDone);
+        Assert.IsTrue(first, "the first went on with the answer");
+    }
+
     static IEnumerator WaitFor(AsyncOperation operation, Action done)
     {
         yield return operation;

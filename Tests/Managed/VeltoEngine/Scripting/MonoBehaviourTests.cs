@@ -54,6 +54,20 @@ public class MonoBehaviourTests
                         Journal.Events("FixedUpdate"));
     }
 
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ABehaviourEnabledAgainAfterItsStartDoesNotStartAgain()
+    {
+        MonoBehaviour recorder = Play.AddScript("Recorder", typeof(Recorder));
+        yield return null;
+        recorder.enabled = false;
+        recorder.enabled = true;
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "Start", "OnDisable", "OnEnable"},
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+    }
+
     [PlayTest(MaxFrames = 2)]
     public IEnumerator ADisabledBehaviourAwakesAndWaits()
     {

@@ -113,4 +113,38 @@ public enum Narrow : short
 {
     Low,
 }
+
+// Fields of every kind of access and modifier, and two classes that hold each other, nested as deep as they go.
+public class Chooser : MonoBehaviour
+{
+#pragma warning disable 169, 414, 649
+    public int shown;
+    int hidden;
+    [SerializeField] int chosen;
+    protected int guarded;
+    internal int inside;
+    protected internal int either;
+    public readonly int fixedValue;
+    public const int Constant = 3;
+    public static int shared;
+    [NonSerialized] public int skipped;
+#pragma warning restore 169, 414, 649
+    public Ring chain;
+}
+
+[Serializable]
+public class Ring
+{
+    public int link;
+    public Hoop next;
+    public int tail;
+}
+
+[Serializable]
+public class Hoop
+{
+    public int link;
+    public Ring next;
+    public int tail;
+}
 }

@@ -146,6 +146,18 @@ public class ScriptFieldTests
         Assert.AreEqual(3, copy.levels.Capacity);
     }
 
+    // The copy's own array, made by its constructor with another length, gives way to one of the stored length.
+    [Test]
+    public void ACopyHoldsExactlyTheElementsOfAnArrayOfNestedObjects()
+    {
+        var sheet = (CueSheet)VeltoEngine.Testing.Play.AddScript("Sheet", typeof(CueSheet));
+        sheet.cues = new[] { new Cue { beat = 1 }, new Cue { beat = 2 } };
+
+        var copy = (CueSheet)Object.Instantiate(sheet);
+
+        CollectionAssert.AreEqual(new[] { 1.0f, 2.0f }, System.Array.ConvertAll<Cue, float>(copy.cues, cue => cue.beat));
+    }
+
     [Test]
     public void AnInstantiatedScriptCarriesItsFields()
     {
@@ -156,5 +168,10 @@ public class ScriptFieldTests
         Assert.AreSame(podium, copy.partner);
         Assert.AreNotSame(stage.verse, copy.verse);
     }
+}
+
+public class CueSheet : MonoBehaviour
+{
+    public Cue[] cues = { new Cue(), new Cue(), new Cue() };
 }
 }

@@ -186,6 +186,7 @@ public class StackTraceUtilityTests
         "\n" +
         "[0x00000] in <filename unknown>]\n" +
         "  at Game.Player.Start () [0x00000] in C:\\proj\\Assets\\Player.cs:3 \n" +
+        "  at (wrapper synchronized) Game.Score.Add (System.Int32 n) [0x00002] in C:\\proj\\Assets\\Score.cs:8 \n" +
         "  at VeltoEngine.SetupCoroutine.InvokeMember (System.Object o, System.String n) [0x00010] in <ff>:0 \n" +
         "  at Game.Boot.Main () [0x00000] in C:\\proj\\Boot.cs:1 \n";
 
@@ -194,7 +195,8 @@ public class StackTraceUtilityTests
     {
         StackTraceUtility.SetProjectFolder("C:\\proj\\");
         Assert.AreEqual("VeltoEngine.Transform.get_position ()\n" + "Game.Player.Update () (at Assets/Player.cs:14)\n" +
-                            "Game.Player.Start () (at Assets/Player.cs:3)\n",
+                            "Game.Player.Start () (at Assets/Player.cs:3)\n" +
+                            "Game.Score.Add (System.Int32 n) (at Assets/Score.cs:8)\n",
                         StackTraceUtility.PostprocessStacktrace(kRawTrace, true));
     }
 
@@ -207,6 +209,7 @@ public class StackTraceUtilityTests
                 "VeltoEngine.Transform.get_position () (at <0a1b2c3d>:0)\n" +
                 "Game.Player.Update () (at Assets/Player.cs:14)\n" + "[0x00000] (at <filename unknown>])\n" +
                 "Game.Player.Start () (at Assets/Player.cs:3)\n" +
+                "Game.Score.Add (System.Int32 n) (at Assets/Score.cs:8)\n" +
                 "VeltoEngine.SetupCoroutine.InvokeMember (System.Object o, System.String n) (at <ff>:0)\n" +
                 "Game.Boot.Main () (at Boot.cs:1)\n",
             StackTraceUtility.PostprocessStacktrace(kRawTrace, false));

@@ -161,6 +161,40 @@ public class WWWTests
         request.Dispose();
     }
 
+    static IEnumerator Await(WWW request, Action done)
+    {
+        yield return request;
+        done();
+    }
+
+    // Deactivating a behaviour stops its coroutines but not their requests: the coroutine that waited for one does not
+    // go on when it ends, quietly, while one of another behaviour does.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AStoppedCoroutineDoesNotGoOnWhenItsRequestEnds()
+    {
+        WebServer.ServeHeld("/held", Encoding.UTF8.GetBytes("late"));
+        var stoppedRequest = new WWW(root + "/held");
+        var keptRequest = new WWW(root + "/held");
+        bool stoppedResumed = false;
+        bool keptResumed = false;
+        var stopped = (Waiter)Play.AddScript("Stopped", typeof(Waiter));
+        var kept = (Waiter)Play.AddScript("Kept", typeof(Waiter));
+        stopped.StartCoroutine(Await(stoppedRequest, () => stoppedResumed = true));
+        kept.StartCoroutine(Await(keptRequest, () => keptResumed = true));
+        yield return null;
+        stopped.gameObject.SetActive(false);
+        WebServer.ReleaseHeld();
+        foreach (object frame in Wait.Until(() => keptResumed && stoppedRequest.isDone, "both requests end"))
+            yield return frame;
+        yield return null;
+
+        Assert.IsFalse(stoppedResumed);
+        Assert.IsEmpty(heardErrors);
+        Assert.AreEqual("late", stoppedRequest.text);
+        stoppedRequest.Dispose();
+        keptRequest.Dispose();
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AMissingPageEndsDoneWithItsStatusAsTheError()
     {

@@ -48,6 +48,8 @@ public class QuaternionTests
     {
         Assert.AreEqual(0x3F800000 >> 1, Quaternion.identity.GetHashCode());
         Assert.AreEqual(0, new Quaternion(0.0f, 0.0f, 0.0f, 0.0f).GetHashCode());
+        Assert.AreEqual(unchecked(0x3F800000 ^ (0x3F800000 << 2) ^ ((int)0xC0000000 >> 2) ^ ((int)0xC0000000 >> 1)),
+                        new Quaternion(1.0f, 1.0f, -2.0f, -2.0f).GetHashCode(), "z shifted right, the sign copied");
         Assert.IsTrue(new Quaternion(float.NaN, 0, 0, 1).Equals(new Quaternion(float.NaN, 0, 0, 1)));
         Assert.IsFalse(new Quaternion(0, 0, 0, 1).Equals(new Quaternion(0, 0, 0, 1.0000001f)));
         Assert.IsFalse(Quaternion.identity.Equals(new Vector4(0, 0, 0, 1)));
