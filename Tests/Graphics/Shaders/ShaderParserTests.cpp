@@ -219,6 +219,19 @@ TEST(ShaderParserTest, DefaultPropertiesOfEveryKind)
     EXPECT_THAT(*sheet.FindVector(Prop("_Detail_TexelSize")), ElementsAre(1, 1, 1, 1));
     EXPECT_EQ(texEnv->scaleOffsetCompanion, sheet.FindVector(Prop("_Detail_ST"))->data());
 
+    // A generated-coordinate texture keeps its mode, and a named matrix makes it no identity.
+    const Result generated = Parse(R"(Shader "G" {
+        Properties { _Cube ("Cube", Cube) = "" { TexGen CubeReflect Matrix [_Rot] } }
+        SubShader { Pass { } } })");
+    ASSERT_TRUE(generated.shader);
+    const TexEnv* cube = generated.shader->GetDefaultProperties().FindTexEnv(Prop("_Cube"));
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->declaredDimension, kTexDimCube);
+    EXPECT_EQ(cube->currentDimension, kTexDimCube);
+    EXPECT_EQ(cube->texGenMode, 4);
+    EXPECT_EQ(cube->matrixName, Prop("_Rot"));
+    EXPECT_FALSE(cube->identityMatrix);
+
     const auto copy = result.shader->MakeProperties();
     ASSERT_TRUE(copy->FindTexEnv(Prop("_Detail")));
     EXPECT_EQ(copy->FindTexEnv(Prop("_Detail"))->scaleOffsetCompanion, copy->FindVector(Prop("_Detail_ST"))->data());
