@@ -210,6 +210,26 @@ TEST_F(MeshStorageTest, DamagedMeshesAreLoggedAndLeftEmpty)
              return bytes;
          },
          "its bone weights do not match its vertex count"},
+        {"channel in two streams",
+         [&] {
+             // The colours named by the second stream too, with the bytes such a layout would take.
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.dataSize - 36, 0x4);
+             put32(bytes, at.dataSize, 60);
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.dataSize + 4 + 48), 12, 0);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
+        {"more vertices than sixteen-bit indices reach",
+         [&] {
+             constexpr std::uint32_t kVertices = 65536;
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.skinCount + 12, kVertices);
+             put32(bytes, at.dataSize, kVertices * 16);
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.dataSize + 4 + 48), kVertices * 16 - 48, 0);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
         {"bit size over 32", [] { return CompressedTriangle(40).Get(); }, "compressed data does not hold together"},
         {"UV items of no vertex count", [] { return CompressedTriangle(1, 5).Get(); },
          "compressed data does not hold together"},
