@@ -1,5 +1,6 @@
 #include "Core/Math/ColorRGBA.h"
 #include "Graphics/Meshes/CompressedMesh.h"
+#include "Graphics/Meshes/PackedBitVector.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Meshes/MeshTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -338,6 +339,17 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_THAT(weights[1].boneIndex, ElementsAre(0, 1, 2, 3));
     EXPECT_THAT(weights[2].weight, ElementsAre(1, 0, 0, 0));
     EXPECT_EQ(weights[2].boneIndex[0], 2);
+
+    // Bind poses are never packed, but packed ones are read: each matrix from its own sixteen floats.
+    std::vector<float> poses(32);
+    for (std::size_t i = 0; i < poses.size(); ++i)
+        poses[i] = static_cast<float>(i);
+    QuantizeFloats(packed.m_BindPoses, poses.data(), 1, sizeof(float), poses.size(), 16, false);
+    ASSERT_TRUE(packed.DecompressInto(back));
+    ASSERT_EQ(back.GetBindposes().size(), 2u);
+    EXPECT_NEAR(back.GetBindposes()[0][5], 5.0f, 0.001f);
+    EXPECT_NEAR(back.GetBindposes()[1][0], 16.0f, 0.001f);
+    EXPECT_NEAR(back.GetBindposes()[1][15], 31.0f, 0.001f);
 }
 
 // A weight past 1 counts as a full one: huge weights once overflowed the running sum.
