@@ -246,3 +246,19 @@ TEST_F(AudioSourceTest, StoppingForgetsATimeSetAndATimeBeforeTheStartIsTheStart)
     source.Play();
     EXPECT_THAT(FindSound(Render(4096)), ElementsAre(3000));
 }
+
+TEST_F(AudioSourceTest, TheLoadedManagersVolumeScalesEverythingAndDisabledAudioIsSilent)
+{
+    m_Manager->m_Volume = 0.5f;
+    m_Manager->OnLoaded(LoadMode::Default);
+    AudioSource& source = MakeSource(MakeClickClip(4000, 100));
+    source.Play();
+    const std::vector<float> heard = Render(1024);
+    EXPECT_THAT(FindSound(heard), ElementsAre(100));
+    EXPECT_FLOAT_EQ(heard[100], 0.25f);
+
+    m_Manager->m_DisableAudio = true;
+    m_Manager->OnLoaded(LoadMode::Default);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), IsEmpty());
+}
