@@ -288,6 +288,17 @@ TEST(ShaderParserTest, VariantScoresFavourWhatIsEnabled)
     EXPECT_EQ(program->GetMatchingSubProgram(b)->source.text, "b");
     EXPECT_EQ(program->GetMatchingSubProgram(a | b)->source.text, "ab");
     EXPECT_EQ(program->GetMatchingSubProgram(a)->source.text, "a");
+
+    // One keyword that is off outweighs any number that are on.
+    const Result wide = Parse(R"(Shader "W" { SubShader { Pass { Program "vp" {
+        SubProgram { "none" }
+        SubProgram { Keywords { "A" "B" "C" } "abc" }
+    } } } })");
+    ASSERT_TRUE(wide.shader);
+    const auto& either = wide.shader->GetSubShaders()[0]->GetPasses()[0]->GetProgram(kProgramVertex);
+    const std::uint64_t c = std::uint64_t{1} << GetShaderKeywordIndex("C");
+    EXPECT_EQ(either->GetMatchingSubProgram(a | b)->source.text, "none");
+    EXPECT_EQ(either->GetMatchingSubProgram(a | b | c)->source.text, "abc");
 }
 
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)
