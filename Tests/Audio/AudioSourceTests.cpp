@@ -210,3 +210,55 @@ TEST_F(AudioSourceTest, PlayResumesAPausedSourceAndATimeSetWhileStoppedIsWhereIt
     source.Play();
     EXPECT_THAT(FindSound(Render(1024)), ElementsAre(100));
 }
+
+TEST_F(AudioSourceTest, AMutedSourceAndItsOneShotsAreSilent)
+{
+    AudioSource& source = MakeSource(MakeClickClip(4000, 100));
+    source.m_Mute = true;
+    source.Play();
+    source.PlayOneShot(MakeClickClip(4000, 200), 1.0f);
+    EXPECT_THAT(FindSound(Render(1024)), IsEmpty());
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, APitchSetWhilePlayingTakesTheRestOfTheClip)
+{
+    AudioSource& source = MakeSource(MakeClickClip(8000, 2000));
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), IsEmpty());
+    // 976 frames of the clip are left before the click; at twice the pitch they take half as long.
+    source.SetPitch(2.0f);
+    EXPECT_THAT(FindSound(Render(1024), 1024), ElementsAre(1024 + 488));
+}
+
+TEST_F(AudioSourceTest, StoppingForgetsATimeSetAndATimeBeforeTheStartIsTheStart)
+{
+    AudioSource& source = MakeSource(MakeClickClip(8000, 3000));
+    source.SetSamplePosition(2500);
+    source.Stop();
+    EXPECT_EQ(source.GetSamplePosition(), 0);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(4096)), ElementsAre(3000));
+
+    source.Stop();
+    source.SetSamplePosition(-100);
+    EXPECT_EQ(source.GetSamplePosition(), 0);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(4096)), ElementsAre(3000));
+}
+
+TEST_F(AudioSourceTest, TheLoadedManagersVolumeScalesEverythingAndDisabledAudioIsSilent)
+{
+    m_Manager->m_Volume = 0.5f;
+    m_Manager->OnLoaded(LoadMode::Default);
+    AudioSource& source = MakeSource(MakeClickClip(4000, 100));
+    source.Play();
+    const std::vector<float> heard = Render(1024);
+    EXPECT_THAT(FindSound(heard), ElementsAre(100));
+    EXPECT_FLOAT_EQ(heard[100], 0.25f);
+
+    m_Manager->m_DisableAudio = true;
+    m_Manager->OnLoaded(LoadMode::Default);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), IsEmpty());
+}

@@ -112,6 +112,32 @@ TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
     EXPECT_THAT(triangles, ElementsAre(6, 7, 8));
 }
 
+TEST_F(CombineTest, MergedInstancesFollowEachOthersVerticesWithTheirOwnBoundsAndLightmapPlacement)
+{
+    Mesh& a = Triangle(*this, false);
+    Mesh& b = Triangle(*this, false);
+    const std::vector<Vector2f> uv = {{0, 0}, {1, 0}, {0, 1}};
+    b.SetUV(0, uv.data(), 3);
+    Matrix4x4f moved = Matrix4x4f::kIdentity;
+    moved.SetTranslate({4, 0, 2});
+    Mesh& out = *CreateObject<Mesh>();
+    const CombineInstance inputs[] = {{&a, 0, Matrix4x4f::kIdentity}, {&b, 0, moved, {2, 3, 0.25f, 0.5f}}};
+    CombineMeshes(inputs, out, true, true);
+    ASSERT_EQ(out.GetSubMeshCount(), 1u);
+    std::vector<std::int32_t> triangles;
+    out.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2, 3, 4, 5));
+    EXPECT_EQ(out.GetBounds(), (AABB{{2.5f, 0.5f, 1}, {2.5f, 0.5f, 1}}));
+
+    // Without second coordinates of its own, an instance places its first ones in the lightmap.
+    std::vector<Vector2f> lightmap;
+    out.GetUV(1, lightmap);
+    ASSERT_EQ(lightmap.size(), 6u);
+    EXPECT_EQ(lightmap[0], (Vector2f{0, 0}));
+    EXPECT_EQ(lightmap[4], (Vector2f{2.25f, 0.5f}));
+    EXPECT_EQ(lightmap[5], (Vector2f{0.25f, 3.5f}));
+}
+
 TEST_F(CombineTest, RefusalsLeaveTheDestinationAsItWas)
 {
     Mesh& a = Triangle(*this, false);

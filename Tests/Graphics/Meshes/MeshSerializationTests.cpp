@@ -1,5 +1,6 @@
 #include "Core/Math/ColorRGBA.h"
 #include "Graphics/Meshes/CompressedMesh.h"
+#include "Graphics/Meshes/PackedBitVector.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Meshes/MeshTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -210,6 +211,26 @@ TEST_F(MeshStorageTest, DamagedMeshesAreLoggedAndLeftEmpty)
              return bytes;
          },
          "its bone weights do not match its vertex count"},
+        {"channel in two streams",
+         [&] {
+             // The colours named by the second stream too, with the bytes such a layout would take.
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.dataSize - 36, 0x4);
+             put32(bytes, at.dataSize, 60);
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.dataSize + 4 + 48), 12, 0);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
+        {"more vertices than sixteen-bit indices reach",
+         [&] {
+             constexpr std::uint32_t kVertices = 65536;
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.skinCount + 12, kVertices);
+             put32(bytes, at.dataSize, kVertices * 16);
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.dataSize + 4 + 48), kVertices * 16 - 48, 0);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
         {"bit size over 32", [] { return CompressedTriangle(40).Get(); }, "compressed data does not hold together"},
         {"UV items of no vertex count", [] { return CompressedTriangle(1, 5).Get(); },
          "compressed data does not hold together"},
@@ -318,6 +339,17 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_THAT(weights[1].boneIndex, ElementsAre(0, 1, 2, 3));
     EXPECT_THAT(weights[2].weight, ElementsAre(1, 0, 0, 0));
     EXPECT_EQ(weights[2].boneIndex[0], 2);
+
+    // Bind poses are never packed, but packed ones are read: each matrix from its own sixteen floats.
+    std::vector<float> poses(32);
+    for (std::size_t i = 0; i < poses.size(); ++i)
+        poses[i] = static_cast<float>(i);
+    QuantizeFloats(packed.m_BindPoses, poses.data(), 1, sizeof(float), poses.size(), 16, false);
+    ASSERT_TRUE(packed.DecompressInto(back));
+    ASSERT_EQ(back.GetBindposes().size(), 2u);
+    EXPECT_NEAR(back.GetBindposes()[0][5], 5.0f, 0.001f);
+    EXPECT_NEAR(back.GetBindposes()[1][0], 16.0f, 0.001f);
+    EXPECT_NEAR(back.GetBindposes()[1][15], 31.0f, 0.001f);
 }
 
 // A weight past 1 counts as a full one: huge weights once overflowed the running sum.

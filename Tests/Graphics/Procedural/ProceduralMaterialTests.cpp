@@ -87,6 +87,7 @@ TEST_F(ProceduralMaterialTest, ValuesAreNormalisedByTheKindOfTheirInput)
         // Clamped floats and integers; the bounds of a whole float range saturate.
         {1, 0, SubstanceInput::kClamp, 0, 1, {1.5f, 0, 0, 0}, {1, 0, 0, 0}},
         {1, 0, SubstanceInput::kClamp, 0, 1, {-2.0f, 0, 0, 0}, {0, 0, 0, 0}},
+        {1, 0, SubstanceInput::kClamp, 2, 4, {5.0f, 0, 0, 0}, {4, 0, 0, 0}},
         {1, 8, SubstanceInput::kClamp, 1, 3, {-4.0f, 3.6f, 0, 0}, {1, 3, 0, 0}},
         {1, 4, SubstanceInput::kClamp, kLow, kHigh, {1e20f, 0, 0, 0}, {2147483648.0f, 0, 0, 0}},
         // Floats without clamping are left alone.

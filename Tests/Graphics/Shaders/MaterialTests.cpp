@@ -277,6 +277,32 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_EQ(first->GetShadowCasterHash(), hash);
 }
 
+TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
+{
+    Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    material->SetFloat(Prop("_Shininess"), 0.75f);
+    material->SetColor(Prop("_Color"), ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
+    material->SetTextureScale(Prop("_MainTex"), Vector2f{3.0f, 4.0f});
+    material->SetTextureOffset(Prop("_MainTex"), Vector2f{0.5f, 0.25f});
+    material->SetTextureScaleAndOffsetIndexed(Prop("_MainTex"), 1, 5.0f);
+    material->SetTextureScaleAndOffsetIndexed(Prop("_MainTex"), 2, 0.125f);
+
+    // A copy is built from the saved values alone, so it shows every change.
+    Material* copy = Material::CreateMaterialCopy(*material, HideFlags::None);
+    const PropertySheet& sheet = *copy->GetProperties();
+    EXPECT_EQ(*sheet.FindFloat(Prop("_Shininess")), 0.75f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Color")), (Vector4{0, 1, 0, 1}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{3, 5, 0.125f, 0.25f}));
+    EXPECT_EQ(*sheet.FindFloat(Prop("_Extra")), 3.0f);
+    EXPECT_EQ(sheet.GetOwnerMaterial(), copy);
+
+    // Properties copied from another material belong to the one that took them.
+    Material* other = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    other->CopyPropertiesFromMaterial(*material);
+    EXPECT_EQ(other->GetProperties()->GetOwnerMaterial(), other);
+    EXPECT_EQ(*other->GetProperties()->FindFloat(Prop("_Shininess")), 0.75f);
+}
+
 TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
 {
     Material* shared = Material::CreateMaterial(*m_Shader, HideFlags::None);

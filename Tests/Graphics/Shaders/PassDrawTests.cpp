@@ -179,6 +179,44 @@ TEST_F(PassDrawTest, ABlendTheDeviceLacksGivesWayToTheFallback)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
 }
 
+TEST_F(PassDrawTest, EachBlendFactorAndOperationMixesTheColourAsWritten)
+{
+    // Source (0.8, 0.4, 0.2) with alpha 0.5 over (0.25, 0.5, 0.75); the target keeps no alpha, so it reads as one.
+    struct Case
+    {
+        const char* blend;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {"Blend One One", {255, 230, 242, 255}},
+        {"Blend SrcAlpha OneMinusSrcAlpha", {134, 115, 121, 255}},
+        {"Blend DstColor Zero", {51, 51, 38, 255}},
+        {"Blend Zero OneMinusSrcColor", {13, 77, 153, 255}},
+        {"Blend SrcColor DstColor", {179, 105, 154, 255}},
+        {"Blend OneMinusDstColor Zero", {153, 51, 13, 255}},
+        {"Blend OneMinusDstAlpha One", {64, 128, 191, 255}},
+        {"Blend DstAlpha Zero", {204, 102, 51, 255}},
+        {"Blend Zero SrcAlpha", {32, 64, 96, 255}},
+        {"Blend One One BlendOp Sub", {140, 0, 0, 255}},
+        {"Blend One One BlendOp RevSub", {0, 26, 140, 255}},
+        {"Blend One One BlendOp Min", {64, 102, 51, 255}},
+        {"Blend One One BlendOp Max", {204, 128, 191, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.blend);
+        const std::string text =
+            std::string(R"(Shader "Test/Blend" { SubShader { Pass { Cull Off )") + c.blend +
+            R"( SetTexture [_Dummy] { constantColor (0.8, 0.4, 0.2, 0.5) combine constant } } } })";
+        Shader& shader = MakeShader(text);
+        ASSERT_TRUE(shader.IsSupported());
+        GetGfxDevice().Clear(kClearColor, {0.25f, 0.5f, 0.75f, 1.0f}, 1.0f, 0);
+        DrawWith(*Material::CreateMaterial(shader, HideFlags::None));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+    SavePng("BlendModes");
+}
+
 // A device made as OpenGL ES 1.x runs no GPU programs.
 class PassDrawWithoutProgramsTest : public PassDrawTest
 {

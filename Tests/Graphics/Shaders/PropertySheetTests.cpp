@@ -221,6 +221,15 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
     cube.m_UVScale = {0.5f, 0.5f};
     cube.NotifyUVScaleChanged();
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 1.5f, 0.25f, 0.5f}));
+    // A placement set afterwards is scaled by it too; the offset is not.
+    sheet.SetTextureScale(Prop("_MainTex"), 4.0f, 6.0f);
+    sheet.SetTextureOffset(Prop("_MainTex"), 0.125f, 0.75f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 3.0f, 0.125f, 0.75f}));
+    sheet.SetTexturePlacementComponent(Prop("_MainTex"), 1, 3.0f);
+    sheet.SetTexturePlacementComponent(Prop("_MainTex"), 3, 0.5f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 1.5f, 0.125f, 0.5f}));
+    sheet.SetTextureScale(Prop("_MainTex"), 2.0f, 3.0f);
+    sheet.SetTextureOffset(Prop("_MainTex"), 0.25f, 0.5f);
 
     // A copy shows the same texture with companions of its own.
     {

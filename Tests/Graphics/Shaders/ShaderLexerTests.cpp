@@ -145,6 +145,8 @@ TEST(ShaderLexerTest, BlockCommentsNest)
 {
     EXPECT_EQ(ScanAll("/* outer /* inner */ still comment */ Pass").tokens,
               (std::vector<std::pair<int, int>>{{kTokenPass, 0}}));
+    // Closing an inner level straight into an asterisk opens another one, so two more closings are needed.
+    EXPECT_EQ(ScanAll("/* a /* b */* c */ */ Pass").tokens, (std::vector<std::pair<int, int>>{{kTokenPass, 0}}));
 
     const Scan unclosed = ScanAll("Pass\n/* never /* closed */");
     EXPECT_EQ(unclosed.tokens.size(), 1u);

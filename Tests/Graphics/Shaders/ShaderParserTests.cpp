@@ -219,6 +219,19 @@ TEST(ShaderParserTest, DefaultPropertiesOfEveryKind)
     EXPECT_THAT(*sheet.FindVector(Prop("_Detail_TexelSize")), ElementsAre(1, 1, 1, 1));
     EXPECT_EQ(texEnv->scaleOffsetCompanion, sheet.FindVector(Prop("_Detail_ST"))->data());
 
+    // A generated-coordinate texture keeps its mode, and a named matrix makes it no identity.
+    const Result generated = Parse(R"(Shader "G" {
+        Properties { _Cube ("Cube", Cube) = "" { TexGen CubeReflect Matrix [_Rot] } }
+        SubShader { Pass { } } })");
+    ASSERT_TRUE(generated.shader);
+    const TexEnv* cube = generated.shader->GetDefaultProperties().FindTexEnv(Prop("_Cube"));
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->declaredDimension, kTexDimCube);
+    EXPECT_EQ(cube->currentDimension, kTexDimCube);
+    EXPECT_EQ(cube->texGenMode, 4);
+    EXPECT_EQ(cube->matrixName, Prop("_Rot"));
+    EXPECT_FALSE(cube->identityMatrix);
+
     const auto copy = result.shader->MakeProperties();
     ASSERT_TRUE(copy->FindTexEnv(Prop("_Detail")));
     EXPECT_EQ(copy->FindTexEnv(Prop("_Detail"))->scaleOffsetCompanion, copy->FindVector(Prop("_Detail_ST"))->data());
@@ -275,6 +288,17 @@ TEST(ShaderParserTest, VariantScoresFavourWhatIsEnabled)
     EXPECT_EQ(program->GetMatchingSubProgram(b)->source.text, "b");
     EXPECT_EQ(program->GetMatchingSubProgram(a | b)->source.text, "ab");
     EXPECT_EQ(program->GetMatchingSubProgram(a)->source.text, "a");
+
+    // One keyword that is off outweighs any number that are on.
+    const Result wide = Parse(R"(Shader "W" { SubShader { Pass { Program "vp" {
+        SubProgram { "none" }
+        SubProgram { Keywords { "A" "B" "C" } "abc" }
+    } } } })");
+    ASSERT_TRUE(wide.shader);
+    const auto& either = wide.shader->GetSubShaders()[0]->GetPasses()[0]->GetProgram(kProgramVertex);
+    const std::uint64_t c = std::uint64_t{1} << GetShaderKeywordIndex("C");
+    EXPECT_EQ(either->GetMatchingSubProgram(a | b)->source.text, "none");
+    EXPECT_EQ(either->GetMatchingSubProgram(a | b | c)->source.text, "abc");
 }
 
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)

@@ -352,6 +352,38 @@ TEST_F(RenderTextureTest, TemporariesAreReusedByExactMatchAndAgeOut)
     EXPECT_EQ(cube->GetDimension(), Fenwright::kTexDimCube);
 }
 
+TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
+{
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    RenderTexture* kept = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1);
+    ASSERT_NE(kept, nullptr);
+    kept->GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+    pool.ReleaseTempBuffer(kept);
+    struct Case
+    {
+        const char* name;
+        int width, height, depth, readWrite, antiAliasing;
+    };
+    const Case others[] = {
+        {"narrower", 32, 32, kDepthFormat16, kReadWriteLinear, 1},
+        {"lower", 64, 16, kDepthFormat16, kReadWriteLinear, 1},
+        {"another depth", 64, 32, kDepthFormat24, kReadWriteLinear, 1},
+        {"sRGB", 64, 32, kDepthFormat16, kReadWriteSRGB, 1},
+        {"multisampled", 64, 32, kDepthFormat16, kReadWriteLinear, 2},
+    };
+    for (const Case& c : others)
+    {
+        SCOPED_TRACE(c.name);
+        RenderTexture* texture =
+            pool.GetTempBuffer(c.width, c.height, c.depth, kRTFormatARGB32, 0, c.readWrite, c.antiAliasing);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NE(texture, kept);
+        pool.ReleaseTempBuffer(texture);
+    }
+    EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), kept);
+    EXPECT_EQ(kept->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+}
+
 TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)
 {
     RenderTexture& texture = Make(16, 16);

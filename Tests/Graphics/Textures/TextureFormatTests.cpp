@@ -34,6 +34,7 @@ TEST(TextureFormat, MipChainsSumTheirLevels)
     EXPECT_EQ(CalculateMipMapCount3D(64, 1, 1), 7);
     EXPECT_EQ(CalculateMipMapCount3D(16, 16, 16), 5);
     EXPECT_EQ(GetBestMatchingMipLevel(256, 64, 32, 32), 3);
+    EXPECT_EQ(GetBestMatchingMipLevel(64, 256, 32, 32), 3);
     EXPECT_EQ(GetBestMatchingMipLevel(16, 16, 64, 64), 0);
 }
 

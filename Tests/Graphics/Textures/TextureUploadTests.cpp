@@ -127,6 +127,37 @@ TEST_F(TextureUploadTest, AnUncompressedTextureIsDrawnWithRowZeroAtTheBottom)
     EXPECT_TRUE(IsNearColor(ReadPixel(50, 50), {255, 255, 255, 255}));
 }
 
+TEST_F(TextureUploadTest, EveryUncompressedFormatDrawsItsOwnChannels)
+{
+    // Two pixels of each format, left then right, 16-bit pixels low byte first.
+    struct Case
+    {
+        TextureFormat format;
+        Bytes pixels;
+        std::array<int, 4> left, right;
+    };
+    const Case cases[] = {
+        {kTexFormatRGB24, {255, 0, 0, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {kTexFormatRGBA32, {255, 0, 0, 255, 0, 255, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {kTexFormatBGRA32, {0, 0, 255, 255, 255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {kTexFormatRGB565, {0x00, 0xF8, 0xE0, 0x07}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {kTexFormatARGB4444, {0x00, 0xFF, 0x0F, 0xF0}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {kTexFormatRGBA4444, {0x0F, 0xF0, 0x0F, 0x0F}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        Texture2D& texture = Make(2, 1, c.format);
+        Fill(texture, c.pixels);
+        texture.UploadTexture(false);
+        ASSERT_TRUE(texture.IsUploaded());
+        DrawTexture(texture);
+        EXPECT_TRUE(IsNearColor(ReadPixel(10, 32), c.left)) << testing::PrintToString(ReadPixel(10, 32));
+        EXPECT_TRUE(IsNearColor(ReadPixel(50, 32), c.right)) << testing::PrintToString(ReadPixel(50, 32));
+    }
+    SavePng("TextureUploadUncompressedFormats");
+}
+
 // One block of each format, repeated over an 8 x 8 level.
 struct CompressedCase
 {
