@@ -513,3 +513,89 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
         EXPECT_NEAR(run.memory->m_TransitionTime, 0.25f / 4.0f, 1e-6f);
     }
 }
+
+TEST(AnimatorRuntime, ConditionsCompareTheirParameterByModeAndAllMustHold)
+{
+    const ConditionDesc ifOn{.mode = kConditionIf, .parameter = "On"};
+    const ConditionDesc ifNotOn{.mode = kConditionIfNot, .parameter = "On"};
+    const ConditionDesc moreThanOne{.mode = kConditionGreater, .parameter = "Speed", .threshold = 1.0f};
+    const ConditionDesc lessThanOne{.mode = kConditionLess, .parameter = "Speed", .threshold = 1.0f};
+    const ConditionDesc countAboveTwo{.mode = kConditionGreater, .parameter = "Count", .threshold = 2.0f};
+    const ConditionDesc countIsThree{.mode = kConditionEquals, .parameter = "Count", .threshold = 3.0f};
+    const ConditionDesc countNotThree{.mode = kConditionNotEqual, .parameter = "Count", .threshold = 3.0f};
+    struct Case
+    {
+        std::vector<ConditionDesc> conditions;
+        bool on;
+        float speed;
+        std::int32_t count;
+        bool fires;
+    };
+    const Case cases[] = {
+        {{ifOn}, true, 0, 0, true},
+        {{ifOn}, false, 0, 0, false},
+        {{ifNotOn}, false, 0, 0, true},
+        {{ifNotOn}, true, 0, 0, false},
+        {{moreThanOne}, false, 1.5f, 0, true},
+        {{moreThanOne}, false, 1.0f, 0, false},
+        {{lessThanOne}, false, 0.5f, 0, true},
+        {{lessThanOne}, false, 1.0f, 0, false},
+        {{countAboveTwo}, false, 0, 3, true},
+        {{countAboveTwo}, false, 0, 2, false},
+        {{countIsThree}, false, 0, 3, true},
+        {{countIsThree}, false, 0, 2, false},
+        {{countNotThree}, false, 0, 2, true},
+        {{countNotThree}, false, 0, 3, false},
+        {{{.mode = kConditionIf, .parameter = "Missing"}}, true, 0, 0, false},
+        {{ifOn, moreThanOne}, true, 0.5f, 0, false},
+        {{ifOn, moreThanOne}, true, 1.5f, 0, true},
+        {{}, true, 1.5f, 3, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        ControllerDesc desc;
+        desc.parameters = {{.name = "On", .type = kBoolType},
+                           {.name = "Speed", .type = kFloatType},
+                           {.name = "Count", .type = kIntType}};
+        StateDesc a;
+        a.motions = {{BlendNodeDesc{.clip = 0}}};
+        StateDesc b = a;
+        a.transitions = {{.destination = 1, .duration = 1.0f, .conditions = c.conditions}};
+        desc.stateMachines = {{.states = {a, b}}};
+        desc.layers = {LayerDesc{}};
+        MachineRun run(desc);
+        const ValueArrayConstant& names = *run.controller->m_Values;
+        auto slot = [&](const char* name) {
+            return names.m_ValueArray[static_cast<std::uint32_t>(FindValueIndex(&names, Crc32(name)))].m_Index;
+        };
+        run.values->m_BoolValues[slot("On")] = c.on;
+        run.values->m_FloatValues[slot("Speed")] = c.speed;
+        run.values->m_IntValues[slot("Count")] = c.count;
+        run.Step(0.1f);
+        EXPECT_EQ(run.memory->m_InTransition, c.fires) << "case " << i;
+    }
+}
+
+TEST(AnimatorRuntime, ARunningAnyStateTransitionIsNeitherRestartedNorTakenOverByTheStatesOwn)
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc b = a;
+    StateDesc c = a;
+    a.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {go}}};
+    desc.stateMachines = {
+        {.states = {a, b, c}, .anyStateTransitions = {{.destination = 1, .duration = 4.0f, .conditions = {go}}}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.Set("Go", true);
+    run.Step(0.0f);
+    ASSERT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+    run.Step(1.0f);
+    EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+    EXPECT_FALSE(run.memory->m_InInterruptedTransition);
+}
