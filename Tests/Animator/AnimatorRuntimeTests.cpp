@@ -599,3 +599,55 @@ TEST(AnimatorRuntime, ARunningAnyStateTransitionIsNeitherRestartedNorTakenOverBy
     EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
     EXPECT_FALSE(run.memory->m_InInterruptedTransition);
 }
+
+TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeedMirrorAndOffset)
+{
+    ControllerDesc desc;
+    StateDesc backwards{.speed = -0.5f, .cycleOffset = 0.25f, .mirror = true};
+    backwards.motions = {{BlendNodeDesc{.clip = 0, .timeScale = 2.0f, .cycleOffset = 0.5f}}};
+    desc.stateMachines = {{.states = {backwards}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.State(0).m_PreviousTime = 0.5f;
+    run.Step(1.0f);
+    // A clip of two seconds at half speed lasts four: a second is a quarter of it.
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.75f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_PreviousTime, 0.5f);
+    EXPECT_FLOAT_EQ(run.State(0).m_Duration, 4.0f);
+    const MotionList& list = run.output->m_Current.m_MotionLists[0];
+    ASSERT_EQ(list.m_Count, 1u);
+    EXPECT_EQ(list.m_ClipIndices[0], 0);
+    EXPECT_FLOAT_EQ(list.m_Weights[0], 1.0f);
+    EXPECT_TRUE(list.m_Reverse[0]);
+    EXPECT_TRUE(list.m_Mirror[0]);
+    EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
+}
+
+TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    StateDesc moving;
+    moving.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc still;
+    still.motions = {{}};
+    const std::vector<ConditionDesc> go{{.mode = kConditionIf, .parameter = "Go"}};
+    moving.transitions = {{.destination = 1, .duration = 1.0f, .offset = 0.3f, .conditions = go}};
+    still.transitions = {{.destination = 0, .duration = 1.0f, .offset = 0.3f, .conditions = go}};
+    desc.stateMachines = {{.states = {moving, still}}};
+    desc.layers = {LayerDesc{}};
+    // Towards a state without motion the set fades out with the transition; from one, it fades in.
+    for (const auto& [from, weight] : {std::pair{0u, 0.75f}, {1u, 0.25f}})
+    {
+        MachineRun run(desc);
+        run.memory->m_CurrentStateIndex = from;
+        run.Set("Go", true);
+        run.Step(0.0f);
+        ASSERT_TRUE(run.memory->m_InTransition);
+        EXPECT_FLOAT_EQ(run.output->m_Next.m_Time, 0.3f) << from;
+        run.Set("Go", false);
+        run.Step(0.25f);
+        EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
+        EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
+    }
+}
