@@ -201,6 +201,62 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
         EXPECT_TRUE(std::isfinite(w));
 }
 
+TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAndGiveTheCentreTheRest)
+{
+    std::vector<BlendNodeDesc> nodes(1);
+    nodes[0].type = kBlendSimpleDirectional2D;
+    nodes[0].parameterX = "Speed";
+    nodes[0].parameterY = "Turn";
+    struct Case
+    {
+        std::vector<float2> positions;
+        float2 input;
+        std::vector<float> weights;
+    };
+    const std::vector<float2> ring = {{0, 0}, {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+    const Case cases[] = {
+        {ring, {0.5f, 0.5f}, {0.5f, 0.25f, 0.25f, 0, 0}},
+        {ring, {1.0f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
+        // Beyond the ring the two neighbours share the whole weight.
+        {ring, {4.0f, 4.0f}, {0, 0.5f, 0.5f, 0, 0}},
+        // Opposite a quarter of children the centre takes it all.
+        {{{0, 0}, {1, 0}, {0, 1}}, {-1.0f, -1.0f}, {1, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<BlendNodeDesc> tree(1, nodes[0]);
+        tree[0].positions = c.positions;
+        for (std::size_t i = 0; i < c.positions.size(); ++i)
+        {
+            tree[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+            tree.push_back(BlendNodeDesc{.clip = static_cast<std::int32_t>(i)});
+        }
+        TreeRun run(tree);
+        const std::vector<float> weights = run.Weights(c.input.x, c.input.y);
+        ASSERT_EQ(weights.size(), c.weights.size());
+        for (std::size_t i = 0; i < weights.size(); ++i)
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+    }
+}
+
+TEST(AnimatorRuntime, ANestedTreeScalesItsChildrenByItsOwnWeightAndReversedLeavesCountTheirLength)
+{
+    std::vector<BlendNodeDesc> nodes(5);
+    nodes[0] = {.parameterX = "Speed", .children = {1, 2}, .thresholds = {0, 1}};
+    nodes[1] = {.clip = 0, .timeScale = -2.0f};
+    nodes[2] = {.parameterX = "Turn", .children = {3, 4}, .thresholds = {0, 1}};
+    nodes[3] = {.clip = 1};
+    nodes[4] = {.clip = 2, .timeScale = 3.0f};
+    TreeRun run(nodes);
+    const std::vector<float> weights = run.Weights(0.5f, 0.5f, 3);
+    EXPECT_NEAR(weights[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(weights[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(weights[2], 0.25f, 1e-6f);
+    EXPECT_NEAR(run.output->m_Duration, 2.0f * 0.5f + 0.25f + 3.0f * 0.25f, 1e-6f);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(run.output->m_Leaves[i].m_Reverse, run.output->m_Leaves[i].m_ID == 0) << i;
+}
+
 TEST(AnimatorRuntime, StreamedAndDenseClipsFollowTheirCurvesForwardsBackwardsAndAtTheStart)
 {
     ClipDesc desc;
