@@ -313,5 +313,28 @@ public class ModifierTests
         along.Update(0.05f);
         AssertNear(new Vector3(-3f, 0f, 0f), node.velocity, "moving against the direction speeds up");
     }
+
+    [Test]
+    public void DampWeakensWithDistanceStopsAtItsRangeAndTurnsItsDirectionWithTheCentre()
+    {
+        ParticleNode node = NewNode();
+        Vector3 p = node.WorldPosition;
+        Transform centre = At(p.x + 3f, p.y, p.z);
+        // Three units away with an attenuation of 1: a quarter of the drag.
+        var attenuated = new DampModifier(centre, false, Vector3.up, 10f, false, 0f, 1f, node);
+        node.velocity = new Vector3(4f, 0f, 0f);
+        attenuated.Update(0.05f);
+        AssertNear(new Vector3(3.5f, 0f, 0f), node.velocity, "attenuated");
+        node.velocity = new Vector3(4f, 0f, 0f);
+        new DampModifier(centre, false, Vector3.up, 10f, true, 2f, 1f, node).Update(0.05f);
+        AssertNear(new Vector3(4f, 0f, 0f), node.velocity, "beyond the range");
+        new DampModifier(centre, false, Vector3.up, 10f, true, 4f, 0f, node).Update(0.05f);
+        AssertNear(new Vector3(2f, 0f, 0f), node.velocity, "a plain drag within the range");
+
+        centre.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.velocity = new Vector3(0f, -2f, 0f);
+        new DampModifier(centre, true, Vector3.right, 10f, false, 0f, 0f, node).Update(0.05f);
+        AssertNear(new Vector3(0f, -3f, 0f), node.velocity, "against the centre's turned direction");
+    }
 }
 }
