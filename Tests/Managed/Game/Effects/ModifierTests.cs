@@ -244,6 +244,9 @@ public class ModifierTests
         node.velocity = Vector3.zero;
         plain.Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity, "out of range");
+        node.localPosition = new Vector3(4f, 0f, 0f);
+        plain.Update(0.1f);
+        Assert.AreNotEqual(Vector3.zero, node.velocity, "within range, farther than the range's square root");
         node.localPosition = new Vector3(3f, 0f, 0f);
         var weak = new JitterModifier(centre, 0, 4f, null, 1f, false, 0f, node);
         for (int i = 0; i < 20; ++i)
