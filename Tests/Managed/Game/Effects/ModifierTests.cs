@@ -156,6 +156,18 @@ public class ModifierTests
         Assert.AreEqual(Vector3.zero, node.velocity, "at the centre");
         new SwirlModifier(null, 0, 10f, null, Vector3.up, false, node).Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity, "no centre, no swirl");
+
+        // An axis that follows the anchor turns with it; without the velocity the swirl moves the node itself.
+        node.layer.swirlAttenuation = 0f;
+        node.layer.anchor.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.localPosition = new Vector3(0f, 2f, 0f);
+        var turned = new SwirlModifier(centre, 0, 10f, null, Vector3.up, true, node);
+        turned.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "about the anchor's left");
+        node.layer.swirlAffectsVelocity = false;
+        turned.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "the velocity is left alone");
+        AssertNear(new Vector3(0f, 2f, -1f), node.localPosition, "the node is moved");
     }
 
     [Test]
@@ -197,6 +209,34 @@ public class ModifierTests
         source.position = new Vector3(1f, 0f, 0f);
         inherit.Update(0f);
         Assert.AreEqual(Vector3.zero, node.velocity, "a tick of no time moves nothing");
+    }
+
+    [Test]
+    public void AWakeTurnsWithItsSourceInheritsAShareOfItsSpeedAndSpreadsAwayFromIt()
+    {
+        ParticleNode node = NewNode();
+        Transform source = At(0f, 0f, 0f);
+        source.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.localPosition = new Vector3(0f, 5f, 0f);
+        new WakeModifier(source, Vector3.right, 0, 4f, null, 0f, true, 10f, false, 0f, 0f, true, node).Update(0.1f);
+        AssertNear(new Vector3(0f, 0.4f, 0f), node.velocity, "right turned a quarter is up");
+
+        node.velocity = Vector3.zero;
+        var inherit = new WakeModifier(source, Vector3.zero, 0, 0f, null, 0f, false, 0f, false, 0f, 0.5f, false, node);
+        source.position = new Vector3(1f, 0f, 0f);
+        inherit.Update(0.1f);
+        AssertNear(new Vector3(0.5f, 0f, 0f), node.velocity, "half of the source's 10 a second, for 0.1 s");
+
+        source.position = Vector3.zero;
+        var spread = new WakeModifier(source, Vector3.right, 0, 4f, null, 0f, false, 0f, true, 0.5f, 0f, false, node);
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(3f, 4f, 0f);
+        spread.Update(0.1f);
+        AssertNear(new Vector3(0.24f, 0.32f, 0f), node.velocity, "the flow's speed along the way from the source");
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(0f, 5f, 0f);
+        spread.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "outside the spread");
     }
 
     [Test]
