@@ -331,6 +331,34 @@ TEST_F(AnimationTest, ASyncedLayerKeepsItsStatesAtTheSameShareOfTheirClips)
     EXPECT_NEAR(animation->GetState("long")->GetTime(), 2.0 * shortTime, 1e-5);
 }
 
+TEST_F(AnimationTest, EventsFireAgainOnEachLoopAndOnTheWayBackOfAPingPong)
+{
+    struct Case
+    {
+        AnimationWrapMode mode;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {{AnimationWrapMode::Loop, {"A", "B", "A"}}, {AnimationWrapMode::PingPong, {"A", "B", "B"}}};
+    for (const Case& c : cases)
+    {
+        AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(c.mode));
+        clip.AddEvent(Event(0.25f, "A"));
+        clip.AddEvent(Event(0.75f, "B"));
+        GameObject& mover = CreateGameObjectWithTransform("Looper");
+        auto* looping = static_cast<Animation*>(AddComponent(mover, ClassID::Animation));
+        looping->AddClip(clip);
+        std::vector<std::string> fired;
+        s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) {
+            fired.push_back(event.functionName);
+        };
+        looping->Play("walk", Animation::kStopSameLayer);
+        looping->UpdateAnimation(0.5);
+        // Past the end: a loop starts again and reaches A; a ping-pong turns back and passes B once more.
+        looping->UpdateAnimation(1.4);
+        EXPECT_EQ(fired, c.fired) << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectIsHarmless)
 {
     AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
