@@ -139,7 +139,16 @@ float CombineMaterialValue(float a, MaterialCombine modeA, float b, MaterialComb
     }
 }
 
-// Pairs that the layer matrix keeps apart never meet; nor do two objects that do not move.
+// Whether an object stays put between steps: a static collider, a kinematic body or a trigger riding on one. A
+// trigger on a moving body has an object of its own but moves with the body.
+bool HoldsStill(const btCollisionObject& object, const KitOwner& owner)
+{
+    if (!object.isStaticOrKinematicObject())
+        return false;
+    return owner.collider == nullptr || owner.body == nullptr || owner.body->GetIsKinematic();
+}
+
+// Pairs that the layer matrix keeps apart never meet; nor do two objects that do not move, nor two triggers.
 struct LayerFilter final : btOverlapFilterCallback
 {
     const PhysicsManager* manager = nullptr;
@@ -148,11 +157,14 @@ struct LayerFilter final : btOverlapFilterCallback
     {
         const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
         const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        if (object0->isStaticOrKinematicObject() && object1->isStaticOrKinematicObject())
-            return false;
         const auto* owner0 = static_cast<const KitOwner*>(object0->getUserPointer());
         const auto* owner1 = static_cast<const KitOwner*>(object1->getUserPointer());
         if (owner0 == nullptr || owner1 == nullptr)
+            return false;
+        if (HoldsStill(*object0, *owner0) && HoldsStill(*object1, *owner1))
+            return false;
+        if (owner0->collider != nullptr && owner1->collider != nullptr && owner0->collider->GetIsTrigger() &&
+            owner1->collider->GetIsTrigger())
             return false;
         // A body's own triggers do not touch it.
         if (owner0->body != nullptr && owner0->body == owner1->body)

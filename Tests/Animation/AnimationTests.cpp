@@ -279,6 +279,86 @@ TEST_F(AnimationTest, QueuedCloneStartsWhenTheLayerEndsAndRemovingTheClipPurgesT
     EXPECT_EQ(animation->GetStateCount(), 0);
 }
 
+TEST_F(AnimationTest, PlayModesStopTheirLayerOrAllAndStoppingANameStopsItsClones)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    animation->AddClip(MakeClip("a", 1.0f, loop));
+    animation->AddClip(MakeClip("b", 1.0f, loop));
+    animation->AddClip(MakeClip("c", 1.0f, loop));
+    animation->GetState("c")->SetLayer(1);
+    animation->Play("a", Animation::kStopSameLayer);
+    animation->Play("c", Animation::kStopSameLayer);
+    animation->Play("b", Animation::kStopSameLayer);
+    EXPECT_FALSE(animation->GetState("a")->IsEnabled());
+    EXPECT_TRUE(animation->GetState("c")->IsEnabled());
+    animation->Play("a", Animation::kStopAll);
+    EXPECT_FALSE(animation->GetState("b")->IsEnabled());
+    EXPECT_FALSE(animation->GetState("c")->IsEnabled());
+
+    // Behind a looping state of its layer a queued clone waits for ever; one started at once stops with its name.
+    AnimationState* waiting = animation->PlayQueued("b", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(waiting, nullptr);
+    animation->UpdateAnimation(5.0);
+    EXPECT_FALSE(waiting->IsEnabled());
+    animation->PlayQueued("c", Animation::kPlayNow, Animation::kStopSameLayer);
+    EXPECT_TRUE(animation->IsPlayingByName("c"));
+    animation->StopByName("c");
+    EXPECT_FALSE(animation->IsPlayingByName("c"));
+    EXPECT_TRUE(animation->IsPlayingAny());
+    animation->StopAll();
+    EXPECT_FALSE(animation->IsPlayingAny());
+}
+
+TEST_F(AnimationTest, ASyncedLayerKeepsItsStatesAtTheSameShareOfTheirClips)
+{
+    animation->AddClip(MakeClip("short", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("long");
+    clip->SetWrapMode(static_cast<int>(AnimationWrapMode::Loop));
+    const AnimationCurve x = Line(0.0f, 0.0f, 2.0f, 1.0f);
+    clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &x);
+    animation->AddClip(*clip);
+    animation->SyncLayer(0);
+    animation->Blend("short", 1.0f, 0.0f);
+    animation->Blend("long", 1.0f, 0.0f);
+    animation->GetState("short")->SetWeight(1.0f);
+    animation->GetState("long")->SetWeight(1.0f);
+    animation->GetState("short")->SetTime(0.5);
+    animation->UpdateAnimation(0.2);
+    // Equal weights: both at a quarter of their clips, then moving at the mean pace of three quarters a second.
+    const double shortTime = animation->GetState("short")->GetTime();
+    EXPECT_NEAR(shortTime, 0.25 + 0.2 * 0.75, 1e-5);
+    EXPECT_NEAR(animation->GetState("long")->GetTime(), 2.0 * shortTime, 1e-5);
+}
+
+TEST_F(AnimationTest, EventsFireAgainOnEachLoopAndOnTheWayBackOfAPingPong)
+{
+    struct Case
+    {
+        AnimationWrapMode mode;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {{AnimationWrapMode::Loop, {"A", "B", "A"}}, {AnimationWrapMode::PingPong, {"A", "B", "B"}}};
+    for (const Case& c : cases)
+    {
+        AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(c.mode));
+        clip.AddEvent(Event(0.25f, "A"));
+        clip.AddEvent(Event(0.75f, "B"));
+        GameObject& mover = CreateGameObjectWithTransform("Looper");
+        auto* looping = static_cast<Animation*>(AddComponent(mover, ClassID::Animation));
+        looping->AddClip(clip);
+        std::vector<std::string> fired;
+        s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) {
+            fired.push_back(event.functionName);
+        };
+        looping->Play("walk", Animation::kStopSameLayer);
+        looping->UpdateAnimation(0.5);
+        // Past the end: a loop starts again and reaches A; a ping-pong turns back and passes B once more.
+        looping->UpdateAnimation(1.4);
+        EXPECT_EQ(fired, c.fired) << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectIsHarmless)
 {
     AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));

@@ -201,6 +201,62 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
         EXPECT_TRUE(std::isfinite(w));
 }
 
+TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAndGiveTheCentreTheRest)
+{
+    std::vector<BlendNodeDesc> nodes(1);
+    nodes[0].type = kBlendSimpleDirectional2D;
+    nodes[0].parameterX = "Speed";
+    nodes[0].parameterY = "Turn";
+    struct Case
+    {
+        std::vector<float2> positions;
+        float2 input;
+        std::vector<float> weights;
+    };
+    const std::vector<float2> ring = {{0, 0}, {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+    const Case cases[] = {
+        {ring, {0.5f, 0.5f}, {0.5f, 0.25f, 0.25f, 0, 0}},
+        {ring, {1.0f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
+        // Beyond the ring the two neighbours share the whole weight.
+        {ring, {4.0f, 4.0f}, {0, 0.5f, 0.5f, 0, 0}},
+        // Opposite a quarter of children the centre takes it all.
+        {{{0, 0}, {1, 0}, {0, 1}}, {-1.0f, -1.0f}, {1, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<BlendNodeDesc> tree(1, nodes[0]);
+        tree[0].positions = c.positions;
+        for (std::size_t i = 0; i < c.positions.size(); ++i)
+        {
+            tree[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+            tree.push_back(BlendNodeDesc{.clip = static_cast<std::int32_t>(i)});
+        }
+        TreeRun run(tree);
+        const std::vector<float> weights = run.Weights(c.input.x, c.input.y);
+        ASSERT_EQ(weights.size(), c.weights.size());
+        for (std::size_t i = 0; i < weights.size(); ++i)
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+    }
+}
+
+TEST(AnimatorRuntime, ANestedTreeScalesItsChildrenByItsOwnWeightAndReversedLeavesCountTheirLength)
+{
+    std::vector<BlendNodeDesc> nodes(5);
+    nodes[0] = {.parameterX = "Speed", .children = {1, 2}, .thresholds = {0, 1}};
+    nodes[1] = {.clip = 0, .timeScale = -2.0f};
+    nodes[2] = {.parameterX = "Turn", .children = {3, 4}, .thresholds = {0, 1}};
+    nodes[3] = {.clip = 1};
+    nodes[4] = {.clip = 2, .timeScale = 3.0f};
+    TreeRun run(nodes);
+    const std::vector<float> weights = run.Weights(0.5f, 0.5f, 3);
+    EXPECT_NEAR(weights[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(weights[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(weights[2], 0.25f, 1e-6f);
+    EXPECT_NEAR(run.output->m_Duration, 2.0f * 0.5f + 0.25f + 3.0f * 0.25f, 1e-6f);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(run.output->m_Leaves[i].m_Reverse, run.output->m_Leaves[i].m_ID == 0) << i;
+}
+
 TEST(AnimatorRuntime, StreamedAndDenseClipsFollowTheirCurvesForwardsBackwardsAndAtTheStart)
 {
     ClipDesc desc;
@@ -511,5 +567,143 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
         run.Step(0.25f);
         EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
         EXPECT_NEAR(run.memory->m_TransitionTime, 0.25f / 4.0f, 1e-6f);
+    }
+}
+
+TEST(AnimatorRuntime, ConditionsCompareTheirParameterByModeAndAllMustHold)
+{
+    const ConditionDesc ifOn{.mode = kConditionIf, .parameter = "On"};
+    const ConditionDesc ifNotOn{.mode = kConditionIfNot, .parameter = "On"};
+    const ConditionDesc moreThanOne{.mode = kConditionGreater, .parameter = "Speed", .threshold = 1.0f};
+    const ConditionDesc lessThanOne{.mode = kConditionLess, .parameter = "Speed", .threshold = 1.0f};
+    const ConditionDesc countAboveTwo{.mode = kConditionGreater, .parameter = "Count", .threshold = 2.0f};
+    const ConditionDesc countIsThree{.mode = kConditionEquals, .parameter = "Count", .threshold = 3.0f};
+    const ConditionDesc countNotThree{.mode = kConditionNotEqual, .parameter = "Count", .threshold = 3.0f};
+    struct Case
+    {
+        std::vector<ConditionDesc> conditions;
+        bool on;
+        float speed;
+        std::int32_t count;
+        bool fires;
+    };
+    const Case cases[] = {
+        {{ifOn}, true, 0, 0, true},
+        {{ifOn}, false, 0, 0, false},
+        {{ifNotOn}, false, 0, 0, true},
+        {{ifNotOn}, true, 0, 0, false},
+        {{moreThanOne}, false, 1.5f, 0, true},
+        {{moreThanOne}, false, 1.0f, 0, false},
+        {{lessThanOne}, false, 0.5f, 0, true},
+        {{lessThanOne}, false, 1.0f, 0, false},
+        {{countAboveTwo}, false, 0, 3, true},
+        {{countAboveTwo}, false, 0, 2, false},
+        {{countIsThree}, false, 0, 3, true},
+        {{countIsThree}, false, 0, 2, false},
+        {{countNotThree}, false, 0, 2, true},
+        {{countNotThree}, false, 0, 3, false},
+        {{{.mode = kConditionIf, .parameter = "Missing"}}, true, 0, 0, false},
+        {{ifOn, moreThanOne}, true, 0.5f, 0, false},
+        {{ifOn, moreThanOne}, true, 1.5f, 0, true},
+        {{}, true, 1.5f, 3, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        ControllerDesc desc;
+        desc.parameters = {{.name = "On", .type = kBoolType},
+                           {.name = "Speed", .type = kFloatType},
+                           {.name = "Count", .type = kIntType}};
+        StateDesc a;
+        a.motions = {{BlendNodeDesc{.clip = 0}}};
+        StateDesc b = a;
+        a.transitions = {{.destination = 1, .duration = 1.0f, .conditions = c.conditions}};
+        desc.stateMachines = {{.states = {a, b}}};
+        desc.layers = {LayerDesc{}};
+        MachineRun run(desc);
+        const ValueArrayConstant& names = *run.controller->m_Values;
+        auto slot = [&](const char* name) {
+            return names.m_ValueArray[static_cast<std::uint32_t>(FindValueIndex(&names, Crc32(name)))].m_Index;
+        };
+        run.values->m_BoolValues[slot("On")] = c.on;
+        run.values->m_FloatValues[slot("Speed")] = c.speed;
+        run.values->m_IntValues[slot("Count")] = c.count;
+        run.Step(0.1f);
+        EXPECT_EQ(run.memory->m_InTransition, c.fires) << "case " << i;
+    }
+}
+
+TEST(AnimatorRuntime, ARunningAnyStateTransitionIsNeitherRestartedNorTakenOverByTheStatesOwn)
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc b = a;
+    StateDesc c = a;
+    a.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {go}}};
+    desc.stateMachines = {
+        {.states = {a, b, c}, .anyStateTransitions = {{.destination = 1, .duration = 4.0f, .conditions = {go}}}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.Set("Go", true);
+    run.Step(0.0f);
+    ASSERT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+    run.Step(1.0f);
+    EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+    EXPECT_FALSE(run.memory->m_InInterruptedTransition);
+}
+
+TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeedMirrorAndOffset)
+{
+    ControllerDesc desc;
+    StateDesc backwards{.speed = -0.5f, .cycleOffset = 0.25f, .mirror = true};
+    backwards.motions = {{BlendNodeDesc{.clip = 0, .timeScale = 2.0f, .cycleOffset = 0.5f}}};
+    desc.stateMachines = {{.states = {backwards}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.State(0).m_PreviousTime = 0.5f;
+    run.Step(1.0f);
+    // A clip of two seconds at half speed lasts four: a second is a quarter of it.
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.75f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_PreviousTime, 0.5f);
+    EXPECT_FLOAT_EQ(run.State(0).m_Duration, 4.0f);
+    const MotionList& list = run.output->m_Current.m_MotionLists[0];
+    ASSERT_EQ(list.m_Count, 1u);
+    EXPECT_EQ(list.m_ClipIndices[0], 0);
+    EXPECT_FLOAT_EQ(list.m_Weights[0], 1.0f);
+    EXPECT_TRUE(list.m_Reverse[0]);
+    EXPECT_TRUE(list.m_Mirror[0]);
+    EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
+}
+
+TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    StateDesc moving;
+    moving.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc still;
+    still.motions = {{}};
+    const std::vector<ConditionDesc> go{{.mode = kConditionIf, .parameter = "Go"}};
+    moving.transitions = {{.destination = 1, .duration = 1.0f, .offset = 0.3f, .conditions = go}};
+    still.transitions = {{.destination = 0, .duration = 1.0f, .offset = 0.3f, .conditions = go}};
+    desc.stateMachines = {{.states = {moving, still}}};
+    desc.layers = {LayerDesc{}};
+    // Towards a state without motion the set fades out with the transition; from one, it fades in.
+    for (const auto& [from, weight] : {std::pair{0u, 0.75f}, {1u, 0.25f}})
+    {
+        MachineRun run(desc);
+        run.memory->m_CurrentStateIndex = from;
+        run.Set("Go", true);
+        run.Step(0.0f);
+        ASSERT_TRUE(run.memory->m_InTransition);
+        EXPECT_FLOAT_EQ(run.output->m_Next.m_Time, 0.3f) << from;
+        run.Set("Go", false);
+        run.Step(0.25f);
+        EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
+        EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
     }
 }

@@ -140,6 +140,20 @@ TEST_F(NavigationTest, AnAgentHaltsWithinItsStoppingDistance)
     EXPECT_LT(Distance2D(agent.GetVelocity(), {}), 0.01f);
 }
 
+TEST_F(NavigationTest, AnAgentWalksWithItsBaseOffsetAboveTheMesh)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent =
+        AddAgent({-5.0f, 1.5f, 0.0f}, [](NavMeshAgent& configured) { configured.SetBaseOffset(1.5f); });
+    ASSERT_TRUE(agent.IsInCrowd());
+    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {5.0f, 0.0f, 0.0f}) < 0.1f; }));
+    // The agent walks on the mesh; its transform rides the offset above it.
+    EXPECT_LT(PositionOf(agent).y, 0.2f);
+    EXPECT_NEAR(m_AgentTransforms.back()->GetPosition().y, PositionOf(agent).y + 1.5f, 1e-4f);
+}
+
 TEST_F(NavigationTest, TheCrowdGrowsAndKeepsItsAgentsWalking)
 {
     AddGround();

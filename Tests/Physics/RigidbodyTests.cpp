@@ -94,6 +94,30 @@ TEST_F(RigidbodyTest, TriggersGiveEnterStayAndExitAndStopNothing)
     EXPECT_THAT(boxLog.Distinct(), ElementsAre("OnTriggerEnter Gate", "OnTriggerStay Gate", "OnTriggerExit Gate"));
 }
 
+TEST_F(RigidbodyTest, ATriggerBelowABodyMeetsStillCollidersButNotTriggersAndTellsTheBodyToo)
+{
+    Rigidbody& carrier = MakeBody("Carrier", {0.0f, 0.0f, 0.0f});
+    BoxCollider& sensor = MakeBox("Sensor", {0.0f, 0.0f, 5.0f}, Vector3f::kOne);
+    sensor.SetIsTrigger(true);
+    sensor.GetGameObject()->GetTransform()->SetParent(carrier.GetGameObject()->GetTransform());
+    sensor.Recreate();
+    ASSERT_EQ(sensor.GetAttachedRigidbody(), &carrier);
+    BoxCollider& wall = MakeBox("Wall", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 2.0f});
+    // Two triggers do not meet.
+    BoxCollider& zone = MakeBox("Zone", {0.0f, 0.0f, 5.0f}, {3.0f, 3.0f, 3.0f});
+    zone.SetIsTrigger(true);
+    MessageRecorder& zoneLog = Record(zone);
+    MessageRecorder& carrierLog = Record(carrier);
+    MessageRecorder& sensorLog = Record(sensor);
+    MessageRecorder& wallLog = Record(wall);
+
+    Steps(2);
+    EXPECT_THAT(sensorLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
+    EXPECT_THAT(carrierLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
+    EXPECT_THAT(wallLog.Distinct(), ElementsAre("OnTriggerEnter Sensor", "OnTriggerStay Sensor"));
+    EXPECT_TRUE(zoneLog.journal.empty());
+}
+
 TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
 {
     BoxCollider& gate = MakeBox("Gate", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});

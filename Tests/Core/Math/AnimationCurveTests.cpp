@@ -67,6 +67,19 @@ TEST(AnimationCurve, WrapModesDecideWhatLiesBeyondTheKeys)
             EXPECT_FLOAT_EQ(curve.EvaluateClamp(time), values[0]);
         }
     }
+    // Each side keeps its own mode.
+    AnimationCurve mixed = MakeCurve({{1, 10, 10, 10}, {3, 30, 10, 10}}, ScriptWrapMode::Clamp);
+    mixed.SetPreInfinity(ScriptWrapMode::Repeat);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(0.5f), 25.0f);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(5.5f), 30.0f);
+    mixed.SetPreInfinity(ScriptWrapMode::Clamp);
+    mixed.SetPostInfinity(ScriptWrapMode::Repeat);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(0.5f), 10.0f);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(3.5f), 15.0f);
+    mixed.SetPreInfinity(ScriptWrapMode::PingPong);
+    mixed.SetPostInfinity(ScriptWrapMode::Clamp);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(0.5f), 15.0f);
+    EXPECT_FLOAT_EQ(mixed.Evaluate(5.5f), 30.0f);
 }
 
 TEST(AnimationCurve, UnknownScriptWrapModesClamp)

@@ -75,6 +75,12 @@ TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
     particles.spin[0] = 0.0f;
     bySpeed.AddSpinBySpeed(particles, 0, 1);
     EXPECT_FLOAT_EQ(particles.spin[0], 10.0f);
+    // A constant is the spin whatever the speed.
+    bySpeed.curve = MinMaxCurve();
+    bySpeed.curve.scalar = 3.0f;
+    particles.spin[0] = 0.0f;
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    EXPECT_EQ(particles.spin[0], 3.0f);
     for (const auto& [stored, read] : {std::pair{Vector2f(3, 3), Vector2f(3, 3.001f)}, {{3, 1}, {3, 3.001f}}})
     {
         bySpeed.range = stored;

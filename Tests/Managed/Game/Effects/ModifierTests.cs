@@ -156,6 +156,18 @@ public class ModifierTests
         Assert.AreEqual(Vector3.zero, node.velocity, "at the centre");
         new SwirlModifier(null, 0, 10f, null, Vector3.up, false, node).Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity, "no centre, no swirl");
+
+        // An axis that follows the anchor turns with it; without the velocity the swirl moves the node itself.
+        node.layer.swirlAttenuation = 0f;
+        node.layer.anchor.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.localPosition = new Vector3(0f, 2f, 0f);
+        var turned = new SwirlModifier(centre, 0, 10f, null, Vector3.up, true, node);
+        turned.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "about the anchor's left");
+        node.layer.swirlAffectsVelocity = false;
+        turned.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "the velocity is left alone");
+        AssertNear(new Vector3(0f, 2f, -1f), node.localPosition, "the node is moved");
     }
 
     [Test]
@@ -197,6 +209,34 @@ public class ModifierTests
         source.position = new Vector3(1f, 0f, 0f);
         inherit.Update(0f);
         Assert.AreEqual(Vector3.zero, node.velocity, "a tick of no time moves nothing");
+    }
+
+    [Test]
+    public void AWakeTurnsWithItsSourceInheritsAShareOfItsSpeedAndSpreadsAwayFromIt()
+    {
+        ParticleNode node = NewNode();
+        Transform source = At(0f, 0f, 0f);
+        source.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.localPosition = new Vector3(0f, 5f, 0f);
+        new WakeModifier(source, Vector3.right, 0, 4f, null, 0f, true, 10f, false, 0f, 0f, true, node).Update(0.1f);
+        AssertNear(new Vector3(0f, 0.4f, 0f), node.velocity, "right turned a quarter is up");
+
+        node.velocity = Vector3.zero;
+        var inherit = new WakeModifier(source, Vector3.zero, 0, 0f, null, 0f, false, 0f, false, 0f, 0.5f, false, node);
+        source.position = new Vector3(1f, 0f, 0f);
+        inherit.Update(0.1f);
+        AssertNear(new Vector3(0.5f, 0f, 0f), node.velocity, "half of the source's 10 a second, for 0.1 s");
+
+        source.position = Vector3.zero;
+        var spread = new WakeModifier(source, Vector3.right, 0, 4f, null, 0f, false, 0f, true, 0.5f, 0f, false, node);
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(3f, 4f, 0f);
+        spread.Update(0.1f);
+        AssertNear(new Vector3(0.24f, 0.32f, 0f), node.velocity, "the flow's speed along the way from the source");
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(0f, 5f, 0f);
+        spread.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "outside the spread");
     }
 
     [Test]
@@ -244,6 +284,9 @@ public class ModifierTests
         node.velocity = Vector3.zero;
         plain.Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity, "out of range");
+        node.localPosition = new Vector3(4f, 0f, 0f);
+        plain.Update(0.1f);
+        Assert.AreNotEqual(Vector3.zero, node.velocity, "within range, farther than the range's square root");
         node.localPosition = new Vector3(3f, 0f, 0f);
         var weak = new JitterModifier(centre, 0, 4f, null, 1f, false, 0f, node);
         for (int i = 0; i < 20; ++i)
@@ -312,6 +355,29 @@ public class ModifierTests
         node.velocity = new Vector3(-2f, 0f, 0f);
         along.Update(0.05f);
         AssertNear(new Vector3(-3f, 0f, 0f), node.velocity, "moving against the direction speeds up");
+    }
+
+    [Test]
+    public void DampWeakensWithDistanceStopsAtItsRangeAndTurnsItsDirectionWithTheCentre()
+    {
+        ParticleNode node = NewNode();
+        Vector3 p = node.WorldPosition;
+        Transform centre = At(p.x + 3f, p.y, p.z);
+        // Three units away with an attenuation of 1: a quarter of the drag.
+        var attenuated = new DampModifier(centre, false, Vector3.up, 10f, false, 0f, 1f, node);
+        node.velocity = new Vector3(4f, 0f, 0f);
+        attenuated.Update(0.05f);
+        AssertNear(new Vector3(3.5f, 0f, 0f), node.velocity, "attenuated");
+        node.velocity = new Vector3(4f, 0f, 0f);
+        new DampModifier(centre, false, Vector3.up, 10f, true, 2f, 1f, node).Update(0.05f);
+        AssertNear(new Vector3(4f, 0f, 0f), node.velocity, "beyond the range");
+        new DampModifier(centre, false, Vector3.up, 10f, true, 4f, 0f, node).Update(0.05f);
+        AssertNear(new Vector3(2f, 0f, 0f), node.velocity, "a plain drag within the range");
+
+        centre.rotation = Quaternion.Euler(0f, 0f, 90f);
+        node.velocity = new Vector3(0f, -2f, 0f);
+        new DampModifier(centre, true, Vector3.right, 10f, false, 0f, 0f, node).Update(0.05f);
+        AssertNear(new Vector3(0f, -3f, 0f), node.velocity, "against the centre's turned direction");
     }
 }
 }
