@@ -176,5 +176,232 @@ public class PlayRunTests
         Assert.AreEqual(100, stage.controller.life);
         Assert.AreEqual(1, stage.controller.combo);
     }
+
+    // Charts written here for one rule each, played over the test song's music. A note is (kind, lane, time, length,
+    // link): ids run from 1 in the order given, and a link names the id of the next note of a chain.
+    static string Chart(params object[][] notes)
+    {
+        var text = new System.Text.StringBuilder();
+        text.Append("HEADER\nBPM 120\nNOTES " + notes.Length + "\nTEMPOS 0\nEND\nBODY\n");
+        for (int i = 0; i < notes.Length; i++)
+        {
+            object[] note = notes[i];
+            text.AppendFormat(System.Globalization.CultureInfo.InvariantCulture,
+                              "EVENT 1 id {0} kind {1} lane {2} time {3:0.#####} length {4:0.#####} link {5}\n", i + 1,
+                              note[0], note[1], note[2], note.Length > 3 ? note[3] : 0.0f, note.Length > 4 ? note[4] : 0);
+        }
+        text.Append("END\n");
+        return text.ToString();
+    }
+
+    IEnumerable PlaySong(string chart, TouchScript script)
+    {
+        stage.carrier.chartOverride =
+            VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(script.Run(stage.controller, 640)))
+            yield return frame;
+        Assert.AreEqual(0, script.Pending, "every touch was replayed");
+    }
+
+    void AssertCounts(int score, int grade0, int grade1, int grade2, int maxCombo, int life)
+    {
+        SimpleMainUpdate play = stage.controller;
+        Assert.AreEqual(score, play.score, "score");
+        Assert.AreEqual(grade0, play.grade0Count, "grade 0");
+        Assert.AreEqual(grade1, play.grade1Count, "grade 1");
+        Assert.AreEqual(grade2, play.grade2Count, "grade 2");
+        Assert.AreEqual(maxCombo, play.maxCombo, "longest combo");
+        Assert.AreEqual(life, play.life, "life");
+    }
+
+    // Two taps 6 frames apart in lane 0 and a finger 6 frames late for the first: it takes the first (grade 1, 100),
+    // and the second, which could not look at it while the first was open, is missed. Two fingers landing together on
+    // the tap of lane 1 hit it once (200), which heals the miss by 5.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ATouchJudgesOnlyTheFirstOpenNoteOfItsLaneAndANoteIsHitOnce()
+    {
+        float first = PlayStage.Due(2);
+        string chart = Chart(new object[] { "Tap", 0, first }, new object[] { "Tap", 0, first + 0.15f },
+                             new object[] { "Tap", 1, PlayStage.Due(4) });
+        var script = new TouchScript();
+        script.Tap(first, 6, 1, 0);
+        script.Tap(PlayStage.Due(4), 0, 2, 1);
+        script.Tap(PlayStage.Due(4), 0, 3, 1);
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        AssertCounts(300, 1, 1, 1, 1, 95);
+        Assert.IsTrue(stage.controller.notes[1].chainDone, "the second tap was missed");
+    }
+
+    // Holds of 20 frames at 10 a frame, every start 200 at grade 0 (the three held past their end are half a frame
+    // shorter, so that their ticks stop in the frame that reaches the end):
+    // - 1 lane 0, chained to the tap 2 on lane 1: the finger reaches lane 1 six frames after the end, grade 1 for
+    //   both: the head pays nothing at its end, the tap 200 x 5 as the chain's bonus;
+    // - 3 lane 0, 4 lane 1, 5 lane 2, one chain: 3 is left for 4 on time (19 ticks, 190), 4 starts at 100 + 100 for
+    //   a link and goes on from 190 for 19 more ticks, and tap 5 pays 380 x 10;
+    // - 6 lane 2: the finger slides off to lane 1 after 9 ticks, which fails it halfway and pays the 90: life 90;
+    // - 7 lane 1: let go 2 frames after its end; the ticks stop at the end (200), the end pays 10 x that, and heals 5;
+    // - 8 lane 0: held on past its end's window, it misses there and pays its 200 gathered, with no grade: life 85.
+    // 1200 + 200 + 200 + 3800 + 290 + 2200 + 400 = 8290. Ten judgements of grade 0 (the starts and the ends on time and
+    // the last tap), two of grade 1, the failed hold; the longest combo is six, up to the failed hold.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator HoldsGatherTillTheirEndAndEndByTheirRules()
+    {
+        string chart = Chart(new object[] { "Hold", 0, PlayStage.Due(2), 0.4875f, 2 },
+                             new object[] { "Tap", 1, PlayStage.Due(3) },
+                             new object[] { "Hold", 0, PlayStage.Due(6), 0.5f, 4 },
+                             new object[] { "Hold", 1, PlayStage.Due(7), 0.5f, 5 },
+                             new object[] { "Tap", 2, PlayStage.Due(8) },
+                             new object[] { "Hold", 2, PlayStage.Due(10), 0.5f },
+                             new object[] { "Hold", 1, PlayStage.Due(12), 0.4875f },
+                             new object[] { "Hold", 0, PlayStage.Due(14), 0.4875f });
+        var script = new TouchScript();
+        script.Down(PlayStage.Due(2), 0, 1, X(0));
+        script.Move(PlayStage.Due(2), 26, 1, X(0), X(1));
+        script.Up(PlayStage.Due(2), 28, 1, X(1));
+        script.Down(PlayStage.Due(6), 0, 2, X(0));
+        script.Move(PlayStage.Due(6), 20, 2, X(0), X(1));
+        script.Move(PlayStage.Due(6), 40, 2, X(1), X(2));
+        script.Up(PlayStage.Due(6), 42, 2, X(2));
+        script.Down(PlayStage.Due(10), 0, 3, X(2));
+        script.Move(PlayStage.Due(10), 10, 3, X(2), X(1));
+        script.Up(PlayStage.Due(10), 20, 3, X(1));
+        script.Down(PlayStage.Due(12), 0, 4, X(1));
+        script.Up(PlayStage.Due(12), 22, 4, X(1));
+        script.Down(PlayStage.Due(14), 0, 5, X(0));
+        script.Up(PlayStage.Due(14), 40, 5, X(0));
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        AssertCounts(8290, 10, 2, 1, 6, 85);
+        for (int i = 0; i < 8; i++)
+            Assert.AreEqual(i < 5 || i == 6, stage.controller.notes[i].done, "note " + (i + 1));
+        Assert.IsTrue(stage.controller.notes[5].chainDone, "the hold left halfway failed");
+        Assert.IsTrue(stage.controller.notes[7].chainDone, "the hold held too long missed");
+    }
+
+    // A rub held still strokes no more once the rub window has passed since the finger landed, and ends there: 19
+    // ticks of 50 before the window, too early for its end, so it fails and pays them: 200 + 950.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ARubEndsWhenItsStrokesStop()
+    {
+        stage.controller.rubWindow = 0.4875f;
+        var script = new TouchScript();
+        script.Down(PlayStage.Due(2), 0, 1, X(0));
+        script.Up(PlayStage.Due(2), 50, 1, X(0));
+        foreach (object frame in PlaySong(Chart(new object[] { "Rub", 0, PlayStage.Due(2), 1.5f }), script))
+            yield return frame;
+        AssertCounts(1150, 1, 0, 1, 1, 90);
+        Assert.IsTrue(stage.controller.notes[0].chainDone);
+    }
+
+    // The head of a chain held on past the time of its tap on lane 1: a second finger resting on lane 1 cannot take
+    // the tap while the head is open, so the tap is missed, and its miss ends the whole chain, the head with it, which
+    // pays nothing more and takes no second miss.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AChainsMissEndsTheHoldOfItsHead()
+    {
+        float due = PlayStage.Due(2);
+        string chart = Chart(new object[] { "Hold", 0, due, 1.0f, 2 }, new object[] { "Tap", 1, due + 0.5f });
+        var script = new TouchScript();
+        script.Down(due, 0, 1, X(0));
+        script.Up(due, 48, 1, X(0));
+        script.Down(due, 16, 2, X(1));
+        script.Up(due, 30, 2, X(1));
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        AssertCounts(200, 1, 0, 1, 1, 90);
+        Assert.IsTrue(stage.controller.notes[0].chainDone && stage.controller.notes[1].chainDone);
+    }
+
+    // With a late outer window wider than the early one, a note is missed once its early width has passed after it:
+    // a touch 10 frames late, inside the late window, finds it gone.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AWiderLateWindowDoesNotPutOffTheMiss()
+    {
+        stage.controller.grade1Late = 0.3f;
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), 10, 1, 0);
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, PlayStage.Due(2) }), script))
+            yield return frame;
+        AssertCounts(0, 0, 0, 1, 0, 90);
+    }
+
+    // Flick-left taps on lane 1 at beats 2 and 2.6 take one flick each: a flick 6 frames late takes the first
+    // (grade 1, 200), and the finger still on the lane with that flick cannot take the second, which is missed. A
+    // flick the wrong way takes no flick-right tap.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AFlickTakesOneFlickTapOfItsOwnWay()
+    {
+        float due = PlayStage.Due(2);
+        string chart = Chart(new object[] { "FlickLeft", 1, due }, new object[] { "FlickLeft", 1, due + 0.3f },
+                             new object[] { "FlickRight", 2, PlayStage.Due(5) });
+        var script = new TouchScript();
+        script.Down(due, 3, 1, X(1));
+        script.Move(due, 6, 1, X(1), X(1) - 0.4f);
+        script.Up(due, 20, 1, X(1) - 0.4f);
+        script.Down(PlayStage.Due(5), -2, 2, X(2));
+        script.Move(PlayStage.Due(5), 0, 2, X(2), X(2) - 0.4f);
+        script.Up(PlayStage.Due(5), 1, 2, X(2) - 0.4f);
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        AssertCounts(200, 0, 1, 2, 1, 80);
+    }
+
+    // 63 taps 6 frames apart, every one at grade 0 (200 at tier 1), then a hold (a start of 200 and an end of 2000 at
+    // tier 1). The combo's tier doubles the points past 20, 40 and 60: 20 x 200 + 20 x 400 + 20 x 800 + 3 x 1600, and
+    // the hold at tier 8.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator TheComboTierMultipliesThePoints()
+    {
+        foreach (object frame in PlayTiers(1000))
+            yield return frame;
+        Assert.AreEqual(4000 + 8000 + 16000 + 4800 + 1600 + 16000, stage.controller.score);
+        Assert.AreEqual(65, stage.controller.maxCombo);
+    }
+
+    // The same under a cap of 50: the combo stops there and the tier with it, 4 from the 41st tap on.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator TheComboCapHoldsTheComboAndItsTier()
+    {
+        foreach (object frame in PlayTiers(50))
+            yield return frame;
+        Assert.AreEqual(4000 + 8000 + 23 * 800 + 800 + 8000, stage.controller.score);
+        Assert.AreEqual(50, stage.controller.maxCombo);
+    }
+
+    IEnumerable PlayTiers(int cap)
+    {
+        stage.controller.comboCap = cap;
+        var notes = new object[64][];
+        var script = new TouchScript();
+        float start = PlayStage.Due(2);
+        for (int i = 0; i < 63; i++)
+        {
+            notes[i] = new object[] { "Tap", i % 3, start + 0.15f * i };
+            script.Tap(start + 0.15f * i, 0, 1 + i % 3, i % 3);
+        }
+        float hold = start + 0.15f * 64;
+        notes[63] = new object[] { "Hold", 0, hold, 0.5f };
+        script.Down(hold, 0, 4, X(0));
+        script.Up(hold, 20, 4, X(0));
+        foreach (object frame in PlaySong(Chart(notes), script))
+            yield return frame;
+        Assert.AreEqual(65, stage.controller.grade0Count, "every tap and the hold's start and end");
+    }
+
+    // Misses of 30 from 100: the fourth empties the life to 0, not below, and ends the song as failed.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ADamageLargerThanTheLifeLeftStopsAtZero()
+    {
+        stage.controller.lifeDamage = 30;
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(new TouchScript().Run(stage.controller, 640)))
+            yield return frame;
+        AssertResult(Result(), 0, 0, 0, 4, 0, true);
+        Assert.AreEqual(0, stage.controller.life);
+    }
 }
 }
