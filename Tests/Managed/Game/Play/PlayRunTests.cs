@@ -403,5 +403,52 @@ public class PlayRunTests
         AssertResult(Result(), 0, 0, 0, 4, 0, true);
         Assert.AreEqual(0, stage.controller.life);
     }
+
+    // The screen's displays follow the play each frame: four notes missed and the hold of note 5 held for ten frames
+    // show a score of 200, the hold's running 100 as the gain, a life of 60 and the share of the song still to come;
+    // the frame after the hold ends shows its 2000 in the score and no gain.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator TheScreenShowsScoreGainLifeAndTheSongLeft()
+    {
+        SimpleMainUpdate play = stage.controller;
+        play.scoreLabel = Made("Score").AddComponent<UITextWidget>();
+        play.gainLabel = Made("Gain").AddComponent<UITextWidget>();
+        play.progressBar = Made("Progress").AddComponent<UISpriteWidget>();
+        play.lifeGauge = Made("Life").AddComponent<ThresholdSegmentGauge>();
+        play.lifeGauge.normalSegments = new Component[0];
+        play.lifeGauge.lowSegments = new Component[0];
+        play.progressStart = 1.0f;
+        var script = new TouchScript();
+        script.Down(PlayStage.Due(6), 0, 1, X(1));
+        script.Up(PlayStage.Due(6), 20, 1, X(1));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        for (int i = 0; i < 400 && !(play.notes[4].held && play.notes[4].holdProgress > 0.24f); i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(play, 1)))
+                yield return frame;
+        }
+        Assert.AreEqual("+100", play.gainLabel.text);
+        Assert.AreEqual("0000200", play.scoreLabel.text);
+        Assert.AreEqual(60, play.lifeGauge.lastValue);
+        Assert.AreEqual((play.songLength - play.songTime) / (play.songLength - 1.0f), play.progressBar.amount, 1e-5f);
+        Assert.Greater(play.progressBar.amount, 0.0f);
+        Assert.Less(play.progressBar.amount, 1.0f);
+        for (int i = 0; i < 40 && !play.notes[4].done; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(play, 1)))
+                yield return frame;
+        }
+        Assert.AreEqual("0002200", play.scoreLabel.text);
+        Assert.AreEqual("", play.gainLabel.text);
+        Assert.AreEqual(65, play.lifeGauge.lastValue);
+    }
+
+    GameObject Made(string name)
+    {
+        var made = new GameObject(name);
+        stage.made.Add(made);
+        return made;
+    }
 }
 }
