@@ -450,5 +450,44 @@ public class PlayRunTests
         stage.made.Add(made);
         return made;
     }
+
+    IEnumerable FramesUntilSongTime(float songTime)
+    {
+        for (int i = 0; i < 400 && stage.controller.songTime < songTime; i++)
+            yield return null;
+    }
+
+    // A tempo change applies once the song reaches it and sets the bar, four beats long: 2 s at 120, 2.667 s at 90.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator TheTempoSetsTheBarOnceTheSongReachesItsChange()
+    {
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(
+            "HEADER\nBPM 60\nNOTES 0\nTEMPOS 2\nEND\nBODY\nEVENT 0 id 0 kind Tempo time -0.2 length 0 bpm 120\n" +
+            "EVENT 0 id 0 kind Tempo time 2 length 0 bpm 90\nEND\n"));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in FramesUntilSongTime(1.9f))
+            yield return frame;
+        Assert.AreEqual(120.0f, stage.controller.bpm);
+        Assert.AreEqual(2.0f, stage.controller.measureLength, 1e-5f);
+        foreach (object frame in FramesUntilSongTime(2.01f))
+            yield return frame;
+        Assert.AreEqual(90.0f, stage.controller.bpm);
+        Assert.AreEqual(8.0f / 3.0f, stage.controller.measureLength, 1e-5f);
+    }
+
+    // A scroll speed below the slowest is raised to it, which puts the notes 80 s ahead over the lanes' 8 units.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ASpeedBelowTheSlowestIsRaisedToIt()
+    {
+        stage.carrier.speed = 0.0f;
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0.1f, stage.controller.speed);
+        Assert.AreEqual(80.0f, stage.controller.approachTime, 1e-3f);
+        Assert.AreEqual(10.0f, stage.controller.exitTime, 1e-3f);
+    }
 }
 }
