@@ -52,6 +52,53 @@ public class PlayRunTests
         Assert.AreEqual(failed, result.failed, "failed");
     }
 
+    // The touches that hit every note of the test song, `late` frames after their time.
+    public static TouchScript EveryNoteKind(int late)
+    {
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), late, 1, 0);
+        script.Tap(PlayStage.Due(3), late, 2, 1);
+        float due = PlayStage.Due(4);
+        script.Down(due, -2 + late, 3, X(2));
+        script.Move(due, late, 3, X(2), X(2) - 0.4f);
+        script.Up(due, 1 + late, 3, X(2) - 0.4f);
+        due = PlayStage.Due(5);
+        script.Down(due, -2 + late, 4, X(0));
+        script.Move(due, late, 4, X(0), X(0) + 0.4f);
+        script.Up(due, 1 + late, 4, X(0) + 0.4f);
+        due = PlayStage.Due(6);
+        script.Down(due, late, 5, X(1));
+        script.Up(due, 20 + late, 5, X(1));
+        due = PlayStage.Due(8);
+        script.Down(due, late, 6, X(2));
+        script.Move(due, 20 + late, 6, X(2), X(2) - 0.4f);
+        script.Up(due, 21 + late, 6, X(2) - 0.4f);
+        due = PlayStage.Due(10);
+        script.Down(due, late, 7, X(0));
+        script.Move(due, 20 + late, 7, X(0), X(0) + 0.4f);
+        script.Up(due, 21 + late, 7, X(0) + 0.4f);
+        due = PlayStage.Due(12);
+        script.Down(due, late, 8, X(1));
+        script.Move(due, 5 + late, 8, X(1), X(1) + 0.3f);
+        script.Move(due, 10 + late, 8, X(1) + 0.3f, X(1) - 0.3f);
+        script.Move(due, 15 + late, 8, X(1) - 0.3f, X(1) + 0.3f);
+        script.Up(due, 20 + late, 8, X(1) + 0.3f);
+        due = PlayStage.Due(14);
+        script.Down(due, late, 9, X(2));
+        script.Move(due, 20 + late, 9, X(2), X(2) - 0.4f);
+        script.Up(due, 21 + late, 9, X(2) - 0.4f);
+        due = PlayStage.Due(16);
+        script.Down(due, late, 10, X(0));
+        script.Move(due, 20 + late, 10, X(0), X(0) + 0.4f);
+        script.Up(due, 21 + late, 10, X(0) + 0.4f);
+        due = PlayStage.Due(18);
+        script.Down(due, late, 11, X(0));
+        script.Move(due, 20 + late, 11, X(0), X(1));
+        script.Up(due, 22 + late, 11, X(1));
+
+        return script;
+    }
+
     // Every note hit in its inner window. Points at tier 1: a tap 100 x 2, a flicked tap 200 x 2, a hold or rub
     // start 100 x 2; a hold collects 10 a frame and a rub 50 while held, and its end pays 10 x that. The hold of note
     // 5 is lifted in frame 20 and ends in 21 (20 frames: 200 -> 2000); holds 6 and 7 flick in frame 20 (19 frames:
@@ -62,47 +109,7 @@ public class PlayRunTests
     [PlayTest(MaxFrames = 1000)]
     public IEnumerator EveryNoteKindHitOnTime()
     {
-        var script = new TouchScript();
-        script.Tap(PlayStage.Due(2), 0, 1, 0);
-        script.Tap(PlayStage.Due(3), 0, 2, 1);
-        float due = PlayStage.Due(4);
-        script.Down(due, -2, 3, X(2));
-        script.Move(due, 0, 3, X(2), X(2) - 0.4f);
-        script.Up(due, 1, 3, X(2) - 0.4f);
-        due = PlayStage.Due(5);
-        script.Down(due, -2, 4, X(0));
-        script.Move(due, 0, 4, X(0), X(0) + 0.4f);
-        script.Up(due, 1, 4, X(0) + 0.4f);
-        due = PlayStage.Due(6);
-        script.Down(due, 0, 5, X(1));
-        script.Up(due, 20, 5, X(1));
-        due = PlayStage.Due(8);
-        script.Down(due, 0, 6, X(2));
-        script.Move(due, 20, 6, X(2), X(2) - 0.4f);
-        script.Up(due, 21, 6, X(2) - 0.4f);
-        due = PlayStage.Due(10);
-        script.Down(due, 0, 7, X(0));
-        script.Move(due, 20, 7, X(0), X(0) + 0.4f);
-        script.Up(due, 21, 7, X(0) + 0.4f);
-        due = PlayStage.Due(12);
-        script.Down(due, 0, 8, X(1));
-        script.Move(due, 5, 8, X(1), X(1) + 0.3f);
-        script.Move(due, 10, 8, X(1) + 0.3f, X(1) - 0.3f);
-        script.Move(due, 15, 8, X(1) - 0.3f, X(1) + 0.3f);
-        script.Up(due, 20, 8, X(1) + 0.3f);
-        due = PlayStage.Due(14);
-        script.Down(due, 0, 9, X(2));
-        script.Move(due, 20, 9, X(2), X(2) - 0.4f);
-        script.Up(due, 21, 9, X(2) - 0.4f);
-        due = PlayStage.Due(16);
-        script.Down(due, 0, 10, X(0));
-        script.Move(due, 20, 10, X(0), X(0) + 0.4f);
-        script.Up(due, 21, 10, X(0) + 0.4f);
-        due = PlayStage.Due(18);
-        script.Down(due, 0, 11, X(0));
-        script.Move(due, 20, 11, X(0), X(1));
-        script.Up(due, 22, 11, X(1));
-
+        TouchScript script = EveryNoteKind(0);
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
         foreach (object frame in PlayStage.Frames(script.Run(stage.controller, 640)))
