@@ -132,7 +132,8 @@ public class HitTests
         int g = late == 0 ? 0 : 1;
         SimpleMainUpdate play = stage.controller;
         var burst = (GameObject)Resources.Load("Effects/Burst");
-        System.Func<string, GameObject[]> effects = name => new[] { Effect(burst, name + "0"), Effect(burst, name + "1") };
+        System.Func<string, GameObject[]> effects = name =>
+            new[] { Effect(burst, name + "0"), Effect(burst, name + "1") };
         play.tapEffects = effects("tap");
         play.holdStartEffects = effects("holdStart");
         play.rubStartEffects = effects("rubStart");

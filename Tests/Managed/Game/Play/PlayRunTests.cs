@@ -95,7 +95,6 @@ public class PlayRunTests
         script.Down(due, late, 11, X(0));
         script.Move(due, 20 + late, 11, X(0), X(1));
         script.Up(due, 22 + late, 11, X(1));
-
         return script;
     }
 
@@ -195,7 +194,8 @@ public class PlayRunTests
             object[] note = notes[i];
             text.AppendFormat(System.Globalization.CultureInfo.InvariantCulture,
                               "EVENT 1 id {0} kind {1} lane {2} time {3:0.#####} length {4:0.#####} link {5}\n", i + 1,
-                              note[0], note[1], note[2], note.Length > 3 ? note[3] : 0.0f, note.Length > 4 ? note[4] : 0);
+                              note[0], note[1], note[2], note.Length > 3 ? note[3] : 0.0f,
+                              note.Length > 4 ? note[4] : 0);
         }
         text.Append("END\n");
         return text.ToString();
