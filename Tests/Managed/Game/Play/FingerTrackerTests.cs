@@ -204,5 +204,46 @@ public class FingerTrackerTests
         }
         Assert.IsFalse(Record(2).rubStroke);
     }
+
+    // Where lanes overlap, a landing finger starts on the last lane it hits and is then over the first; beside every
+    // lane it is over none.
+    [Test]
+    public void AFingerStartsOnTheLastLaneItHitsAndIsOverNoneBesideThem()
+    {
+        fingers = new FingerTracker(new TouchCalcInfo[2], 3, (lane, p) => p.x >= lane * 100 && p.x < lane * 100 + 150);
+        fingers.records[0].touchId = fingers.records[1].touchId = SimpleMainUpdate.NoFinger;
+        Touch(5, 120.0f);
+        Frame();
+        Assert.AreEqual(1, Record(5).startLane);
+        Assert.AreEqual(1, Record(5).currentLane);
+        Touch(5, 120.0f);
+        Frame();
+        Assert.AreEqual(0, Record(5).currentLane, "a followed finger is over the first lane it hits");
+        Touch(5, 500.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.NoLane, Record(5).currentLane);
+        Assert.AreEqual(FingerState.Tracking, State(5), "and still followed");
+    }
+
+    // The frame's queue holds as many samples as it has places; the rest are refused.
+    [Test]
+    public void AFullQueueRefusesFurtherSamples()
+    {
+        SimpleMainUpdate play = new GameObject(SimpleMainUpdate.ObjectName).AddComponent<SimpleMainUpdate>();
+        try
+        {
+            play.touchQueue = new TouchData[2];
+            play.ClearTouchQueue();
+            Assert.IsTrue(play.PushTouch(1, 10.0f, 10.0f));
+            Assert.IsTrue(play.PushTouch(2, 20.0f, 10.0f));
+            Assert.IsFalse(play.PushTouch(3, 30.0f, 10.0f));
+            Assert.AreEqual(2, play.touchQueueCount);
+            Assert.AreEqual(new[] { 1, 2 }, System.Array.ConvertAll(play.touchQueue, sample => sample.id));
+        }
+        finally
+        {
+            Object.DestroyImmediate(play.gameObject);
+        }
+    }
 }
 }

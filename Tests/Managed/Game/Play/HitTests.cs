@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Collections.Generic;
 using Glimmer;
 using NUnit.Framework;
 using VeltoEngine;
@@ -107,6 +108,97 @@ public class HitTests
         Assert.IsNull(controller.modeEffectA, "stopped and let go");
         Assert.IsNull(controller.modeEffectB);
         Assert.IsFalse(controller.modeActiveShown);
+    }
+
+    // Every note of the test song hit on time (grade 0) or six frames late (grade 1): each list of hit sounds and hit
+    // effects of that grade is named after itself, and each note keeps the effect of its last judgement. The sounds
+    // outlast the song, so that each play takes a source of its own and is still playing at the end.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator HitsOnTimePickTheirKindsSoundsAndEffects()
+    {
+        foreach (object frame in PlayPicks(0))
+            yield return frame;
+    }
+
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator LateHitsPickTheirKindsSoundsAndEffects()
+    {
+        foreach (object frame in PlayPicks(6))
+            yield return frame;
+    }
+
+    IEnumerable PlayPicks(int late)
+    {
+        int g = late == 0 ? 0 : 1;
+        SimpleMainUpdate play = stage.controller;
+        var burst = (GameObject)Resources.Load("Effects/Burst");
+        System.Func<string, GameObject[]> effects = name =>
+            new[] { Effect(burst, name + "0"), Effect(burst, name + "1") };
+        play.tapEffects = effects("tap");
+        play.holdStartEffects = effects("holdStart");
+        play.rubStartEffects = effects("rubStart");
+        play.holdEndEffects = effects("holdEnd");
+        play.rubEndEffects = effects("rubEnd");
+        play.chainEffects = effects("chain");
+        play.rubChainEffects = effects("rubChain");
+        play.flickRightEffects = effects("flickRight");
+        play.flickLeftEffects = effects("flickLeft");
+        var sounds = new[] { "tap", "holdStart", "rubStart", "holdEnd", "flickRight", "flickLeft" };
+        var clips = new AudioClip[sounds.Length, 2];
+        for (int i = 0; i < sounds.Length; i++)
+        {
+            for (int grade = 0; grade < 2; grade++)
+                clips[i, grade] = AudioClip.Create(sounds[i] + grade, 44100 * 12, 1, 44100, false, false);
+        }
+        play.tapSoundsG0 = new[] { clips[0, 0] };
+        play.tapSoundsG1 = new[] { clips[0, 1] };
+        play.holdStartSoundsG0 = new[] { clips[1, 0] };
+        play.holdStartSoundsG1 = new[] { clips[1, 1] };
+        play.rubStartSoundsG0 = new[] { clips[2, 0] };
+        play.rubStartSoundsG1 = new[] { clips[2, 1] };
+        play.holdEndSoundsG0 = new[] { clips[3, 0] };
+        play.holdEndSoundsG1 = new[] { clips[3, 1] };
+        play.flickRightSoundsG0 = new[] { clips[4, 0] };
+        play.flickRightSoundsG1 = new[] { clips[4, 1] };
+        play.flickLeftSoundsG0 = new[] { clips[5, 0] };
+        play.flickLeftSoundsG1 = new[] { clips[5, 1] };
+
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(PlayRunTests.EveryNoteKind(late).Run(play, 640)))
+            yield return frame;
+        Assert.AreEqual(g == 0 ? 19 : 0, play.grade0Count);
+        Assert.AreEqual(g == 0 ? 0 : 19, play.grade1Count);
+
+        // Taps 1, 2 and the chain's last tap 12; flicks 3, 6 and 9 left, 4, 7 and 10 right (a flick tap, then the
+        // flick ends of a hold and a rub); the ends of hold 5, rub 8 and chain head 11. The starts of the holds and
+        // rubs played too, and were faded out at their ends, so the end of the song let their sources go.
+        int[] left = { 3, 0, 0, 3, 3, 3 };
+        for (int i = 0; i < sounds.Length; i++)
+        {
+            List<AudioSource> sources;
+            Assert.IsTrue(SoundEffectPlayer.Instance.pools.TryGetValue(clips[i, g], out sources), sounds[i] + g);
+            Assert.AreEqual(left[i], sources.Count, sounds[i] + g + " still playing");
+            Assert.IsFalse(SoundEffectPlayer.Instance.pools.ContainsKey(clips[i, 1 - g]), sounds[i] + (1 - g));
+        }
+        string[] last = { "tap", "tap", "flickLeft", "flickRight", "holdEnd", "flickLeft", "flickRight", "rubEnd",
+                          "flickLeft", "flickRight", "chain", "holdEnd" };
+        for (int i = 0; i < last.Length; i++)
+        {
+            Assert.IsNotNull(play.notes[i].effect, "note " + (i + 1));
+            Assert.IsTrue(spawner.pools.ContainsKey(last[i] + g), last[i] + g);
+            Assert.Contains(play.notes[i].effect.gameObject, spawner.pools[last[i] + g], "note " + (i + 1));
+        }
+    }
+
+    // An inactive copy of an effect under a name of its own, to spawn copies of.
+    GameObject Effect(GameObject effect, string name)
+    {
+        var made = (GameObject)Object.Instantiate(effect);
+        made.name = name;
+        made.SetActive(false);
+        stage.made.Add(made);
+        return made;
     }
 }
 }

@@ -131,6 +131,31 @@ public class VisualTests
         Assert.IsFalse(missedBody.activeSelf);
     }
 
+    // The flick-left tap 3 (due at 1.8) shows one second ahead, with the flick's head and an arrow; missed and gone,
+    // its head goes back to its pool, and the flick end of hold 6 (due at 3.8) takes that same object.
+    [PlayTest(MaxFrames = 900)]
+    public IEnumerator ANoteShowsOneSecondAheadAndItsPartsAreUsedAgain()
+    {
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        float due = PlayStage.Due(4);
+        foreach (object frame in PlayStage.Frames(Until(due - 1.05f)))
+            yield return frame;
+        Assert.IsNull(PartOf(2, NoteObjectType.Head), "not yet in sight");
+        foreach (object frame in PlayStage.Frames(Until(due - 0.95f)))
+            yield return frame;
+        GameObject head = PartOf(2, NoteObjectType.Head);
+        Assert.IsNotNull(head, "in sight");
+        Assert.AreEqual(ColorPalette.FlickHeadKey, head.name);
+        Assert.AreEqual(ColorPalette.ArrowKey, PartOf(2, NoteObjectType.Arrow).name);
+        foreach (object frame in PlayStage.Frames(Until(PlayStage.Due(8) - 0.95f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[2].chainDone);
+        Assert.IsNull(PartOf(2, NoteObjectType.Head));
+        Assert.AreSame(head, PartOf(5, NoteObjectType.Tail), "the pooled head, used again");
+        Assert.IsTrue(head.activeSelf);
+    }
+
     static JudgeLabel Label(string name, SimpleMainUpdate controller, string finishMessage)
     {
         var made = new GameObject(name);

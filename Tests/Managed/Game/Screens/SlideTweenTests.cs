@@ -109,5 +109,54 @@ public class SlideTweenTests
         Assert.AreEqual(2, listener.heard.Count);
         StringAssert.StartsWith("finished True", listener.heard[1]);
     }
+
+    int HeardAt(int k)
+    {
+        string heard = listener.heard[k];
+        return int.Parse(heard.Substring(heard.LastIndexOf(' ') + 1));
+    }
+
+    // Either way, the movement begins once the delay of 5 frames has passed, runs from where it starts to where it
+    // leads over its 10 frames, half way after 5, and ends there; a halt while it waits shows the cover again.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ASlideWaitsItsDelayAndMovesItsWayOverItsDuration()
+    {
+        yield return null;
+        float step = Play.frameSeconds;
+        slide.duration = 10f * step;
+        foreach (bool outward in new[] { false, true })
+        {
+            listener.heard.Clear();
+            slide.SnapTo(outward);
+            float from = outward ? 0f : -600f;
+            float to = outward ? -600f : 0f;
+            if (outward)
+                slide.SlideOut(5f * step);
+            else
+                slide.SlideIn(5f * step);
+            yield return null;
+            int requested = Play.frame;
+            var ys = new List<float>();
+            for (int i = 0; i < 60 && slide.state != SlideState.Idle; i++)
+            {
+                yield return null;
+                if (listener.heard.Count == 1)
+                    ys.Add(Y);
+            }
+            Assert.AreEqual(2, listener.heard.Count, "out " + outward);
+            int begun = HeardAt(0) - requested;
+            int moved = HeardAt(1) - HeardAt(0);
+            Assert.That(begun >= 5 && begun <= 6, "out " + outward + ": began after " + begun + " frames");
+            Assert.That(moved >= 10 && moved <= 11, "out " + outward + ": moved for " + moved + " frames");
+            Assert.AreEqual(from + (to - from) * 0.5f, ys[4], 70f, "out " + outward + ": half way");
+            Assert.AreEqual(to, Y, "out " + outward);
+        }
+        slide.SlideIn(10f * step);
+        yield return null;
+        Assert.IsFalse(cover.activeSelf);
+        slide.Halt();
+        Assert.IsTrue(cover.activeSelf, "shown again by the halt");
+        Assert.AreEqual(SlideState.Idle, slide.state);
+    }
 }
 }
