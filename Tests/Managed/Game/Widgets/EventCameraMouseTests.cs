@@ -234,8 +234,8 @@ public class EventCameraMouseTests
     }
 
     // With the keyboard on, a selected object hears the confirm key as a press and a click, and the arrows as
-    // navigation keys; the selection itself holds the highlight once.
-    [PlayTest(MaxFrames = 8)]
+    // navigation keys, Delete as the delete marker; the selection itself holds the highlight once.
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator TheKeysDriveTheSelectedObject()
     {
         scene.events.acceptMouse = false;
@@ -254,6 +254,24 @@ public class EventCameraMouseTests
         UICamera.customInputHook = null;
         Assert.AreEqual("Menu:Hover(True) Menu:Select(True) Menu:Press(True) Menu:Press(False) Menu:Click " +
                         "Menu:Key(273) Menu:Key(9) Menu:Key(27)", string.Join(" ", MessageLog.heard.ToArray()));
+
+        // Delete comes as the text field's delete marker; without the keyboard neither it nor Tab reaches the object.
+        foreach (bool keyboard in new[] { true, false })
+        {
+            scene.events.acceptKeyboard = keyboard;
+            MessageLog.heard.Clear();
+            foreach (int key in new[] { (int)KeyCode.Delete, (int)KeyCode.Tab })
+            {
+                UICamera.customInputHook = () => Device.SetKey(key, true);
+                yield return null;
+                UICamera.customInputHook = () => Device.SetKey(key, false);
+                yield return null;
+            }
+            UICamera.customInputHook = null;
+            Assert.AreEqual(keyboard ? "Menu:Input(\b) Menu:Key(9)" : "", string.Join(" ", MessageLog.heard.ToArray()),
+                            "keyboard " + keyboard);
+        }
+        scene.events.acceptKeyboard = true;
         UICamera.selectedObject = null;
         Assert.IsFalse(UICamera.IsListed(button.gameObject), "the selection's hold went with it");
     }
