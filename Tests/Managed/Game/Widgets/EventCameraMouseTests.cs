@@ -41,7 +41,7 @@ public class EventCameraMouseTests
 
     // A press moved 7 pixels drags after 4 and still clicks; moved 12 it is no click (10 pixels cancel a mouse
     // click) but the object is selected; then the mouse rests on the object and hovers it.
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 18)]
     public IEnumerator AMousePressDragsAfterFourPixelsAndClicksUnlessMovedTen()
     {
         scene.AddButton("Wide", Vector2.zero, new Vector2(40f, 10f), Color.red, 0);
@@ -64,6 +64,20 @@ public class EventCameraMouseTests
         Assert.AreEqual("Wide:Press(True) Wide:Drag(12,0) Wide:Press(False) Wide:Hover(True)",
                         string.Join(" ", MessageLog.heard.ToArray()), "no click; the hover comes back without a hold");
         Assert.AreEqual(1, UICamera.hoverHolds.Count);
+
+        // Two moves of 3 pixels: the second starts the drag and carries the whole 6.
+        MessageLog.heard.Clear();
+        UICamera.mouseButtons[0].lastClickTime = 0f;
+        EventStage.Touch(1, TouchPhase.Began, -10f, 0f);
+        yield return null;
+        EventStage.Move(1, -10f, 0f, -7f, 0f);
+        yield return null;
+        EventStage.Move(1, -7f, 0f, -4f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, -4f, 0f);
+        yield return null;
+        Assert.AreEqual("Wide:Press(True) Wide:Drag(6,0) Wide:Press(False) Wide:Hover(True) Wide:Click",
+                        string.Join(" ", MessageLog.heard.ToArray()));
     }
 
     // Two clicks 0.3 s apart are a double click; 0.4 s apart they are two clicks.

@@ -48,12 +48,14 @@ public class EventCameraTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(12f, 3f), "drawn where it was touched");
     }
-    // Two buttons side by side, A over x -12..0 and B over 0..12; a drag starts past 10 pixels. Each case presses
+    // Two buttons side by side, A over x -12..0 and B over 0..12; a drag starts past 10 pixels, and a touch clicks
+    // however far it dragged (its click-cancel distance is 10 too, which only a mouse press obeys). Each case presses
     // at one point, moves in one frame and releases in the next.
     [PlayTest(MaxFrames = 40)]
     public IEnumerator APressMovedAndReleasedClicksDragsOrDrops()
     {
         scene.events.touchDragStartDistance = 10f;
+        scene.events.touchClickCancelDistance = 10f;
         scene.AddButton("A", new Vector2(-6f, 0f), new Vector2(12f, 12f), Color.red, 0);
         scene.AddButton("B", new Vector2(6f, 0f), new Vector2(12f, 12f), Color.green, 0);
         var cases = new[] {
