@@ -82,6 +82,47 @@ TEST_F(InputManagerTests, HorizontalSnapsBackToZeroThenGrows)
     EXPECT_FLOAT_EQ(m_Input->GetAxis("Horizontal"), 0.3f);
 }
 
+// A button axis without snapping, moving 0.3 a frame under a held button and falling back 0.3 a frame by gravity:
+// it stops at 1 and at 0, gravity helps a turn the other way, and an inverted axis moves in its own sense.
+TEST_F(InputManagerTests, AButtonAxisRisesFallsAndTurnsWithinItsRange)
+{
+    const int right = KeyNameToCode("right");
+    const int left = KeyNameToCode("left");
+    struct Case
+    {
+        float before;
+        int held;
+        bool invert;
+        float after;
+    };
+    const Case cases[] = {
+        {0.9f, right, false, 1.0f}, {-0.9f, left, false, -1.0f}, {-0.5f, right, false, 0.1f},
+        {0.5f, left, false, -0.1f}, {0.2f, 0, false, 0.0f},      {-0.2f, 0, false, 0.0f},
+        {0.4f, right, true, -0.2f},
+    };
+    for (const Case& one : cases)
+    {
+        if (one.held != 0)
+            m_Input->SetKeyState(one.held, true);
+        PlayFrame();
+        InputAxis axis;
+        axis.type = static_cast<int>(InputAxisType::KeyOrMouseButton);
+        axis.positiveButton = right;
+        axis.negativeButton = left;
+        axis.sensitivity = 3.0f;
+        axis.gravity = 3.0f;
+        axis.invert = one.invert;
+        axis.value = one.before;
+        axis.Update(*m_Input, 0.1f);
+        EXPECT_NEAR(axis.value, one.after, 1e-5f) << "from " << one.before << " holding " << one.held;
+        if (one.held != 0)
+            m_Input->SetKeyState(one.held, false);
+        EndFrame();
+        PlayFrame();
+        EndFrame();
+    }
+}
+
 TEST_F(InputManagerTests, TheAxisOfLargestSizeAnswersForItsName)
 {
     Axis(1).value = 0.3f;

@@ -72,6 +72,8 @@ TEST(TextMarkupTests, UnknownTagsAndStrayBracketsAreText)
     EXPECT_EQ(records[0].start, 13);
     EXPECT_TRUE(Parse(u"<").empty());
     EXPECT_TRUE(Parse(u"<bold>x</bold>").empty());
+    // A closing tag takes no value, so "</color=red>" closes nothing and the colour stays open.
+    EXPECT_TRUE(Parse(u"<color=red>x</color=red>").empty());
 }
 
 TEST(TextMarkupTests, BoldWithAValueCoversOnlyUpToTheEqualsSign)
@@ -96,9 +98,11 @@ TEST(TextMarkupTests, AQuadCarriesItsAttributesAndClosesItself)
     EXPECT_EQ(records[1].flags, kQuad | kMaterial | kClosing);
     EXPECT_EQ(records[1].length, 0);
 
-    const auto bad = Parse(u"<quad x=abc size=-4 color=blue>");
+    const auto bad = Parse(u"<quad x=abc y=inf size=-4 color=blue>");
     ASSERT_EQ(bad.size(), 2u);
+    EXPECT_EQ(bad[0].flags, kQuad | kSize | kColor);
     EXPECT_EQ(bad[0].quadX, 0.0f);
+    EXPECT_EQ(bad[0].quadY, 0.0f) << "a number that is not finite keeps the field";
     EXPECT_EQ(bad[0].size, 0) << "a negative size is 0";
     EXPECT_EQ(bad[0].color, (ColorRGBA{0, 0, 255, 255}));
 }

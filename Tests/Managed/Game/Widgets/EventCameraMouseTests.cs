@@ -41,7 +41,7 @@ public class EventCameraMouseTests
 
     // A press moved 7 pixels drags after 4 and still clicks; moved 12 it is no click (10 pixels cancel a mouse
     // click) but the object is selected; then the mouse rests on the object and hovers it.
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 18)]
     public IEnumerator AMousePressDragsAfterFourPixelsAndClicksUnlessMovedTen()
     {
         scene.AddButton("Wide", Vector2.zero, new Vector2(40f, 10f), Color.red, 0);
@@ -64,6 +64,20 @@ public class EventCameraMouseTests
         Assert.AreEqual("Wide:Press(True) Wide:Drag(12,0) Wide:Press(False) Wide:Hover(True)",
                         string.Join(" ", MessageLog.heard.ToArray()), "no click; the hover comes back without a hold");
         Assert.AreEqual(1, UICamera.hoverHolds.Count);
+
+        // Two moves of 3 pixels: the second starts the drag and carries the whole 6.
+        MessageLog.heard.Clear();
+        UICamera.mouseButtons[0].lastClickTime = 0f;
+        EventStage.Touch(1, TouchPhase.Began, -10f, 0f);
+        yield return null;
+        EventStage.Move(1, -10f, 0f, -7f, 0f);
+        yield return null;
+        EventStage.Move(1, -7f, 0f, -4f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, -4f, 0f);
+        yield return null;
+        Assert.AreEqual("Wide:Press(True) Wide:Drag(6,0) Wide:Press(False) Wide:Hover(True) Wide:Click",
+                        string.Join(" ", MessageLog.heard.ToArray()));
     }
 
     // Two clicks 0.3 s apart are a double click; 0.4 s apart they are two clicks.
@@ -234,8 +248,8 @@ public class EventCameraMouseTests
     }
 
     // With the keyboard on, a selected object hears the confirm key as a press and a click, and the arrows as
-    // navigation keys; the selection itself holds the highlight once.
-    [PlayTest(MaxFrames = 8)]
+    // navigation keys, Delete as the delete marker; the selection itself holds the highlight once.
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator TheKeysDriveTheSelectedObject()
     {
         scene.events.acceptMouse = false;
@@ -254,6 +268,24 @@ public class EventCameraMouseTests
         UICamera.customInputHook = null;
         Assert.AreEqual("Menu:Hover(True) Menu:Select(True) Menu:Press(True) Menu:Press(False) Menu:Click " +
                         "Menu:Key(273) Menu:Key(9) Menu:Key(27)", string.Join(" ", MessageLog.heard.ToArray()));
+
+        // Delete comes as the text field's delete marker; without the keyboard neither it nor Tab reaches the object.
+        foreach (bool keyboard in new[] { true, false })
+        {
+            scene.events.acceptKeyboard = keyboard;
+            MessageLog.heard.Clear();
+            foreach (int key in new[] { (int)KeyCode.Delete, (int)KeyCode.Tab })
+            {
+                UICamera.customInputHook = () => Device.SetKey(key, true);
+                yield return null;
+                UICamera.customInputHook = () => Device.SetKey(key, false);
+                yield return null;
+            }
+            UICamera.customInputHook = null;
+            Assert.AreEqual(keyboard ? "Menu:Input(\b) Menu:Key(9)" : "", string.Join(" ", MessageLog.heard.ToArray()),
+                            "keyboard " + keyboard);
+        }
+        scene.events.acceptKeyboard = true;
         UICamera.selectedObject = null;
         Assert.IsFalse(UICamera.IsListed(button.gameObject), "the selection's hold went with it");
     }

@@ -48,12 +48,14 @@ public class EventCameraTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(12f, 3f), "drawn where it was touched");
     }
-    // Two buttons side by side, A over x -12..0 and B over 0..12; a drag starts past 10 pixels. Each case presses
+    // Two buttons side by side, A over x -12..0 and B over 0..12; a drag starts past 10 pixels, and a touch clicks
+    // however far it dragged (its click-cancel distance is 10 too, which only a mouse press obeys). Each case presses
     // at one point, moves in one frame and releases in the next.
     [PlayTest(MaxFrames = 40)]
     public IEnumerator APressMovedAndReleasedClicksDragsOrDrops()
     {
         scene.events.touchDragStartDistance = 10f;
+        scene.events.touchClickCancelDistance = 10f;
         scene.AddButton("A", new Vector2(-6f, 0f), new Vector2(12f, 12f), Color.red, 0);
         scene.AddButton("B", new Vector2(6f, 0f), new Vector2(12f, 12f), Color.green, 0);
         var cases = new[] {
@@ -156,8 +158,9 @@ public class EventCameraTests
         yield return null;
     }
 
-    // A touch on nothing clears the last hit, goes to the background receiver and still clears the selection.
-    [PlayTest(MaxFrames = 6)]
+    // A touch on nothing clears the last hit, goes to the background receiver (else to the all-events receiver) and
+    // still clears the selection.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator ATouchOnNothingGoesToTheBackgroundReceiver()
     {
         TestQuad button = scene.AddButton("Button", new Vector2(-20f, 0f), new Vector2(10f, 10f), Color.red, 0);
@@ -176,6 +179,17 @@ public class EventCameraTests
         Assert.IsNull(UICamera.lastRayHit.collider, "a missed ray keeps no old hit");
         Assert.AreSame(background, UICamera.pointerHitObject);
         CollectionAssert.AreEqual(new[] { "Background:Press(True)", "Button:Select(False)" }, MessageLog.heard);
+        EventStage.Touch(1, TouchPhase.Ended, 20f, 20f);
+        yield return null;
+
+        // Without a background receiver the all-events receiver takes the touch on nothing.
+        UICamera.backgroundReceiver = null;
+        UICamera.allEventsReceiver = background;
+        MessageLog.heard.Clear();
+        EventStage.Touch(1, TouchPhase.Began, 20f, 20f);
+        yield return null;
+        Assert.AreSame(background, UICamera.pointerHitObject);
+        CollectionAssert.AreEqual(new[] { "Background:Press(True)" }, MessageLog.heard);
         EventStage.Touch(1, TouchPhase.Ended, 20f, 20f);
         yield return null;
     }
@@ -265,6 +279,16 @@ public class EventCameraTests
         UICamera.selectedObject = held;
         CollectionAssert.AreEqual(new[] { "Held:Hover(True)", "Held:Hover(False)", "Held:Select(True)" },
                                   MessageLog.heard);
+
+        // Holds on two objects: releasing the one held first ends its highlight and leaves the other's.
+        GameObject other = scene.AddButton("Other", new Vector2(20f, 0f), new Vector2(10f, 10f), Color.red, 0).gameObject;
+        UICamera.SetHoverHold(held, true);
+        UICamera.SetHoverHold(other, true);
+        MessageLog.heard.Clear();
+        UICamera.SetHoverHold(held, false);
+        Assert.IsFalse(UICamera.IsListed(held));
+        Assert.IsTrue(UICamera.IsListed(other));
+        CollectionAssert.AreEqual(new[] { "Held:Hover(False)" }, MessageLog.heard);
         yield return null;
     }
 }

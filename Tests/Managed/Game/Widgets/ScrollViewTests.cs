@@ -164,6 +164,67 @@ public class ScrollViewTests
         AssertWindowStays();
     }
 
+    // A wheel turn down glides the list on, as far again for twice the wheel factor; a turn the other way first
+    // forgets the speed of the one before.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheWheelGlidesTheListByItsFactor()
+    {
+        yield return null;
+        var travels = new List<float>();
+        foreach (float factor in new[] { 0.1f, 0.2f })
+        {
+            scroller.ResetPosition();
+            scroller.scrollWheelFactor = factor;
+            float start = offset;
+            if (factor == 0.1f)
+                scroller.Scroll(1f);
+            scroller.Scroll(-1f);
+            float last = float.NaN;
+            for (int i = 0; i < 150 && offset != last; ++i)
+            {
+                last = offset;
+                yield return null;
+            }
+            travels.Add(offset - start);
+            AssertWindowStays();
+        }
+        Assert.Greater(travels[0], 0f, "down into the list");
+        Assert.AreEqual(2f * travels[0], travels[1], 0.1f * travels[0], "twice the factor");
+        Assert.Less(travels[1], 42f, "short of the end");
+    }
+
+    // A finger that stops a glide and lets go leaves the list where it stopped; a drag on an item past the
+    // click-cancel distance does not click it.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ATouchStopsAGlideAndADragClicksNoItem()
+    {
+        scene.events.touchClickCancelDistance = 6f;
+        yield return null;
+        foreach (object frame in Drag(0f, -10f, 2f, 4f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 2f);
+        yield return null;
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        float stopped = offset;
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        Assert.Greater(stopped, 0f, "it had glided");
+        Assert.AreEqual(stopped, offset, 1e-4f, "no glide after the stop");
+
+        MessageLog.heard.Clear();
+        foreach (object frame in Drag(0f, 0f, 10f, 2f))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 10f);
+        yield return null;
+        string heard = string.Join(" ", MessageLog.heard.ToArray());
+        StringAssert.Contains(":Drag(", heard);
+        StringAssert.DoesNotContain(":Click", heard);
+    }
+
     // Contents that fit with disableDragIfFits do not move; with dragEffect Momentum a drag past the start is put
     // back in the same frame, so no spring is needed.
     [PlayTest(MaxFrames = 40)]

@@ -140,6 +140,46 @@ public class SliderTests
         Assert.AreEqual(0.5f, slider.value, "an area of no size gives no value, and no NaN");
     }
 
+    // A navigation key along the slider's axis moves it one step (an eighth without steps); the other axis's keys
+    // leave it; steps round to the nearest; every change reaches the callback as well as the message.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator KeysStepTheValueAlongItsAxis()
+    {
+        SliderListener listener;
+        UIValueSlider slider = AddSlider(out listener);
+        var called = new List<float>();
+        slider.valueCallback = changed => called.Add(changed);
+        yield return null;
+        var cases = new[] {
+            new { axis = UISliderAxis.Horizontal, steps = 5, key = KeyCode.RightArrow, value = 0.75f },
+            new { axis = UISliderAxis.Horizontal, steps = 5, key = KeyCode.LeftArrow, value = 0.25f },
+            new { axis = UISliderAxis.Horizontal, steps = 5, key = KeyCode.UpArrow, value = 0.5f },
+            new { axis = UISliderAxis.Vertical, steps = 5, key = KeyCode.UpArrow, value = 0.75f },
+            new { axis = UISliderAxis.Vertical, steps = 5, key = KeyCode.DownArrow, value = 0.25f },
+            new { axis = UISliderAxis.Vertical, steps = 5, key = KeyCode.RightArrow, value = 0.5f },
+            new { axis = UISliderAxis.Horizontal, steps = 0, key = KeyCode.RightArrow, value = 0.625f },
+            new { axis = UISliderAxis.Vertical, steps = 0, key = KeyCode.DownArrow, value = 0.375f },
+        };
+        foreach (var one in cases)
+        {
+            slider.sliderAxis = one.axis;
+            slider.stepCount = one.steps;
+            slider.value = 0.5f;
+            called.Clear();
+            UICamera.Notify(slider.gameObject, UIKitLiterals.kKeyMessage, one.key);
+            string why = one.axis + " " + one.steps + " steps " + one.key;
+            Assert.AreEqual(one.value, slider.value, 1e-6f, why);
+            CollectionAssert.AreEqual(one.value != 0.5f ? new[] { one.value } : new float[0], called, why);
+        }
+
+        slider.stepCount = 5;
+        slider.rawValue = 0.4f;
+        Assert.AreEqual(0.5f, slider.value, "to the nearest step");
+        slider.stepCount = 0;
+        slider.value = 0.05f;
+        Assert.AreEqual(0.05f, slider.value, "well above the value taken as 0");
+    }
+
     // A vertical bar over y 24..-24 whose handle is a quarter of it: a tap on the track moves the handle's centre to
     // the tap, a drag of the handle keeps the finger's offset, and a reversed bar counts from the bottom.
     [PlayTest(MaxFrames = 16)]

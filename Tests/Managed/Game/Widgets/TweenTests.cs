@@ -140,7 +140,7 @@ public class TweenTests
     }
 
     // The callback comes first, then the message with the tween; a callback that flips the tween keeps it going
-    // back to the start, where it finishes for good.
+    // back to the start, where it finishes for good; a reset of a backward tween puts it at the end.
     [PlayTest(MaxFrames = 30)]
     public IEnumerator FinishingCallsBackThenSendsItsMessageAndAFlipPlaysBack()
     {
@@ -171,6 +171,16 @@ public class TweenTests
         yield return null;
         Assert.AreEqual("backwards 0", order[order.Count - 1]);
         Assert.IsFalse(tween.enabled);
+
+        // A reset goes to where the tween's direction starts: the end for a backward one.
+        tween.Reset();
+        Assert.AreEqual(1f, tween.progress);
+        Assert.AreEqual(10f, tween.transform.localPosition.x, 1e-4f);
+
+        // Begun again, it starts over forwards from the start.
+        UIPositionTween.Begin(tween.gameObject, 1f, new Vector3(20f, 0f, 0f));
+        Assert.AreEqual(0f, tween.progress);
+        Assert.AreEqual(UIPlayDirection.Forward, tween.direction);
     }
 
     // A delay holds still after every enable; a zero-duration Begin lands at once without a finish message.
