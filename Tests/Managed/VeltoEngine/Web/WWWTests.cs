@@ -484,6 +484,37 @@ public class WWWTests
         }
     }
 
+    // A cached download whose stream fails is tried once more without the cache, and then ends with the stream's error,
+    // which reading its bundle reports.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ACachedDownloadWhoseStreamFailsIsTriedOnceMoreWithoutTheCache()
+    {
+        string cacheName = "RetriedCacheTests" + System.Diagnostics.Process.GetCurrentProcess().Id;
+        WebServer.UseCache(cacheName);
+        Caching.CleanCache();
+        try
+        {
+            string url = root + "/Notes.bundle";
+            WebServer.Serve("/Notes.bundle", ReadBundle("Notes.bundle"), "application/octet-stream", 1, 0);
+            var request = new WWW(url, 3, 0x1234);
+            yield return request;
+
+            StringAssert.StartsWith("CRC Mismatch. Expected 1234", request.error);
+            Assert.AreEqual(2, WebServer.RequestTargets().Length, "tried once more");
+            Assert.IsFalse(Caching.IsVersionCached(url, 3));
+            heardErrors.Clear();
+            Assert.IsNull(request.assetBundle);
+            CollectionAssert.Contains(heardErrors, "Error: You are trying to load data from a www stream which had the " +
+                                                   "following error when downloading.\n" + request.error);
+            request.Dispose();
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ACachedBundleLoadsFromTheCacheOnceTheServerIsGone()
     {
