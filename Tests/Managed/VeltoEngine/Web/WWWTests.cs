@@ -102,7 +102,10 @@ public class WWWTests
             Assert.GreaterOrEqual(request.progress, last);
             // The length is known as soon as any part of it has come.
             if (request.progress > 0.0f)
+            {
                 Assert.AreEqual(4000, request.announcedSize);
+                Assert.AreEqual(0, request.bytes.Length, "part of the reply read before its end");
+            }
             if (request.progress > last)
                 ++changes;
             last = request.progress;
