@@ -44,6 +44,7 @@ TEST(CameraPresetTest, TakesTheNearestWidthTheSessionAccepts)
         {900, {}, CapturePreset::Size640x480},
         {1000, {}, CapturePreset::Size1280x720},
         {100, {}, CapturePreset::Low},
+        {560, {}, CapturePreset::Medium},
         {500, {CapturePreset::Low, CapturePreset::Size640x480}, CapturePreset::Size640x480},
         {500, {CapturePreset::Size1280x720}, CapturePreset::Size1280x720},
     };

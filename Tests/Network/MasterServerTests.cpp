@@ -333,8 +333,13 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
     host.connections = 3;
     client->SendHostUpdate();
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
-    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4"));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4 0"));
     EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'first'"), 2) << testing::PrintToString(server.Lines());
+    // A password for the host's peer changes the row.
+    host.peer.SetIncomingPassword("encore");
+    client->SendHostUpdate();
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 3; }, &host));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4 1"));
 }
 
 TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)

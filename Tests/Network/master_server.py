@@ -8,7 +8,7 @@ It writes its UDP port to PORT_FILE and then reads commands from its standard in
 connected peer: "message TEXT", "message-length N" (a message packet that claims N bytes and holds none), "redirect
 IP PORT", "row TABLE ADDRESS_BYTES" (a host row whose address cell has that many bytes), "identifier N" (an identifier
 packet from a second socket, which no client may heed), "quit". It prints what it takes: "connect", "query TABLE",
-"update TABLE ROW NAME COMMENT PLAYERS", "goodbye".
+"update TABLE ROW NAME COMMENT PLAYERS PASSWORDED", "goodbye".
 """
 import os
 import select
@@ -143,8 +143,9 @@ class MasterServer:
                 self.send(peer, DATA, bytes([IDENTIFIER]) + struct.pack(">I", row_id))
             rows[row_id] = {"peer": peer, "cells": cells}
             players = cells.get("Connected players")
+            passworded = cells.get("Password protected")
             print("update", table, row_id, repr(cells.get("Game name")), repr(cells.get("Comment")),
-                  "-" if players is None else int(players), flush=True)
+                  "-" if players is None else int(players), "-" if passworded is None else int(passworded), flush=True)
 
     def encode(self, table):
         body = text(table) + struct.pack(">H", len(COLUMNS))

@@ -115,6 +115,7 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
     });
     m_Server.SetRoute("/to-file", [](const auto&) { return Server::Redirect("file:///etc/hostname"); });
     m_Server.SetRoute("/teapot", [](const auto&) { return Server::Status(418, "I'm a teapot"); });
+    m_Server.SetRoute("/choices", [](const auto&) { return Server::Status(300, "Multiple Choices", "a or b"); });
     Server closed;
     const std::string refused = closed.GetUrl("/text");
     closed.Stop();
@@ -127,6 +128,7 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
     const Case cases[] = {
         {m_Server.GetUrl("/missing"), "404 Not Found"},
         {m_Server.GetUrl("/teapot"), "418 Unknown status"},
+        {m_Server.GetUrl("/choices"), "300 Multiple Choices"},
         {m_Server.GetUrl("/loop"), "Maximum (10) redirects followed"},
         {m_Server.GetUrl("/cut"), "transfer closed with 90 bytes remaining"},
         {m_Server.GetUrl("/huge"), "The reply of 1000000000000 bytes is larger than a request can hold."},
@@ -444,5 +446,35 @@ TEST_F(WWWTest, AWaitRunsItsContinuationOnceInTheFirstUpdatePassAfterTheRequestI
     EXPECT_EQ(1, kept.cleaned);
     EXPECT_EQ(0, dropped.continued);
     EXPECT_EQ(1, dropped.cleaned);
+}
+
+// A coroutine's wait holds the request after the script has let it go, and gives it back once its object is gone: the
+// stalled transfer runs on while the wait is there and stops with its last reference.
+TEST_F(WWWTest, AWaitKeepsItsRequestUntilItsObjectIsGone)
+{
+    m_Server.SetRoute("/stall", [](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n", {"12345"}, {}, true};
+    });
+    GameObject* owner = &CreateGameObjectWithTransform();
+    int cleaned = 0;
+    WWW* request = WWW::Create(m_Server.GetUrl("/stall"), nullptr, 0, {}, false, 0, 0);
+    request->CallWhenDone([](Object*, void*) {}, owner, &cleaned, [](void* count) { ++*static_cast<int*>(count); });
+    request->Release();
+
+    RunOpeningFrames();
+    for (int pump = 0; pump < 2000 && request->GetPartialSize() == 0; ++pump)
+        WebRequestPump::Pump(5);
+    EXPECT_EQ(5u, request->GetPartialSize());
+    EXPECT_EQ(1, WebRequestPump::GetRunningTransferCount());
+
+    DestroyObjectImmediate(owner);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        BeginFrameAfter(0.02);
+        GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    }
+    WebRequestPump::Pump(5);
+    EXPECT_EQ(1, cleaned);
+    EXPECT_EQ(0, WebRequestPump::GetRunningTransferCount());
 }
 } // namespace

@@ -137,3 +137,37 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
     }
     EXPECT_GE(downloads, 3);
 }
+
+// A bundle larger than the whole cache stays in the memory of its download, which the request then reads it from:
+// one download, and nothing opened from the cache.
+TEST_F(CachedDownloadTest, ABundleLargerThanTheCacheIsReadFromItsOneDownload)
+{
+    std::string noise(20'000, '\0');
+    std::mt19937 random;
+    std::ranges::generate(noise, [&] { return char(random()); });
+    const std::string file = HandMadeFile{
+        {{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)},
+         {2, StoredLink("first")},
+         {3, StoredLink(noise)}}}.Assemble();
+    const std::string bundle = Compressed(Payload({{"CAB-hand", file}}));
+    std::atomic<int> replies = 0;
+    m_Server.SetRoute("/large.bundle", [&](const auto&) {
+        ++replies;
+        return LoopbackHttpServer::Ok(bundle, "application/x");
+    });
+    const std::string url = m_Server.GetUrl("/large.bundle?platform=2");
+    GetCachingManager().SetCache("Small", 1000);
+    const auto deadline = Clock::now() + kLongestDownload;
+    while (!GetCachingManager().IsReady() && Clock::now() < deadline)
+        Step();
+
+    const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(url, 1, 0));
+    ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(0)));
+    EXPECT_EQ(request->GetError(), std::nullopt);
+    AssetBundle* opened = request->GetAssetBundle();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened->LoadNamed("LINK", [](Object& asset) { return std::vector<Object*>{&asset}; }), nullptr);
+    EXPECT_EQ(replies, 1);
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 1));
+    UnloadAssetBundleFiles(*opened, true);
+}

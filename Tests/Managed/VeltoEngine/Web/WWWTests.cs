@@ -102,7 +102,10 @@ public class WWWTests
             Assert.GreaterOrEqual(request.progress, last);
             // The length is known as soon as any part of it has come.
             if (request.progress > 0.0f)
+            {
                 Assert.AreEqual(4000, request.announcedSize);
+                Assert.AreEqual(0, request.bytes.Length, "part of the reply read before its end");
+            }
             if (request.progress > last)
                 ++changes;
             last = request.progress;
@@ -510,6 +513,37 @@ public class WWWTests
             again.Dispose();
             Assert.AreEqual(2, WebServer.RequestTargets().Length, "downloaded again");
             CollectionAssert.AreNotEqual(stored, File.ReadAllBytes(largest));
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
+    // A cached download whose stream fails is tried once more without the cache, and then ends with the stream's error,
+    // which reading its bundle reports.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ACachedDownloadWhoseStreamFailsIsTriedOnceMoreWithoutTheCache()
+    {
+        string cacheName = "RetriedCacheTests" + System.Diagnostics.Process.GetCurrentProcess().Id;
+        WebServer.UseCache(cacheName);
+        Caching.CleanCache();
+        try
+        {
+            string url = root + "/Notes.bundle";
+            WebServer.Serve("/Notes.bundle", ReadBundle("Notes.bundle"), "application/octet-stream", 1, 0);
+            var request = new WWW(url, 3, 0x1234);
+            yield return request;
+
+            StringAssert.StartsWith("CRC Mismatch. Expected 1234", request.error);
+            Assert.AreEqual(2, WebServer.RequestTargets().Length, "tried once more");
+            Assert.IsFalse(Caching.IsVersionCached(url, 3));
+            heardErrors.Clear();
+            Assert.IsNull(request.assetBundle);
+            CollectionAssert.Contains(heardErrors, "Error: You are trying to load data from a www stream which had the " +
+                                                   "following error when downloading.\n" + request.error);
+            request.Dispose();
         }
         finally
         {
