@@ -25,10 +25,20 @@ THREADS = 8
 # The sources that the server keeps one by one, and the wrong attempts an address may make in the window.
 SOURCES_KEPT = 4096
 WRONG_PER_ADDRESS = 10
+# A flood of addresses that each make all their wrong attempts, and the addresses that made none asked after it,
+# wrong and with the owner's password: enough that a summary that lets them share its counts refuses some.
+FLOOD_AT_BOUND = 12000
+FRESH = 400
+FRESH_OWNER = 150
 
 
 def take_over(port, source, account="1234567890", password="AAAAAAAA"):
     """The first text of a wrong take-over's reply, asked from `source` on a connection of its own."""
+    return take_over_reply(port, source, account, password)["errors"][0]
+
+
+def take_over_reply(port, source, account, password):
+    """The reply of a take-over asked from `source` on a connection of its own."""
     with socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0)) as connection:
         connection.sendall(b"GET /api/takeover?account=%s&password=%s HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
                            % (account.encode(), password.encode()))
@@ -38,7 +48,12 @@ def take_over(port, source, account="1234567890", password="AAAAAAAA"):
             if not part:
                 break
             reply += part
-    return json.loads(reply.partition(b"\r\n\r\n")[2])["errors"][0]
+    return json.loads(reply.partition(b"\r\n\r\n")[2])
+
+
+def fresh_address(index):
+    """The index-th address that made no attempt before, in 127.200.0.0 and up."""
+    return "127.%d.%d.%d" % (200 + (index >> 16 & 31), index >> 8 & 255, index & 255)
 
 
 def address(index):
@@ -57,14 +72,21 @@ class Flood(unittest.TestCase):
         self.server.stop()
         shutil.rmtree(self.folder)
 
-    def flood(self, first, count):
-        """One wrong take-over from each of `count` new addresses, on a few threads; each must be answered."""
+    def flood(self, first, count, attempts=1):
+        """Up to `attempts` wrong take-overs from each of `count` new addresses, on a few threads; each must be
+        answered, the first as a wrong one."""
         failures = []
 
         def run(start):
             for index in range(first + start, first + count, THREADS):
                 try:
-                    self.assertTrue(take_over(self.port, address(index)).startswith(WRONG))
+                    first_answer = take_over(self.port, address(index))
+                    self.assertTrue(first_answer.startswith(WRONG), "the first attempt: " + first_answer)
+                    for _ in range(attempts - 1):
+                        answer = take_over(self.port, address(index))
+                        self.assertTrue(answer.startswith(WRONG) or answer == TOO_MANY, answer)
+                        if answer == TOO_MANY:
+                            break
                 except Exception as error:  # noqa: BLE001 (the first few are reported below)
                     failures.append("%s: %r" % (address(index), error))
                     if len(failures) > 5:
@@ -114,6 +136,28 @@ class Flood(unittest.TestCase):
         self.assertEqual(take_over(self.port, guesser), TOO_MANY, "the guesser got fresh attempts")
         self.assertEqual(take_over(self.port, address(0)), TOO_MANY, "the first address got fresh attempts")
         self.assertTrue(take_over(self.port, address(SOURCES_KEPT + 300)).startswith(WRONG))
+
+    def test_a_flood_of_addresses_at_their_bound_refuses_no_address_that_made_none(self):
+        owner = self.server.ok("register", name="Owner")["playerId"]
+        shown = self.server.ok("profile", player=owner, view="m")
+        # Many more addresses than the server keeps one by one, each making all the wrong attempts it may: those
+        # pushed out go into the summary, where they must not take the place of addresses that made none.
+        started = time.monotonic()
+        self.flood(0, FLOOD_AT_BOUND, WRONG_PER_ADDRESS)
+        print("%d addresses of %d attempts in %.1f s" % (FLOOD_AT_BOUND, WRONG_PER_ADDRESS, time.monotonic() - started),
+              file=sys.stderr)
+        refused = [fresh_address(index) for index in range(FRESH)
+                   if take_over(self.port, fresh_address(index)) == TOO_MANY]
+        self.assertEqual(refused, [], "addresses that made no attempt were refused")
+        owner_refused = []
+        for index in range(FRESH, FRESH + FRESH_OWNER):
+            reply = take_over_reply(self.port, fresh_address(index), shown["accountId"], shown["password"])
+            if reply.get("errors"):
+                owner_refused.append((fresh_address(index), reply["errors"][0]))
+            else:
+                # The new identifier uses the old password up and shows the new one.
+                shown = self.server.ok("profile", player=reply["playerId"], view="m")
+        self.assertEqual(owner_refused, [], "the owner with the right password was refused")
 
 
 if __name__ == "__main__":

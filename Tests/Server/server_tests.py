@@ -1576,6 +1576,8 @@ class Damage(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as second:
                 self.assertIn(reason, self.start_fails(second, CONTENT, second_data, extra))
                 self.assertEqual(listeners(port), ["0100007F:%04X" % port], "one server listens")
+                if second_data != data:
+                    self.assertEqual(os.listdir(second_data), [], "a server that cannot listen makes no store")
                 for _ in range(4):
                     self.assertEqual(first.ok("profile", player=player, view="m")["name"], "First")
         first.stop()

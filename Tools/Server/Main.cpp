@@ -116,7 +116,6 @@ int Run(int argc, char** argv)
     LockDataFolder(data);
 
     Catalogue catalogue = Catalogue::Load(options.at("content"));
-    PlayerStore store(data / kDatabaseFile);
 
     // A client that hangs up while its reply is written must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
@@ -140,6 +139,8 @@ int Run(int argc, char** argv)
                                                     : "port " + std::to_string(port) + ": " + std::strerror(why)));
     }
     const std::string address = "http://" + std::string(kHost) + ":" + std::to_string(bound) + "/";
+    // Made once the port is the server's, so that a server that cannot listen leaves no store behind.
+    PlayerStore store(data / kDatabaseFile);
 
     GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});
     game.SeedRivals();

@@ -156,11 +156,19 @@ void RecentEvents::Summarise(const std::string& source, const std::vector<std::i
                         kSummaryRows * kSummaryCounts, 0);
             m_SliceOfSlot[slot] = slice;
         }
+        std::uint8_t* counts[kSummaryRows];
+        std::uint8_t least = std::numeric_limits<std::uint8_t>::max();
         for (std::size_t row = 0; row < kSummaryRows; ++row)
         {
-            std::uint8_t& count = m_Summary[(slot * kSummaryRows + row) * kSummaryCounts + places[row]];
-            if (count < std::numeric_limits<std::uint8_t>::max())
-                ++count;
+            counts[row] = &m_Summary[(slot * kSummaryRows + row) * kSummaryCounts + places[row]];
+            least = std::min(least, *counts[row]);
+        }
+        // The least count is at or above the source's events in the slice, so raising the counts at it keeps all of
+        // them there; a count that stays full is above every bound.
+        for (std::uint8_t* count : counts)
+        {
+            if (*count == least && least < std::numeric_limits<std::uint8_t>::max())
+                ++*count;
         }
         m_LatestSummarised = std::max(m_LatestSummarised, at);
     }

@@ -8,10 +8,13 @@
 // - a new source that finds the table full takes the place of the quietest of the next few sources in turn (the
 //   one with the fewest events in the window, of those the one whose last event is the oldest), so that a flood
 //   of sources of one event each pushes out its own kind. What was pushed out is not forgotten: its events go into
-//   a summary, a fixed table of counts by a keyed hash of the source, in slices of the window.
-// - a source's count is its events in the table and what the summary holds for it. Sources that share counts in
-//   the summary may seem to have more events than they had, never fewer; the summary is only looked at while it
-//   holds events of the window.
+//   a summary, a fixed table of counts by a keyed hash of the source, in slices of the window. Each row of the
+//   summary has its own hash, and an event raises only the counts of its source that are at their least, since
+//   that least is all that is read: every count of a source stays at or above its events.
+// - a source's count is its events in the table and the least of its counts in the summary. A source whose counts
+//   are all shared with busier ones may seem to have more events than it had, never fewer; the summary is only
+//   looked at while it holds events of the window, and its slices are so long that an event may be counted for
+//   half a window past the window.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -26,11 +29,12 @@ public:
     static constexpr std::size_t kMaxEventsPerSource = 64;
     // Sources looked at, in turn, to find one to push out.
     static constexpr std::size_t kLooks = 8;
-    // The summary: counts in each of its rows, each row with its own hash, and the slices of the window (a tenth of
-    // it each, and the one under way).
-    static constexpr std::size_t kSummaryCounts = 65536;
-    static constexpr std::size_t kSummaryRows = 2;
-    static constexpr std::size_t kSlices = 11;
+    // The summary: counts in each of its rows, each row with its own hash, and the slices of the window (a half of
+    // it each, and the one under way). Wide rows, rather than many slices, keep sources apart: a source at its
+    // bound that shares one count of each row with another makes that one seem at its bound too.
+    static constexpr std::size_t kSummaryCounts = 262144;
+    static constexpr std::size_t kSummaryRows = 5;
+    static constexpr std::size_t kSlices = 3;
 
     explicit RecentEvents(std::int64_t windowSeconds, std::size_t maxSources = kMaxSources);
 

@@ -19,6 +19,8 @@ public class StreamingMusicPlayer : MonoBehaviour
     public bool loop;
     [System.NonSerialized] public bool downloaded;
     [System.NonSerialized] public float silentTime;
+    // The download while it may still be arriving: let go at its deadline, or when the player is destroyed first.
+    WWW m_Download;
 
     public StreamingMusicPlayer()
     {
@@ -36,6 +38,15 @@ public class StreamingMusicPlayer : MonoBehaviour
         StartCoroutine(Download());
     }
 
+    // A player destroyed while its file arrives cancels the download, which closes its connection; the finalizer
+    // would only let it go.
+    void OnDestroy()
+    {
+        if (m_Download != null && !m_Download.isDone)
+            m_Download.Dispose();
+        m_Download = null;
+    }
+
     void Update()
     {
         if (source.clip != null && downloaded && loop && ShouldRestart())
@@ -45,6 +56,7 @@ public class StreamingMusicPlayer : MonoBehaviour
     IEnumerator Download()
     {
         var request = new WWW(url);
+        m_Download = request;
         source.clip = request.GetAudioClip(false, true, (AudioType)audioType);
         // A stream that trickles in is let go at its deadline, as a failed one is; no message reaches the player. Its
         // download is cancelled then, which closes the connection; the clip keeps what came.
@@ -56,6 +68,7 @@ public class StreamingMusicPlayer : MonoBehaviour
             {
                 DebugLog.Log(deadline.LateText + url);
                 request.Dispose();
+                m_Download = null;
                 break;
             }
             AudioClip clip = source.clip;

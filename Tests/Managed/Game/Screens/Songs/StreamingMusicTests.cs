@@ -122,6 +122,32 @@ public class StreamingMusicTests
         }
     }
 
+    // A player destroyed while its stream still trickles in closes the stream's connection then, not at the deadline
+    // nor when the trickle would have ended.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator APlayerDestroyedMidDownloadClosesItsConnection()
+    {
+        // A deadline past the waits' own limit, so that only the destruction can close the connection.
+        float deadline = ServerConfig.ReplyDeadline;
+        ServerConfig.ReplyDeadline = 600.0f;
+        try
+        {
+            WebServer.Serve("/trickle.wav", MakeWav(kRate, 4096), "audio/wav", 400, 250);
+            StartPlayer("/trickle.wav", false);
+            foreach (object frame in Wait.Until(() => WebServer.OpenConnections() == 1, "the stream's connection open"))
+                yield return frame;
+            Object.Destroy(holder);
+            yield return null;
+            foreach (object frame in Wait.Until(() => WebServer.OpenConnections() == 0,
+                                                "the destroyed stream's connection closed"))
+                yield return frame;
+        }
+        finally
+        {
+            ServerConfig.ReplyDeadline = deadline;
+        }
+    }
+
     // After the download a looping player starts again when the source stops; one that does not loop stays stopped.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator OnlyALoopingPlayerRestartsAStoppedSource()
