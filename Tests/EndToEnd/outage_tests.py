@@ -53,6 +53,10 @@ GIFT_NOTICE = (320, 360)
 SELECT_PLAY = (470, 770)
 READY_RECOVER = (470, 760)
 READY_RANKING = (170, 760)
+# The ranking's tab of the second kind, and the leader card's picture on its first row.
+RANKING_NORMAL = (320, 210)
+RANKING_PICTURE = (130, 290, 170, 340)
+RECORD_FIRST_ROW = (320, 286)
 ENHANCE_CARD_PACKS = (525, 158)
 SUPPORT_MY_PLAYER = (455, 525)
 MY_PLAYER_CLOSE = (455, 640)
@@ -472,6 +476,34 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(5, lit_lamps(self.shot("home-lamps")), "the plays left")
         self.assertEqual([event for request in outages for event in (("down", request), ("back", request))],
                          gate.events, "each failed load, and the next request found the server back")
+
+    def test_a_ranking_whose_load_failed_asks_again_when_shown_or_tapped_and_shows_the_leaders(self):
+        # Home's card list fails, so the ranking panel asks the server for it and meets it gone: behind song-ready,
+        # shown then, it asks again; opened over the record list, a tab tapped then asks again and shows the kind
+        # tapped. Either way every entrant comes with its leader card.
+        ways = [("ready", tap(SELECT_PLAY, wait=150), tap(READY_RANKING, wait=200), "easy"),
+                ("records", tap(SELECT_RECORDS, wait=120) + tap(RECORD_FIRST_ROW, wait=200),
+                 tap(RANKING_NORMAL, wait=200), "normal")]
+        for name, to_failure, ask_again, kind in ways:
+            with self.subTest(name):
+                self.home = os.path.join(self.folder, "home-" + name)
+                saved_files.install(self.home, self.server.url, "Ann")
+                lines = tap(TITLE_START) + tap(DIALOG_OK) + ["level SongSelect", f"settle {SETTLE}", "wait 60"]
+                lines += to_failure + tap(DIALOG_OK) + self.screenshot("ranking-%s-closed" % name)
+                lines += ask_again + self.screenshot("ranking-" + name)
+                gate = Gate(self.server, ["api/cards"] * 2)
+                self.addCleanup(gate.stop)
+                self.run_game(gate, lines, "ranking-" + name)
+                self.restart()
+                for shot, least, most, what in (("-closed", 0, 0.02, "nothing asked again yet"),
+                                                 ("", 0.3, 1, "the first entrant's leader card")):
+                    shown = box_share(self.shot("ranking-" + name + shot), RANKING_PICTURE, lambda c: max(c) > 120)
+                    self.assertTrue(least <= shown <= most, (what, shown))
+                self.assertEqual(2, [event for event, _ in gate.events].count("down"), "both card lists failed")
+                # The card list asked again, then the ranking of the kind shown.
+                asked = [path for path in gate.forwarded if "api/cards" in path or "api/ranking" in path]
+                self.assertEqual(["/api/cards", "/api/ranking"], [path.split("?")[0] for path in asked[:2]], asked)
+                self.assertIn("kind=" + kind, asked[1])
 
     def test_home_shows_the_profile_it_has_when_a_later_request_of_its_chain_fails(self):
         gate = Gate(self.server, ["api/notices"])

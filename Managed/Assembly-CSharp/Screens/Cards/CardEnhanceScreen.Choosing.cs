@@ -3,6 +3,8 @@ using VeltoEngine;
 // Choosing the base and the materials, the enhance request and its result, and the material panel.
 public partial class CardEnhanceScreen
 {
+    const float kResultX = -10f;
+
     public bool IsMaterialPanelOut()
     {
         return materialPanel != null && !materialPanel.IsHidden();
@@ -157,9 +159,9 @@ public partial class CardEnhanceScreen
         var effect = (GameObject)Instantiate(resultEffectPrefab);
         if (resultPopup != null)
             effect.transform.parent = resultPopup.transform;
-        // Centred on the popup, as the prefab is laid out about its own middle.
         effect.transform.localPosition = Vector3.zero;
         effect.transform.localScale = Vector3.one;
+        GameUtil.SetLocalX(effect.transform, kResultX);
         EnhanceResultEffect result = effect.GetComponent<EnhanceResultEffect>();
         CardList.CardInfo info = FindDefinition(before);
         if (result != null)

@@ -35,6 +35,8 @@ public class RankingScreen : ScreenController
     [System.NonSerialized] public int songId;
     public int rankingKind = 1;
     [System.NonSerialized] public bool loaded;
+    // The card list and the profile are being asked for; once both have come the panel is loaded.
+    [System.NonSerialized] public bool loading;
     // Counts the refreshes: a reply that answers an earlier one than the last is dropped, so two refreshes in a row
     // (the panel sliding in while its first data arrives, or two kind buttons pressed quickly) build one list.
     [System.NonSerialized] int refreshCount;
@@ -48,7 +50,24 @@ public class RankingScreen : ScreenController
         if (aroundPanel != null)
             aroundPanelHome = aroundPanel.transform.localPosition;
         TakeSongFromRecordPanel();
+        Load();
+    }
+
+    void Load()
+    {
+        loading = true;
         APIClient.Instance.Request23(OnCardList, true, true);
+    }
+
+    // Without the card list and the profile the entries would come without their leader cards: a panel whose load
+    // failed asks again when it is shown or a kind is tapped, and shows the kind tapped once they have come.
+    bool AskedAgain()
+    {
+        if (loaded)
+            return false;
+        if (!loading)
+            Load();
+        return true;
     }
 
     // Opened from the song record list, the ranking covers it and shows the song chosen there.
@@ -79,13 +98,17 @@ public class RankingScreen : ScreenController
     void OnCardList(MorikAPIResponse reply)
     {
         if (ReplyCheck.Failed(reply))
+        {
+            loading = false;
             return;
+        }
         cardList = (CardList)reply;
         APIClient.Instance.Request05(OnProfile, true, true);
     }
 
     void OnProfile(MorikAPIResponse reply)
     {
+        loading = false;
         if (ReplyCheck.Failed(reply))
             return;
         profile = (UserInfo)reply;
@@ -114,7 +137,9 @@ public class RankingScreen : ScreenController
     // The panel has slid in: the song set by the screen underneath is shown.
     void OnSlideFinished(bool slidingOut)
     {
-        if (!slidingOut && loaded && songId > 0)
+        if (slidingOut || AskedAgain())
+            return;
+        if (songId > 0)
             Refresh();
     }
 
@@ -135,6 +160,12 @@ public class RankingScreen : ScreenController
 
     void ShowKind(int kind)
     {
+        if (!loaded)
+        {
+            rankingKind = kind;
+            AskedAgain();
+            return;
+        }
         if (rankingKind == kind)
             return;
         rankingKind = kind;

@@ -171,7 +171,7 @@ public class EnhanceScreenTests
                                                                target.Contains("base=1&material=3&material=5")));
         EnhanceResultEffect result = screen.resultPopup.GetComponentInChildren<EnhanceResultEffect>();
         Assert.IsNotNull(result, "the effect sits in the popup");
-        Assert.AreEqual(0f, result.transform.localPosition.x, "in the middle of the popup");
+        Assert.AreEqual(-10f, result.transform.localPosition.x);
         Assert.AreEqual(4, result.targetLevel);
         Assert.AreEqual(3, result.level);
         Assert.AreEqual(0.25f, result.targetProgress, 1e-5f);
