@@ -129,8 +129,11 @@ bool IsWhiteSpace(unsigned char c)
 }
 
 // What a text of the page holds: its words (each ideograph of the unified block stands alone as a word does) and
-// its spaces, a run of white space counted once, as the layout draws it; and the runs of text the document makes of
-// it, which it places one by one: each word, each ideograph, and each white-space character.
+// its spaces, a run of white space between two of its words counted once, as the layout draws it; and the runs of
+// text the document makes of it, which it places one by one: each word, each ideograph, and each white-space
+// character. White space at a text's start or end counts no space, so that a page counts alike written compactly or
+// indented: the layout drops it between blocks and at a block's start and end, and where it draws it, between the
+// texts of a line, it is at most a space beside each element, which the element bound keeps few.
 struct TextRuns
 {
     long long words = 0;
@@ -142,6 +145,7 @@ TextRuns CountTextRuns(std::string_view text)
     TextRuns runs;
     bool inWord = false;
     bool inSpace = false;
+    bool afterWord = false;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -159,8 +163,11 @@ TextRuns CountTextRuns(std::string_view text)
         }
         if (space || alone || !inWord)
             ++runs.made;
-        if ((space && !inSpace) || alone || (!space && !inWord))
+        if (inSpace && !space && afterWord)
             ++runs.words;
+        if (alone || (!space && !inWord))
+            ++runs.words;
+        afterWord = afterWord || !space;
         inWord = !space && !alone;
         inSpace = space;
     }

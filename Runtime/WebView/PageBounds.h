@@ -46,8 +46,9 @@ inline constexpr int kDeclarationBytes = 64;
 // The steps of matching the page's selectors with its elements in one working out of its styles: each element tried
 // with each part of a selector, and each child of a parent looked through for a sibling that a part names.
 inline constexpr long long kMaximumMatchingSteps = 1LL << 18;
-// The words and spaces of the page's text: each word and each ideograph is one, and so is each run of white space,
-// which the layout collapses to one space.
+// The words and spaces of the page's text: each word and each ideograph is one, and so is each run of white space
+// between two words of a text, which the layout collapses to one space; white space at a text's start or end, which
+// the layout drops between blocks and at a block's start and end, counts none.
 inline constexpr int kMaximumTextRuns = 8192;
 inline constexpr int kMaximumDepth = 64;
 // Each table inside another multiplies the layout's passes over what it holds.

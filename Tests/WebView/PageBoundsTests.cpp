@@ -290,6 +290,62 @@ TEST_F(WebViewTest, APageOfAsManyWordsAsItMayHaveIsLaidOutWithinTheBudget)
                 Optional(HasSubstr("steps a layout may take")));
 }
 
+// White space counts as the layout draws it: a page near the word bound is shown alike written compactly or with its
+// blocks on lines of their own and indented, whose white space the layout drops; a page of more words than a page may
+// have is refused either way.
+TEST_F(WebViewTest, APageNearTheWordBoundIsShownAlikeCompactOrIndented)
+{
+    struct Blocks
+    {
+        const char* name;
+        const char* open;
+        const char* close;
+        std::string text;
+        int count;
+        bool shown;
+    };
+    const Blocks cases[] = {
+        {"paragraphs-of-twenty-words", "<p>", "</p>", Repeat("word ", 20), 200, true},
+        {"short-paragraphs", "<p>", "</p>", "aa bb cc dd ee", 900, true},
+        {"list-items", "<li>", "</li>", Words(10), 400, true},
+        {"too-many-words", "<p>", "</p>", Repeat("word ", 20), 220, false},
+    };
+    for (const Blocks& blocks : cases)
+    {
+        SCOPED_TRACE(blocks.name);
+        const std::string compact = Repeat(std::string(blocks.open) + blocks.text + blocks.close, blocks.count);
+        const std::string indented =
+            Repeat(std::string("    ") + blocks.open + "\n      " + blocks.text + "\n    " + blocks.close + "\n",
+                   blocks.count);
+        std::vector<std::pair<int, std::vector<PageColor>>> drawn;
+        for (const std::string& body : {compact, indented})
+        {
+            const std::string html = "<html>\n  <body>\n" + body + "  </body>\n</html>\n";
+            if (!blocks.shown)
+            {
+                EXPECT_THAT(PageBounds::CheckText(html), Optional(HasSubstr("more words and spaces than the 8192")));
+                continue;
+            }
+            HtmlPage page(html, "http://words.test/page.html");
+            auto& [height, pixels] =
+                drawn.emplace_back(page.Layout(kScreenWidth, kScreenHeight), std::vector<PageColor>());
+            EXPECT_GT(height, kScreenHeight);
+            EXPECT_EQ(page.GetRefusal(), std::nullopt);
+            PageCanvas canvas;
+            canvas.Resize(kScreenWidth, kScreenHeight);
+            page.Draw(canvas, 0, 0);
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    pixels.push_back(canvas.GetPixel(x, y));
+        }
+        if (blocks.shown)
+        {
+            EXPECT_EQ(drawn[0].first, drawn[1].first);
+            EXPECT_TRUE(drawn[0].second == drawn[1].second) << "the pages are drawn otherwise";
+        }
+    }
+}
+
 // The memory bound of reading leaves room for pages at the other bounds: the most elements, the longest attribute and
 // the longest text a page may have, and a careless page of many stray end tags.
 TEST(PageBoundsText, PagesAtTheOtherBoundsAreReadWithinTheMemoryOfReading)
