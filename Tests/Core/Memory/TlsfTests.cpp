@@ -88,6 +88,20 @@ TEST_F(TlsfTest, ABlockIsSplitOnlyWhenTheRestMakesABlock)
     }
 }
 
+// The heap poisons the memory it does not hand out, a freed block's size word among it, so a test that changes a
+// header by hand touches it as the heap itself does.
+[[gnu::no_sanitize_address]] std::size_t FlipFlag(std::size_t* word, std::size_t flag)
+{
+    const std::size_t saved = *word;
+    *word ^= flag;
+    return saved;
+}
+
+[[gnu::no_sanitize_address]] void PutBack(std::size_t* word, std::size_t saved)
+{
+    *word = saved;
+}
+
 // Each flag that contradicts the lists or the neighbours is found; put back, the heap is sound again.
 TEST_F(TlsfTest, VerifyFindsAFlagThatContradictsTheHeap)
 {
@@ -112,10 +126,9 @@ TEST_F(TlsfTest, VerifyFindsAFlagThatContradictsTheHeap)
     {
         // The size word, with the flags in its low bits, lies just before the block's memory.
         std::size_t* word = static_cast<std::size_t*>(each.block) - 1;
-        const std::size_t saved = *word;
-        *word ^= each.flag;
+        const std::size_t saved = FlipFlag(word, each.flag);
         EXPECT_LT(tlsf_verify(m_Heap), 0) << each.what;
-        *word = saved;
+        PutBack(word, saved);
         EXPECT_EQ(tlsf_verify(m_Heap), 0) << each.what;
     }
 }
