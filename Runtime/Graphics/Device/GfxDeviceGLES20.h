@@ -234,6 +234,9 @@ private:
         // The buffers the copy carries.
         unsigned mask = 0;
     };
+    // The kept picture that can be copied to or from `rect` of the bound target, which it sets `bound` to; null when
+    // there is none, the rectangle leaves it, or the target's formats differ.
+    const KeptPicture* KeptPictureOver(std::uint32_t picture, const GfxViewport& rect, unsigned& bound) const;
     std::unordered_map<std::uint32_t, KeptPicture> m_KeptPictures;
     std::uint32_t m_NextKeptPicture = 1;
 

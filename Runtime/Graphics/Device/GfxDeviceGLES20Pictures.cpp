@@ -115,34 +115,38 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     return false;
 }
 
-bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& rect)
+const GfxDeviceGLES20::KeptPicture* GfxDeviceGLES20::KeptPictureOver(std::uint32_t picture, const GfxViewport& rect,
+                                                                     unsigned& bound) const
 {
     const auto kept = m_KeptPictures.find(picture);
     if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
         kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0)
-        return false;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        return nullptr;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const TargetFormats formats = ReadBoundFormats();
     if (formats.color != kept->second.colorFormat || formats.depth != kept->second.depthFormat)
-        return false;
-    return CopyFramebufferRect(kept->second.framebuffer, static_cast<unsigned>(bound), rect.x, rect.y, rect.width,
-                               rect.height, kept->second.mask);
+        return nullptr;
+    bound = static_cast<unsigned>(target);
+    return &kept->second;
+}
+
+bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& rect)
+{
+    unsigned bound = 0;
+    const KeptPicture* kept = KeptPictureOver(picture, rect, bound);
+    return kept != nullptr &&
+           CopyFramebufferRect(kept->framebuffer, bound, rect.x, rect.y, rect.width, rect.height, kept->mask);
 }
 
 bool GfxDeviceGLES20::UpdatePicture(std::uint32_t picture, const GfxViewport& rect)
 {
-    const auto kept = m_KeptPictures.find(picture);
-    if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
-        kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
+    if (rect.x < 0 || rect.y < 0)
         return false;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    const TargetFormats formats = ReadBoundFormats();
-    if (formats.color != kept->second.colorFormat || formats.depth != kept->second.depthFormat)
-        return false;
-    return CopyFramebufferRect(static_cast<unsigned>(bound), kept->second.framebuffer, rect.x, rect.y, rect.width,
-                               rect.height, kept->second.mask);
+    unsigned bound = 0;
+    const KeptPicture* kept = KeptPictureOver(picture, rect, bound);
+    return kept != nullptr &&
+           CopyFramebufferRect(bound, kept->framebuffer, rect.x, rect.y, rect.width, rect.height, kept->mask);
 }
 
 std::optional<bool> GfxDeviceGLES20::IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect)
