@@ -123,6 +123,15 @@ TEST(Polygon, ProjectedBoundsAreLimitedToTheScreenButNotInDepth)
     MinMaxAABB bounds;
     CalculateProjectedPolygonBounds(kSquare, counts, XAtLeast(0.5f), Matrix4x4f().SetTranslate({0, -1.5f, 7}), bounds);
     EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, 7}, {1, 0.5f, 7}}));
+
+    // Each polygon is clipped from its own vertices; far ones widen the depth without bound.
+    const Vector3f twoPolygons[] = {kSquare[0],  kSquare[1],     kSquare[2],    kSquare[3],
+                                    {1, 3, -20}, {1.5f, 3, -20}, {1, 2.5f, -20}};
+    const std::uint8_t twoCounts[] = {4, 3};
+    bounds = MinMaxAABB();
+    CalculateProjectedPolygonBounds(twoPolygons, twoCounts, XAtLeast(0.5f), Matrix4x4f().SetTranslate({0, -1.5f, 7}),
+                                    bounds);
+    EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, -13}, {1, 1, 7}}));
 }
 
 TEST(Frustum, ASliceLiesBetweenTheNearAndFarFaces)
