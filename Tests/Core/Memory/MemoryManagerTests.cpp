@@ -3,6 +3,7 @@
 #include "Core/Memory/LabelledPtr.h"
 #include "Core/Memory/MemoryPool.h"
 #include "Core/Memory/Poison.h"
+#include "Core/Text/Format.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/MemoryTest.h"
 
@@ -91,6 +92,19 @@ TEST_F(LabelledMemoryTest, AZeroedBlockIsZeroedEvenOverReusedMemory)
         EXPECT_EQ(std::count(zeroed, zeroed + kCount, 0u), kCount);
         MemoryManager::DeallocateLabelled(const_cast<std::uint32_t*>(zeroed), Default);
     }
+}
+
+// The overview names each allocator with its bytes in use now, at their peak and reserved, in that order.
+TEST_F(LabelledMemoryTest, TheOverviewShowsEachAllocatorsUsedPeakAndReservedBytes)
+{
+    MemoryManager::DeallocateLabelled(MemoryManager::AllocateDefaultAligned(1 << 20, Texture), Texture);
+    const BaseAllocator& graphics = AllocatorOf(Texture);
+    ASSERT_GT(graphics.GetPeakAllocatedMemorySize(), graphics.GetAllocatedMemorySize());
+    std::string overview;
+    MemoryManager::PrintMemoryOverview(overview);
+    EXPECT_THAT(overview, HasSubstr(Format("\n[ ALLOC_GFX ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                                           graphics.GetAllocatedMemorySize(), graphics.GetPeakAllocatedMemorySize(),
+                                           graphics.GetReservedSize())));
 }
 
 // What operator new hands out counts under NewDelete until it is deleted.
