@@ -2,6 +2,7 @@
 
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/ResourceManager.h"
+#include "Core/ColorSpace.h"
 #include "Graphics/Textures/Texture.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/Tags.h"
@@ -24,7 +25,7 @@ TEST_F(GlobalManagersTest, StoredSettingsAreRepairedAsTheyLoad)
 {
     m_Folder.Write("Content/Settings.yaml", R"(
 BuildSettings: { levels: [Scenes/Title] }
-PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false }
+PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false, m_ActiveColorSpace: 1 }
 QualitySettings:
   m_CurrentQuality: 9
   m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan }]
@@ -38,6 +39,9 @@ QualitySettings:
     EXPECT_EQ(player.GetOptions().iPhoneBundleIdentifier, "com.Company.ProductName");
     EXPECT_TRUE(player.GetAutoRotationAllowed(AutoRotation::LandscapeRight));
     EXPECT_FALSE(player.GetAutoRotationAllowed(AutoRotation::LandscapeLeft));
+    // Linear was asked for, but a device without sRGB rendering works in gamma.
+    EXPECT_EQ(player.GetOptions().activeColorSpace, ColorSpace::Linear);
+    EXPECT_EQ(GetActiveGraphicsSetting(), ColorSpace::Gamma);
 
     const QualitySetting& level = GetQualitySettings()->GetCurrent();
     EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 1);

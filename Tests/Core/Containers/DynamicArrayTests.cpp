@@ -20,6 +20,10 @@ TEST_F(DynamicArrayStorageTest, PushingDoublesTheCapacityAndResizingFollowsThePo
     array.resize_initialized(9, 1, GrowthPolicy::Double);
     EXPECT_THAT(array, ElementsAre(7, 7, 7, 7, 7, 1, 1, 1, 1));
     EXPECT_EQ(array.capacity(), 16u);
+    array.resize_initialized(10, 2);
+    EXPECT_EQ(array.back(), 2);
+    array.resize_initialized(3);
+    EXPECT_EQ(array.capacity(), 16u);
 
     array.resize_initialized(17, 1, GrowthPolicy::Exact);
     array.assign_zeroed(2);

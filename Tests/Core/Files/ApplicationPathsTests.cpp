@@ -73,6 +73,9 @@ TEST_F(ApplicationPathsTest, AFolderThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(FindFolderWriteFault(m_Folder.Path("new/folder")), "");
     EXPECT_TRUE(IsDirectoryCreated(m_Folder.Path("new/folder")));
     EXPECT_FALSE(IsFileCreated(m_Folder.Path("new/folder/.write-probe")));
+    // A probe left behind by a run that was cut short does not make the folder look unwritable.
+    m_Folder.Write("new/folder/.write-probe", "left over");
+    EXPECT_EQ(FindFolderWriteFault(m_Folder.Path("new/folder")), "");
 
     m_Folder.Write("file", "");
     EXPECT_EQ(FindFolderWriteFault(m_Folder.Path("file/folder")), "Not a directory");

@@ -36,6 +36,11 @@ TEST(Box, GrowsAroundPointsAndIgnoresEmptyBoxes)
     CombineMinMaxAABB(bounds, bounds, {{0, 0, 0}, {1, 1, 1}});
     CombineMinMaxAABB(bounds, {{-1, 0, 0}, {0, 2, 0}}, bounds);
     EXPECT_EQ(bounds, (MinMaxAABB{{-1, 0, 0}, {1, 2, 1}}));
+
+    // Infinity in either corner makes a box empty, whatever the other corner holds.
+    const MinMaxAABB halfEmpty{Vector3f::kInfinite, {5, 5, 5}};
+    CombineMinMaxAABB(bounds, halfEmpty, {{0, 0, 0}, {1, 1, 1}});
+    EXPECT_EQ(bounds, (MinMaxAABB{{0, 0, 0}, {1, 1, 1}}));
 }
 
 TEST(Box, EveryWayOfTransformingAgreesWithTheCorners)
@@ -63,11 +68,19 @@ TEST(Intersection, TouchingCountsOnlyForPlanesAndTheInclusiveTest)
     const AABB neighbour{{2, 0, 0}, Vector3f::kOne};
     EXPECT_FALSE(IntersectAABBAABB(kUnitBox, neighbour));
     EXPECT_TRUE(IntersectAABBAABBInclusive(kUnitBox, neighbour));
+    for (const Vector3f& apart : {Vector3f(3, 0, 0), Vector3f(0, 3, 0), Vector3f(0, 0, 3)})
+    {
+        EXPECT_FALSE(IntersectAABBAABB(kUnitBox, {apart, Vector3f::kOne})) << apart;
+        EXPECT_FALSE(IntersectAABBAABBInclusive(kUnitBox, {apart, Vector3f::kOne})) << apart;
+    }
     EXPECT_FALSE(IntersectAABBSphere(kUnitBox, {{4, -5, 0}, 5}));
     EXPECT_TRUE(IntersectAABBSphere(kUnitBox, {{4, -5, 0}, 5.01f}));
 
     const Plane touched[] = {XAtLeast(1)};
     EXPECT_TRUE(IntersectAABBPlaneBounds(kUnitBox, touched));
+    // A plane that faces down its axis reaches the box by the extent all the same.
+    const Plane xAtMostMinusHalf[] = {{-Vector3f::kXAxis, -0.5f}};
+    EXPECT_TRUE(IntersectAABBPlaneBounds(kUnitBox, xAtMostMinusHalf));
     EXPECT_TRUE(IntersectSpherePlaneBounds({}, 1, touched));
     EXPECT_FALSE(IntersectSpherePlaneBounds({}, 0.9f, touched));
 }
@@ -110,6 +123,15 @@ TEST(Polygon, ProjectedBoundsAreLimitedToTheScreenButNotInDepth)
     MinMaxAABB bounds;
     CalculateProjectedPolygonBounds(kSquare, counts, XAtLeast(0.5f), Matrix4x4f().SetTranslate({0, -1.5f, 7}), bounds);
     EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, 7}, {1, 0.5f, 7}}));
+
+    // Each polygon is clipped from its own vertices; far ones widen the depth without bound.
+    const Vector3f twoPolygons[] = {kSquare[0],  kSquare[1],     kSquare[2],    kSquare[3],
+                                    {1, 3, -20}, {1.5f, 3, -20}, {1, 2.5f, -20}};
+    const std::uint8_t twoCounts[] = {4, 3};
+    bounds = MinMaxAABB();
+    CalculateProjectedPolygonBounds(twoPolygons, twoCounts, XAtLeast(0.5f), Matrix4x4f().SetTranslate({0, -1.5f, 7}),
+                                    bounds);
+    EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, -13}, {1, 1, 7}}));
 }
 
 TEST(Frustum, ASliceLiesBetweenTheNearAndFarFaces)
@@ -149,4 +171,13 @@ TEST(Frustum, WhatLiesInTheBoxIsExtrudedTowardTheLight)
         EXPECT_THAT(points[i + 1], IsCloseTo(Vector3f(points[i].x, 4, points[i].z)));
     }
     EXPECT_EQ(visible, (MinMaxAABB{{0, 0, -1}, {1, 1, 0}}));
+
+    // A box wholly inside the frustum is found by the faces that its planes cut off.
+    const MinMaxAABB inside{{0, 0, -0.5f}, {0.5f, 0.5f, 0}};
+    points.clear();
+    ClipFrustumAgainstBoxAndExtrude(corners, -Vector3f::kYAxis, inside, points);
+    visible = MinMaxAABB();
+    for (const Vector3f& point : points)
+        visible.Encapsulate(point);
+    EXPECT_EQ(visible, inside);
 }

@@ -42,6 +42,11 @@ TEST(Gradient, AlwaysHasTwoToEightKeys)
     gradient.SetColorKeys({});
     EXPECT_THAT(gradient.GetColorTimes(), ElementsAre(0, 65535));
     EXPECT_EQ(gradient.Evaluate(1), (ColorRGBA{255, 0, 0, 128}));
+
+    // A single key's colour holds over the whole range.
+    gradient.SetColorKeys(ColorKeys{{kBlue, 0.2f}});
+    EXPECT_THAT(gradient.GetColorTimes(), ElementsAre(0, 65535));
+    EXPECT_EQ(gradient.Evaluate(1), (ColorRGBA{0, 0, 255, 128}));
 }
 
 TEST(Gradient, ColourAndAlphaBlendBetweenTheirOwnKeys)

@@ -67,6 +67,18 @@ TEST(Matrix, InversesUndoTheirMatrixEvenInPlace)
                 IsCloseTo(Matrix4x4f::kIdentity));
 }
 
+TEST(Matrix, TransposingSwapsEveryPairAcrossTheDiagonal)
+{
+    const Matrix3x3f matrix = Matrix3x3f().FromMatrix4x4(kGeneral);
+    Matrix3x3f transposed = matrix;
+    transposed.Transpose();
+    for (int row = 0; row < Matrix3x3f::kSize; ++row)
+    {
+        for (int column = 0; column < Matrix3x3f::kSize; ++column)
+            EXPECT_EQ(transposed.Get(row, column), matrix.Get(column, row)) << row << column;
+    }
+}
+
 TEST(Matrix, ASingularMatrixInvertsToZeros)
 {
     Matrix4x4f out = kGeneral;

@@ -76,11 +76,15 @@ TEST(Rotation, ALookRotationNeedsTwoDirectionsThatSpanAPlane)
 
 TEST(Rotation, AFromToRotationTurnsOneDirectionIntoTheOther)
 {
-    const std::pair<Vector3f, Vector3f> cases[] = {
-        {{1, 2, 3}, {-2, 1, 5}}, {{1, 0, 0}, {-1, 0, 0}}, {{1, 2, 3}, {-1, -2, -3}}, {{0, 2, 0}, {0, 1, 0}}};
+    const std::pair<Vector3f, Vector3f> cases[] = {{{1, 2, 3}, {-2, 1, 5}},
+                                                   {{1, 0, 0}, {-1, 0, 0}},
+                                                   {{1, 2, 3}, {-1, -2, -3}},
+                                                   {{0, 2, 0}, {0, 1, 0}},
+                                                   {{1, 0, 0}, {0.995f, 0.0998f, 0}}};
     for (const auto& [from, to] : cases)
         EXPECT_THAT(RotateVector(FromToQuaternion(from, to), Normalize(from)), IsCloseTo(Normalize(to)));
     EXPECT_EQ(FromToQuaternion({1e-6f, 0, 0}, Vector3f::kYAxis), Quaternionf::kIdentity);
+    EXPECT_EQ(FromToQuaternion(Vector3f::kYAxis, {0, 0, 1e-6f}), Quaternionf::kIdentity);
 }
 
 TEST(Rotation, AnAxisAngleNeedsAnAxisButNotAUnitOne)
@@ -100,6 +104,8 @@ TEST(Rotation, ANormalizedLerpTakesTheShorterArc)
 TEST(Rotation, NormalizingATinyValueGivesTheIdentity)
 {
     EXPECT_EQ(NormalizeOrIdentity({0, 0, 0, 9e-6f}), Quaternionf::kIdentity);
+    EXPECT_EQ(NormalizeOrIdentity({4e-6f, 0, 0, 4e-6f}), Quaternionf::kIdentity);
+    EXPECT_EQ(NormalizeOrIdentity({0, 0, 0, 0}), Quaternionf::kIdentity);
     EXPECT_THAT(NormalizeOrIdentity({0, 0, 0, 2e-5f}), IsCloseTo(Quaternionf::kIdentity));
     EXPECT_THAT(NormalizeOrIdentity({0, 3, 0, 4}), IsCloseTo(Quaternionf(0, 0.6f, 0, 0.8f)));
 }

@@ -43,6 +43,9 @@ TEST(Vector, RotatingTowardsATargetLimitsAngleAndLengthApart)
     EXPECT_THAT(RotateTowards({}, {0, 5, 0}, 0, 2), IsCloseTo(Vector3f(0, 2, 0)));
     EXPECT_THAT(RotateTowards({1, 0, 0}, {-1, 0, 0}, kPi / 2, 0), IsCloseTo(Vector3f(0, 0, -1)));
     EXPECT_THAT(RotateTowards({0, 0, 1}, {0, 0, -1}, kPi / 2, 0), IsCloseTo(Vector3f(-1, 0, 0)));
+    // Opposite directions turn about the perpendicular of the current one that lies in its own two largest axes.
+    EXPECT_THAT(RotateTowards({0, 0.6f, 0.8f}, {0, -0.6f, -0.8f}, kPi / 2, 0), IsCloseTo(Vector3f(-1, 0, 0)));
+    EXPECT_THAT(RotateTowards({1, 0, 0}, {3, 0, 0}, 1, 1), IsCloseTo(Vector3f(2, 0, 0)));
 }
 
 TEST(Vector, RobustNormalisationSurvivesZeroAndHugeVectors)

@@ -43,8 +43,10 @@ TEST(VertexTransform, EveryKernelPacksExactlyItsChannels)
 {
     // Position, normal, tangent, five words and one float of padding.
     const Floats vertex{1, 2, 3, 0, 1, 0, 1, 0, 0, -1, 11, 12, 13, 14, 15, 99};
+    // The second vertex, whose output is checked, differs from the first in every channel but the normal.
+    const Floats last{2, 2, 3, 0, 1, 0, 1, 0, 0, 1, 21, 22, 23, 24, 25, 99};
     Floats source = vertex;
-    source.insert(source.end(), vertex.begin(), vertex.end());
+    source.insert(source.end(), last.begin(), last.end());
     const Matrix4x4f matrix = Matrix4x4f().SetTRS({0, 0, 1}, Quaternionf::kIdentity, {-1, 2, 1});
 
     for (const auto layout :
@@ -52,12 +54,12 @@ TEST(VertexTransform, EveryKernelPacksExactlyItsChannels)
     {
         for (std::size_t words = 0; words <= kMaxCopiedVertexWords; ++words)
         {
-            Floats expected{-1, 4, 4};
+            Floats expected{-2, 4, 4};
             if (layout != VertexLayout::Position)
                 expected.insert(expected.end(), {0, 2, 0});
-            expected.insert(expected.end(), &vertex[10], &vertex[10 + words]);
+            expected.insert(expected.end(), &last[10], &last[10 + words]);
             if (layout == VertexLayout::PositionNormalTangent)
-                expected.insert(expected.end(), {-1, 0, 0, -1});
+                expected.insert(expected.end(), {-1, 0, 0, 1});
 
             Floats out(2 * expected.size());
             const VertexTransformKernel kernel =

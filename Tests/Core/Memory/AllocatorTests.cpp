@@ -147,10 +147,11 @@ protected:
     StackAllocator m_Stack{kStackSize, "test"};
 };
 
-TEST_F(StackAllocatorTest, OnlyTheTopBlockGrowsInPlace)
+TEST_F(StackAllocatorTest, OnlyTheTopBlockGrowsInPlaceButAnyBlockShrinksThere)
 {
     char* lower = std::strcpy(Allocate(16), "lower");
     char* upper = Allocate(16);
+    EXPECT_EQ(Resize(lower, 8), lower);
     EXPECT_EQ(Resize(upper, 500), upper);
     char* moved = Resize(lower, 32);
     EXPECT_GT(moved, upper);

@@ -3,11 +3,13 @@
 #include "Core/Memory/LabelledPtr.h"
 #include "Core/Memory/MemoryPool.h"
 #include "Core/Memory/Poison.h"
+#include "Core/Text/Format.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/MemoryTest.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,9 +46,12 @@ TEST_F(LabelledMemoryTest, EachLabelGoesToItsAllocator)
         {Texture, 13, "Texture", "ALLOC_GFX"},
         {BaseObject, 35, "BaseObject", "ALLOC_GAMEOBJECT"},
         {MemoryProfiler, 44, "MemoryProfiler", "ALLOC_PROFILER"},
+        {MemoryProfilerString, 45, "MemoryProfilerString", "ALLOC_PROFILER"},
         {StaticString, 51, "StaticString", "ALLOC_FALLBACK"},
         {MemLabelSeperator, 88, "MemLabelSeperator", "ALLOC_TEMP_THREAD"},
         {NewDeleteTemp, 91, "NewDeleteTemp", "ALLOC_TEMP_THREAD"},
+        {MemoryProfilerStringTemp, 134, "MemoryProfilerStringTemp", "ALLOC_TEMP_THREAD"},
+        {WinRTTLSTemp, 176, "WinRTTLSTemp", "ALLOC_TEMP_THREAD"},
     };
     for (const auto& [label, number, name, allocator] : kCases)
     {
@@ -71,6 +76,35 @@ TEST_F(LabelledMemoryTest, AFailureIsReportedUnlessItWasAllowedFor)
                     "Trying to allocate: 5000000000B with 16 alignment. MemoryLabel: Texture\n"
                     "Allocation happend at: Line:7 in Here\nMemory overview\n\n\n[ ALLOC_TEMP_THREAD ]")));
     EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: "));
+}
+
+// A zeroed block is zero also where the allocator hands back memory that held something before.
+TEST_F(LabelledMemoryTest, AZeroedBlockIsZeroedEvenOverReusedMemory)
+{
+    constexpr std::size_t kCount = 100;
+    for (int round = 0; round < 4; ++round)
+    {
+        void* used = MemoryManager::AllocateAligned(kCount * 4, 16, Default);
+        std::memset(used, 0xAB, kCount * 4);
+        MemoryManager::DeallocateLabelled(used, Default);
+        const auto* zeroed = static_cast<const std::uint32_t*>(MemoryManager::AllocateZeroed(kCount, 4, 16, Default));
+        ASSERT_NE(zeroed, nullptr);
+        EXPECT_EQ(std::count(zeroed, zeroed + kCount, 0u), kCount);
+        MemoryManager::DeallocateLabelled(const_cast<std::uint32_t*>(zeroed), Default);
+    }
+}
+
+// The overview names each allocator with its bytes in use now, at their peak and reserved, in that order.
+TEST_F(LabelledMemoryTest, TheOverviewShowsEachAllocatorsUsedPeakAndReservedBytes)
+{
+    MemoryManager::DeallocateLabelled(MemoryManager::AllocateDefaultAligned(1 << 20, Texture), Texture);
+    const BaseAllocator& graphics = AllocatorOf(Texture);
+    ASSERT_GT(graphics.GetPeakAllocatedMemorySize(), graphics.GetAllocatedMemorySize());
+    std::string overview;
+    MemoryManager::PrintMemoryOverview(overview);
+    EXPECT_THAT(overview, HasSubstr(Format("\n[ ALLOC_GFX ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                                           graphics.GetAllocatedMemorySize(), graphics.GetPeakAllocatedMemorySize(),
+                                           graphics.GetReservedSize())));
 }
 
 // What operator new hands out counts under NewDelete until it is deleted.

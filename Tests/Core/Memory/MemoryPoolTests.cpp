@@ -32,6 +32,9 @@ TEST_F(PoolBubbleTest, FillsABubbleInAddressOrderBeforeAddingAnother)
 
     pool.DeallocateAll();
     EXPECT_EQ(UsedBytes(kLabel), usedBefore);
+    // Nothing of the freed bubbles is handed out again: the next block comes from a new one.
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(UsedBytes(kLabel), usedWithOneBubble);
 }
 
 TEST_F(PoolBubbleTest, RefusesWhatItCannotServe)

@@ -15,6 +15,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace testing;
 
 namespace
@@ -206,6 +208,38 @@ TEST(MemoryManagerTest, ASizeThatWouldWrapFailsAndKeepsTheOldBlock)
     EXPECT_THAT(numbers, ElementsAre(1, 2, 3));
     EXPECT_TRUE(log.Contains("System out of memory!"));
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The system refuses a size the allocators would take: each block stays whole and is freed as before. The limit is
+// set in a child process, where a sanitiser's own mappings would not fit under it.
+TEST(MemoryManagerDeathTest, ABlockTheSystemCannotGrowStaysItsOwnersAndFreesCleanly)
+{
+    constexpr std::size_t kRefusedSize = std::size_t{1} << 30;
+    EXPECT_EXIT(
+        {
+            std::vector<Block> blocks;
+            for (const MemoryLabel label : kLabels)
+            {
+                blocks.push_back({.label = label, .pattern = 5});
+                blocks.back().Resize(64, 16);
+            }
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = 256 << 20;
+            setrlimit(RLIMIT_AS, &limit);
+            for (Block& block : blocks)
+            {
+                if (MemoryManager::ReallocateAligned(block.bytes, kRefusedSize, 16, block.label,
+                                                     AllocateOptions::MayFail) != nullptr ||
+                    !block.IsIntact())
+                    std::_Exit(1);
+                block.Free(block.label);
+            }
+            std::_Exit(0);
+        },
+        ExitedWithCode(0), "");
+}
+#endif
 
 TEST(MemoryManagerTest, ABlockFromOperatorNewMovesWithItsContents)
 {

@@ -21,6 +21,7 @@ TEST_F(CommonStringTest, OnlyUncommonTextsCostMemory)
     {
         name.Assign(text, kLabel);
         EXPECT_EQ(name.view(), text);
+        EXPECT_EQ(name.OwnsText(), cost != 0) << text;
         EXPECT_EQ(UsedBytes(kLabel), usedBefore + cost);
     }
 }

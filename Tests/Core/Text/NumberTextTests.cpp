@@ -49,6 +49,7 @@ TEST(NumberTextTest, VersionsPackOneDigitToANibble)
         {"4.1.0d12", 0x04102012}, {"4.1.0p2", 0x04100002},
         {"12.1", 0x12108000},     {"4.", 0x04008000},
         {"4.2.", 0x04208000},     {"", 0},
+        {"4.3.1r2", 0x04318002},  {"4.3.1F2", 0x04318002},
     };
     for (const auto& [text, version] : cases)
         EXPECT_EQ(GetNumericVersion(text), version) << text;

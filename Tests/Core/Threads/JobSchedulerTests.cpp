@@ -1,10 +1,14 @@
 #include "Core/Threads/JobScheduler.h"
 #include "Core/Threads/ProcessorCount.h"
+#include "Core/Threads/SpinWait.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using testing::Each;
 using testing::ElementsAre;
@@ -12,6 +16,7 @@ using testing::ElementsAre;
 namespace
 {
 constexpr int kGroupCount = 4;
+constexpr std::chrono::seconds kPatience(5);
 
 int Increment(void* counter)
 {
@@ -45,6 +50,8 @@ TEST(JobSchedulerTest, WorkersRunJobsBeforeAnyoneWaits)
 {
     constexpr int kMaxJobCount = 10000;
     JobScheduler scheduler(2, kGroupCount);
+    // Long enough for the workers to have gone to sleep: a submission has to wake them.
+    Thread::Sleep(0.05);
     std::atomic<bool> hasRunOnWorker = false;
     const auto job = [](void* flag) {
         if (!Thread::IsMainThread())
@@ -59,6 +66,42 @@ TEST(JobSchedulerTest, WorkersRunJobsBeforeAnyoneWaits)
 
     EXPECT_TRUE(hasRunOnWorker);
     scheduler.WaitForGroup(group);
+}
+
+// The waiting thread does not depend on the workers: with the only worker busy elsewhere, it runs the group's jobs.
+TEST(JobSchedulerTest, TheWaiterRunsWhatNoWorkerTook)
+{
+    struct Blocker
+    {
+        std::atomic<bool> isStarted = false;
+        std::atomic<bool> mayFinish = false;
+    } blocker;
+    const auto block = [](void* data) {
+        auto& self = *static_cast<Blocker*>(data);
+        self.isStarted = true;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!self.mayFinish && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return 0;
+    };
+    const auto recordThread = [](void* ranOnMain) {
+        *static_cast<std::atomic<bool>*>(ranOnMain) = Thread::IsMainThread();
+        return 0;
+    };
+
+    JobScheduler scheduler(1, kGroupCount);
+    const int busy = scheduler.BeginGroup(1);
+    ASSERT_TRUE(scheduler.SubmitJob(busy, block, &blocker));
+    ASSERT_TRUE(SpinUntil([&] { return blocker.isStarted.load(); }, kPatience));
+
+    std::atomic<bool> ranOnMain = false;
+    const int group = scheduler.BeginGroup(1);
+    ASSERT_TRUE(scheduler.SubmitJob(group, recordThread, &ranOnMain));
+    scheduler.WaitForGroup(group);
+    EXPECT_TRUE(ranOnMain);
+
+    blocker.mayFinish = true;
+    scheduler.WaitForGroup(busy);
 }
 
 TEST(JobSchedulerTest, WithoutWorkersJobsRunAtSubmission)

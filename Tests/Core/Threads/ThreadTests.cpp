@@ -31,11 +31,14 @@ TEST(ThreadTest, RunsUntilAskedToQuitAndCanRunAgain)
         ASSERT_TRUE(thread.Run(LoopUntilQuit, &thread, stackSize));
         EXPECT_TRUE(thread.IsRunning());
         EXPECT_FALSE(thread.IsQuitSignaled());
+        // A thread runs once at a time.
+        EXPECT_FALSE(thread.Run(LoopUntilQuit, &thread, stackSize));
         thread.WaitForExit(true);
         EXPECT_FALSE(thread.IsRunning());
     }
     EXPECT_TRUE(Thread::IsMainThread());
-    EXPECT_TRUE(log.IsEmpty());
+    const auto kRunTwice = testing::HasSubstr("must be joined before it runs again");
+    EXPECT_THAT(log.Errors(), ElementsAre(kRunTwice, kRunTwice));
 }
 
 TEST(ThreadTest, IsNotRunningWhenCreationFails)

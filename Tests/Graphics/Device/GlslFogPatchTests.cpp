@@ -32,6 +32,24 @@ TEST(GlslFogPatch, OneVaryingFormMixesAfterTheFirstWriteOnly)
               "= _patchFragColor;\n  _patchFragColor = vec4(0.5);\n}\n");
 }
 
+TEST(GlslFogPatch, EachModeReadsItsOwnParametersAndTheFirstFragDataIsFogged)
+{
+    const std::pair<int, std::string> cases[] = {
+        {1, "clamp (_velto_FogParams.z * gl_Position.z + _velto_FogParams.w, 0.0, 1.0)"},
+        {2, "float _patchFog = _velto_FogParams.y * gl_Position.z;\n  _velto_FogVar = clamp (exp2(-_patchFog)"},
+        {3, "float _patchFog = _velto_FogParams.x * gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"},
+    };
+    for (const auto& [mode, computation] : cases)
+    {
+        std::string vertex = kVertex;
+        std::string fragment = "void main()\n{\n  gl_FragData[0] = vec4(1.0);\n}\n";
+        ASSERT_TRUE(PatchGLSLForFog(vertex, fragment, mode, false)) << mode;
+        EXPECT_NE(vertex.find(computation), std::string::npos) << mode;
+        EXPECT_NE(fragment.find("_velto_FogVar); gl_FragData[0] = _patchFragColor;\n"), std::string::npos) << mode;
+        EXPECT_EQ(Count(fragment, "gl_FragData[0]"), 1u) << mode;
+    }
+}
+
 TEST(GlslFogPatch, TwoVaryingFormPassesThePremultipliedColour)
 {
     std::string vertex = kVertex;
