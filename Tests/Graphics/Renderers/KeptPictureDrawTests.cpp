@@ -169,6 +169,62 @@ TEST_F(KeptPictureScene, ASmallChangeIsDrawnAgainOnlyWhereItLies)
     DestroyScene(scene);
 }
 
+// A mesh rebuilt whole, as a panel of widgets is, is drawn again only where its triangles differ: one of two quads
+// far apart moved, the other, whose texture changed behind the device's back, still shows its old pixels; the same
+// triangles built again draw nothing anew.
+TEST_F(KeptPictureScene, AMeshBuiltAgainIsDrawnAgainOnlyWhereItsTrianglesDiffer)
+{
+    Camera& camera = MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    Mesh& mesh = MakeQuadMesh();
+    const auto build = [&](float rightRaised) {
+        const std::vector<Vector3f> positions = {{-1, -0.4f, 0},
+                                                 {-1, 0.4f, 0},
+                                                 {-0.6f, -0.4f, 0},
+                                                 {-0.6f, 0.4f, 0},
+                                                 {0.6f, rightRaised - 0.4f, 0},
+                                                 {0.6f, rightRaised + 0.4f, 0},
+                                                 {1, rightRaised - 0.4f, 0},
+                                                 {1, rightRaised + 0.4f, 0}};
+        const std::vector<std::int32_t> indices = {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6};
+        mesh.SetVertices(positions.data(), positions.size());
+        mesh.SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    };
+    build(0);
+    Texture2D& texture = MakeTexture({1, 1, 0, 1});
+    Material& textured = MakeMaterial(MakeShader(kTexturedShader));
+    textured.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture.GetInstanceID());
+    MeshRenderer& renderer = MakeMeshObject("Panel", mesh, textured, {0, 0, 5}, {2, 2, 2});
+    Settle();
+    const auto pixel = [&](const Vector3f& world) {
+        const Vector3f at = camera.WorldToScreenPoint(world);
+        const std::vector<std::uint8_t> rgba = ReadPicture();
+        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
+        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
+    };
+    const Vector3f left{-1.6f, 0, 5};
+    const Vector3f raised{1.6f, 1.0f, 5};
+    const std::array<int, 3> yellow{255, 255, 0};
+    ASSERT_EQ(yellow, pixel(left));
+    ASSERT_NE(yellow, pixel(raised));
+    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(texture.GetDeviceTextureID());
+    const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    build(0);
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(yellow, pixel(left));
+    build(0.3f);
+    EXPECT_GT(RenderFrame(), 0);
+    EXPECT_EQ(yellow, pixel(left));
+    EXPECT_EQ((std::array<int, 3>{0, 0, 0}), pixel(raised));
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyGameObjectHierarchy(*renderer.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
+}
+
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
 {
     const ColorRGBAf green{0, 1, 0, 1};
