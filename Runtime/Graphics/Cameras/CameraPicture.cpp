@@ -27,6 +27,7 @@
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
+#include "Objects/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,11 +227,13 @@ private:
 };
 
 // The pixels where the triangles of `before` and `now` may draw differently: those of each triangle of one that the
-// other does not draw at the same place in its order. Triangles that both draw alike, in the same order among
-// themselves, draw the same pixels over the same others.
+// other does not draw alike (the same vertices on the same pixels) at the same place in its order. Triangles that both
+// draw alike, in the same order among themselves, draw the same pixels over the same others.
 void AddChangedTriangles(Damage& damage, const PictureShape& before, const PictureShape& now)
 {
-    const auto same = [](const PictureTriangle& a, const PictureTriangle& b) { return a.hash == b.hash; };
+    const auto same = [](const PictureTriangle& a, const PictureTriangle& b) {
+        return a.hash == b.hash && a.rect == b.rect;
+    };
     if (before.size() == now.size())
     {
         for (std::size_t index = 0; index < now.size(); ++index)
@@ -367,8 +370,14 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
     // Past this a comparison costs about what drawing the entry again does.
     constexpr std::uint32_t kMostTriangles = 16384;
     const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
-    // A copy with the scale baked in is drawn under another matrix: its bounds serve.
-    const Mesh* mesh = renderer.GetScaledMesh() == nullptr ? renderer.GetCachedMesh() : nullptr;
+    // The shared mesh under the transform's whole matrix lies where it is drawn, as a copy with a non-uniform scale
+    // baked in is too; a static batch is drawn under a matrix of its own.
+    const Mesh* mesh = renderer.GetCachedMesh();
+    const Transform* transform = renderer.GetRenderingTransform();
+    if (transform == nullptr || renderer.IsStaticBatched())
+        return {};
+    Matrix4x4f world;
+    transform->GetLocalToWorldMatrix(world);
     const int subset = renderer.GetSubsetIndex(entry.materialIndex);
     if (mesh == nullptr || !mesh->HasSystemCopies() || subset < 0 ||
         static_cast<std::size_t>(subset) >= mesh->GetSubMeshCount())
@@ -387,7 +396,6 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
     std::vector<std::uint64_t> hashes(vertexCount);
     std::vector<Vector3f> landing(vertexCount);
     std::vector<bool> isDone(vertexCount, false);
-    const Matrix4x4f& world = renderer.GetWorldMatrix();
     const auto visit = [&](std::uint32_t vertex) {
         if (isDone[vertex])
             return;
