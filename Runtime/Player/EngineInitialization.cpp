@@ -4,6 +4,8 @@
 #include "Core/Log/Console.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Core/Threads/Thread.h"
+#include "Graphics/Device/GfxDevice.h"
+#include "Gui/GUIClipTexture.h"
 #include "Gui/GUIManager.h"
 #include "Objects/ClassRegistry.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -36,6 +38,10 @@ bool InitializeEngineGraphics()
     ResolveAllMessageReceivers();
     InitializeBuiltinResources();
     CreateGUIManager();
+    // The GUI's clip texture is a global shader value: made now, the first GUI drawn later changes none, which would
+    // make every camera's kept picture draw again.
+    if (IsGfxDevice())
+        InitializeGUIClipTexture();
     s_IsGraphicsInitialized = true;
     return true;
 }

@@ -73,6 +73,15 @@ void SortRenderEntries(std::vector<RenderEntry>& entries);
 // The planes of a view-projection matrix's clip volume (left, right, bottom, top, near, far), facing inwards.
 std::array<Plane, 6> ExtractProjectionPlanes(const Matrix4x4f& viewProjection);
 
+// One triangle that a camera's entry draws: a hash of its vertices as they lie in the mesh, and the pixels it reaches.
+struct PictureTriangle
+{
+    std::uint64_t hash = 0;
+    RectInt rect;
+};
+// The triangles an entry draws, in the order drawn; empty where they cannot be read (then its bounds serve).
+using PictureShape = std::vector<PictureTriangle>;
+
 class Camera final : public Behaviour
 {
     DECLARE_OBJECT_CLASS(Camera, Behaviour)
@@ -203,11 +212,13 @@ private:
     // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a
     // camera that clears only depth, on what the cameras before it drew this frame.
     bool CanKeepPicture() const;
-    // A picture's fingerprint in parts: what all entries share (camera, globals, scene) and each entry's own.
+    // A picture's fingerprint in parts: what all entries share (camera, globals, scene) and each entry's own, and
+    // each entry's own without the changes of its mesh's contents.
     struct PictureParts
     {
         std::uint64_t shared = 0;
         std::vector<std::uint64_t> entries;
+        std::vector<std::uint64_t> placements;
     };
     // What the camera's picture is drawn from; none when it draws something that is not fingerprinted. Fills
     // `parts` when given.
@@ -215,9 +226,13 @@ private:
                                                     const GfxViewport& viewport, PictureParts* parts = nullptr) const;
     // The pixels of `area` that the renderer's world bounds cover, empty where they cover none.
     RectInt ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) const;
+    // The triangles that the entry's mesh draws, each with the pixels of `area` it reaches; empty for a mesh whose
+    // vertices are not kept, drawn as other primitives than triangles, or larger than is worth comparing.
+    PictureShape ShapeOf(const RenderEntry& entry, const GfxViewport& area) const;
     // Where only some entries changed since the kept picture, puts the copy back and draws again inside the
-    // rectangle that they covered before and cover now, then brings the copy up to date there. False, having drawn
-    // nothing, where that does not apply or would cover most of the picture.
+    // rectangles that they covered before and cover now, then brings the copy up to date there. An entry whose mesh
+    // alone changed counts only the triangles that differ. False, having drawn nothing, where that does not apply or
+    // would cover most of the picture.
     bool RedrawWhereChanged(const std::vector<RenderEntry>& entries, const GfxViewport& area,
                             const PictureParts& parts);
     // Clears and draws the entries, or puts the picture kept from a frame before back where they would draw the same.
@@ -254,9 +269,10 @@ private:
     // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
     std::uint32_t m_KeptPicture = 0;
     std::optional<std::uint64_t> m_PictureFingerprint;
-    // The kept picture's fingerprint in parts, and where on the target each of its entries lay.
+    // The kept picture's fingerprint in parts, and where on the target each of its entries lay, and its triangles.
     PictureParts m_KeptParts;
     std::vector<RectInt> m_KeptRects;
+    std::vector<PictureShape> m_KeptShapes;
     // The fingerprint of the last frame's picture, and for how many frames in a row it has changed.
     std::optional<std::uint64_t> m_LastFingerprint;
     int m_ChangesInARow = 0;

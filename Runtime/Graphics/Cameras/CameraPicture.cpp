@@ -27,6 +27,7 @@
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
+#include "Objects/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,152 @@ RectInt Union(const RectInt& a, const RectInt& b)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool IsEmpty(const RectInt& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+std::int64_t AreaOf(const RectInt& rect)
+{
+    return IsEmpty(rect) ? 0 : static_cast<std::int64_t>(rect.width) * rect.height;
+}
+
+// Whether the two meet or lie within a few pixels of each other, so that one rectangle serves both.
+bool AreClose(const RectInt& a, const RectInt& b)
+{
+    constexpr int kReach = 8;
+    return a.x <= b.x + b.width + kReach && b.x <= a.x + a.width + kReach && a.y <= b.y + b.height + kReach &&
+           b.y <= a.y + a.height + kReach;
+}
+
+// The changed parts of a picture as a few rectangles, each drawn again on its own: a rectangle joins one it is close
+// to, and past the most worth a draw each the two whose union adds least are joined.
+class Damage
+{
+public:
+    void Add(const RectInt& rect)
+    {
+        if (IsEmpty(rect))
+            return;
+        for (RectInt& known : m_Rects)
+        {
+            if (AreClose(known, rect))
+            {
+                known = Union(known, rect);
+                return;
+            }
+        }
+        m_Rects.push_back(rect);
+    }
+
+    // Joins what has grown close, then the cheapest pairs until few are left.
+    const std::vector<RectInt>& Settle()
+    {
+        constexpr std::size_t kMostRects = 4;
+        for (bool joined = true; joined;)
+        {
+            joined = false;
+            for (std::size_t a = 0; a < m_Rects.size() && !joined; ++a)
+            {
+                for (std::size_t b = a + 1; b < m_Rects.size() && !joined; ++b)
+                {
+                    if (AreClose(m_Rects[a], m_Rects[b]))
+                        joined = Join(a, b);
+                }
+            }
+        }
+        while (m_Rects.size() > kMostRects)
+        {
+            std::size_t bestA = 0;
+            std::size_t bestB = 1;
+            std::int64_t least = -1;
+            for (std::size_t a = 0; a < m_Rects.size(); ++a)
+            {
+                for (std::size_t b = a + 1; b < m_Rects.size(); ++b)
+                {
+                    const std::int64_t added =
+                        AreaOf(Union(m_Rects[a], m_Rects[b])) - AreaOf(m_Rects[a]) - AreaOf(m_Rects[b]);
+                    if (least < 0 || added < least)
+                    {
+                        least = added;
+                        bestA = a;
+                        bestB = b;
+                    }
+                }
+            }
+            Join(bestA, bestB);
+        }
+        return m_Rects;
+    }
+
+    std::int64_t Area() const
+    {
+        std::int64_t area = 0;
+        for (const RectInt& rect : m_Rects)
+            area += AreaOf(rect);
+        return area;
+    }
+
+private:
+    bool Join(std::size_t a, std::size_t b)
+    {
+        m_Rects[a] = Union(m_Rects[a], m_Rects[b]);
+        m_Rects.erase(m_Rects.begin() + static_cast<std::ptrdiff_t>(b));
+        return true;
+    }
+
+    std::vector<RectInt> m_Rects;
+};
+
+// The pixels where the triangles of `before` and `now` may draw differently: those of each triangle of one that the
+// other does not draw alike (the same vertices on the same pixels) at the same place in its order. Triangles that both
+// draw alike, in the same order among themselves, draw the same pixels over the same others.
+void AddChangedTriangles(Damage& damage, const PictureShape& before, const PictureShape& now)
+{
+    const auto same = [](const PictureTriangle& a, const PictureTriangle& b) {
+        return a.hash == b.hash && a.rect == b.rect;
+    };
+    if (before.size() == now.size())
+    {
+        for (std::size_t index = 0; index < now.size(); ++index)
+        {
+            if (!same(before[index], now[index]))
+            {
+                damage.Add(before[index].rect);
+                damage.Add(now[index].rect);
+            }
+        }
+        return;
+    }
+    // A triangle more or fewer shifts those after it: what both start and end with is the same, the rest changed.
+    std::size_t head = 0;
+    while (head < before.size() && head < now.size() && same(before[head], now[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           same(before[before.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    for (std::size_t index = head; index < before.size() - tail; ++index)
+        damage.Add(before[index].rect);
+    for (std::size_t index = head; index < now.size() - tail; ++index)
+        damage.Add(now[index].rect);
+}
+
+// The pixels of `area` between viewport coordinates: whole pixels, with two more on each side for what rasterising
+// and filtering reach; empty where they meet none.
+RectInt PixelsBetween(float left, float right, float bottom, float top, const GfxViewport& area)
+{
+    if (right < left || top < bottom)
+        return {};
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(area.x + left * area.width)) - 2);
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(area.y + bottom * area.height)) - 2);
+    const int x1 = std::min(area.x + area.width, static_cast<int>(std::ceil(area.x + right * area.width)) + 2);
+    const int y1 = std::min(area.y + area.height, static_cast<int>(std::ceil(area.y + top * area.height)) + 2);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Whether the rectangle is the whole window, so that nothing drawn before shows in it after a clear.
 bool CoversWindow(const GfxViewport& area)
 {
@@ -159,10 +306,11 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
     {
         parts->shared = shared.Get();
         parts->entries.clear();
+        parts->placements.clear();
     }
     for (const RenderEntry& entry : entries)
     {
-        ValueHash fingerprint;
+        ValueHash placement;
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
             entry.renderer->GetRendererType() != RendererType::Mesh)
             return std::nullopt;
@@ -172,18 +320,22 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
         Material* material = PPtr<Material>(renderer.GetMaterialID(entry.materialIndex)).Get();
         if (material == nullptr)
             return std::nullopt;
-        fingerprint.Add(renderer.GetInstanceID());
-        fingerprint.Add(entry.materialIndex);
-        fingerprint.Add(renderer.GetSubsetIndex(entry.materialIndex));
-        fingerprint.Add(entry.queue);
-        fingerprint.Add(renderer.GetWorldMatrix());
-        fingerprint.Add(renderer.GetTransformType());
+        placement.Add(renderer.GetInstanceID());
+        placement.Add(entry.materialIndex);
+        placement.Add(renderer.GetSubsetIndex(entry.materialIndex));
+        placement.Add(entry.queue);
+        placement.Add(renderer.GetWorldMatrix());
+        placement.Add(renderer.GetTransformType());
+        AddMaterial(placement, *material);
+        ValueHash fingerprint = placement;
         AddMesh(fingerprint, renderer.GetCachedMesh());
         AddMesh(fingerprint, renderer.GetScaledMesh());
-        AddMaterial(fingerprint, *material);
         whole.Add(fingerprint.Get());
         if (parts != nullptr)
+        {
             parts->entries.push_back(fingerprint.Get());
+            parts->placements.push_back(placement.Get());
+        }
     }
     return whole.Get();
 }
@@ -210,16 +362,93 @@ RectInt Camera::ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) co
         bottom = std::min(bottom, viewport.y);
         top = std::max(top, viewport.y);
     }
-    if (right < left || top < bottom)
+    return PixelsBetween(left, right, bottom, top, area);
+}
+
+PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) const
+{
+    // Past this a comparison costs about what drawing the entry again does.
+    constexpr std::uint32_t kMostTriangles = 16384;
+    const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
+    // The shared mesh under the transform's whole matrix lies where it is drawn, as a copy with a non-uniform scale
+    // baked in is too; a static batch is drawn under a matrix of its own.
+    const Mesh* mesh = renderer.GetCachedMesh();
+    const Transform* transform = renderer.GetRenderingTransform();
+    if (transform == nullptr || renderer.IsStaticBatched())
         return {};
-    // Whole pixels, with one more on each side for what rasterising and filtering reach.
-    const int x0 = std::max(area.x, static_cast<int>(std::floor(area.x + left * area.width)) - 2);
-    const int y0 = std::max(area.y, static_cast<int>(std::floor(area.y + bottom * area.height)) - 2);
-    const int x1 = std::min(area.x + area.width, static_cast<int>(std::ceil(area.x + right * area.width)) + 2);
-    const int y1 = std::min(area.y + area.height, static_cast<int>(std::ceil(area.y + top * area.height)) + 2);
-    if (x1 <= x0 || y1 <= y0)
+    Matrix4x4f world;
+    transform->GetLocalToWorldMatrix(world);
+    const int subset = renderer.GetSubsetIndex(entry.materialIndex);
+    if (mesh == nullptr || !mesh->HasSystemCopies() || subset < 0 ||
+        static_cast<std::size_t>(subset) >= mesh->GetSubMeshCount())
         return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    const SubMesh& part = mesh->GetSubMesh(static_cast<std::size_t>(subset));
+    const VertexData& vertices = mesh->GetVertexData();
+    const ChannelInfo& position = vertices.GetChannel(kChannelPosition);
+    const std::uint16_t* indices = mesh->GetSubMeshIndices(static_cast<std::size_t>(subset));
+    if (indices == nullptr || part.topology != kPrimitiveTriangles || part.indexCount % 3 != 0 ||
+        part.indexCount / 3 > kMostTriangles || !vertices.HasChannel(kChannelPosition) ||
+        position.format != kFormatFloat || position.dimension < 3 ||
+        part.firstByte + std::size_t{part.indexCount} * sizeof(std::uint16_t) > mesh->GetIndexBuffer().size())
+        return {};
+    // Each vertex once: a hash of all its channels' bytes, and where it lands in the viewport.
+    const std::uint32_t vertexCount = vertices.GetVertexCount();
+    std::vector<std::uint64_t> hashes(vertexCount);
+    std::vector<Vector3f> landing(vertexCount);
+    std::vector<bool> isDone(vertexCount, false);
+    const auto visit = [&](std::uint32_t vertex) {
+        if (isDone[vertex])
+            return;
+        isDone[vertex] = true;
+        ValueHash hash;
+        for (int channel = 0; channel < kChannelCount; ++channel)
+        {
+            if (!vertices.HasChannel(channel))
+                continue;
+            const ChannelInfo& info = vertices.GetChannel(channel);
+            hash.Add(info);
+            const std::uint8_t* at =
+                vertices.GetChannelPointer(channel) + std::size_t{vertex} * vertices.GetChannelStride(channel);
+            for (int byte = 0; byte < info.dimension * GetVertexFormatSize(info.format); ++byte)
+                hash.Add(at[byte]);
+        }
+        hashes[vertex] = hash.Get();
+        Vector3f local;
+        std::memcpy(&local,
+                    vertices.GetChannelPointer(kChannelPosition) +
+                        std::size_t{vertex} * vertices.GetChannelStride(kChannelPosition),
+                    sizeof(local));
+        landing[vertex] = WorldToViewportPoint(world.MultiplyPoint3(local));
+    };
+    PictureShape shape;
+    shape.reserve(part.indexCount / 3);
+    for (std::uint32_t first = 0; first < part.indexCount; first += 3)
+    {
+        ValueHash hash;
+        float left = 1.0f;
+        float right = 0.0f;
+        float bottom = 1.0f;
+        float top = 0.0f;
+        bool isBehind = false;
+        for (std::uint32_t corner = 0; corner < 3; ++corner)
+        {
+            const std::uint32_t vertex = indices[first + corner];
+            if (vertex >= vertexCount)
+                return {};
+            visit(vertex);
+            hash.Add(hashes[vertex]);
+            const Vector3f& point = landing[vertex];
+            isBehind = isBehind || (!GetOrthographic() && point.z <= 0.0f);
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            bottom = std::min(bottom, point.y);
+            top = std::max(top, point.y);
+        }
+        const RectInt rect =
+            isBehind ? RectInt{area.x, area.y, area.width, area.height} : PixelsBetween(left, right, bottom, top, area);
+        shape.push_back({hash.Get(), rect});
+    }
+    return shape;
 }
 
 void Camera::ForgetPicture()
@@ -229,6 +458,7 @@ void Camera::ForgetPicture()
     m_ChangesInARow = 0;
     m_KeptParts = {};
     m_KeptRects.clear();
+    m_KeptShapes.clear();
     if (m_KeptPicture != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_KeptPicture);
     m_KeptPicture = 0;
@@ -325,7 +555,20 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
     m_PictureFingerprint = fingerprint;
     if (clears)
     {
+        // An entry whose triangles were read for the same picture inputs keeps them.
+        std::vector<PictureShape> shapes(entries.size());
+        const bool isSameShared = parts.shared == m_KeptParts.shared;
+        for (std::size_t index = 0; index < entries.size(); ++index)
+        {
+            const auto kept = std::ranges::find(m_KeptParts.entries, parts.entries[index]);
+            if (isSameShared && kept != m_KeptParts.entries.end() &&
+                static_cast<std::size_t>(kept - m_KeptParts.entries.begin()) < m_KeptShapes.size())
+                shapes[index] = std::move(m_KeptShapes[static_cast<std::size_t>(kept - m_KeptParts.entries.begin())]);
+            else
+                shapes[index] = ShapeOf(entries[index], area);
+        }
         m_KeptParts = std::move(parts);
+        m_KeptShapes = std::move(shapes);
         m_KeptRects.clear();
         for (const RenderEntry& entry : entries)
             m_KeptRects.push_back(ScreenRectOf(*entry.renderer, area));
@@ -336,43 +579,60 @@ bool Camera::RedrawWhereChanged(const std::vector<RenderEntry>& entries, const G
                                 const PictureParts& parts)
 {
     if (!m_PictureFingerprint || parts.shared != m_KeptParts.shared ||
-        parts.entries.size() != m_KeptParts.entries.size() || m_KeptRects.size() != parts.entries.size())
+        parts.entries.size() != m_KeptParts.entries.size() || m_KeptRects.size() != parts.entries.size() ||
+        m_KeptShapes.size() != parts.entries.size() || m_KeptParts.placements.size() != parts.entries.size())
         return false;
-    RectInt damage;
-    std::vector<std::pair<std::size_t, RectInt>> changed;
+    Damage damage;
+    struct Change
+    {
+        std::size_t index;
+        RectInt rect;
+        PictureShape shape;
+    };
+    std::vector<Change> changed;
     for (std::size_t index = 0; index < parts.entries.size(); ++index)
     {
         if (parts.entries[index] == m_KeptParts.entries[index])
             continue;
         const RectInt now = ScreenRectOf(*entries[index].renderer, area);
-        damage = Union(damage, Union(m_KeptRects[index], now));
-        changed.emplace_back(index, now);
+        PictureShape shape = ShapeOf(entries[index], area);
+        // Only the mesh's contents changed, and both its triangles then and now are known: those that differ count.
+        if (parts.placements[index] == m_KeptParts.placements[index] && !shape.empty() && !m_KeptShapes[index].empty())
+            AddChangedTriangles(damage, m_KeptShapes[index], shape);
+        else
+        {
+            damage.Add(m_KeptRects[index]);
+            damage.Add(now);
+        }
+        changed.push_back({index, now, std::move(shape)});
     }
+    const std::vector<RectInt>& rects = damage.Settle();
     // Past half the rectangle a whole draw costs little more.
-    const auto damaged = static_cast<std::int64_t>(damage.width) * damage.height;
-    if (changed.empty() || 2 * damaged > static_cast<std::int64_t>(area.width) * area.height)
+    if (changed.empty() || 2 * damage.Area() > static_cast<std::int64_t>(area.width) * area.height)
         return false;
     GfxDevice& device = GetGfxDevice();
     if (!device.RestorePicture(m_KeptPicture, area))
         return false;
-    if (damaged > 0)
+    for (const RectInt& rect : rects)
     {
-        // Everything is drawn again inside the changed part only, in order, over its own clear.
-        device.SetScissorRect(damage.x, damage.y, damage.width, damage.height);
+        // Everything is drawn again inside each changed part only, in order, over its own clear.
+        device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
         device.Clear(kClearAll, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a},
                      1.0f, 0);
         DrawEntries(entries);
         device.DisableScissor();
-        if (!device.UpdatePicture(m_KeptPicture, {damage.x, damage.y, damage.width, damage.height}))
+        if (!device.UpdatePicture(m_KeptPicture, {rect.x, rect.y, rect.width, rect.height}))
         {
             m_PictureFingerprint.reset();
             return true;
         }
     }
-    for (const auto& [index, rect] : changed)
+    for (Change& change : changed)
     {
-        m_KeptParts.entries[index] = parts.entries[index];
-        m_KeptRects[index] = rect;
+        m_KeptParts.entries[change.index] = parts.entries[change.index];
+        m_KeptParts.placements[change.index] = parts.placements[change.index];
+        m_KeptRects[change.index] = change.rect;
+        m_KeptShapes[change.index] = std::move(change.shape);
     }
     return true;
 }
