@@ -178,13 +178,14 @@ public:
 
 TEST_F(CameraTest, DrawRequestsOfTheFrameAreCulledLikeRenderersAndDroppedAfterIt)
 {
-    MakeCamera("Camera");
-    for (const float z : {5.0f, -5.0f})
+    MakeCamera("Camera").SetCullingMask(~(1u << 8));
+    // In front, behind, and in front on a layer the camera leaves out.
+    for (const auto& [z, layer] : {std::pair{5.0f, 0u}, std::pair{-5.0f, 0u}, std::pair{5.0f, 8u}})
     {
         auto request = std::make_unique<DrawRequest>();
         Matrix4x4f matrix = Matrix4x4f::kIdentity;
         matrix.SetTranslate({0.0f, 0.0f, z});
-        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, 0, true, true);
+        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, layer, true, true);
         GetIntermediateRenderers().Add(std::move(request));
     }
     TakeJournal();
