@@ -37,8 +37,15 @@ TEST_F(CameraTest, PerspectiveAndOrthographicProjectionsFollowTheSettingsAndTheV
     // The right half of the window is square.
     camera.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
     EXPECT_FLOAT_EQ(camera.GetAspect(), 1.0f);
+    EXPECT_FLOAT_EQ(camera.GetProjectionMatrix().Get(0, 0), 0.5f);
     EXPECT_EQ(camera.GetNormalizedViewportRect(), (Rectf{0.5f, 0.0f, 0.5f, 1.0f}));
     EXPECT_EQ(camera.GetPixelRect(), (Rectf{100.0f, 0.0f, 100.0f, 100.0f}));
+    // A rectangle reaching past the window covers only the part inside it; one without height has aspect 1.
+    camera.SetNormalizedViewportRect({0.75f, -0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(camera.GetPixelRect(), (Rectf{150.0f, 0.0f, 50.0f, 50.0f}));
+    camera.SetNormalizedViewportRect({0.0f, 0.5f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 1.0f);
+    camera.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
 
     // An explicit projection stays until reset.
     const Matrix4x4f explicitMatrix = FromRows({{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
@@ -47,6 +54,10 @@ TEST_F(CameraTest, PerspectiveAndOrthographicProjectionsFollowTheSettingsAndTheV
     EXPECT_EQ(camera.GetProjectionMatrix(), explicitMatrix);
     camera.ResetProjectionMatrix();
     EXPECT_FLOAT_EQ(camera.GetProjectionMatrix().Get(0, 0), 0.5f);
+
+    // A new window size reaches the projection: half of 100 x 100 has aspect 1/2, so half width 1.
+    GetRenderManager().SetWindowRect({0.0f, 0.0f, 100.0f, 100.0f});
+    EXPECT_FLOAT_EQ(camera.GetProjectionMatrix().Get(0, 0), 1.0f);
 }
 
 TEST_F(CameraTest, TheViewLooksDownMinusZFromTheCameraTransformWithoutItsScale)

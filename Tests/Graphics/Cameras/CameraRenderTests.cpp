@@ -6,6 +6,8 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
+#include <limits>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -44,6 +46,10 @@ TEST_F(CameraTest, QueuesDrawInOrderOpaqueFrontToBackTransparentBackToFrontTiesI
     MakeRenderer("Glass7", {0.0f, 0.0f, 7.0f}, CameraTests::kTransparent);
     MakeRenderer("Glass3D", {0.2f, 0.0f, 3.0f}, CameraTests::kTransparent);
     MakeRenderer("Sky", {0.0f, 0.0f, 9.0f}, CameraTests::kBackground);
+    // The last opaque queue still draws front to back; a renderer's sorting fudge brings it nearer.
+    MakeRenderer("Cutout4", {0.0f, 0.0f, 4.0f}, CameraTests::kLastOpaque);
+    MakeRenderer("Cutout1", {0.0f, 0.0f, 1.0f}, CameraTests::kLastOpaque);
+    MakeRenderer("Glass9", {0.0f, 0.0f, 9.0f}, CameraTests::kTransparent).sortingFudge = 8.0f;
     RenderFrame();
     // Registration puts the newest first, so the scene order, and the order of ties, is the reverse of making.
     EXPECT_THAT(TakeJournal(), testing::IsSupersetOf({"Draw Sky"}));
@@ -52,8 +58,8 @@ TEST_F(CameraTest, QueuesDrawInOrderOpaqueFrontToBackTransparentBackToFrontTiesI
     for (const std::string& line : TakeJournal())
         if (line.starts_with("Draw"))
             draws.push_back(line);
-    EXPECT_THAT(draws, ElementsAre("Draw Sky", "Draw Opaque2B", "Draw Opaque2A", "Draw Opaque5", "Draw Glass7",
-                                   "Draw Glass3D", "Draw Glass3C"));
+    EXPECT_THAT(draws, ElementsAre("Draw Sky", "Draw Opaque2B", "Draw Opaque2A", "Draw Opaque5", "Draw Cutout1",
+                                   "Draw Cutout4", "Draw Glass7", "Draw Glass3D", "Draw Glass3C", "Draw Glass9"));
 }
 
 TEST_F(CameraTest, SortingIsStableForEqualKeys)
@@ -147,6 +153,15 @@ TEST_F(CameraTest, OffscreenCamerasRenderFirstThenEachListByDepth)
         if (line.starts_with("OnPreCull"))
             culls.push_back(line);
     EXPECT_THAT(culls, ElementsAre("OnPreCull Mirror", "OnPreCull Back", "OnPreCull Front", "OnPreCull SameDepth"));
+
+    // A camera that one before it disables during the frame is not rendered in it.
+    ProbeOf(back).reactions["OnPreCull"] = [&] { front.SetEnabled(false); };
+    RenderFrame();
+    culls.clear();
+    for (const std::string& line : TakeJournal())
+        if (line.starts_with("OnPreCull"))
+            culls.push_back(line);
+    EXPECT_THAT(culls, ElementsAre("OnPreCull Mirror", "OnPreCull Back", "OnPreCull SameDepth"));
 }
 
 TEST_F(CameraTest, TheRenderSetsViewportClearAmbientFogAndVertexLights)
@@ -203,6 +218,12 @@ TEST_F(CameraTest, TheRenderSetsViewportClearAmbientFogAndVertexLights)
     // A light that does not light the renderer's layer is left out.
     lamp.SetCullingMask(~1u);
     EXPECT_EQ(SetupVertexLights(box, ~0u), 1);
+    // A range that is not positive, or no number at all, is none.
+    for (const float range : {-5.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        lamp.SetRange(range);
+        EXPECT_EQ(lamp.GetRange(), 0.0f) << range;
+    }
     SetManagerInContext(ManagerSlot::RenderSettings, nullptr);
     EXPECT_EQ(GetGlobalFogMode(), kFogOff);
     // Without settings a camera's render turns the scene's fog off for the passes too.
@@ -322,6 +343,7 @@ TEST_F(CameraTest, TheViewportIsRoundedAndFlippedForDevicesWhoseRowsStartAtTheTo
     EXPECT_EQ(camera.GetCameraRect(false), (Rectf{60.0f, 75.0f, 100.0f, 25.0f}));
     EXPECT_EQ(camera.GetCameraRect(true), (Rectf{50.0f, 75.0f, 100.0f, 25.0f}));
     EXPECT_EQ(RoundRectToInt({-1.5f, 2.5f, 3.4f, 3.6f}), (RectInt{-1, 3, 3, 4}));
+    EXPECT_EQ(RoundRectToInt({0.0f, 0.0f, 2.6f, 1.2f}), (RectInt{0, 0, 3, 1}));
 
     Device().SetUsesOpenGLTextureCoords(false);
     RenderFrame();

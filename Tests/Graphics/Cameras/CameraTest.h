@@ -48,7 +48,10 @@ public:
                             (subsetIndex != 0 ? " " + std::to_string(subsetIndex) : ""));
     }
 
+    float GetSortingFudge() const override { return sortingFudge; }
+
     AABB box{{0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}};
+    float sortingFudge = 0.0f;
 };
 
 class MessageProbe final : public Behaviour
@@ -88,6 +91,7 @@ private:
 inline constexpr InstanceID kOpaque = 1001;
 inline constexpr InstanceID kTransparent = 1002;
 inline constexpr InstanceID kBackground = 1003;
+inline constexpr InstanceID kLastOpaque = 1004;
 
 class QueueTable final : public RenderMaterials
 {
@@ -100,8 +104,10 @@ public:
     int GetPassCount(InstanceID) override { return 1; }
     const VertexChannelBindings* SetPass(InstanceID, int) override { return &channels; }
 
-    std::map<InstanceID, int> queues{
-        {kOpaque, kGeometryQueue}, {kTransparent, kTransparentQueue}, {kBackground, kBackgroundQueue}};
+    std::map<InstanceID, int> queues{{kOpaque, kGeometryQueue},
+                                     {kTransparent, kTransparentQueue},
+                                     {kBackground, kBackgroundQueue},
+                                     {kLastOpaque, kLastOpaqueQueue}};
     VertexChannelBindings channels;
 };
 } // namespace CameraTests

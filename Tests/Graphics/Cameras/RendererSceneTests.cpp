@@ -1,6 +1,7 @@
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Renderers/LODGroup.h"
 #include "Graphics/Shaders/Material.h"
+#include "Objects/EventManager.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 
 using testing::ElementsAre;
@@ -47,10 +48,18 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     MakeCamera("Camera");
     RenderFrame();
     TakeJournal();
-    // Switching off a visible renderer removes it at once and tells it.
+    // Switching off a visible renderer removes it at once and tells it; its listeners hear it once more.
+    int invisibleEvents = 0;
+    const EventCallback count = [](void* counter, Object*, ObjectEvent event) {
+        if (event == ObjectEvent::BecameInvisible)
+            ++*static_cast<int*>(counter);
+    };
+    box.AddListener(count, &invisibleEvents);
     box.SetVisible(false);
+    box.RemoveListener(count, &invisibleEvents);
     EXPECT_FALSE(box.IsInScene());
     EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box"));
+    EXPECT_EQ(invisibleEvents, 2);
     box.SetVisible(true);
     EXPECT_FALSE(box.IsInScene());
     Renderer::UpdatePendingRenderers();
@@ -63,6 +72,11 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     GameObject& inactive = CreateGameObjectWithTransform("Inactive");
     inactive.Deactivate();
     auto& hidden = *static_cast<BoxRenderer*>(AddComponent(inactive, ClassID{212}));
+    Renderer::UpdatePendingRenderers();
+    EXPECT_FALSE(hidden.IsInScene());
+    // Not even when it is switched on there.
+    hidden.SetRendererEnabled(false);
+    hidden.SetRendererEnabled(true);
     Renderer::UpdatePendingRenderers();
     EXPECT_FALSE(hidden.IsInScene());
 
@@ -104,6 +118,11 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     EXPECT_EQ(box.GetSubsetIndex(1), 5);
     box.SetMaterialCount(1);
     EXPECT_THAT(box.GetSubsetIndices(), ElementsAre(3));
+    // The count it already has changes nothing, not even its bounds.
+    Renderer::UpdatePendingRenderers();
+    ASSERT_TRUE(box.IsInScene());
+    box.SetMaterialCount(1);
+    EXPECT_FALSE(GetRendererScene().GetNode(box.GetSceneHandle()).dirty);
     EXPECT_EQ(box.GetMaterialID(3), kNoInstanceID);
 
     // A static batch without a live root draws with the identity transform.
@@ -116,8 +135,11 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
 
     box.SetLightmapIndexInt(12);
     EXPECT_TRUE(box.IsLightmapped());
-    box.SetLightmapIndexInt(-1);
-    EXPECT_EQ(box.GetLightmapIndex(), 255);
+    for (const int none : {-1, -2})
+    {
+        box.SetLightmapIndexInt(none);
+        EXPECT_EQ(box.GetLightmapIndex(), 255) << none;
+    }
     box.SetLightmapIndexInt(300);
     EXPECT_EQ(box.GetLightmapIndex(), 255);
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Lightmap index must be less than 256"));
@@ -178,13 +200,14 @@ public:
 
 TEST_F(CameraTest, DrawRequestsOfTheFrameAreCulledLikeRenderersAndDroppedAfterIt)
 {
-    MakeCamera("Camera");
-    for (const float z : {5.0f, -5.0f})
+    MakeCamera("Camera").SetCullingMask(~(1u << 8));
+    // In front, behind, and in front on a layer the camera leaves out.
+    for (const auto& [z, layer] : {std::pair{5.0f, 0u}, std::pair{-5.0f, 0u}, std::pair{5.0f, 8u}})
     {
         auto request = std::make_unique<DrawRequest>();
         Matrix4x4f matrix = Matrix4x4f::kIdentity;
         matrix.SetTranslate({0.0f, 0.0f, z});
-        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, 0, true, true);
+        request->Initialize(matrix, {{}, {1.0f, 1.0f, 1.0f}}, CameraTests::kOpaque, layer, true, true);
         GetIntermediateRenderers().Add(std::move(request));
     }
     TakeJournal();

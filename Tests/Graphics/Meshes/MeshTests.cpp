@@ -101,6 +101,11 @@ TEST_F(MeshEditTest, SubMeshesShareOneIndexBuffer)
     EXPECT_THAT(triangles, ElementsAre(4, 5, 6, 4, 6, 7));
     mesh.GetAllTriangles(triangles);
     EXPECT_EQ(triangles.size(), 12u);
+    // A strip reads back unrolled, every second triangle turned so that all keep one winding.
+    const std::vector<std::int32_t> strip = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetIndices(strip.data(), strip.size(), 1, kPrimitiveTriangleStripDeprecated));
+    mesh.GetTriangles(triangles, 1);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2, 2, 1, 3));
 
     LogCapture log;
     EXPECT_FALSE(mesh.SetIndices(quad.data(), 5, 0, kPrimitiveTriangles));
@@ -209,12 +214,14 @@ TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
     Mesh& mesh = MakeMesh({{1, 2, 3}, {-1, 0, 0}}, {});
     const std::vector<BoneInfluence> skin = {{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0.5f, 0, 0}, {0, 5, 0, 0}}};
     mesh.SetBoneWeights(skin.data(), 2);
-    const std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    // Boxes lie in the space of each bone's bind pose.
+    std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    poses[0].SetTranslate({10, 0, 0});
     mesh.SetBindposes(poses.data(), 2);
     const auto& bounds = mesh.GetCachedBonesBounds();
     ASSERT_EQ(bounds.size(), 2u);
-    EXPECT_EQ(bounds[0].min, (Vector3f{-1, 0, 0}));
-    EXPECT_EQ(bounds[0].max, (Vector3f{1, 2, 3}));
+    EXPECT_EQ(bounds[0].min, (Vector3f{9, 0, 0}));
+    EXPECT_EQ(bounds[0].max, (Vector3f{11, 2, 3}));
     EXPECT_EQ(bounds[1].min, Vector3f::kInfinite);
 }
 

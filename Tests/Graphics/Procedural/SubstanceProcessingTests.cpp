@@ -125,10 +125,14 @@ TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildReque
     EXPECT_EQ(Queue().CountRebuilds(), 0u);
 
     material.SetInputValue("tiles", {3, 0, 0, 0});
-    material.SetInputValue("tiles", {1, 0, 0, 0});
+    material.SetInputValue("tiles", {2, 0, 0, 0});
     material.RebuildTextures();
     material.RebuildTextures();
     EXPECT_EQ(Queue().CountInputChanges(), 0u);
+    EXPECT_EQ(Queue().CountRebuilds(), 1u);
+    // Values that come after the request join it, the later one of an input winning.
+    material.SetInputValue("tiles", {3, 0, 0, 0});
+    material.SetInputValue("tiles", {1, 0, 0, 0});
     EXPECT_EQ(Queue().CountRebuilds(), 1u);
 
     Queue().StartGeneration();

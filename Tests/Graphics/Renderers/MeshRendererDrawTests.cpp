@@ -203,14 +203,22 @@ TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
     combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
     combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
     combined->OnLoaded(LoadMode::CreatedFromCode);
+    std::vector<MeshRenderer*> parts;
     for (const std::uint32_t subMesh : {0u, 1u})
-        MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({subMesh});
+    {
+        parts.push_back(&MakeMeshObject("Part", *combined, material, {}));
+        parts.back()->SetSubsetIndices({subMesh});
+    }
 
     EXPECT_EQ(RenderFrame(), 1);
     SavePng("RendererStaticBatch");
     EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite));
     EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kWhite));
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+
+    // Another mesh ends the renderer's part in the batch.
+    parts[1]->SetSharedMesh(PPtr<Mesh>(&MakeQuadMesh()));
+    EXPECT_TRUE(parts[1]->GetSubsetIndices().empty());
 }
 
 TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)

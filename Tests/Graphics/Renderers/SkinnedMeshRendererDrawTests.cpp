@@ -9,6 +9,8 @@
 #include "Tests/Objects/Transfer/StoredForm.h"
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace
 {
 const std::array<int, 4> kBlack{0, 0, 0, 255};
@@ -115,6 +117,25 @@ TEST_F(SkinnedMeshRendererDraw, ASkinThatDoesNotFitItsBonesIsNotDrawn)
     renderer.SetSharedMesh(&MakeQuadMesh());
     RenderFrame();
     EXPECT_TRUE(m_Log.Contains("SkinnedMeshRenderer requires a mesh with skinning or blendshape information."));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
+
+    // A skin that names a bone the renderer lacks is refused as well.
+    Mesh& beyond = MakeSkinnedQuad();
+    std::vector<BoneInfluence> skin(4);
+    for (BoneInfluence& influence : skin)
+    {
+        influence.weight[0] = 1.0f;
+        influence.boneIndex[0] = 2;
+    }
+    ASSERT_TRUE(beyond.SetBoneWeights(skin.data(), skin.size()));
+    renderer.SetSharedMesh(&beyond);
+    const auto refusals = [&] {
+        return std::ranges::count(m_Log.Errors(),
+                                  "Number of bind poses doesn't match number of bones in skinned mesh.");
+    };
+    const auto before = refusals();
+    RenderFrame();
+    EXPECT_GT(refusals(), before);
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
 }
 

@@ -222,6 +222,9 @@ TEST_F(ShaderAssetTest, TheGlobalLevelOfDetailPicksTheSubshaderAndFixesTheQueueO
     EXPECT_EQ(material->GetRenderQueue(), 3000);
     EXPECT_FALSE(material->HasCustomRenderQueue());
 
+    // Setting the limit it already has changes nothing.
+    SetGlobalMaximumLOD(kNoMaximumLOD);
+    EXPECT_FALSE(material->HasCustomRenderQueue());
     SetGlobalMaximumLOD(150);
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 1);
     EXPECT_TRUE(material->HasCustomRenderQueue());

@@ -154,6 +154,27 @@ TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Invalid channel binding (1 to 4)@0"));
 }
 
+TEST(ShaderGrammarTest, OffAndMaskValuesAreStoredAsTheirOwnCodes)
+{
+    const struct
+    {
+        const char* statement;
+        int (*field)(const ParserState&);
+        int expected;
+    } cases[] = {
+        {"ZTest Off", [](const ParserState& s) { return s.zTest; }, kCompareDisabled},
+        {"Cull Off", [](const ParserState& s) { return s.cull; }, kCullOff},
+        {"Stencil { ReadMask 200 }", [](const ParserState& s) { return int{s.stencilReadMask}; }, 200},
+        {"Stencil { WriteMask 511 }", [](const ParserState& s) { return int{s.stencilWriteMask}; }, 255},
+    };
+    for (const auto& [statement, field, expected] : cases)
+    {
+        const Parsed parsed = Parse(WrapPass(statement));
+        ASSERT_TRUE(parsed.tree) << statement;
+        EXPECT_EQ(field(PassOf(*parsed.tree, 0, 0).state), expected) << statement;
+    }
+}
+
 TEST(ShaderGrammarTest, AnEmptyPassHoldsTheSeedState)
 {
     const Parsed parsed = Parse(WrapPass(""));
@@ -184,6 +205,7 @@ TEST(ShaderGrammarTest, BlocksInheritStateAndTags)
                     Pass { }
                 }
             }
+            SubShader { Pass { } }
             Fallback "Other", 2
             Dependency "Base" = "Some/Base"
             CustomEditor "MyEditor"
@@ -194,7 +216,9 @@ TEST(ShaderGrammarTest, BlocksInheritStateAndTags)
     EXPECT_EQ(sub.lod, 200);
     EXPECT_THAT(sub.tags, ElementsAre(Pair(Tag("Queue"), Tag("Transparent")), Pair(Tag("RenderType"), Tag("Opaque"))));
     const ParserPass& first = PassOf(tree, 0, 0);
-    EXPECT_EQ(first.state.blendSrc, kBlendOne);
+    EXPECT_EQ(std::vector<int>(
+                  {first.state.blendSrc, first.state.blendDst, first.state.blendSrcAlpha, first.state.blendDstAlpha}),
+              std::vector<int>({kBlendOne, kBlendZero, kBlendOne, kBlendZero}));
     EXPECT_EQ(first.state.cull, kCullBack);
     EXPECT_EQ(first.state.tags.size(), 3u);
     EXPECT_EQ(first.state.tags.at(Tag("LIGHTMODE")), Tag("vertex"));
@@ -203,6 +227,9 @@ TEST(ShaderGrammarTest, BlocksInheritStateAndTags)
     EXPECT_EQ(second.state.blendDst, kBlendOne);
     EXPECT_EQ(second.state.cull, kCullOff);
     EXPECT_EQ(second.state.name, "SHARED");
+    // What the category set ends with it.
+    EXPECT_TRUE(tree.subShaders.at(1)->tags.empty());
+    EXPECT_EQ(PassOf(tree, 1, 0).state, ParserState::MakeDefault());
     EXPECT_EQ(tree.fallback, "Other");
     EXPECT_FALSE(tree.fallbackOff);
     EXPECT_THAT(tree.dependencies, ElementsAre(Pair("Base", "Some/Base")));
@@ -344,16 +371,19 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
 TEST(ShaderGrammarTest, TextureParametersOfAProgram)
 {
     const Parsed parsed = Parse(WrapPass(
-        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
+        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D SetTexture 2 [_D] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
     ASSERT_TRUE(parsed.tree);
     const auto& textures = PassOf(*parsed.tree, 0, 0).programs[kProgramFragment]->subPrograms.at(0)->textureParams;
-    ASSERT_EQ(textures.size(), 3u);
+    ASSERT_EQ(textures.size(), 4u);
     EXPECT_EQ(textures[0].index, 0);
     EXPECT_EQ(textures[1].index, 1);
     EXPECT_EQ(textures[1].sampler, 1);
-    EXPECT_EQ(textures[2].index, 3);
-    EXPECT_EQ(textures[2].sampler, 1);
-    EXPECT_EQ(textures[2].dimension, kTexDimCube);
+    // Without a sampler of its own a numbered texture samples through its index.
+    EXPECT_EQ(textures[2].index, 2);
+    EXPECT_EQ(textures[2].sampler, 2);
+    EXPECT_EQ(textures[3].index, 3);
+    EXPECT_EQ(textures[3].sampler, 1);
+    EXPECT_EQ(textures[3].dimension, kTexDimCube);
 }
 
 TEST(ShaderGrammarTest, SubProgramsForOtherRenderersAreSkipped)

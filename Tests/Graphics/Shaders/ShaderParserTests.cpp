@@ -1,3 +1,4 @@
+#include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderParser.h"
@@ -399,8 +400,9 @@ TEST(ShaderParserTest, QueuesAndLightModes)
         const Result result = Parse("Shader \"Q\" { SubShader { Tags { " + std::string(tags) + " } Pass { } } }");
         ASSERT_TRUE(result.shader) << tags;
         EXPECT_EQ(result.shader->GetRenderQueue(), queue) << tags;
+        // The active subshader's queue and the subshader's own override each report a value they cannot read.
         if (error)
-            EXPECT_TRUE(log.Contains(error)) << tags;
+            EXPECT_THAT(log.Errors(), ElementsAre(error, error)) << tags;
         else
             EXPECT_THAT(log.Errors(), IsEmpty()) << tags;
     }
@@ -410,9 +412,16 @@ TEST(ShaderParserTest, QueuesAndLightModes)
         Pass { Tags { "LightMode" = "vertex" } }
         Pass { Tags { "LightMode" = "Vertexlit" } }
         Pass { Tags { "RequireOptions" = "softvegetation" } Lighting On }
+        Pass { Tags { "LightMode" = "ShadowCaster" } ColorMaterial AmbientAndDiffuse }
+        Pass { Tags { "LightMode" = "ShadowCaster" } }
     } })");
     ASSERT_TRUE(modes.shader);
-    const auto& passes = modes.shader->GetSubShaders()[0]->GetPasses();
+    const SubShader& subShader = *modes.shader->GetSubShaders()[0];
+    // The first caster pass casts; the subshader reads what any of its passes reads.
+    EXPECT_EQ(subShader.GetShadowCasterPass(), 3);
+    EXPECT_EQ(subShader.GetChannelMask(),
+              ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal) | ChannelBit(kChannelColor));
+    const auto& passes = subShader.GetPasses();
     EXPECT_EQ(passes[0]->GetLightMode(), std::uint32_t{kLightModeVertex} << 16);
     EXPECT_EQ(passes[1]->GetLightMode(), 0u);
     EXPECT_EQ(passes[2]->GetLightMode(), (std::uint32_t{kLightModeVertex} << 16) | kRequireSoftVegetation);

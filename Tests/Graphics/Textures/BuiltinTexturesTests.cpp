@@ -58,6 +58,8 @@ TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
     ASSERT_NE(rotation, nullptr);
     const Bytes first = FirstBytes(*rotation, 4);
     EXPECT_EQ(first[0], first[3]);
+    // The first four draws of xorshift128 from (0, 1, 0x6C078966, 0x714ACB3F), each turned into an angle.
+    EXPECT_EQ(FirstBytes(*rotation, 16), (Bytes{17, 192, 63, 17, 17, 192, 63, 17, 69, 241, 14, 69, 141, 254, 1, 141}));
     ResetBuiltinTextures();
     InitializeBuiltinTextures();
     EXPECT_EQ(FirstBytes(*GetBuiltinRandomRotationTexture(), 4), first);

@@ -289,11 +289,12 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     ASSERT_TRUE(texture.SetPixel(0, 1, 0, {0, 1, 0, 1}));
     ASSERT_TRUE(texture.SetPixel(0, 0, 1, {0, 0, 1, 1}));
     ASSERT_TRUE(texture.SetPixel(0, 3, 3, {1, 1, 1, 1}));
+    ASSERT_TRUE(texture.SetPixel(0, 2, 3, {1, 1, 1, 1}));
     Bytes png;
     ASSERT_TRUE(texture.EncodeToPNG(png));
     Image decoded;
     ASSERT_TRUE(DecodePNG(png.data(), png.size(), 16, decoded));
-    // Alpha, red, green, blue; the clamped write at (3, 3) landed on (1, 1).
+    // Alpha, red, green, blue; the clamped writes at (3, 3) and (2, 3) landed on (1, 1).
     EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
                 ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
 }
@@ -317,6 +318,13 @@ TEST_F(Texture2DTest, ApplyMakesUnreadableAndUnreloadable)
     texture.Apply(true, true);
     EXPECT_FALSE(texture.IsReadable());
     EXPECT_TRUE(texture.IsUnreloadable());
+
+    // A compressed chain is uploaded as it is, not rebuilt.
+    Texture2D& compressed = Make();
+    ASSERT_TRUE(compressed.InitTexture(4, 4, kTexFormatDXT1, Texture2D::kMipmapMask));
+    LogCapture log;
+    compressed.Apply(true, false);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(Texture2DTest, DestroyedTexturesLeaveTheUploadQueue)

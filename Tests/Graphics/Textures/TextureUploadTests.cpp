@@ -398,6 +398,12 @@ TEST_F(TextureUploadTest, RestrictedNonPowerOfTwoSupportClampsAndKeepsTheSize)
     EXPECT_TRUE(texture.IsUploaded());
     EXPECT_FALSE(texture.IsPaddedCopyUploaded());
     EXPECT_EQ(texture.GetDeviceWidth(), 100);
+
+    // One with a mip chain is scaled to a power of two instead and keeps its wrap mode.
+    Texture2D& chained = Make();
+    chained.GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+    ASSERT_TRUE(chained.InitTexture(100, 60, kTexFormatAlpha8, Texture2D::kMipmapMask));
+    EXPECT_EQ(chained.GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
 }
 
 TEST_F(TextureUploadTest, TheMasterTextureLimitSkipsLevels)
@@ -423,6 +429,7 @@ TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
 {
     Cubemap& cube = Make<Cubemap>();
     ASSERT_TRUE(cube.InitCubemap(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    cube.GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
     cube.UpdateImageData();
     EXPECT_TRUE(cube.IsUploaded());
     EXPECT_EQ(cube.GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
@@ -452,6 +459,12 @@ TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
     EXPECT_EQ(Device().GetBuiltinParamValues().GetTexEnv(*index).assignedTextureID, white->GetDeviceTextureID());
     EXPECT_EQ(Device().GetBuiltinParamValues().GetTexEnv(*Fenwright::FindBuiltinTexture("lightmap")).assignedTextureID,
               GetBuiltinBlackTextureID());
+    // Both spellings of grey name one texture of its own.
+    const auto assigned = [&](std::string_view name) {
+        return Device().GetBuiltinParamValues().GetTexEnv(*Fenwright::FindBuiltinTexture(name)).assignedTextureID;
+    };
+    EXPECT_EQ(assigned("grey"), assigned("gray"));
+    EXPECT_NE(assigned("grey"), white->GetDeviceTextureID());
     EXPECT_NE(GetBuiltinDefaultTextureID(Fenwright::kTexDimCube), 0u);
     EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDim3D), 0u);
     DrawTexture(*GetBuiltinRandomRotationTexture(), 0, 0, kWidth / 2, kHeight);
