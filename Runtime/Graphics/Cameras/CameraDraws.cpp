@@ -3,13 +3,13 @@
 // A pass can say that its colour's alpha is its main texture's alpha times the vertex colour's (the pass tag
 // "SourceAlpha" = "TextureTimesVertex"), and so the camera knows that alpha from a draw's inputs: a mesh renderer
 // with no custom properties, whose mesh has vertex colours, whose material's main texture is a plain texture of the
-// device's own (not its padded copy). With a blend that keeps the source where its alpha is 1 (source factor
-// SrcAlpha or One, destination OneMinusSrcAlpha, for the colour and for alpha, added) and no alpha test, such a draw
-// whose vertex colours all have alpha 1 and whose texture has no alpha or all of it 1 gives exactly the source: it is
-// drawn with the same pass and blending off. With source factors SrcAlpha, a draw whose vertex colours all have alpha 0
-// gives exactly what was there: it is left out, when it writes neither depth nor stencil. A draw that writes neither,
-// whose whole rectangle on the screen a later draw of the camera covers, is left out too: the later one is opaque as
-// above, a single quad upright on the screen, culls nothing, has no depth offset and passes the depth test
+// device's own (not its padded copy), as last uploaded. With a blend that keeps the source where its alpha is 1 (source
+// factor SrcAlpha or One, destination OneMinusSrcAlpha, for the colour and for alpha, added) and no alpha test, such a
+// draw whose vertex colours all have alpha 1 and whose texture has no alpha or all of it 1 gives exactly the source: it
+// is drawn with the same pass and blending off. With source factors SrcAlpha, a draw whose vertex colours all have
+// alpha 0 gives exactly what was there: it is left out, when it writes neither depth nor stencil. A draw that writes
+// neither, whose whole rectangle on the screen a later draw of the camera covers, is left out too: the later one is
+// opaque as above, a single quad upright on the screen, culls nothing, has no depth offset and passes the depth test
 // everywhere (no test, or a cleared depth that nothing before it wrote, its quad in the depth range).
 #include "Graphics/Cameras/Camera.h"
 
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace
 {
@@ -96,48 +95,14 @@ VertexAlpha AlphaOfVertices(const Mesh& mesh)
     return first == 255 ? VertexAlpha::kOne : VertexAlpha::kZero;
 }
 
-// Whether every texel's alpha is 1, judged once for each change of the texture on the device.
-bool IsTextureOpaque(const Texture2D& texture)
-{
-    const TextureFormat format = texture.GetTextureFormat();
-    if (format == kTexFormatRGB24 || format == kTexFormatRGB565)
-        return true;
-    if (format != kTexFormatRGBA32 && format != kTexFormatARGB32)
-        return false;
-    struct Judged
-    {
-        std::uint64_t version = 0;
-        bool opaque = false;
-    };
-    static std::unordered_map<InstanceID, Judged> s_Judged;
-    const std::uint64_t version = GetGfxDevice().GetTextureContentVersion(texture.GetDeviceTextureID());
-    const auto found = s_Judged.find(texture.GetInstanceID());
-    if (found != s_Judged.end() && found->second.version == version)
-        return found->second.opaque;
-    bool opaque = false;
-    if (const std::uint8_t* data = texture.GetRawImageData(); data != nullptr && texture.GetRawImageDataSize() > 0)
-    {
-        opaque = true;
-        const std::size_t alpha = format == kTexFormatRGBA32 ? 3 : 0;
-        const std::size_t size = texture.GetRawImageDataSize() * static_cast<std::size_t>(texture.GetImageCount());
-        for (std::size_t at = alpha; at < size && opaque; at += 4)
-            opaque = data[at] == 255;
-    }
-    s_Judged[texture.GetInstanceID()] = {version, opaque};
-    return opaque;
-}
-
 // Whether the pass draws its main texture as the material shows it, that texture opaque.
 bool ShowsOpaqueTexture(const Material& material, const Fenwright::PropertySheet& sheet)
 {
     static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
     const Fenwright::TexEnv* record = sheet.FindTexEnv(s_MainTex);
     const Texture2D* texture = PPtr<Texture2D>(material.GetTexture(s_MainTex)).Get();
-    if (record == nullptr || texture == nullptr || texture->IsPaddedCopyUploaded() ||
-        record->assignedTextureID != texture->GetDeviceTextureID() ||
-        record->effectiveTextureID != record->assignedTextureID)
-        return false;
-    return IsTextureOpaque(*texture);
+    return record != nullptr && texture != nullptr && record->assignedTextureID == texture->GetDeviceTextureID() &&
+           record->effectiveTextureID == record->assignedTextureID && texture->IsOpaqueOnDevice();
 }
 
 Facts FactsOf(const RenderEntry& entry)

@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -58,8 +59,10 @@ using OpaqueDraws = RendererDrawTest;
 class OpaqueDrawScene : public OpaqueDraws
 {
 protected:
-    // A quad of the widget shader at depth `z`, scaled by `scale`, of one texture colour and one vertex colour.
-    MeshRenderer& MakeWidget(const char* name, std::array<float, 4> texel, ColorRGBA vertex, float z, float scale)
+    // A quad of the widget shader at depth `z`, scaled by `scale`, of one texture colour and one vertex colour; the
+    // texture's pixels become `later` after the upload, which the device does not see.
+    MeshRenderer& MakeWidget(const char* name, std::array<float, 4> texel, ColorRGBA vertex, float z, float scale,
+                             std::optional<std::array<float, 4>> later = std::nullopt)
     {
         auto* texture = CreateObject<Texture2D>();
         texture->ResetDefaults();
@@ -70,6 +73,11 @@ protected:
                 texture->SetPixel(0, x, y, texel);
         }
         texture->UploadTexture(true);
+        for (int y = 0; y < 2 && later; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture->SetPixel(0, x, y, *later);
+        }
         Material& material = MakeMaterial(MakeShader(kWidgetShader));
         material.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
         Mesh& mesh = MakeQuadMesh();
@@ -107,20 +115,22 @@ TEST_F(OpaqueDrawScene, OnlyAnOpaqueDrawGoesWithoutBlendingAndAWhollyTransparent
         bool opaque;
         bool leftOut;
         std::array<int, 3> pixel;
+        // Opaque pixels set after the upload: the device still shows the uploaded ones.
+        bool opaqueLater = false;
     };
     const std::vector<Case> cases = {
-        {1.0f, 255, true, false, {255, 0, 0}},
-        {0.5f, 255, false, false, {128, 0, 0}},
-        {1.0f, 128, false, false, {128, 0, 0}},
-        {1.0f, 0, false, true, {0, 0, 0}},
+        {1.0f, 255, true, false, {255, 0, 0}},        {0.5f, 255, false, false, {128, 0, 0}},
+        {1.0f, 128, false, false, {128, 0, 0}},       {1.0f, 0, false, true, {0, 0, 0}},
+        {0.5f, 255, false, false, {128, 0, 0}, true},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(testing::Message() << "texel alpha " << test.texelAlpha << ", vertex alpha "
-                                        << int(test.vertexAlpha));
+                                        << int(test.vertexAlpha) << (test.opaqueLater ? ", opaque later" : ""));
         Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
         MeshRenderer& widget =
-            MakeWidget("Widget", {1, 0, 0, test.texelAlpha}, {255, 255, 255, test.vertexAlpha}, 5, 1);
+            MakeWidget("Widget", {1, 0, 0, test.texelAlpha}, {255, 255, 255, test.vertexAlpha}, 5, 1,
+                       test.opaqueLater ? std::optional(std::array<float, 4>{1, 0, 0, 1}) : std::nullopt);
         const std::vector<Camera::PlannedDraw> plan = Plan(camera);
         ASSERT_EQ(1u, plan.size());
         EXPECT_EQ(test.opaque, plan[0].opaque);
