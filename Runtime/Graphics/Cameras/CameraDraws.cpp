@@ -10,7 +10,8 @@
 // alpha 0 gives exactly what was there: it is left out, when it writes neither depth nor stencil. A draw that writes
 // neither, whose whole rectangle on the screen a later draw of the camera covers, is left out too: the later one is
 // opaque as above, a single quad upright on the screen, culls nothing, has no depth offset and passes the depth test
-// everywhere (no test, or a cleared depth that nothing before it wrote, its quad in the depth range).
+// everywhere (no test, or a cleared depth that nothing before it wrote, its quad in the depth range), and every draw
+// between them is judged as above (one that is not, a grab pass among them, may read what the left-out one drew).
 #include "Graphics/Cameras/Camera.h"
 
 #include "Graphics/Device/GfxDevice.h"
@@ -255,6 +256,9 @@ std::vector<Camera::PlannedDraw> Camera::PlanDraws(const std::vector<RenderEntry
         }
         if (covers[index])
             later.push_back(*covers[index]);
+        // What is not understood may read the target (a grab pass): nothing before it is left out for a cover after.
+        if (facts[index].state == nullptr)
+            later.clear();
     }
     return plan;
 }

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,6 +54,20 @@ void main()
     }
 })";
 
+// Shows what was drawn behind it, through a grab of the target.
+constexpr const char* kGrabShader = R"(
+Shader "Test/Grab" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        GrabPass { }
+        Pass {
+            Cull Off
+            ZWrite Off
+            SetTexture [_GrabTexture] { combine texture }
+        }
+    }
+})";
+
 using OpaqueDraws = RendererDrawTest;
 } // namespace
 
@@ -62,7 +77,7 @@ protected:
     // A quad of the widget shader at depth `z`, scaled by `scale`, of one texture colour and one vertex colour; the
     // texture's pixels become `later` after the upload, which the device does not see.
     MeshRenderer& MakeWidget(const char* name, std::array<float, 4> texel, ColorRGBA vertex, float z, float scale,
-                             std::optional<std::array<float, 4>> later = std::nullopt)
+                             std::optional<std::array<float, 4>> later = std::nullopt, bool depthTested = true)
     {
         auto* texture = CreateObject<Texture2D>();
         texture->ResetDefaults();
@@ -78,7 +93,10 @@ protected:
             for (int x = 0; x < 2; ++x)
                 texture->SetPixel(0, x, y, *later);
         }
-        Material& material = MakeMaterial(MakeShader(kWidgetShader));
+        std::string shader = kWidgetShader;
+        if (!depthTested)
+            shader.replace(shader.find("ZWrite Off"), 10, "ZWrite Off ZTest Always");
+        Material& material = MakeMaterial(MakeShader(shader.c_str()));
         material.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
         Mesh& mesh = MakeQuadMesh();
         const std::vector<ColorRGBA> colors(4, vertex);
@@ -161,12 +179,13 @@ TEST_F(OpaqueDrawScene, ADrawWhollyCoveredByALaterOpaqueQuadIsLeftOut)
         bool covered;
         // A pixel outside the red quad where the green one shows when drawn, in viewport units.
         Vector2f outside;
+        // A small quad between the two that grabs the target: it shows the green one, which is then drawn.
+        bool grabBetween = false;
     };
     const std::vector<Case> cases = {
-        {0.5f, {0, 0, 0}, true, {0.5f, 0.7f}},
-        {2.0f, {0, 0, 0}, false, {0.5f, 0.25f}},
-        {1.0f, {1, 1, 0}, false, {0.75f, 0.75f}},
-        {1.0f, {-1, -1, 0}, false, {0.25f, 0.25f}},
+        {0.5f, {0, 0, 0}, true, {0.5f, 0.7f}},        {2.0f, {0, 0, 0}, false, {0.5f, 0.25f}},
+        {1.0f, {1, 1, 0}, false, {0.75f, 0.75f}},     {1.0f, {-1, -1, 0}, false, {0.25f, 0.25f}},
+        {0.5f, {0, 0, 0}, false, {0.5f, 0.7f}, true},
     };
     for (const Case& test : cases)
     {
@@ -174,13 +193,25 @@ TEST_F(OpaqueDrawScene, ADrawWhollyCoveredByALaterOpaqueQuadIsLeftOut)
         Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
         MeshRenderer& behind = MakeWidget("Behind", {0, 1, 0, 1}, {255, 255, 255, 128}, 6, test.scale);
         behind.GetGameObject()->GetTransform()->SetPosition(Vector3f{0, 0, 6} + test.offset);
-        MeshRenderer& front = MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1);
-        const std::vector<Camera::PlannedDraw> plan = Plan(camera);
+        // Untested depth lets the red quad cover whatever was drawn before it.
+        MeshRenderer& front =
+            MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1, std::nullopt, !test.grabBetween);
+        MeshRenderer* grab = test.grabBetween
+                                 ? &MakeMeshObject("Grab", MakeQuadMesh(), MakeMaterial(MakeShader(kGrabShader)),
+                                                   {0, 0, 5.5f}, {0.2f, 0.2f, 1})
+                                 : nullptr;
+        std::vector<Camera::PlannedDraw> plan = Plan(camera);
+        if (grab != nullptr)
+        {
+            ASSERT_EQ(3u, plan.size());
+            EXPECT_FALSE(plan[1].leftOut);
+            plan.erase(plan.begin() + 1);
+        }
         ASSERT_EQ(2u, plan.size());
         EXPECT_EQ(test.covered, plan[0].leftOut);
         EXPECT_FALSE(plan[1].leftOut);
         EXPECT_TRUE(plan[1].opaque);
-        EXPECT_EQ(test.covered ? 1 : 2, RenderFrame());
+        EXPECT_EQ((test.covered ? 1 : 2) + (grab != nullptr ? 1 : 0), RenderFrame());
         const std::array<int, 4> centre = CentrePixel();
         EXPECT_EQ(255, centre[0]);
         EXPECT_EQ(0, centre[1]);
@@ -188,7 +219,10 @@ TEST_F(OpaqueDrawScene, ADrawWhollyCoveredByALaterOpaqueQuadIsLeftOut)
         EXPECT_TRUE(Device().ReadPixels(static_cast<int>(test.outside.x * kWidth),
                                         static_cast<int>(test.outside.y * kHeight), 1, 1, outside.data()));
         EXPECT_EQ(0, outside[0]);
-        EXPECT_NEAR(test.covered ? 0 : 128, outside[1], 1);
+        // The small green quad behind the grab reaches no pixel outside the red one.
+        EXPECT_NEAR(test.covered || test.grabBetween ? 0 : 128, outside[1], 1);
+        if (grab != nullptr)
+            DestroyGameObjectHierarchy(*grab->GetGameObject());
         DestroyGameObjectHierarchy(*behind.GetGameObject());
         DestroyGameObjectHierarchy(*front.GetGameObject());
         DestroyGameObjectHierarchy(*camera.GetGameObject());
