@@ -467,28 +467,32 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     RenderMaterials* materials = GetRenderMaterials();
     if (materials == nullptr)
         return;
+    GfxDevice& device = GetGfxDevice();
+    const std::vector<PlannedDraw> plan = PlanDraws(entries, device.GetViewport());
     const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
     while (next < entries.size())
     {
-        const RenderEntry& head = entries[next++];
-        if (!isLive(head))
+        const bool opaque = plan[next].opaque;
+        const RenderEntry& head = entries[next];
+        if (plan[next++].leftOut || !isLive(head))
             continue;
         // Consecutive draws of one material by mesh renderers, or by particle renderers, are handed over together,
-        // so that they can be batched; lights are those of the first renderer.
+        // so that they can be batched; lights are those of the first renderer. Draws without blending go together.
         const InstanceID material = head.renderer->GetMaterialID(head.materialIndex);
         batch.Clear();
         batch.Add(*head.renderer, head.renderer->GetSubsetIndex(head.materialIndex));
         while (next < entries.size() && RendererBatch::IsBatchable(*head.renderer))
         {
             const RenderEntry& entry = entries[next];
-            if (!isLive(entry))
+            if (plan[next].leftOut || !isLive(entry))
             {
                 ++next;
                 continue;
             }
-            if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer))
+            if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer) ||
+                plan[next].opaque != opaque)
                 break;
             batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
             ++next;
@@ -497,8 +501,13 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         const int passCount = materials->GetPassCount(material);
         for (int pass = 0; pass < passCount; ++pass)
         {
-            if (const VertexChannelBindings* channels = materials->SetPass(material, pass))
-                batch.Flush(*channels);
+            const VertexChannelBindings* channels = materials->SetPass(material, pass);
+            if (channels == nullptr)
+                continue;
+            // The pass's own state but for blending, which would give the source itself.
+            if (opaque)
+                device.SetBlendState(device.CreateBlendState(GfxBlendState{.renderTargetWriteMask = 15}), 0.0f);
+            batch.Flush(*channels);
         }
     }
 }

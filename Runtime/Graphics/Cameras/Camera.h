@@ -196,6 +196,15 @@ public:
     void Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes);
     // The whole render of this camera, as the header tells.
     void Render();
+    // For each entry, whether it is left out because it adds nothing to the picture, and whether it is drawn without
+    // blending because that gives the same pixels (CameraDraws.cpp).
+    struct PlannedDraw
+    {
+        bool leftOut = false;
+        bool opaque = false;
+    };
+    // `area` is the viewport the entries are drawn in.
+    std::vector<PlannedDraw> PlanDraws(const std::vector<RenderEntry>& entries, const GfxViewport& area);
 
 private:
     void AddToManager() override;
@@ -207,6 +216,8 @@ private:
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
+    // The pixels of `area` that the entry, a mesh renderer of one upright quad, fills wholly; none for another mesh.
+    std::optional<RectInt> PixelsCoveredBy(const RenderEntry& entry, const GfxViewport& area) const;
     // Clears the camera's rectangle as its clear flags ask.
     void ClearTarget() const;
     // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a

@@ -108,6 +108,16 @@ bool VerifiesKeptPictures()
     return setting != nullptr && setting[0] != '\0' && std::strcmp(setting, "0") != 0;
 }
 
+// VELTO_KEEP_PICTURES=0 turns kept pictures off: every camera draws its whole picture every frame.
+bool KeepsPictures()
+{
+    static const bool s_Keeps = [] {
+        const char* setting = std::getenv("VELTO_KEEP_PICTURES");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    return s_Keeps;
+}
+
 std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
 {
     ValueHash hash;
@@ -285,6 +295,8 @@ bool CoversWindow(const GfxViewport& area)
 
 bool Camera::CanKeepPicture() const
 {
+    if (!KeepsPictures())
+        return false;
     const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
     return (clears || m_ClearFlags == kClearDepthOnly) && GetTargetTexture() == nullptr && m_ImageFilters.empty() &&
            m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&

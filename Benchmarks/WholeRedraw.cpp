@@ -1,0 +1,84 @@
+// whole-redraw: the costliest of the home, play and result screens of the built game when every camera draws its whole
+// picture every frame (kept pictures off), at 607 x 1080 through the software GL driver on the game's thread: each
+// screen's median frame, over the one-quad floor measured in the same run. The median is the whole redraw's cost; the
+// rarer costly frames of the play come from its scripts, which draw nothing (they stay when nothing is drawn), and are
+// logged with the 99th percentile. Frames are timed from one tick to the next in the main thread's processor time
+// (whole_redraw.py beside this file), as the floor is. The goal is a 60th of a second over the floor as last seen,
+// 3.7 ms.
+#include "Benchmarks/Figure.h"
+#include "Benchmarks/OneQuadFloor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The main thread's processor milliseconds of each screen's frames; empty when the runs failed.
+std::map<std::string, std::vector<double>> RunScreens()
+{
+    const fs::path out = fs::temp_directory_path() / ("velto-whole-redraw-" + std::to_string(getpid()) + ".txt");
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        // What the runs print goes to standard error, with the rest of a measurement's log.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        execl("/usr/bin/python3", "python3", VELTO_WHOLE_REDRAW_SCRIPT, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER,
+              VELTO_CONTENT_FOLDER, out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::cerr << "The runs of the whole-redraw benchmark failed\n";
+        fs::remove(out);
+        return {};
+    }
+    std::map<std::string, std::vector<double>> screens;
+    std::ifstream file(out);
+    std::string screen;
+    for (double wall = 0, processor = 0; file >> screen >> wall >> processor;)
+        screens[screen].push_back(processor);
+    fs::remove(out);
+    return screens;
+}
+
+double Percentile(std::vector<double> frames, double percentile)
+{
+    std::sort(frames.begin(), frames.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(percentile * static_cast<double>(frames.size()))) - 1;
+    return frames[std::min(rank, frames.size() - 1)];
+}
+
+double MeasureWholeRedraw()
+{
+    const std::map<std::string, std::vector<double>> screens = RunScreens();
+    if (screens.size() != 3)
+        return std::numeric_limits<double>::infinity();
+    const double floor = MeasureOneQuadFloorMilliseconds();
+    double worst = 0.0;
+    for (const auto& [screen, frames] : screens)
+    {
+        const double median = Percentile(frames, 0.5);
+        std::cerr << "whole-redraw " << screen << ": " << frames.size() << " frames, median " << median << " ms, 99th "
+                  << Percentile(frames, 0.99) << " ms, worst " << Percentile(frames, 1.0) << " ms\n";
+        worst = std::max(worst, median);
+    }
+    std::cerr << "whole-redraw: floor " << floor << " ms\n";
+    return worst / floor;
+}
+
+const Figure kWholeRedraw("whole-redraw", 4.5, MeasureWholeRedraw);
+} // namespace
