@@ -309,6 +309,28 @@ TEST_F(AnimationTest, PlayModesStopTheirLayerOrAllAndStoppingANameStopsItsClones
     EXPECT_FALSE(animation->IsPlayingAny());
 }
 
+TEST_F(AnimationTest, RewindingANameRestartsOnlyThatStateAndRewindingRestartsAll)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    animation->AddClip(MakeClip("a", 1.0f, loop));
+    animation->AddClip(MakeClip("b", 1.0f, loop));
+    animation->GetState("b")->SetLayer(1);
+    animation->Play("a", Animation::kStopSameLayer);
+    animation->Play("b", Animation::kStopSameLayer);
+    animation->GetState("a")->SetTime(0.25);
+    animation->GetState("b")->SetTime(0.25);
+
+    animation->RewindByName("a");
+    EXPECT_EQ(animation->GetState("a")->GetTime(), 0.0);
+    EXPECT_NEAR(animation->GetState("b")->GetTime(), 0.25, 1e-6);
+    EXPECT_TRUE(animation->IsPlayingByName("a"));
+    animation->RewindByName("none");
+    EXPECT_NEAR(animation->GetState("b")->GetTime(), 0.25, 1e-6);
+
+    animation->RewindAll();
+    EXPECT_EQ(animation->GetState("b")->GetTime(), 0.0);
+}
+
 TEST_F(AnimationTest, ASyncedLayerKeepsItsStatesAtTheSameShareOfTheirClips)
 {
     animation->AddClip(MakeClip("short", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));

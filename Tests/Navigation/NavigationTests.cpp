@@ -122,6 +122,31 @@ TEST_F(NavigationTest, StoppingHaltsAnAgentOnItsPathAndResumingGoesOn)
     EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {8.0f, 0.0f, 0.0f}) < 0.1f; }));
 }
 
+// Both start facing +z and are stopped while they turn toward +x: the one stopped with its updates keeps its
+// heading as it slows down, the other goes on turning until it stands.
+TEST_F(NavigationTest, AnAgentStoppedWithItsUpdatesTurnsNoFurther)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& frozen = AddAgent({-8.0f, 0.0f, -3.0f});
+    NavMeshAgent& turning = AddAgent({-8.0f, 0.0f, 3.0f});
+    ASSERT_TRUE(frozen.SetDestination({8.0f, 0.0f, -3.0f}));
+    ASSERT_TRUE(turning.SetDestination({8.0f, 0.0f, 3.0f}));
+    const auto forward = [&](std::size_t agent) {
+        return RotateVector(m_AgentTransforms[agent]->GetRotation(), {0.0f, 0.0f, 1.0f});
+    };
+    FramesUntil(4, [] { return false; });
+    frozen.Stop(true);
+    turning.Stop(false);
+    const Vector3f frozenAtStop = forward(0);
+    const Vector3f turningAtStop = forward(1);
+    ASSERT_GT(frozenAtStop.z, 0.5f);
+
+    FramesUntil(30, [] { return false; });
+    EXPECT_LT(Distance2D(forward(0), frozenAtStop), 1e-6f);
+    EXPECT_GT(Distance2D(forward(1), turningAtStop), 0.01f);
+}
+
 // The stopping distance counts while the path still has polygons to cross: here the goal lies on a small patch of
 // its own area, so the path has two until the last metre. On the goal's own polygon the agent walks to the end.
 TEST_F(NavigationTest, AnAgentHaltsWithinItsStoppingDistance)

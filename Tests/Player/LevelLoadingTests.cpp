@@ -92,10 +92,12 @@ TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLate
 TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmaps)
 {
     LoadLevel("Stage");
+    const int renderSettings = FindObjectsOfClass(ClassID::RenderSettings, nullptr);
     const auto operation = LoadLevelAsync("", 2, LevelLoadMode::Add, false);
     RunFramesUntil([&] { return operation->IsDone(); });
 
     EXPECT_EQ(GetLoadedLevelName(), "Stage");
+    EXPECT_EQ(FindObjectsOfClass(ClassID::RenderSettings, nullptr), renderSettings) << "the added level's stay out";
     EXPECT_NE(FindActiveTransformWithPath("Lane"), nullptr);
     EXPECT_NE(FindActiveTransformWithPath("Pause"), nullptr);
     EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);

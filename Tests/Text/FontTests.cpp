@@ -1,5 +1,6 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Platform/FontFolders.h"
 #include "Tests/Support/LogCapture.h"
@@ -124,6 +125,26 @@ TEST_F(FontTests, AStaticFontStoresItsGlyphs)
     EXPECT_EQ(copy->GetCharacterRects()[0].index, 65u);
     EXPECT_TRUE(copy->GetCharacterRects()[0].flipped);
     EXPECT_FALSE(copy->IsDynamic());
+}
+
+// The tree that describes a stored font: its version, the kerning table as a map, and the fields after which the
+// stream is padded, though a float and a list of references end on a multiple of 4 by themselves.
+TEST_F(FontTests, TheTypeTreeGivesTheVersionTheKerningMapAndThePaddedFields)
+{
+    Font* font = CreateObject<Font>();
+    TypeTree tree;
+    BuildTypeTree(*font, tree, kNoTransferFlags);
+
+    EXPECT_EQ(tree.m_Version, 4);
+    ASSERT_NE(FindTypeTreeNodeByPath(tree, "m_KerningValues"), nullptr);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_KerningValues")->GetType(), "map");
+    std::vector<std::string_view> padded;
+    for (const TypeTree& field : tree.m_Children)
+    {
+        if ((field.m_MetaFlags & kMetaAlignAfter) != 0)
+            padded.push_back(field.GetName());
+    }
+    EXPECT_THAT(padded, testing::ElementsAre("m_PixelScale", "m_FontData", "m_FallbackFonts"));
 }
 
 TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)

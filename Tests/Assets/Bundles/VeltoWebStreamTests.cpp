@@ -10,8 +10,10 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -21,6 +23,8 @@ using testing::SizeIs;
 
 constexpr const char* kURL = "http://example.test/songs.bundle";
 constexpr std::uint32_t kDataOffset = 64;
+// Where the header of Container holds the payload bytes that its one level needs.
+constexpr std::size_t kLevelEndOffset = 37;
 
 std::string Word(std::size_t value)
 {
@@ -144,6 +148,11 @@ TEST(WebStreamHeaderTest, TellsACutHeaderFromAnInvalidOne)
     EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(bytes)), HeaderParseResult::Complete);
     EXPECT_EQ(header.completeSize, kDataOffset);
     EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes("X" + bytes)), HeaderParseResult::Invalid);
+
+    constexpr std::size_t kLevelsNeeded = 25;
+    std::string moreNeededThanThere = bytes;
+    moreNeededThanThere.replace(kLevelsNeeded, 4, Word(2));
+    EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(moreNeededThanThere)), HeaderParseResult::Invalid);
 }
 
 TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
@@ -162,6 +171,73 @@ TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
         EXPECT_TRUE(cached->HasCacheURL());
         ExpectCached();
     }
+}
+
+// Bytes that trickle in wait in their chunk until it is full or the last of them has come: the header is read from the
+// first chunk alone, and the first few bytes would hold only the start of it. A processed chunk counts at once.
+TEST_F(WebStreamThreadTest, AChunkWaitsUntilItIsFullOrTheDataHasEndedAndCountsWhenProcessed)
+{
+    const std::string bundle = Raw(m_Payload);
+    const LogCapture log;
+    Stream stream(new VeltoWebStream("", 1, 0));
+    stream->Retain();
+    stream->FeedData(AsBytes(bundle).first(10), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(stream->GetProgress(), 0.0f);
+
+    // Two whole chunks are processed, the header and 262080 bytes of the payload, and counted as the level's progress.
+    stream->FeedData(AsBytes(bundle).subspan(10, 300'000 - 10), false);
+    for (int poll = 0; poll < 500 && stream->GetProgress() == 0.0f; ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FLOAT_EQ(stream->GetProgress(), 262'080.0f / static_cast<float>(m_Payload.size()));
+
+    stream->FeedData(AsBytes(bundle).subspan(300'000), true);
+    stream->WaitForCompletion();
+
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_THAT(stream->GetFiles(), SizeIs(3));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// A level is ready once its bytes are stored, but a stream with a CRC to check is ready only when the end of its data
+// has been checked.
+TEST_F(WebStreamThreadTest, AStreamWithACRCIsReadyOnlyAtTheEndOfItsData)
+{
+    std::string bundle = Raw(m_Payload);
+    bundle.replace(kLevelEndOffset, 4, Word(100'000));
+    for (const std::uint32_t crc : {0u, m_CRC})
+    {
+        Stream stream(new VeltoWebStream("", 1, crc));
+        stream->Retain();
+        stream->FeedData(AsBytes(bundle).first(300'000), false);
+        for (int poll = 0; poll < 500 && stream->GetProgress() < 1.0f; ++poll)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stream->UpdateProgress();
+        }
+        ASSERT_EQ(stream->GetProgress(), 1.0f) << "the level is stored";
+        EXPECT_EQ(stream->IsReady(), crc == 0) << crc;
+        EXPECT_THAT(stream->GetFiles(), SizeIs(1)) << "only the empty file is there yet";
+
+        stream->FeedData(AsBytes(bundle).subspan(300'000), true);
+        stream->WaitForCompletion();
+        EXPECT_TRUE(stream->IsReady());
+        EXPECT_EQ(stream->GetError(), "");
+    }
+}
+
+// A download that ends short of its complete size fails, even when its one level lies in what came.
+TEST_F(WebStreamThreadTest, ADownloadCutShortHasABadLength)
+{
+    std::string bundle = Raw(m_Payload);
+    bundle.replace(kLevelEndOffset, 4, Word(100'000));
+    const LogCapture log;
+    Stream stream(new VeltoWebStream("", 1, 0));
+    stream->Retain();
+    stream->FeedData(AsBytes(bundle).first(300'000), true);
+    stream->WaitForCompletion();
+    EXPECT_TRUE(stream->HasFailed());
+    EXPECT_EQ(stream->GetError(), "Bad file length.");
 }
 
 // Downloaded with no CRC to check, as the game's requests are: bytes that change on disk afterwards still do not load,

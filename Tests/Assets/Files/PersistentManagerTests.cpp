@@ -39,6 +39,7 @@ TEST_F(PersistentManagerTest, ReferencesLoadOnDemandAcrossFiles)
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two, Load("SHARED", 2));
     EXPECT_EQ(two->m_Next.GetInstanceID(), kNoInstanceID) << "its file has no third external";
+    EXPECT_EQ(Load("Shared", 3)->m_Next.GetInstanceID(), kNoInstanceID) << "path ID 0 is no object";
 }
 
 TEST_F(PersistentManagerTest, ADestroyedAssetStaysGoneAndAnUnloadedOneComesBack)
@@ -54,6 +55,20 @@ TEST_F(PersistentManagerTest, ADestroyedAssetStaysGoneAndAnUnloadedOneComesBack)
     GetPersistentManager().CloseUnusedStreams();
     EXPECT_TRUE(GetPersistentManager().ReloadFromDisk(*three));
     EXPECT_STREQ(three->GetName(), "three");
+
+    const LogCapture log;
+    EXPECT_FALSE(GetPersistentManager().ReloadFromDisk(*CreateObject<Link>()));
+    EXPECT_THAT(log.Errors(), ElementsAre("Trying to reload asset from disk that is not stored on disk"));
+}
+
+// Whether the object of an ID could be loaded: its file must hold it, as an object of a class that can be made.
+TEST_F(PersistentManagerTest, OnlyAStoredObjectOfAClassThatCanBeMadeCanBeLoaded)
+{
+    const auto kAbstract = static_cast<std::int32_t>(ClassID::NamedObject);
+    m_Folder.Write("mixed", HandMadeFile{{{1, StoredLink("link")}, {2, StoredLink("abstract"), kAbstract}}}.Assemble());
+    PersistentManager& manager = GetPersistentManager();
+    for (const auto& [pathID, loadable] : {std::pair{1, true}, {2, false}, {3, false}})
+        EXPECT_EQ(manager.CanLoadObject(manager.InstanceIDForPathAndPathID("mixed", pathID)), loadable) << pathID;
 }
 
 TEST_F(PersistentManagerTest, ExplicitStreamsOutliveUnusedFilesAndBuiltinObjectsAreHidden)
@@ -82,6 +97,7 @@ TEST_F(PersistentManagerTest, ALevelGetsFreshIDsAndIsNotAttachedToItsFile)
     const auto ids = manager.ReadFileOnThread("level", std::nullopt, PersistentManager::ReadAs::Level, m_LoadProgress);
     EXPECT_THAT(ids, ElementsAre(10004, 10012));
     EXPECT_FLOAT_EQ(m_Progress, 0.9f);
+    EXPECT_GT(manager.InstanceIDForPathAndPathID("level", 1), 10012) << "the level's range ends with its load";
     manager.AwakeThreadLoadedObjects(1.0);
     EXPECT_EQ(FindObjectInMemory(10004), nullptr) << "nobody is waiting for integration";
 

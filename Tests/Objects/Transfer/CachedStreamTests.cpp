@@ -133,6 +133,23 @@ TEST(CachedReader, EachLimitThatIsPassedIsNamed)
     EXPECT_TRUE(reader.HasFailed());
 }
 
+// Padding moves without reading, so only the end of the read finds that it left the range.
+TEST(CachedReader, PaddingPastTheRangeIsFoundAtTheEnd)
+{
+    const Bytes bytes(100);
+    MemoryCacheReader source(bytes);
+    CachedReader reader;
+    reader.Init(source, 0, 6);
+    LogCapture log;
+
+    ReadBytes(reader, 6);
+    reader.Align();
+    EXPECT_FALSE(reader.HasFailed());
+    EXPECT_EQ(reader.End(), 8u);
+    EXPECT_TRUE(reader.HasFailed());
+    EXPECT_THAT(log.Errors(), ElementsAre(EndsWith("8 > 6]")));
+}
+
 TEST_F(FileCacherReadTest, ReadsTheFileThroughTwoBlocks)
 {
     FileCacherRead file(m_Path, 120, 2);

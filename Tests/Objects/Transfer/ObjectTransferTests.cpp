@@ -48,6 +48,17 @@ public:
     using Bead::Bead;
 };
 
+// Fields fixed by its class, as an engine class has them: only the class tells it from a bead.
+class Pebble final : public Bead
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(Pebble, Bead, ClassID{212}, false)
+
+public:
+    using Bead::Bead;
+
+    bool HasInstanceTypeTree() const override { return false; }
+};
+
 class Negator final : public GenerateIDFunctor
 {
 public:
@@ -79,6 +90,7 @@ protected:
     {
         RegisterObjectClass<Bead>();
         RegisterObjectClass<GlassBead>();
+        RegisterObjectClass<Pebble>();
     }
 
     HalvingStorage m_Storage;
@@ -176,6 +188,13 @@ TEST_F(ObjectTransferTest, StateIsCopiedOnlyBetweenObjectsOfOneLayout)
     EXPECT_THAT(twin->m_LoadModes, ElementsAre(LoadMode::CreatedFromCode));
     EXPECT_EQ(otherClass->m_Size + otherFields->m_Size, 0);
     EXPECT_EQ(log.Errors(), std::vector<std::string>(2, "Source and Destination Types do not match"));
+
+    // Without trees of their own, objects of two classes are told apart by the class alone.
+    Pebble* pebble = CreateObject<Pebble>();
+    pebble->m_Size = 7;
+    CopySerializedState(*pebble, *otherClass);
+    EXPECT_EQ(otherClass->m_Size, 0);
+    EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(ObjectTransferTest, AShortBufferIsAnErrorAndALongOneIsNot)

@@ -69,9 +69,11 @@ TEST_F(TypeTreeTest, ACopyReplacesWhatWasThereAndSharesTheNames)
 {
     TypeTree copy;
     copy.m_Children.resize(5);
+    m_Tree.m_Children.front().m_Version = 3;
     copy.CopyFrom(m_Tree);
 
     EXPECT_EQ(Outline(copy), Outline(m_Tree));
+    EXPECT_EQ(copy.m_Children.front().m_Version, 3);
     EXPECT_EQ(copy.GetType().data(), m_Tree.GetType().data());
     EXPECT_EQ(copy.m_Children.back().m_Father, &copy);
     EXPECT_EQ(copy.m_Children.back().m_ByteOffset, TypeTree::kUnknownOffset);
@@ -83,6 +85,7 @@ TEST_F(TypeTreeTest, EqualityLooksOnlyAtWhatChangesTheStoredForm)
     EXPECT_TRUE(IsEqualAfter([](TypeTree& node) { node.m_MetaFlags |= kMetaHidden; }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_MetaFlags |= kMetaAlignAfter; }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_Version = 2; }));
+    EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_ByteSize = 8; }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.SetName("tags"); }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_Children.clear(); }));
 }

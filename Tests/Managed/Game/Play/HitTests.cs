@@ -191,6 +191,42 @@ public class HitTests
         }
     }
 
+    // A rub chained to a tap ends as its finger reaches the tap's lane, before its window of strokes runs out: the
+    // rub's end sets off the rub chain effect, not the rub end's, and the tap that ends the chain a hold end's.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ARubChainedToATapEndsWithTheRubChainEffect()
+    {
+        SimpleMainUpdate play = stage.controller;
+        var burst = (GameObject)Resources.Load("Effects/Burst");
+        play.rubStartEffects = new[] { Effect(burst, "rubStart0") };
+        play.rubEndEffects = new[] { Effect(burst, "rubEnd0") };
+        play.rubChainEffects = new[] { Effect(burst, "rubChain0") };
+        play.chainEffects = new[] { Effect(burst, "chain0") };
+        play.holdEndEffects = new[] { Effect(burst, "holdEnd0") };
+        play.tapEffects = new[] { Effect(burst, "tap0") };
+        float due = PlayStage.Due(2);
+        string chart = PlayRunTests.Chart(new object[] { "Rub", 0, due, 0.25f, 2 },
+                                          new object[] { "Tap", 1, due + 0.25f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        var script = new TouchScript();
+        script.Down(due, 0, 1, PlayStage.LaneX(0));
+        script.Move(due, 10, 1, PlayStage.LaneX(0), PlayStage.LaneX(1));
+        script.Up(due, 12, 1, PlayStage.LaneX(1));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(script.Run(play, 640)))
+            yield return frame;
+
+        Assert.IsTrue(play.notes[0].done && play.notes[1].done, "both notes hit");
+        string[] last = { "rubChain0", "holdEnd0" };
+        for (int i = 0; i < last.Length; i++)
+        {
+            Assert.IsTrue(spawner.pools.ContainsKey(last[i]), last[i]);
+            Assert.Contains(play.notes[i].effect.gameObject, spawner.pools[last[i]], "note " + (i + 1));
+        }
+        Assert.IsFalse(spawner.pools.ContainsKey("rubEnd0"));
+    }
+
     // An inactive copy of an effect under a name of its own, to spawn copies of.
     GameObject Effect(GameObject effect, string name)
     {

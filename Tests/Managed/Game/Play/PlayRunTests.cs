@@ -185,7 +185,7 @@ public class PlayRunTests
 
     // Charts written here for one rule each, played over the test song's music. A note is (kind, lane, time, length,
     // link): ids run from 1 in the order given, and a link names the id of the next note of a chain.
-    static string Chart(params object[][] notes)
+    internal static string Chart(params object[][] notes)
     {
         var text = new System.Text.StringBuilder();
         text.Append("HEADER\nBPM 120\nNOTES " + notes.Length + "\nTEMPOS 0\nEND\nBODY\n");

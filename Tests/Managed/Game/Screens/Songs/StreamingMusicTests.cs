@@ -73,23 +73,30 @@ public class StreamingMusicTests
             yield return frame;
     }
 
-    // Playback waits for some seconds of frames while the file arrives slowly, and always begins by the end.
+    // Playback waits for some seconds of frames while the file arrives slowly, and always begins by the end. Frames
+    // are held to about 10 ms each, so that the file, 5 s on its way, is ready to play long before those seconds have
+    // passed and would begin at once without the wait.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ASlowDownloadStartsPlayingLateOrAtItsEnd()
     {
-        WebServer.Serve("/slow.wav", MakeWav(kRate * 4, 4096), "audio/wav", 40, 40);
+        WebServer.Serve("/slow.wav", MakeWav(kRate * 4, 4096), "audio/wav", 50, 100);
         StartPlayer("/slow.wav", false);
         float start = Time.time;
         float startedAt = -1f;
+        bool startedWhileArriving = false;
         for (int frame = 0; frame < NetworkFrames && !player.downloaded; ++frame)
         {
+            System.Threading.Thread.Sleep(10);
             yield return null;
             if (startedAt < 0f && player.source.isPlaying)
+            {
                 startedAt = Time.time;
+                startedWhileArriving = !player.downloaded;
+            }
         }
         Assert.IsTrue(player.downloaded);
         Assert.IsTrue(player.source.isPlaying);
-        if (startedAt >= 0f && !player.downloaded)
+        if (startedWhileArriving)
             Assert.Greater(startedAt - start, 4.0f);
     }
 
