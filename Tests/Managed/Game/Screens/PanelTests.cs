@@ -155,6 +155,18 @@ public class PanelTests
         Assert.AreEqual(0f, panel.transform.localPosition.y);
     }
 
+    // One kept object across scene loads: a second copy that wakes while the first exists goes, the first stays.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ASecondKeptObjectGoesAndTheFirstStays()
+    {
+        var first = new GameObject("Kept").AddComponent<KeepAliveBehaviour>();
+        var second = new GameObject("Kept again").AddComponent<KeepAliveBehaviour>();
+        yield return null;
+        Assert.IsTrue(first != null, "the first stays");
+        Assert.IsTrue(second == null, "the second goes");
+        Object.DestroyImmediate(first.gameObject);
+    }
+
     // A popup that leaves the screen visible, opened at once, and destroyed when it has closed.
     [PlayTest]
     public IEnumerator APopupCanLeaveTheScreenShownAndGoWhenClosed()

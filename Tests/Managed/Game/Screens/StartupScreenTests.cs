@@ -61,6 +61,27 @@ public class StartupScreenTests
         Assert.IsFalse(BusyOverlay.IsShown());
     }
 
+    // A version the server says must be updated asks for the update, with the store's address; any other does not.
+    [PlayTest(MaxFrames = 1200)]
+    public IEnumerator OnlyAVersionThatMustBeUpdatedAsksForTheUpdate()
+    {
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        WebServer.ServeStatus("/api/title", 404, Encoding.UTF8.GetBytes("{}"));
+        foreach (int required in new[] { 0, 1 })
+        {
+            Server.GameData.Serve("api/version",
+                                  "{\"storeUrl\":\"https://store.invalid/morik\",\"updateRequired\":" + required + "}");
+            var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+            foreach (object frame in Wait.Until(() => screen.versionChecked, "the version answered"))
+                yield return frame;
+            Assert.AreEqual(required == 1, dialog.IsShown() && dialog.kind == DialogKind.OpenUrl,
+                            "update required: " + required);
+            Object.DestroyImmediate(screen.gameObject);
+        }
+        Object.DestroyImmediate(dialog.gameObject);
+    }
+
     [Test]
     public void TheStartButtonFollowsThePlayersState()
     {
@@ -69,6 +90,28 @@ public class StartupScreenTests
         Assert.AreEqual(StartupScreen.DailySceneName, StartupScreen.NextSceneName());
         SaveData.MarkDailySceneToday();
         Assert.AreEqual(ServerConfig.MainSceneName, StartupScreen.NextSceneName());
+    }
+
+    // The once-a-day screen is skipped for the rest of the day only when its toggle is on as it is left.
+    [Test]
+    public void TheOnceADayScreenIsSkippedForTodayOnlyWhenAsked()
+    {
+        SaveData.SetPlayerId("P1");
+        var daily = new GameObject("Daily").AddComponent<DailySceneScreen>();
+        daily.skipTodayToggle = daily.gameObject.AddComponent<UIToggleControl>();
+        try
+        {
+            daily.skipTodayToggle.currentState = false;
+            daily.Continue();
+            Assert.AreEqual(StartupScreen.DailySceneName, StartupScreen.NextSceneName(), "not asked");
+            daily.skipTodayToggle.currentState = true;
+            daily.Continue();
+            Assert.AreEqual(ServerConfig.MainSceneName, StartupScreen.NextSceneName(), "skipped for today");
+        }
+        finally
+        {
+            Object.DestroyImmediate(daily.gameObject);
+        }
     }
 
     [Test]

@@ -106,8 +106,6 @@ public class AlbumAndShopTests
 
         album.ShowGroupTab();
         yield return null;
-        yield return null;
-        yield return null;
         album.ShowSongTab();
         foreach (object frame in UntilIdle())
             yield return frame;
@@ -127,6 +125,11 @@ public class AlbumAndShopTests
         foreach (object frame in Wait.Until(() => album.GetComponentsInChildren<ValueHolder>().Length == 5,
                                             "the icons"))
             yield return frame;
+        foreach (object frame in Wait.Until(() => IconsAsked().Length == 3, "the obtained cards' icons"))
+            yield return frame;
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        CollectionAssert.AreEquivalent(new[] { 101, 102, 201 }, IconsAsked(), "only obtained cards show their icons");
         ValueHolder[] icons = album.GetComponentsInChildren<ValueHolder>();
         album.SendMessage("OnIconTapped", icons.First(icon => icon.Value == 202).gameObject);
         Assert.IsNull(dialog.cardInfo, "not obtained");
@@ -134,6 +137,15 @@ public class AlbumAndShopTests
         Assert.IsNotNull(dialog.cardInfo);
         Assert.AreEqual(201, dialog.cardInfo.cardId);
         Assert.IsTrue(dialog.showDefinitionOnly);
+    }
+
+    // The card ids of the pictures asked for.
+    static int[] IconsAsked()
+    {
+        return WebServer.RequestTargets().Where(target => target.StartsWith("/bundles/"))
+            .Select(target => System.Text.RegularExpressions.Regex.Match(target, "[?&]id=([0-9]+)").Groups[1].Value)
+            .Select(id => int.Parse(id))
+            .ToArray();
     }
 
     ShopPanel MakeShop(out UIToggleControl[] tabs)

@@ -131,8 +131,13 @@ public class EnhanceScreenTests
         Assert.AreEqual(LanguageTable.Localize(CardTexts.ChooseMaterialsHintKey), screen.firstHintLabel.text);
         Assert.IsFalse(screen.CanEnhance());
 
+        ScreenBase overlay = Overlays.OverlayTests.Make<ScreenBase>("Message");
+        overlay.messageLabel = Overlays.OverlayTests.AddLabel(overlay);
         Choose(4);
         Assert.IsFalse(screen.materialSlots.HasAny(), "another group");
+        StringAssert.Contains(LanguageTable.Localize(CardTexts.OtherGroupRefusedKey).Replace(' ', '\u00A0'),
+                              overlay.messageLabel.text, "and says so");
+        Object.DestroyImmediate(overlay.gameObject);
         Choose(1);
         Assert.IsFalse(screen.materialSlots.HasAny(), "the base itself");
         Choose(2);
@@ -150,6 +155,43 @@ public class EnhanceScreenTests
         Assert.IsFalse(screen.materialSlots.slots[0].gameObject.activeSelf);
         Assert.IsTrue(screen.enhanceButton.offObject.gameObject.activeSelf);
         Assert.IsTrue(screen.baseSlot.Holds(1));
+    }
+
+    // A base chosen from ALL turns the sort strip to the base's group, and the grid then holds that group alone.
+    [PlayTest]
+    public IEnumerator ABaseTurnsTheSortStripToItsGroup()
+    {
+        var strip = new GameObject("Strip");
+        string[] values = { UserInfo.AllAttributes, "flame", "wave" };
+        string[] labels = { "ALL", "flame", "wave" };
+        for (int i = 0; i < values.Length; ++i)
+        {
+            var entry = CardFixtures.Child<CategoryTab>(strip, "Entry" + i);
+            entry.transform.position = new Vector3(i * 100f, 0f, 5f);
+            entry.gameObject.AddComponent<BoxCollider>().size = new Vector3(50f, 50f, 1f);
+            entry.label = CardFixtures.Child<UITextWidget>(entry.gameObject, "Label");
+            entry.highlight = CardFixtures.Child<UITextWidget>(entry.gameObject, "Highlight");
+            entry.Setup(values[i], labels[i], screen.gameObject);
+        }
+        var slider = new GameObject("StripCamera").AddComponent<StepSlider>();
+        slider.itemsRoot = strip.transform;
+        slider.stepWidth = 100f;
+        slider.pageIndicator = new GameObject("Pages").AddComponent<LampSelector>();
+        slider.pageIndicator.lamps = new IndicatorLamp[0];
+        screen.sortSlider = slider;
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        Choose(4);
+        Assert.IsTrue(screen.baseSlot.Holds(4));
+        foreach (object frame in Wait.Until(() => screen.sortKey == "wave", "the strip turned to the base's group"))
+            yield return frame;
+        foreach (object frame in UntilBuilt(1))
+            yield return frame;
+        Assert.IsNotNull(ItemOf(4));
+        Assert.IsTrue(screen.baseSlot.Holds(4), "the base stays");
+        Object.DestroyImmediate(slider.pageIndicator.gameObject);
+        Object.DestroyImmediate(slider.gameObject);
+        Object.DestroyImmediate(strip);
     }
 
     [PlayTest]

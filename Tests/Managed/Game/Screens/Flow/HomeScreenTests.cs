@@ -14,7 +14,8 @@ public class HomeScreenTests
     const int NetworkFrames = 20000;
     const string Profile =
         "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[{\"uid\":7,\"cardId\":10," +
-        "\"level\":3}],\"songs\":[],\"items\":[{\"id\":1,\"count\":2},{\"id\":3,\"count\":4}],\"experience\":150," +
+        "\"level\":3,\"experience\":5,\"levelExperience\":0,\"nextLevelExperience\":20}],\"songs\":[]," +
+        "\"items\":[{\"id\":1,\"count\":2},{\"id\":3,\"count\":4}],\"experience\":150," +
         "\"level\":4,\"stamina\":STAMINA,\"cardCapacity\":20,\"leaderUid\":LEADER,\"currency\":500,\"rate\":1200," +
         "\"levelExperience\":100,\"nextLevelExperience\":200,\"nextStaminaTime\":4000000000}";
     GameFlowManager dialog;
@@ -69,6 +70,12 @@ public class HomeScreenTests
         home.nameLabel = Label("Name", parent);
         home.levelLabel = Label("Level", parent);
         home.currencyLabel = Label("Coins", parent);
+        home.pointsLabel = Label("Points", parent);
+        home.expSlider = new GameObject("Experience").AddComponent<UIValueSlider>();
+        home.expSlider.transform.parent = parent;
+        home.leaderExpSlider = new GameObject("LeaderExperience").AddComponent<UIValueSlider>();
+        home.leaderExpSlider.transform.parent = parent;
+        home.leaderPercentLabel = Label("LeaderPercent", parent);
         home.itemLabels = new[] { Label("Boost", parent), Label("Charge", parent), Label("Drinks", parent) };
         home.leaderLevelLabel = Label("LeaderLevel", parent);
         home.leaderCardPanel = new GameObject("Leader");
@@ -107,6 +114,8 @@ public class HomeScreenTests
         Assert.AreEqual("Ann", home.nameLabel.text);
         Assert.AreEqual("4", home.levelLabel.text);
         Assert.AreEqual("500", home.currencyLabel.text);
+        Assert.AreEqual("1200", home.pointsLabel.text);
+        Assert.AreEqual(0.5f, home.expSlider.value, 1e-5f, "150 of the level's 100 to 200");
         Assert.AreEqual(new[] { "4", "0", "2" }, home.itemLabels.Select(label => label.text).ToArray(),
                         "item kinds 3, 2 and 1");
         StringAssert.Contains("Hello\u00A0again", dialog.messageLabel.text, "the headline, its spaces kept together");
@@ -128,6 +137,15 @@ public class HomeScreenTests
         StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
+        Assert.AreEqual(0.25f, home.leaderExpSlider.value, 1e-5f);
+        Assert.AreEqual("25%", home.leaderPercentLabel.text);
+        for (int frame = 0; frame < NetworkFrames / 4 && !Paths().Skip(before).Any(path => path.StartsWith("/bundles/"));
+             ++frame)
+            yield return null;
+        Assert.IsTrue(WebServer.RequestTargets().Skip(before).Any(
+                          target => target.StartsWith("/bundles/" + AssetDownloader.KindPath + "/") &&
+                                    target.Contains("id=10&") && target.Contains("kind=picture")),
+                      "the leader's picture asked for");
     }
 
     // Why RECOVER does nothing: the plays left out of the most the server allows (the full count until a stamina
@@ -168,6 +186,9 @@ public class HomeScreenTests
         Assert.IsFalse(home.playButton.IsOn);
         Assert.IsTrue(home.recoverButton.IsOn);
         Assert.IsTrue(home.CanRecover());
+        home.itemLabels[2].text = "0";
+        Assert.IsFalse(home.CanRecover(), "no drink left");
+        home.itemLabels[2].text = "2";
 
         Server.GameData.Serve("api/items/use", "{}");
         Server.GameData.Serve("api/profile", Profile.Replace("STAMINA", "5").Replace("LEADER", "0"));
@@ -177,6 +198,48 @@ public class HomeScreenTests
             yield return null;
         Assert.IsFalse(home.recoverButton.IsOn);
         StringAssert.Contains("item=1", WebServer.RequestTargets()[before]);
+    }
+
+    // The end of the load: with a loading tip up (back from a song) the screen stays busy until the minimum loading
+    // time has passed since the load began, however fast the replies came; without a tip it shows at once.
+    [Test]
+    public void TheLoadEndsAfterTheMinimumTimeWithATipAndAtOnceWithout()
+    {
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        var holder = new GameObject("Home");
+        holder.SetActive(false);
+        home = holder.AddComponent<HomeScreen>();
+        home.nameLabel = Label("Name", holder.transform);
+        DatabaseAccessor.SaveUserInfo(Profile.Replace("STAMINA", "3").Replace("LEADER", "0"));
+        home.profile = DatabaseAccessor.LoadUserInfo();
+        var cases = new[] {
+            new { tip = true, since = 1f, waits = true },
+            new { tip = true, since = ServerConfig.WaitTimeLimit + 2f, waits = false },
+            new { tip = false, since = 0f, waits = false },
+        };
+        foreach (var each in cases)
+        {
+            string name = (each.tip ? "a tip, " : "no tip, ") + each.since + " s after the start";
+            home.nameLabel.text = "";
+            if (each.tip)
+                BusyOverlay.ShowText("Tap in time.", true);
+            else
+                BusyOverlay.Show(true);
+            home.screenStartTime = Time.time - each.since;
+            IEnumerator finish = home.Finish();
+            Assert.AreEqual(each.waits, finish.MoveNext(), name);
+            if (each.waits)
+            {
+                Assert.IsInstanceOf<WaitForSeconds>(finish.Current, name);
+                Assert.IsTrue(BusyOverlay.IsShown(), name);
+                Assert.AreEqual("", home.nameLabel.text, name);
+                Assert.IsFalse(finish.MoveNext(), name);
+            }
+            Assert.IsFalse(BusyOverlay.IsShown(), name);
+            Assert.AreEqual("Ann", home.nameLabel.text, name);
+        }
+        Object.DestroyImmediate(busy.gameObject);
     }
 
     // Back from a song a loading tip shows; fast replies still keep it up for the minimum loading time.

@@ -46,9 +46,27 @@ public class SupportMailTests
         string own = ProfileMailPanel.MailBody(profile);
         StringAssert.Contains("Ann", own);
         StringAssert.Contains("0123456789", own);
+        StringAssert.Contains("Player name: Ann\nAccount id: 0123456789\n", own, "each in its place");
         StringAssert.DoesNotContain("ABCD2345", own);
         StringAssert.DoesNotContain("ABCD2345", LanguageTable.Localize(SupportScreen.PasswordMailBodyKey));
         StringAssert.DoesNotContain("{0}", LanguageTable.Localize(SupportScreen.PasswordMailBodyKey));
+    }
+
+    // The support screen shows the player's take-over password, which the password mail does not carry.
+    [PlayTest(MaxFrames = 20000)]
+    public IEnumerator TheSupportScreenShowsThePlayersPassword()
+    {
+        SaveData.SetPlayerId("P1");
+        Server.GameData.Serve("api/profile", Profile);
+        var screen = new GameObject("Support").AddComponent<SupportScreen>();
+        screen.thirdLabel = new GameObject("Password").AddComponent<UITextWidget>();
+        yield return null;
+        Assert.AreEqual(GameUtil.UnknownValue, screen.thirdLabel.text, "until the profile comes");
+        for (int frame = 0; frame < 19000 && screen.profile == null; ++frame)
+            yield return null;
+        Assert.AreEqual("ABCD2345", screen.thirdLabel.text);
+        Object.DestroyImmediate(screen.thirdLabel.gameObject);
+        Object.DestroyImmediate(screen.gameObject);
     }
 
     static string SupportScreenBodyPlayer()

@@ -88,6 +88,7 @@ public class RankingScreenTests
         Assert.AreEqual("Copper Sparrow", screen.songTitle);
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual("9000", Lines(top)[0].valueLabel.text);
+        Assert.AreEqual(1, Requests("api/ranking?song=3&kind=easy&start=0&count=10").Length, "the top ten");
         Assert.AreEqual(1, Requests("api/ranking?song=3&kind=easy&start=-5&count=11&score=800").Length);
         List<RankingEntry> near = Lines(around);
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, near.Select(line => line.nameLabel.text).ToArray());
@@ -142,6 +143,27 @@ public class RankingScreenTests
             yield return null;
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual(3, screen.rankingKind);
+    }
+
+    // Opened over the record list, the ranking is of the song tapped there, under its title.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator ARankingOpenedOverTheRecordsIsOfTheSongTappedThere()
+    {
+        Server.GameData.Serve("api/ranking", Ranking);
+        Server.GameData.Serve(Profile, ProfileWith("[]"));
+        DatabaseAccessor.SaveUserInfo(ProfileWith("[]"));
+        var records = new GameObject(RankingScreen.RecordPanelName).AddComponent<SongRecordScreen>();
+        records.selectedSongId = 4;
+        records.selectedTitle = "Midnight Orchard";
+        screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
+        screen.topGrid = top;
+        screen.aroundGrid = around;
+        foreach (object frame in UntilBuilt())
+            yield return frame;
+        Assert.AreEqual(4, screen.songId);
+        Assert.AreEqual("Midnight Orchard", screen.songTitle);
+        Assert.AreEqual(1, Requests("api/ranking?song=4&").Length);
+        Object.DestroyImmediate(records.gameObject);
     }
 
     // Without a record of the song, or with a value of 0 on the kind, only the top list is asked for.

@@ -158,6 +158,10 @@ public class ResultScreenTests
     public IEnumerator APlayWithoutExperienceStillOffersTheReward()
     {
         ServeAPlay("[]");
+        SaveData.SetPlayDifficulty(2);
+        SaveData.SetNoteSpeed(20);
+        var settings = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
+        settings.useItemB = true;
         GameObject holder = MakeScreen();
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found before");
         holder.SetActive(true);
@@ -181,6 +185,31 @@ public class ResultScreenTests
         Assert.AreEqual("B", screen.rankLabel.text);
         Assert.AreEqual("Paper Lantern Parade", screen.songNameLabel.text);
         Assert.AreEqual("4", holder.GetComponent<ExpGauge>().levelLabel.text);
+        string sent = System.Array.Find(WebServer.RequestTargets(), target => target.StartsWith("/api/score?"));
+        StringAssert.EndsWith("&song=2&rank=B&difficulty=hard&speed=8&score=500&boost=1", sent,
+                              "the song, rank, difficulty, speed factor, score and the score boost chosen");
+        Object.DestroyImmediate(settings.gameObject);
+    }
+
+    // A failed play takes the last letter and offers no reward: play again stands in its place, and the ways out
+    // open once the gauge has run.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AFailedPlayOffersNoReward()
+    {
+        ServeAPlay("[]");
+        result.failed = true;
+        GameObject holder = MakeScreen();
+        screen.clearMark = Label(holder, "Cleared").gameObject;
+        screen.failMark = Label(holder, "Failed").gameObject;
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames - 100 && !WaysOn(); ++frame)
+            yield return null;
+        Assert.AreEqual("F", screen.rankLabel.text);
+        Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "no reward for a failed play");
+        Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
+        Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn);
+        Assert.IsTrue(screen.failMark.activeSelf && !screen.clearMark.activeSelf, "marked as failed");
     }
 
     // A new best is announced first; the gauge, and with it the ways on, waits for the player's answer to it.

@@ -191,11 +191,13 @@ public class SongListScreensTests
         Assert.IsTrue(items[0].readLook.activeSelf && !items[0].unreadLook.activeSelf);
         Assert.IsTrue(items[1].unreadLook.activeSelf && !items[1].readLook.activeSelf);
         Assert.AreEqual("c", GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.BodyLabelName).text);
+        screen.OnItemClicked(items[1].gameObject);
+        Assert.AreEqual(9, SaveData.GetSelectedEntryId(), "the notice tapped, for its detail screen");
     }
 
     // A notice's detail: without an attachment its text shows at once; with a card whose definition the card list
     // lacks, the text still shows and the busy overlay goes, with no picture asked for.
-    [PlayTest(MaxFrames = 2 * NetworkFrames + 200)]
+    [PlayTest(MaxFrames = 3 * NetworkFrames + 200)]
     public IEnumerator ANoticeShowsItsTextWhateverBecomesOfItsAttachment()
     {
         SaveData.SetSelectedEntryId(9);
@@ -225,6 +227,21 @@ public class SongListScreensTests
             Assert.IsFalse(asked.Any(path => path.StartsWith("/bundles")), detail);
             StringAssert.StartsWith(detail.Contains("Gift") ? "Gift" : "Plain", screen.bodyLabel.text);
         }
+
+        // A card the card list defines: its picture is asked for.
+        Server.GameData.Serve("api/notice", "{\"noticeId\":9,\"text\":\"Gift\",\"cards\":[{\"uid\":3,\"cardId\":5}]}");
+        Object.DestroyImmediate(holder);
+        int sent = WebServer.RequestTargets().Length;
+        holder = new GameObject("NoticeDetail");
+        holder.SetActive(false);
+        var gift = holder.AddComponent<NoticeDetailScreen>();
+        gift.bodyLabel = Label(holder, "Body");
+        gift.bodyLabel.gameObject.SetActive(false);
+        holder.SetActive(true);
+        foreach (object frame in Until(() => gift.bodyLabel.gameObject.activeSelf, "the gift's text"))
+            yield return frame;
+        Assert.IsTrue(WebServer.RequestTargets().Skip(sent).Any(
+                          target => target.StartsWith("/bundles/") && target.Contains("id=5&")), "the card's picture");
     }
 }
 }

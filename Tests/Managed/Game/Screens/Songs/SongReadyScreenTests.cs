@@ -1,0 +1,153 @@
+using System.Collections;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+using Game.Tests.Overlays;
+
+namespace Game.Tests.Screens
+{
+// The song-ready screen against the test web server: what it shows of the player and the song, what the player's
+// choices become in the play carrier, and a full card box that keeps the song from starting.
+public class SongReadyScreenTests
+{
+    const int NetworkFrames = 20000;
+    // Item kinds: 1 the stamina drink, 2 the full charge, 3 the score boost.
+    const string Profile =
+        "{\"name\":\"Ann\",\"cards\":CARDS,\"cardCapacity\":2,\"songs\":[{\"songId\":4,\"value0\":640}]," +
+        "\"items\":[{\"id\":1,\"count\":1},{\"id\":3,\"count\":2}],\"stamina\":3,\"currency\":500,\"level\":4," +
+        "\"experience\":150,\"levelExperience\":100,\"nextLevelExperience\":200,\"nextStaminaTime\":4000000000}";
+    const string OneCard = "[{\"uid\":7,\"cardId\":10,\"level\":1}]";
+    const string TwoCards = "[{\"uid\":7,\"cardId\":10,\"level\":1},{\"uid\":8,\"cardId\":11,\"level\":1}]";
+
+    GameFlowManager dialog;
+    GameObject holder;
+    SongReadyScreen screen;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        SaveData.SetSelectedMusicId(4);
+        dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        Server.GameData.Serve("api/songs", "[{\"songId\":7,\"name\":\"Alpha\"},{\"songId\":4,\"name\":\"Bravo\"}]");
+        Server.GameData.Serve("api/tips", "[{\"text\":\"Tap in time.\"}]");
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (holder != null)
+            Object.DestroyImmediate(holder);
+        GameObject carrier = GameObject.Find(PlaySettings.ObjectName);
+        if (carrier != null)
+            Object.DestroyImmediate(carrier);
+        Object.DestroyImmediate(dialog.gameObject);
+        foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Forget(AssetDownloader.Instance);
+        Server.GameData.Close();
+    }
+
+    UITextWidget Label(string name)
+    {
+        var label = new GameObject(name).AddComponent<UITextWidget>();
+        label.transform.parent = holder.transform;
+        return label;
+    }
+
+    UIToggleControl Toggle(string name)
+    {
+        var toggle = new GameObject(name).AddComponent<UIToggleControl>();
+        toggle.transform.parent = holder.transform;
+        toggle.startsOn = true;
+        return toggle;
+    }
+
+    IEnumerable MakeScreen(string cards)
+    {
+        Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards));
+        holder = new GameObject("SongReady");
+        holder.SetActive(false);
+        screen = holder.AddComponent<SongReadyScreen>();
+        screen.songNameLabel = Label("Song");
+        screen.currencyLabel = Label("Coins");
+        screen.item1CountLabel = Label("Drinks");
+        screen.item2CountLabel = Label("Charges");
+        screen.item3CountLabel = Label("Boosts");
+        screen.item2Toggle = Toggle("Charge");
+        screen.item3Toggle = Toggle("Boost");
+        holder.SetActive(true);
+        for (int frame = 0; frame < NetworkFrames && !screen.shown; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.shown, "the load chain");
+    }
+
+    // The saved song by name, the item counts by kind; an item the player lacks cannot be picked. With nothing saved
+    // the difficulty is the normal one and the speed the default; the tabs chosen are saved and go into the carrier
+    // with the items, and the timing offset is the saved one, else the default.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator TheChoicesAndTheSavedOffsetGoIntoThePlayCarrier()
+    {
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        yield return null;
+        Assert.AreEqual("Bravo", screen.songNameLabel.text);
+        Assert.AreEqual("500", screen.currencyLabel.text);
+        Assert.AreEqual(new[] { "1", "0", "2" },
+                        new[] { screen.item1CountLabel, screen.item2CountLabel, screen.item3CountLabel }
+                            .Select(label => label.text).ToArray(), "item kinds 1, 2 and 3");
+        Assert.IsFalse(screen.item2Toggle.isOn || screen.item2Toggle.enabled, "no full charge held");
+        Assert.IsTrue(screen.item3Toggle.isOn && screen.item3Toggle.enabled, "two score boosts held");
+        Assert.AreEqual(1, screen.difficulty);
+        Assert.AreEqual(ServerConfig.DefaultCount, screen.speed);
+
+        screen.SetDifficulty(2);
+        var speeds = new[] { 8, 12, 16, 20, 8 };
+        for (int tab = 0; tab < speeds.Length; ++tab)
+        {
+            screen.SetSpeedTab(tab);
+            Assert.AreEqual(speeds[tab], screen.speed, "tab " + tab);
+        }
+        screen.SetSpeedTab(2);
+        Assert.AreEqual(2, SaveData.GetPlayDifficulty());
+        Assert.AreEqual(16, SaveData.GetNoteSpeed());
+
+        Assert.IsFalse(PlayerPrefs.HasKey(PlaySettings.OffsetKey));
+        screen.StartPlay();
+        PlaySettings settings = PlaySettings.Find();
+        Assert.AreEqual("Bravo", settings.songId);
+        Assert.AreEqual(2, settings.difficulty);
+        Assert.AreEqual(16f, settings.speed);
+        Assert.IsTrue(settings.useItemB, "the score boost");
+        Assert.IsFalse(settings.useItemA, "no full charge");
+        Assert.AreEqual(PlaySettings.DefaultOffset, settings.timingOffset);
+
+        PlayerPrefs.SetFloat(PlaySettings.OffsetKey, 0.05f);
+        screen.StartPlay();
+        yield return null;
+        Assert.AreEqual(0.05f, PlaySettings.Find().timingOffset, "the saved offset");
+        PlayerPrefs.DeleteKey(PlaySettings.OffsetKey);
+    }
+
+    // A full card box asks first; nothing is downloaded and no play begins.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator AFullCardBoxKeepsTheSongFromStarting()
+    {
+        foreach (object frame in MakeScreen(TwoCards))
+            yield return frame;
+        int asked = WebServer.RequestTargets().Length;
+        screen.StartPressed();
+        for (int frame = 0; frame < 30; ++frame)
+            yield return null;
+        Assert.IsFalse(screen.downloading);
+        Assert.AreEqual(asked, WebServer.RequestTargets().Length, "nothing downloaded");
+        Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+        StringAssert.Contains(LanguageTable.Localize(SongTexts.CardBoxFullKey).Replace(' ', '\u00A0'),
+                              dialog.messageLabel.text);
+    }
+}
+}

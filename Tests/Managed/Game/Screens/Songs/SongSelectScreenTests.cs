@@ -1,0 +1,168 @@
+using System.Collections;
+using System.Diagnostics;
+using System.IO;
+using System.Linq;
+using NUnit.Framework;
+using VeltoEngine;
+using VeltoEngine.Testing;
+using VeltoEngine.Tests;
+using Game.Tests.Overlays;
+
+namespace Game.Tests.Screens
+{
+// Song select with jackets from the test web server: the song in the centre shows its title and either the player's
+// best (a song of the player's) or its price, the start follows, and only a song of the player's is begun.
+public class SongSelectScreenTests
+{
+    const int NetworkFrames = 20000;
+    // By number, the newest first: Charlie (free), Bravo (for sale), Alpha (the player's).
+    const string Songs = "[{\"songId\":7,\"name\":\"Alpha\",\"sortName\":\"alpha\",\"sortNumber\":1}," +
+                         "{\"songId\":4,\"name\":\"Bravo\",\"sortName\":\"bravo\",\"sortNumber\":2}," +
+                         "{\"songId\":9,\"name\":\"Charlie\",\"sortName\":\"charlie\",\"sortNumber\":3}]";
+    const string Profile = "{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":640}]}";
+    const string Shop = "[{\"songId\":4,\"price\":300,\"category\":4},{\"songId\":9,\"price\":0,\"category\":4}]";
+
+    BusyOverlay busy;
+    GameObject holder;
+    SongSelectScreen screen;
+
+    [SetUp]
+    public void SetUp()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        WebServer.UseCache("SongSelectTests" + Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        busy = OverlayTests.Make<BusyOverlay>("Busy");
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        if (holder != null)
+            Object.DestroyImmediate(holder);
+        Object.DestroyImmediate(busy.gameObject);
+        foreach (TwoStateSwitch each in Object.FindObjectsOfType(typeof(TwoStateSwitch)))
+            Object.DestroyImmediate(each.gameObject);
+        Server.GameData.Forget(AssetDownloader.Instance);
+        Caching.CleanCache();
+        WebServer.UseCache("Shared");
+        Server.GameData.Close();
+    }
+
+    static void ServeJacket(int songId)
+    {
+        string query = "player=P1&id=" + songId + "&platform=2&kind=jacket";
+        WebServer.Serve("/bundles/" + AssetDownloader.SecondKindPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.SecondKindPath, query),
+                        File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
+                                                                    "Bundles"), "Jacket.bundle")),
+                        "application/octet-stream", 1, 0);
+    }
+
+    UITextWidget Label(string name)
+    {
+        var label = new GameObject(name).AddComponent<UITextWidget>();
+        label.transform.parent = holder.transform;
+        return label;
+    }
+
+    GameObject Child(string name)
+    {
+        var child = new GameObject(name);
+        child.transform.parent = holder.transform;
+        return child;
+    }
+
+    ImageCarousel Carousel()
+    {
+        var carousel = Child("Carousel").AddComponent<ImageCarousel>();
+        carousel.slots = new ImageCarouselSlot[7];
+        for (int i = 0; i < carousel.slots.Length; ++i)
+        {
+            var slot = new GameObject("Slot" + i).AddComponent<ImageCarouselSlot>();
+            slot.transform.parent = carousel.transform;
+            slot.picture = new GameObject("Picture").AddComponent<UITextureWidget>();
+            slot.picture.transform.parent = slot.transform;
+            carousel.slots[i] = slot;
+        }
+        return carousel;
+    }
+
+    // What the screen shows of the song in the centre: title, record or price, the panel shown and the start.
+    string Shown()
+    {
+        return screen.titleLabel.text + " | " +
+               (screen.recordLabel.gameObject.activeSelf ? "best " + screen.recordLabel.text : "") +
+               (screen.priceLabel.gameObject.activeSelf ? screen.priceLabel.text : "") + " | " +
+               (screen.recordPanel.activeSelf ? "record panel" : "") + (screen.pricePanel.activeSelf ? "price panel" : "") +
+               " | " + (screen.startButton.IsOn ? "start on" : "start off");
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    public IEnumerator TheCentreSongShowsItsBestOrItsPriceAndOnlyAnOwnedSongStarts()
+    {
+        Server.GameData.Serve("api/profile", Profile);
+        DatabaseAccessor.SaveUserInfo(Profile);
+        Server.GameData.Serve("api/songs", Songs);
+        Server.GameData.Serve("api/shop", Shop);
+        foreach (int song in new[] { 4, 7, 9 })
+            ServeJacket(song);
+        holder = new GameObject("SongSelect");
+        holder.SetActive(false);
+        screen = holder.AddComponent<SongSelectScreen>();
+        screen.songScroll = Carousel();
+        screen.titleLabel = Label("Title");
+        screen.recordLabel = Label("Record");
+        screen.priceLabel = Label("Price");
+        screen.sortLabel = Label("Sort");
+        screen.recordPanel = Child("RecordPanel");
+        screen.pricePanel = Child("PricePanel");
+        screen.startButton = new GameObject("Start").AddComponent<TwoStateSwitch>();
+        screen.startButton.linkedBehaviour = screen.startButton.gameObject.AddComponent<UIMessageTrigger>();
+        holder.SetActive(true);
+        for (int frame = 0; frame < NetworkFrames && !(screen.songScroll.HasAllTextures() && !BusyOverlay.IsShown());
+             ++frame)
+            yield return null;
+        Assert.IsTrue(screen.songScroll.HasAllTextures(), "every jacket");
+        Assert.IsFalse(BusyOverlay.IsShown());
+        Assert.AreEqual(SongTexts.SortTexts[0], screen.sortLabel.text, "by number, the first order");
+        Assert.IsTrue(WebServer.RequestTargets().Any(target => target.StartsWith("/api/shop?") &&
+                                                               target.EndsWith(ServerPaths.ShopCategory + "4")),
+                      "the shop's items of the songs' kind");
+
+        // It opens on the player's song; by number, the newest first: Charlie, Bravo, Alpha.
+        Assert.AreEqual("Alpha | best 640 | record panel | start on", Shown());
+        screen.songScroll.Step(-1);
+        screen.ShowSelectedSong();
+        Assert.AreEqual("Bravo | " + SongTexts.PricePrefix + "300 | price panel | start off", Shown());
+        screen.StartSong();
+        Assert.AreEqual(0, SaveData.GetSelectedMusicId(), "a song to buy is not begun");
+        screen.songScroll.Step(-1);
+        screen.ShowSelectedSong();
+        Assert.AreEqual("Charlie | " + SongTexts.PricePrefix + "0 | price panel | start on", Shown());
+
+        // Another order rebuilds the row; the same order with every jacket there does not.
+        screen.NextSortMode();
+        Assert.AreEqual(SongSorting.ByRecord, screen.sortMode);
+        Assert.IsFalse(screen.songScroll.HasAllTextures(), "the row is built again");
+        for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
+            yield return null;
+        int asked = WebServer.RequestTargets().Length;
+        screen.SetSortMode(SongSorting.ByRecord, false);
+        Assert.IsTrue(screen.songScroll.HasAllTextures(), "the same order keeps the row");
+        yield return null;
+        Assert.AreEqual(asked, WebServer.RequestTargets().Length);
+
+        screen.SetSortMode(SongSorting.ByName, true);
+        for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
+            yield return null;
+        Assert.AreEqual(SongTexts.SortTexts[1], screen.sortLabel.text);
+        while (screen.GetSelectedSong().songId != 7)
+            screen.songScroll.Step(1);
+        screen.ShowSelectedSong();
+        screen.StartSong();
+        Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
+    }
+}
+}
