@@ -113,3 +113,20 @@ TEST_F(UserListTest, AReceiverMayDestroyTheSender)
     EXPECT_THAT(m_Asset->TellUsers(), ElementsAre(m_C, m_B));
     EXPECT_FALSE(m_A->m_Node.IsLinked());
 }
+
+TEST_F(UserListTest, ALinkMovedWithinItsListIsStillFoundFromTheOtherEnd)
+{
+    m_Asset->m_List.LinkWith(m_B->m_List);
+    m_A->m_Node.Clear();
+    m_B->m_List.Clear();
+    EXPECT_THAT(m_Asset->TellUsers(), ElementsAre(m_B, m_C));
+}
+
+TEST_F(UserListTest, AReceiverThatTakesOutSeveralUsersLeavesTheRestToBeTold)
+{
+    m_C->m_Reaction = [this] {
+        m_A->m_Node.Clear();
+        m_C->m_Node.Clear();
+    };
+    EXPECT_THAT(m_Asset->TellUsers(), ElementsAre(m_C, m_B));
+}

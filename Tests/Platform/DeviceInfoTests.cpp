@@ -1,6 +1,10 @@
 #include "Platform/DeviceInfo.h"
+#include "Platform/DeviceState.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -57,5 +61,23 @@ TEST(DeviceInfoTests, TheCopyBufferKeepsWhatWasCopied)
     EXPECT_EQ(GetCopyBuffer(), "");
     EXPECT_FALSE(GetProcessorName().empty());
     EXPECT_GT(GetPhysicalMemoryMB(), 0);
+}
+
+TEST(DeviceInfoTests, TheSystemLanguageIsTheLocalesLanguageWhateverItsRegion)
+{
+    const char* kept = std::getenv("LC_ALL");
+    const std::string before = kept != nullptr ? kept : "";
+    const std::pair<const char*, int> locales[] = {
+        {"pt_PT.UTF-8", 28}, {"zh_CN", 6}, {"hr_HR", 31}, {"sr", 31}, {"de_DE@euro", 15}, {"xx_YY", 40}, {"C", 40},
+    };
+    for (const auto& [locale, language] : locales)
+    {
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(GetSystemLanguage(), language) << locale;
+    }
+    if (kept != nullptr)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 } // namespace

@@ -229,15 +229,30 @@ TEST(PreferencesStoreTests, KillingTheProcessDuringSavesLeavesTheOldOrTheNewFile
     EXPECT_GT(lastCount, 40) << "too few saves happened to test anything";
 }
 
-TEST(PreferencesStoreTests, DeleteAllRemovesEveryKey)
+TEST(PreferencesStoreTests, DeletedKeysStayDeletedAfterARestart)
 {
     TemporaryFolder folder;
-    PreferencesStore store(folder.Path("preferences.txt"));
-    store.SetInt("a", 1);
-    store.SetString("b", "2");
-    store.DeleteKey("a");
-    EXPECT_FALSE(store.HasKey("a"));
-    store.DeleteAll();
-    EXPECT_FALSE(store.HasKey("b"));
+    const std::string path = folder.Path("preferences.txt");
+    {
+        PreferencesStore store(path);
+        store.SetInt("a", 1);
+        store.SetString("b", "2");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        PreferencesStore store(path);
+        store.DeleteKey("a");
+        EXPECT_FALSE(store.HasKey("a"));
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        PreferencesStore store(path);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_TRUE(store.HasKey("b"));
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_FALSE(PreferencesStore(path).HasKey("b"));
 }
 } // namespace

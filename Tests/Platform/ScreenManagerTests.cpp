@@ -78,4 +78,22 @@ TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
     screen.Update();
     EXPECT_FALSE(screen.IsFullScreen());
 }
+
+TEST(ScreenManagerTests, AllowedRotationsAreKeptOneByOneAndEachChangeIsToldOnce)
+{
+    ScreenManager screen;
+    const std::int32_t portrait = RotationBit(ScreenOrientation::Portrait);
+    const std::int32_t left = RotationBit(ScreenOrientation::LandscapeLeft);
+    screen.SetAllowedAutorotation(portrait, true);
+    screen.SetAllowedAutorotation(left, true);
+    EXPECT_TRUE(screen.IsOrientationAllowed(portrait));
+    EXPECT_TRUE(screen.IsOrientationAllowed(left));
+    EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
+    EXPECT_FALSE(screen.TakeOrientationSettingsChanged());
+
+    screen.SetAllowedAutorotation(portrait, false);
+    EXPECT_FALSE(screen.IsOrientationAllowed(portrait));
+    EXPECT_TRUE(screen.IsOrientationAllowed(left));
+    EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
+}
 } // namespace

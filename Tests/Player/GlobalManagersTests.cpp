@@ -50,6 +50,18 @@ QualitySettings:
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
 }
 
+// One sample a pixel is no multisampling at all.
+TEST_F(GlobalManagersTest, AStoredSingleSampleMeansNoAntiAliasing)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings: { m_QualitySettings: [{ antiAliasing: 1 }] }
+)");
+    Build();
+    StartPlayer();
+    EXPECT_EQ(GetQualitySettings()->GetCurrent().antiAliasing, 0);
+}
+
 // The saved choice of level wins over the stored one, within the list, and its texture settings are applied.
 TEST_F(GlobalManagersTest, TheSavedQualityLevelIsTakenWithinTheListAndApplied)
 {

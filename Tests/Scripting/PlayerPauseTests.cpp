@@ -1,3 +1,4 @@
+#include "Audio/AudioManager.h"
 #include "Input/InputManager.h"
 #include "Platform/ScreenManager.h"
 #include "Player/PlayerStartup.h"
@@ -6,8 +7,8 @@
 #include <gtest/gtest.h>
 
 // The screen's record of the cursor: each frame says whether the mouse the fingers make is on the screen, and the
-// system's pause takes the cursor away, as a player paused by scripts does not.
-TEST(PlayerPauseTests, FramesFindTheMouseOnTheScreenAndTheSystemsPauseTakesTheCursorAway)
+// system's pause takes the cursor away, as a player paused by scripts does not. Either pause stops the sound.
+TEST(PlayerPauseTests, FramesFindTheMouseOnTheScreenAPauseStopsTheSoundAndTheSystemsTakesTheCursorAway)
 {
     CreateScreenManager();
     ScreenManager& screen = *GetScreenManager();
@@ -26,11 +27,15 @@ TEST(PlayerPauseTests, FramesFindTheMouseOnTheScreenAndTheSystemsPauseTakesTheCu
         EXPECT_EQ(screen.GetCursorInside(), mouse.isInside) << mouse.x << ", " << mouse.y;
     }
 
+    const AudioManager& audio = *GetAudioManager();
     SetPlayerPause(PlayerPause::ByPlayer);
     EXPECT_TRUE(screen.GetCursorInside());
+    EXPECT_TRUE(audio.IsPaused());
     SetPlayerPause(PlayerPause::Running);
+    EXPECT_FALSE(audio.IsPaused());
     SetPlayerPause(PlayerPause::BySystem);
     EXPECT_FALSE(screen.GetCursorInside());
+    EXPECT_TRUE(audio.IsPaused());
     // A system pause does not turn into one of the player's.
     SetPlayerPause(PlayerPause::ByPlayer);
     EXPECT_EQ(GetPlayerPause(), PlayerPause::BySystem);

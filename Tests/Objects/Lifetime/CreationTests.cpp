@@ -47,6 +47,10 @@ TEST_F(CreationTest, ARefusalGivesItsReasonToTheCaller)
         EXPECT_EQ(error, reason);
     }
 
+    // Asked by class, as a script type asks, the adder refuses the same.
+    EXPECT_EQ(AddComponent(host, ClassID::GameObject, nullptr, &error), nullptr);
+    EXPECT_EQ(error, "Can't add component because 'GameObject' is not derived from Component.");
+
     host.SetPersistent(true);
     host.SetHideFlags(HideFlags::NotEditable);
     EXPECT_EQ(AddComponent(host, ClassID::AudioSource, nullptr, &error), nullptr);

@@ -285,6 +285,11 @@ TEST_F(DestructionTest, ADelayedDestructionWaitsForAPassAndForgetsADeadObject)
     EXPECT_EQ(CountObjects(ClassID::GameObject), 3);
     GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
     EXPECT_EQ(CountObjects(ClassID::GameObject), 1);
+
+    // A fixed step that comes first takes it as well.
+    DestroyObjectDelayed(&Make("Falling"));
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterFixedStep);
+    EXPECT_EQ(CountObjects(ClassID::GameObject), 1);
     EXPECT_TRUE(m_Log.IsEmpty());
 }
 

@@ -79,10 +79,12 @@ TEST_F(TagManagerTest, ReadingReplacesTheUserNamesAndKeepsTheBuiltInOnes)
     Read(StoredForm({"Old", "Older"}, {{9, "Gone"}}));
     EXPECT_EQ(Write(), StoredForm({"Old", "Older", ""}, {{9, "Gone"}}));
 
-    Read(StoredForm({"Note", ""}, {{3, "Unused"}, {4, "Lava"}, {8, "Lanes"}, {31, "Last"}}));
+    // A tag emptied in the middle keeps the numbers of those after it.
+    Read(StoredForm({"Note", "", "Late", ""}, {{3, "Unused"}, {4, "Lava"}, {8, "Lanes"}, {31, "Last"}}));
     EXPECT_EQ(TagStringToNumber("Note"), 20000);
+    EXPECT_EQ(TagStringToNumber("Late"), 20002);
     EXPECT_EQ(TagStringToNumber("Old"), kUndefinedTag);
-    EXPECT_EQ(Write(), StoredForm({"Note", ""}, {{8, "Lanes"}, {31, "Last"}}));
+    EXPECT_EQ(Write(), StoredForm({"Note", "", "Late", ""}, {{8, "Lanes"}, {31, "Last"}}));
     EXPECT_TRUE(m_Log.IsEmpty());
 }
 

@@ -61,18 +61,37 @@ TEST_F(MessageTest, TheNearestReceiverWinsAndTheGeneralOneTakesOnlyScriptMessage
     EXPECT_FALSE(host.WillHandleMessage(Messages::kOnPostRender));
 }
 
-TEST_F(MessageTest, MismatchedReceiversAndUnknownIDsDeliverNothing)
+TEST_F(MessageTest, AGeneralReceiverIsHandedDownWithoutItsTest)
 {
-    Probe& camera = AddProbe(Make("Host"), ClassID::Camera);
+    GameObject& host = Make("Host");
+    AddProbe(host, ClassID::Camera);
+    GetMessageHandler().RegisterGeneralReceiver(ClassID::Behaviour, Note<'G'>,
+                                                [](Object&, MessageID, const MessageArgument&) { return false; });
+    ResolveAllMessageReceivers();
+
+    host.SendMessageToComponents(Messages::kOnPreRender);
+
+    EXPECT_THAT(TakeJournal(), ElementsAre("G AudioSource", "G Camera"));
+    EXPECT_TRUE(host.WillHandleMessage(Messages::kOnPreRender));
+}
+
+TEST_F(MessageTest, OnlyAReceiverOfTheMessagesParameterIsCalledAndUnknownIDsDeliverNothing)
+{
+    GameObject& host = Make("Host");
+    Probe& camera = AddProbe(host, ClassID::Camera);
     MessageHandler& handler = GetMessageHandler();
     handler.RegisterReceiver(ClassID::Camera, Messages::kOnTriggerEnter, Note<'C'>, MessageParameter::Boolean);
     handler.RegisterReceiver(ClassID::Camera, Messages::kOnDestroyedComponent, Note<'C'>);
+    handler.RegisterReceiver(ClassID::AudioSource, Messages::kOnTriggerEnter, Note<'S'>,
+                             Messages::kOnTriggerEnter.GetParameter());
     ResolveAllMessageReceivers();
 
     SendMessageToObject(camera, Messages::kOnTriggerEnter);
     camera.SendMessageToGameObject(Messages::kOnDestroyedComponent);
-
     EXPECT_THAT(TakeJournal(), IsEmpty());
+
+    host.SendMessageToComponents(Messages::kOnTriggerEnter);
+    EXPECT_THAT(TakeJournal(), ElementsAre("S AudioSource"));
     EXPECT_FALSE(handler.ClassReceives(ClassID::Undefined, 0));
     EXPECT_FALSE(handler.ClassReceives(ClassID{9999}, 0));
     EXPECT_THAT(m_Log.Errors(),
@@ -92,6 +111,21 @@ TEST_F(MessageTest, ASendReachesTheComponentAfterOneThatLeavesAndOneThatIsAdded)
 
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->lastArgument.AsFloat(), 1.5f);
+}
+
+TEST_F(MessageTest, AReceiverThatDestroysTheNextComponentIsToldOnceAndTheOneAfterItIsReached)
+{
+    GameObject& host = Make("Host");
+    Probe& first = ProbeOf(host);
+    Probe& next = AddProbe(host);
+    Probe& after = AddProbe(host);
+    first.Once("OnLayersChanged", [&] { DestroyObjectImmediate(&next); });
+
+    host.SendMessageToComponents(Messages::kOnLayersChanged, MessageArgument::FromFloat(2.5f));
+
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("OnLayersChanged Host", "Deactivate Host", "WillDestroy Host", "OnLayersChanged Host"));
+    EXPECT_EQ(after.lastArgument.AsFloat(), 2.5f);
 }
 
 TEST_F(MessageTest, NestedSendsEndWhenTheGameObjectIsDestroyed)

@@ -52,6 +52,8 @@ TEST(RemoteNotificationTests, ValuesOfTheWrongKindLeaveTheirDefaults)
         R"({"aps": {"alert": null}})",
         R"({"aps": {"alert": ["a"]}})",
         R"({"aps": {"alert": {"body": 5}}})",
+        R"({"aps": {"alert": {"show-view": null}}})",
+        R"({"aps": {"alert": {"show-view": ["no"]}}})",
         R"({"aps": "alert"})",
     };
     for (const char* json : payloads)

@@ -12,6 +12,17 @@ namespace VeltoEngine.Tests
 // keeps hold as they do for a load within the call.
 //
 // How many frames a load takes depends on the machine, since the collections stop the loading thread too.
+// Writes down the index of each level that was loaded.
+public class LevelListener : MonoBehaviour
+{
+    public readonly List<int> heard = new List<int>();
+
+    void OnLevelWasLoaded(int level)
+    {
+        heard.Add(level);
+    }
+}
+
 public class AsynchronousLevelTests
 {
     struct Slot
@@ -104,6 +115,8 @@ public class AsynchronousLevelTests
     public IEnumerator AReplacingLevelUnloadsOnlyWhatNothingReaches()
     {
         survivors.Add((Component)Object.FindObjectOfType(typeof(TestHost)));
+        var listener = (LevelListener)Play.AddScript("Listener", typeof(LevelListener));
+        survivors.Add(listener);
         foreach (Component survivor in survivors)
             Object.DontDestroyOnLoad(survivor.gameObject);
         s_Kept = Resources.Load("Menu/Frame");
@@ -125,6 +138,9 @@ public class AsynchronousLevelTests
         Assert.IsTrue(Play.IsLoaded(inList));
         Assert.IsFalse(Play.IsLoaded(forgotten));
         CheckFields();
+        // What survived hears of the new level by its index.
+        Assert.That(Application.loadedLevel, Is.GreaterThan(0));
+        CollectionAssert.AreEqual(new[] {Application.loadedLevel}, listener.heard);
     }
 
     // The stage hand's script, out of memory once its level is gone, is read again with the level that uses it while

@@ -96,7 +96,7 @@ public class GameCenterTests
         Assert.AreEqual(2, Social.reportedScoreCount);
     }
 
-    [PlayTest(MaxFrames = 30)]
+    [PlayTest(MaxFrames = 50)]
     public IEnumerator ALowerProgressIsRefusedAndFailedReportsAnswerAndMayBeTriedAgain()
     {
         Social.UseDevice("Ada", "G:7");
@@ -115,6 +115,17 @@ public class GameCenterTests
         GameCenterPlatform.ReportProgress("combo", 50, Note("fifty"));
         while (Social.Deliver())
             yield return null;
+        GameCenterPlatform.ReportProgress("combo", 60, Note("sixty again"));
+        while (Social.Deliver())
+            yield return null;
+        // A failed report leaves the progress as it was before it.
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.ReportProgress("combo", 80, Note("eighty"));
+        while (Social.Deliver())
+            yield return null;
+        GameCenterPlatform.ReportProgress("combo", 70, Note("seventy"));
+        while (Social.Deliver())
+            yield return null;
         Social.FailNext("The server is busy");
         GameCenterPlatform.ReportProgress("stars", 40, Note("failed"));
         while (Social.Deliver())
@@ -124,7 +135,9 @@ public class GameCenterTests
             yield return null;
 
         CollectionAssert.AreEqual(
-            new[] { "no cache:False", "sixty:True", "fifty:False", "failed:False", "retried:True" }, m_Answers);
+            new[] { "no cache:False", "sixty:True", "fifty:False", "sixty again:False", "eighty:False", "seventy:True",
+                    "failed:False", "retried:True" },
+            m_Answers);
     }
 
     [PlayTest(MaxFrames = 30)]

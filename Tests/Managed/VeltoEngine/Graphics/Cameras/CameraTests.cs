@@ -146,6 +146,20 @@ public class CameraTests
         Assert.AreEqual(2, drawer.drawn, "a disabled script draws nothing");
     }
 
+    // A camera's messages of its frame go to the enabled scripts beside it only.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ADisabledScriptBesideTheCameraDoesNotHearItsFrame()
+    {
+        Camera eye = MakeCamera("Eye");
+        var heard = eye.gameObject.AddComponent<FrameListener>();
+        var disabled = eye.gameObject.AddComponent<FrameListener>();
+        disabled.enabled = false;
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(new[] {1, 1}, new[] {heard.culled, heard.rendered});
+        Assert.AreEqual(new[] {0, 0}, new[] {disabled.culled, disabled.rendered});
+    }
+
     // The conversions pass the camera to a static call, whose native side raises for a camera that is gone.
     [Test]
     public void AConversionThroughADestroyedCameraThrows()
@@ -166,6 +180,23 @@ public class ObjectDrawer : MonoBehaviour
     void OnRenderObject()
     {
         ++drawn;
+    }
+}
+
+// Counts the frames of the camera beside it.
+public class FrameListener : MonoBehaviour
+{
+    public int culled;
+    public int rendered;
+
+    void OnPreCull()
+    {
+        ++culled;
+    }
+
+    void OnPostRender()
+    {
+        ++rendered;
     }
 }
 }
