@@ -116,6 +116,26 @@ public class SpriteAnimationTests
         Assert.IsFalse(UIImageAtlas.AreRelated(atlas, null));
     }
 
+    // A sprite keeps its atlas when the atlas is re-pointed, and its batch takes the replacement's material.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ASpriteDrawsFromTheReplacementOfItsAtlas()
+    {
+        UIImageAtlas second = SpritePage.Make();
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 8));
+        yield return new WaitForEndOfFrame();
+        Material own = stage.panel.drawBatches[0].material;
+
+        atlas.replacement = second;
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(atlas, sprite.atlas, "the sprite keeps its atlas");
+        Assert.AreSame(second.material, atlas.material, "which answers with the replacement's material");
+        Assert.AreNotSame(own, second.material);
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        Assert.AreSame(second.material, stage.panel.drawBatches[0].material, "the batch draws from the replacement");
+        atlas.replacement = null;
+        SpritePage.Destroy(second);
+    }
+
     // A loop held in stored data ends before it comes round: every atlas answers, and none depends on itself forever.
     [Test]
     public void ALoadedLoopOfReplacementsEnds()
