@@ -193,6 +193,16 @@ public class SpriteAnimationTests
         plain.SnapToPixels();
         Assert.AreEqual(new Vector3(-5, 4, 1), plain.transform.localScale);
         Assert.AreEqual(new Vector3(0.5f, 0, 0), plain.transform.localPosition);
+        // Padding moves the box from the pivot by its left and top shares; the atlas's pixel scale sizes the snap.
+        UIAtlasSprite solid = atlas.FindSprite("Solid");
+        solid.paddingLeft = 0.25f;
+        solid.paddingTop = 0.5f;
+        plain.pivot = UIWidget.PivotPoint.PinTopLeft;
+        Assert.AreEqual(new Vector2(0.25f, -0.5f), plain.pivotShift);
+        solid.paddingLeft = solid.paddingTop = 0f;
+        atlas.pixelScale = 2f;
+        plain.SnapToPixels();
+        Assert.AreEqual(new Vector3(-10, 8, 1), plain.transform.localScale);
 
         UISpriteWidget named = new GameObject("Named").AddComponent<UISpriteWidget>();
         named.atlas = atlas;

@@ -156,6 +156,23 @@ public class SpriteTests
         Assert.AreEqual(vertices, colors.count);
     }
 
+    // An atlas drawn with the premultiplying shader gets its sprites' channels scaled by their alpha; a plain one not.
+    [TestCase("Widgets/Premultiplied Colored", 127.5f)]
+    [TestCase("Widgets/Unlit Colored", 255f)]
+    public void APremultiplyingAtlasScalesTheColourByItsAlpha(string shader, float red)
+    {
+        atlas.material.shader = Shader.Find(shader);
+        UISpriteWidget sprite = new GameObject("Tinted").AddComponent<UISpriteWidget>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        sprite.color = new Color(1f, 0f, 0f, 0.5f);
+        var colors = new UIKitList<Color32>();
+        sprite.FillSimple(new UIKitList<Vector3>(), new UIKitList<Vector2>(), colors);
+        Assert.AreEqual(red, colors[0].r, 1f);
+        Assert.AreEqual(127.5f, colors[0].a, 1f);
+        Object.DestroyImmediate(sprite.gameObject);
+    }
+
     static Vector3[] CornerSweep(float amount)
     {
         UIFillingSprite sprite = new GameObject("Fill").AddComponent<UIFillingSprite>();
