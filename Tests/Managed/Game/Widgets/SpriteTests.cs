@@ -62,8 +62,9 @@ public class SpriteTests
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
     }
 
-    // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth.
-    [PlayTest(MaxFrames = 2)]
+    // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth; at the atlas's pixel scale 2 the tiles are
+    // twice as wide.
+    [PlayTest(MaxFrames = 3)]
     public IEnumerator ATiledSpriteRepeatsAndCutsTheLastTile()
     {
         SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(18, 4));
@@ -75,8 +76,36 @@ public class SpriteTests
             if (tile < 4)
                 WidgetStage.AssertColor(kYellow, stage.At(-9 + tile * 4 + 2.5f, 0), "right half of tile " + tile);
         }
+        WidgetStage.AssertColor(kBlue, stage.At(8.5f, 0), "the cut tile shows only the left half of its texture");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(9.5f, 0), "past the box");
         Assert.AreEqual(20, MeshOf(stage.panel).vertexCount);
+
+        atlas.pixelScale = 2f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "two 8-pixel tiles and a part of a third");
+    }
+
+    // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
+    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box).
+    [TestCase(UIWidget.PivotPoint.PinLeft, new[] { 0f, 2f / 3f, 4f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinRight, new[] { -1f / 3f, 1f / 3f, 1f })]
+    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, float[] stops)
+    {
+        UINineSliceSprite frame =
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(6, 12));
+        frame.pivot = pivot;
+        var positions = new UIKitList<Vector3>();
+        frame.FillNineSlice(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
+        var columns = new System.Collections.Generic.List<float>();
+        for (int i = 0; i < positions.count; ++i)
+        {
+            if (!columns.Exists(x => Mathf.Abs(x - positions[i].x) < 0.001f))
+                columns.Add(positions[i].x);
+        }
+        columns.Sort();
+        Assert.AreEqual(stops.Length, columns.Count, string.Join(", ", columns.ConvertAll(x => x.ToString()).ToArray()));
+        for (int i = 0; i < stops.Length; ++i)
+            Assert.AreEqual(stops[i], columns[i], 0.001f);
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
