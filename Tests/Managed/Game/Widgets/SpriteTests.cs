@@ -131,6 +131,20 @@ public class SpriteTests
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(dark, 0), "past the fill");
     }
 
+    // A 32-pixel column filled upwards from its bottom: lit up to a quarter of its height, dark above.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AVerticalFillLightsItsShareFromTheBottom()
+    {
+        UIFillingSprite bar =
+            SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 32));
+        bar.fillMode = UIFillMode.Vertical;
+        bar.amount = 0.25f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(0, -12), "the bottom");
+        WidgetStage.AssertColor(kWhite, stage.At(0, -9), "inside the fill");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, -7), "past the fill");
+    }
+
     // Each quarter of a full sweep lights one more quadrant, and keeps those lit before it.
     [PlayTest(MaxFrames = 12)]
     public IEnumerator ARadialFillSweepsQuadrantByQuadrant()
