@@ -164,9 +164,12 @@ public class ControlTests
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
         int cell = 1;
+        bool changed = false;
         GuiScript.Add(() =>
         {
+            GUI.changed = false;
             cell = GUI.SelectionGrid(new Rect(10, 10, 200, 100), cell, new string[] { "1", "2", "3", "4" }, 2);
+            changed |= GUI.changed;
         });
         yield return null;
 
@@ -175,12 +178,14 @@ public class ControlTests
         GuiScript.Queue(EventType.MouseUp, 1e30f, 1e30f, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         Assert.AreEqual(1, cell);
+        Assert.IsFalse(changed, "nothing picked, nothing changed");
 
         // Released just beside the grid, the nearest cell wins.
         GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         GuiScript.Queue(EventType.MouseUp, 250, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         Assert.AreEqual(3, cell);
+        Assert.IsTrue(changed, "a pick is a change");
     }
 
     [PlayTest(MaxFrames = 8)]
