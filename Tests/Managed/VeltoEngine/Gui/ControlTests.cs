@@ -87,17 +87,21 @@ public class ControlTests
         Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
     }
 
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 24)]
     public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
     {
         int clicks = 0;
         int heldRepaints = 0;
+        int releases = 0;
         GuiScript gui = GuiScript.Add(() =>
         {
             if (GUI.Button(new Rect(10, 10, 100, 40), "Go"))
                 clicks++;
-            if (GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold") && GuiScript.repainting)
+            bool held = GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold");
+            if (held && GuiScript.repainting)
                 heldRepaints++;
+            else if (held)
+                releases++;
         });
         yield return null;
 
@@ -117,6 +121,24 @@ public class ControlTests
         Device.Touch(0, TouchPhase.Ended, 300, 300);
         yield return null;
         Assert.AreEqual(1, clicks);
+        Assert.AreEqual(0, releases, "a release outside is no press");
+
+        // A touch that began outside holds nothing when it moves in; one that began inside ends with a press.
+        int before = heldRepaints;
+        Device.Touch(0, TouchPhase.Began, 300, 300);
+        yield return null;
+        Device.Touch(0, TouchPhase.Moved, 50, 120, 300, 300);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(before, heldRepaints, "held from outside");
+        Device.Touch(0, TouchPhase.Ended, 50, 120);
+        yield return null;
+        Assert.AreEqual(0, releases);
+        Device.Touch(0, TouchPhase.Began, 50, 120);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, 50, 120);
+        yield return null;
+        Assert.AreEqual(1, releases, "released inside");
     }
 
     [PlayTest(MaxFrames = 20)]
