@@ -84,6 +84,10 @@ TEST_F(GUITextureDraw, BordersKeepTheirPixelsWhileTheCentreStretches)
     EXPECT_TRUE(IsNearColor(GuiPixel(109, 68), {255, 0, 0, 255}));
     EXPECT_TRUE(IsNearColor(GuiPixel(110, 69), {255, 0, 0, 255}));
     EXPECT_TRUE(IsNearColor(GuiPixel(111, 45), {13, 18, 41, 255})) << "nothing right of 111";
+    // Borders of different widths: the right one, 4 pixels, shows the texture's last 4 columns, 2 green and 2 red.
+    DrawGUITexture({10.0f, 100.0f, 60.0f, 40.0f}, &framed, 2, 4, 2, 2, kUntinted, m_Material);
+    EXPECT_TRUE(IsNearColor(GuiPixel(66, 120), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(GuiPixel(68, 120), {255, 0, 0, 255})) << "the right border is 4 pixels wide";
 
     // A source rectangle shows its share of the texture; the colour tints it (half grey is the picture as it is).
     Texture2D& halves = MakeTexture(4, 4, [](int x, int) -> std::array<std::uint8_t, 4> {

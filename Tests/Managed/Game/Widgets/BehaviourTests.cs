@@ -34,18 +34,20 @@ public class BehaviourTests
         UpdateManager.RegisterUpdate(owner, 5, delta => ran.Add("5"));
         UpdateManager.RegisterUpdate(owner, -3, delta => ran.Add("-3"));
         UpdateManager.RegisterUpdate(sleeper, 9, delta => ran.Add("9"));
+        // A negative order sorts as well: -1 runs after -3 although it came later.
+        UpdateManager.RegisterUpdate(owner, -1, delta => ran.Add("-1"));
         UpdateManager.TickHandler zero = delta => ran.Add("0");
         UpdateManager.RegisterUpdate(owner, 0, zero);
         UpdateManager.RegisterUpdate(owner, 0, zero);
         sleeper.enabled = false;
         yield return null;
-        CollectionAssert.AreEqual(new[] { "0", "-3", "5" }, ran, "the unsorted zero first, the disabled owner skipped");
+        CollectionAssert.AreEqual(new[] { "0", "-3", "-1", "5" }, ran, "the unsorted zero first, the disabled owner skipped");
 
         ran.Clear();
         UpdateManager.RegisterUpdate(owner, 2, delta => ran.Add("2"));
         sleeper.enabled = true;
         yield return null;
-        CollectionAssert.AreEqual(new[] { "-3", "0", "2", "5", "9" }, ran);
+        CollectionAssert.AreEqual(new[] { "-3", "-1", "0", "2", "5", "9" }, ran);
     }
 
     // On real time, so also while the game's time scale is 0; with nothing left to do the manager ends itself, and a

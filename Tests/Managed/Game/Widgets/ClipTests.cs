@@ -50,6 +50,48 @@ public class ClipTests
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, 0), "the clipped half");
     }
 
+    // A clip area away from the panel's centre cuts at its own edges, on every side: x 2..14, y -12..0.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AClipAreaAwayFromTheCentreCutsAtItsOwnEdges()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(8, -6, 12, 12);
+        stage.AddQuad("Wide", WidgetStage.NewMaterial("Offset"), Vector2.zero, new Vector2(60, 60), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        stage.Save("clip-offset");
+        WidgetStage.AssertColor(kShownRed, stage.At(8, -6), "the area's centre");
+        WidgetStage.AssertColor(kShownRed, stage.At(3, -1), "inside its top-left corner");
+        WidgetStage.AssertColor(kShownRed, stage.At(13, -11), "inside its bottom-right corner");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(1, -6), "left of it");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, -6), "right of it");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(8, 1), "above it");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(8, -13), "below it");
+    }
+
+    // A clipped batch follows its material to a new texture.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AClippedBatchDrawsTheTextureItsMaterialHasNow()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 40, 40);
+        TestQuad quad = stage.AddQuad("Photo", WidgetStage.NewMaterial("Repainted"), Vector2.zero, new Vector2(10, 10),
+                                      Color.white, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 255, 255, 255), stage.At(0, 0), "the white page");
+
+        var page = new Texture2D(2, 2);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                page.SetPixel(x, y, Color.red);
+        }
+        page.Apply();
+        quad.texture = page;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kShownRed, stage.At(0, 0), "the new page");
+        Object.DestroyImmediate(page);
+    }
+
     // A widget wholly above the clip area leaves the batch and is not drawn.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator AWidgetOutsideTheClipAreaIsCulled()

@@ -97,6 +97,10 @@ public class FontTests
                         font.MeasureText("[FF0000]AB[-]", true, UISymbolStyle.None), "tags take no room");
         Assert.AreEqual(new Vector2(10f / 8, 1), font.MeasureText("[FF00G0]AB", true, UISymbolStyle.None),
                         "a group of that shape is never measured");
+        font.verticalSpacing = 2;
+        Assert.AreEqual(new Vector2(10f / 8, 20f / 8), font.MeasureText("AB\nC", false, UISymbolStyle.None),
+                        "each line is the font's height and the spacing");
+        font.verticalSpacing = 0;
         font.fontData.GetGlyph('B').SetKerning('A', -2);
         Assert.AreEqual(new Vector2(8f / 8, 1), font.MeasureText("AB", false, UISymbolStyle.None));
         font.fontData.GetGlyph('B').SetKerning('A', 0);

@@ -26,6 +26,20 @@ public class LabelTests
         stage.Close();
     }
 
+    // A label emptied of its text leaves no old glyphs behind: the font's batch goes with its last quad.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnEmptiedLabelLeavesNothingInTheBatch()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "AB");
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        label.text = "";
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0, stage.panel.drawBatches.count);
+        TestFonts.Destroy(font);
+    }
+
     // "AB" (red by its tag) fills the first line of 20 pixels with the space; "CD" moves to the second. The blue
     // outline lies one pixel around each letter, also between letters; the letters keep their own colours on top.
     [PlayTest(MaxFrames = 2)]

@@ -103,6 +103,22 @@ public class PanelTests
         Assert.IsNull(lonely.panel);
     }
 
+    // A layer spreads to the widgets below a panel down to the next panel, whose widgets keep theirs.
+    [Test]
+    public void ALayerSpreadsDownToTheNextPanel()
+    {
+        Material material = WidgetStage.NewMaterial("Layered");
+        var top = new GameObject("Top");
+        TestQuad outer = WidgetStage.AddQuad("Outer", material, Vector2.zero, Vector2.one, kRed, 0, top.transform);
+        var inner = new GameObject("Inner");
+        inner.transform.parent = top.transform;
+        inner.AddComponent<UIPanelClip>();
+        TestQuad nested = WidgetStage.AddQuad("Nested", material, Vector2.zero, Vector2.one, kRed, 0, inner.transform);
+        UIPanelClip.SpreadLayer(top.transform, 5);
+        Assert.AreEqual(5, outer.gameObject.layer);
+        Assert.AreEqual(0, nested.gameObject.layer);
+    }
+
     // Nothing changed, so nothing is uploaded: the batch keeps the mesh it filled. A colour change fills the other.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator AnIdleFrameUploadsNothingAndAChangeFillsTheOtherMesh()

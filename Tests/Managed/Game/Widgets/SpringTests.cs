@@ -87,6 +87,23 @@ public class SpringTests
         }
     }
 
+    // Across as well as down: the clip area moves back by the panel's motion in x, so the window stays put.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator APanelSpringShiftsItsClipBackAcross()
+    {
+        var panelObject = new GameObject("Across");
+        UIPanelClip panel = panelObject.AddComponent<UIPanelClip>();
+        panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        panel.clipRect = new Vector4(3f, 5f, 40f, 30f);
+        UIPanelScrollSpring scroll = UIPanelScrollSpring.Begin(panelObject, new Vector3(-60f, 0f, 0f), 10f);
+        for (int frame = 0; frame < 100 && scroll.enabled; ++frame)
+            yield return null;
+        Assert.IsFalse(scroll.enabled, "arrived");
+        Assert.AreEqual(-60f, panelObject.transform.localPosition.x);
+        Assert.AreEqual(63f, panel.clipRect.x, 1e-3f);
+        Assert.AreEqual(5f, panel.clipRect.y, 1e-3f);
+    }
+
     // In slow motion a scaled frame is shorter than the millisecond a spring step takes: it moves nothing, and it is
     // not taken for a step that no longer moves, so the spring waits instead of jumping onto its destination.
     [PlayTest(MaxFrames = 9)]

@@ -116,6 +116,26 @@ public class SpriteAnimationTests
         Assert.IsFalse(UIImageAtlas.AreRelated(atlas, null));
     }
 
+    // A sprite keeps its atlas when the atlas is re-pointed, and its batch takes the replacement's material.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ASpriteDrawsFromTheReplacementOfItsAtlas()
+    {
+        UIImageAtlas second = SpritePage.Make();
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 8));
+        yield return new WaitForEndOfFrame();
+        Material own = stage.panel.drawBatches[0].material;
+
+        atlas.replacement = second;
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(atlas, sprite.atlas, "the sprite keeps its atlas");
+        Assert.AreSame(second.material, atlas.material, "which answers with the replacement's material");
+        Assert.AreNotSame(own, second.material);
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        Assert.AreSame(second.material, stage.panel.drawBatches[0].material, "the batch draws from the replacement");
+        atlas.replacement = null;
+        SpritePage.Destroy(second);
+    }
+
     // A loop held in stored data ends before it comes round: every atlas answers, and none depends on itself forever.
     [Test]
     public void ALoadedLoopOfReplacementsEnds()
@@ -173,6 +193,16 @@ public class SpriteAnimationTests
         plain.SnapToPixels();
         Assert.AreEqual(new Vector3(-5, 4, 1), plain.transform.localScale);
         Assert.AreEqual(new Vector3(0.5f, 0, 0), plain.transform.localPosition);
+        // Padding moves the box from the pivot by its left and top shares; the atlas's pixel scale sizes the snap.
+        UIAtlasSprite solid = atlas.FindSprite("Solid");
+        solid.paddingLeft = 0.25f;
+        solid.paddingTop = 0.5f;
+        plain.pivot = UIWidget.PivotPoint.PinTopLeft;
+        Assert.AreEqual(new Vector2(0.25f, -0.5f), plain.pivotShift);
+        solid.paddingLeft = solid.paddingTop = 0f;
+        atlas.pixelScale = 2f;
+        plain.SnapToPixels();
+        Assert.AreEqual(new Vector3(-10, 8, 1), plain.transform.localScale);
 
         UISpriteWidget named = new GameObject("Named").AddComponent<UISpriteWidget>();
         named.atlas = atlas;

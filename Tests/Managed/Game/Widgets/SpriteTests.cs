@@ -62,8 +62,9 @@ public class SpriteTests
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
     }
 
-    // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth.
-    [PlayTest(MaxFrames = 2)]
+    // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth; at the atlas's pixel scale 2 the tiles are
+    // twice as wide.
+    [PlayTest(MaxFrames = 3)]
     public IEnumerator ATiledSpriteRepeatsAndCutsTheLastTile()
     {
         SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(18, 4));
@@ -75,8 +76,36 @@ public class SpriteTests
             if (tile < 4)
                 WidgetStage.AssertColor(kYellow, stage.At(-9 + tile * 4 + 2.5f, 0), "right half of tile " + tile);
         }
+        WidgetStage.AssertColor(kBlue, stage.At(8.5f, 0), "the cut tile shows only the left half of its texture");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(9.5f, 0), "past the box");
         Assert.AreEqual(20, MeshOf(stage.panel).vertexCount);
+
+        atlas.pixelScale = 2f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "two 8-pixel tiles and a part of a third");
+    }
+
+    // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
+    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box).
+    [TestCase(UIWidget.PivotPoint.PinLeft, new[] { 0f, 2f / 3f, 4f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinRight, new[] { -1f / 3f, 1f / 3f, 1f })]
+    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, float[] stops)
+    {
+        UINineSliceSprite frame =
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(6, 12));
+        frame.pivot = pivot;
+        var positions = new UIKitList<Vector3>();
+        frame.FillNineSlice(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
+        var columns = new System.Collections.Generic.List<float>();
+        for (int i = 0; i < positions.count; ++i)
+        {
+            if (!columns.Exists(x => Mathf.Abs(x - positions[i].x) < 0.001f))
+                columns.Add(positions[i].x);
+        }
+        columns.Sort();
+        Assert.AreEqual(stops.Length, columns.Count, string.Join(", ", columns.ConvertAll(x => x.ToString()).ToArray()));
+        for (int i = 0; i < stops.Length; ++i)
+            Assert.AreEqual(stops[i], columns[i], 0.001f);
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
@@ -100,6 +129,20 @@ public class SpriteTests
         WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
         if (amount < 1f)
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(dark, 0), "past the fill");
+    }
+
+    // A 32-pixel column filled upwards from its bottom: lit up to a quarter of its height, dark above.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AVerticalFillLightsItsShareFromTheBottom()
+    {
+        UIFillingSprite bar =
+            SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 32));
+        bar.fillMode = UIFillMode.Vertical;
+        bar.amount = 0.25f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(0, -12), "the bottom");
+        WidgetStage.AssertColor(kWhite, stage.At(0, -9), "inside the fill");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(0, -7), "past the fill");
     }
 
     // Each quarter of a full sweep lights one more quadrant, and keeps those lit before it.
@@ -154,6 +197,23 @@ public class SpriteTests
         sprite.FillPartial(positions, texCoords, colors);
         Assert.AreEqual(vertices, positions.count);
         Assert.AreEqual(vertices, colors.count);
+    }
+
+    // An atlas drawn with the premultiplying shader gets its sprites' channels scaled by their alpha; a plain one not.
+    [TestCase("Widgets/Premultiplied Colored", 127.5f)]
+    [TestCase("Widgets/Unlit Colored", 255f)]
+    public void APremultiplyingAtlasScalesTheColourByItsAlpha(string shader, float red)
+    {
+        atlas.material.shader = Shader.Find(shader);
+        UISpriteWidget sprite = new GameObject("Tinted").AddComponent<UISpriteWidget>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        sprite.color = new Color(1f, 0f, 0f, 0.5f);
+        var colors = new UIKitList<Color32>();
+        sprite.FillSimple(new UIKitList<Vector3>(), new UIKitList<Vector2>(), colors);
+        Assert.AreEqual(red, colors[0].r, 1f);
+        Assert.AreEqual(127.5f, colors[0].a, 1f);
+        Object.DestroyImmediate(sprite.gameObject);
     }
 
     static Vector3[] CornerSweep(float amount)

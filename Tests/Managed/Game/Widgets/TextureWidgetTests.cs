@@ -22,7 +22,7 @@ public class TextureWidgetTests
         stage.Close();
     }
 
-    // A page of a blue left half and a red right half; the widget shows only its right half.
+    // A page of a blue left half and a right half red below and green above; the widget shows only its right half.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ATextureWidgetDrawsItsPartOfTheTexture()
     {
@@ -30,7 +30,7 @@ public class TextureWidgetTests
         for (int y = 0; y < 4; ++y)
         {
             for (int x = 0; x < 8; ++x)
-                page.SetPixel(x, y, x < 4 ? Color.blue : Color.red);
+                page.SetPixel(x, y, x < 4 ? Color.blue : y < 2 ? Color.red : Color.green);
         }
         page.Apply();
         var holder = new GameObject("Photo");
@@ -46,8 +46,10 @@ public class TextureWidgetTests
         Assert.AreEqual(page, own.mainTexture);
         yield return new WaitForEndOfFrame();
         stage.Save("texture-widget");
-        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-4, 0), "the left side shows the right half");
-        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(4, 0), "the right side");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-2, -6), "the left side shows the right half");
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(4, -6), "the right side");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(-4, 4), "the top of the left side");
+        WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(4, 4), "the top of the right side");
 
         photo.SnapToPixels();
         Assert.AreEqual(new Vector3(4, 4, 1), holder.transform.localScale);

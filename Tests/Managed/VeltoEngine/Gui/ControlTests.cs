@@ -87,17 +87,21 @@ public class ControlTests
         Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
     }
 
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 24)]
     public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
     {
         int clicks = 0;
         int heldRepaints = 0;
+        int releases = 0;
         GuiScript gui = GuiScript.Add(() =>
         {
             if (GUI.Button(new Rect(10, 10, 100, 40), "Go"))
                 clicks++;
-            if (GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold") && GuiScript.repainting)
+            bool held = GUI.RepeatButton(new Rect(10, 100, 100, 40), "Hold");
+            if (held && GuiScript.repainting)
                 heldRepaints++;
+            else if (held)
+                releases++;
         });
         yield return null;
 
@@ -117,6 +121,24 @@ public class ControlTests
         Device.Touch(0, TouchPhase.Ended, 300, 300);
         yield return null;
         Assert.AreEqual(1, clicks);
+        Assert.AreEqual(0, releases, "a release outside is no press");
+
+        // A touch that began outside holds nothing when it moves in; one that began inside ends with a press.
+        int before = heldRepaints;
+        Device.Touch(0, TouchPhase.Began, 300, 300);
+        yield return null;
+        Device.Touch(0, TouchPhase.Moved, 50, 120, 300, 300);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(before, heldRepaints, "held from outside");
+        Device.Touch(0, TouchPhase.Ended, 50, 120);
+        yield return null;
+        Assert.AreEqual(0, releases);
+        Device.Touch(0, TouchPhase.Began, 50, 120);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, 50, 120);
+        yield return null;
+        Assert.AreEqual(1, releases, "released inside");
     }
 
     [PlayTest(MaxFrames = 20)]
@@ -164,9 +186,12 @@ public class ControlTests
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
         int cell = 1;
+        bool changed = false;
         GuiScript.Add(() =>
         {
+            GUI.changed = false;
             cell = GUI.SelectionGrid(new Rect(10, 10, 200, 100), cell, new string[] { "1", "2", "3", "4" }, 2);
+            changed |= GUI.changed;
         });
         yield return null;
 
@@ -175,12 +200,14 @@ public class ControlTests
         GuiScript.Queue(EventType.MouseUp, 1e30f, 1e30f, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         Assert.AreEqual(1, cell);
+        Assert.IsFalse(changed, "nothing picked, nothing changed");
 
         // Released just beside the grid, the nearest cell wins.
         GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         GuiScript.Queue(EventType.MouseUp, 250, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         Assert.AreEqual(3, cell);
+        Assert.IsTrue(changed, "a pick is a change");
     }
 
     [PlayTest(MaxFrames = 8)]

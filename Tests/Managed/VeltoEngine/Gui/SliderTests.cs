@@ -144,6 +144,28 @@ public class SliderTests
         return skin;
     }
 
+    // A step past the end stops where the thumb still fits: at 90 of 100 with a thumb of 10.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AnArrowStopsWhereTheThumbStillFits()
+    {
+        float value = 85;
+        GUISkin skin = null;
+        GuiScript.Add(() =>
+        {
+            if (skin == null)
+                skin = ArrowSkin();
+            GUI.skin = skin;
+            value = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), value, 10, 0, 100, skin.verticalScrollbar);
+        });
+        yield return null;
+        Device.Touch(0, TouchPhase.Began, 310, 390);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(90f, value);
+        Device.Touch(0, TouchPhase.Ended, 310, 390);
+        yield return null;
+    }
+
     [PlayTest(MaxFrames = 40)]
     public IEnumerator AHeldArrowStepsAtOnceThenRepeatsAfterADelay()
     {
