@@ -227,6 +227,12 @@ std::vector<Camera::PlannedDraw> Camera::PlanDraws(const std::vector<RenderEntry
     std::vector<Facts> facts(entries.size());
     for (std::size_t index = 0; index < entries.size(); ++index)
     {
+        // Not drawn: it covers nothing, and as it is not judged nothing before it is left out for a cover after.
+        if (!IsLiveEntry(entries[index]))
+        {
+            plan[index].leftOut = true;
+            continue;
+        }
         facts[index] = FactsOf(entries[index]);
         plan[index].opaque = facts[index].opaque;
         plan[index].leftOut = facts[index].transparent;

@@ -269,3 +269,28 @@ TEST_F(OpaqueDrawScene, AQuadDrawnAsLinesCoversNothing)
     EXPECT_NEAR(128, between[1], 1);
     EXPECT_TRUE(m_Log.Errors().empty());
 }
+
+// A cover that leaves the scene after the cull (turned off by a script before the draws) is not drawn, so it covers
+// nothing: the quad behind it is drawn.
+TEST_F(OpaqueDrawScene, ACoverThatLeftTheSceneAfterTheCullCoversNothing)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    MakeWidget("Behind", {0, 1, 0, 1}, {255, 255, 255, 128}, 6, 0.5f);
+    MeshRenderer& front = MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1, std::nullopt, false);
+    Renderer::UpdatePendingRenderers();
+    std::vector<RenderEntry> entries;
+    std::vector<int> visible;
+    camera.Cull(entries, visible);
+    SortRenderEntries(entries);
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_TRUE(camera.PlanDraws(entries, {0, 0, kWidth, kHeight})[0].leftOut);
+    // While a camera renders, the scene keeps the node of a renderer that leaves it, emptied.
+    GetRendererScene().BeginCameraRender();
+    front.SetRendererEnabled(false);
+    const std::vector<Camera::PlannedDraw> plan = camera.PlanDraws(entries, {0, 0, kWidth, kHeight});
+    GetRendererScene().EndCameraRender();
+    ASSERT_FALSE(front.IsInScene());
+    EXPECT_FALSE(plan[0].leftOut);
+    EXPECT_TRUE(plan[1].leftOut);
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
