@@ -453,12 +453,17 @@ void Camera::SetupDevice(const Rectf& viewport) const
         DisableSceneFog(device);
 }
 
+bool IsLiveEntry(const RenderEntry& entry)
+{
+    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
+}
+
 namespace
 {
 // A renderer that left the scene during this render is skipped.
 bool IsLive(const RenderEntry& entry)
 {
-    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
+    return IsLiveEntry(entry);
 }
 } // namespace
 

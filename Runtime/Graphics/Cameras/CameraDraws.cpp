@@ -9,9 +9,10 @@
 // is drawn with the same pass and blending off. With source factors SrcAlpha, a draw whose vertex colours all have
 // alpha 0 gives exactly what was there: it is left out, when it writes neither depth nor stencil. A draw that writes
 // neither, whose whole rectangle on the screen a later draw of the camera covers, is left out too: the later one is
-// opaque as above, a single quad upright on the screen, culls nothing, has no depth offset and passes the depth test
-// everywhere (no test, or a cleared depth that nothing before it wrote, its quad in the depth range), and every draw
-// between them is judged as above (one that is not, a grab pass among them, may read what the left-out one drew).
+// opaque as above, a single quad upright on the screen, culls nothing, has no depth offset, no stencil test, passes the
+// depth test everywhere (no test, or a cleared depth that nothing before it wrote, its quad in the depth range), and
+// every draw between them is judged as above (one that is not, a grab pass among them, may read what the left-out one
+// drew).
 #include "Graphics/Cameras/Camera.h"
 
 #include "Graphics/Device/GfxDevice.h"
@@ -50,6 +51,8 @@ struct Facts
     bool transparent = false;
     // Whether it writes depth or stencil, or is not understood.
     bool writesDepthOrStencil = true;
+    // Whether it tests or writes stencil: it may then draw nowhere, and covers nothing.
+    bool usesStencil = true;
 };
 
 bool IsSourceOverFactor(int factor)
@@ -121,7 +124,8 @@ Facts FactsOf(const RenderEntry& entry)
         return facts;
     const ParserState& state = pass->GetState();
     facts.state = &state;
-    facts.writesDepthOrStencil = state.zWrite || WritesStencil(state);
+    facts.usesStencil = WritesStencil(state);
+    facts.writesDepthOrStencil = state.zWrite || facts.usesStencil;
     static const int s_Tag = Fenwright::GetShaderTagID("SourceAlpha");
     static const int s_TextureTimesVertex = Fenwright::GetShaderTagID("TextureTimesVertex");
     const auto tag = pass->GetTags().find(s_Tag);
@@ -145,8 +149,13 @@ std::optional<RectInt> Camera::PixelsCoveredBy(const RenderEntry& entry, const G
     if (mesh == nullptr || mesh != renderer.GetCachedMesh() || renderer.IsStaticBatched() ||
         (renderer.GetTransformType() & kNonUniformScaleTransform) != 0 || mesh->GetVertexCount() != 4)
         return std::nullopt;
+    // Drawn as triangles: the same indices as lines or points fill almost nothing.
+    const int subset = renderer.GetSubsetIndex(entry.materialIndex);
+    if (subset < 0 || static_cast<std::size_t>(subset) >= mesh->GetSubMeshCount() ||
+        mesh->GetSubMesh(static_cast<std::size_t>(subset)).topology != kPrimitiveTriangles)
+        return std::nullopt;
     std::vector<std::int32_t> triangles;
-    mesh->GetTriangles(triangles, renderer.GetSubsetIndex(entry.materialIndex));
+    mesh->GetTriangles(triangles, subset);
     std::vector<Vector3f> vertices;
     mesh->GetVertices(vertices);
     if (triangles.size() != 6 || vertices.size() != 4)
@@ -218,6 +227,12 @@ std::vector<Camera::PlannedDraw> Camera::PlanDraws(const std::vector<RenderEntry
     std::vector<Facts> facts(entries.size());
     for (std::size_t index = 0; index < entries.size(); ++index)
     {
+        // Not drawn: it covers nothing, and as it is not judged nothing before it is left out for a cover after.
+        if (!IsLiveEntry(entries[index]))
+        {
+            plan[index].leftOut = true;
+            continue;
+        }
         facts[index] = FactsOf(entries[index]);
         plan[index].opaque = facts[index].opaque;
         plan[index].leftOut = facts[index].transparent;
@@ -230,8 +245,8 @@ std::vector<Camera::PlannedDraw> Camera::PlanDraws(const std::vector<RenderEntry
     for (std::size_t index = 0; index < entries.size(); ++index)
     {
         const Facts& own = facts[index];
-        if (own.opaque && own.state->cull == Fenwright::kCullOff && own.state->offsetFactor == 0.0f &&
-            own.state->offsetUnits == 0.0f)
+        if (own.opaque && !own.usesStencil && own.state->cull == Fenwright::kCullOff &&
+            own.state->offsetFactor == 0.0f && own.state->offsetUnits == 0.0f)
         {
             const int test = own.state->zTest;
             const bool always = test == Fenwright::kCompareAlways || test == Fenwright::kCompareDisabled;

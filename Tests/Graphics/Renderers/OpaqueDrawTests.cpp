@@ -77,7 +77,8 @@ protected:
     // A quad of the widget shader at depth `z`, scaled by `scale`, of one texture colour and one vertex colour; the
     // texture's pixels become `later` after the upload, which the device does not see.
     MeshRenderer& MakeWidget(const char* name, std::array<float, 4> texel, ColorRGBA vertex, float z, float scale,
-                             std::optional<std::array<float, 4>> later = std::nullopt, bool depthTested = true)
+                             std::optional<std::array<float, 4>> later = std::nullopt, bool depthTested = true,
+                             const char* stencil = nullptr)
     {
         auto* texture = CreateObject<Texture2D>();
         texture->ResetDefaults();
@@ -96,6 +97,8 @@ protected:
         std::string shader = kWidgetShader;
         if (!depthTested)
             shader.replace(shader.find("ZWrite Off"), 10, "ZWrite Off ZTest Always");
+        if (stencil != nullptr)
+            shader.replace(shader.find("ZWrite Off"), 10, std::string("ZWrite Off ") + stencil);
         Material& material = MakeMaterial(MakeShader(shader.c_str()));
         material.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
         Mesh& mesh = MakeQuadMesh();
@@ -227,5 +230,67 @@ TEST_F(OpaqueDrawScene, ADrawWhollyCoveredByALaterOpaqueQuadIsLeftOut)
         DestroyGameObjectHierarchy(*front.GetGameObject());
         DestroyGameObjectHierarchy(*camera.GetGameObject());
     }
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// An opaque quad with a stencil test may draw nowhere (here it passes nowhere on a cleared stencil): it covers nothing,
+// and the quad behind it is drawn.
+TEST_F(OpaqueDrawScene, AStencilTestedOpaqueQuadCoversNothing)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    MakeWidget("Behind", {0, 1, 0, 1}, {255, 255, 255, 128}, 6, 0.5f);
+    MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1, std::nullopt, false, "Stencil { Ref 1 Comp Equal }");
+    const std::vector<Camera::PlannedDraw> plan = Plan(camera);
+    ASSERT_EQ(2u, plan.size());
+    EXPECT_FALSE(plan[0].leftOut);
+    EXPECT_TRUE(plan[1].opaque);
+    EXPECT_EQ(2, RenderFrame());
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// A quad's four corners drawn as other primitives than triangles (here lines over the same indices) fill almost none
+// of the rectangle: they cover nothing, and the quad behind shows between the lines.
+TEST_F(OpaqueDrawScene, AQuadDrawnAsLinesCoversNothing)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    MakeWidget("Behind", {0, 1, 0, 1}, {255, 255, 255, 128}, 6, 0.5f);
+    MeshRenderer& front = MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1, std::nullopt, false);
+    Mesh& mesh = *front.GetMeshForRendering();
+    std::vector<std::int32_t> indices;
+    mesh.GetTriangles(indices, 0);
+    ASSERT_TRUE(mesh.SetIndices(indices.data(), indices.size(), 0, kPrimitiveLines));
+    const std::vector<Camera::PlannedDraw> plan = Plan(camera);
+    ASSERT_EQ(2u, plan.size());
+    EXPECT_FALSE(plan[0].leftOut);
+    EXPECT_EQ(2, RenderFrame());
+    std::array<std::uint8_t, 4> between{};
+    EXPECT_TRUE(Device().ReadPixels(kWidth * 11 / 20, kHeight * 9 / 20, 1, 1, between.data()));
+    EXPECT_EQ(0, between[0]);
+    EXPECT_NEAR(128, between[1], 1);
+    EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// A cover that leaves the scene after the cull (turned off by a script before the draws) is not drawn, so it covers
+// nothing: the quad behind it is drawn.
+TEST_F(OpaqueDrawScene, ACoverThatLeftTheSceneAfterTheCullCoversNothing)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+    MakeWidget("Behind", {0, 1, 0, 1}, {255, 255, 255, 128}, 6, 0.5f);
+    MeshRenderer& front = MakeWidget("Front", {1, 0, 0, 1}, {255, 255, 255, 255}, 5, 1, std::nullopt, false);
+    Renderer::UpdatePendingRenderers();
+    std::vector<RenderEntry> entries;
+    std::vector<int> visible;
+    camera.Cull(entries, visible);
+    SortRenderEntries(entries);
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_TRUE(camera.PlanDraws(entries, {0, 0, kWidth, kHeight})[0].leftOut);
+    // While a camera renders, the scene keeps the node of a renderer that leaves it, emptied.
+    GetRendererScene().BeginCameraRender();
+    front.SetRendererEnabled(false);
+    const std::vector<Camera::PlannedDraw> plan = camera.PlanDraws(entries, {0, 0, kWidth, kHeight});
+    GetRendererScene().EndCameraRender();
+    ASSERT_FALSE(front.IsInScene());
+    EXPECT_FALSE(plan[0].leftOut);
+    EXPECT_TRUE(plan[1].leftOut);
     EXPECT_TRUE(m_Log.Errors().empty());
 }
