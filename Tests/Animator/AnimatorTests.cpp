@@ -16,6 +16,7 @@
 #include "Core/Threads/JobScheduler.h"
 #include "Core/Threads/ProcessorCount.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Renderers/Renderer.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -494,6 +495,23 @@ TEST_F(AnimatorTest, AnAnimatorNoRendererShowsStillAdvancesButWritesNoPose)
     Step(animator, 0.25f);
     EXPECT_EQ(animator.GetCurrentStateIndex(0), 1);
     EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 2.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, RendererCullingFollowsWhetherAnyRendererBelowIsSeen)
+{
+    GameObject& rig = MakeRig("Rig");
+    auto* body = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    auto* hand = static_cast<Renderer*>(AddComponent(*Child(rig, 1).GetGameObject(), ClassID::MeshRenderer));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    body->BecameVisible();
+    hand->BecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    body->BecameInvisible();
+    EXPECT_TRUE(animator.IsVisible()) << "the hand is still seen";
+    hand->BecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
 }
 
 TEST_F(AnimatorTest, AGenericClipOnAHumanIsReportedOnlyWhenItAnimatesABoneOfTheHumanSkeleton)

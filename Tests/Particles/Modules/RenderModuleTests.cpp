@@ -87,6 +87,18 @@ TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
     EXPECT_EQ(colors[1].a, 127);
     EXPECT_EQ(colors[2].a, 0);
 
+    // A range that starts above rest: its low end maps to the start, its middle to the middle.
+    module.range = {2.0f, 10.0f};
+    ParticleBuffer shifted;
+    AddTestParticle(shifted, {.motion = {2, 0, 0}});
+    AddTestParticle(shifted, {.motion = {0, 6, 0}});
+    AddTestParticle(shifted, {.motion = {0, 0, 12}});
+    colors.assign(3, kWhite);
+    module.MultiplyColorsBySpeed(shifted, colors, 0, 3);
+    EXPECT_EQ(colors[0].a, 255);
+    EXPECT_EQ(colors[1].a, 127);
+    EXPECT_EQ(colors[2].a, 0);
+
     for (const auto& [stored, read] : {std::pair{Vector2f(5, 5), Vector2f(4.999f, 5)}, {{6, 5}, {4.999f, 5}}})
     {
         module.range = stored;
