@@ -3,6 +3,7 @@
 #include "Media/MovieReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -17,9 +18,12 @@ struct MainQueueFrame
     CaptureFrameHandler handler;
     std::shared_ptr<PixelBuffer> frame;
     std::shared_ptr<std::atomic<int>> pending;
+    // Its place in the order of queuing, so that a delivery hands over only what was queued before it began.
+    std::uint64_t serial = 0;
 };
 std::mutex s_MainQueueMutex;
 std::deque<MainQueueFrame> s_MainQueue;
+std::uint64_t s_LastQueuedSerial = 0;
 
 // Cameras pad their rows to a multiple of this many bytes.
 constexpr int kCameraRowAlignment = 64;
@@ -112,7 +116,8 @@ int CaptureSession::ReadFrames(void* userData)
             {
                 session.m_PendingOnMain->fetch_add(1);
                 std::lock_guard<std::mutex> lock(s_MainQueueMutex);
-                s_MainQueue.push_back({session.m_Handler, std::move(padded), session.m_PendingOnMain});
+                s_MainQueue.push_back(
+                    {session.m_Handler, std::move(padded), session.m_PendingOnMain, ++s_LastQueuedSerial});
             }
         }
         else
@@ -134,17 +139,19 @@ void CaptureSession::DeliverMainQueueFrames()
 {
     // One frame at a time, each taken off the queue just before its handler runs: a handler may stop another
     // session, whose frames StopRunning then takes off the queue before they reach an output that may be gone.
-    std::size_t due = 0;
+    // Only frames queued before the delivery began are handed over: a session whose frame was just handed over
+    // may queue its next one meanwhile, and that one waits for the next delivery.
+    std::uint64_t last = 0;
     {
         std::lock_guard<std::mutex> lock(s_MainQueueMutex);
-        due = s_MainQueue.size();
+        last = s_LastQueuedSerial;
     }
-    for (; due > 0; --due)
+    for (;;)
     {
         MainQueueFrame item;
         {
             std::lock_guard<std::mutex> lock(s_MainQueueMutex);
-            if (s_MainQueue.empty())
+            if (s_MainQueue.empty() || s_MainQueue.front().serial > last)
                 return;
             item = std::move(s_MainQueue.front());
             s_MainQueue.pop_front();
