@@ -34,6 +34,26 @@ TEST_F(GUILayerDraw, TextsArePlacedByTheirViewportPositionAnchorAndColour)
     EXPECT_EQ(CountLit(200, 0, 56, 30, 1), 0);
 }
 
+// Whatever its alignment, a one-line text starts at its anchor; the pixel offset moves it.
+TEST_F(GUILayerDraw, EveryAlignmentStartsAtTheAnchorAndThePixelOffsetMovesIt)
+{
+    Font& font = MakeFont(24);
+    Camera& camera = MakeCamera();
+    GUIText& text = MakeText("MMM", font, {0.25f, 0.5f, 0.0f});
+    for (const int alignment : {0, 1, 2})
+    {
+        text.SetAlignment(alignment);
+        text.SetPixelOffset({0.0f, 0.0f});
+        RenderCamera(camera);
+        EXPECT_GT(CountLit(64, 30, 100, 34, 1), 40) << "alignment " << alignment;
+        EXPECT_EQ(CountLit(0, 0, 64, 128, 1), 0) << "alignment " << alignment;
+        text.SetPixelOffset({64.0f, 0.0f});
+        RenderCamera(camera);
+        EXPECT_GT(CountLit(128, 30, 100, 34, 1), 40) << "alignment " << alignment;
+        EXPECT_EQ(CountLit(0, 0, 128, 128, 1), 0) << "alignment " << alignment;
+    }
+}
+
 TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
 {
     Font& font = MakeFont(20);
