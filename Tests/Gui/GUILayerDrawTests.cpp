@@ -34,6 +34,26 @@ TEST_F(GUILayerDraw, TextsArePlacedByTheirViewportPositionAnchorAndColour)
     EXPECT_EQ(CountLit(200, 0, 56, 30, 1), 0);
 }
 
+// Whatever its alignment, a one-line text starts at its anchor; the pixel offset moves it.
+TEST_F(GUILayerDraw, EveryAlignmentStartsAtTheAnchorAndThePixelOffsetMovesIt)
+{
+    Font& font = MakeFont(24);
+    Camera& camera = MakeCamera();
+    GUIText& text = MakeText("MMM", font, {0.25f, 0.5f, 0.0f});
+    for (const int alignment : {0, 1, 2})
+    {
+        text.SetAlignment(alignment);
+        text.SetPixelOffset({0.0f, 0.0f});
+        RenderCamera(camera);
+        EXPECT_GT(CountLit(64, 30, 100, 34, 1), 40) << "alignment " << alignment;
+        EXPECT_EQ(CountLit(0, 0, 64, 128, 1), 0) << "alignment " << alignment;
+        text.SetPixelOffset({64.0f, 0.0f});
+        RenderCamera(camera);
+        EXPECT_GT(CountLit(128, 30, 100, 34, 1), 40) << "alignment " << alignment;
+        EXPECT_EQ(CountLit(0, 0, 128, 128, 1), 0) << "alignment " << alignment;
+    }
+}
+
 TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
 {
     Font& font = MakeFont(20);
@@ -93,6 +113,30 @@ TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
     RenderCamera(camera);
     EXPECT_EQ(layer.HitTest(inside), nullptr);
     EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+}
+
+// Of two texts with the same z the one with the smaller instance ID is hit; a text that runs past the window is hit
+// only inside it.
+TEST_F(GUILayerDraw, EqualDepthsHitTheSmallerIDAndNothingIsHitOutsideTheView)
+{
+    Font& font = MakeFont(40);
+    Camera& camera = MakeCamera();
+    GUIText& one = MakeText("MM", font, {0.25f, 0.75f, 1.0f});
+    GUIText& other = MakeText("MM", font, {0.25f, 0.75f, 1.0f});
+    GUIText& older = one.GetInstanceID() < other.GetInstanceID() ? one : other;
+    GUIText& edge = MakeText("MMMM", font, {0.9f, 0.25f, 0.0f});
+    RenderCamera(camera);
+
+    GUILayer& layer = *camera.GetGameObject()->QueryComponent<GUILayer>();
+    const Rectf rect = older.GetScreenRect({});
+    EXPECT_EQ(layer.HitTest({rect.x + 2.0f, rect.y + 2.0f}), &older);
+
+    const Rectf past = edge.GetScreenRect({});
+    const float windowWidth = GetRenderManager().GetWindowRect().width;
+    ASSERT_GT(past.x + past.width, windowWidth + 4.0f);
+    const float y = past.y + past.height - 4.0f;
+    EXPECT_EQ(layer.HitTest({windowWidth - 2.0f, y}), &edge);
+    EXPECT_EQ(layer.HitTest({windowWidth + 2.0f, y}), nullptr) << "past the view, though inside the text";
 }
 
 TEST_F(GUILayerDraw, AFontTextureThatOverflowsGrowsAndTextAlreadyShownStaysRight)

@@ -84,10 +84,13 @@ TEST_F(DynamicFontTextureTests, AnOverflowingTextGrowsTheTextureAndCallsBackOnce
     ASSERT_TRUE(font.RequestCharactersInTexture(u"ABC", 0, FontStyle::kNormal));
     EXPECT_EQ(rebuilt, 0) << "the first build tells nobody";
 
-    const std::u16string text = Kanji(0, 150);
+    const std::u16string text = Kanji(0, 300);
     ASSERT_TRUE(font.RequestCharactersInTexture(text, 0, FontStyle::kNormal));
     EXPECT_EQ(rebuilt, 1);
     EXPECT_GT(font.GetTexWidth() * font.GetTexHeight(), 256 * 256);
+    EXPECT_GE(font.GetTexWidth(), 512) << "the sides grow in turn, the height first";
+    EXPECT_LE(font.GetTexWidth(), font.GetTexHeight());
+    EXPECT_LE(font.GetTexHeight(), 2 * font.GetTexWidth());
     for (char16_t ch : text)
         EXPECT_NE(font.GetCharacterInfo(ch, 0, FontStyle::kNormal), nullptr);
     EXPECT_NE(font.GetCharacterInfo(u'A', 0, FontStyle::kNormal), nullptr) << "this frame's characters are kept";

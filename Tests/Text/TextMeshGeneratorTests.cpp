@@ -223,6 +223,21 @@ TEST_F(TextMeshGeneratorTests, TheAdvanceFactorScalesLettersAndSpacesAlike)
     EXPECT_FLOAT_EQ(spread->GetCursorPosition({}, 2).x, 2.0f * (letter + space));
 }
 
+// The line-spacing setting scales the step from one line to the next.
+TEST_F(TextMeshGeneratorTests, TheLineSpacingSettingScalesTheStepBetweenLines)
+{
+    const auto step = [&](float spacing) {
+        TextMeshSettings settings;
+        settings.lineSpacing = spacing;
+        TextMeshGenerator* mesh = Layout(u"a\nb", settings);
+        return mesh != nullptr ? mesh->GetCursorPosition({}, 2).y - mesh->GetCursorPosition({}, 0).y : 0.0f;
+    };
+    const float single = step(1.0f);
+    EXPECT_NEAR(single, m_Font.GetLineSpacing(), 0.5f);
+    EXPECT_NEAR(step(2.5f), 2.5f * single, 1.0f);
+    EXPECT_NEAR(step(0.5f), 0.5f * single, 1.0f);
+}
+
 TEST_F(TextMeshGeneratorTests, AnEmptyTextIsOneLineOfNoWidth)
 {
     TextMeshGenerator* mesh = Layout(u"");
