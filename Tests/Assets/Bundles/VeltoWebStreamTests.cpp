@@ -186,10 +186,14 @@ TEST_F(WebStreamThreadTest, AChunkWaitsUntilItIsFullOrTheDataHasEndedAndCountsWh
     EXPECT_EQ(stream->GetProgress(), 0.0f);
 
     // Two whole chunks are processed, the header and 262080 bytes of the payload, and counted as the level's progress.
+    // The chunks are processed one after the other: wait for both, then a little longer, so that a partial third
+    // chunk processed early would show too.
+    const float twoChunks = 262'080.0f / static_cast<float>(m_Payload.size());
     stream->FeedData(AsBytes(bundle).subspan(10, 300'000 - 10), false);
-    for (int poll = 0; poll < 500 && stream->GetProgress() == 0.0f; ++poll)
+    for (int poll = 0; poll < 500 && stream->GetProgress() < twoChunks * 0.999f; ++poll)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FLOAT_EQ(stream->GetProgress(), 262'080.0f / static_cast<float>(m_Payload.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FLOAT_EQ(stream->GetProgress(), twoChunks);
 
     stream->FeedData(AsBytes(bundle).subspan(300'000), true);
     stream->WaitForCompletion();
