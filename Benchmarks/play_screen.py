@@ -19,13 +19,8 @@ import chart_scores  # noqa: E402
 import local_server  # noqa: E402
 from play_harness import Touches, music_start, play_perfectly, song_frame  # noqa: E402
 import saved_files  # noqa: E402
+from densest_play import DIFFICULTY, HEIGHT, READY_START, SCALE, SONG, WIDTH  # noqa: E402
 
-# Copper Sparrow's hard chart, the densest the game ships.
-SONG, DIFFICULTY = 3, 2
-WIDTH, HEIGHT = 607, 1080
-# Display pixels over the tall layout's units (640 x 1136).
-SCALE = HEIGHT / 1136
-READY_START = (round(320 * SCALE), round((568 + 390 + 60) * SCALE))
 CHARGE_GAUGE = (round(490 * SCALE), round((568 + 420 + 88) * SCALE))
 LANES = tuple(round(x * SCALE) for x in (120, 320, 520))
 FINGER_Y = round(860 * SCALE)

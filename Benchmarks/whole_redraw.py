@@ -17,13 +17,8 @@ GAME, SERVER, CONTENT, OUT = (os.path.abspath(argument) for argument in sys.argv
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "Tests", "EndToEnd"))
 import local_server  # noqa: E402
 import saved_files  # noqa: E402
+from densest_play import DIFFICULTY, HEIGHT, READY_START, SONG, WIDTH  # noqa: E402
 
-# Copper Sparrow's hard chart, the densest the game ships.
-SONG, DIFFICULTY = 3, 2
-WIDTH, HEIGHT = 607, 1080
-# Display pixels over the tall layout's units (640 x 1136).
-SCALE = HEIGHT / 1136
-READY_START = (round(320 * SCALE), round((568 + 390 + 60) * SCALE))
 FRAMES = 200
 # Frames after the music's first sound before the play's are timed; the untouched play's life lasts well past this
 # and the frames timed.
