@@ -56,8 +56,8 @@ std::vector<std::string> ReadInfoLines(std::string_view folder, InfoOwner owner)
         const std::string fault = DescribeOverBound(length, kCacheInfoFileBound);
         if (owner == InfoOwner::Bundle)
         {
-            PrintConsole("The cache entry %s is dropped and downloaded again: its %s %s\n",
-                         std::string(folder).c_str(), std::string(kCacheInfoFileName).c_str(), fault.c_str());
+            PrintConsole("The cache entry %s is dropped and downloaded again: its %s %s\n", std::string(folder).c_str(),
+                         std::string(kCacheInfoFileName).c_str(), fault.c_str());
             DeleteCacheFolderIfUnused(folder);
         }
         else

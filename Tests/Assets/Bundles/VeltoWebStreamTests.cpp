@@ -127,7 +127,8 @@ protected:
         for (const auto& [name, expected] : {std::pair("/run", m_Run), {"/noise", m_Noise}, {"/empty", ""}})
         {
             std::string contents;
-            EXPECT_TRUE(ReadStringFromFile(contents, folder + name, kMegabyte) == WholeFileRead::Read && contents == expected)
+            EXPECT_TRUE(ReadStringFromFile(contents, folder + name, 64 * kMegabyte) == WholeFileRead::Read &&
+                        contents == expected)
                 << name;
         }
         EXPECT_TRUE(GetCachingManager().IsVersionCached(kURL, 1));
@@ -290,7 +291,7 @@ TEST_F(WebStreamThreadTest, ADirectoryLongerThanTheFirstPieceIsCachedAsWell)
         for (const std::size_t index : {std::size_t(0), kCount / 2, kCount - 1})
         {
             std::string stored;
-            EXPECT_EQ(ReadStringFromFile(stored, folder + '/' + name(index), kMegabyte), WholeFileRead::Read);
+            EXPECT_EQ(ReadStringFromFile(stored, folder + '/' + name(index), 64 * kMegabyte), WholeFileRead::Read);
             EXPECT_EQ(stored, std::to_string(index * 7));
         }
     }
