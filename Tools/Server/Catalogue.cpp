@@ -13,7 +13,7 @@ using nlohmann::json;
 namespace
 {
 // A catalogue file holds some kilobytes of records; one past this is no catalogue the builder wrote, and its records
-// would be held in memory whole (docs/files.md).
+// would be held in memory whole (docs/server.md).
 constexpr std::uintmax_t kCatalogueFileBound = std::uintmax_t{16} << 20;
 
 json ReadFile(const std::filesystem::path& file)

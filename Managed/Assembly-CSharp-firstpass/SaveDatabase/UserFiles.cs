@@ -4,7 +4,7 @@ using VeltoEngine;
 // Reading and writing the files of the user's folder, where anything may stand in a file's place: a link (to a device
 // that gives bytes without end, or out of the folder) or a named pipe, whose opening waits for ever for its other end.
 // The game writes plain files only, by a temporary file that takes the file's place, so anything else is damage. So
-// is a file past the bound of its kind, which is refused unread and kept aside (docs/files.md lists the bounds, the
+// is a file past the bound of its kind, which is refused unread and kept aside (docs/player.md lists the bounds, the
 // engine's beside them).
 public static class UserFiles
 {

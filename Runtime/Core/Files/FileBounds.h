@@ -1,7 +1,7 @@
 // How large each kind of file that is read whole into memory may be. A file past its bound was not written by the
 // game or its builder, or has grown past all use: it is refused unread, in one log line, and its owner keeps it aside
 // as it keeps a damaged one. Each bound is many times what such a file holds in use, so that no file the game wrote
-// meets it; docs/files.md lists them. Files read a piece at a time (serialized files, streamed sounds, the cache's
+// meets it; docs/player.md lists them. Files read a piece at a time (serialized files, streamed sounds, the cache's
 // bundle files) need none.
 #pragma once
 
