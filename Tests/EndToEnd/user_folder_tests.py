@@ -452,8 +452,8 @@ class UserFolderTests(unittest.TestCase):
             self.assertEqual(GROWN, os.path.getsize(path + ".damaged"), what)
         self.assertIn("api/register?name=Grown", log)
         _, _, rows = read_png_rgb(shot)
-        self.assertGreater(sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110),
-                           300, "the top edge of home's play button")
+        amber = sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
+        self.assertGreater(amber, 300, "the top edge of home's play button")
 
         # What the game wrote in their place serves the next start, which finds the new player and says nothing: the
         # title, its once-a-day screen and home.

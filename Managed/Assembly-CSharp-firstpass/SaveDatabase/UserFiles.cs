@@ -110,8 +110,8 @@ public class FileTooLargeException : IOException
     public readonly long bound;
 
     public FileTooLargeException(string path, long length, long bound)
-        : base("holds " + UserFiles.DescribeByteCount(length) + ", more than the " + UserFiles.DescribeByteCount(bound) +
-               " it may hold")
+        : base("holds " + UserFiles.DescribeByteCount(length) + ", more than the " +
+               UserFiles.DescribeByteCount(bound) + " it may hold")
     {
         this.path = path;
         this.length = length;

@@ -174,8 +174,9 @@ public class KitToolsTests
         {
             Application.RegisterLogCallback(null);
         }
-        CollectionAssert.AreEqual(new[] { "Warning: The data file " + path + " holds 3 GB, more than the 16 MB it may " +
-                                          "hold; it is kept as " + path + ".damaged" }, heard);
+        string said = "The data file " + path + " holds 3 GB, more than the 16 MB it may hold; it is kept as " + path +
+                      ".damaged";
+        CollectionAssert.AreEqual(new[] { "Warning: " + said }, heard);
         Assert.IsFalse(File.Exists(path));
         Assert.AreEqual(3L << 30, new FileInfo(path + ".damaged").Length);
         File.Delete(path + ".damaged");
