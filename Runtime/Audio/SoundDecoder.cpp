@@ -1,6 +1,7 @@
 #include "Audio/SoundDecoder.h"
 
 #include "Core/Files/File.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Log/Log.h"
 #include "Core/Text/Format.h"
 
@@ -239,6 +240,12 @@ std::shared_ptr<const SoundData> DecodeSoundFileRange(const std::string& path, s
         LogError(Format("The sound '%.*s' lies outside its file '%s' (%llu bytes from %llu)",
                         static_cast<int>(name.size()), name.data(), path.c_str(), static_cast<unsigned long long>(size),
                         static_cast<unsigned long long>(offset)));
+        return nullptr;
+    }
+    if (size > kSoundFileRangeBound)
+    {
+        LogError(Format("The sound '%.*s' in '%s' is not read: it %s", static_cast<int>(name.size()), name.data(),
+                        path.c_str(), DescribeOverBound(size, kSoundFileRangeBound).c_str()));
         return nullptr;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

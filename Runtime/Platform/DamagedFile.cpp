@@ -18,16 +18,17 @@ std::string FindFreeDamagedPath(const std::string& path)
     return asidePath;
 }
 
-bool SetDamagedFileAside(const std::string& path, std::string_view what)
+bool SetDamagedFileAside(const std::string& path, std::string_view what, std::string_view fault)
 {
     const std::string asidePath = FindFreeDamagedPath(path);
     std::error_code error;
     std::filesystem::rename(path, asidePath, error);
     if (error)
     {
-        LogError("The damaged " + std::string(what) + " " + path + " could not be set aside: " + error.message());
+        LogError("The " + std::string(what) + " " + path + " " + std::string(fault) +
+                 "; it could not be set aside: " + error.message());
         return false;
     }
-    LogWarning("The " + std::string(what) + " " + path + " was damaged; it is kept as " + asidePath);
+    LogWarning("The " + std::string(what) + " " + path + " " + std::string(fault) + "; it is kept as " + asidePath);
     return true;
 }

@@ -13,6 +13,7 @@ bool IsAnythingAt(const std::string& path);
 // The first of PATH.damaged, PATH.damaged2, ... at which nothing lies.
 std::string FindFreeDamagedPath(const std::string& path);
 
-// Moves what lies at `path`, itself and not what a link leads to, to a free damaged name, and logs a warning that
-// `what` ("preferences file") was damaged and where it is kept; or an error when it cannot be moved, then false.
-bool SetDamagedFileAside(const std::string& path, std::string_view what);
+// Moves what lies at `path`, itself and not what a link leads to, to a free damaged name, and logs one warning that
+// `what` ("preferences file") was damaged, or what `fault` says of it ("holds 3 GB, more than ..."), and where it is
+// kept; or an error when it cannot be moved, then false.
+bool SetDamagedFileAside(const std::string& path, std::string_view what, std::string_view fault = "was damaged");

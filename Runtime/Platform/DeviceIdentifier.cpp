@@ -1,5 +1,6 @@
 #include "Platform/DeviceIdentifier.h"
 
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
@@ -51,13 +52,19 @@ std::string LoadOrCreateDeviceIdentifier(const std::string& path)
     // lies there and holds no identifier is damaged, and is kept aside before a new one is written.
     if (IsAnythingAt(path))
     {
-        if (std::string bytes; ReadStringFromFile(bytes, path))
+        std::string bytes;
+        std::uint64_t length = 0;
+        const WholeFileRead read = ReadStringFromFile(bytes, path, kDeviceIdentifierFileBound, &length);
+        if (read == WholeFileRead::Read)
         {
             const std::string stored = bytes.substr(0, bytes.find('\n'));
             if (IsIdentifier(stored))
                 return stored;
         }
-        SetDamagedFileAside(path, "device identifier file");
+        if (read == WholeFileRead::TooLarge)
+            SetDamagedFileAside(path, "device identifier file", DescribeOverBound(length, kDeviceIdentifierFileBound));
+        else
+            SetDamagedFileAside(path, "device identifier file");
     }
 
     const std::string identifier = MakeIdentifier();

@@ -1,6 +1,7 @@
 #include "Platform/PreferencesStore.h"
 
 #include "Core/Files/File.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Log/Log.h"
 #include "Platform/DamagedFile.h"
@@ -99,8 +100,14 @@ PreferencesStore::PreferencesStore(std::string path) : m_Path(std::move(path))
     // A link that leads nowhere is there too, and as unreadable as a pipe.
     if (!IsAnythingAt(m_Path))
         return;
-    const int badLines = Read();
-    if (badLines < 0)
+    std::uint64_t length = 0;
+    const int badLines = Read(length);
+    if (badLines == kTooLarge)
+    {
+        SetDamagedFileAside(m_Path, "preferences file", DescribeOverBound(length, kPreferencesFileBound));
+        m_Values.clear();
+    }
+    else if (badLines < 0)
     {
         SetDamagedFileAside(m_Path, "preferences file");
         m_Values.clear();
@@ -207,11 +214,14 @@ bool PreferencesStore::ReadLine(const std::string& line)
     return true;
 }
 
-int PreferencesStore::Read()
+int PreferencesStore::Read(std::uint64_t& length)
 {
     // Read as a regular file or not at all: a pipe or a device in its place would hold the start up for ever.
     std::string bytes;
-    if (!ReadStringFromFile(bytes, m_Path))
+    const WholeFileRead read = ReadStringFromFile(bytes, m_Path, kPreferencesFileBound, &length);
+    if (read == WholeFileRead::TooLarge)
+        return kTooLarge;
+    if (read != WholeFileRead::Read)
         return -1;
     std::istringstream file(std::move(bytes));
     int badLines = 0;
@@ -270,6 +280,15 @@ bool PreferencesStore::Save()
             text << "s " << EscapeText(key) << ' ' << EscapeText(std::get<std::string>(value)) << '\n';
     }
     const std::string bytes = text.str();
+    // A file past the bound would be refused at the next start, and every value with it.
+    if (bytes.size() > kPreferencesFileBound)
+    {
+        m_SaveError = "The preferences could not be written to " + m_Path + ": they would hold " +
+                      DescribeByteCount(bytes.size()) + ", more than the " + DescribeByteCount(kPreferencesFileBound) +
+                      " the file may hold";
+        LogError(m_SaveError);
+        return false;
+    }
 
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), error);

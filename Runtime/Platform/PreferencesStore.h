@@ -1,12 +1,14 @@
 // The user's preferences: small named integers, floats and texts kept across runs in one text file. Changes live in
 // memory until Save, which writes a temporary file and renames it over the old one, so a crash at any moment leaves
 // the old file or the new one. Lines that cannot be read are skipped and the rest is kept, with a copy of the damaged
-// file beside it; a file that cannot be opened at all is set aside under a new name. Neither is ever overwritten.
+// file beside it; a file that cannot be opened at all, or one past its bound (FileBounds.h), is set aside under a new
+// name. Neither is ever overwritten, and no save writes a file past the bound.
 // Main thread only.
 #pragma once
 
 #include "Core/Process/Preferences.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     // Reads `path` if it exists. A damaged file is copied to `path` + ".damaged" (with a number when taken), or
-    // renamed there when it cannot be opened.
+    // renamed there when it cannot be opened or is past its bound.
     explicit PreferencesStore(std::string path);
 
     void SetInt(std::string_view key, int value);
@@ -45,8 +47,10 @@ public:
 private:
     // At signs become underscores, so both spellings name one preference.
     static std::string EscapeKey(std::string_view key);
-    // The number of lines that could not be read, or -1 when the file could not be read at all.
-    int Read();
+    // Read answers this for a file past its bound, whose `length` it sets.
+    static constexpr int kTooLarge = -2;
+    // The number of lines that could not be read, -1 when the file could not be read at all, or kTooLarge.
+    int Read(std::uint64_t& length);
     // Adds the preference that one line holds; false when it holds none.
     bool ReadLine(const std::string& line);
     void KeepDamagedCopy(int badLines);

@@ -1,6 +1,7 @@
 #include "Scripting/MonoManager.h"
 
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Log/Console.h"
@@ -156,7 +157,12 @@ void MonoManager::LoadAssemblies(const std::vector<bool>& requested)
         const std::string path = MakeAbsolutePath(GetAssemblyPath(index));
         std::string bytes;
         // The others are built against the engine's: without it the runtime would end the process in loading them.
-        if (!ReadStringFromFile(bytes, path))
+        std::uint64_t length = 0;
+        const WholeFileRead read = ReadStringFromFile(bytes, path, kScriptAssemblyFileBound, &length);
+        if (read == WholeFileRead::TooLarge)
+            PrintConsole("Failed loading assembly %s: it %s\n", m_AssemblyNames[index].c_str(),
+                         DescribeOverBound(length, kScriptAssemblyFileBound).c_str());
+        if (read != WholeFileRead::Read)
         {
             if (index == kEngineAssembly)
                 break;

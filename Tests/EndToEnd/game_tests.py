@@ -293,6 +293,18 @@ class ReplayTests(unittest.TestCase):
         local_server.check_exit(code, log, 1)
         self.assertIn("run.replay line 2:", log)
 
+    def test_a_replay_past_its_bound_is_refused_unread(self):
+        # Grown to 3 GB (sparse, it costs no disk) after a line that would run: no line of it is taken.
+        path = os.path.join(self.folder, "grown.replay")
+        with open(path, "w") as file:
+            file.write("display 180 320\nwait 1\n")
+        os.truncate(path, 3 << 30)
+        environment = dict(os.environ, VELTO_HOME=os.path.join(self.folder, "home"), VELTO_REPLAY=path, DISPLAY="")
+        code, log = local_server.run_process([GAME], environment, 60)
+        local_server.check_exit(code, log, 1)
+        self.assertIn(f"the replay file {path} holds 3 GB, more than the 64 MB it may hold", log)
+        os.remove(path)
+
 
 class BrokenInstallationTests(unittest.TestCase):
     def test_a_missing_data_folder_stops_with_the_line_and_code_1(self):
@@ -403,6 +415,10 @@ class BrokenInstallationTests(unittest.TestCase):
             os.truncate(path, 0)
             return {"half": 0, "size": size}
 
+        def grow(path):
+            # Past its bound, as no builder writes it; sparse, it costs no disk.
+            os.truncate(path, 3 << 30)
+
         def drop_line(name):
             # The checksum list without the line of one file, as a list cut short where a line ends.
             def drop(path):
@@ -451,6 +467,7 @@ class BrokenInstallationTests(unittest.TestCase):
             # A list that is not there, or lost its lines, vouches for nothing: the start ends as for a damaged file.
             ("checksums", os.remove, "", "The game cannot start: its data file {path} is missing; install the game again"),
             ("checksums", empty, "", data_damaged),
+            ("checksums", grow, "", data_damaged),
             ("checksums", drop_line("Managed/Assembly-CSharp.dll"), "",
              "The game cannot start: its script assembly {dropped} is not named in the checksum list {path}"),
             ("checksums", drop_line("sharedassets0.assets"), "",

@@ -140,24 +140,32 @@ class StatisticsTests(ScriptedReplay):
 
     def test_a_device_identifier_that_is_no_file_is_logged_kept_aside_and_made_anew(self):
         # What an outsider can leave where the report's identifier is kept: each is told, kept as it was beside the
-        # new file, and the report carries the new identifier.
+        # new file, and the report carries the new identifier. So is a file grown past its bound (sparse, it costs no
+        # disk), which is not read at all.
         def socket_at(path):
             with socket.socket(socket.AF_UNIX) as listener:
                 listener.bind(path)
 
-        damages = {"a link to a device": (lambda path: os.symlink("/dev/zero", path), stat.S_ISLNK),
-                   "a link to nothing": (lambda path: os.symlink(path + "-gone", path), stat.S_ISLNK),
-                   "a pipe": (os.mkfifo, stat.S_ISFIFO), "a socket": (socket_at, stat.S_ISSOCK)}
+        def grown(path):
+            with open(path, "w") as file:
+                file.write("01234567-89AB-4DEF-8123-456789ABCDEF\n")
+            os.truncate(path, 3 << 30)
+
+        damaged = "was damaged"
+        damages = {"a link to a device": (lambda path: os.symlink("/dev/zero", path), stat.S_ISLNK, damaged),
+                   "a link to nothing": (lambda path: os.symlink(path + "-gone", path), stat.S_ISLNK, damaged),
+                   "a pipe": (os.mkfifo, stat.S_ISFIFO, damaged), "a socket": (socket_at, stat.S_ISSOCK, damaged),
+                   "a file past its bound": (grown, stat.S_ISREG, "holds 3 GB, more than the 4 KB it may hold")}
         home = os.path.join(self.folder, "home")
         path = os.path.join(home, "Preferences", "device-id")
-        for name, (damage, is_kind) in damages.items():
+        for name, (damage, is_kind, fault) in damages.items():
             with self.subTest(name):
                 shutil.rmtree(home, ignore_errors=True)
                 os.makedirs(os.path.dirname(path))
                 damage(path)
                 StatisticsServer.received = []
                 said = self.replay("wait 3\nquit\n", ("The device identifier file",), VELTO_STATISTICS_HOST=self.host)
-                self.assertEqual(said, [f"The device identifier file {path} was damaged; it is kept as {path}.damaged"])
+                self.assertEqual(said, [f"The device identifier file {path} {fault}; it is kept as {path}.damaged"])
                 self.assertTrue(is_kind(os.lstat(path + ".damaged").st_mode), "kept as it was")
                 self.assertTrue(stat.S_ISREG(os.lstat(path).st_mode), "written anew")
                 with open(path) as file:

@@ -8,7 +8,8 @@ user folders damaged in the ways a disk or a hand can damage them.
 The game must say in its log which folder cannot be written and why, go on to home without an exception, and leave
 what was saved before untouched; once the full folder has room again, the next run saves as usual. A player taken
 over on a full disk is a failure the player sees, and its retry saves the player once there is room. A damaged value
-counts as missing and the game goes on; a damaged preferences line costs that line alone.
+counts as missing and the game goes on; a damaged preferences line costs that line alone. A file grown past its bound
+is refused unread, said in one line and kept aside, and the game goes on.
 """
 import os
 import re
@@ -24,6 +25,7 @@ GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4]
 del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import local_server  # noqa: E402
+from game_tests import pixel, read_png_rgb  # noqa: E402
 from local_server import tap  # noqa: E402
 from saved_files import (SAVE_KEY, decipher, encipher, install, read_cache_entries, read_preferences,  # noqa: E402
                          served_files)
@@ -49,6 +51,12 @@ ACCOUNT_TAKE_OVER = (320, 795)
 DIALOG_OK = (320, 600)
 DIALOG_RETRY = (190, 600)
 NOT_SAVED = "The player identifier cannot be saved"
+ACCOUNT_NAME = (320, 230)
+ACCOUNT_REGISTER = (320, 414)
+NOTICE_BUTTON = (320, 600)
+# What a file past its bound grows to: sparse, it costs no disk.
+GROWN = 3 << 30
+PAST_BOUND = "holds 3 GB, more than the {bound} it may hold; it is kept as {path}.damaged"
 # Title, home, song select, the first song's song-ready screen, easy, start: the song plays.
 TO_SONG = ("display 640 960\nnotification error no push service\nwait 40\n" + tap(TITLE_START, 400) +
            tap((320, 670), 150) + tap((470, 770), 150) + tap((75, 390), 10) +
@@ -424,6 +432,57 @@ class UserFolderTests(unittest.TestCase):
                 self.assertIn("api/", log, "the game went on to ask its server")
                 with open(outside) as file:
                     self.assertEqual("the user's own\n", file.read(), "a link at the probe's name leads nowhere")
+
+    def test_a_preferences_file_and_a_settings_file_past_their_bounds_are_kept_aside_and_the_game_goes_home(self):
+        # Both grown to 3 GB, as no game writes them: each is kept aside unread, said in one line, and the game starts
+        # as a new installation. Its first song and a registration lead home.
+        home = os.path.join(self.folder, "grown")
+        install(home, self.url, "Gr")
+        for saved in (PREFERENCES, SETTINGS):
+            os.truncate(os.path.join(home, saved), GROWN)
+        shot = os.path.join(os.environ.get("USER_FOLDER_SHOTS", self.folder), "grown-home.png")
+        log = self.run_game(home, "\n".join(local_server.replay_start(wait=40)) + "\n" +
+                            local_server.first_song_quit(TITLE_START) + tap(ACCOUNT_NAME, 2) + "text Grown\nwait 5\n" +
+                            tap(ACCOUNT_REGISTER, 90) + tap(NOTICE_BUTTON) + tap(NOTICE_BUTTON, 30) +
+                            "wait 200\n" + tap(NOTICE_BUTTON, 60) + f"screenshot {shot}\nquit\n")
+        for what, saved, bound in (("preferences file", PREFERENCES, "16 MB"), ("settings file", SETTINGS, "1 MB")):
+            path = os.path.join(home, saved)
+            said = f"The {what} {path} " + PAST_BOUND.format(bound=bound, path=path)
+            self.assertEqual(1, log.count(said), what)
+            self.assertEqual(GROWN, os.path.getsize(path + ".damaged"), what)
+        self.assertIn("api/register?name=Grown", log)
+        _, _, rows = read_png_rgb(shot)
+        amber = sum(1 for x in range(100, 540) if pixel(rows, x, 624)[0] > 180 and pixel(rows, x, 624)[2] < 110)
+        self.assertGreater(amber, 300, "the top edge of home's play button")
+
+        # What the game wrote in their place serves the next start, which finds the new player and says nothing: the
+        # title, its once-a-day screen and home.
+        log = self.run_game(home, "\n".join(local_server.replay_start(wait=40)) + "\n" + tap(TITLE_START, 150) +
+                            tap(TITLE_START, 400) + "quit\n")
+        self.assertNotIn("it may hold", log)
+        self.assertIn('"name":"Grown"', log)
+
+    def test_cache_information_past_its_bound_is_dropped_and_the_entry_downloaded_again(self):
+        # An entry's information and the cache's own (which the first start leaves unwritten), each grown to 3 GB:
+        # neither is read. The entry's is said in one line and the entry downloaded again; the cache's is written anew
+        # before it is read.
+        home = os.path.join(self.folder, "grown-cache")
+        install(home, self.url, "Gc")
+        self.run_game(home)
+        entries = read_cache_entries(home, self.served)
+        self.assertTrue(entries)
+        folder = sorted(entries)[0]
+        cache_info = os.path.join(os.path.dirname(folder), "__info")
+        for info in (os.path.join(folder, "__info"), cache_info):
+            with open(info, "a"):
+                pass
+            os.truncate(info, GROWN)
+        log = self.run_game(home)
+        self.assertEqual(1, log.count(f"The cache entry {folder} is dropped and downloaded again: its __info holds "
+                                      "3 GB, more than the 1 MB it may hold"), log[-3000:])
+        self.assertEqual(1, log.count("starting www download"))
+        self.assertEqual(read_cache_entries(home, self.served), entries, "the entry, downloaded again")
+        self.assertLess(os.path.getsize(cache_info), 100)
 
     def test_damaged_values_count_as_missing_and_a_bad_preferences_line_costs_that_line_alone(self):
         def edit_preferences(change):

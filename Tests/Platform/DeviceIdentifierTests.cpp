@@ -1,3 +1,4 @@
+#include "Core/Files/FileBounds.h"
 #include "Platform/DeviceIdentifier.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace
@@ -37,17 +39,23 @@ void MakeSocket(const std::string& path)
 }
 
 // Whatever lies where the identifier is kept and holds none is damaged: it is logged, kept aside as it was (a link
-// as the link), and a new identifier is written in its place and kept from then on.
+// as the link), and a new identifier is written in its place and kept from then on. So is a file past its bound,
+// which is not read: sparse, it costs no disk.
 TEST(DeviceIdentifierTests, WhatHoldsNoIdentifierIsKeptAsideAndReplaced)
 {
-    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
-        {"a text", [](const std::string& path) { std::ofstream(path) << "../../etc/passwd\n"; }},
-        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
-        {"a link to nothing", [](const std::string& path) { fs::create_symlink(path + "-gone", path); }},
-        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-        {"a socket", MakeSocket},
+    const auto identifierAndMore = [](const std::string& path) {
+        std::ofstream(path) << "01234567-89AB-4DEF-8123-456789ABCDEF\n";
+        fs::resize_file(path, 3 * 1024 * kMegabyte);
     };
-    for (const auto& [name, damage] : damages)
+    const std::tuple<const char*, std::function<void(const std::string&)>, const char*> damages[] = {
+        {"a text", [](const std::string& path) { std::ofstream(path) << "../../etc/passwd\n"; }, "was damaged"},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, "was damaged"},
+        {"a link to nothing", [](const std::string& path) { fs::create_symlink(path + "-gone", path); }, "was damaged"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "was damaged"},
+        {"a socket", MakeSocket, "was damaged"},
+        {"an identifier in a file past its bound", identifierAndMore, "holds 3 GB, more than the 4 KB it may hold"},
+    };
+    for (const auto& [name, damage, fault] : damages)
     {
         TemporaryFolder folder;
         const std::string path = folder.Path("device-id");
@@ -57,7 +65,7 @@ TEST(DeviceIdentifierTests, WhatHoldsNoIdentifierIsKeptAsideAndReplaced)
         const std::string identifier = LoadOrCreateDeviceIdentifier(path);
         EXPECT_EQ(identifier.size(), 36u) << name;
         EXPECT_TRUE(
-            log.Contains("The device identifier file " + path + " was damaged; it is kept as " + path + ".damaged"))
+            log.Contains("The device identifier file " + path + " " + fault + "; it is kept as " + path + ".damaged"))
             << name;
         EXPECT_EQ(fs::symlink_status(path + ".damaged").type(), damagedType) << name;
         EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular) << name;

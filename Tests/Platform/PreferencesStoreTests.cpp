@@ -1,3 +1,4 @@
+#include "Core/Files/FileBounds.h"
 #include "Platform/PreferencesStore.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -167,6 +168,35 @@ TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(log.Contains("could not be written to " + path + ": Is a directory"));
     EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n");
+}
+
+// A file past its bound is set aside unread, however large it has grown (sparse, it costs no disk), and the store
+// starts empty; no save writes a file that the next start would refuse so.
+TEST(PreferencesStoreTests, AFilePastItsBoundIsSetAsideUnreadAndNoSaveWritesOne)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    WriteFile(path, "velto preferences 1\ni lives 3\n");
+    std::filesystem::resize_file(path, 3 * 1024 * kMegabyte);
+    {
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_TRUE(log.Contains("The preferences file " + path +
+                                 " holds 3 GB, more than the 16 MB it may hold; it is kept as " + path + ".damaged"));
+        EXPECT_FALSE(store.HasKey("lives"));
+    }
+    EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), 3 * 1024 * kMegabyte);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    PreferencesStore store(path);
+    store.SetInt("lives", 4);
+    ASSERT_TRUE(store.Save());
+    store.SetString("notes", std::string(kPreferencesFileBound, 'n'));
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains("The preferences could not be written to " + path +
+                             ": they would hold 16.0 MB, more than the 16 MB the file may hold"));
+    EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 4\n");
 }
 
 // Each save writes a count and a text made from it, so a file holding parts of two saves shows.

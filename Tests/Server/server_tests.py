@@ -1419,8 +1419,12 @@ class Damage(unittest.TestCase):
         def unknown_leader(entries):
             entries[0]["leaderCard"] = 999999
 
+        def past_bound(entries):
+            # Blanks after the records, which a reader would take in whole: the file is refused by its size alone.
+            return " " * (17 << 20)
+
         cases = [("songs.json", twice), ("cards.json", twice), ("notices.json", bad_date),
-                 ("rivals.json", unknown_leader), ("game.json", None)]
+                 ("rivals.json", unknown_leader), ("game.json", None), ("tips.json", past_bound)]
         for name, change in cases:
             with self.subTest(file=name):
                 folder = tempfile.mkdtemp()
@@ -1430,13 +1434,18 @@ class Damage(unittest.TestCase):
                     path = os.path.join(content, name)
                     with open(path) as file:
                         document = json.load(file)
+                    padding = ""
                     if change:
-                        change(document["entries"])
+                        padding = change(document["entries"]) or ""
                     else:
                         document["play"]["speedBonusPercent"]["fast"] = 5
                     with open(path, "w") as file:
                         json.dump(document, file)
-                    self.assertIn(path + ": ", self.start_fails(folder, content, os.path.join(folder, "data")))
+                        file.write(padding)
+                    said = self.start_fails(folder, content, os.path.join(folder, "data"))
+                    self.assertIn(path + ": ", said)
+                    if padding:
+                        self.assertIn(path + ": holds 17 MB, more than the 16 MB a catalogue file may hold", said)
                 finally:
                     shutil.rmtree(folder)
 

@@ -1,6 +1,7 @@
 #include "Tests/Support/BuiltContentTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Transfer/Transfers.h"
@@ -58,7 +59,7 @@ void LeaveOutScriptedContent(const std::filesystem::path& content)
         std::filesystem::remove_all(content / folder);
     const std::string path = (content / "Settings.yaml").native();
     std::string settings;
-    ASSERT_TRUE(ReadStringFromFile(settings, path));
+    ASSERT_EQ(ReadStringFromFile(settings, path, kMegabyte), WholeFileRead::Read);
     for (const std::string_view scriptedLevel : kScriptedLevels)
     {
         if (const std::size_t level = settings.find(scriptedLevel); level != std::string::npos)

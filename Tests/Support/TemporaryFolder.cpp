@@ -1,5 +1,6 @@
 #include "Tests/Support/TemporaryFolder.h"
 
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 
@@ -33,6 +34,6 @@ std::string TemporaryFolder::Write(std::string_view name, std::string_view conte
 std::string TemporaryFolder::Read(std::string_view name) const
 {
     std::string contents;
-    EXPECT_TRUE(ReadStringFromFile(contents, Path(name))) << name;
+    EXPECT_EQ(ReadStringFromFile(contents, Path(name), 64 * kMegabyte), WholeFileRead::Read) << name;
     return contents;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -11,8 +12,17 @@ using nlohmann::json;
 
 namespace
 {
+// A catalogue file holds some kilobytes of records; one past this is no catalogue the builder wrote, and its records
+// would be held in memory whole (docs/server.md).
+constexpr std::uintmax_t kCatalogueFileBound = std::uintmax_t{16} << 20;
+
 json ReadFile(const std::filesystem::path& file)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kCatalogueFileBound)
+        throw std::runtime_error(file.string() + ": holds " + std::to_string(size >> 20) + " MB, more than the " +
+                                 std::to_string(kCatalogueFileBound >> 20) + " MB a catalogue file may hold");
     std::ifstream stream(file);
     if (!stream)
         throw std::runtime_error(file.string() + ": cannot be read");

@@ -7,7 +7,8 @@ using VeltoEngine;
 // The settings of this installation, one "name=value" line each in settings.txt of the user's data folder. The
 // key of the saved values is made on first start, at random, and kept there; the server's address and the deadline
 // of a reply may be given there or, taking precedence, in an environment variable. A settings file that cannot be
-// read counts as holding no settings, and is never written over. Main thread only.
+// read counts as holding no settings, and is never written over; one past its bound is kept aside unread, and then
+// counts as missing. Main thread only.
 public static class GameSettings
 {
     public const string FileName = "settings.txt";
@@ -16,7 +17,9 @@ public static class GameSettings
     public const string ServerUrlVariable = "MORIK_SERVER_URL";
     public const string ReplyDeadlineName = "replyDeadline";
     public const string ReplyDeadlineVariable = "MORIK_REPLY_DEADLINE";
-    public const string DamagedSuffix = ".damaged";
+    public const string DamagedSuffix = UserFiles.DamagedSuffix;
+    // It holds a few short lines.
+    public const long FileBound = UserFiles.Megabyte;
     const int SaveKeyLength = 32;
     const int UsableKeyLength = 16;
     const string SaveKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -139,12 +142,10 @@ public static class GameSettings
 
     static void KeepDamagedCopy()
     {
-        string copy = FilePath + DamagedSuffix;
-        for (int number = 2; File.Exists(copy); ++number)
-            copy = FilePath + DamagedSuffix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
+        string copy = UserFiles.FindFreeDamagedPath(FilePath);
         try
         {
-            File.WriteAllBytes(copy, UserFiles.ReadAllBytes(FilePath) ?? new byte[0]);
+            File.WriteAllBytes(copy, UserFiles.ReadAllBytes(FilePath, FileBound) ?? new byte[0]);
             Debug.LogWarning(string.Format(NewKeyPattern, FilePath, copy));
         }
         catch (Exception error)
@@ -201,7 +202,16 @@ public static class GameSettings
         var settings = new Dictionary<string, string>();
         if (string.IsNullOrEmpty(Folder) || !File.Exists(FilePath))
             return settings;
-        byte[] bytes = UserFiles.ReadAllBytes(FilePath);
+        byte[] bytes;
+        try
+        {
+            bytes = UserFiles.ReadAllBytes(FilePath, FileBound);
+        }
+        catch (FileTooLargeException tooLarge)
+        {
+            UserFiles.SetAside(FilePath, "settings file", tooLarge.Message);
+            return settings;
+        }
         if (bytes == null)
             throw new IOException("it is no plain file");
         var reader = new StreamReader(new MemoryStream(bytes), System.Text.Encoding.UTF8, true);

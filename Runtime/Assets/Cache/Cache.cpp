@@ -71,6 +71,9 @@ void Cache::AddCachedFolder(const std::string& path, std::uint64_t size)
     const ScopedLock lock(m_Mutex);
     if (const auto earlier = FindEntry(path); earlier != m_Entries.end())
         RemoveEntry(earlier);
+    // An entry whose "__info" was past its bound went in the reading.
+    if (!IsDirectoryCreated(path))
+        return;
 
     const bool hasExpired = lastUse > 0 && lastUse < GetCacheTime() - kExpirationPeriod;
     if (hasExpired && DeleteCacheFolderIfUnused(path))

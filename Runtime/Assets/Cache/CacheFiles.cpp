@@ -1,9 +1,11 @@
 #include "Assets/Cache/CacheFiles.h"
 
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Core/Files/SystemFolders.h"
 #include "Core/Hashing/GUID.h"
+#include "Core/Log/Console.h"
 #include "Core/Text/Format.h"
 #include "Core/Threads/Mutex.h"
 
@@ -34,11 +36,37 @@ std::string ComputeSHA1Hex(std::string_view text)
     return hex;
 }
 
-std::vector<std::string> ReadInfoLines(std::string_view folder)
+// Who owns an "__info" past its bound, and so what goes with it.
+enum class InfoOwner
+{
+    Bundle, // the entry: it is dropped and downloaded again
+    Cache,  // the cache: the file goes, and the cache writes a new one
+};
+
+std::vector<std::string> ReadInfoLines(std::string_view folder, InfoOwner owner)
 {
     const std::string path = AppendPathName(folder, kCacheInfoFileName);
     std::string text;
-    if (folder.empty() || !IsFileCreated(path) || !ReadStringFromFile(text, path))
+    std::uint64_t length = 0;
+    if (folder.empty() || !IsFileCreated(path))
+        return {};
+    const WholeFileRead read = ReadStringFromFile(text, path, kCacheInfoFileBound, &length);
+    if (read == WholeFileRead::TooLarge)
+    {
+        const std::string fault = DescribeOverBound(length, kCacheInfoFileBound);
+        if (owner == InfoOwner::Bundle)
+        {
+            PrintConsole("The cache entry %s is dropped and downloaded again: its %s %s\n", std::string(folder).c_str(),
+                         std::string(kCacheInfoFileName).c_str(), fault.c_str());
+            DeleteCacheFolderIfUnused(folder);
+        }
+        else
+        {
+            PrintConsole("The cache's %s is made anew: it %s\n", path.c_str(), fault.c_str());
+            std::remove(path.c_str());
+        }
+    }
+    if (read != WholeFileRead::Read)
         return {};
     return FindSeparatedPathComponents(text, '\n');
 }
@@ -206,7 +234,7 @@ std::int64_t GetCacheTime()
 std::optional<BundleInfo> ReadBundleInfo(std::string_view folder)
 {
     constexpr std::ptrdiff_t kFirstNameLine = 3;
-    const std::vector<std::string> lines = ReadInfoLines(folder);
+    const std::vector<std::string> lines = ReadInfoLines(folder, InfoOwner::Bundle);
     if (std::ssize(lines) <= kFirstNameLine || ToNumber(lines[0]) >= 0)
         return std::nullopt;
     const std::int64_t count = ToNumber(lines[2]);
@@ -242,7 +270,7 @@ std::size_t WriteBundleInfo(std::string_view folder, const BundleInfo& info)
 
 std::optional<CacheInfo> ReadCacheInfo(std::string_view folder)
 {
-    const std::vector<std::string> lines = ReadInfoLines(folder);
+    const std::vector<std::string> lines = ReadInfoLines(folder, InfoOwner::Cache);
     if (lines.size() == 1)
         return CacheInfo{.expiryTime = ToNumber(lines[0])};
     if (lines.size() < 3 || ToNumber(lines[1]) <= 0)

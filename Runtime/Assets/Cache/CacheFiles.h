@@ -61,6 +61,8 @@ struct BundleInfo
     std::optional<std::uint32_t> filesCRC;
 };
 
+// None for an entry whose "__info" does not read. One past its bound (FileBounds.h) is said in one line, and the
+// entry is dropped, so that it is downloaded again.
 std::optional<BundleInfo> ReadBundleInfo(std::string_view folder);
 // Answers the number of bytes written, or 0. The old text stays whole if this fails.
 std::size_t WriteBundleInfo(std::string_view folder, const BundleInfo& info);
@@ -71,5 +73,6 @@ struct CacheInfo
     std::int64_t oldestUseTime = 0;
 };
 
+// None when the "__info" does not read; one past its bound is said in one line and deleted.
 std::optional<CacheInfo> ReadCacheInfo(std::string_view folder);
 void WriteCacheInfo(std::string_view folder, const CacheInfo& info);

@@ -1,5 +1,6 @@
 #include "Core/Files/DataChecksums.h"
 
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 
 #include <charconv>
@@ -76,7 +77,7 @@ std::optional<DataChecksums> DataChecksums::Read(const std::filesystem::path& fo
     list.m_Folder = folder.lexically_normal();
     std::string text;
     // The builder lists at least the main data file: an empty list is one that lost its lines.
-    if (!ReadStringFromFile(text, path) || !text.ends_with('\n'))
+    if (ReadStringFromFile(text, path, kDataChecksumsFileBound) != WholeFileRead::Read || !text.ends_with('\n'))
     {
         fault = path;
         return list;

@@ -33,18 +33,24 @@ std::int64_t GetFileLength(std::string_view path)
     return static_cast<std::int64_t>(GetLength(OpenFileStream(path, FileMode::Read)).value_or(0));
 }
 
-bool ReadStringFromFile(std::string& contents, std::string_view path)
+WholeFileRead ReadStringFromFile(std::string& contents, std::string_view path, std::uint64_t bound,
+                                 std::uint64_t* length)
 {
-    const StdioStream stream = OpenFileStream(path, FileMode::Read);
-    const std::optional<std::size_t> length = GetLength(stream);
-    if (!length)
-        return false;
-
-    contents.resize(*length);
-    if (ReadExactly(stream, contents.data(), contents.size()))
-        return true;
     contents.clear();
-    return false;
+    const StdioStream stream = OpenFileStream(path, FileMode::Read);
+    const std::optional<std::size_t> size = GetLength(stream);
+    if (!size)
+        return WholeFileRead::Unreadable;
+    if (length != nullptr)
+        *length = *size;
+    if (*size > bound)
+        return WholeFileRead::TooLarge;
+
+    contents.resize(*size);
+    if (ReadExactly(stream, contents.data(), contents.size()))
+        return WholeFileRead::Read;
+    contents.clear();
+    return WholeFileRead::Unreadable;
 }
 
 bool ReadFileBytes(std::string_view path, void* buffer, std::size_t size)

@@ -10,7 +10,19 @@
 // 0 when the file cannot be opened.
 std::int64_t GetFileLength(std::string_view path);
 
-[[nodiscard]] bool ReadStringFromFile(std::string& contents, std::string_view path);
+// What reading a whole file came to.
+enum class WholeFileRead
+{
+    Read,
+    Unreadable, // missing, no regular file, or a read that failed
+    TooLarge,   // larger than its bound, and left unread
+};
+
+// The whole file when it holds at most `bound` bytes: FileBounds.h gives one for each kind of file. A larger file is
+// not read at all, so that one grown past all use costs no memory; `length`, when given, then tells its size. Unless
+// the file was read, the string is empty.
+[[nodiscard]] WholeFileRead ReadStringFromFile(std::string& contents, std::string_view path, std::uint64_t bound,
+                                               std::uint64_t* length = nullptr);
 
 // The first `size` bytes. A shorter file fails and leaves the buffer untouched.
 [[nodiscard]] bool ReadFileBytes(std::string_view path, void* buffer, std::size_t size);

@@ -23,14 +23,15 @@ inline constexpr std::array<std::string_view, 3> kResourceImageExtensions = {"re
 class ResourceImage
 {
 public:
-    // A file that cannot be read completely is logged and kept as far as it was read.
+    // A file that cannot be read completely is logged and kept as far as it was read; one past its bound
+    // (FileBounds.h) is logged and not read.
     ResourceImage(std::string path, bool streamed);
 
     const std::string& GetPath() const { return m_Path; }
     std::span<const std::uint8_t> GetBytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
 
 private:
-    bool Load();
+    void Load();
 
     std::string m_Path;
     dynamic_array<std::uint8_t> m_Bytes{MemoryLabel::Resource};

@@ -1,6 +1,8 @@
 #include "Platform/Replay/ReplayDevice.h"
 
 #include "Core/Files/ApplicationPaths.h"
+#include "Core/Files/FileBounds.h"
+#include "Core/Files/FileSystem.h"
 #include "Core/Log/Console.h"
 #include "Platform/DeviceInfo.h"
 #include "Platform/Notifications/NotificationPayload.h"
@@ -135,12 +137,14 @@ bool ParseFinite(const std::string& word, float& value)
 
 std::string ReplayDevice::Load(const std::string& path)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::string text;
+    std::uint64_t length = 0;
+    const WholeFileRead read = ReadStringFromFile(text, path, kReplayFileBound, &length);
+    if (read == WholeFileRead::TooLarge)
+        return "the replay file " + path + " " + DescribeOverBound(length, kReplayFileBound);
+    if (read != WholeFileRead::Read)
         return "the replay file " + path + " cannot be read";
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(text, path);
 }
 
 std::string ReplayDevice::Parse(const std::string& text, const std::string& name)

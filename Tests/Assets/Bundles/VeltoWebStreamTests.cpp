@@ -2,6 +2,7 @@
 #include "Assets/Cache/CachingManager.h"
 #include "Assets/Files/SerializedFile.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
 #include "Tests/Support/AssetTest.h"
@@ -126,7 +127,9 @@ protected:
         for (const auto& [name, expected] : {std::pair("/run", m_Run), {"/noise", m_Noise}, {"/empty", ""}})
         {
             std::string contents;
-            EXPECT_TRUE(ReadStringFromFile(contents, folder + name) && contents == expected) << name;
+            EXPECT_TRUE(ReadStringFromFile(contents, folder + name, 64 * kMegabyte) == WholeFileRead::Read &&
+                        contents == expected)
+                << name;
         }
         EXPECT_TRUE(GetCachingManager().IsVersionCached(kURL, 1));
         EXPECT_EQ(ReadBundleInfo(folder).value_or(BundleInfo{}).filesCRC, m_CRC);
@@ -288,7 +291,7 @@ TEST_F(WebStreamThreadTest, ADirectoryLongerThanTheFirstPieceIsCachedAsWell)
         for (const std::size_t index : {std::size_t(0), kCount / 2, kCount - 1})
         {
             std::string stored;
-            EXPECT_TRUE(ReadStringFromFile(stored, folder + '/' + name(index)));
+            EXPECT_EQ(ReadStringFromFile(stored, folder + '/' + name(index), 64 * kMegabyte), WholeFileRead::Read);
             EXPECT_EQ(stored, std::to_string(index * 7));
         }
     }

@@ -3,6 +3,7 @@
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
 #include "Tests/Assets/Bundles/HandMadeBundle.h"
@@ -177,7 +178,8 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     // The CRC kept at download, of the bytes as they are.
     Store("a", 0, "1\nCAB-a\n");
     std::string stored;
-    ASSERT_TRUE(ReadStringFromFile(stored, GetCachingManager().GetBundleFolder("a", 0) + "/CAB-a"));
+    ASSERT_EQ(ReadStringFromFile(stored, GetCachingManager().GetBundleFolder("a", 0) + "/CAB-a", kMegabyte),
+              WholeFileRead::Read);
     const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(stored.data()), stored.size());
     Store("a", 0, Format("1\nCAB-a\n%08lx\n", crc));
     const auto whole = LoadCached("a");

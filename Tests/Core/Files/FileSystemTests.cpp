@@ -1,4 +1,5 @@
 #include "Core/Files/File.h"
+#include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Files/PathName.h"
 #include "Tests/Support/LogCapture.h"
@@ -37,8 +38,37 @@ TEST_F(FileSystemTest, ReadsOnlyWhatAFileHolds)
     for (const char* path : {"absent", "folder"})
     {
         EXPECT_EQ(GetFileLength(path), 0);
-        EXPECT_FALSE(ReadStringFromFile(text, path));
+        EXPECT_EQ(ReadStringFromFile(text, path, kMegabyte), WholeFileRead::Unreadable);
     }
+}
+
+// A file past the bound is not read at all, however large: its size is told and the string left empty.
+TEST_F(FileSystemTest, AWholeFileIsReadUpToItsBoundAndNoFurther)
+{
+    m_Base.Write("nine", "123456789");
+    std::string text = "earlier";
+    std::uint64_t length = 0;
+
+    EXPECT_EQ(ReadStringFromFile(text, "nine", 8, &length), WholeFileRead::TooLarge);
+    EXPECT_EQ(length, 9u);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ReadStringFromFile(text, "nine", 9, &length), WholeFileRead::Read);
+    EXPECT_EQ(text, "123456789");
+
+    // Sparse, so it costs no disk; read whole it would cost the memory of a phone.
+    std::filesystem::resize_file(m_Base.Write("sparse", ""), 3 * 1024 * kMegabyte);
+    EXPECT_EQ(ReadStringFromFile(text, "sparse", kPreferencesFileBound, &length), WholeFileRead::TooLarge);
+    EXPECT_EQ(length, 3 * 1024 * kMegabyte);
+    EXPECT_EQ(text, "");
+}
+
+TEST(FileBoundsTest, SizesReadInTheirLargestWholeUnit)
+{
+    EXPECT_EQ(DescribeByteCount(512), "512 bytes");
+    EXPECT_EQ(DescribeByteCount(4 * kKilobyte), "4 KB");
+    EXPECT_EQ(DescribeByteCount(3 * kMegabyte / 2), "1.5 MB");
+    EXPECT_EQ(DescribeOverBound(3 * 1024 * kMegabyte, kPreferencesFileBound),
+              "holds 3 GB, more than the 16 MB it may hold");
 }
 
 // A full disk shows when the buffer is flushed, or at once for a write larger than the buffer; either way the log

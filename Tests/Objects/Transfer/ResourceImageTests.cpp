@@ -1,8 +1,11 @@
+#include "Core/Files/FileBounds.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using testing::ElementsAre;
 
@@ -74,4 +77,15 @@ TEST_F(ResourceImageTest, AMissingImageIsLogged)
     LogCapture log;
     const ResourceImage image(m_Path + "G", /*streamed=*/false);
     EXPECT_TRUE(log.Contains("Resource image couldn't be loaded completely"));
+}
+
+// Sparse, so that it costs no disk: read whole it would take more memory than a phone has.
+TEST_F(ResourceImageTest, AnImagePastItsBoundIsLoggedAndNotRead)
+{
+    std::filesystem::resize_file(m_Path, 3 * 1024 * kMegabyte);
+    LogCapture log;
+    const ResourceImage image(m_Path, /*streamed=*/false);
+    EXPECT_THAT(log.Errors(), ElementsAre("Resource image " + m_Path +
+                                          " holds 3 GB, more than the 256 MB it may hold; it is not loaded"));
+    EXPECT_TRUE(image.GetBytes().empty());
 }

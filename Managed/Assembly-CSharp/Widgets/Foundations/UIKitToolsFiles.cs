@@ -56,13 +56,27 @@ public static partial class UIKitTools
         }
     }
 
-    // Null for a missing file and for a name that would leave the data folder.
+    // The bound of a data file: it holds a small note of a widget's.
+    public const long kDataFileBound = 16 * UserFiles.Megabyte;
+
+    // Null for a missing file and for a name that would leave the data folder; also for a file past its bound, which
+    // is kept aside unread.
     public static byte[] ReadDataFile(string fileName)
     {
         if (!canUseFiles)
             return null;
         string path = DataFilePath(fileName);
-        return path != null ? UserFiles.ReadAllBytes(path) : null;
+        if (path == null)
+            return null;
+        try
+        {
+            return UserFiles.ReadAllBytes(path, kDataFileBound);
+        }
+        catch (FileTooLargeException tooLarge)
+        {
+            UserFiles.SetAside(path, "data file", tooLarge.Message);
+            return null;
+        }
     }
 
     // The file's path in the persistent data folder, or null when the name is empty, is no path at all or leads out

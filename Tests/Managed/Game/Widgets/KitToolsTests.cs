@@ -156,6 +156,32 @@ public class KitToolsTests
         Assert.IsFalse(UIKitTools.WriteDataFile("missing-folder/kit-note.bin", new byte[] { 1 }), "an error is false");
     }
 
+    // A data file past its bound is not read, however large it has grown (sparse, it costs no disk): it is kept aside,
+    // said in one line, and reads as missing.
+    [Test]
+    public void ADataFilePastItsBoundIsKeptAsideUnread()
+    {
+        string path = Application.persistentDataPath + "/kit-large.bin";
+        using (var file = new FileStream(path, FileMode.Create))
+            file.SetLength(3L << 30);
+        var heard = new System.Collections.Generic.List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            Assert.IsNull(UIKitTools.ReadDataFile("kit-large.bin"));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        string said = "The data file " + path + " holds 3 GB, more than the 16 MB it may hold; it is kept as " + path +
+                      ".damaged";
+        CollectionAssert.AreEqual(new[] { "Warning: " + said }, heard);
+        Assert.IsFalse(File.Exists(path));
+        Assert.AreEqual(3L << 30, new FileInfo(path + ".damaged").Length);
+        File.Delete(path + ".damaged");
+    }
+
     [Test]
     public void ValuesAndDestruction()
     {
