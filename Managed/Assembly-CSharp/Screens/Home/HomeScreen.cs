@@ -3,8 +3,8 @@ using System.Globalization;
 using VeltoEngine;
 
 // The player's main menu. Loading runs one request after another: the profile, the card list and the leader card
-// when there is one, the device token once, the headline message, the notices; then the profile is shown and the
-// panels load. Returning from a song shows a loading tip for at least the minimum loading time. Every failed reply
+// when there is one, the device token once, the headline message, the notices; then the profile is shown, the
+// panels load and a card reward the server still owes is offered. Returning from a song shows a loading tip for at least the minimum loading time. Every failed reply
 // goes to the dialog, which ends the chain (its retry sends the stalled request again).
 public partial class HomeScreen : ScreenController
 {
@@ -35,6 +35,8 @@ public partial class HomeScreen : ScreenController
     public TwoStateSwitch noticeButton;
     // The plays left, on the play button: lit only from the profile this screen has.
     public StaminaLamps playLamps;
+    // Asks whether to draw a card reward that the server still owes.
+    public OwedRewardOffer rewardOffer;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public Request24Reply leaderCardReply;
@@ -214,6 +216,8 @@ public partial class HomeScreen : ScreenController
     {
         BusyOverlay.Hide(true);
         ShowFetched();
+        if (rewardOffer != null)
+            rewardOffer.Offer(profile, cardList);
     }
 
     // The profile and, when its card list came, the leader card's picture; then the panels.
