@@ -346,6 +346,8 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
+        # and never to the player, neither a refusal's nor a failed exchange's.
+        self.assertEqual([], [line for line in log.splitlines() if line.startswith("Code: ")])
 
         requests = [request for _, request, _, _ in screens] + [request for _, request in later]
         self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
