@@ -347,7 +347,7 @@ class OutageTests(unittest.TestCase):
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
         # and never to the player, neither a refusal's nor a failed exchange's.
-        self.assertEqual([], [line for line in log.splitlines() if line.startswith("Code: ")])
+        self.assertEqual([], [shown for shown in shown_dialogs(log) if "Code:" in shown])
 
         requests = [request for _, request, _, _ in screens] + [request for _, request in later]
         self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
