@@ -58,6 +58,9 @@ RANKING_NORMAL = (320, 210)
 RANKING_PICTURE = (130, 290, 170, 340)
 RECORD_FIRST_ROW = (320, 286)
 ENHANCE_CARD_PACKS = (525, 158)
+ENHANCE_MORE_ROOM = (345, 158)
+ENHANCE_STRIP_LEFT = (190, 228)
+ENHANCE_STRIP_RIGHT = (450, 228)
 SUPPORT_MY_PLAYER = (455, 525)
 MY_PLAYER_CLOSE = (455, 640)
 ACCOUNT_ID = (320, 610)
@@ -478,6 +481,30 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(5, lit_lamps(self.shot("home-lamps")), "the plays left")
         self.assertEqual([event for request in outages for event in (("down", request), ("back", request))],
                          gate.events, "each failed load, and the next request found the server back")
+
+    def test_a_card_screen_whose_load_failed_asks_again_from_each_of_its_buttons(self):
+        # The enhancement screen's load fails five times, after home's own load: MORE ROOM, CARD PACKS, the strip's
+        # arrows and the material panel's handle, each tapped then, ask the server again, and the screen shows the
+        # player's cards.
+        buttons = {"more-room": ENHANCE_MORE_ROOM, "card-packs": ENHANCE_CARD_PACKS, "left": ENHANCE_STRIP_LEFT,
+                   "right": ENHANCE_STRIP_RIGHT, "panel": ENHANCE_PANEL}
+        lines = tap(TITLE_START)
+        for name, button in buttons.items():
+            lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + tap(DIALOG_OK)
+            lines += self.screenshot("enhance-" + name + "-closed") + tap(button, wait=60)
+            lines += self.screenshot("enhance-" + name)
+        outages = [("api/cards", "api/notices")] + ["api/cards"] * (len(buttons) - 1)
+        gate = Gate(self.server, outages)
+        self.addCleanup(gate.stop)
+        log = self.run_game(gate, lines, "enhance-asked-again")
+        self.assertEqual([event for _ in buttons for event in (("down", "api/cards"), ("back", "api/cards"))],
+                         gate.events, "each failed load, and the tap's request found the server back")
+        profile = self.server.api("api/profile?player=%s&view=m" % self.player)
+        for name in buttons:
+            self.assertEqual("", self.read("enhance-%s-closed" % name, ENHANCE_CARDS, 160), name + ": no count")
+            self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
+                             self.read("enhance-" + name, ENHANCE_CARDS, 160), name + " asked again")
+        self.assertNotIn("Code:", log)
 
     def test_a_ranking_whose_load_failed_asks_again_when_shown_or_tapped_and_shows_the_leaders(self):
         # Home's card list fails, so the ranking panel asks the server for it and meets it gone: behind song-ready,

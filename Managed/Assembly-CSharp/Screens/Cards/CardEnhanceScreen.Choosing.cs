@@ -89,6 +89,8 @@ public partial class CardEnhanceScreen
     // From the drop target of the material area: the dragged card item.
     void OnCardDropped(GameObject droppedObject)
     {
+        if (AskedAgain())
+            return;
         HoldToDragTrigger trigger = droppedObject != null ? droppedObject.GetComponent<HoldToDragTrigger>() : null;
         if (trigger == null)
             return;
@@ -102,6 +104,8 @@ public partial class CardEnhanceScreen
     // From a card item's tap: the card's detail popup.
     void OnCardTapped(GameObject itemObject)
     {
+        if (AskedAgain())
+            return;
         CardItem item = itemObject != null ? itemObject.GetComponent<CardItem>() : null;
         if (item == null || item.card == null || PanelRegistry.Instance == null)
             return;
@@ -120,6 +124,8 @@ public partial class CardEnhanceScreen
 
     public void ClearMaterials()
     {
+        if (AskedAgain())
+            return;
         materialSlots.ClearAll();
         UpdateHints();
         UpdateEnhanceButton();
@@ -156,6 +162,8 @@ public partial class CardEnhanceScreen
 
     public void Enhance()
     {
+        if (AskedAgain())
+            return;
         if (!CanEnhance())
         {
             ScreenBase.ShowMessage(LanguageTable.Localize(CardTexts.NothingToEnhanceKey));
@@ -207,6 +215,13 @@ public partial class CardEnhanceScreen
 
     public void ToggleMaterialPanel()
     {
+        if (AskedAgain())
+            return;
+        SlideMaterialPanel();
+    }
+
+    void SlideMaterialPanel()
+    {
         if (materialPanel == null)
             return;
         if (!IsMaterialPanelOut())
@@ -226,7 +241,7 @@ public partial class CardEnhanceScreen
     {
         if (!IsMaterialPanelOut())
             return false;
-        ToggleMaterialPanel();
+        SlideMaterialPanel();
         return true;
     }
 
@@ -260,12 +275,16 @@ public partial class CardEnhanceScreen
 
     public void StepSortLeft()
     {
+        if (AskedAgain())
+            return;
         if (sortSlider != null)
             sortSlider.StepLeft(1);
     }
 
     public void StepSortRight()
     {
+        if (AskedAgain())
+            return;
         if (sortSlider != null)
             sortSlider.StepRight(1);
     }
@@ -282,6 +301,8 @@ public partial class CardEnhanceScreen
 
     void OpenShop(int kind)
     {
+        if (AskedAgain())
+            return;
         GameObject panel = PanelRegistry.Instance != null ? PanelRegistry.Instance.Show(CardTexts.ShopPanelName) : null;
         ShopPanel shop = panel != null ? panel.GetComponent<ShopPanel>() : null;
         if (shop != null)
