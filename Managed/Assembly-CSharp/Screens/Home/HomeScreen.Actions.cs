@@ -45,6 +45,8 @@ public partial class HomeScreen
     // A grey RECOVER says why it does nothing: plays are still left, or no drink is.
     public void UseRecoveryItem()
     {
+        if (AskedAgain())
+            return;
         if (!CanRecover())
         {
             if (profile != null)
@@ -66,6 +68,7 @@ public partial class HomeScreen
         }
         // The profile held is from before the drink: should the new one not come, the figures show as unknown.
         profile = null;
+        loading = true;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 

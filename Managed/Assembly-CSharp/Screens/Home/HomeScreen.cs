@@ -41,6 +41,8 @@ public partial class HomeScreen : ScreenController
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public Request24Reply leaderCardReply;
     [System.NonSerialized] public float screenStartTime;
+    // The load chain is under way.
+    [System.NonSerialized] public bool loading;
 
     // The kind-1 count, which the recovery action reads.
     UITextWidget itemCountLabel
@@ -73,6 +75,7 @@ public partial class HomeScreen : ScreenController
 
     public void BeginLoading()
     {
+        loading = true;
         screenStartTime = Time.time;
         if (leaderCardPanel != null)
             leaderCardPanel.SetActive(false);
@@ -87,6 +90,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!TextTableLoader.Instance.IsLoaded)
         {
+            loading = false;
             ScreenBase.ShowMessage(LanguageTable.Localize(TextTablesMissingKey));
             return;
         }
@@ -214,6 +218,7 @@ public partial class HomeScreen : ScreenController
 
     public void ShowProfile()
     {
+        loading = false;
         BusyOverlay.Hide(true);
         ShowFetched();
         if (rewardOffer != null)
@@ -238,6 +243,7 @@ public partial class HomeScreen : ScreenController
     // that MENU, HOME can load the screen again once the server is back.
     void ShowFailure(MorikAPIResponse reply)
     {
+        loading = false;
         GameFlowManager.ShowApiError(reply);
         if (profile != null)
         {
@@ -258,6 +264,19 @@ public partial class HomeScreen : ScreenController
             SetText(itemLabels[i], GameUtil.UnknownValue);
         if (recoverButton != null)
             recoverButton.SetIfChanged(false);
+    }
+
+    // Without the server's profile no button can tell whether it may act: such a button asks the server again.
+    public bool AskedAgain()
+    {
+        if (profile != null)
+            return false;
+        if (!loading)
+        {
+            BusyOverlay.Show(true);
+            BeginLoading();
+        }
+        return true;
     }
 
     static void LoadPanels()
