@@ -31,8 +31,7 @@ public partial class ResultScreen
     }
 
     // The header's back button and the back key leave as HOME does, and only while HOME may be touched: until the
-    // reward is drawn (or barred, or let go after a failed draw) leaving would give it up, since the server offers
-    // it once per play.
+    // reward is drawn (or barred, or let go after a failed draw).
     public void LeaveByBack()
     {
         if (homeButton != null && !homeButton.IsOn)
