@@ -437,6 +437,8 @@ class MenuFlowTests(unittest.TestCase):
                 reply = self.server.api("api/score?player=%s&song=1&rank=S&difficulty=%s&speed=1&score=%d&boost=0"
                                         % (ids[name], difficulty, 900000 - 1000 * number))
                 self.assertNotIn("errors", reply)
+                # The clear's reward taken, as the result would: home offers none.
+                self.server.api("api/reward?player=%s&song=1" % ids[name])
         widths = {}
         for number, name in enumerate(SHOWN_NAMES + PLAIN_NAMES):
             home = os.path.join(self.folder, "named%d" % number)

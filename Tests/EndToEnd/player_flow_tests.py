@@ -406,8 +406,8 @@ class PlayerFlowTests(unittest.TestCase):
         lines += tap(DIALOG_CANCEL, 2) + settle + [f"screenshot {self.shot('kept')}"]
         lines += tap(HOME_MENU, 60) + tap(MENU_HOME, 2) + settle + [f"screenshot {self.shot('offered-again')}"]
         lines += tap(DIALOG_RETRY, 2) + settle + ["wait 240", f"screenshot {self.shot('revealed')}"]
-        for _ in range(2):
-            lines += tap(REVEAL_CLOSE, 80)
+        # The back key closes the reveal, as its CLOSE does, and asks nothing.
+        lines += local_server.back_key(80).splitlines()
         lines += [f"screenshot {self.shot('home-after-reward')}", "quit"]
         log = self.run_game(home, "\n".join(lines) + "\n")
         offers = [line for line in log.splitlines() if "The card reward of your clear of First Light" in line]
@@ -423,6 +423,7 @@ class PlayerFlowTests(unittest.TestCase):
                            "the card's picture over home")
         self.assertLess(box_differing(self.shot("kept"), self.shot("home-after-reward"), DIALOG_BOX), 0.05,
                         "the reveal closed")
+        self.assertNotIn("Quit Morik?", log, "the back key closed the reveal only")
         drawn = max(after["cards"], key=lambda card: card["uid"])
         self.assertEqual({"cardId": drawn["cardId"], "uid": drawn["uid"]},
                          {key: value for key, value in self.server.api(

@@ -29,6 +29,12 @@ public partial class HomeScreen
             GameFlowManager.Ask(LanguageTable.Localize(QuitQuestionKey), DialogKind.Question, gameObject);
     }
 
+    // The back key closes the reveal of an owed reward before it asks whether to quit.
+    public override bool CloseOpenPart()
+    {
+        return rewardOffer != null && rewardOffer.CloseOpenReveal();
+    }
+
     public int RemainingPlays()
     {
         return ServerTime.PlaysLeft(profile);

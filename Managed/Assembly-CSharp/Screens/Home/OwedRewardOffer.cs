@@ -108,6 +108,17 @@ public class OwedRewardOffer : MonoBehaviour
             popup.Closable = true;
     }
 
+    // The back key on an open reveal closes it once it may close, and does nothing else until then. False when no
+    // reveal is open.
+    public bool CloseOpenReveal()
+    {
+        if (popup == null || !popup.gameObject.activeSelf)
+            return false;
+        if (popup.Closable)
+            OnRevealClosed();
+        return true;
+    }
+
     // The reveal's close button.
     void OnRevealClosed()
     {
