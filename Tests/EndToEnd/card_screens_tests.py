@@ -111,7 +111,7 @@ shot album-after-songs
 
 
 # A card's detail from the grid with the material panel in, where it offers EVOLVE; the first card is not at its
-# highest level, so the server refuses, and its reason shows over the detail at once.
+# highest level, so EVOLVE is grey, and tapped it says why over the detail at once, asking the server nothing.
 EVOLVE_REFUSED = TO_CARDS + """
 tap 110 B356          # the first card: its detail
 wait 120
@@ -119,6 +119,23 @@ shot evolve-offered
 tap 320 C800          # evolve
 wait 60
 shot evolve-refused
+"""
+
+# The second card as base, then the same card, first of its group, offered as a material: ADD AS MATERIAL is grey, and
+# tapped it says why over the detail, which stays.
+BASE_AS_MATERIAL = TO_CARDS + """
+tap 320 B937          # the material panel comes out
+wait 60
+tap 250 B356          # the second card: its detail
+wait 120
+tap 320 C800          # set as base: the strip moves to its group
+wait 200
+tap 110 B356          # the first card of that group: the base
+wait 120
+shot base-offered
+tap 320 C800          # add as material
+wait 60
+shot base-refused
 """
 
 # The enhancement screen as it opens, its material panel out, and the back key while the panel is out.
@@ -241,11 +258,21 @@ class CardScreensTests(unittest.TestCase):
                 album = read_png_pixels(os.path.join(shots, "album-after-songs.png"), 400)
                 self.assertGreater(bright_share(album, 20, 280, 120, 400), 0.2, "an obtained card in the album")
 
-    def test_a_refusal_shows_over_the_card_detail_at_once(self):
+    def test_a_grey_evolve_says_why_over_the_card_detail_at_once_and_sends_nothing(self):
         _, shots, code, log = self.run_screens(960, EVOLVE_REFUSED)
         local_server.check_exit(code, log)
-        self.assertIn("A card evolves at its highest level.", log)
-        offered = read_png_pixels(os.path.join(shots, "evolve-offered.png"), 700)
+        # Ember Drummer, at level 1 of 20.
+        shown = [line for line in log.splitlines() if line.startswith("The dialog shows: ")]
+        self.assertEqual("The dialog shows: Ember Drummer evolves at its highest level, 20; it is at level 1. "
+                         "Enhance it to raise its level.", shown[-1])
+        self.assertNotIn("api/evolve", log)
+        offered = read_png_pixels(os.path.join(shots, "evolve-offered.png"), 850)
+        # EVOLVE's rim is grey, with none of its lit magenta.
+        face = [offered[y][x] for y in range(756, 842) for x in range(156, 484, 2)]
+        magenta = sum(1 for r, g, b in face if r > 160 and g < 130 and b > 130)
+        grey = sum(1 for r, g, b in face if r > 80 and abs(r - g) < 30 and abs(g - b) < 40)
+        self.assertEqual(0, magenta, "no lit EVOLVE")
+        self.assertGreater(grey / len(face), 0.02, "EVOLVE grey")
         refused = read_png_pixels(os.path.join(shots, "evolve-refused.png"), 700)
         # The dialog's box, its frame bright down its left edge, and its OK button, drawn over the detail.
         frame = [max(max(refused[y][x] for x in range(38, 46))) for y in range(300, 660, 10)]
@@ -255,6 +282,22 @@ class CardScreensTests(unittest.TestCase):
         face = [refused[y][x] for y in range(580, 620, 2) for x in range(230, 410, 2)]
         self.assertGreater(sum(1 for r, g, b in face if r < 40 and 45 < g < 80 and 65 < b < 100) / len(face), 0.7,
                            "the dialog's OK button")
+
+    def test_a_grey_choice_says_why_over_the_card_detail_and_keeps_it(self):
+        _, shots, code, log = self.run_screens(960, BASE_AS_MATERIAL)
+        local_server.check_exit(code, log)
+        shown = [line for line in log.splitlines() if line.startswith("The dialog shows: ")]
+        self.assertEqual("The dialog shows: This card is chosen already.", shown[-1])
+        offered = read_png_pixels(os.path.join(shots, "base-offered.png"), 850)
+        # ADD AS MATERIAL's rim is grey, with none of its lit orange.
+        face = [offered[y][x] for y in range(756, 842) for x in range(156, 484, 2)]
+        self.assertEqual(0, sum(1 for r, g, b in face if r > 180 and 120 < g < 220 and b < 100), "no lit choice")
+        self.assertGreater(sum(1 for r, g, b in face if r > 80 and abs(r - g) < 30 and abs(g - b) < 40) / len(face),
+                           0.02, "the choice grey")
+        # The detail stays under the dialog: its card's picture, dimmed, where it was.
+        self.assertLess(differing(os.path.join(shots, "base-offered.png"), os.path.join(shots, "base-refused.png")),
+                        0.6, "the detail kept")
+        self.assertEqual(1, log.count("card chosen"), "the base was not offered as a material")
 
     def test_the_enhancement_screen_opens_on_all_and_the_back_key_puts_its_panel_back(self):
         _, shots, code, log = self.run_screens(960, ENHANCE_ENTRY)

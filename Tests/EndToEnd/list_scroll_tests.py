@@ -185,6 +185,8 @@ class ListScrollTests(unittest.TestCase):
         reply = self.server.api(f"api/score?player={player}&song=1&rank=A&difficulty=easy&speed=1&score={points}"
                                 "&boost=0")
         self.assertNotIn("errors", reply)
+        # The clear's reward taken, as the result would: home offers none.
+        self.server.api(f"api/reward?player={player}&song=1")
 
     def run_lines(self, name, lines):
         home = os.path.join(self.folder, "home-" + name)

@@ -359,7 +359,7 @@ class MenuFlowTests(unittest.TestCase):
 
     def test_the_account_buttons_follow_every_edit_and_typing_goes_on_after_the_names_dialog(self):
         # REGISTER and TAKE OVER are lit while their fields hold enough, after deleting and pasting too, and a grey
-        # one sends nothing. The name's dialog leaves the field with the focus; no dialog masks the password's hint.
+        # one sends nothing and says what it waits for. The name's dialog leaves the field with the focus; no dialog masks the password's hint.
         self.install_player()
         backspace = "key down backspace\nwait 1\nkey up backspace\nwait 2\n"
         register_face, take_over_face = (170, 380, 470, 450), (170, 760, 470, 830)
@@ -369,12 +369,13 @@ class MenuFlowTests(unittest.TestCase):
         steps = (tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + f"screenshot {self.shot('account_opened')}\n" +
                  tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + f"screenshot {self.shot('name_typed')}\n" +
                  backspace * 3 + f"screenshot {self.shot('name_deleted')}\n" + tap(ACCOUNT_REGISTER, 60) +
+                 tap(NOTICE_OK, 30) +
                  tap(ACCOUNT_NAME, 2) + "text abcdefghijklm\nwait 10\n" + tap(NOTICE_OK, 30) +
                  f"screenshot {self.shot('after_dialog')}\n" + backspace + "text Z\nwait 5\n" +
                  tap(ACCOUNT_ID, 2) + "text 1234567890\nwait 5\n" + tap(ACCOUNT_PASSWORD, 2) +
                  "text 4812ab93\nwait 5\n" + f"screenshot {self.shot('password_typed')}\n" + backspace +
                  f"screenshot {self.shot('password_deleted')}\n" + tap(ACCOUNT_TAKE_OVER, 60) +
-                 tap(ACCOUNT_PASSWORD, 2) + "text 3\nwait 5\n" + f"screenshot {self.shot('password_pasted')}\n" +
+                 tap(NOTICE_OK, 30) + tap(ACCOUNT_PASSWORD, 2) + "text 3\nwait 5\n" + f"screenshot {self.shot('password_pasted')}\n" +
                  tap(ACCOUNT_REGISTER, 60) + tap(DIALOG_OK, 90))
         log = self.run_game(steps)
         self.assertGreater(lit("name_typed", register_face), 0.3, "REGISTER lit by a name")
@@ -384,6 +385,10 @@ class MenuFlowTests(unittest.TestCase):
             self.assertGreater(lit(name, take_over_face), 0.3, name + ": TAKE OVER lit")
         self.assertNotIn("api/register?name=&", log + "&", "no empty name sent")
         self.assertNotIn("api/takeover?", log, "nothing taken over from a grey button")
+        # Each grey button says what it waits for.
+        self.assertEqual(1, log.count("The dialog shows: Type a name for your player first."), "REGISTER grey")
+        self.assertEqual(1, log.count("The dialog shows: Type the account id (10 digits) and the password (8 "
+                                      "characters)"), "TAKE OVER grey")
         self.assertEqual(1, log.count("The dialog shows: A name has at most"), "one dialog for the length")
         self.assertLess(differing_in(self.shot("account_opened"), self.shot("after_dialog"), password_field), 0.01,
                         "the password's hint as it was")
@@ -432,6 +437,8 @@ class MenuFlowTests(unittest.TestCase):
                 reply = self.server.api("api/score?player=%s&song=1&rank=S&difficulty=%s&speed=1&score=%d&boost=0"
                                         % (ids[name], difficulty, 900000 - 1000 * number))
                 self.assertNotIn("errors", reply)
+                # The clear's reward taken, as the result would: home offers none.
+                self.server.api("api/reward?player=%s&song=1" % ids[name])
         widths = {}
         for number, name in enumerate(SHOWN_NAMES + PLAIN_NAMES):
             home = os.path.join(self.folder, "named%d" % number)

@@ -58,6 +58,10 @@ RANKING_NORMAL = (320, 210)
 RANKING_PICTURE = (130, 290, 170, 340)
 RECORD_FIRST_ROW = (320, 286)
 ENHANCE_CARD_PACKS = (525, 158)
+ENHANCE_MORE_ROOM = (345, 158)
+ALBUM_RARITY_TAB = (320, 162)
+ENHANCE_STRIP_LEFT = (190, 228)
+ENHANCE_STRIP_RIGHT = (450, 228)
 SUPPORT_MY_PLAYER = (455, 525)
 MY_PLAYER_CLOSE = (455, 640)
 ACCOUNT_ID = (320, 610)
@@ -346,6 +350,8 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
+        # and never to the player, neither a refusal's nor a failed exchange's.
+        self.assertEqual([], [shown for shown in shown_dialogs(log) if "Code:" in shown])
 
         requests = [request for _, request, _, _ in screens] + [request for _, request in later]
         self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
@@ -476,6 +482,41 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(5, lit_lamps(self.shot("home-lamps")), "the plays left")
         self.assertEqual([event for request in outages for event in (("down", request), ("back", request))],
                          gate.events, "each failed load, and the next request found the server back")
+
+    def test_home_and_the_card_screens_whose_load_failed_ask_again_from_each_of_their_buttons(self):
+        # The album's load fails (before anything has put the cards in the reply cache): a tab tapped then asks again
+        # and shows the cards by that tab. Home's load fails: RECOVER, tapped then, asks again and home shows the
+        # player. The enhancement screen's load fails five times: MORE ROOM, CARD PACKS, the strip's arrows and the
+        # material panel's handle, each tapped then, ask again, and the screen shows the player's cards.
+        lines = ["level Album", f"settle {SETTLE}", "wait 30"] + tap(DIALOG_OK) + self.screenshot("album-closed")
+        lines += tap(ALBUM_RARITY_TAB, wait=120) + self.screenshot("album")
+        lines += ["level Home", f"settle {SETTLE}", "wait 30"] + tap(DIALOG_OK) + self.screenshot("home-closed")
+        lines += tap(HOME_RECOVER, wait=60) + self.screenshot("home")
+        buttons = {"more-room": ENHANCE_MORE_ROOM, "card-packs": ENHANCE_CARD_PACKS, "left": ENHANCE_STRIP_LEFT,
+                   "right": ENHANCE_STRIP_RIGHT, "panel": ENHANCE_PANEL}
+        for name, button in buttons.items():
+            lines += ["level Enhance", f"settle {SETTLE}", "wait 30"] + tap(DIALOG_OK)
+            lines += self.screenshot("enhance-" + name + "-closed") + tap(button, wait=60)
+            lines += self.screenshot("enhance-" + name)
+        outages = ["api/cards", "api/profile", ("api/cards", "api/notices")] + ["api/cards"] * (len(buttons) - 1)
+        gate = Gate(self.server, outages)
+        self.addCleanup(gate.stop)
+        log = self.run_game(gate, lines, "asked-again-by-buttons")
+        self.assertEqual([event for request in ["api/cards", "api/profile"] + ["api/cards"] * len(buttons)
+                          for event in (("down", request), ("back", request))],
+                         gate.events, "each failed load, and the tap's request found the server back")
+        bright = lambda shot: box_share(self.shot(shot), ALBUM_LIST, lambda colour: max(colour) > 120)  # noqa: E731
+        self.assertLess(bright("album-closed"), 0.002, "no cards")
+        self.assertGreater(bright("album"), 0.02, "the album asked again")
+        for figure, box in HOME_FIGURES.items():
+            self.assertEqual((True, False), dash_or_text(self.shot("home-closed"), box), figure + " unknown")
+            self.assertEqual((False, True), dash_or_text(self.shot("home"), box), figure + " shown")
+        profile = self.server.api("api/profile?player=%s&view=m" % self.player)
+        for name in buttons:
+            self.assertEqual("", self.read("enhance-%s-closed" % name, ENHANCE_CARDS, 160), name + ": no count")
+            self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
+                             self.read("enhance-" + name, ENHANCE_CARDS, 160), name + " asked again")
+        self.assertEqual([], [shown for shown in shown_dialogs(log) if "Code:" in shown])
 
     def test_a_ranking_whose_load_failed_asks_again_when_shown_or_tapped_and_shows_the_leaders(self):
         # Home's card list fails, so the ranking panel asks the server for it and meets it gone: behind song-ready,

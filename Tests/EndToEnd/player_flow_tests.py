@@ -41,6 +41,7 @@ HOME_ACCOUNT = (465, 885)
 HOME_MENU = (570, 58)
 MENU_SONGS = (455, 290)
 MENU_CARDS = (185, 400)
+MENU_HOME = (185, 290)
 # The lamps of the plays left, on home's PLAY button.
 HOME_LAMPS = [(470 + 25 * lamp, 680) for lamp in range(5)]
 # The middle of the leader card's picture on home, inside its rim and clear of its name strip.
@@ -387,6 +388,53 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertGreater(log.rindex("%sapi/profile?player=***" % self.url), log.index(failed),
                            "home asks for the profile: the result was left")
         self.assertGreaterEqual(profiles, 2)
+
+    def test_a_reward_left_on_the_result_is_offered_at_home_until_drawn_and_drawn_once(self):
+        # The game closed on the result after the server took the cleared play, before its reward was drawn: the server
+        # owes it. Home offers it; CANCEL keeps it for the next visit home, which offers it again, and OK draws it and
+        # reveals the card. A later start offers nothing, and the draw asked for again hands the same card.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        player = self.install(home)
+        self.server.api("api/stamina?player=%s&use=1" % player)
+        self.server.api("api/score?player=%s&song=1&rank=A&difficulty=easy&speed=1&score=1000&boost=0" % player)
+        before = self.server.api("api/profile?player=%s&view=m" % player)
+        self.assertEqual([1], before["rewardSongs"])
+
+        settle = ["settle 3000", "wait 60"]
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 2) + settle + [f"screenshot {self.shot('offered')}"]
+        lines += tap(DIALOG_CANCEL, 2) + settle + [f"screenshot {self.shot('kept')}"]
+        lines += tap(HOME_MENU, 60) + tap(MENU_HOME, 2) + settle + [f"screenshot {self.shot('offered-again')}"]
+        lines += tap(DIALOG_RETRY, 2) + settle + ["wait 240", f"screenshot {self.shot('revealed')}"]
+        # The back key closes the reveal, as its CLOSE does, and asks nothing.
+        lines += local_server.back_key(80).splitlines()
+        lines += [f"screenshot {self.shot('home-after-reward')}", "quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        offers = [line for line in log.splitlines() if "The card reward of your clear of First Light" in line]
+        self.assertEqual(2, len(offers), "offered on both visits home")
+        self.assertEqual(1, log.count("api/reward?player=***&song=1"), "drawn once, by OK")
+        after = self.server.api("api/profile?player=%s&view=m" % player)
+        self.assertEqual([], after["rewardSongs"])
+        self.assertEqual(len(before["cards"]) + 1, len(after["cards"]), "the reward in the box")
+        self.assertGreater(box_differing(self.shot("kept"), self.shot("offered"), DIALOG_BOX), 0.1, "the question")
+        self.assertGreater(box_differing(self.shot("kept"), self.shot("offered-again"), DIALOG_BOX), 0.1,
+                           "the question again")
+        self.assertGreater(box_differing(self.shot("kept"), self.shot("revealed"), REVEALED_CARD), 0.5,
+                           "the card's picture over home")
+        self.assertLess(box_differing(self.shot("kept"), self.shot("home-after-reward"), DIALOG_BOX), 0.05,
+                        "the reveal closed")
+        self.assertNotIn("Quit Morik?", log, "the back key closed the reveal only")
+        drawn = max(after["cards"], key=lambda card: card["uid"])
+        self.assertEqual({"cardId": drawn["cardId"], "uid": drawn["uid"]},
+                         {key: value for key, value in self.server.api(
+                             "api/reward?player=%s&song=1" % player).items() if key in ("cardId", "uid")},
+                         "asked again, the server hands the same card")
+
+        lines = ["display 640 960", "wait 600"] + tap(TITLE_START, 2) + settle + ["quit"]
+        log = self.run_game(home, "\n".join(lines) + "\n")
+        self.assertNotIn("The card reward of your clear", log, "nothing owed, nothing offered")
+        self.assertNotIn("api/reward", log)
+        self.assertEqual(len(after["cards"]), len(self.server.api("api/profile?player=%s&view=m" % player)["cards"]))
 
     def test_home_shows_the_plays_left_and_says_why_a_button_is_grey(self):
         # Two plays left: two lamps lit, and RECOVER, grey, says why it does nothing. Then none left: no lamp, and

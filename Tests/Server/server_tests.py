@@ -244,7 +244,7 @@ class EveryEndpoint(ServerTest):
         self.assertEqual(list(self.profile(player)), [
             "name", "accountId", "password", "cards", "songs", "items", "experience", "level", "stamina",
             "cardCapacity", "leaderUid", "currency", "rate", "levelExperience", "nextLevelExperience",
-            "nextStaminaTime", "timeStamp", "points", "staminaMax"])
+            "nextStaminaTime", "timeStamp", "points", "staminaMax", "rewardSongs"])
         self.assertEqual(list(self.server.ok("cards", player=player, platform=PLATFORM)[0])[:4],
                          ["rarity", "attribute", "cardId", "groupNumber"])
         self.assertEqual(list(self.server.ok("shop", platform=PLATFORM)[0])[2:6],
@@ -357,9 +357,27 @@ class RulesOfPlay(ServerTest):
                                              score=1000, boost=0), 400)
         self.play(player, rank="F")
         self.assertEqual(self.server.refused("reward", player=player, song=1), 400, "a failed play draws nothing")
+        self.assertEqual(self.profile(player)["rewardSongs"], [], "nothing owed")
         self.play(player)
-        self.server.ok("reward", player=player, song=1)
+        self.play(player, song=2)
+        self.assertEqual(self.profile(player)["rewardSongs"], [1, 2], "the cleared songs' rewards owed")
+        cards = len(self.profile(player)["cards"])
+        drawn = self.server.ok("reward", player=player, song=1)
+        self.assertEqual(self.profile(player)["rewardSongs"], [2])
+        # Asked again, as after a reply lost on the way: the same card, and none drawn.
+        self.assertEqual(self.server.ok("reward", player=player, song=1), drawn)
+        self.assertEqual(len(self.profile(player)["cards"]), cards + 1)
+        # Once that card is gone there is nothing to hand.
+        attribute = {card["cardId"]: card["attribute"]
+                     for card in self.server.ok("cards", player=player, platform=PLATFORM)}
+        base = next(card["uid"] for card in self.profile(player)["cards"]
+                    if card["uid"] != drawn["uid"] and attribute[card["cardId"]] == attribute[drawn["cardId"]])
+        self.server.ok("enhance", player=player, base=base, material=drawn["uid"])
         self.assertEqual(self.server.refused("reward", player=player, song=1), 400)
+        # The song's next clear owes a new draw.
+        self.play(player)
+        self.assertEqual(self.profile(player)["rewardSongs"], [1, 2])
+        self.assertEqual(len(self.profile(player)["cards"]), cards)
 
     def test_a_failed_play_is_no_best_score_for_a_player_or_a_guest(self):
         # Its score earns its bonuses and some experience, but neither the song's best nor its difficulty's nor a
@@ -1541,16 +1559,21 @@ class Damage(unittest.TestCase):
                 self.assertIn(path, self.start_fails(folder, CONTENT, data))
                 self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
 
-    def test_a_store_of_the_server_before_spare_passwords_starts_with_its_players(self):
-        folder, path, players = self.players_file(2)
-        db = sqlite3.connect(path)
-        db.execute("DROP TABLE spare_passwords")
-        db.close()
-        server = Server(folder).start()
-        try:
-            self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1"])
-        finally:
-            server.stop()
+    def test_a_store_of_an_earlier_server_starts_with_its_players(self):
+        # Given rewards came after spare passwords.
+        for dropped in (["rewards_given"], ["rewards_given", "spare_passwords"]):
+            with self.subTest(dropped=dropped):
+                folder, path, players = self.players_file(2)
+                db = sqlite3.connect(path)
+                for table in dropped:
+                    db.execute("DROP TABLE " + table)
+                db.close()
+                server = Server(folder).start()
+                try:
+                    self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players],
+                                     ["P0", "P1"])
+                finally:
+                    server.stop()
 
     def test_a_first_start_that_cannot_write_leaves_nothing_and_the_next_one_makes_the_store(self):
         # The most bytes the server may write to any one file: nothing, one page, most of a new store.

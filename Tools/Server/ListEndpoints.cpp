@@ -210,6 +210,7 @@ Json GameServer::Cards(const Arguments& arguments)
         entry["pictureVersion"] = card.pictureVersion;
         entry["obtained"] = obtained.contains(card.id) ? 1 : 0;
         entry["maxLevel"] = m_Catalogue.GetRarity(card.rarity).maxLevel;
+        entry["evolves"] = card.evolvesTo != 0 ? 1 : 0;
         list.push_back(entry);
     }
     return list;

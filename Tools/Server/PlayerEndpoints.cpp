@@ -335,6 +335,7 @@ Json GameServer::SubmitScore(const Arguments& arguments)
     {
         ++player.clears;
         m_Store.SetRewardDraws(player.row, songId, 1);
+        m_Store.DropGivenReward(player.row, songId);
     }
     m_Store.Save(player, now);
     transaction.Commit();
@@ -381,7 +382,14 @@ Json GameServer::DrawReward(const Arguments& arguments)
     Player player = LoadPlayer(arguments, now);
     const int draws = m_Store.GetRewardDraws(player.row, songId);
     if (draws < 1)
-        Refuse("There is no reward to draw for this song.");
+    {
+        // The draw was asked for again, its reply lost on the way: the same card, while the player holds it.
+        const std::optional<GivenReward> given = m_Store.FindGivenReward(player.row, songId);
+        if (!given || !m_Store.FindCard(player.row, given->uid))
+            Refuse("There is no reward to draw for this song.");
+        transaction.Commit();
+        return {{"cardId", given->cardId}, {"uid", given->uid}};
+    }
     if (FreeCardSlots(player) < 1)
         Refuse("The card box is full.");
 
@@ -416,6 +424,7 @@ Json GameServer::DrawReward(const Arguments& arguments)
     }
     const std::int64_t uid = m_Store.AddCard(player.row, drawn->id);
     m_Store.SetRewardDraws(player.row, songId, draws - 1);
+    m_Store.KeepGivenReward(player.row, songId, {drawn->id, uid});
     m_Store.Save(player, now);
     transaction.Commit();
     return {{"cardId", drawn->id}, {"uid", uid}};

@@ -117,6 +117,8 @@ Json GameServer::ProfileJson(const Player& player)
     profile["timeStamp"] = player.changedAt;
     profile["points"] = player.points;
     profile["staminaMax"] = rules.staminaMax;
+    // The songs whose cleared play's reward has not been drawn: the game offers them again.
+    profile["rewardSongs"] = m_Store.GetOwedRewardSongs(player.row);
     return profile;
 }
 

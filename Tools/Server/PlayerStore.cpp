@@ -80,6 +80,13 @@ CREATE TABLE IF NOT EXISTS reward_draws (
     count INTEGER NOT NULL CHECK (count >= 0),
     PRIMARY KEY (player, song)
 );
+CREATE TABLE IF NOT EXISTS rewards_given (
+    player INTEGER NOT NULL REFERENCES players(row),
+    song INTEGER NOT NULL,
+    card INTEGER NOT NULL,
+    uid INTEGER NOT NULL,
+    PRIMARY KEY (player, song)
+);
 CREATE TABLE IF NOT EXISTS spare_passwords (
     player INTEGER PRIMARY KEY REFERENCES players(row),
     password TEXT NOT NULL
@@ -161,7 +168,9 @@ std::vector<Tables> Layouts()
     Database scratch(kInMemory);
     scratch.Execute(kSchema);
     const Tables today = scratch.TableColumns();
-    Tables beforeSparePasswords = today;
+    Tables beforeGivenRewards = today;
+    beforeGivenRewards.erase("rewards_given");
+    Tables beforeSparePasswords = beforeGivenRewards;
     beforeSparePasswords.erase("spare_passwords");
     // Before the keys were hashed, the players' table held the key itself and there was no secret.
     Tables beforeHashedKeys = beforeSparePasswords;
@@ -171,7 +180,7 @@ std::vector<Tables> Layouts()
         if (column.starts_with("key_hash "))
             column.replace(0, std::string_view("key_hash").size(), "key");
     }
-    return {today, beforeSparePasswords, beforeHashedKeys};
+    return {today, beforeGivenRewards, beforeSparePasswords, beforeHashedKeys};
 }
 
 // A file that holds some of the server's tables but not all, or one of them with other columns, is damaged or
@@ -508,6 +517,38 @@ int PlayerStore::GetRewardDraws(std::int64_t player, int songId)
                                 .QueryInteger("SELECT count FROM reward_draws WHERE player = ?1 AND song = ?2", player,
                                               std::int64_t{songId})
                                 .value_or(0));
+}
+
+std::vector<int> PlayerStore::GetOwedRewardSongs(std::int64_t player)
+{
+    Statement statement =
+        m_Database.Prepare("SELECT song FROM reward_draws WHERE player = ?1 AND count > 0 ORDER BY song");
+    statement.Bind(player);
+    std::vector<int> songs;
+    while (statement.Step())
+        songs.push_back(static_cast<int>(statement.Integer(0)));
+    return songs;
+}
+
+std::optional<GivenReward> PlayerStore::FindGivenReward(std::int64_t player, int songId)
+{
+    Statement statement = m_Database.Prepare("SELECT card, uid FROM rewards_given WHERE player = ?1 AND song = ?2");
+    statement.Bind(player).Bind(std::int64_t{songId});
+    if (!statement.Step())
+        return std::nullopt;
+    return GivenReward{static_cast<int>(statement.Integer(0)), statement.Integer(1)};
+}
+
+void PlayerStore::KeepGivenReward(std::int64_t player, int songId, const GivenReward& reward)
+{
+    m_Database.Run("INSERT INTO rewards_given (player, song, card, uid) VALUES (?1, ?2, ?3, ?4) "
+                   "ON CONFLICT (player, song) DO UPDATE SET card = ?3, uid = ?4",
+                   player, std::int64_t{songId}, std::int64_t{reward.cardId}, reward.uid);
+}
+
+void PlayerStore::DropGivenReward(std::int64_t player, int songId)
+{
+    m_Database.Run("DELETE FROM rewards_given WHERE player = ?1 AND song = ?2", player, std::int64_t{songId});
 }
 
 std::optional<std::string> PlayerStore::FindSparePassword(std::int64_t player)

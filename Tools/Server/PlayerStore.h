@@ -64,6 +64,12 @@ struct RankRow
     std::int64_t leaderExperience = 0;
 };
 
+struct GivenReward
+{
+    int cardId = 0;
+    std::int64_t uid = 0;
+};
+
 class PlayerStore final
 {
 public:
@@ -114,8 +120,16 @@ public:
     void KeepSparePassword(std::int64_t player, const std::string& password);
     void DropSparePassword(std::int64_t player);
 
+    // A cleared play owes one reward draw for its song until it is drawn.
     int GetRewardDraws(std::int64_t player, int songId);
     void SetRewardDraws(std::int64_t player, int songId, int count);
+    // The songs whose reward is owed, in song order.
+    std::vector<int> GetOwedRewardSongs(std::int64_t player);
+    // The card the last draw for a song gave, kept until the song's next clear, so that a draw asked for again
+    // (its reply lost) hands the same card and draws none.
+    std::optional<GivenReward> FindGivenReward(std::int64_t player, int songId);
+    void KeepGivenReward(std::int64_t player, int songId, const GivenReward& reward);
+    void DropGivenReward(std::int64_t player, int songId);
 
     // Players ordered by one song value, best first; ranks count from 1, equal values share a rank.
     std::vector<RankRow> GetRanking(int songId, int column, int start, int count);

@@ -20,6 +20,8 @@ public class CardList : MorikAPIResponse
         public int pictureVersion;
         public int obtained;
         public int maxLevel;
+        // 1 when the card evolves into another once at its highest level.
+        public int evolves;
     }
 
     public CardInfo[] items;

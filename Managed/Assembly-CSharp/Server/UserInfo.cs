@@ -49,6 +49,8 @@ public class UserInfo : MorikAPIResponse
     public int nextLevelExperience;
     public uint nextStaminaTime;
     public uint timeStamp;
+    // The songs whose cleared play's card reward the server still owes.
+    public int[] rewardSongs;
     bool changed;
 
     public int CardCount

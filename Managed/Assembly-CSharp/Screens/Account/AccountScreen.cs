@@ -1,14 +1,17 @@
 using VeltoEngine;
 
 // New players register here with a name and, if they have one, an invitation code; a player with an account on
-// another device takes it over by its id and password. The buttons come on once their fields are long enough. A new
-// registration takes the place of the device's player, so when there is one the screen first asks, naming it, and
-// saying whether it is still here or has been taken over to another device.
+// another device takes it over by its id and password. The buttons come on once their fields are long enough, and
+// grey they say what they wait for. A new registration takes the place of the device's player, so when there is one
+// the screen first asks, naming it, and saying whether it is still here or has been taken over to another device.
 public class AccountScreen : ScreenController
 {
     public const string CheckChildName = "Check";
     public const string ReplacePlayerKey = "account.replacePlayer";
     public const string GonePlayerKey = "account.playerGone";
+    public const string NameMissingKey = "account.nameMissing";
+    // {0}: the digits of an account id, {1}: the characters of a password.
+    public const string TakeOverFieldsKey = "account.takeOverFields";
     const string HereLine = "Asking before a new player replaces the device's player, who is still here";
     const string GoneLine = "Asking before a new player replaces the device's player, who has gone to another device";
 
@@ -91,10 +94,14 @@ public class AccountScreen : ScreenController
         return input != null && check != null && input.text.Length >= check.maxLength;
     }
 
+    // A grey REGISTER says what it waits for.
     public void Register()
     {
-        if (registerButton == null || !registerButton.IsOn || !CanRegister())
+        if (!CanRegister())
+        {
+            ScreenBase.ShowMessage(LanguageTable.Localize(NameMissingKey));
             return;
+        }
         if (!SaveData.HasPlayerId())
         {
             SendRegistration();
@@ -182,10 +189,16 @@ public class AccountScreen : ScreenController
         GameFlowManager.ShowRegistered();
     }
 
+    // A grey TAKE OVER says what it waits for.
     public void TakeOver()
     {
-        if (takeOverButton == null || !takeOverButton.IsOn || !CanTakeOver())
+        if (!CanTakeOver())
+        {
+            ScreenBase.ShowMessage(string.Format(LanguageTable.Localize(TakeOverFieldsKey),
+                                                 accountIdCheck != null ? accountIdCheck.maxLength : 0,
+                                                 passwordCheck != null ? passwordCheck.maxLength : 0));
             return;
+        }
         APIClient.Instance.Request04(accountIdInput.text, passwordInput.text, OnTakenOver, true);
     }
 

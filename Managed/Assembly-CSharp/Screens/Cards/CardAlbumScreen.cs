@@ -18,6 +18,11 @@ public class CardAlbumScreen : ScreenController
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public MusicList musicList;
     [System.NonSerialized] public Vector3 cameraRestPosition;
+    // The tab shown, or to be shown once the lists have come.
+    [System.NonSerialized] public int shownTab = GroupTab;
+    // The load's requests are under way; once they have both been answered the screen is loaded.
+    [System.NonSerialized] public bool loading;
+    [System.NonSerialized] public bool loaded;
 
     TextListBuilder Builder
     {
@@ -32,47 +37,75 @@ public class CardAlbumScreen : ScreenController
 
     void Start()
     {
-        BusyOverlay.Show(true);
-        APIClient.Instance.Request23(OnCardListReply, true, true);
+        Load();
         if (dragCamera != null)
             cameraRestPosition = dragCamera.transform.localPosition;
+    }
+
+    void Load()
+    {
+        loading = true;
+        BusyOverlay.Show(true);
+        APIClient.Instance.Request23(OnCardListReply, true, true);
+    }
+
+    // An album whose load failed has no card to list: a tab tapped then asks the server again, and shows once the
+    // lists have come.
+    bool AskedAgain()
+    {
+        if (loaded)
+            return false;
+        if (!loading)
+            Load();
+        return true;
     }
 
     void OnCardListReply(MorikAPIResponse reply)
     {
         if (ReplyCheck.Accept(reply, ref cardList))
             APIClient.Instance.Request19(OnMusicListReply, true, true);
+        else
+            loading = false;
     }
 
     void OnMusicListReply(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Accept(reply, ref musicList))
-            BeginBuild();
+        loading = false;
+        if (!ReplyCheck.Accept(reply, ref musicList))
+            return;
+        loaded = true;
+        BeginBuild();
     }
 
     void BeginBuild()
     {
-        Rebuild(GroupTab);
+        Rebuild(shownTab);
         if (PanelRegistry.Instance != null)
             PanelRegistry.Instance.StartLoading();
     }
 
     public void ShowGroupTab()
     {
-        BusyOverlay.Show(true);
-        Rebuild(GroupTab);
+        ShowTab(GroupTab);
     }
 
     public void ShowCategoryTab()
     {
-        BusyOverlay.Show(true);
-        Rebuild(CategoryTab);
+        ShowTab(CategoryTab);
     }
 
     public void ShowSongTab()
     {
+        ShowTab(SongTab);
+    }
+
+    void ShowTab(int tab)
+    {
+        shownTab = tab;
+        if (AskedAgain())
+            return;
         BusyOverlay.Show(true);
-        Rebuild(SongTab);
+        Rebuild(tab);
     }
 
     // A build still running for another tab stops, so that its rows do not join the new list.

@@ -12,6 +12,11 @@ public class CardDetailDialog : ScreenController
     public UITextWidget nameLabel;
     public OneOfSwitcher chooseButton;
     public TwoStateSwitch modeSwitch;
+    // EVOLVE: grey while the card cannot evolve, as far as the card list tells.
+    public TwoStateSwitch evolveButton;
+    // The two forms of the choice: grey while the enhancement screen would refuse the card.
+    public TwoStateSwitch asBaseButton;
+    public TwoStateSwitch asMaterialButton;
     public UITextureWidget cardTexture;
     public GameObject loadingMark;
     // What only an owned card has: its numbers and the choose and evolve buttons; a definition shows without them.
@@ -105,13 +110,35 @@ public class CardDetailDialog : ScreenController
         {
             chooseButton.gameObject.SetActive(offersChoice);
             if (offersChoice)
-                chooseButton.Show(ownerScreen.HasBaseCard() ? kChooseAsMaterial : kChooseAsBase);
+            {
+                bool asMaterial = ownerScreen.HasBaseCard();
+                chooseButton.Show(asMaterial ? kChooseAsMaterial : kChooseAsBase);
+                TwoStateSwitch shown = asMaterial ? asMaterialButton : asBaseButton;
+                if (shown != null)
+                    shown.Set(ownerScreen.ChoiceRefusal(card) == null);
+            }
         }
         if (modeSwitch != null)
         {
             modeSwitch.gameObject.SetActive(true);
             modeSwitch.Set(offersChoice);
         }
+        if (evolveButton != null)
+            evolveButton.Set(EvolveRefusal() == null);
+    }
+
+    // Why the card shown cannot evolve, from the card list's word on it; null when it may. Without the card's
+    // definition the server decides.
+    string EvolveRefusal()
+    {
+        if (card == null || cardInfo == null)
+            return null;
+        if (cardInfo.evolves == 0)
+            return string.Format(LanguageTable.Localize(CardTexts.EvolveNeverKey), cardInfo.name);
+        if (card.level < card.maxLevel)
+            return string.Format(LanguageTable.Localize(CardTexts.EvolveAtTopKey), cardInfo.name, card.maxLevel,
+                                 card.level);
+        return null;
     }
 
     // The card shown is no longer the player's and what it became is not known: a dash for each of its figures, and
@@ -134,10 +161,17 @@ public class CardDetailDialog : ScreenController
             label.text = text;
     }
 
+    // A grey EVOLVE says why and sends nothing.
     public void SendCardAction()
     {
         if (card == null)
             return;
+        string refusal = EvolveRefusal();
+        if (refusal != null)
+        {
+            GameFlowManager.ShowText(refusal, string.Empty);
+            return;
+        }
         APIClient.Instance.Request15(card.uid, OnCardActionReply, true);
     }
 
@@ -157,8 +191,15 @@ public class CardDetailDialog : ScreenController
             ownerScreen.RefreshProfile(this, first != null ? first.uid : 0);
     }
 
+    // A grey choice says why and keeps the detail open.
     public void Choose()
     {
+        string refusal = ownerScreen != null ? ownerScreen.ChoiceRefusal(card) : null;
+        if (refusal != null)
+        {
+            GameFlowManager.ShowText(refusal, string.Empty);
+            return;
+        }
         if (ownerScreen != null)
             ownerScreen.OnCardChosen(card, cardIcon);
         PopupCloseButton closer = GetComponentInChildren<PopupCloseButton>();

@@ -25,34 +25,51 @@ public partial class CardEnhanceScreen
         if (card == null)
             return;
         DebugLog.Log("card chosen " + card.uid);
-        CardList.CardInfo cardInfo = FindDefinition(card);
-        if (materialSlots.IsFull())
-            return;
-        if (baseSlot.IsEmpty())
+        string refusal = ChoiceRefusal(card);
+        if (refusal != null)
         {
+            ShowRefusal(refusal);
+        }
+        else if (baseSlot.IsEmpty())
+        {
+            CardList.CardInfo cardInfo = FindDefinition(card);
             baseSlot.Set(card, cardInfo);
             if (sortSlider != null && cardInfo != null)
                 sortSlider.SelectByText(cardInfo.attribute);
             cardGrid.Mark(card.uid);
         }
-        else if (profile != null && card.uid == profile.leaderUid)
-        {
-            ShowText(CardTexts.LeaderRefusedKey);
-        }
-        else if (baseSlot.Holds(card.uid) || materialSlots.Contains(card.uid))
-        {
-        }
-        else if (SameGroup(cardInfo, FindDefinition(baseSlot.card)))
+        else
         {
             materialSlots.Add(card, texture);
             UpdateEnhanceButton();
             cardGrid.Mark(card.uid);
         }
-        else
-        {
-            ShowText(CardTexts.OtherGroupRefusedKey);
-        }
         UpdateHints();
+    }
+
+    // Why the card cannot be chosen now, as the base while there is none and as a material after, or null when it
+    // can: the server would refuse the enhancement for each of these.
+    public string ChoiceRefusal(UserInfo.MyCard card)
+    {
+        if (card == null)
+            return null;
+        CardList.CardInfo cardInfo = FindDefinition(card);
+        if (baseSlot.IsEmpty())
+        {
+            if (card.maxLevel > 0 && card.level >= card.maxLevel)
+                return string.Format(LanguageTable.Localize(CardTexts.BaseAtTopKey),
+                                     cardInfo != null ? cardInfo.name : string.Empty, card.maxLevel);
+            return null;
+        }
+        if (baseSlot.Holds(card.uid) || materialSlots.Contains(card.uid))
+            return LanguageTable.Localize(CardTexts.ChosenAlreadyKey);
+        if (profile != null && card.uid == profile.leaderUid)
+            return LanguageTable.Localize(CardTexts.LeaderRefusedKey);
+        if (!SameGroup(cardInfo, FindDefinition(baseSlot.card)))
+            return LanguageTable.Localize(CardTexts.OtherGroupRefusedKey);
+        if (materialSlots.IsFull())
+            return LanguageTable.Localize(CardTexts.MaterialsFullKey);
+        return null;
     }
 
     // A card without a definition belongs to no group.
@@ -61,17 +78,19 @@ public partial class CardEnhanceScreen
         return a != null && b != null && string.Equals(a.attribute, b.attribute, System.StringComparison.Ordinal);
     }
 
-    void ShowText(string key)
+    void ShowRefusal(string text)
     {
         if (messageOverlay != null)
-            messageOverlay.ShowWithDefaultTitle(LanguageTable.Localize(key));
+            messageOverlay.ShowWithDefaultTitle(text);
         else
-            ScreenBase.ShowMessage(LanguageTable.Localize(key));
+            ScreenBase.ShowMessage(text);
     }
 
     // From the drop target of the material area: the dragged card item.
     void OnCardDropped(GameObject droppedObject)
     {
+        if (AskedAgain())
+            return;
         HoldToDragTrigger trigger = droppedObject != null ? droppedObject.GetComponent<HoldToDragTrigger>() : null;
         if (trigger == null)
             return;
@@ -85,6 +104,8 @@ public partial class CardEnhanceScreen
     // From a card item's tap: the card's detail popup.
     void OnCardTapped(GameObject itemObject)
     {
+        if (AskedAgain())
+            return;
         CardItem item = itemObject != null ? itemObject.GetComponent<CardItem>() : null;
         if (item == null || item.card == null || PanelRegistry.Instance == null)
             return;
@@ -103,6 +124,8 @@ public partial class CardEnhanceScreen
 
     public void ClearMaterials()
     {
+        if (AskedAgain())
+            return;
         materialSlots.ClearAll();
         UpdateHints();
         UpdateEnhanceButton();
@@ -139,6 +162,8 @@ public partial class CardEnhanceScreen
 
     public void Enhance()
     {
+        if (AskedAgain())
+            return;
         if (!CanEnhance())
         {
             ScreenBase.ShowMessage(LanguageTable.Localize(CardTexts.NothingToEnhanceKey));
@@ -190,6 +215,13 @@ public partial class CardEnhanceScreen
 
     public void ToggleMaterialPanel()
     {
+        if (AskedAgain())
+            return;
+        SlideMaterialPanel();
+    }
+
+    void SlideMaterialPanel()
+    {
         if (materialPanel == null)
             return;
         if (!IsMaterialPanelOut())
@@ -209,7 +241,7 @@ public partial class CardEnhanceScreen
     {
         if (!IsMaterialPanelOut())
             return false;
-        ToggleMaterialPanel();
+        SlideMaterialPanel();
         return true;
     }
 
@@ -243,12 +275,16 @@ public partial class CardEnhanceScreen
 
     public void StepSortLeft()
     {
+        if (AskedAgain())
+            return;
         if (sortSlider != null)
             sortSlider.StepLeft(1);
     }
 
     public void StepSortRight()
     {
+        if (AskedAgain())
+            return;
         if (sortSlider != null)
             sortSlider.StepRight(1);
     }
@@ -265,6 +301,8 @@ public partial class CardEnhanceScreen
 
     void OpenShop(int kind)
     {
+        if (AskedAgain())
+            return;
         GameObject panel = PanelRegistry.Instance != null ? PanelRegistry.Instance.Show(CardTexts.ShopPanelName) : null;
         ShopPanel shop = panel != null ? panel.GetComponent<ShopPanel>() : null;
         if (shop != null)

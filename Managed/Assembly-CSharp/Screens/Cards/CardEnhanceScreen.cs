@@ -47,6 +47,9 @@ public partial class CardEnhanceScreen : ScreenController
     // The card detail waiting for the refreshed profile, and the owned card it is to show then.
     [System.NonSerialized] CardDetailDialog refreshedDetail;
     [System.NonSerialized] int refreshedUid;
+    // The load's requests are under way; once they have all been answered the screen is loaded.
+    [System.NonSerialized] public bool loading;
+    [System.NonSerialized] public bool loaded;
 
     void Awake()
     {
@@ -69,12 +72,29 @@ public partial class CardEnhanceScreen : ScreenController
     void Start()
     {
         SetPanelDependentEnabled(false);
-        APIClient.Instance.Request23(OnCardListReply, false, true);
+        Load();
         if (layoutStretcher != null)
             layoutStretcher.Apply(true);
-        BusyOverlay.Show(true);
         if (dragCamera != null)
             cameraRestPosition = dragCamera.transform.localPosition;
+    }
+
+    void Load()
+    {
+        loading = true;
+        BusyOverlay.Show(true);
+        APIClient.Instance.Request23(OnCardListReply, false, true);
+    }
+
+    // A screen whose load failed, or whose profile did not come after a change, has no card to show, sort, choose or
+    // enhance and no shop to open: each of its buttons asks the server again instead of doing nothing.
+    public bool AskedAgain()
+    {
+        if (loaded)
+            return false;
+        if (!loading)
+            Load();
+        return true;
     }
 
     // Cards received before the screen opened lose their badges once the player has seen them here.
@@ -92,18 +112,25 @@ public partial class CardEnhanceScreen : ScreenController
     {
         if (ReplyCheck.Accept(reply, ref cardList))
             APIClient.Instance.Request05(OnProfileReply, true, true);
+        else
+            loading = false;
     }
 
     void OnProfileReply(MorikAPIResponse reply)
     {
         if (ReplyCheck.Accept(reply, ref profile))
             APIClient.Instance.Request19(OnMusicListReply, false, true);
+        else
+            loading = false;
     }
 
     void OnMusicListReply(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Accept(reply, ref musicList))
-            BeginBuild();
+        loading = false;
+        if (!ReplyCheck.Accept(reply, ref musicList))
+            return;
+        loaded = true;
+        BeginBuild();
     }
 
     public void RefreshProfile()
@@ -137,6 +164,7 @@ public partial class CardEnhanceScreen : ScreenController
     void ShowUnknown()
     {
         profile = null;
+        loaded = false;
         StopCoroutine(kFillRoutine);
         ResetDownloads();
         ResetSelection();

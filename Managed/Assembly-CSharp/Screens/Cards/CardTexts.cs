@@ -11,8 +11,16 @@ public static class CardTexts
     // Language-table keys.
     public const string LeaderRefusedKey = "Cards.LeaderRefused";
     public const string OtherGroupRefusedKey = "Cards.OtherGroupRefused";
+    public const string ChosenAlreadyKey = "Cards.ChosenAlready";
+    public const string MaterialsFullKey = "Cards.MaterialsFull";
+    // {0}: the card's name, {1}: its highest level.
+    public const string BaseAtTopKey = "Cards.BaseAtTop";
     public const string NothingToEnhanceKey = "Cards.NothingToEnhance";
     public const string CardActionDoneKey = "Cards.ActionDone";
+    // {0}: the card's name.
+    public const string EvolveNeverKey = "Cards.EvolveNever";
+    // {0}: the card's name, {1}: its highest level, {2}: its level.
+    public const string EvolveAtTopKey = "Cards.EvolveAtTop";
     public const string AllCardsLabelKey = "Cards.AllCards";
     public const string ChooseBaseHintKey = "Cards.HintChooseBase";
     public const string ChooseBaseHint2Key = "Cards.HintChooseBase2";

@@ -29,6 +29,12 @@ public partial class HomeScreen
             GameFlowManager.Ask(LanguageTable.Localize(QuitQuestionKey), DialogKind.Question, gameObject);
     }
 
+    // The back key closes the reveal of an owed reward before it asks whether to quit.
+    public override bool CloseOpenPart()
+    {
+        return rewardOffer != null && rewardOffer.CloseOpenReveal();
+    }
+
     public int RemainingPlays()
     {
         return ServerTime.PlaysLeft(profile);
@@ -45,6 +51,8 @@ public partial class HomeScreen
     // A grey RECOVER says why it does nothing: plays are still left, or no drink is.
     public void UseRecoveryItem()
     {
+        if (AskedAgain())
+            return;
         if (!CanRecover())
         {
             if (profile != null)
@@ -66,6 +74,7 @@ public partial class HomeScreen
         }
         // The profile held is from before the drink: should the new one not come, the figures show as unknown.
         profile = null;
+        loading = true;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 

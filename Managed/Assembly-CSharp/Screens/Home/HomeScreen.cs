@@ -3,8 +3,8 @@ using System.Globalization;
 using VeltoEngine;
 
 // The player's main menu. Loading runs one request after another: the profile, the card list and the leader card
-// when there is one, the device token once, the headline message, the notices; then the profile is shown and the
-// panels load. Returning from a song shows a loading tip for at least the minimum loading time. Every failed reply
+// when there is one, the device token once, the headline message, the notices; then the profile is shown, the
+// panels load and a card reward the server still owes is offered. Returning from a song shows a loading tip for at least the minimum loading time. Every failed reply
 // goes to the dialog, which ends the chain (its retry sends the stalled request again).
 public partial class HomeScreen : ScreenController
 {
@@ -35,10 +35,14 @@ public partial class HomeScreen : ScreenController
     public TwoStateSwitch noticeButton;
     // The plays left, on the play button: lit only from the profile this screen has.
     public StaminaLamps playLamps;
+    // Asks whether to draw a card reward that the server still owes.
+    public OwedRewardOffer rewardOffer;
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public CardList cardList;
     [System.NonSerialized] public Request24Reply leaderCardReply;
     [System.NonSerialized] public float screenStartTime;
+    // The load chain is under way.
+    [System.NonSerialized] public bool loading;
 
     // The kind-1 count, which the recovery action reads.
     UITextWidget itemCountLabel
@@ -71,6 +75,7 @@ public partial class HomeScreen : ScreenController
 
     public void BeginLoading()
     {
+        loading = true;
         screenStartTime = Time.time;
         if (leaderCardPanel != null)
             leaderCardPanel.SetActive(false);
@@ -85,6 +90,7 @@ public partial class HomeScreen : ScreenController
     {
         if (!TextTableLoader.Instance.IsLoaded)
         {
+            loading = false;
             ScreenBase.ShowMessage(LanguageTable.Localize(TextTablesMissingKey));
             return;
         }
@@ -212,8 +218,11 @@ public partial class HomeScreen : ScreenController
 
     public void ShowProfile()
     {
+        loading = false;
         BusyOverlay.Hide(true);
         ShowFetched();
+        if (rewardOffer != null)
+            rewardOffer.Offer(profile, cardList);
     }
 
     // The profile and, when its card list came, the leader card's picture; then the panels.
@@ -234,6 +243,7 @@ public partial class HomeScreen : ScreenController
     // that MENU, HOME can load the screen again once the server is back.
     void ShowFailure(MorikAPIResponse reply)
     {
+        loading = false;
         GameFlowManager.ShowApiError(reply);
         if (profile != null)
         {
@@ -254,6 +264,19 @@ public partial class HomeScreen : ScreenController
             SetText(itemLabels[i], GameUtil.UnknownValue);
         if (recoverButton != null)
             recoverButton.SetIfChanged(false);
+    }
+
+    // Without the server's profile no button can tell whether it may act: such a button asks the server again.
+    public bool AskedAgain()
+    {
+        if (profile != null)
+            return false;
+        if (!loading)
+        {
+            BusyOverlay.Show(true);
+            BeginLoading();
+        }
+        return true;
     }
 
     static void LoadPanels()

@@ -31,8 +31,7 @@ public partial class ResultScreen
     }
 
     // The header's back button and the back key leave as HOME does, and only while HOME may be touched: until the
-    // reward is drawn (or barred, or let go after a failed draw) leaving would give it up, since the server offers
-    // it once per play.
+    // reward is drawn (or barred, or let go after a failed draw).
     public void LeaveByBack()
     {
         if (homeButton != null && !homeButton.IsOn)
@@ -83,31 +82,12 @@ public partial class ResultScreen
             return;
         }
         int cardId = result.owner is int ? (int)result.owner : 0;
-        GameObject effect = rewardEffectPrefab == null ? null : Instantiate(rewardEffectPrefab) as GameObject;
-        CardRevealEffect presenter = effect == null ? null : effect.GetComponent<CardRevealEffect>();
-        if (presenter == null)
-        {
-            DebugLog.LogError("The result screen has no reward effect.");
-            if (effect != null)
-                Destroy(effect);
-            BusyOverlay.Hide(false);
-            Show();
-            return;
-        }
-        int[] rarity = cardList.GetRarityIndexesForCard(cardId);
-        presenter.Setup(gameObject, new[] { picture }, rarity);
-        Animation[] animations = effect.GetComponentsInChildren<Animation>(true);
-        resultEffect = animations.Length > 0 ? animations[0] : null;
-        if (resultPopup != null)
-        {
-            effect.transform.parent = resultPopup.transform;
-            effect.transform.localPosition = Vector3.zero;
-            effect.transform.localScale = Vector3.one;
-            resultPopup.destroyOnClose = effect;
-            resultPopup.Open(resultEffect == null);
-        }
-        presenter.Show();
+        CardRevealEffect presenter = CardRevealEffect.Open(rewardEffectPrefab, resultPopup, gameObject, picture,
+                                                           cardList.GetRarityIndexesForCard(cardId));
+        resultEffect = presenter == null ? null : presenter.motion;
         BusyOverlay.Hide(false);
+        if (presenter == null)
+            Show();
     }
 
     public void UseRecoveryItem()

@@ -212,8 +212,8 @@ public partial class ResultScreen : ScreenController
         get { return Failed || !scoreAccepted || rewardTaken || (profile != null && profile.IsCardBoxFull()); }
     }
 
-    // HOME, MENU and the back key wait for the reward: the server offers it once per cleared play, and nothing else
-    // in the game offers it again.
+    // HOME, MENU and the back key wait for the reward of a cleared play, which is drawn here; only a game closed
+    // before it was drawn has home offer it again.
     bool MayLeave
     {
         get { return RewardBarred || rewardLetGo; }

@@ -335,7 +335,10 @@ public class AssetDownloaderTests
         Assert.AreEqual(1, receiver.told);
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("no byte"));
         Assert.IsTrue(dialog.IsShown());
-        StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        // The broken download's code goes to the log, not to the player.
+        StringAssert.DoesNotContain(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(),
+                    Has.Some.Contains(GameAssetBundleLoader.BrokenCode.ToString()));
         dialog.Hide();
 
         // So is a table of one line: the screens that wait for it must not wait on in silence.
@@ -346,7 +349,7 @@ public class AssetDownloaderTests
         Assert.IsFalse(loader.IsLoaded);
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("fewer than two lines"));
         Assert.IsTrue(dialog.IsShown());
-        StringAssert.Contains(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
+        StringAssert.DoesNotContain(GameAssetBundleLoader.BrokenCode.ToString(), dialog.messageLabel.text);
         dialog.Hide();
 
         WebServer.ServeStatus(route, 404, new byte[0]);
@@ -355,7 +358,7 @@ public class AssetDownloaderTests
             yield return null;
         Assert.IsFalse(loader.IsLoaded);
         Assert.IsTrue(dialog.IsShown());
-        StringAssert.Contains(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
+        StringAssert.DoesNotContain(GameAssetBundleLoader.FailedCode.ToString(), dialog.messageLabel.text);
         dialog.Hide();
 
         // A player the server refuses hears what happened and what to do, with no code.

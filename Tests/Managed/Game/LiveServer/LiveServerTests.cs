@@ -227,8 +227,11 @@ public class LiveServerTests
         Request10Reply reward = Good<Request10Reply>();
         Assert.AreNotEqual(0, reward.uid);
         Assert.IsTrue(NewCardRegistry.Instance.Contains(reward.uid));
+        // Asked again, as after a lost reply: the same card, and none drawn.
         foreach (object frame in Call(cb => Api.Request10(song.songId, cb, false))) yield return frame;
-        Refused(ApiErrorCode.BadRequest);
+        Request10Reply again = Good<Request10Reply>();
+        Assert.AreEqual(reward.uid, again.uid);
+        Assert.AreEqual(reward.cardId, again.cardId);
 
         foreach (object frame in Call(cb => Api.Request21(song.songId, 2, 0, 10, cb, false))) yield return frame;
         RankEntry own = Good<RankingList>().items.FirstOrDefault(entry => entry.name == PlayerName);
