@@ -350,8 +350,6 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(1, len(refused), "\n".join(shown_dialogs(log)))
         self.assertIn("Check both on the SUPPORT screen", refused[0].replace("\u00a0", " "))
         self.assertTrue("The dialog shows a failed reply: BadRequest" in log, "the code went to the log")
-        # and never to the player, neither a refusal's nor a failed exchange's.
-        self.assertEqual([], [shown for shown in shown_dialogs(log) if "Code:" in shown])
 
         requests = [request for _, request, _, _ in screens] + [request for _, request in later]
         self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
@@ -516,7 +514,6 @@ class OutageTests(unittest.TestCase):
             self.assertEqual("", self.read("enhance-%s-closed" % name, ENHANCE_CARDS, 160), name + ": no count")
             self.assertEqual("%d%d" % (len(profile["cards"]), profile["cardCapacity"]),
                              self.read("enhance-" + name, ENHANCE_CARDS, 160), name + " asked again")
-        self.assertEqual([], [shown for shown in shown_dialogs(log) if "Code:" in shown])
 
     def test_a_ranking_whose_load_failed_asks_again_when_shown_or_tapped_and_shows_the_leaders(self):
         # Home's card list fails, so the ranking panel asks the server for it and meets it gone: behind song-ready,

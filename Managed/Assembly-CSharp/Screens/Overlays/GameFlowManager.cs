@@ -31,6 +31,7 @@ public class GameFlowManager : ScreenBase
     public const string FourthAnswerMessage = "OnDialogFourthChoice";
     public const string RegisteredKey = "dialog.registered";
     public const string TakenOverKey = "dialog.takenOver";
+    public const string CodeSeparator = "\nCode: ";
 
     // The button groups of each kind: A a lone OK for messages and most failures; B the notices' OK; C1 and C2 the
     // accept and decline buttons of retries, reloads and questions; D1 and D2 those of confirmations.
@@ -239,8 +240,16 @@ public class GameFlowManager : ScreenBase
             return;
         }
         LogCode("reply", (int)reply.ErrorCode, reply.Message);
-        // The message says what happened and what to do; the code, which tells a player nothing, is for the log.
-        ShowDialogNow(KindForHandling(reply.HandleType), reply.Message, defaultTitle);
+        // A player the device could not keep: the message says what to do, and the log has the reason; a code tells
+        // the player nothing.
+        if (reply.ErrorCode == ApiErrorCode.NotSaved)
+        {
+            ShowDialogNow(KindForHandling(reply.HandleType), reply.Message, defaultTitle);
+            return;
+        }
+        // The message says what happened and what to do; the code after it is what a player quotes to support.
+        ShowDialogNow(KindForHandling(reply.HandleType),
+                      reply.Message + CodeSeparator + CodeText((int)reply.ErrorCode), defaultTitle);
     }
 
     static void LogCode(string what, int code, string message)
@@ -267,7 +276,8 @@ public class GameFlowManager : ScreenBase
             return;
         }
         LogCode("download", result.errorCode, result.message);
-        ShowDialogNow(KindForHandling((MorikErrorHandleType)result.handleType), result.message, defaultTitle);
+        ShowDialogNow(KindForHandling((MorikErrorHandleType)result.handleType),
+                      result.message + CodeSeparator + CodeText(result.errorCode), defaultTitle);
     }
 
     public void ShowWithHandlingNow(string text, MorikErrorHandleType handling)

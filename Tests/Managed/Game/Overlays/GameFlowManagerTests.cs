@@ -81,8 +81,7 @@ public class GameFlowManagerTests
             Assert.AreEqual(each.kind, dialog.kind, each.handling.ToString());
             Assert.AreEqual(each.groups, ShownGroups(), each.handling.ToString());
             Assert.IsTrue(dialog.titleOnSecond);
-            // The message only: the code is for the log.
-            StringAssert.EndsWith("It\u00A0failed", dialog.messageLabel.text);
+            StringAssert.EndsWith("It\u00A0failed\nCode:\u00A0ServerError", dialog.messageLabel.text);
             StringAssert.Contains(dialog.defaultTitle, dialog.messageLabel.text);
         }
 
@@ -92,7 +91,7 @@ public class GameFlowManagerTests
         Assert.AreEqual(DialogKind.ReturnToTitle, dialog.kind);
         Assert.AreSame(download, dialog.pendingDownload);
         Assert.IsNull(dialog.pendingRequest, "each show replaces the whole answer state");
-        StringAssert.EndsWith("No\u00A0bundle", dialog.messageLabel.text);
+        StringAssert.EndsWith("Code:\u00A025000", dialog.messageLabel.text);
 
         GameFlowManager.ShowRegistered();
         Assert.AreEqual("B", ShownGroups());
@@ -197,7 +196,7 @@ public class GameFlowManagerTests
             var pending = new PendingRequest(url, reply => replies.Add(reply), null, false, new MusicList(), null);
             GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.Timeout, pending));
             Assert.AreSame(pending, dialog.pendingRequest);
-            StringAssert.DoesNotContain("Timeout", dialog.messageLabel.text);
+            StringAssert.EndsWith("Code:\u00A0Timeout", dialog.messageLabel.text);
             dialog.OnAnswer1();
             Assert.IsFalse(dialog.IsShown());
             while (replies.Count == 0)
