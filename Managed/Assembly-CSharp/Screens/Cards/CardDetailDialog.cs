@@ -90,7 +90,7 @@ public class CardDetailDialog : ScreenController
         cardTexture.texture = picture;
         cardTexture.enabled = true;
         shownPicture.Release();
-        shownPicture.Hold(result);
+        shownPicture.Hold(result, this);
     }
 
     public void Refresh()

@@ -245,7 +245,7 @@ public class ShopPanel : ScreenController
                 return;
             bool select = item.category == FirstTabKind && SaveData.IsSecondStampToday();
             carousel.SetTexture(index, result.asset as Texture, select);
-            pictures.Hold(result);
+            pictures.Hold(result, this);
             RetryHeldPictures();
             if (carousel.HasAllTextures())
             {

@@ -149,7 +149,7 @@ public class SongSelectScreen : ScreenController
             return;
         }
         songScroll.SetTexture(index, texture, false);
-        jackets.Hold(result);
+        jackets.Hold(result, this);
         if (!songScroll.HasAllTextures())
             return;
         songScroll.Refresh();
@@ -303,7 +303,7 @@ public class SongSelectScreen : ScreenController
         // The preview is the sound manager's to let go of once other music, the next preview among it, replaces it.
         GameSoundManager sound = GameSoundManager.Instance;
         if (sound != null)
-            sound.PlayMusic(clip, HeldAssets.IsSoleCopy(result));
+            sound.PlayMusic(clip, HeldAssets.IsOwnCopy(result, this));
     }
 
     // A grey PLAY says why the song shown cannot be played: it is not the player's, and nothing can be paid for.
