@@ -8,7 +8,8 @@ objects and the memory stay where the first repeats left them.
 Previews: PREVIEW tapped 30 times on song select, each one heard, must grow the game by less than 18 MB (60 MB over
 100 taps; a kept preview is some 7 MB). Pictures: song select's sort button (its jackets come anew), the records'
 sort tabs (their jackets), the ranking's tabs (its rows' card pictures), a ranking opened over the records and
-closed, the album's card detail opened and closed, and the shop opened and closed (its pictures), 10 times each.
+closed, the album's tabs (its icons' materials), its card detail opened and closed, and the shop opened and closed
+(its pictures), 10 times each.
 """
 import os
 import re
@@ -53,6 +54,7 @@ PICTURE_ACTIONS = [
     Action("the records' sort tabs", [TITLE_START, HOME_PLAY, SELECT_RECORDS], [(320, 180), (520, 180)]),
     Action("the ranking's tabs", [TITLE_START, HOME_PLAY, SELECT_PLAY, READY_RANKING], [(520, 210), (320, 210)]),
     Action("a ranking over the records", [TITLE_START, HOME_PLAY, SELECT_RECORDS], [(320, 286), BACK_BUTTON]),
+    Action("the album's tabs", [TITLE_START, HOME_MENU, MENU_ALBUM], [(320, 162), (120, 162)]),
     Action("the album's card detail", [TITLE_START, HOME_MENU, MENU_ALBUM], [(80, 330), (320, 885)]),
     Action("the shop", [TITLE_START, HOME_MENU, MENU_CARDS], [(550, 158), (320, 880)]),
 ]
