@@ -1,4 +1,5 @@
 #include "Audio/AudioSource.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Tests/Audio/AudioTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -53,6 +54,24 @@ TEST_F(AudioSourceTest, TheClickIsHeardWhereRateAndPitchPutIt)
         EXPECT_EQ(FindSound(heard).size(), example.pitch * example.clipRate < kRate ? 3u : 1u);
         EXPECT_FALSE(source.IsPlaying());
     }
+}
+
+// A menu's music whose clip is destroyed while it plays, as a preview that the next replaces may be before the
+// source has let go of it, plays on from the sound its voice holds until the next clip replaces it; nothing of it is
+// heard after that (nor read after it was freed, which the address sanitiser's build would report).
+TEST_F(AudioSourceTest, AClipDestroyedWhilePlayingPlaysOnUntilReplacedAndIsNeverHeardAfter)
+{
+    AudioClip& first = MakeClickClip(8000, 1500);
+    AudioClip& second = MakeClickClip(4000, 500);
+    AudioSource& source = MakeSource(first);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(1024)), IsEmpty());
+    DestroyObjectImmediate(&first);
+    EXPECT_THAT(FindSound(Render(1024), 1024), ElementsAre(1500));
+    source.SetClip(&second);
+    source.Play();
+    EXPECT_THAT(FindSound(Render(8192)), ElementsAre(500));
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST_F(AudioSourceTest, SeekPauseResumeAndDelayMoveTheClickByExactlyTheirFrames)

@@ -27,6 +27,8 @@ public class CardDetailDialog : ScreenController
     [System.NonSerialized] public CardList.CardInfo cardInfo;
     [System.NonSerialized] public MusicList.MusicInfo song;
     [System.NonSerialized] public bool showDefinitionOnly;
+    // The picture shown, destroyed when the next one takes its place.
+    readonly HeldAssets shownPicture = new HeldAssets();
 
     // The two forms of the choose button.
     const int kChooseAsBase = 0;
@@ -92,6 +94,8 @@ public class CardDetailDialog : ScreenController
             return;
         cardTexture.texture = picture;
         cardTexture.enabled = true;
+        shownPicture.Release();
+        shownPicture.Hold(result, this);
     }
 
     public void Refresh()

@@ -30,6 +30,8 @@ public class ShopPanel : ScreenController
     // The catalogue of this opening has come; a request of it failed.
     [System.NonSerialized] public bool loaded;
     [System.NonSerialized] public bool failed;
+    // The carousel's pictures, destroyed when it is cleared for another tab or opening.
+    readonly HeldAssets pictures = new HeldAssets();
     readonly System.Collections.Generic.List<GameAssetBundleLoader.Request> heldPictures =
         new System.Collections.Generic.List<GameAssetBundleLoader.Request>();
 
@@ -81,6 +83,7 @@ public class ShopPanel : ScreenController
             return;
         if (carousel != null)
             carousel.Clear();
+        pictures.Release();
         ShowKind(kind);
         currentKind = kind;
     }
@@ -102,6 +105,7 @@ public class ShopPanel : ScreenController
             carousel.Clear();
             carousel.SetVisible(false, false);
         }
+        pictures.Release();
         // Until the server's answers are in, the counts show that they are not known, never a count of none.
         profile = null;
         loaded = false;
@@ -241,6 +245,7 @@ public class ShopPanel : ScreenController
                 return;
             bool select = item.category == FirstTabKind && SaveData.IsSecondStampToday();
             carousel.SetTexture(index, result.asset as Texture, select);
+            pictures.Hold(result, this);
             RetryHeldPictures();
             if (carousel.HasAllTextures())
             {

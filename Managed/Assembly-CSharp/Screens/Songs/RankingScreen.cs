@@ -40,6 +40,8 @@ public class RankingScreen : ScreenController
     // Counts the refreshes: a reply that answers an earlier one than the last is dropped, so two refreshes in a row
     // (the panel sliding in while its first data arrives, or two kind buttons pressed quickly) build one list.
     [System.NonSerialized] int refreshCount;
+    // The rows' pictures, destroyed with the rows.
+    readonly HeldAssets pictures = new HeldAssets();
     // The record panel this ranking was opened over: it comes back when the ranking closes.
     [System.NonSerialized] PopupWindow returnWindow;
 
@@ -51,6 +53,12 @@ public class RankingScreen : ScreenController
             aroundPanelHome = aroundPanel.transform.localPosition;
         TakeSongFromRecordPanel();
         Load();
+    }
+
+    // A ranking opened over the records is a scene of its own, which goes when it closes: its pictures go with it.
+    void OnDestroy()
+    {
+        pictures.Release();
     }
 
     void Load()
@@ -178,6 +186,7 @@ public class RankingScreen : ScreenController
         StopCoroutine(kBuild);
         DestroyEntries(topGrid);
         DestroyEntries(aroundGrid);
+        pictures.Release();
         topList = null;
         aroundList = null;
         SetShown(aroundHint, false);
@@ -317,5 +326,6 @@ public class RankingScreen : ScreenController
         RankingEntry line = owner.GetComponent<RankingEntry>();
         if (line != null && line.picture != null)
             line.picture.texture = texture;
+        pictures.Hold(result, this);
     }
 }

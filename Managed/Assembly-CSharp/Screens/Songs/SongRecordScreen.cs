@@ -20,6 +20,8 @@ public class SongRecordScreen : ScreenController
     UserInfo profile;
     // The fetch is under way: a sort tab tapped meanwhile only chooses the order the rows come in.
     bool fetching;
+    // The rows' jackets, destroyed with the rows.
+    readonly HeldAssets jackets = new HeldAssets();
 
     // The panel's slide messages: the list is fetched each time it has slid in.
     void OnSlideFinished(bool slidingOut)
@@ -83,6 +85,7 @@ public class SongRecordScreen : ScreenController
                 Destroy(child.gameObject);
             grid.transform.DetachChildren();
         }
+        jackets.Release();
         if (prefab != null && grid != null && songList.items != null)
         {
             foreach (MusicList.MusicInfo song in songList.items)
@@ -119,6 +122,7 @@ public class SongRecordScreen : ScreenController
         SongRecordItem item = owner.GetComponent<SongRecordItem>();
         if (item != null && item.picture != null)
             item.picture.texture = texture;
+        jackets.Hold(result, this);
     }
 
     public void OnItemClicked(GameObject clicked)

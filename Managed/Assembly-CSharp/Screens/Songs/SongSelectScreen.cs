@@ -30,6 +30,8 @@ public class SongSelectScreen : ScreenController
     // The load's requests are under way; once they have all been answered the screen is loaded.
     [System.NonSerialized] public bool loading;
     [System.NonSerialized] public bool loaded;
+    // The jackets of the row, destroyed when the row is built anew.
+    readonly HeldAssets jackets = new HeldAssets();
 
     void Start()
     {
@@ -117,6 +119,7 @@ public class SongSelectScreen : ScreenController
         if (songScroll == null)
             return;
         songScroll.Clear();
+        jackets.Release();
         songScroll.Setup(SongCount);
         jacketsArrived = 0;
         if (SongCount == 0)
@@ -146,6 +149,7 @@ public class SongSelectScreen : ScreenController
             return;
         }
         songScroll.SetTexture(index, texture, false);
+        jackets.Hold(result, this);
         if (!songScroll.HasAllTextures())
             return;
         songScroll.Refresh();
@@ -296,9 +300,10 @@ public class SongSelectScreen : ScreenController
             GameFlowManager.ShowDownloadError(result);
             return;
         }
+        // The preview is the sound manager's to let go of once other music, the next preview among it, replaces it.
         GameSoundManager sound = GameSoundManager.Instance;
         if (sound != null)
-            sound.PlayMusic(clip);
+            sound.PlayMusic(clip, HeldAssets.IsOwnCopy(result, this));
     }
 
     // A grey PLAY says why the song shown cannot be played: it is not the player's, and nothing can be paid for.

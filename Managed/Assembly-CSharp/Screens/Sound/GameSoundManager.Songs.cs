@@ -136,6 +136,6 @@ public partial class GameSoundManager
         }
         var clip = result.asset as AudioClip;
         if (clip != null)
-            PlayMusic(clip);
+            PlayMusic(clip, HeldAssets.IsOwnCopy(result, this));
     }
 }

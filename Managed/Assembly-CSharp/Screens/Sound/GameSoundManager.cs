@@ -18,6 +18,9 @@ public partial class GameSoundManager : MonoBehaviour
     [System.NonSerialized] public UserInfo profile;
     [System.NonSerialized] public int songId;
     [System.NonSerialized] public bool cachedOnly;
+    // Music loaded for this manager alone (a preview, a menu song): it is destroyed as soon as other music takes its
+    // place, so that previews heard one after another hold one clip between them, not one each.
+    [System.NonSerialized] AudioClip ownedClip;
 
     static GameSoundManager instance;
 
@@ -74,12 +77,28 @@ public partial class GameSoundManager : MonoBehaviour
 
     public void PlayMusic(AudioClip clip)
     {
+        PlayMusic(clip, false);
+    }
+
+    // With `owned`, the clip was loaded for this manager alone, which destroys it once other music replaces it.
+    public void PlayMusic(AudioClip clip, bool owned)
+    {
         if (musicSource == null)
+        {
+            if (owned && clip != null)
+                Destroy(clip);
             return;
+        }
         if (musicSource.isPlaying && musicSource.clip == clip)
             return;
         musicSource.clip = clip;
         musicSource.Play();
+        if (ownedClip != null && ownedClip != clip)
+            Destroy(ownedClip);
+        if (owned)
+            ownedClip = clip;
+        else if (ownedClip != clip)
+            ownedClip = null;
     }
 
     public void StopMusic()

@@ -82,8 +82,13 @@ public class UITextureWidget : UIWidget
                 attachedPanelOrNull.UnregisterWidget(this);
             if (base.material == null)
             {
-                ownMaterial = NewMaterial(shader);
-                base.material = ownMaterial;
+                // Finding the shader may ask for the material, which then makes the widget's own one already.
+                Shader wanted = shader;
+                if (base.material == null)
+                {
+                    ownMaterial = NewMaterial(wanted);
+                    base.material = ownMaterial;
+                }
             }
             panel = null;
             textureShown = value;

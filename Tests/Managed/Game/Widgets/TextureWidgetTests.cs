@@ -1,5 +1,6 @@
 using NUnit.Framework;
 using System.Collections;
+using System.Reflection;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
@@ -60,6 +61,31 @@ public class TextureWidgetTests
         Assert.IsFalse(photo.hasOwnMaterial, "a foreign material replaces the own one");
         yield return null;
         Assert.IsTrue(own == null, "which is destroyed");
+    }
+
+    // A widget that the scene data gives a placeholder picture (a card's back) and no material, given its picture, as
+    // the album's and the card grid's icons are: it makes one material, which goes with the widget, so that a list
+    // built again and again holds no more materials than the first time.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnIconsPictureMakesOneMaterialThatGoesWithIt()
+    {
+        var placeholder = new Texture2D(2, 2);
+        var page = new Texture2D(2, 2);
+        int before = Resources.FindObjectsOfTypeAll(typeof(Material)).Length;
+        var holder = new GameObject("Icon");
+        holder.transform.parent = stage.root.transform;
+        UITextureWidget icon = holder.AddComponent<UITextureWidget>();
+        typeof(UITextureWidget).GetField("textureShown", BindingFlags.NonPublic | BindingFlags.Instance)
+            .SetValue(icon, placeholder);
+        icon.texture = page;
+        Assert.IsTrue(icon.hasOwnMaterial);
+        Assert.AreEqual(page, icon.material.mainTexture);
+        Assert.AreEqual(before + 1, Resources.FindObjectsOfTypeAll(typeof(Material)).Length, "one material made");
+        // The widget goes at the end of the frame, and the material it lets go of then at the end of the next.
+        Object.Destroy(holder);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(before, Resources.FindObjectsOfTypeAll(typeof(Material)).Length, "and it went with the widget");
     }
 
     [Test]
