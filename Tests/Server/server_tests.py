@@ -1532,6 +1532,53 @@ class Damage(unittest.TestCase):
                 self.assertIn(path, self.start_fails(folder, CONTENT, data))
                 self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
 
+    def test_a_store_that_lost_its_secret_stops_the_start_and_is_left_as_it_was_unless_it_has_no_players(self):
+        _, written, players = self.players_file(3)
+        cases = [
+            ("the secret deleted", "DELETE FROM secrets"),
+            ("the secret renamed", "UPDATE secrets SET name = 'player key'"),
+            ("four characters", "UPDATE secrets SET value = 'abcd'"),
+            ("64 that are not hex", "UPDATE secrets SET value = printf('%.64c', 'g')"),
+            ("in capitals", "UPDATE secrets SET value = upper(value)"),
+        ]
+        for name, change in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                os.makedirs(data)
+                path = os.path.join(data, "players.sqlite")
+                shutil.copyfile(written, path)
+                db = sqlite3.connect(path)
+                db.execute(change)
+                db.commit()
+                db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+                db.close()
+                before = files_of(data)
+                self.assertEqual(list(before), ["players.sqlite"])
+                said = self.start_fails(folder, CONTENT, data)
+                self.assertIn(path, said)
+                self.assertIn("secret", said)
+                self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
+        # A store that holds no player but the rivals, whose keys nobody holds, gets a secret and serves.
+        folder, path, _ = self.players_file(0)
+        db = sqlite3.connect(path)
+        db.execute("DELETE FROM secrets")
+        db.commit()
+        db.close()
+        server = Server(folder).start()
+        try:
+            player = register_from(server.base, "127.0.0.1", "Fresh")
+            server.stop()
+            server.start()
+            self.assertEqual(server.ok("profile", player=player, view="m")["name"], "Fresh")
+        finally:
+            server.stop()
+        # The store of three with its secret whole still serves its players.
+        server = Server(os.path.dirname(os.path.dirname(written))).start()
+        try:
+            self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1", "P2"])
+        finally:
+            server.stop()
+
     def test_a_store_of_the_server_before_spare_passwords_starts_with_its_players(self):
         folder, path, players = self.players_file(2)
         db = sqlite3.connect(path)
