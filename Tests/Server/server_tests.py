@@ -1605,6 +1605,18 @@ class Damage(unittest.TestCase):
                 finally:
                     server.stop()
 
+    def test_a_folder_where_a_file_of_the_store_belongs_stops_the_start_with_its_path_and_is_kept(self):
+        for name in ["players.sqlite.new", "players.sqlite.new-journal", "players.sqlite", "players.sqlite-wal"]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                in_the_way = os.path.join(data, name)
+                os.makedirs(in_the_way)
+                with open(os.path.join(in_the_way, "kept"), "w") as file:
+                    file.write("someone's")
+                said = self.start_fails(folder, CONTENT, data)
+                self.assertIn(in_the_way + " is a folder", said)
+                self.assertEqual(os.listdir(in_the_way), ["kept"])
+
     def test_a_second_server_on_the_same_port_or_data_folder_refuses_to_start(self):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
