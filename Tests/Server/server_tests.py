@@ -1139,9 +1139,22 @@ class Attacks(ServerTest):
                 part = connection.recv(65536)
                 self.assertTrue(part, reply)
                 reply += part
+        # A Connection header is a list of tokens in any case: "close" among them closes after the reply.
+        for header, replies in [(b"Connection: keep-alive, close", 1), (b"Connection: CLOSE", 1),
+                                (b"Connection: x-a ,Close ", 1), (b"Connection: keep-alive\r\nConnection: close", 1),
+                                (b"Connection: keep-alive, closed", 2), (b"Connection: keep-alive", 2)]:
+            with self.subTest(header), self.connect() as connection:
+                connection.sendall(start + header + b"\r\n\r\n" + hidden.replace(b"Hidden", b"Pipelined"))
+                reply = self.read_reply(connection, lambda reply: reply.count(b"HTTP/1.1 200") == 2
+                                        and reply.endswith(b"}"))
+                self.assertEqual(reply.count(b"HTTP/1.1 200 "), replies, reply[:600])
+                if replies == 1:
+                    self.assertIn(b"\r\nConnection: close\r\n", reply.partition(b"\r\n\r\n")[0] + b"\r\n")
         db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "data", "players.sqlite"), uri=True)
         try:
             self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Hidden'").fetchone()[0], 0)
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Pipelined'").fetchone()[0], 2,
+                             "a request after a close is not carried out")
         finally:
             db.close()
 

@@ -197,6 +197,20 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// Whether a header value that is a comma-separated list holds the token, in any case.
+bool HasToken(std::string_view list, std::string_view lowercase)
+{
+    while (true)
+    {
+        const std::size_t comma = list.find(',');
+        if (NameIs(Trimmed(list.substr(0, comma)), lowercase))
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 // Reads a head a whole line at a time as its bytes come, so that each byte is looked at once.
 class HeadScan final
 {
@@ -240,6 +254,8 @@ public:
 
     // The bytes of the head once it is whole.
     std::size_t Size() const { return m_At; }
+    // The client asks for the connection to be closed after the reply.
+    bool Closes() const { return m_Closes; }
 
 private:
     // The method, one space, the target, one space, the version: a target holds only an address's characters,
@@ -282,6 +298,8 @@ private:
         }
         if (NameIs(name, "transfer-encoding"))
             m_Chunked = true;
+        if (NameIs(name, "connection") && HasToken(value, "close"))
+            m_Closes = true;
         if (NameIs(name, "range") && value.size() > GuardedServer::kMaxRangeBytes)
             m_LongRange = true;
         if (NameIs(name, "content-length"))
@@ -320,6 +338,7 @@ private:
     bool m_Chunked = false;
     bool m_LongRange = false;
     bool m_NeedsHost = false;
+    bool m_Closes = false;
     std::size_t m_Hosts = 0;
 };
 
@@ -757,9 +776,11 @@ void GuardedServer::Serve(std::unique_ptr<Connection> connection)
     DeadlineStream& stream = connection->stream;
     t_Connection = &stream;
     bool closed = false;
-    const bool served = process_request(stream, connection->requestsLeft == 1, closed, nullptr);
+    // A client's "close" is a token among others in its Connection header, which the library reads as one text.
+    const bool last = connection->requestsLeft == 1 || connection->scan.Closes();
+    const bool served = process_request(stream, last, closed, nullptr);
     t_Connection = nullptr;
-    if (!served || closed || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
+    if (!served || closed || last || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
         return Close(std::move(connection));
     stream.EndRequest();
     HandOver(std::move(connection));

@@ -20,7 +20,8 @@
 //   file reply serves: a longer one gets 416.
 // - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
 //   the body is read, so no request hides in one.
-// - after a reply in the 400s other than 401, 403 and 404, the connection is closed.
+// - after a reply in the 400s other than 401, 403 and 404, the connection is closed; so it is after a request whose
+//   Connection header lists the token "close" (in any case, among others), and nothing sent after it is carried out.
 #include <httplib.h>
 
 #include <atomic>
