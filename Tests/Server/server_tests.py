@@ -61,8 +61,9 @@ def listeners(port):
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
-    def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None):
+    def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None, extra=()):
         self.folder = folder
+        self.extra = list(extra)
         self.preexec = preexec
         self.content = content or CONTENT
         self.pages = pages or os.path.join(CONTENT, "Pages")
@@ -76,7 +77,7 @@ class Server:
             os.remove(port_file)
         self.process = subprocess.Popen(
             [SERVER, "--content", self.content, "--pages", self.pages, "--bundles", self.bundles,
-             "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
+             "--data", os.path.join(self.folder, "data"), "--port-file", port_file, *self.extra],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=self.preexec)
         deadline = time.monotonic() + 60
         while not os.path.exists(port_file):
@@ -1397,6 +1398,43 @@ class Secrets(ServerTest):
         self.assertIn("playerId", self.get_from("127.0.6.2", "register", name="Elsewhere"))
         self.assertRegex(self.register(), "^[0-9a-f]{32}$")
 
+    def test_new_players_are_bounded_for_the_whole_server_in_a_window(self):
+        self.server.stop()
+        bound, window = 5, 4
+        self.server = Server(self.folder, extra=["--new-players", str(bound), "--new-player-window", str(window)])
+        self.server.start()
+        refused = ["Too many players were made just now. Try again later."]
+        # Each from an address of its own, as a flood that rotates addresses sends them: (sent, answered, reply).
+        made = []
+        for i in range(30):
+            sent = time.monotonic()
+            reply = self.get_from("127.0.9.%d" % (1 + i), "register", name="F%d" % i)
+            made.append((sent, time.monotonic(), reply))
+        for reply in [reply for _, _, reply in made if "playerId" not in reply]:
+            self.assertEqual(reply["errors"], refused)
+        # However the machine stalls, no window holds more than the bound: players made by requests that were all
+        # sent and answered within less than the window were made within it.
+        taken = [(sent, answered) for sent, answered, reply in made if "playerId" in reply]
+        for first in range(len(taken)):
+            within = [one for one in taken[first:] if one[1] - taken[first][0] < window]
+            self.assertLessEqual(len(within), bound, taken)
+        if made[-1][1] - made[0][0] < window:
+            self.assertEqual(len(taken), bound, "the whole flood came within one window")
+        db = sqlite3.connect("file:%s?mode=ro" % self.data("players.sqlite"), uri=True)
+        try:
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name LIKE 'F%'").fetchone()[0], len(taken))
+        finally:
+            db.close()
+        # Once the flood stops, a fresh address gets its player as soon as the window has passed.
+        deadline = time.monotonic() + 120
+        while True:
+            reply = self.get_from("127.0.9.200", "register", name="After")
+            if "playerId" in reply or time.monotonic() > deadline:
+                break
+            self.assertEqual(reply["errors"], refused)
+            time.sleep(0.2)
+        self.assertEqual(self.profile(reply["playerId"])["name"], "After")
+
 
 def files_of(folder):
     """The name and bytes of every file in the folder."""
@@ -1489,7 +1527,7 @@ class Damage(unittest.TestCase):
         """A folder whose players' file holds `count` players, written by the server and closed again."""
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        server = Server(folder).start()
+        server = Server(folder, extra=["--new-players", str(max(count, 1))]).start()
         try:
             players = [register_from(server.base, "127.0.7.%d" % (1 + i // 20), "P%d" % i) for i in range(count)]
         finally:
