@@ -35,6 +35,7 @@ SOLD_SONG = SONGS.sold[0]
 PLATFORM = 2
 ALL_ENDPOINTS = 28
 GUARDED_CONNECTIONS_PER_CLIENT = 16
+GUARDED_SEND_BUFFER = 128 << 10
 
 
 def register_from(base, source, name):
@@ -1112,6 +1113,58 @@ class Attacks(ServerTest):
         finally:
             for connection in slow:
                 connection.close()
+
+    @staticmethod
+    def queued_by_server(port):
+        """By connection of the server on the port, the bytes it sent that the client has not taken, as the kernel's
+        table holds them: also of a connection the server has closed while the kernel still holds its bytes."""
+        queued = []
+        with open("/proc/net/tcp") as table:
+            for line in table.readlines()[1:]:
+                fields = line.split()
+                if int(fields[1].split(":")[1], 16) == port and fields[3] != "0A":
+                    queued.append(int(fields[4].split(":")[0], 16))
+        return queued
+
+    def test_replies_nobody_reads_hold_little_and_leave_nothing_queued_once_cut_off(self):
+        os.makedirs(os.path.join(self.server.bundles, "items"), exist_ok=True)
+        # One bundle larger than a connection may hold queued, and one that it holds whole.
+        for item, size in [(1, 8 << 20), (2, GUARDED_SEND_BUFFER // 2)]:
+            with open(os.path.join(self.server.bundles, "items", "%d.bundle" % item), "wb") as file:
+                file.write(os.urandom(size))
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        readers = []
+        try:
+            # Clients at twenty addresses ask for a bundle with a small receive buffer and never read: the large
+            # one, which holds up the server's writing, and the small one, which is written whole and kept alive
+            # or closed after.
+            for i in range(20):
+                reader = socket.socket()
+                readers.append(reader)
+                reader.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+                reader.bind(("127.0.10.%d" % (1 + i), 0))
+                reader.connect(("127.0.0.1", port))
+                item, connection = [(1, b""), (2, b""), (2, b"Connection: close\r\n")][i % 3]
+                reader.sendall(b"GET /bundles/items/%s.bundle?id=%d HTTP/1.1\r\nHost: x\r\n%s\r\n"
+                               % (b"0" * 40, item, connection))
+            # What each holds on its way is bounded while the server waits for it, and once the server cuts it off
+            # (its time is the server's to count, so the wait is long) nothing of it is left queued.
+            most = 0
+            deadline = time.monotonic() + 90
+            while time.monotonic() < deadline:
+                queued = self.queued_by_server(port)
+                most = max([most] + queued)
+                if not any(queued) and most > 0:
+                    break
+                time.sleep(0.1)
+            self.assertGreater(most, 0, "the replies were queued")
+            # The kernel doubles a send buffer for its bookkeeping.
+            self.assertLessEqual(most, 2 * GUARDED_SEND_BUFFER, "what one connection holds queued")
+            self.assertEqual(self.queued_by_server(port), [], "the connections cut off are gone, and their bytes")
+        finally:
+            for reader in readers:
+                reader.close()
+        self.assertEqual(self.probe()[0]["text"], self.server.ok("tips")[0]["text"])
 
     def test_a_request_hides_in_no_body_and_nothing_after_a_malformed_head_is_carried_out(self):
         hidden = b"GET /api/register?name=Hidden HTTP/1.1\r\nHost: x\r\n\r\n"
