@@ -55,4 +55,4 @@ double MeasureDeepListPage()
 }
 } // namespace
 
-const Figure kDeepListPage("deep-list-page", 2.2, MeasureDeepListPage);
+const Figure kDeepListPage("deep-list-page", 2.5, MeasureDeepListPage);
