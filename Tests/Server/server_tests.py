@@ -1136,17 +1136,20 @@ class Attacks(ServerTest):
         readers = []
         try:
             # Clients at twenty addresses ask for a bundle with a small receive buffer and never read: the large
-            # one, which holds up the server's writing, and the small one, which is written whole and kept alive
-            # or closed after.
+            # one, which holds up the server's writing, and the small one, which is written whole and kept alive,
+            # closed after, or sent to a client that has closed its side.
             for i in range(20):
                 reader = socket.socket()
                 readers.append(reader)
                 reader.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
                 reader.bind(("127.0.10.%d" % (1 + i), 0))
                 reader.connect(("127.0.0.1", port))
-                item, connection = [(1, b""), (2, b""), (2, b"Connection: close\r\n")][i % 3]
+                item, connection = [(1, b""), (2, b""), (2, b"Connection: close\r\n"), (2, b"")][i % 4]
                 reader.sendall(b"GET /bundles/items/%s.bundle?id=%d HTTP/1.1\r\nHost: x\r\n%s\r\n"
                                % (b"0" * 40, item, connection))
+                if i % 4 == 3:
+                    # One that says it has nothing more to send, and still reads nothing.
+                    reader.shutdown(socket.SHUT_WR)
             # What each holds on its way is bounded while the server waits for it, and once the server cuts it off
             # (its time is the server's to count, so the wait is long) nothing of it is left queued.
             most = 0

@@ -493,6 +493,8 @@ constexpr std::chrono::seconds kRefusalTime{1};
 constexpr std::size_t kRefusalReadBytes = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::chrono::milliseconds kFlushLook{20};
+// Reads of what a client sends while its connection is flushed, at most, each time the watcher looks at it.
+constexpr int kFlushReads = 16;
 } // namespace
 
 struct GuardedServer::Connection
@@ -514,6 +516,8 @@ struct GuardedServer::Connection
     // Closed for writing, with bytes of a reply still on their way: it is watched until the client has them all.
     bool flushing = false;
     Clock::time_point flushEnd;
+    // The client sends nothing more: its socket is not waited on, which would be ready at once, again and again.
+    bool clientDone = false;
 
     int Socket() const { return stream.socket(); }
     Clock::time_point Expiry() const
@@ -580,8 +584,13 @@ Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_poi
     {
         char discarded[kReadChunk];
         // What the client still sends is read and dropped, so that it sees the end rather than a reset.
-        while ((ready & POLLIN) != 0 && recv(socket, discarded, sizeof(discarded), MSG_DONTWAIT) > 0)
+        for (int read = 0; read < kFlushReads && (ready & (POLLIN | POLLHUP | POLLERR)) != 0 && !connection.clientDone;
+             ++read)
         {
+            const ssize_t got = recv(socket, discarded, sizeof(discarded), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                break;
+            connection.clientDone = got <= 0;
         }
         if (QueuedBytes(socket) == 0)
             return Next::Close;
@@ -780,7 +789,8 @@ void GuardedServer::Watch()
         for (const std::unique_ptr<Connection>& connection : watched)
         {
             const bool writing = !connection->refusal.empty() && !connection->draining && !connection->flushing;
-            polls.push_back(pollfd{connection->Socket(), static_cast<short>(writing ? POLLOUT : POLLIN), 0});
+            polls.push_back(pollfd{connection->clientDone ? -1 : connection->Socket(),
+                                   static_cast<short>(writing ? POLLOUT : POLLIN), 0});
             wakeAt = std::min(wakeAt, connection->Expiry());
             // No event says that the client has taken what was queued: it is looked at often.
             if (connection->flushing)
