@@ -1469,12 +1469,13 @@ class Secrets(ServerTest):
         for reply in [reply for _, _, reply in made if "playerId" not in reply]:
             self.assertEqual(reply["errors"], refused)
         # However the machine stalls, no window holds more than the bound: players made by requests that were all
-        # sent and answered within less than the window were made within it.
+        # sent and answered within less than the window were made within it (the server counts whole seconds, so
+        # less than a second short of it).
         taken = [(sent, answered) for sent, answered, reply in made if "playerId" in reply]
         for first in range(len(taken)):
-            within = [one for one in taken[first:] if one[1] - taken[first][0] < window]
+            within = [one for one in taken[first:] if one[1] - taken[first][0] < window - 1]
             self.assertLessEqual(len(within), bound, taken)
-        if made[-1][1] - made[0][0] < window:
+        if made[-1][1] - made[0][0] < window - 1:
             self.assertEqual(len(taken), bound, "the whole flood came within one window")
         db = sqlite3.connect("file:%s?mode=ro" % self.data("players.sqlite"), uri=True)
         try:
