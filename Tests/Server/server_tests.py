@@ -1645,6 +1645,7 @@ class Damage(unittest.TestCase):
         cases = [
             ("the secret deleted", "DELETE FROM secrets"),
             ("the secret renamed", "UPDATE secrets SET name = 'player key'"),
+            ("its table renamed", "ALTER TABLE secrets RENAME TO kept"),
             ("four characters", "UPDATE secrets SET value = 'abcd'"),
             ("64 that are not hex", "UPDATE secrets SET value = printf('%.64c', 'g')"),
             ("in capitals", "UPDATE secrets SET value = upper(value)"),
