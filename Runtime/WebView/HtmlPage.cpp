@@ -27,7 +27,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -56,11 +58,7 @@ public:
     int render(int x, int y, int maxWidth, bool secondPass) override
     {
         if (!m_IsNumbered)
-        {
-            m_Number = CountNumber();
-            set_attr("list_index", std::to_string(m_Number).c_str());
-            m_IsNumbered = true;
-        }
+            NumberItems();
         KeepMarkerShort();
         return html_tag::render(x, y, maxWidth, secondPass);
     }
@@ -75,21 +73,33 @@ public:
 private:
     static constexpr int kLargestRomanNumeral = 3999;
 
-    int CountNumber() const
+    // Numbers every item of the list that is not numbered yet, this one among them, in one pass: counting the items
+    // before each one would take a list of n items n squared halves of steps.
+    void NumberItems()
     {
         const litehtml::element::ptr list = parent();
         if (list == nullptr)
-            return 1;
+            return Take(1);
         long long number = std::strtoll(list->get_attr("start", "1"), nullptr, 10);
         for (std::size_t i = 0; i < list->get_children_count(); ++i)
         {
             const litehtml::element::ptr sibling = list->get_child(static_cast<int>(i));
-            if (sibling.get() == this)
-                break;
-            number += std::strcmp(sibling->get_tagName(), "li") == 0 ? 1 : 0;
+            if (std::strcmp(sibling->get_tagName(), "li") != 0)
+                continue;
+            if (auto* item = dynamic_cast<ListItem*>(sibling.get()); item != nullptr && !item->m_IsNumbered)
+                item->Take(static_cast<int>(
+                    std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+            ++number;
         }
-        return static_cast<int>(
-            std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (!m_IsNumbered)
+            Take(1);
+    }
+
+    void Take(int number)
+    {
+        m_Number = number;
+        set_attr("list_index", std::to_string(m_Number).c_str());
+        m_IsNumbered = true;
     }
 
     void KeepMarkerShort()
@@ -133,7 +143,30 @@ public:
     // are done. A selector's parts are matched once for each element in one working out of the styles.
     void apply_stylesheet(const litehtml::css& styleSheet) override
     {
+        m_Page.StylesChange();
         m_Page.Style([&] { Element::apply_stylesheet(styleSheet); });
+        m_Page.StylesChange();
+    }
+
+    void refresh_styles() override
+    {
+        m_Page.StylesChange();
+        Element::refresh_styles();
+        m_Page.StylesChange();
+    }
+
+    void parse_attributes() override
+    {
+        m_Page.StylesChange();
+        Element::parse_attributes();
+        m_Page.StylesChange();
+    }
+
+    void add_style(const litehtml::tstring& style, const litehtml::tstring& baseUrl) override
+    {
+        m_Page.StylesChange();
+        Element::add_style(style, baseUrl);
+        m_Page.StylesChange();
     }
 
     int select(const litehtml::css_selector& selector, bool applyPseudo) override
@@ -179,8 +212,12 @@ public:
 
     // The element's own style attribute is read as its styles are worked out; the reading of the page bounded the
     // declarations those attributes hold.
+    // An element adds its style attribute to its declarations as its styles are worked out, before anything looks
+    // up a property through it; a working out of the whole tree starts afresh.
     void parse_styles(bool isReparse) override
     {
+        if (!this->have_parent())
+            m_Page.StylesChange();
         if (const litehtml::tchar_t* style = this->get_attr("style"))
             m_Page.SpendStyle(style);
         Element::parse_styles(isReparse);
@@ -204,12 +241,39 @@ public:
     const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
                                                 const litehtml::tchar_t* def) const override
     {
-        const litehtml::tchar_t* value = Element::get_style_property(name, inherited, def);
+        const litehtml::tchar_t* value =
+            inherited ? Inherited(name) : Element::get_style_property(name, inherited, nullptr);
+        if (value == nullptr)
+            value = def;
         return value != nullptr && std::strcmp(name, "font-family") == 0 ? m_Page.KeepFamilies(value) : value;
     }
 
 private:
+    // A property that is inherited is looked for in the element and then in its parent, and so up through every
+    // ancestor that does not declare it, for each element and each time it is asked for (a list item's marker asks
+    // at every drawing): in a tree 64 levels deep, 64 steps. Each element keeps what it found until the page's
+    // declarations change, so that its children find it in one step.
+    const litehtml::tchar_t* Inherited(const litehtml::tchar_t* name) const
+    {
+        if (m_FoundGeneration != m_Page.StyleGeneration())
+        {
+            m_Found.clear();
+            m_FoundGeneration = m_Page.StyleGeneration();
+        }
+        const std::string_view wanted(name);
+        for (const auto& [known, value] : m_Found)
+        {
+            if (known == wanted)
+                return value;
+        }
+        const litehtml::tchar_t* value = Element::get_style_property(name, true, nullptr);
+        m_Found.emplace_back(std::string(wanted), value);
+        return value;
+    }
+
     HtmlPage& m_Page;
+    mutable std::vector<std::pair<std::string, const litehtml::tchar_t*>> m_Found;
+    mutable std::uint64_t m_FoundGeneration = 0;
 };
 
 template <typename Element>

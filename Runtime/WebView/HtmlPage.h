@@ -11,6 +11,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -146,6 +147,10 @@ public:
         EndStyling();
     }
     void SpendLayout();
+    // Changes with anything that may change an element's declarations: what an element found of a property it
+    // inherits holds while this stays the same.
+    std::uint64_t StyleGeneration() const { return m_StyleGeneration; }
+    void StylesChange() { ++m_StyleGeneration; }
     // A family list as the page's elements give it to the fonts: its first families only, in text that lives as long
     // as the page, so that a list of thousands of names is not copied for every font and element that uses it.
     const char* KeepFamilies(const char* families);
@@ -193,6 +198,7 @@ private:
     std::unordered_map<MatchKey, int, MatchKeyHash> m_Matches;
     std::unordered_map<MatchKey, std::pair<litehtml::element::ptr, bool>, MatchKeyHash> m_Ancestors;
     int m_StylingDepth = 0;
+    std::uint64_t m_StyleGeneration = 0;
     long long m_LayoutWork = 0;
     bool m_IsLayingOut = false;
     int m_ViewportWidth = 0;

@@ -95,6 +95,7 @@ TEST_F(MusicContentTest, AnExcerptIsItsStretchOfTheScoreAndOneOutsideTheFormStop
         {"score: Resources/Songs/walk_easy, from: 0, beats: 2",
          "there is no score named \"Resources/Songs/walk_easy\""},
         {"score: Resources/Songs/walk, from: 0, bars: 2", "unknown key \"bars\""},
+        {"score: Resources/Songs/walk, from: 2, beats: 1e-12", "the excerpt is shorter than one sample"},
     };
     for (const auto& [fields, message] : mistakes)
     {

@@ -35,6 +35,7 @@ SOLD_SONG = SONGS.sold[0]
 PLATFORM = 2
 ALL_ENDPOINTS = 28
 GUARDED_CONNECTIONS_PER_CLIENT = 16
+GUARDED_SEND_BUFFER = 128 << 10
 
 
 def register_from(base, source, name):
@@ -61,8 +62,9 @@ def listeners(port):
 class Server:
     """One server process on a free loopback port, over a data folder that outlives it."""
 
-    def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None):
+    def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None, extra=()):
         self.folder = folder
+        self.extra = list(extra)
         self.preexec = preexec
         self.content = content or CONTENT
         self.pages = pages or os.path.join(CONTENT, "Pages")
@@ -76,7 +78,7 @@ class Server:
             os.remove(port_file)
         self.process = subprocess.Popen(
             [SERVER, "--content", self.content, "--pages", self.pages, "--bundles", self.bundles,
-             "--data", os.path.join(self.folder, "data"), "--port-file", port_file],
+             "--data", os.path.join(self.folder, "data"), "--port-file", port_file, *self.extra],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=self.preexec)
         deadline = time.monotonic() + 60
         while not os.path.exists(port_file):
@@ -1130,6 +1132,61 @@ class Attacks(ServerTest):
             for connection in slow:
                 connection.close()
 
+    @staticmethod
+    def queued_by_server(port):
+        """By connection of the server on the port, the bytes it sent that the client has not taken, as the kernel's
+        table holds them: also of a connection the server has closed while the kernel still holds its bytes."""
+        queued = []
+        with open("/proc/net/tcp") as table:
+            for line in table.readlines()[1:]:
+                fields = line.split()
+                if int(fields[1].split(":")[1], 16) == port and fields[3] != "0A":
+                    queued.append(int(fields[4].split(":")[0], 16))
+        return queued
+
+    def test_replies_nobody_reads_hold_little_and_leave_nothing_queued_once_cut_off(self):
+        os.makedirs(os.path.join(self.server.bundles, "items"), exist_ok=True)
+        # One bundle larger than a connection may hold queued, and one that it holds whole.
+        for item, size in [(1, 8 << 20), (2, GUARDED_SEND_BUFFER // 2)]:
+            with open(os.path.join(self.server.bundles, "items", "%d.bundle" % item), "wb") as file:
+                file.write(os.urandom(size))
+        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        readers = []
+        try:
+            # Clients at twenty addresses ask for a bundle with a small receive buffer and never read: the large
+            # one, which holds up the server's writing, and the small one, which is written whole and kept alive,
+            # closed after, or sent to a client that has closed its side.
+            for i in range(20):
+                reader = socket.socket()
+                readers.append(reader)
+                reader.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+                reader.bind(("127.0.10.%d" % (1 + i), 0))
+                reader.connect(("127.0.0.1", port))
+                item, connection = [(1, b""), (2, b""), (2, b"Connection: close\r\n"), (2, b"")][i % 4]
+                reader.sendall(b"GET /bundles/items/%s.bundle?id=%d HTTP/1.1\r\nHost: x\r\n%s\r\n"
+                               % (b"0" * 40, item, connection))
+                if i % 4 == 3:
+                    # One that says it has nothing more to send, and still reads nothing.
+                    reader.shutdown(socket.SHUT_WR)
+            # What each holds on its way is bounded while the server waits for it, and once the server cuts it off
+            # (its time is the server's to count, so the wait is long) nothing of it is left queued.
+            most = 0
+            deadline = time.monotonic() + 90
+            while time.monotonic() < deadline:
+                queued = self.queued_by_server(port)
+                most = max([most] + queued)
+                if not any(queued) and most > 0:
+                    break
+                time.sleep(0.1)
+            self.assertGreater(most, 0, "the replies were queued")
+            # The kernel doubles a send buffer for its bookkeeping.
+            self.assertLessEqual(most, 2 * GUARDED_SEND_BUFFER, "what one connection holds queued")
+            self.assertEqual(self.queued_by_server(port), [], "the connections cut off are gone, and their bytes")
+        finally:
+            for reader in readers:
+                reader.close()
+        self.assertEqual(self.probe()[0]["text"], self.server.ok("tips")[0]["text"])
+
     def test_a_request_hides_in_no_body_and_nothing_after_a_malformed_head_is_carried_out(self):
         hidden = b"GET /api/register?name=Hidden HTTP/1.1\r\nHost: x\r\n\r\n"
         start = b"GET /api/tips HTTP/1.1\r\nHost: x\r\n"
@@ -1157,9 +1214,22 @@ class Attacks(ServerTest):
                 part = connection.recv(65536)
                 self.assertTrue(part, reply)
                 reply += part
+        # A Connection header is a list of tokens in any case: "close" among them closes after the reply.
+        for header, replies in [(b"Connection: keep-alive, close", 1), (b"Connection: CLOSE", 1),
+                                (b"Connection: x-a ,Close ", 1), (b"Connection: keep-alive\r\nConnection: close", 1),
+                                (b"Connection: keep-alive, closed", 2), (b"Connection: keep-alive", 2)]:
+            with self.subTest(header), self.connect() as connection:
+                connection.sendall(start + header + b"\r\n\r\n" + hidden.replace(b"Hidden", b"Pipelined"))
+                reply = self.read_reply(connection, lambda reply: reply.count(b"HTTP/1.1 200") == 2
+                                        and reply.endswith(b"}"))
+                self.assertEqual(reply.count(b"HTTP/1.1 200 "), replies, reply[:600])
+                if replies == 1:
+                    self.assertIn(b"\r\nConnection: close\r\n", reply.partition(b"\r\n\r\n")[0] + b"\r\n")
         db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "data", "players.sqlite"), uri=True)
         try:
             self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Hidden'").fetchone()[0], 0)
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name = 'Pipelined'").fetchone()[0], 2,
+                             "a request after a close is not carried out")
         finally:
             db.close()
 
@@ -1402,6 +1472,44 @@ class Secrets(ServerTest):
         self.assertIn("playerId", self.get_from("127.0.6.2", "register", name="Elsewhere"))
         self.assertRegex(self.register(), "^[0-9a-f]{32}$")
 
+    def test_new_players_are_bounded_for_the_whole_server_in_a_window(self):
+        self.server.stop()
+        bound, window = 5, 4
+        self.server = Server(self.folder, extra=["--new-players", str(bound), "--new-player-window", str(window)])
+        self.server.start()
+        refused = ["Too many players were made just now. Try again later."]
+        # Each from an address of its own, as a flood that rotates addresses sends them: (sent, answered, reply).
+        made = []
+        for i in range(30):
+            sent = time.monotonic()
+            reply = self.get_from("127.0.9.%d" % (1 + i), "register", name="F%d" % i)
+            made.append((sent, time.monotonic(), reply))
+        for reply in [reply for _, _, reply in made if "playerId" not in reply]:
+            self.assertEqual(reply["errors"], refused)
+        # However the machine stalls, no window holds more than the bound: players made by requests that were all
+        # sent and answered within less than the window were made within it (the server counts whole seconds, so
+        # less than a second short of it).
+        taken = [(sent, answered) for sent, answered, reply in made if "playerId" in reply]
+        for first in range(len(taken)):
+            within = [one for one in taken[first:] if one[1] - taken[first][0] < window - 1]
+            self.assertLessEqual(len(within), bound, taken)
+        if made[-1][1] - made[0][0] < window - 1:
+            self.assertEqual(len(taken), bound, "the whole flood came within one window")
+        db = sqlite3.connect("file:%s?mode=ro" % self.data("players.sqlite"), uri=True)
+        try:
+            self.assertEqual(db.execute("SELECT COUNT(*) FROM players WHERE name LIKE 'F%'").fetchone()[0], len(taken))
+        finally:
+            db.close()
+        # Once the flood stops, a fresh address gets its player as soon as the window has passed.
+        deadline = time.monotonic() + 120
+        while True:
+            reply = self.get_from("127.0.9.200", "register", name="After")
+            if "playerId" in reply or time.monotonic() > deadline:
+                break
+            self.assertEqual(reply["errors"], refused)
+            time.sleep(0.2)
+        self.assertEqual(self.profile(reply["playerId"])["name"], "After")
+
 
 def files_of(folder):
     """The name and bytes of every file in the folder."""
@@ -1503,7 +1611,7 @@ class Damage(unittest.TestCase):
         """A folder whose players' file holds `count` players, written by the server and closed again."""
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        server = Server(folder).start()
+        server = Server(folder, extra=["--new-players", str(max(count, 1))]).start()
         try:
             players = [register_from(server.base, "127.0.7.%d" % (1 + i // 20), "P%d" % i) for i in range(count)]
         finally:
@@ -1575,6 +1683,54 @@ class Damage(unittest.TestCase):
                 finally:
                     server.stop()
 
+    def test_a_store_that_lost_its_secret_stops_the_start_and_is_left_as_it_was_unless_it_has_no_players(self):
+        _, written, players = self.players_file(3)
+        cases = [
+            ("the secret deleted", "DELETE FROM secrets"),
+            ("the secret renamed", "UPDATE secrets SET name = 'player key'"),
+            ("its table renamed", "ALTER TABLE secrets RENAME TO kept"),
+            ("four characters", "UPDATE secrets SET value = 'abcd'"),
+            ("64 that are not hex", "UPDATE secrets SET value = printf('%.64c', 'g')"),
+            ("in capitals", "UPDATE secrets SET value = upper(value)"),
+        ]
+        for name, change in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                os.makedirs(data)
+                path = os.path.join(data, "players.sqlite")
+                shutil.copyfile(written, path)
+                db = sqlite3.connect(path)
+                db.execute(change)
+                db.commit()
+                db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+                db.close()
+                before = files_of(data)
+                self.assertEqual(list(before), ["players.sqlite"])
+                said = self.start_fails(folder, CONTENT, data)
+                self.assertIn(path, said)
+                self.assertIn("secret", said)
+                self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
+        # A store that holds no player but the rivals, whose keys nobody holds, gets a secret and serves.
+        folder, path, _ = self.players_file(0)
+        db = sqlite3.connect(path)
+        db.execute("DELETE FROM secrets")
+        db.commit()
+        db.close()
+        server = Server(folder).start()
+        try:
+            player = register_from(server.base, "127.0.0.1", "Fresh")
+            server.stop()
+            server.start()
+            self.assertEqual(server.ok("profile", player=player, view="m")["name"], "Fresh")
+        finally:
+            server.stop()
+        # The store of three with its secret whole still serves its players.
+        server = Server(os.path.dirname(os.path.dirname(written))).start()
+        try:
+            self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1", "P2"])
+        finally:
+            server.stop()
+
     def test_a_first_start_that_cannot_write_leaves_nothing_and_the_next_one_makes_the_store(self):
         # The most bytes the server may write to any one file: nothing, one page, most of a new store.
         for limit in [0, 4096, 40960]:
@@ -1589,6 +1745,18 @@ class Damage(unittest.TestCase):
                     self.assertEqual(server.ok("profile", player=player, view="m")["name"], "After")
                 finally:
                     server.stop()
+
+    def test_a_folder_where_a_file_of_the_store_belongs_stops_the_start_with_its_path_and_is_kept(self):
+        for name in ["players.sqlite.new", "players.sqlite.new-journal", "players.sqlite", "players.sqlite-wal"]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                data = os.path.join(folder, "data")
+                in_the_way = os.path.join(data, name)
+                os.makedirs(in_the_way)
+                with open(os.path.join(in_the_way, "kept"), "w") as file:
+                    file.write("someone's")
+                said = self.start_fails(folder, CONTENT, data)
+                self.assertIn(in_the_way + " is a folder", said)
+                self.assertEqual(os.listdir(in_the_way), ["kept"])
 
     def test_a_second_server_on_the_same_port_or_data_folder_refuses_to_start(self):
         folder = tempfile.mkdtemp()

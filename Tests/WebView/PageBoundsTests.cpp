@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 using namespace testing;
 
 namespace
@@ -273,6 +275,68 @@ TEST_F(WebViewTest, AListNumberPastWhatItsNumeralsWriteShortIsMarkedInDecimal)
     EXPECT_EQ(drawn("2147483647", "lower-roman", 1), drawn("2147483647", "decimal", 1));
     EXPECT_EQ(drawn("4000", "upper-roman", 1), drawn("4000", "decimal", 1));
     EXPECT_NE(drawn("3998", "upper-roman", 2), drawn("3998", "decimal", 2));
+
+    // Each item is numbered after the items before it: one list of three from 8 is drawn as three lists of one from
+    // 8, 9 and 10, whatever else the list holds between them.
+    const auto pixels = [](const std::string& lists) {
+        HtmlPage page("<style>ol, p { margin:0 }</style><body style='margin:0'>" + lists, "http://markers.test/");
+        EXPECT_GT(page.Layout(kScreenWidth, kScreenHeight), 0);
+        PageCanvas canvas;
+        canvas.Resize(kScreenWidth, kScreenHeight);
+        page.Draw(canvas, 0, 0);
+        std::vector<PageColor> drawnPixels;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                drawnPixels.push_back(canvas.GetPixel(x, y));
+        return drawnPixels;
+    };
+    EXPECT_EQ(pixels("<ol start=8><li>x<li>y<p>z</p><li>w</ol>"),
+              pixels("<ol start=8><li>x</ol><ol start=9><li>y<p>z</p></ol><ol start=10><li>w</ol>"));
+}
+
+// What an element inherits reaches it through every level of a page as deep as a page may be, as if each element
+// declared it itself: the list items sixty lists down take the colour, size, slant, alignment and marker place of the
+// text around the outermost.
+TEST_F(WebViewTest, WhatElementsInheritReachesThemThroughEveryLevelOfAPageAsDeepAsItMayBe)
+{
+    const auto drawn = [](std::string_view outer, std::string_view item) {
+        HtmlPage page("<style>ol { margin:0; padding-left:0 }</style><body style='margin:0'><div style='" +
+                          std::string(outer) + "'>" + Repeat("<ol><li>w</li>", 60) +
+                          Repeat("<li style='" + std::string(item) + "'>w w w", 20),
+                      "http://inherited.test/");
+        const int height = page.Layout(kScreenWidth, kScreenHeight);
+        EXPECT_GT(height, kScreenHeight);
+        EXPECT_EQ(page.GetRefusal(), std::nullopt);
+        PageCanvas canvas;
+        canvas.Resize(kScreenWidth, kScreenHeight);
+        std::vector<PageColor> pixels;
+        // The outer lists' first items, and the innermost list's items at the end.
+        for (const int scrollY : {0, height - kScreenHeight})
+        {
+            page.Draw(canvas, 0, scrollY);
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    pixels.push_back(canvas.GetPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::string style =
+        "color:#0a0; font-size:22px; font-style:italic; text-align:right; list-style-position:inside";
+    const std::vector<PageColor> inherited = drawn(style, "");
+    // The innermost items, drawn last, are green and aligned to the right; left aligned, they would not reach the right
+    // edge.
+    const auto greenAtTheRight = [](const std::vector<PageColor>& pixels) {
+        int count = 0;
+        for (std::size_t i = pixels.size() / 2; i < pixels.size(); ++i)
+            count += pixels[i].green > 2 * pixels[i].red && i % kScreenWidth >= kScreenWidth - 40 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(greenAtTheRight(inherited), 50);
+    EXPECT_EQ(greenAtTheRight(drawn("color:#0a0; font-size:22px; list-style-position:inside", "")), 0);
+    EXPECT_EQ(inherited, drawn(style, style));
+    EXPECT_EQ(inherited, drawn(style, "color:inherit"));
+    EXPECT_NE(inherited, drawn("", ""));
+    EXPECT_NE(inherited, drawn(style, "color:#00a"));
 }
 
 // The layout's budget leaves room for a page of as many words as a page may have, inside a table as well, whose words

@@ -14,6 +14,12 @@ namespace
 {
 // The clip's "m_Type" of Ogg Vorbis.
 constexpr int kOggVorbisType = 14;
+
+// The sample frame of the rendered score that sounds at the beat.
+std::size_t FrameAt(const Score& score, double beat)
+{
+    return static_cast<std::size_t>(std::llround(score.tempo.GetSeconds(beat) * RenderedSound::kSampleRate));
+}
 } // namespace
 
 void MusicImporter::CreateAsset(Document& document, const fs::path& file, const std::string& assetName)
@@ -49,6 +55,8 @@ void MusicImporter::AddExcerpt(AudioClip& clip, const fs::path& scoreFile, const
     if (!(from >= 0) || !(beats > 0) || !(from + beats <= score.lengthBeats))
         excerpt.Fail("the excerpt lies outside the form, which has " + std::to_string(std::lround(score.lengthBeats)) +
                      " beats");
+    if (FrameAt(score, from + beats) <= FrameAt(score, from))
+        excerpt.Fail("the excerpt is shorter than one sample of the rendered music");
     clip.m_3D = false;
     if (score.streamed)
         clip.m_Stream = AudioClip::kStreamCompressed;
@@ -66,9 +74,6 @@ void MusicImporter::Render()
         clip.m_Type = kOggVorbisType;
         clip.m_AudioData.assign(bytes.data(), bytes.data() + bytes.size());
     };
-    const auto frameAt = [](const Score& score, double beat) {
-        return static_cast<std::size_t>(std::llround(score.tempo.GetSeconds(beat) * RenderedSound::kSampleRate));
-    };
     for (const fs::path& file : files)
     {
         try
@@ -84,8 +89,8 @@ void MusicImporter::Render()
             {
                 if (excerpt.file != file)
                     continue;
-                const std::size_t first = frameAt(score, excerpt.fromBeat);
-                const std::size_t end = frameAt(score, excerpt.fromBeat + excerpt.beats);
+                const std::size_t first = FrameAt(score, excerpt.fromBeat);
+                const std::size_t end = FrameAt(score, excerpt.fromBeat + excerpt.beats);
                 store(*excerpt.clip, EncodeOggVorbis(CutExcerpt(sound, first, end - first)));
             }
         }

@@ -44,6 +44,18 @@ struct JournalFiles
     bool hadIndex = false;
 };
 
+// Stops with the path when something other than a file (or a link) is where a file of the store belongs.
+void RefuseInTheWay(const fs::path& path, const std::string& doing)
+{
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(path, error).type();
+    if (type == fs::file_type::directory)
+        throw DatabaseError(doing + ": " + path.string() + " is a folder, where the server keeps a file: move it away");
+    if (type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::symlink &&
+        type != fs::file_type::none)
+        throw DatabaseError(doing + ": " + path.string() + " is no file, where the server keeps a file: move it away");
+}
+
 // So that a file renamed into the folder stays there after a power cut.
 void SyncFolder(const fs::path& folder)
 {
@@ -133,6 +145,11 @@ Database::Database(const std::filesystem::path& file, const std::function<void(D
     std::error_code sizeError;
     if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0)
         throw DatabaseError("Opening " + file.string() + ": the file is damaged: it is empty");
+    if (!inMemory)
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            RefuseInTheWay(file.string() + suffix, "Opening " + file.string());
+    }
     const JournalFiles journal(file);
     const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int result = sqlite3_open_v2(file.c_str(), &m_Handle, flags, nullptr);
@@ -203,7 +220,10 @@ void Database::Create(const std::filesystem::path& file, const std::function<voi
         fs::remove(made, error);
         fs::remove(made.string() + "-journal", error);
     };
-    // One that is there was left by a making that was cut off: it never was the store.
+    // One that is there was left by a making that was cut off: it never was the store. Anything but a file or a
+    // link there is not the server's to remove, and would stop the making with no word of where.
+    for (const fs::path& one : {made, fs::path(made.string() + "-journal")})
+        RefuseInTheWay(one, "Making " + file.string());
     removeMade();
     try
     {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +45,12 @@ public:
 
     // Adds every route to the server. `baseAddress` is what the game is told to use, ending with a slash.
     void Install(httplib::Server& server, std::string baseAddress);
+
+    // At most `count` players are made in any `windowSeconds`, from all addresses together, besides the bound of
+    // each address: addresses that take turns fill the store no faster than that. Both are at least 1.
+    static constexpr std::size_t kNewPlayersPerWindow = 60;
+    static constexpr std::int64_t kNewPlayerWindowSeconds = 600;
+    void BoundNewPlayers(std::size_t count, std::int64_t windowSeconds);
 
     // For tests of a stalled server: the first API request to `path` gets no answer until `ReleaseStall`, which
     // the server calls as it stops; later requests to it are answered.
@@ -123,6 +130,10 @@ private:
     RecentEvents m_WrongTakeOversByAccount{600};
     RecentEvents m_WrongAttemptsByAddress{600};
     RecentEvents m_Registrations{600};
+    // When each player of the last window was made, oldest first; never more than the bound.
+    std::deque<std::int64_t> m_NewPlayerTimes;
+    std::size_t m_NewPlayersPerWindow = kNewPlayersPerWindow;
+    std::int64_t m_NewPlayerWindow = kNewPlayerWindowSeconds;
     std::mutex m_StallLock;
     std::condition_variable m_StallReleased;
     std::string m_StallPath;

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -197,6 +199,20 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// Whether a header value that is a comma-separated list holds the token, in any case.
+bool HasToken(std::string_view list, std::string_view lowercase)
+{
+    while (true)
+    {
+        const std::size_t comma = list.find(',');
+        if (NameIs(Trimmed(list.substr(0, comma)), lowercase))
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 // Reads a head a whole line at a time as its bytes come, so that each byte is looked at once.
 class HeadScan final
 {
@@ -240,6 +256,8 @@ public:
 
     // The bytes of the head once it is whole.
     std::size_t Size() const { return m_At; }
+    // The client asks for the connection to be closed after the reply.
+    bool Closes() const { return m_Closes; }
 
 private:
     // The method, one space, the target, one space, the version: a target holds only an address's characters,
@@ -282,6 +300,8 @@ private:
         }
         if (NameIs(name, "transfer-encoding"))
             m_Chunked = true;
+        if (NameIs(name, "connection") && HasToken(value, "close"))
+            m_Closes = true;
         if (NameIs(name, "range") && value.size() > GuardedServer::kMaxRangeBytes)
             m_LongRange = true;
         if (NameIs(name, "content-length"))
@@ -320,6 +340,7 @@ private:
     bool m_Chunked = false;
     bool m_LongRange = false;
     bool m_NeedsHost = false;
+    bool m_Closes = false;
     std::size_t m_Hosts = 0;
 };
 
@@ -341,6 +362,8 @@ public:
     void CloseAfterReply() { m_Closing = true; }
     // True once the request overran its time, or is to be the last one.
     bool IsClosing() const { return m_Closing || m_Expired; }
+    // True once a write found no room within its time: what the reply left queued is for nobody.
+    bool WasCutOff() const { return m_Expired || m_Stuck; }
 
     // The bytes that came after the head of the request handled last, and the head that the watcher passes on.
     std::string& Unread() { return m_Unread; }
@@ -401,7 +424,10 @@ public:
         while (true)
         {
             if (!is_writable())
+            {
+                m_Stuck = true;
                 return -1;
+            }
             const ssize_t sent = send(m_Socket, from, size, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
                 return sent;
@@ -454,6 +480,7 @@ private:
     Clock::time_point m_Deadline;
     bool m_Closing = false;
     mutable bool m_Expired = false;
+    bool m_Stuck = false;
     int m_Status = 0;
     std::string m_Unread;
     std::size_t m_HeadLeft = 0;
@@ -465,6 +492,9 @@ thread_local DeadlineStream* t_Connection = nullptr;
 constexpr std::chrono::seconds kRefusalTime{1};
 constexpr std::size_t kRefusalReadBytes = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::chrono::milliseconds kFlushLook{20};
+// Reads of what a client sends while its connection is flushed, at most, each time the watcher looks at it.
+constexpr int kFlushReads = 16;
 } // namespace
 
 struct GuardedServer::Connection
@@ -483,10 +513,17 @@ struct GuardedServer::Connection
     bool draining = false;
     std::size_t drainLeft = kRefusalReadBytes;
     Clock::time_point refusalEnd;
+    // Closed for writing, with bytes of a reply still on their way: it is watched until the client has them all.
+    bool flushing = false;
+    Clock::time_point flushEnd;
+    // The client sends nothing more: its socket is not waited on, which would be ready at once, again and again.
+    bool clientDone = false;
 
     int Socket() const { return stream.socket(); }
     Clock::time_point Expiry() const
     {
+        if (flushing)
+            return flushEnd;
         if (!refusal.empty())
             return refusalEnd;
         return std::min(stream.Deadline(), lastByte + kByteTime);
@@ -499,8 +536,18 @@ enum class Next
 {
     Wait,
     Serve,
+    // Closed once what is queued has reached the client, within a time.
     Close,
+    // Closed at once, dropping what is queued: its time ran out.
+    Cut,
 };
+
+// The bytes the connection has sent and the client has not acknowledged.
+int QueuedBytes(int socket)
+{
+    int queued = 0;
+    return ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : 0;
+}
 
 void Refuse(GuardedServer::Connection& connection, Verdict verdict, Clock::time_point now)
 {
@@ -533,6 +580,22 @@ void Refuse(GuardedServer::Connection& connection, Verdict verdict, Clock::time_
 Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_point now)
 {
     const int socket = connection.Socket();
+    if (connection.flushing)
+    {
+        char discarded[kReadChunk];
+        // What the client still sends is read and dropped, so that it sees the end rather than a reset.
+        for (int read = 0; read < kFlushReads && (ready & (POLLIN | POLLHUP | POLLERR)) != 0 && !connection.clientDone;
+             ++read)
+        {
+            const ssize_t got = recv(socket, discarded, sizeof(discarded), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                break;
+            connection.clientDone = got <= 0;
+        }
+        if (QueuedBytes(socket) == 0)
+            return Next::Close;
+        return now >= connection.flushEnd ? Next::Cut : Next::Wait;
+    }
     if (connection.draining)
     {
         char discarded[kReadChunk];
@@ -540,25 +603,27 @@ Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_poi
         {
             const ssize_t got =
                 recv(socket, discarded, std::min(sizeof(discarded), connection.drainLeft), MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return Next::Cut;
+            if (got == 0)
                 return Next::Close;
             if (got > 0 && (connection.drainLeft -= static_cast<std::size_t>(got)) == 0)
                 return Next::Close;
         }
-        return now >= connection.refusalEnd ? Next::Close : Next::Wait;
+        return now >= connection.refusalEnd ? Next::Cut : Next::Wait;
     }
     if (!connection.refusal.empty())
     {
         const ssize_t sent = send(socket, connection.refusal.data() + connection.refusalSent,
                                   connection.refusal.size() - connection.refusalSent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return Next::Close;
+            return Next::Cut;
         if (sent > 0 && (connection.refusalSent += static_cast<std::size_t>(sent)) == connection.refusal.size())
         {
             shutdown(socket, SHUT_WR);
             connection.draining = true;
         }
-        return now >= connection.refusalEnd ? Next::Close : Next::Wait;
+        return now >= connection.refusalEnd ? Next::Cut : Next::Wait;
     }
     std::string& unread = connection.stream.Unread();
     if ((ready & (POLLIN | POLLHUP | POLLERR)) != 0 && unread.size() < GuardedServer::kMaxHeadBytes)
@@ -567,7 +632,9 @@ Next Advance(GuardedServer::Connection& connection, short ready, Clock::time_poi
         unread.resize(had + kReadChunk);
         const ssize_t got = recv(socket, unread.data() + had, kReadChunk, MSG_DONTWAIT);
         unread.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return Next::Cut;
+        if (got == 0)
             return Next::Close;
         if (got > 0)
             connection.lastByte = now;
@@ -653,7 +720,7 @@ void GuardedServer::StopWatching()
         left.swap(m_HandedOver);
     }
     for (std::unique_ptr<Connection>& connection : left)
-        Close(std::move(connection));
+        Close(std::move(connection), Ending::Cut);
     close(m_Wake[0]);
     close(m_Wake[1]);
     m_Wake[0] = m_Wake[1] = -1;
@@ -673,6 +740,9 @@ bool GuardedServer::process_and_close_socket(socket_t socket)
         close(socket);
         return false;
     }
+    // What one connection may hold queued, and so what one address may have on its way at once.
+    const int sendBuffer = static_cast<int>(kSendBufferBytes);
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof(sendBuffer));
     HandOver(std::make_unique<Connection>(socket, std::move(client)));
     return true;
 }
@@ -710,7 +780,7 @@ void GuardedServer::Watch()
             else if (next == Next::Serve)
                 m_Workers->enqueue([this, taken = connection.release()] { Serve(std::unique_ptr<Connection>(taken)); });
             else
-                Close(std::move(connection));
+                Close(std::move(connection), next == Next::Cut ? Ending::Cut : Ending::Orderly);
         }
         arrived.clear();
 
@@ -718,9 +788,13 @@ void GuardedServer::Watch()
         Clock::time_point wakeAt = now + std::chrono::seconds(1);
         for (const std::unique_ptr<Connection>& connection : watched)
         {
-            const bool writing = !connection->refusal.empty() && !connection->draining;
-            polls.push_back(pollfd{connection->Socket(), static_cast<short>(writing ? POLLOUT : POLLIN), 0});
+            const bool writing = !connection->refusal.empty() && !connection->draining && !connection->flushing;
+            polls.push_back(pollfd{connection->clientDone ? -1 : connection->Socket(),
+                                   static_cast<short>(writing ? POLLOUT : POLLIN), 0});
             wakeAt = std::min(wakeAt, connection->Expiry());
+            // No event says that the client has taken what was queued: it is looked at often.
+            if (connection->flushing)
+                wakeAt = std::min(wakeAt, now + kFlushLook);
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now);
         const int ready = poll(polls.data(), polls.size(), static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
@@ -744,12 +818,12 @@ void GuardedServer::Watch()
             else if (next == Next::Serve)
                 m_Workers->enqueue([this, taken = connection.release()] { Serve(std::unique_ptr<Connection>(taken)); });
             else
-                Close(std::move(connection));
+                Close(std::move(connection), next == Next::Cut ? Ending::Cut : Ending::Orderly);
         }
         watched.resize(kept);
     }
     for (std::unique_ptr<Connection>& connection : watched)
-        Close(std::move(connection));
+        Close(std::move(connection), Ending::Cut);
 }
 
 void GuardedServer::Serve(std::unique_ptr<Connection> connection)
@@ -757,17 +831,37 @@ void GuardedServer::Serve(std::unique_ptr<Connection> connection)
     DeadlineStream& stream = connection->stream;
     t_Connection = &stream;
     bool closed = false;
-    const bool served = process_request(stream, connection->requestsLeft == 1, closed, nullptr);
+    // A client's "close" is a token among others in its Connection header, which the library reads as one text.
+    const bool last = connection->requestsLeft == 1 || connection->scan.Closes();
+    const bool served = process_request(stream, last, closed, nullptr);
     t_Connection = nullptr;
-    if (!served || closed || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
-        return Close(std::move(connection));
+    if (!served || closed || last || stream.IsClosing() || --connection->requestsLeft == 0 || m_Stopping)
+        return Close(std::move(connection), stream.WasCutOff() ? Ending::Cut : Ending::Orderly);
     stream.EndRequest();
     HandOver(std::move(connection));
 }
 
-void GuardedServer::Close(std::unique_ptr<Connection> connection)
+void GuardedServer::Close(std::unique_ptr<Connection> connection, Ending ending)
 {
     const int socket = connection->Socket();
+    if (QueuedBytes(socket) > 0)
+    {
+        // A reply still on its way is waited for (the connection still counts for its address), for a while.
+        if (ending == Ending::Orderly && !connection->flushing && !m_Stopping)
+        {
+            shutdown(socket, SHUT_WR);
+            connection->flushing = true;
+            connection->flushEnd = Clock::now() + kByteTime;
+            return HandOver(std::move(connection));
+        }
+        // Cut off: the kernel drops what is queued and resets the connection, rather than keep the bytes for a
+        // client that does not read them long after the server let the connection go.
+        const linger drop{1, 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &drop, sizeof(drop));
+        Leave(connection->client);
+        close(socket);
+        return;
+    }
     Leave(connection->client);
     shutdown(socket, SHUT_RDWR);
     close(socket);

@@ -7,7 +7,11 @@
 // - every request has a total time to arrive, counted from the connection's start or from the reply before it on
 //   the same connection, and its reply must be written within the same time after its handler; a client that sends
 //   or reads a byte at a time is cut off when the time is up. A request's handler itself runs without a limit.
-// - one client address holds a bounded number of connections at once; a further one is closed unanswered.
+// - one client address holds a bounded number of connections at once; a further one is closed unanswered. Each
+//   connection's send buffer is bounded, so what an address has on its way is too. A connection that ends with
+//   bytes still queued for its client counts for its address until they have reached it, for at most the byte
+//   time; one cut off at a time bound, or still holding bytes then, is reset, so that the kernel keeps nothing of
+//   it for a client that does not read.
 // - a head is bounded in bytes and in lines, and each of its lines in bytes, as no endpoint needs a large one: past
 //   any bound the request gets 431 (414 for its first line) and the connection is closed, and nothing more of it is
 //   kept. A request that began to arrive and ran out of time gets 408 before its connection is closed.
@@ -20,7 +24,8 @@
 //   file reply serves: a longer one gets 416.
 // - no endpoint takes a body: a request that announces one gets 413 and the connection is closed, before any of
 //   the body is read, so no request hides in one.
-// - after a reply in the 400s other than 401, 403 and 404, the connection is closed.
+// - after a reply in the 400s other than 401, 403 and 404, the connection is closed; so it is after a request whose
+//   Connection header lists the token "close" (in any case, among others), and nothing sent after it is carried out.
 #include <httplib.h>
 
 #include <atomic>
@@ -41,6 +46,9 @@ public:
     static constexpr std::chrono::seconds kIdleTime{5};
     static constexpr std::size_t kRequestsPerConnection = 100;
     static constexpr std::size_t kConnectionsPerClient = 16;
+    // A connection's send buffer, which the kernel doubles for its own bookkeeping: with the connections of one
+    // address, what that address can have on its way at once.
+    static constexpr std::size_t kSendBufferBytes = 128 * 1024;
     static constexpr std::size_t kWorkers = 64;
     static constexpr std::size_t kMaxHeadBytes = 16384;
     static constexpr std::size_t kMaxHeadLines = 64;
@@ -66,7 +74,14 @@ private:
     void HandOver(std::unique_ptr<Connection> connection);
     // Runs on a worker: one request whose head has arrived whole.
     void Serve(std::unique_ptr<Connection> connection);
-    void Close(std::unique_ptr<Connection> connection);
+    // How a connection ends: after its reply, whose bytes still on their way are waited for a while, or cut off,
+    // dropping them.
+    enum class Ending
+    {
+        Orderly,
+        Cut,
+    };
+    void Close(std::unique_ptr<Connection> connection, Ending ending);
     bool Admit(const std::string& client);
     void Leave(const std::string& client);
 

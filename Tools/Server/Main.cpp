@@ -3,6 +3,9 @@
 // standard output and in the port file when one is named.
 //
 //     GameServer --content DIR --pages DIR --bundles DIR [--data DIR] [--port N] [--port-file FILE]
+//                [--new-players N] [--new-player-window SECONDS]
+//
+// At most N players (60) are made in any window of SECONDS (600), from all addresses together.
 //
 // Tests of a stalled server add --stall-first PATH (such as /api/notices): the first request to that path is never
 // answered.
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +54,7 @@ std::map<std::string, std::string> ReadOptions(int argc, char** argv)
         const std::string name = argv[i];
         if (!name.starts_with("--") || i + 1 >= argc)
             throw std::runtime_error("Usage: GameServer --content DIR --pages DIR --bundles DIR [--data DIR] "
-                                     "[--port N] [--port-file FILE]");
+                                     "[--port N] [--port-file FILE] [--new-players N] [--new-player-window SECONDS]");
         options[name.substr(2)] = argv[i + 1];
     }
     for (const char* needed : {"content", "pages", "bundles"})
@@ -59,6 +63,20 @@ std::map<std::string, std::string> ReadOptions(int argc, char** argv)
             throw std::runtime_error(std::string("The option --") + needed + " is missing");
     }
     return options;
+}
+
+// A whole number of at least 1 given as an option, or the default.
+std::int64_t Count(const std::map<std::string, std::string>& options, const char* name, std::int64_t fallback)
+{
+    const auto found = options.find(name);
+    if (found == options.end())
+        return fallback;
+    std::int64_t value = 0;
+    const std::string& text = found->second;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        throw std::runtime_error(std::string("The option --") + name + " takes a whole number of at least 1");
+    return value;
 }
 
 // Written beside and renamed over, so a reader never sees half a number.
@@ -145,6 +163,8 @@ int Run(int argc, char** argv)
     GameServer game(std::move(catalogue), store, ServerFolders{options.at("pages"), options.at("bundles")});
     game.SeedRivals();
     game.Install(server, address);
+    game.BoundNewPlayers(static_cast<std::size_t>(Count(options, "new-players", GameServer::kNewPlayersPerWindow)),
+                         Count(options, "new-player-window", GameServer::kNewPlayerWindowSeconds));
     if (options.contains("stall-first"))
         game.StallFirst(options.at("stall-first"));
 

@@ -121,6 +121,10 @@ Json GameServer::Register(const Arguments& arguments)
     const std::int64_t now = SteadySeconds();
     if (m_Registrations.Count(arguments.Client(), now) >= kRegistrationsPerAddress)
         Refuse("Too many players were made here just now. Try again later.");
+    while (!m_NewPlayerTimes.empty() && m_NewPlayerTimes.front() <= now - m_NewPlayerWindow)
+        m_NewPlayerTimes.pop_front();
+    if (m_NewPlayerTimes.size() >= m_NewPlayersPerWindow)
+        Refuse("Too many players were made just now. Try again later.");
 
     Transaction transaction(m_Store.GetDatabase());
     Player player;
@@ -144,7 +148,16 @@ Json GameServer::Register(const Arguments& arguments)
     m_Store.Save(player, player.changedAt);
     transaction.Commit();
     m_Registrations.Add(arguments.Client(), now);
+    m_NewPlayerTimes.push_back(now);
     return {{"playerId", key}};
+}
+
+void GameServer::BoundNewPlayers(std::size_t count, std::int64_t windowSeconds)
+{
+    if (count == 0 || windowSeconds <= 0)
+        throw std::invalid_argument("The bound of new players needs a count and a window of at least 1");
+    m_NewPlayersPerWindow = count;
+    m_NewPlayerWindow = windowSeconds;
 }
 
 Json GameServer::TakeOver(const Arguments& arguments)

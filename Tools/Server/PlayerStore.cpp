@@ -146,17 +146,56 @@ constexpr const char* kKeySecretName = "player keys";
 constexpr std::size_t kKeySecretBytes = 32;
 constexpr const char* kInMemory = ":memory:";
 
-// The file's secret for the player keys, made the first time.
-std::string KeySecret(Database& database)
+// The file's secret for the player keys as stored, if there is one.
+std::optional<std::string> StoredKeySecret(Database& database)
 {
     Statement secret = database.Prepare("SELECT value FROM secrets WHERE name = ?1");
     secret.Bind(std::string_view(kKeySecretName));
-    if (secret.Step())
-        return secret.Text(0);
+    if (!secret.Step())
+        return std::nullopt;
+    return secret.Text(0);
+}
+
+// A secret as the server makes them: the random bytes in lowercase hexadecimal.
+bool IsKeySecret(std::string_view text)
+{
+    return text.size() == 2 * kKeySecretBytes && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Whether the file holds a player that a device may hold the key of. A rival's key is never handed out, so a store
+// that holds only rivals is as new as one that holds nobody.
+bool HoldsPlayers(Database& database)
+{
+    return database.QueryInteger("SELECT 1 FROM players WHERE account NOT LIKE 'rival-%' LIMIT 1").has_value();
+}
+
+// The file's secret for the player keys, made while no player's key is hashed under it (a new store, or one of the
+// earlier server, whose keys are hashed under it next); CheckKeySecret refuses the other stores that lack one.
+std::string KeySecret(Database& database)
+{
+    const std::optional<std::string> stored = StoredKeySecret(database);
+    if (stored && IsKeySecret(*stored))
+        return *stored;
     std::string made = Random::HexText(kKeySecretBytes);
-    database.Run("INSERT INTO secrets (name, value) VALUES (?1, ?2)", std::string_view(kKeySecretName),
+    database.Run("INSERT OR REPLACE INTO secrets (name, value) VALUES (?1, ?2)", std::string_view(kKeySecretName),
                  std::string_view(made));
     return made;
+}
+
+// Every player is found by the hash of their key under the secret: a store whose players are there without it, or
+// with one that is not a secret the server makes, would have every player unknown (and the game would take each
+// for a take-over), so it is refused as a missing table is.
+void CheckKeySecret(Database& database)
+{
+    const std::optional<std::string> stored = StoredKeySecret(database);
+    if ((stored && IsKeySecret(*stored)) || !HoldsPlayers(database))
+        return;
+    if (!stored)
+        throw DatabaseError(
+            "the file is damaged: the secret of the player keys is missing, so no player could be found");
+    throw DatabaseError("the file is damaged: the secret of the player keys is not " +
+                        std::to_string(2 * kKeySecretBytes) +
+                        " lowercase hexadecimal digits, so no player could be found");
 }
 
 using Tables = std::map<std::string, std::vector<std::string>>;
@@ -210,7 +249,11 @@ void CheckLayout(Database& database)
                 differences.push_back("the table " + name + " belongs to a later store than the others");
         }
         if (differences.empty())
+        {
+            if (layout.contains("secrets"))
+                CheckKeySecret(database);
             return;
+        }
         if (closest.empty() || differences.size() < closest.size())
             closest = std::move(differences);
     }
