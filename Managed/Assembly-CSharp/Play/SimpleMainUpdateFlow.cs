@@ -61,6 +61,16 @@ public partial class SimpleMainUpdate
     {
         if (reply == null || !reply.Success)
         {
+            if (newPlayerStart)
+            {
+                // A new installation's first song has no player whose stamina it could spend: the server answers a
+                // guest with full stamina and keeps nothing. Its play goes on without that answer, so that a server
+                // out of reach does not skip the song that teaches the game.
+                DebugLog.Log("The first song starts without the server's answer: " +
+                             (reply == null ? "none" : GameFlowManager.CodeText((int)reply.ErrorCode)));
+                State = PlayState.StartMusic;
+                return;
+            }
             ServerFailed(reply);
             return;
         }
@@ -80,7 +90,8 @@ public partial class SimpleMainUpdate
             return;
         }
         State = PlayState.ServerError;
-        GameFlowManager.ShowApiError(reply);
+        // The dialog's answer leaves play for the screen it came from, where the song starts again.
+        GameFlowManager.ShowApiError(reply, StartAgainKey);
         leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
     }
 
