@@ -9,6 +9,9 @@ public class AccountScreen : ScreenController
     public const string CheckChildName = "Check";
     public const string ReplacePlayerKey = "account.replacePlayer";
     public const string GonePlayerKey = "account.playerGone";
+    // What a player does on this screen when the server was out of reach: the button once more.
+    public const string RegisterAgainKey = "account.registerAgain";
+    public const string TakeOverAgainKey = "account.takeOverAgain";
     const string HereLine = "Asking before a new player replaces the device's player, who is still here";
     const string GoneLine = "Asking before a new player replaces the device's player, who has gone to another device";
 
@@ -109,7 +112,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success && !reply.PlayerRefused)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, RegisterAgainKey);
             reply.LogContents();
             return;
         }
@@ -134,7 +137,7 @@ public class AccountScreen : ScreenController
 
     static string NamedQuestion(string key, UserInfo profile)
     {
-        string name = profile != null && profile.name != null ? profile.name : string.Empty;
+        string name = OverlayTexts.KeptTogether(profile != null ? profile.name : null);
         string id = profile != null && profile.accountId != null ? profile.accountId : string.Empty;
         return string.Format(LanguageTable.Localize(key), name, id);
     }
@@ -161,7 +164,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, RegisterAgainKey);
             reply.LogContents();
             return;
         }
@@ -193,7 +196,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, TakeOverAgainKey);
             reply.LogContents();
             return;
         }

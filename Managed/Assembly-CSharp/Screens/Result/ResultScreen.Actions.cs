@@ -49,10 +49,10 @@ public partial class ResultScreen
     {
         if (RewardBarred)
             return;
+        ShowBusy();
         APIClient.Instance.Request10(songId, OnRewardReply, true);
         rewardTaken = true;
         SetButton(rewardButton, false);
-        BusyOverlay.Show(false);
     }
 
     void OnRewardReply(MorikAPIResponse reply)
@@ -63,7 +63,7 @@ public partial class ResultScreen
         CardList.CardInfo card = cardList == null ? null : cardList.FindCard(reward.cardId);
         if (card == null)
         {
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             DebugLog.LogError("no definition of the rewarded card " + reward.cardId);
             Show();
             return;
@@ -77,7 +77,7 @@ public partial class ResultScreen
         if (picture == null)
         {
             // The card is in the player's box already; only its reveal is lost, and the ways out open.
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             Show();
             GameFlowManager.ShowDownloadError(result);
             return;
@@ -90,7 +90,7 @@ public partial class ResultScreen
             DebugLog.LogError("The result screen has no reward effect.");
             if (effect != null)
                 Destroy(effect);
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             Show();
             return;
         }
@@ -107,7 +107,7 @@ public partial class ResultScreen
             resultPopup.Open(resultEffect == null);
         }
         presenter.Show();
-        BusyOverlay.Hide(false);
+        BusyOverlay.Hide(true);
     }
 
     public void UseRecoveryItem()
@@ -122,7 +122,7 @@ public partial class ResultScreen
 
     void OnItemUsed(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (ReplyCheck.FailedAction(reply))
             return;
         APIClient.Instance.Request05(OnProfile, false, true);
     }
