@@ -498,6 +498,24 @@ class OutageTests(unittest.TestCase):
         self.assertEqual(1, sum("cannot be reached" in text for text in shown), shown)
         self.assertTrue(any(text.startswith("Your life ran out") for text in shown), shown)
 
+    def test_a_play_whose_start_is_not_answered_goes_back_to_the_title_by_its_dialogs_second_answer(self):
+        # The play-start reply of a song started from song-ready trickles past its deadline: the dialog says, by the
+        # names of its buttons, that BACK goes back to the title, and it leads there, not to the launcher that the
+        # play scene names for the launcher's own plays.
+        gate = Gate(self.server, trickle="&use=1")
+        self.addCleanup(gate.stop)
+        lines = tap(TITLE_START) + ["level SongSelect", f"settle {SETTLE}", "wait 60"] + tap(SELECT_PLAY, wait=150)
+        # Past the loading text's least time, which the downloads may end before, to the play screen's request.
+        lines += tap(READY_START, wait=60) + ["wait 600", f"settle {SETTLE}", "wait 30"]
+        lines += self.screenshot("play-start-late") + tap(DIALOG_CANCEL, wait=120)
+        lines += self.screenshot("play-start-given-up")
+        log = self.run_game(gate, lines, "play-start-late", MORIK_REPLY_DEADLINE=str(REPLY_DEADLINE))
+        self.assertEqual("trickle", gate.events[0][0], gate.events)
+        shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+        self.assertTrue(any("BACK goes back to the title" in text for text in shown), shown)
+        # The title asks for the version each time it is shown.
+        self.assertEqual(2, log.count("api/version?"), "the title again")
+
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen
         # that asks for it, the start of the log line that gives it up, what its dialog says, the code it logs, and

@@ -143,17 +143,21 @@ public class GameFlowManager : ScreenBase
     }
 
     // A failed reply shown where the way on from a server out of reach is another step than opening the screen
-    // again: `nextStepKey` names the text of that step ("Then tap REGISTER again."), which follows the fact.
-    public static void ShowApiError(MorikAPIResponse reply, string nextStepKey)
+    // again: `nextStepKey` names the text of that step ("Then tap REGISTER again."), which follows the fact. A scene
+    // whose retry buttons are not OK and CANCEL names its own text for a reply that did not come (`lateKey`).
+    public static void ShowApiError(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
     {
         GameFlowManager dialog = Instance;
         if (dialog != null)
-            dialog.ShowApiErrorNow(reply, nextStepKey);
+            dialog.ShowApiErrorNow(reply, nextStepKey, lateKey);
     }
 
-    // The reply's message, or, for a server out of reach where `nextStepKey` is given, the fact and that step.
-    public static string FailureMessage(MorikAPIResponse reply, string nextStepKey)
+    // The reply's message, or, for a server out of reach where `nextStepKey` is given, the fact and that step, or,
+    // for a reply that did not come where `lateKey` is given, that text.
+    public static string FailureMessage(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
     {
+        if (reply.ErrorCode == ApiErrorCode.Timeout && !string.IsNullOrEmpty(lateKey))
+            return LanguageTable.Localize(lateKey);
         if (reply.ErrorCode != ApiErrorCode.NetworkError || string.IsNullOrEmpty(nextStepKey))
             return reply.Message;
         return LanguageTable.Localize(ServerTexts.UnreachableKey) + " " + LanguageTable.Localize(nextStepKey);
@@ -249,7 +253,7 @@ public class GameFlowManager : ScreenBase
         ShowApiErrorNow(reply, null);
     }
 
-    public void ShowApiErrorNow(MorikAPIResponse reply, string nextStepKey)
+    public void ShowApiErrorNow(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
     {
         ResetState();
         pendingRequest = reply.PendingRequest;
@@ -259,7 +263,7 @@ public class GameFlowManager : ScreenBase
             ShowPlayerRefused(CodeText((int)reply.ErrorCode), KindForHandling(reply.HandleType));
             return;
         }
-        string message = FailureMessage(reply, nextStepKey);
+        string message = FailureMessage(reply, nextStepKey, lateKey);
         LogCode("reply", (int)reply.ErrorCode, message);
         // A player the device could not keep: the message says what to do, and the log has the reason; a code tells
         // the player nothing.
