@@ -1,7 +1,10 @@
 """What the end-to-end tests share to drive the built game: the local game server on a port of its own, one run of the
-game under a replay against it, the replay lines of its start, of a tap, of the back key, of a song left to run out of
+game under a replay against it, a gate in front of the server that takes it away, refuses, holds back or trickles
+chosen requests, the replay lines of its start, of a tap, of the back key, of a song left to run out of
 life and of the first song quit, the log's lines that name an error, a test's own folder and server, and a copy of
 the built game whose data files are links to the built ones but for those a test damages."""
+import http.client
+import http.server
 import json
 import os
 import select
@@ -399,3 +402,116 @@ class WindowFrames:
                     return False
                 self.changed.wait(left)
         return True
+
+
+# A trickled reply sends one byte this often, for at most this long.
+TRICKLE_GAP = 1.0
+TRICKLE_SECONDS = 90
+
+
+class Gate(http.server.ThreadingHTTPServer):
+    """Forwards every request to the local server, but for the outages and the trickle it was given. An outage names
+    a piece of a request's address: the first such request after the outage before it stops the server and is left
+    without an answer; the next request of any kind starts the server again and is answered. An outage given as
+    (piece, after) waits for a request with the piece `after` to be answered first. The trickled request is answered a
+    byte at a time. `refusals` maps a piece to how many of its requests in a row are left without an answer while
+    the server stays up; `delays` maps a piece to the seconds by which the answers of its requests are held back."""
+    daemon_threads = True
+
+    def __init__(self, server, outages=(), trickle=None, refusals=None, delays=None):
+        super().__init__(("127.0.0.1", 0), GateHandler)
+        self.server = server
+        self.outages = list(outages)
+        self.trickle = trickle
+        self.refusals = dict(refusals or {})
+        self.delays = dict(delays or {})
+        self.down = None
+        self.events = []
+        self.forwarded = []
+        self.gaps = []
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/"
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+
+    def passage(self, path):
+        """What happens to a request: "refuse", "trickle" or "forward"."""
+        with self.lock:
+            for piece, left in self.refusals.items():
+                if left > 0 and piece in path:
+                    self.refusals[piece] = left - 1
+                    self.events.append(("refused", piece))
+                    return "refuse"
+            if self.down is not None:
+                self.server.start()
+                self.events.append(("back", self.down))
+                self.down = None
+                self.forwarded.append(path)
+                return "forward"
+            if self.outages and isinstance(self.outages[0], tuple):
+                if self.outages[0][1] in path:
+                    self.outages[0] = self.outages[0][0]
+                self.forwarded.append(path)
+                return "forward"
+            if self.outages and self.outages[0] in path:
+                self.down = self.outages.pop(0)
+                self.server.stop()
+                self.events.append(("down", self.down))
+                return "refuse"
+            if self.trickle and self.trickle in path:
+                self.trickle = None
+                self.events.append(("trickle", path))
+                return "trickle"
+            self.forwarded.append(path)
+            return "forward"
+
+
+class GateHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *arguments):
+        pass
+
+    def do_GET(self):
+        gate = self.server
+        passage = gate.passage(self.path)
+        self.close_connection = True
+        if passage == "refuse":
+            return
+        delay = next((seconds for piece, seconds in gate.delays.items() if piece in self.path), 0)
+        if delay:
+            time.sleep(delay)
+        connection = http.client.HTTPConnection("127.0.0.1", gate.server.port, timeout=REQUEST_TIMEOUT)
+        connection.request("GET", self.path)
+        reply = connection.getresponse()
+        body = reply.read()
+        connection.close()
+        self.send_response(reply.status)
+        self.send_header("Content-Type", reply.getheader("Content-Type", "application/octet-stream"))
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if passage == "forward":
+            self.wfile.write(body)
+            return
+        # A byte a second, until the game lets go or the bound is reached.
+        start = last = time.monotonic()
+        try:
+            for byte in body:
+                if time.monotonic() - start > TRICKLE_SECONDS:
+                    break
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(TRICKLE_GAP)
+                now = time.monotonic()
+                gate.gaps.append(now - last)
+                last = now
+        except OSError:
+            pass

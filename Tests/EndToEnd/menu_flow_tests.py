@@ -300,18 +300,29 @@ class MenuFlowTests(unittest.TestCase):
                 home = os.path.join(self.folder, label)
                 player = self.server.api("api/register?name=" + urllib.parse.quote(name))["playerId"]
                 saved_files.install(home, self.server.url, name, player=player)
-                self.run_game(tap(TITLE_START), home=home)
+                # Asked while the player is still here, the question names it whole on one line, the name moved to
+                # a line of its own where it does not fit after the words before it.
+                here = self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) +
+                                     "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                                     "screenshot %s\n" % self.shot("here_question_" + label), home=home)
                 profile = self.server.api("api/profile?player=%s&view=m" % player)
                 self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
                 shot = self.shot("gone_question_" + label)
                 log = self.run_game(tap(TITLE_START) + tap(NOTICE_OK, 60) + tap(HOME_ACCOUNT, 60) +
                                     tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
                                     f"screenshot {shot}\n", home=home, allowed=("The download ",))
-                shown = [line.split("The dialog shows: ", 1)[1] for line in log.splitlines()
-                         if "The dialog shows: " in line and name in line]
+                # The name's words are joined by no-break spaces.
+                shown = [line.split("The dialog shows: ", 1)[1].replace("\u00a0", " ") for line in log.splitlines()
+                         if "The dialog shows: " in line and name in line.replace("\u00a0", " ")]
                 drawn = [line.split("The dialog draws: ", 1)[1] for line in log.splitlines()
                          if "The dialog draws: " in line and name.split()[0] in line]
                 self.assertEqual(1, len(shown), "the question names the player")
+                for question in (here, log):
+                    asked = [line.split("The dialog draws: ", 1)[1].rsplit(" (scale ", 1)[0]
+                             for line in question.splitlines() if "The dialog draws: " in line]
+                    self.assertTrue(asked, "a question drawn")
+                    self.assertTrue(any(name in drawn_line.replace("\u00a0", " ")
+                                        for drawn_line in asked[-1].split(" / ")), asked[-1])
                 self.assertTrue(shown[0].endswith("Register a new player here?"), shown[0])
                 lines, fitted = drawn[-1].rsplit(" (scale ", 1)
                 words = lines.replace(" / ", " ").split()

@@ -13,13 +13,9 @@ stops the server when the request that a step names arrives, so that the screen 
 gone, and starts it again with the next request that comes (the screen shown again once its dialog is closed), so
 that every outage begins and ends at the same point of the game's own flow, however fast the replay runs. OUTAGE_SHOTS=DIR keeps the screenshots.
 """
-import http.client
-import http.server
 import os
 import sqlite3
 import sys
-import threading
-import time
 import unittest
 
 GAME, SERVER, CONTENT = (os.path.abspath(argument) for argument in sys.argv[1:4])
@@ -27,6 +23,7 @@ del sys.argv[1:4]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_tests import pixel, read_png_rgb  # noqa: E402
 import local_server  # noqa: E402
+from local_server import Gate  # noqa: E402
 import saved_files  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
@@ -115,111 +112,11 @@ PLATFORM = 2
 DRINK_ID = 1
 # Frames at most that a settle waits for the server, which the gate may be starting meanwhile.
 SETTLE = 20000
-# A trickled reply sends one byte this often, for at most this long.
-TRICKLE_GAP = 1.0
-TRICKLE_SECONDS = 90
 # The deadline of a whole reply in these runs, and the grace time of a download's: the game's setting, shortened.
 REPLY_DEADLINE = 10
 # The shop's picture carousel.
 SHOP_PICTURES = (120, 330, 520, 640)
 FAULTS = ("Exception", "NullReference")
-
-
-class Gate(http.server.ThreadingHTTPServer):
-    """Forwards every request to the local server, but for the outages and the trickle it was given. An outage names
-    a piece of a request's address: the first such request after the outage before it stops the server and is left
-    without an answer; the next request of any kind starts the server again and is answered. An outage given as
-    (piece, after) waits for a request with the piece `after` to be answered first. The trickled request is answered a
-    byte at a time."""
-    daemon_threads = True
-
-    def __init__(self, server, outages=(), trickle=None):
-        super().__init__(("127.0.0.1", 0), GateHandler)
-        self.server = server
-        self.outages = list(outages)
-        self.trickle = trickle
-        self.down = None
-        self.events = []
-        self.forwarded = []
-        self.gaps = []
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self.serve_forever, daemon=True)
-        self.thread.start()
-
-    @property
-    def url(self):
-        return f"http://127.0.0.1:{self.server_address[1]}/"
-
-    def stop(self):
-        self.shutdown()
-        self.server_close()
-
-    def passage(self, path):
-        """What happens to a request: "refuse", "trickle" or "forward"."""
-        with self.lock:
-            if self.down is not None:
-                self.server.start()
-                self.events.append(("back", self.down))
-                self.down = None
-                self.forwarded.append(path)
-                return "forward"
-            if self.outages and isinstance(self.outages[0], tuple):
-                if self.outages[0][1] in path:
-                    self.outages[0] = self.outages[0][0]
-                self.forwarded.append(path)
-                return "forward"
-            if self.outages and self.outages[0] in path:
-                self.down = self.outages.pop(0)
-                self.server.stop()
-                self.events.append(("down", self.down))
-                return "refuse"
-            if self.trickle and self.trickle in path:
-                self.trickle = None
-                self.events.append(("trickle", path))
-                return "trickle"
-            self.forwarded.append(path)
-            return "forward"
-
-
-class GateHandler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *arguments):
-        pass
-
-    def do_GET(self):
-        gate = self.server
-        passage = gate.passage(self.path)
-        self.close_connection = True
-        if passage == "refuse":
-            return
-        connection = http.client.HTTPConnection("127.0.0.1", gate.server.port, timeout=local_server.REQUEST_TIMEOUT)
-        connection.request("GET", self.path)
-        reply = connection.getresponse()
-        body = reply.read()
-        connection.close()
-        self.send_response(reply.status)
-        self.send_header("Content-Type", reply.getheader("Content-Type", "application/octet-stream"))
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        if passage == "forward":
-            self.wfile.write(body)
-            return
-        # A byte a second, until the game lets go or the bound is reached.
-        start = last = time.monotonic()
-        try:
-            for byte in body:
-                if time.monotonic() - start > TRICKLE_SECONDS:
-                    break
-                self.wfile.write(bytes([byte]))
-                self.wfile.flush()
-                time.sleep(TRICKLE_GAP)
-                now = time.monotonic()
-                gate.gaps.append(now - last)
-                last = now
-        except OSError:
-            pass
 
 
 def tap(point, settle=SETTLE, wait=30):
@@ -354,10 +251,15 @@ class OutageTests(unittest.TestCase):
         requests = [request for _, request, _, _ in screens] + [request for _, request in later]
         self.assertEqual([event for request in requests for event in (("down", request), ("back", request))],
                          gate.events, "each screen's request found the server gone, and its next one found it back")
-        unreachable = [shown for shown in shown_dialogs(log) if "cannot be reached" in shown]
+        unreachable = [shown.replace("\u00a0", " ") for shown in shown_dialogs(log) if "cannot be reached" in shown]
         self.assertEqual(len(requests), len(unreachable), "\n".join(shown_dialogs(log)))
-        for shown in unreachable:
-            self.assertIn("then open this screen again", shown.replace("\u00a0", " "))
+        # Each says what helps where it shows: a screen that asks again when it is opened again says so; REGISTER,
+        # whose question asks the server first, is tapped again.
+        steps = ["then open this screen again" if name != "account" else "Then tap REGISTER again."
+                 for name in [name for name, _, _, _ in screens] + [name for name, _ in later]]
+        for shown, step in zip(unreachable, steps):
+            self.assertIn(step, shown)
+            self.assertEqual(step == "Then tap REGISTER again.", "open this screen again" not in shown, shown)
         self.assertEqual(len(requests), log.count("The dialog shows a failed reply: NetworkError"),
                          "the code went to the log")
 
@@ -613,6 +515,44 @@ class OutageTests(unittest.TestCase):
                     self.assertLess(box_share(self.shot(shot), DETAIL_BUTTON, lambda colour: max(colour) > 150), 0.05,
                                     "no EVOLVE")
                     self.assertEqual(1, sum("api/evolve" in path for path in gate.forwarded), "not evolved again")
+
+    def test_a_new_installation_plays_its_first_song_with_the_server_out_of_reach(self):
+        # A new installation and no server: the title says so and that START goes on; START plays the first song,
+        # which has no player to start a play for, until its life runs out and it offers the song again, where on
+        # it the account screen would have been shown in its place.
+        self.server.stop()
+        home = os.path.join(self.folder, "new")
+        lines = local_server.replay_start(wait=400) + ["settle 1500"] + tap(DIALOG_OK, 1500, wait=60)
+        lines += local_server.tap(TITLE_START, 150).splitlines() + ["settle 1500"]
+        # Where a dialog would stand over the play screen, its OK.
+        lines += tap(DIALOG_OK, 1500, wait=30) + [f"wait {local_server.FIRST_SONG_LOST}", "settle 1500", "wait 100"]
+        lines += self.screenshot("first-song-alone")
+        code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "first-song.replay"),
+                                          "\n".join(lines + ["quit", ""]), self.server.url, timeout=600,
+                                          log_file=os.path.join(self.shots, "first-song.log"))
+        local_server.check_exit(code, log)
+        shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+        self.assertTrue(shown and "cannot be reached" in shown[0] and "Then tap START." in shown[0], shown)
+        self.assertEqual(1, sum("cannot be reached" in text for text in shown), shown)
+        self.assertTrue(any(text.startswith("Your life ran out") for text in shown), shown)
+
+    def test_a_play_whose_start_is_not_answered_goes_back_to_the_title_by_its_dialogs_second_answer(self):
+        # The play-start reply of a song started from song-ready trickles past its deadline: the dialog says, by the
+        # names of its buttons, that BACK goes back to the title, and it leads there, not to the launcher that the
+        # play scene names for the launcher's own plays.
+        gate = Gate(self.server, trickle="&use=1")
+        self.addCleanup(gate.stop)
+        lines = tap(TITLE_START) + ["level SongSelect", f"settle {SETTLE}", "wait 60"] + tap(SELECT_PLAY, wait=150)
+        # Past the loading text's least time, which the downloads may end before, to the play screen's request.
+        lines += tap(READY_START, wait=60) + ["wait 600", f"settle {SETTLE}", "wait 30"]
+        lines += self.screenshot("play-start-late") + tap(DIALOG_CANCEL, wait=120)
+        lines += self.screenshot("play-start-given-up")
+        log = self.run_game(gate, lines, "play-start-late", MORIK_REPLY_DEADLINE=str(REPLY_DEADLINE))
+        self.assertEqual("trickle", gate.events[0][0], gate.events)
+        shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+        self.assertTrue(any("BACK goes back to the title" in text for text in shown), shown)
+        # The title asks for the version each time it is shown.
+        self.assertEqual(2, log.count("api/version?"), "the title again")
 
     def test_a_reply_that_trickles_in_is_given_up_at_its_deadline_and_tried_again(self):
         # Each kind of download the game makes: the piece of its address that the gate trickles, the way to the screen

@@ -70,6 +70,9 @@ ACCOUNT_TAKE_OVER = (320, 795)
 SCORE_BOX = (440, 272, 600, 308)
 RANK_BONUS_BOX = (440, 518, 600, 548)
 PLAYER_BOX = (40, 150, 600, 310)
+# The result's song title, and the band of the busy overlay's text across the middle of a screen.
+SONG_TITLE = (40, 120, 600, 180)
+TIP_BAND = (20, 420, 620, 540)
 # The dialog's box over a screen.
 DIALOG_BOX = (60, 300, 580, 560)
 EXP_BAR = (200, 705, 590, 718)
@@ -96,6 +99,14 @@ def box_differing(first, second, box):
     changed = sum(1 for x, y in points
                   if max(abs(a - b) for a, b in zip(pixel(rows_a, x, y), pixel(rows_b, x, y))) > 24)
     return changed / len(points)
+
+
+def shown_dialogs(log):
+    return [line.split("The dialog shows: ", 1)[1] for line in log.splitlines() if "The dialog shows: " in line]
+
+
+def bright_share(path, box):
+    return share(path, box, lambda colour: min(colour) > 200)
 
 
 def share(path, box, test):
@@ -435,6 +446,51 @@ class PlayerFlowTests(unittest.TestCase):
         self.assertNotIn("The card reward of your clear", log, "nothing owed, nothing offered")
         self.assertNotIn("api/reward", log)
         self.assertEqual(len(after["cards"]), len(self.server.api("api/profile?player=%s&view=m" % player)["cards"]))
+
+    def test_a_result_stays_shown_behind_its_failed_requests_and_shows_a_tip_while_its_reward_waits(self):
+        # A cleared song whose score finds the server out of reach twice: each time the dialog says what happened and
+        # what its answers do on this screen, over the result as the play left it; the third try lands. Then the
+        # reward's reply is held back, and the result shows a loading tip over its wait.
+        self.start_server()
+        home = os.path.join(self.folder, "home")
+        self.install(home)
+        touches = Touches(self.first_beat(home), LANES, FINGER_Y)
+        play_chart(touches, CHART)
+        end = touches.frame(chart_notes(CHART)[-1][0] + 8)
+        touches.screenshot(end + 290, self.shot("score-failed"))
+        touches.press(end + 300, 9, DIALOG_RETRY)
+        touches.screenshot(end + 440, self.shot("score-failed-again"))
+        touches.press(end + 450, 9, DIALOG_RETRY)
+        for after in (600, 720, 840):
+            touches.press(end + after, 9, DIALOG_OK)
+        touches.screenshot(end + 960, self.shot("result-before-reward"))
+        touches.press(end + 980, 9, RESULT_REWARD)
+        touches.screenshot(end + 1080, self.shot("reward-waits"))
+        gate = local_server.Gate(self.server, refusals={"api/score": 2}, delays={"api/reward": 11.5})
+        self.addCleanup(gate.stop)
+        self.url = gate.url
+        log = self.run_game(home, touches.replay(self.to_song_start(), end + 1090),
+                            allowed=("NetworkError", "Empty reply from server"))
+        self.assertEqual([("refused", "api/score")] * 2, gate.events, "two tries refused")
+        self.assertEqual(2, log.count("The result's Score request failed: NetworkError"))
+        self.assertTrue("api/reward?player=***&song=1" in log, "the reward asked for")
+        asked = [text.replace("\u00a0", " ") for text in shown_dialogs(log) if "reached the server" in text]
+        self.assertEqual(2, len(asked), shown_dialogs(log))
+        for text in asked:
+            self.assertIn("cannot be reached", text)
+            self.assertIn("OK sends it again", text)
+            self.assertIn("never sent", text)
+            self.assertNotIn("open this screen again", text)
+        # Behind each dialog's shade, the song's title, the same behind both.
+        behind = (0, 0, 640, 260)
+        for shot in ("score-failed", "score-failed-again"):
+            self.assertGreater(share(self.shot(shot), SONG_TITLE, lambda colour: max(colour) > 30), 0.01,
+                               shot + ": the song's title under the shade")
+            self.assertLess(box_differing(self.shot(shot), self.shot("score-failed"), behind), 0.01, shot)
+        # The reward's wait: the tip's band and text over the dimmed result.
+        self.assertGreater(bright_share(self.shot("reward-waits"), TIP_BAND), 0.01, "a tip over the wait")
+        self.assertLess(bright_share(self.shot("result-before-reward"), TIP_BAND), bright_share(
+            self.shot("reward-waits"), TIP_BAND), "no tip before the wait")
 
     def test_home_shows_the_plays_left_and_says_why_a_button_is_grey(self):
         # Two plays left: two lamps lit, and RECOVER, grey, says why it does nothing. Then none left: no lamp, and

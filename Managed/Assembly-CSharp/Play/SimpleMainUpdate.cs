@@ -17,6 +17,8 @@ public partial class SimpleMainUpdate : MonoBehaviour
     public const string AccountSceneName = "Account";
     // What a new player hears when the first song's life runs out.
     public const string FirstSongFailedKey = "play.firstSongFailed";
+    public const string StartAgainKey = "play.startAgain";
+    public const string NotAnsweringKey = "play.notAnswering";
     // The song that the empty song key names: the one a new installation plays first.
     public const string NewPlayerSong = "tutorial";
     // The note speed of a song that no menu chose: the launcher's and the song-ready screen's middle choice.
@@ -345,6 +347,7 @@ public partial class SimpleMainUpdate : MonoBehaviour
             return;
         }
         ApplyPlaySettings();
+        PointDialogToTitle();
         partPools = new Dictionary<string, Queue<GameObject>>();
         foreach (GameObject prefab in NotePartPrefabs())
             RegisterPrefabPool(prefab);

@@ -4,6 +4,13 @@ public static class ServerTexts
     public const string TimeoutKey = "server.timeout";
     public const string InvalidReplyKey = "server.invalidReply";
     public const string NetworkErrorKey = "server.networkError";
+    // A server out of reach, without the step that follows (a screen that asks again when it is opened again); the
+    // screen where another step is the way on adds its own.
+    public const string UnreachableKey = "server.unreachable";
+    // A server that took too long, without the dialog's answers, for a screen whose dialog answers otherwise.
+    public const string NotAnsweringKey = "server.notAnswering";
+    // The step after an action whose request found the server out of reach: the same button once more.
+    public const string TryAgainKey = "server.tryAgain";
     public const string BadRequestKey = "server.badRequest";
     public const string UnauthorizedKey = "server.unauthorized";
     public const string NotFoundKey = "server.notFound";

@@ -12,6 +12,9 @@ public class AccountScreen : ScreenController
     public const string NameMissingKey = "account.nameMissing";
     // {0}: the digits of an account id, {1}: the characters of a password.
     public const string TakeOverFieldsKey = "account.takeOverFields";
+    // What a player does on this screen when the server was out of reach: the button once more.
+    public const string RegisterAgainKey = "account.registerAgain";
+    public const string TakeOverAgainKey = "account.takeOverAgain";
     const string HereLine = "Asking before a new player replaces the device's player, who is still here";
     const string GoneLine = "Asking before a new player replaces the device's player, who has gone to another device";
 
@@ -116,7 +119,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success && !reply.PlayerRefused)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, RegisterAgainKey);
             reply.LogContents();
             return;
         }
@@ -141,7 +144,7 @@ public class AccountScreen : ScreenController
 
     static string NamedQuestion(string key, UserInfo profile)
     {
-        string name = profile != null && profile.name != null ? profile.name : string.Empty;
+        string name = OverlayTexts.KeptTogether(profile != null ? profile.name : null);
         string id = profile != null && profile.accountId != null ? profile.accountId : string.Empty;
         return string.Format(LanguageTable.Localize(key), name, id);
     }
@@ -168,7 +171,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, RegisterAgainKey);
             reply.LogContents();
             return;
         }
@@ -206,7 +209,7 @@ public class AccountScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, TakeOverAgainKey);
             reply.LogContents();
             return;
         }

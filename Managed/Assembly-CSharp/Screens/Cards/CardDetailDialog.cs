@@ -183,7 +183,7 @@ public class CardDetailDialog : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            GameFlowManager.ShowApiError(reply, ServerTexts.TryAgainKey);
             return;
         }
         GameFlowManager.ShowText(LanguageTable.Localize(CardTexts.CardActionDoneKey), string.Empty);

@@ -176,7 +176,7 @@ public partial class CardEnhanceScreen
     {
         if (!response.Success)
         {
-            GameFlowManager.ShowApiError(response);
+            GameFlowManager.ShowApiError(response, ServerTexts.TryAgainKey);
             return;
         }
         var reply = (Request14Reply)response;

@@ -67,11 +67,8 @@ public partial class HomeScreen
 
     public void OnItemUsed(MorikAPIResponse reply)
     {
-        if (!reply.Success)
-        {
-            GameFlowManager.ShowApiError(reply);
+        if (ReplyCheck.FailedAction(reply))
             return;
-        }
         // The profile held is from before the drink: should the new one not come, the figures show as unknown.
         profile = null;
         loading = true;

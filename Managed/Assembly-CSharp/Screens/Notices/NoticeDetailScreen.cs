@@ -56,7 +56,7 @@ public class NoticeDetailScreen : ScreenController
 
     void OnPresent(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (ReplyCheck.FailedAction(reply))
         {
             ShowText();
             return;

@@ -139,9 +139,28 @@ public class GameFlowManager : ScreenBase
 
     public static void ShowApiError(MorikAPIResponse reply)
     {
+        ShowApiError(reply, null);
+    }
+
+    // A failed reply shown where the way on from a server out of reach is another step than opening the screen
+    // again: `nextStepKey` names the text of that step ("Then tap REGISTER again."), which follows the fact. A scene
+    // whose retry buttons are not OK and CANCEL names its own text for a reply that did not come (`lateKey`).
+    public static void ShowApiError(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
+    {
         GameFlowManager dialog = Instance;
         if (dialog != null)
-            dialog.ShowApiErrorNow(reply);
+            dialog.ShowApiErrorNow(reply, nextStepKey, lateKey);
+    }
+
+    // The reply's message, or, for a server out of reach where `nextStepKey` is given, the fact and that step, or,
+    // for a reply that did not come where `lateKey` is given, that text.
+    public static string FailureMessage(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
+    {
+        if (reply.ErrorCode == ApiErrorCode.Timeout && !string.IsNullOrEmpty(lateKey))
+            return LanguageTable.Localize(lateKey);
+        if (reply.ErrorCode != ApiErrorCode.NetworkError || string.IsNullOrEmpty(nextStepKey))
+            return reply.Message;
+        return LanguageTable.Localize(ServerTexts.UnreachableKey) + " " + LanguageTable.Localize(nextStepKey);
     }
 
     public static void ShowDownloadError(GameAssetBundleLoader.Result result)
@@ -231,6 +250,11 @@ public class GameFlowManager : ScreenBase
 
     public void ShowApiErrorNow(MorikAPIResponse reply)
     {
+        ShowApiErrorNow(reply, null);
+    }
+
+    public void ShowApiErrorNow(MorikAPIResponse reply, string nextStepKey, string lateKey = null)
+    {
         ResetState();
         pendingRequest = reply.PendingRequest;
         titleOnSecond = true;
@@ -239,17 +263,18 @@ public class GameFlowManager : ScreenBase
             ShowPlayerRefused(CodeText((int)reply.ErrorCode), KindForHandling(reply.HandleType));
             return;
         }
-        LogCode("reply", (int)reply.ErrorCode, reply.Message);
+        string message = FailureMessage(reply, nextStepKey, lateKey);
+        LogCode("reply", (int)reply.ErrorCode, message);
         // A player the device could not keep: the message says what to do, and the log has the reason; a code tells
         // the player nothing.
         if (reply.ErrorCode == ApiErrorCode.NotSaved)
         {
-            ShowDialogNow(KindForHandling(reply.HandleType), reply.Message, defaultTitle);
+            ShowDialogNow(KindForHandling(reply.HandleType), message, defaultTitle);
             return;
         }
         // The message says what happened and what to do; the code after it is what a player quotes to support.
         ShowDialogNow(KindForHandling(reply.HandleType),
-                      reply.Message + CodeSeparator + CodeText((int)reply.ErrorCode), defaultTitle);
+                      message + CodeSeparator + CodeText((int)reply.ErrorCode), defaultTitle);
     }
 
     static void LogCode(string what, int code, string message)

@@ -8,6 +8,13 @@ public static class OverlayTexts
     public const char Space = ' ';
     public const char NoBreakSpace = '\u00A0';
 
+    // A name in a message, its words joined by no-break spaces: the message is broken into lines between its own
+    // words, and the name moves to a line of its own whole where it does not fit after the words before it.
+    public static string KeptTogether(string name)
+    {
+        return name == null ? string.Empty : name.Replace(Space, NoBreakSpace);
+    }
+
     // Labels show the language files' written line break as a break, as the widget toolkit's texts do.
     public static string ForLabel(string text)
     {

@@ -48,10 +48,10 @@ public partial class ResultScreen
     {
         if (RewardBarred)
             return;
+        ShowBusy();
         APIClient.Instance.Request10(songId, OnRewardReply, true);
         rewardTaken = true;
         SetButton(rewardButton, false);
-        BusyOverlay.Show(false);
     }
 
     void OnRewardReply(MorikAPIResponse reply)
@@ -62,7 +62,7 @@ public partial class ResultScreen
         CardList.CardInfo card = cardList == null ? null : cardList.FindCard(reward.cardId);
         if (card == null)
         {
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             DebugLog.LogError("no definition of the rewarded card " + reward.cardId);
             Show();
             return;
@@ -76,7 +76,7 @@ public partial class ResultScreen
         if (picture == null)
         {
             // The card is in the player's box already; only its reveal is lost, and the ways out open.
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             Show();
             GameFlowManager.ShowDownloadError(result);
             return;
@@ -85,7 +85,7 @@ public partial class ResultScreen
         CardRevealEffect presenter = CardRevealEffect.Open(rewardEffectPrefab, resultPopup, gameObject, picture,
                                                            cardList.GetRarityIndexesForCard(cardId));
         resultEffect = presenter == null ? null : presenter.motion;
-        BusyOverlay.Hide(false);
+        BusyOverlay.Hide(true);
         if (presenter == null)
             Show();
     }
@@ -102,7 +102,7 @@ public partial class ResultScreen
 
     void OnItemUsed(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (ReplyCheck.FailedAction(reply))
             return;
         APIClient.Instance.Request05(OnProfile, false, true);
     }

@@ -25,8 +25,8 @@ public partial class ResultScreen
     {
         if (reply != null && reply.Success)
             return false;
-        BusyOverlay.Hide(false);
-        string message = reply == null ? string.Empty : reply.Message;
+        BusyOverlay.Hide(true);
+        string message = FailureFact(reply);
         if (reply != null)
             DebugLog.Log("The result's " + step + " request failed: " + GameFlowManager.CodeText((int)reply.ErrorCode));
         if (reply != null && (reply.PlayerRefused ||
@@ -35,7 +35,7 @@ public partial class ResultScreen
             // A player the server no longer knows, or a request it answered with an error of its own: the same
             // request would meet the same answer. The player is told and goes on without it.
             GameFlowManager.ShowWithHandling(reply.PlayerRefused ? LanguageTable.Localize(ServerTexts.PlayerRefusedKey)
-                                                                 : message,
+                                                                 : reply.Message,
                                              MorikErrorHandleType.ShowMessage);
             if (step == ResultStep.Reward)
             {
@@ -70,6 +70,19 @@ public partial class ResultScreen
         GameFlowManager.Ask(string.IsNullOrEmpty(message) ? question : message + " " + question, DialogKind.Retry,
                             gameObject);
         return true;
+    }
+
+    // What happened, without the step after it that the server client's texts name: the dialog's answers here
+    // are its own (send again, or go on without), and the result cannot be opened again.
+    static string FailureFact(MorikAPIResponse reply)
+    {
+        if (reply == null)
+            return string.Empty;
+        if (reply.ErrorCode == ApiErrorCode.NetworkError)
+            return LanguageTable.Localize(ServerTexts.UnreachableKey);
+        if (reply.ErrorCode == ApiErrorCode.Timeout)
+            return LanguageTable.Localize(ServerTexts.NotAnsweringKey);
+        return reply.Message;
     }
 
     // The server read the request and answered it with a refusing status of its own, or with an error in its reply;
@@ -107,7 +120,9 @@ public partial class ResultScreen
             OnMessageClosed();
             return;
         }
-        BusyOverlay.Show(false);
+        // A reward draw shows its own wait.
+        if (step != ResultStep.Reward)
+            ShowBusy();
         switch (step)
         {
         case ResultStep.Score:
@@ -123,7 +138,6 @@ public partial class ResultScreen
             APIClient.Instance.Request23(OnCardList, true, true);
             break;
         case ResultStep.Reward:
-            BusyOverlay.Hide(false);
             DrawReward();
             break;
         }
@@ -158,7 +172,7 @@ public partial class ResultScreen
             oldLevel = before.level;
             oldRatio = before.Progress;
         }
-        BusyOverlay.Show(false);
+        ShowBusy();
         APIClient.Instance.Request05(OnProfile, false, true);
     }
 

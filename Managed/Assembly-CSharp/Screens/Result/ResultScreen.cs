@@ -81,11 +81,40 @@ public partial class ResultScreen : ScreenController
         clipSource.playOnAwake = false;
         clipSource.loop = false;
         expGauge = GetComponent<ExpGauge>();
-        BusyOverlay.Show(false);
         GameObject carrier = GameObject.Find(PlayResult.ObjectName);
         playResult = carrier == null ? null : carrier.GetComponent<PlayResult>();
         songId = SaveData.GetSelectedMusicId();
+        ShowPlay();
+        ShowBusy();
         SubmitScore();
+    }
+
+    // Before any reply: the song by the stored list's name and the play as judged here, with no bonus yet, so that
+    // the screen behind a wait or a failed request's dialog is never blank.
+    void ShowPlay()
+    {
+        MusicList stored = DatabaseAccessor.LoadMusicList();
+        if (stored != null)
+            SetText(songNameLabel, stored.GetMusicName(songId));
+        if (playResult == null)
+            return;
+        score = playResult.score;
+        total = score;
+        RankLetter();
+        FillLabels();
+    }
+
+    // The screen's waits on the server show a loading tip, as the song's preparation does, from the tips it fetched;
+    // the busy overlay stays up over a chain of requests, and the reward's picture after its draw, until the screen
+    // drops it.
+    static void ShowBusy()
+    {
+        Request31Reply tips = DatabaseAccessor.LoadTipList();
+        string tip = tips == null ? string.Empty : tips.RandomText();
+        if (string.IsNullOrEmpty(tip))
+            BusyOverlay.Show(true);
+        else
+            BusyOverlay.ShowText(tip, true);
     }
 
     static void SetShown(GameObject target, bool shown)
@@ -104,14 +133,14 @@ public partial class ResultScreen : ScreenController
         if (playResult == null)
         {
             // Nothing to submit: the screen still shows what it knows and lets the player leave.
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             StartCoroutine(OfferOnlyTheWaysOut());
             return;
         }
         score = playResult.score;
         PlaySettings settings = PlaySettings.Find();
         bool boost = settings != null && settings.useItemB;
-        APIClient.Instance.Request09(songId, RankLetter(), GameUtil.DifficultyName(SaveData.GetPlayDifficulty()),
+        APIClient.Instance.Request09(songId, rankLetters[rankIndex], GameUtil.DifficultyName(SaveData.GetPlayDifficulty()),
                                      GameUtil.SpeedFactor(SaveData.GetNoteSpeed()), score, boost, OnScoreReply, true);
     }
 
@@ -226,7 +255,8 @@ public partial class ResultScreen : ScreenController
 
     public void Show()
     {
-        SetText(songNameLabel, songList == null ? string.Empty : songList.GetMusicName(songId));
+        if (songList != null)
+            SetText(songNameLabel, songList.GetMusicName(songId));
         SetText(currencyLabel, profile == null ? GameUtil.UnknownValue : Decimal(profile.currency));
         SetText(item1CountLabel, profile == null ? GameUtil.UnknownValue : Decimal(profile.FindById(kRecoveryItem)));
         if (GaugeDone)
@@ -244,14 +274,14 @@ public partial class ResultScreen : ScreenController
         if (newRecord && !newRecordShown)
         {
             newRecordShown = true;
-            BusyOverlay.Hide(false);
+            BusyOverlay.Hide(true);
             ShowMessage(LanguageTable.Localize(SongTexts.NewRecordKey), true);
         }
         else
         {
             StartGauge();
         }
-        BusyOverlay.Hide(false);
+        BusyOverlay.Hide(true);
     }
 
     // The new-record message was read: the gauge starts.

@@ -11,6 +11,17 @@ public static class ReplyCheck
         return true;
     }
 
+    // The same for the reply of an action a button sent: a server out of reach is told with the step that helps
+    // there, the button once more, where a screen's load says to open the screen again.
+    public static bool FailedAction(MorikAPIResponse reply)
+    {
+        if (reply != null && reply.Success)
+            return false;
+        if (reply != null)
+            GameFlowManager.ShowApiError(reply, ServerTexts.TryAgainKey);
+        return true;
+    }
+
     // A reply that did not fail is stored in the screen's field, cast to the field's kind.
     public static bool Accept<T>(MorikAPIResponse reply, ref T field) where T : MorikAPIResponse
     {

@@ -218,7 +218,7 @@ public partial class SongReadyScreen : ScreenController
 
     void OnItemUsed(MorikAPIResponse reply)
     {
-        if (ReplyCheck.Failed(reply))
+        if (ReplyCheck.FailedAction(reply))
             return;
         // The profile held is from before the drink: until the new one is in, nothing starts from it.
         profile = null;

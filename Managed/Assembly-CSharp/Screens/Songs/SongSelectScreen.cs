@@ -325,8 +325,8 @@ public class SongSelectScreen : ScreenController
     public static string NotOwnedText(MusicList.MusicInfo song, ShopItemList.ShopItemInfo item)
     {
         if (item == null)
-            return string.Format(LanguageTable.Localize(SongTexts.NotOnSaleKey), song.name);
-        return string.Format(LanguageTable.Localize(SongTexts.NotOwnedKey), song.name,
+            return string.Format(LanguageTable.Localize(SongTexts.NotOnSaleKey), OverlayTexts.KeptTogether(song.name));
+        return string.Format(LanguageTable.Localize(SongTexts.NotOwnedKey), OverlayTexts.KeptTogether(song.name),
                              item.price.ToString(SongTexts.NumberFormat, CultureInfo.InvariantCulture));
     }
 

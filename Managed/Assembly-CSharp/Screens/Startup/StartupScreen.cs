@@ -11,6 +11,7 @@ public class StartupScreen : ScreenController
     public const string PlaySceneName = "Play";
     public const string DailySceneName = "Daily";
     public const string UpdateKey = "startup.update";
+    public const string TapStartKey = "startup.tapStart";
     const string TokenLine = "Device token: ";
     const string TokenFailedLine = "No device token: ";
     const string NoManagerText = "no notification manager";
@@ -61,7 +62,8 @@ public class StartupScreen : ScreenController
     {
         if (!reply.Success)
         {
-            GameFlowManager.ShowApiError(reply);
+            // START goes on all the same, to a screen that asks the server again.
+            GameFlowManager.ShowApiError(reply, TapStartKey);
             return;
         }
         var version = (AppVersionReply)reply;

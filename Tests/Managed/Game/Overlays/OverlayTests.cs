@@ -275,6 +275,43 @@ public class OverlayTests
         }
     }
 
+    // A show without a text that lasts shows the waiting sign, its dots counting on, and no text of its own; a text
+    // asked for goes without a sign, and a hide takes the sign away with the overlay.
+    [PlayTest(MaxFrames = 200000)]
+    public IEnumerator AShowWithoutATextThatLastsShowsTheWaitingSign()
+    {
+        BusyOverlay busy = MakeBusy();
+        busy.waitSign = new GameObject("Sign");
+        busy.waitSign.transform.parent = busy.transform;
+        UITextWidget sign = AddLabel(busy.waitSign.transform);
+        busy.waitSign.SetActive(false);
+        busy.signDelay = 0.2f;
+        BusyOverlay.Show(false);
+        Assert.IsFalse(BusyOverlay.IsSignShown(), "no sign at once");
+        float start = Time.realtimeSinceStartup;
+        while (!BusyOverlay.IsSignShown() && Time.realtimeSinceStartup - start < 30f)
+            yield return null;
+        Assert.IsTrue(BusyOverlay.IsSignShown(), "the sign once the wait lasts");
+        Assert.GreaterOrEqual(Time.realtimeSinceStartup - start, 0.15f, "not before its delay");
+        StringAssert.DoesNotContain(BusyOverlay.WaitingKey, busy.textLabel.text ?? string.Empty,
+                                    "the sign is no text of the show");
+        string first = sign.text;
+        StringAssert.StartsWith(BusyOverlay.WaitingKey, first);
+        while (sign.text == first && Time.realtimeSinceStartup - start < 30f)
+            yield return null;
+        Assert.AreEqual(first + ".", sign.text, "a dot more");
+
+        BusyOverlay.Hide(false);
+        Assert.IsFalse(BusyOverlay.IsSignShown(), "gone with the overlay");
+        BusyOverlay.ShowText("Loading the song list", true);
+        start = Time.realtimeSinceStartup;
+        while (Time.realtimeSinceStartup - start < 0.5f)
+            yield return null;
+        Assert.IsFalse(BusyOverlay.IsSignShown(), "a text asked for goes without a sign");
+        Assert.AreEqual("Loading\u00A0the\u00A0song\u00A0list", busy.textLabel.text);
+        BusyOverlay.Hide(true);
+    }
+
     [PlayTest(MaxFrames = 200000)]
     public IEnumerator ARequestAskingForTheIndicatorShowsTheBusyOverlayUntilItsCallback()
     {
