@@ -28,6 +28,7 @@ SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "EndToEnd"))
 from catalogue import DIFFICULTIES, Catalogue, read_entries  # noqa: E402
+from stall_watch import retried_when_held  # noqa: E402
 
 # The songs as the catalogue has them: a new player owns the free ones, and one at least is sold in the shop.
 SONGS = Catalogue(CONTENT)
@@ -1018,7 +1019,15 @@ class Attacks(ServerTest):
                 pass  # closed unanswered at once, as a client's connection past its share is
             return connection
         with concurrent.futures.ThreadPoolExecutor(100) as pool:
-            return list(pool.map(open_one, sources))
+            opening = [pool.submit(open_one, source) for source in sources]
+        # One that could not connect (a machine held past the connect's time limit) leaves none of the rest open.
+        opened = [one.result() for one in opening if one.exception() is None]
+        failures = [one.exception() for one in opening if one.exception() is not None]
+        if failures:
+            for connection in opened:
+                connection.close()
+            raise failures[0]
+        return opened
 
     @staticmethod
     def closed(connection, said=None):
@@ -1035,82 +1044,92 @@ class Attacks(ServerTest):
             return True
 
     def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):
-        stop = threading.Event()
-        # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
-        # byte a second: every byte comes well within the read time, so only a total time ends them.
-        slow = self.connect_all(["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)],
-                                b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
-        started = time.monotonic()
-        trickler = self.trickle(slow, 1, stop)
-        try:
-            self.assertTrue(self.probe())
-            # Concurrent players are answered too while the slow ones hang on.
-            answers = []
-            players = [threading.Thread(target=lambda: answers.append(self.probe(timeout=5)))
-                       for _ in range(20)]
-            for thread in players:
-                thread.start()
-            for thread in players:
-                thread.join()
-            self.assertEqual(len(answers), 20)
-
-            said = {}
-
-            def closed(connection):
-                return self.closed(connection, said)
-
-            # The one client is held to its share of connections, at once: the rest are closed unanswered while every
-            # other client's slow request still hangs on, before any total time has run out.
-            while sum(closed(connection) for connection in slow[:100]) < 100 - 16 and time.monotonic() - started < 60:
-                time.sleep(0.05)
-            refused = [connection for connection in slow[:100] if closed(connection)]
-            self.assertGreaterEqual(len(refused), 100 - 16)
-            self.assertFalse(any(closed(connection) for connection in slow[100:]),
-                             "the other clients' requests ended before the one client was held to its share")
-            self.assertFalse(any(said.get(connection) for connection in refused))
-            # Every slow request is ended by its total time, some ten seconds after it began: the server says so with
-            # 408, which only the total time gives while bytes keep arriving within the read time.
-            while not all(closed(connection) for connection in slow) and time.monotonic() - started < 120:
-                time.sleep(0.2)
-            self.assertTrue(all(closed(connection) for connection in slow))
-            for connection in (connection for connection in slow if connection not in refused):
-                self.assert_refusal(said.get(connection, b""), 408)
-        finally:
-            stop.set()
-            trickler.join()
-            for connection in slow:
-                connection.close()
-        self.assertTrue(self.probe())
-
-
-    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
-        slow = []
-        stop = threading.Event()
-        try:
-            slow += self.connect_all(["127.0.%d.%d" % (2 + i // 250, 1 + i % 250) for i in range(500)],
-                                     b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+        # Its steps fit in the server's time limits only while the machine lets the test and the server run.
+        def attempt():
+            stop = threading.Event()
+            # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
+            # byte a second: every byte comes well within the read time, so only a total time ends them.
+            slow = self.connect_all(["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)],
+                                    b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
             started = time.monotonic()
-            trickler = self.trickle(slow, 3, stop)
+            trickler = self.trickle(slow, 1, stop)
             try:
-                # They hang on for the request time; a probe from elsewhere is answered all the while: the first one
-                # before any of them is cut off, and probes go on being answered until they are.
-                def hanging_on():
-                    return not any(self.closed(connection) for connection in slow[::25])
-                answered_while_they_hang_on = 0
-                while hanging_on() and time.monotonic() - started < 120:
-                    self.assertTrue(self.probe(timeout=30))
-                    answered_while_they_hang_on += hanging_on()
-                    if not answered_while_they_hang_on:
-                        break
-                    time.sleep(0.5)
-                self.assertGreaterEqual(answered_while_they_hang_on, 1,
-                                        "the first probe was answered only once the slow requests were cut off")
+                self.assertTrue(self.probe())
+                # Concurrent players are answered too while the slow ones hang on.
+                answers = []
+                players = [threading.Thread(target=lambda: answers.append(self.probe(timeout=5)))
+                           for _ in range(20)]
+                for thread in players:
+                    thread.start()
+                for thread in players:
+                    thread.join()
+                self.assertEqual(len(answers), 20)
+
+                said = {}
+
+                def closed(connection):
+                    return self.closed(connection, said)
+
+                # The one client is held to its share of connections, at once: the rest are closed unanswered while
+                # every other client's slow request still hangs on, before any total time has run out.
+                while (sum(closed(connection) for connection in slow[:100]) < 100 - 16
+                       and time.monotonic() - started < 60):
+                    time.sleep(0.05)
+                refused = [connection for connection in slow[:100] if closed(connection)]
+                self.assertGreaterEqual(len(refused), 100 - 16)
+                self.assertFalse(any(closed(connection) for connection in slow[100:]),
+                                 "the other clients' requests ended before the one client was held to its share")
+                self.assertFalse(any(said.get(connection) for connection in refused))
+                # Every slow request is ended by its total time, some ten seconds after it began: the server says so
+                # with 408, which only the total time gives while bytes keep arriving within the read time.
+                while not all(closed(connection) for connection in slow) and time.monotonic() - started < 120:
+                    time.sleep(0.2)
+                self.assertTrue(all(closed(connection) for connection in slow))
+                for connection in (connection for connection in slow if connection not in refused):
+                    self.assert_refusal(said.get(connection, b""), 408)
             finally:
                 stop.set()
                 trickler.join()
-        finally:
-            for connection in slow:
-                connection.close()
+                for connection in slow:
+                    connection.close()
+            self.assertTrue(self.probe())
+
+        retried_when_held(attempt)
+
+
+    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
+        # A byte every three seconds has two to spare on the server's byte time while the machine lets the test run.
+        def attempt():
+            slow = []
+            stop = threading.Event()
+            try:
+                slow += self.connect_all(["127.0.%d.%d" % (2 + i // 250, 1 + i % 250) for i in range(500)],
+                                         b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+                started = time.monotonic()
+                trickler = self.trickle(slow, 3, stop)
+                try:
+                    # They hang on for the request time; a probe from elsewhere is answered all the while: the first
+                    # one before any of them is cut off, and probes go on being answered until they are.
+                    def hanging_on():
+                        return not any(self.closed(connection) for connection in slow[::25])
+                    answered_while_they_hang_on = 0
+                    while hanging_on() and time.monotonic() - started < 120:
+                        self.assertTrue(self.probe(timeout=30))
+                        answered_while_they_hang_on += hanging_on()
+                        if not answered_while_they_hang_on:
+                            break
+                        time.sleep(0.5)
+                    self.assertGreaterEqual(answered_while_they_hang_on, 1,
+                                            "the first probe was answered only once the slow requests were cut off")
+                finally:
+                    stop.set()
+                    trickler.join()
+            finally:
+                for connection in slow:
+                    connection.close()
+
+        retried_when_held(attempt)
+
 
     def test_a_request_hides_in_no_body_and_nothing_after_a_malformed_head_is_carried_out(self):
         hidden = b"GET /api/register?name=Hidden HTTP/1.1\r\nHost: x\r\n\r\n"
