@@ -1553,12 +1553,62 @@ class Damage(unittest.TestCase):
 
     def test_a_store_of_the_server_before_spare_passwords_starts_with_its_players(self):
         folder, path, players = self.players_file(2)
-        db = sqlite3.connect(path)
-        db.execute("DROP TABLE spare_passwords")
+        # The tables of the server before it kept a replaced password: those of today but the spare passwords',
+        # written as that server wrote them, with the players of a store of today's server copied in.
+        earlier = path + ".earlier"
+        db = sqlite3.connect(earlier)
+        db.executescript("""
+            PRAGMA journal_mode = WAL;
+            CREATE TABLE players (row INTEGER PRIMARY KEY, key_hash TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
+                account TEXT NOT NULL UNIQUE, password TEXT NOT NULL, experience INTEGER NOT NULL DEFAULT 0,
+                currency INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0, stamina INTEGER NOT NULL,
+                stamina_time INTEGER NOT NULL DEFAULT 0, capacity INTEGER NOT NULL, leader INTEGER NOT NULL DEFAULT 0,
+                plays INTEGER NOT NULL DEFAULT 0, clears INTEGER NOT NULL DEFAULT 0, started INTEGER NOT NULL DEFAULT 0,
+                boost INTEGER NOT NULL DEFAULT 0, invited INTEGER NOT NULL DEFAULT 0,
+                device_token TEXT NOT NULL DEFAULT '', changed INTEGER NOT NULL DEFAULT 0,
+                CHECK (stamina >= 0 AND capacity >= 0 AND experience >= 0));
+            CREATE TABLE cards (uid INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL REFERENCES players(row),
+                card INTEGER NOT NULL, experience INTEGER NOT NULL DEFAULT 0);
+            CREATE INDEX cards_by_player ON cards(player);
+            CREATE TABLE obtained (player INTEGER NOT NULL REFERENCES players(row), card INTEGER NOT NULL,
+                PRIMARY KEY (player, card));
+            CREATE TABLE songs (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                value0 INTEGER NOT NULL DEFAULT 0, value1 INTEGER NOT NULL DEFAULT 0,
+                value2 INTEGER NOT NULL DEFAULT 0, value3 INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, song));
+            CREATE INDEX songs_by_song ON songs(song);
+            CREATE TABLE items (player INTEGER NOT NULL REFERENCES players(row), item INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, item));
+            CREATE TABLE notices_read (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE presents_taken (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+            CREATE TABLE reward_draws (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, song));
+        """)
+        db.execute("ATTACH DATABASE ? AS today", (path,))
+        tables = [row[0] for row in db.execute("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                               "name NOT LIKE 'sqlite_%'")]
+        for table in tables:
+            columns = ", ".join(row[1] for row in db.execute("PRAGMA main.table_info(%s)" % table))
+            db.execute("INSERT INTO main.%s (%s) SELECT %s FROM today.%s" % (table, columns, columns, table))
+        db.commit()
+        db.execute("DETACH DATABASE today")
         db.close()
+        os.replace(earlier, path)
+        for journal in ("-wal", "-shm"):
+            if os.path.exists(earlier + journal):
+                os.replace(earlier + journal, path + journal)
+
         server = Server(folder).start()
         try:
             self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1"])
+            # The password a take-over replaces is kept as today's server keeps it.
+            known = server.ok("profile", player=players[1], view="m")
+            taken = server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+            again = server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+            self.assertEqual(server.ok("profile", player=again, view="m")["name"], "P1")
+            self.assertEqual(server.refused("profile", player=taken, view="m"), 401)
         finally:
             server.stop()
 
