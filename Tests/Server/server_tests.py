@@ -1080,9 +1080,10 @@ class Attacks(ServerTest):
                 self.assertFalse(any(closed(connection) for connection in slow[100:]),
                                  "the other clients' requests ended before the one client was held to its share")
                 self.assertFalse(any(said.get(connection) for connection in refused))
-                # Every slow request is ended by its total time, some ten seconds after it began: the server says so
-                # with 408, which only the total time gives while bytes keep arriving within the read time.
-                while not all(closed(connection) for connection in slow) and time.monotonic() - started < 120:
+                # Every slow request is ended by its total time, some ten seconds after it began (well within forty
+                # while the machine lets the test run): the server says so with 408, which only the total time gives
+                # while bytes keep arriving within the read time.
+                while not all(closed(connection) for connection in slow) and time.monotonic() - started < 40:
                     time.sleep(0.2)
                 self.assertTrue(all(closed(connection) for connection in slow))
                 for connection in (connection for connection in slow if connection not in refused):
