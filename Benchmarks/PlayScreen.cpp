@@ -7,11 +7,10 @@
 // weighs less on the figures than on the wall clock (play_screen.py keeps both); the floor is timed the same way and
 // draws each frame to its end (glFinish), as a present does.
 #include "Benchmarks/Figure.h"
+#include "Benchmarks/GameRuns.h"
 #include "Benchmarks/OneQuadFloor.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -34,17 +32,7 @@ constexpr double kNotMeasured = std::numeric_limits<double>::infinity();
 std::vector<double> PlaySong()
 {
     const fs::path out = fs::temp_directory_path() / ("velto-play-screen-" + std::to_string(getpid()) + ".txt");
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        // What the play prints goes to standard error, with the rest of a measurement's log.
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execl("/usr/bin/python3", "python3", VELTO_PLAY_SCREEN_SCRIPT, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER,
-              VELTO_CONTENT_FOLDER, out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!RunGameScript(VELTO_PLAY_SCREEN_SCRIPT, out))
     {
         std::cerr << "The play of the play-screen benchmark failed\n";
         fs::remove(out);
@@ -56,13 +44,6 @@ std::vector<double> PlaySong()
         frames.push_back(processor);
     fs::remove(out);
     return frames;
-}
-
-double Percentile(std::vector<double> frames, double percentile)
-{
-    std::sort(frames.begin(), frames.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percentile * static_cast<double>(frames.size()))) - 1;
-    return frames[std::min(rank, frames.size() - 1)];
 }
 
 double MeasurePlayScreen()

@@ -6,11 +6,10 @@
 // (whole_redraw.py beside this file), as the floor is. The goal is a 60th of a second over the floor as last seen,
 // 3.7 ms.
 #include "Benchmarks/Figure.h"
+#include "Benchmarks/GameRuns.h"
 #include "Benchmarks/OneQuadFloor.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -30,17 +28,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::vector<double>> RunScreens()
 {
     const fs::path out = fs::temp_directory_path() / ("velto-whole-redraw-" + std::to_string(getpid()) + ".txt");
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        // What the runs print goes to standard error, with the rest of a measurement's log.
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execl("/usr/bin/python3", "python3", VELTO_WHOLE_REDRAW_SCRIPT, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER,
-              VELTO_CONTENT_FOLDER, out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!RunGameScript(VELTO_WHOLE_REDRAW_SCRIPT, out))
     {
         std::cerr << "The runs of the whole-redraw benchmark failed\n";
         fs::remove(out);
@@ -53,13 +41,6 @@ std::map<std::string, std::vector<double>> RunScreens()
         screens[screen].push_back(processor);
     fs::remove(out);
     return screens;
-}
-
-double Percentile(std::vector<double> frames, double percentile)
-{
-    std::sort(frames.begin(), frames.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percentile * static_cast<double>(frames.size()))) - 1;
-    return frames[std::min(rank, frames.size() - 1)];
 }
 
 double MeasureWholeRedraw()

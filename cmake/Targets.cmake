@@ -15,6 +15,9 @@ function(velto_add_layer name)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# How long CTest waits for a test program to list its tests: enough for a machine that stops for minutes.
+set(VELTO_DISCOVERY_TIMEOUT 300)
+
 # velto_add_tests(FOLDER LABEL [EXCLUDE SUBFOLDER...]): the tests of one folder as the program <FOLDER>Tests (slashes
 # left out of the name), under a CTest label; the sub-folders named after EXCLUDE are left to programs of their own.
 function(velto_add_tests layer label)
@@ -26,6 +29,7 @@ function(velto_add_tests layer label)
     string(REPLACE "/" "" program ${layer}Tests)
     add_executable(${program} ${sources})
     target_link_libraries(${program} PRIVATE TestSupport)
-    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${label})
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${VELTO_DISCOVERY_TIMEOUT} NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${label})
     add_dependencies(NativeTests ${program})
 endfunction()

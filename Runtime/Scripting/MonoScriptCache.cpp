@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr std::uint32_t kInterfaceFlag = 0x20;
+// Interfaces carry it too, so they are abstract scripts.
 constexpr std::uint32_t kAbstractFlag = 0x80;
 
 // Of the table's slots; the parameter rules are those of ScriptMethod.
@@ -172,9 +172,7 @@ ScriptingMethod* MonoScriptCache::FindMethod(std::string_view name) const
 void MonoScriptCache::ClassifyClass()
 {
     const std::uint32_t flags = mono_class_get_flags(m_Class);
-    if ((flags & kInterfaceFlag) != 0)
-        m_ScriptType = ScriptType::Interface;
-    else if ((flags & kAbstractFlag) != 0)
+    if ((flags & kAbstractFlag) != 0)
         m_ScriptType = ScriptType::Abstract;
     else if (std::strchr(m_ClassName, '`') != nullptr)
         m_ScriptType = ScriptType::Generic;

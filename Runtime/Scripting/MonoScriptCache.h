@@ -48,8 +48,8 @@ enum class ScriptType : int
     Unset = -1,
     NotABehaviour = -2,
     NoClass = -3,
+    // Interfaces among them.
     Abstract = -4,
-    Interface = -5,
     Generic = -6,
     Missing = -7,
     Behaviour = 0,

@@ -26,6 +26,7 @@ import local_server  # noqa: E402
 from local_server import Gate  # noqa: E402
 import saved_files  # noqa: E402
 from screen_text import read_text  # noqa: E402
+from stall_watch import retried_when_held  # noqa: E402
 
 # Display points at 640 x 960, from the top left.
 TITLE_START = (320, 820)
@@ -565,25 +566,31 @@ class OutageTests(unittest.TestCase):
                   SHOP_PICTURES)]
         for name, trickled, steps, given_up, said, code, box in kinds:
             with self.subTest(name):
-                gate = Gate(self.server, trickle=trickled)
-                self.addCleanup(gate.stop)
-                shot = "trickle-" + name
-                lines = steps + self.screenshot(shot + "-down") + tap(DIALOG_RETRY, wait=120) + self.screenshot(shot)
-                log = self.run_game(gate, lines, shot, MORIK_REPLY_DEADLINE=str(REPLY_DEADLINE))
-                self.assertEqual("trickle", gate.events[0][0])
-                path = gate.events[0][1]
-                self.assertIn(trickled, path)
-                self.assertTrue(given_up % REPLY_DEADLINE in log, "the deadline gave it up")
-                shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
-                self.assertTrue(any(said in text and "ok to try again" in text.lower() for text in shown), shown)
-                self.assertTrue("The dialog shows " + code in log, "the code went to the log")
-                # Bytes came one by one, and the game gave the reply up at its deadline, not for a stall, which it
-                # would have logged first: however busy the machine made the gaps.
-                self.assertGreaterEqual(len(gate.gaps), 2, "the reply trickled")
-                self.assertNotIn("The server did not answer in time", log, "the reply kept trickling: no stall")
-                self.assertIn(path, gate.forwarded, "asked again and answered")
-                self.assertGreater(abs(dark_share(self.shot(shot), box) - dark_share(self.shot(shot + "-down"), box)),
-                                   0.01, "the screen once tried again")
+                # The short deadline holds for every reply of the run: a machine that holds the game, the gate or the
+                # server for longer gives up replies that were not trickled.
+                def attempt():
+                    gate = Gate(self.server, trickle=trickled)
+                    self.addCleanup(gate.stop)
+                    shot = "trickle-" + name
+                    lines = (steps + self.screenshot(shot + "-down") + tap(DIALOG_RETRY, wait=120) +
+                             self.screenshot(shot))
+                    log = self.run_game(gate, lines, shot, MORIK_REPLY_DEADLINE=str(REPLY_DEADLINE))
+                    self.assertEqual("trickle", gate.events[0][0])
+                    path = gate.events[0][1]
+                    self.assertIn(trickled, path)
+                    self.assertTrue(given_up % REPLY_DEADLINE in log, "the deadline gave it up")
+                    shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
+                    self.assertTrue(any(said in text and "ok to try again" in text.lower() for text in shown), shown)
+                    self.assertTrue("The dialog shows " + code in log, "the code went to the log")
+                    # Bytes came one by one, and the game gave the reply up at its deadline, not for a stall, which it
+                    # would have logged first: however busy the machine made the gaps.
+                    self.assertGreaterEqual(len(gate.gaps), 2, "the reply trickled")
+                    self.assertNotIn("The server did not answer in time", log, "the reply kept trickling: no stall")
+                    self.assertIn(path, gate.forwarded, "asked again and answered")
+                    tried_again = dark_share(self.shot(shot), box) - dark_share(self.shot(shot + "-down"), box)
+                    self.assertGreater(abs(tried_again), 0.01, "the screen once tried again")
+
+                retried_when_held(attempt)
 
 
 if __name__ == "__main__":

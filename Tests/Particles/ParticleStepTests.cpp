@@ -171,17 +171,35 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
 
 namespace
 {
+// One particle at the origin, unmoved and unturned, of size 1, and the quad drawn of it.
+struct OneParticle
+{
+    OneParticle()
+    {
+        particles.Resize(1);
+        particles.place[0] = Vector3f::kZero;
+        particles.motion[0] = Vector3f::kZero;
+        particles.extraMotion[0] = Vector3f::kZero;
+        particles.angle[0] = 0.0f;
+        scratch.Allocate(1);
+        scratch.sizes[0] = 1.0f;
+    }
+
+    std::array<ParticleQuadVertex, 4> Quad(const ParticleDrawContext& context, const ParticleDrawSettings& settings)
+    {
+        std::array<ParticleQuadVertex, 4> quad{};
+        WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+        return quad;
+    }
+
+    ParticleBuffer particles;
+    ParticleRenderScratch scratch;
+};
+
 TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
 {
-    ParticleBuffer particles;
-    particles.Resize(1);
-    particles.place[0] = Vector3f::kZero;
-    particles.motion[0] = Vector3f::kZero;
-    particles.extraMotion[0] = Vector3f::kZero;
-    particles.angle[0] = 0.0f;
-    ParticleRenderScratch scratch;
-    scratch.Allocate(1);
-    scratch.sizes[0] = 1.0f;
+    OneParticle one;
+    ParticleRenderScratch& scratch = one.scratch;
     scratch.colors[0] = {1, 2, 3, 4};
     scratch.AllocateFrames(1);
     scratch.frames[0] = 0.99f;
@@ -190,8 +208,7 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
         MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
     // Four columns, two rows: 0.99 of eight frames is 7.92, frame 7 (row 1, column 3), then frame 8 (row 2, column 0).
     SetSheet(context, 4, 2, true);
-    std::array<ParticleQuadVertex, 4> quad{};
-    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    std::array<ParticleQuadVertex, 4> quad = one.Quad(context, settings);
     EXPECT_FLOAT_EQ(quad[0].uv[0], 0.75f);
     EXPECT_FLOAT_EQ(quad[0].uv[1], 0.5f);
     EXPECT_FLOAT_EQ(quad[2].uv[0], 1.0f);
@@ -203,7 +220,7 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
 
     // Without frames every quad shows the whole texture.
     SetSheet(context, 4, 2, false);
-    WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+    quad = one.Quad(context, settings);
     EXPECT_FLOAT_EQ(quad[0].uv[0], 0.0f);
     EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
     EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
@@ -213,15 +230,7 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
 // turned out, they run along the corners, of length 1 for a facing quad and along the axes for a flat one.
 TEST(ParticleQuadsTest, CornerNormalsLeanFromTheFacingNormalToTheCorners)
 {
-    ParticleBuffer particles;
-    particles.Resize(1);
-    particles.place[0] = Vector3f::kZero;
-    particles.motion[0] = Vector3f::kZero;
-    particles.extraMotion[0] = Vector3f::kZero;
-    particles.angle[0] = 0.0f;
-    ParticleRenderScratch scratch;
-    scratch.Allocate(1);
-    scratch.sizes[0] = 1.0f;
+    OneParticle one;
     constexpr float kHalfRoot = 0.70710677f;
     const struct
     {
@@ -242,8 +251,7 @@ TEST(ParticleQuadsTest, CornerNormalsLeanFromTheFacingNormalToTheCorners)
         ParticleDrawContext context =
             MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
         SetSheet(context, 1, 1, false);
-        std::array<ParticleQuadVertex, 4> quad{};
-        WriteParticleQuads(quad, context, settings, particles, scratch, 0, 1);
+        const std::array<ParticleQuadVertex, 4> quad = one.Quad(context, settings);
         for (int axis = 0; axis < 3; ++axis)
         {
             SCOPED_TRACE(testing::Message()

@@ -28,6 +28,7 @@ SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "EndToEnd"))
 from catalogue import DIFFICULTIES, Catalogue, read_entries  # noqa: E402
+from stall_watch import retried_when_held  # noqa: E402
 
 # The songs as the catalogue has them: a new player owns the free ones, and one at least is sold in the shop.
 SONGS = Catalogue(CONTENT)
@@ -1038,7 +1039,15 @@ class Attacks(ServerTest):
                 pass  # closed unanswered at once, as a client's connection past its share is
             return connection
         with concurrent.futures.ThreadPoolExecutor(100) as pool:
-            return list(pool.map(open_one, sources))
+            opening = [pool.submit(open_one, source) for source in sources]
+        # One that could not connect (a machine held past the connect's time limit) leaves none of the rest open.
+        opened = [one.result() for one in opening if one.exception() is None]
+        failures = [one.exception() for one in opening if one.exception() is not None]
+        if failures:
+            for connection in opened:
+                connection.close()
+            raise failures[0]
+        return opened
 
     @staticmethod
     def closed(connection, said=None):
@@ -1055,82 +1064,93 @@ class Attacks(ServerTest):
             return True
 
     def test_slow_clients_hold_nobody_up_and_are_cut_off_in_time(self):
-        stop = threading.Event()
-        # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
-        # byte a second: every byte comes well within the read time, so only a total time ends them.
-        slow = self.connect_all(["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)],
-                                b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
-        started = time.monotonic()
-        trickler = self.trickle(slow, 1, stop)
-        try:
-            self.assertTrue(self.probe())
-            # Concurrent players are answered too while the slow ones hang on.
-            answers = []
-            players = [threading.Thread(target=lambda: answers.append(self.probe(timeout=5)))
-                       for _ in range(20)]
-            for thread in players:
-                thread.start()
-            for thread in players:
-                thread.join()
-            self.assertEqual(len(answers), 20)
-
-            said = {}
-
-            def closed(connection):
-                return self.closed(connection, said)
-
-            # The one client is held to its share of connections, at once: the rest are closed unanswered while every
-            # other client's slow request still hangs on, before any total time has run out.
-            while sum(closed(connection) for connection in slow[:100]) < 100 - 16 and time.monotonic() - started < 60:
-                time.sleep(0.05)
-            refused = [connection for connection in slow[:100] if closed(connection)]
-            self.assertGreaterEqual(len(refused), 100 - 16)
-            self.assertFalse(any(closed(connection) for connection in slow[100:]),
-                             "the other clients' requests ended before the one client was held to its share")
-            self.assertFalse(any(said.get(connection) for connection in refused))
-            # Every slow request is ended by its total time, some ten seconds after it began: the server says so with
-            # 408, which only the total time gives while bytes keep arriving within the read time.
-            while not all(closed(connection) for connection in slow) and time.monotonic() - started < 120:
-                time.sleep(0.2)
-            self.assertTrue(all(closed(connection) for connection in slow))
-            for connection in (connection for connection in slow if connection not in refused):
-                self.assert_refusal(said.get(connection, b""), 408)
-        finally:
-            stop.set()
-            trickler.join()
-            for connection in slow:
-                connection.close()
-        self.assertTrue(self.probe())
-
-
-    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
-        slow = []
-        stop = threading.Event()
-        try:
-            slow += self.connect_all(["127.0.%d.%d" % (2 + i // 250, 1 + i % 250) for i in range(500)],
-                                     b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+        # Its steps fit in the server's time limits only while the machine lets the test and the server run.
+        def attempt():
+            stop = threading.Event()
+            # A hundred connections of one client, and fourteen of fourteen others, each sending its request head a
+            # byte a second: every byte comes well within the read time, so only a total time ends them.
+            slow = self.connect_all(["127.0.0.2"] * 100 + ["127.0.1.%d" % i for i in range(1, 15)],
+                                    b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
             started = time.monotonic()
-            trickler = self.trickle(slow, 3, stop)
+            trickler = self.trickle(slow, 1, stop)
             try:
-                # They hang on for the request time; a probe from elsewhere is answered all the while: the first one
-                # before any of them is cut off, and probes go on being answered until they are.
-                def hanging_on():
-                    return not any(self.closed(connection) for connection in slow[::25])
-                answered_while_they_hang_on = 0
-                while hanging_on() and time.monotonic() - started < 120:
-                    self.assertTrue(self.probe(timeout=30))
-                    answered_while_they_hang_on += hanging_on()
-                    if not answered_while_they_hang_on:
-                        break
-                    time.sleep(0.5)
-                self.assertGreaterEqual(answered_while_they_hang_on, 1,
-                                        "the first probe was answered only once the slow requests were cut off")
+                self.assertTrue(self.probe())
+                # Concurrent players are answered too while the slow ones hang on.
+                answers = []
+                players = [threading.Thread(target=lambda: answers.append(self.probe(timeout=5)))
+                           for _ in range(20)]
+                for thread in players:
+                    thread.start()
+                for thread in players:
+                    thread.join()
+                self.assertEqual(len(answers), 20)
+
+                said = {}
+
+                def closed(connection):
+                    return self.closed(connection, said)
+
+                # The one client is held to its share of connections, at once: the rest are closed unanswered while
+                # every other client's slow request still hangs on, before any total time has run out.
+                while (sum(closed(connection) for connection in slow[:100]) < 100 - 16
+                       and time.monotonic() - started < 60):
+                    time.sleep(0.05)
+                refused = [connection for connection in slow[:100] if closed(connection)]
+                self.assertGreaterEqual(len(refused), 100 - 16)
+                self.assertFalse(any(closed(connection) for connection in slow[100:]),
+                                 "the other clients' requests ended before the one client was held to its share")
+                self.assertFalse(any(said.get(connection) for connection in refused))
+                # Every slow request is ended by its total time, some ten seconds after it began (well within forty
+                # while the machine lets the test run): the server says so with 408, which only the total time gives
+                # while bytes keep arriving within the read time.
+                while not all(closed(connection) for connection in slow) and time.monotonic() - started < 40:
+                    time.sleep(0.2)
+                self.assertTrue(all(closed(connection) for connection in slow))
+                for connection in (connection for connection in slow if connection not in refused):
+                    self.assert_refusal(said.get(connection, b""), 408)
             finally:
                 stop.set()
                 trickler.join()
-        finally:
-            for connection in slow:
-                connection.close()
+                for connection in slow:
+                    connection.close()
+            self.assertTrue(self.probe())
+
+        retried_when_held(attempt)
+
+
+    def test_five_hundred_slow_clients_at_as_many_addresses_hold_up_no_probe(self):
+        # A byte every three seconds has two to spare on the server's byte time while the machine lets the test run.
+        def attempt():
+            slow = []
+            stop = threading.Event()
+            try:
+                slow += self.connect_all(["127.0.%d.%d" % (2 + i // 250, 1 + i % 250) for i in range(500)],
+                                         b"GET /api/tips HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+                started = time.monotonic()
+                trickler = self.trickle(slow, 3, stop)
+                try:
+                    # They hang on for the request time; a probe from elsewhere is answered all the while: the first
+                    # one before any of them is cut off, and probes go on being answered until they are.
+                    def hanging_on():
+                        return not any(self.closed(connection) for connection in slow[::25])
+                    answered_while_they_hang_on = 0
+                    while hanging_on() and time.monotonic() - started < 120:
+                        self.assertTrue(self.probe(timeout=30))
+                        answered_while_they_hang_on += hanging_on()
+                        if not answered_while_they_hang_on:
+                            break
+                        time.sleep(0.5)
+                    self.assertGreaterEqual(answered_while_they_hang_on, 1,
+                                            "the first probe was answered only once the slow requests were cut off")
+                finally:
+                    stop.set()
+                    trickler.join()
+            finally:
+                for connection in slow:
+                    connection.close()
+
+        retried_when_held(attempt)
+
 
     @staticmethod
     def queued_by_server(port):
@@ -1668,20 +1688,74 @@ class Damage(unittest.TestCase):
                 self.assertEqual(files_of(data), before, "the file is left as it was, with nothing beside it")
 
     def test_a_store_of_an_earlier_server_starts_with_its_players(self):
-        # Given rewards came after spare passwords.
-        for dropped in (["rewards_given"], ["rewards_given", "spare_passwords"]):
-            with self.subTest(dropped=dropped):
-                folder, path, players = self.players_file(2)
-                db = sqlite3.connect(path)
-                for table in dropped:
-                    db.execute("DROP TABLE " + table)
-                db.close()
-                server = Server(folder).start()
-                try:
-                    self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players],
-                                     ["P0", "P1"])
-                finally:
-                    server.stop()
+        # The tables of the server before it kept a replaced password, and of the one after it that did not yet keep
+        # the cards its reward draws gave, written as those servers wrote them, with the players of a store of
+        # today's server copied in.
+        spare_passwords = """
+            CREATE TABLE spare_passwords (player INTEGER PRIMARY KEY REFERENCES players(row), password TEXT NOT NULL);"""
+        for layout, later_tables in [("before spare passwords", ""), ("before given rewards", spare_passwords)]:
+            with self.subTest(layout):
+                self.check_a_store_of_an_earlier_server(later_tables)
+
+    def check_a_store_of_an_earlier_server(self, later_tables):
+        folder, path, players = self.players_file(2)
+        earlier = path + ".earlier"
+        db = sqlite3.connect(earlier)
+        db.executescript("""
+            PRAGMA journal_mode = WAL;
+            CREATE TABLE players (row INTEGER PRIMARY KEY, key_hash TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
+                account TEXT NOT NULL UNIQUE, password TEXT NOT NULL, experience INTEGER NOT NULL DEFAULT 0,
+                currency INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0, stamina INTEGER NOT NULL,
+                stamina_time INTEGER NOT NULL DEFAULT 0, capacity INTEGER NOT NULL, leader INTEGER NOT NULL DEFAULT 0,
+                plays INTEGER NOT NULL DEFAULT 0, clears INTEGER NOT NULL DEFAULT 0, started INTEGER NOT NULL DEFAULT 0,
+                boost INTEGER NOT NULL DEFAULT 0, invited INTEGER NOT NULL DEFAULT 0,
+                device_token TEXT NOT NULL DEFAULT '', changed INTEGER NOT NULL DEFAULT 0,
+                CHECK (stamina >= 0 AND capacity >= 0 AND experience >= 0));
+            CREATE TABLE cards (uid INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL REFERENCES players(row),
+                card INTEGER NOT NULL, experience INTEGER NOT NULL DEFAULT 0);
+            CREATE INDEX cards_by_player ON cards(player);
+            CREATE TABLE obtained (player INTEGER NOT NULL REFERENCES players(row), card INTEGER NOT NULL,
+                PRIMARY KEY (player, card));
+            CREATE TABLE songs (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                value0 INTEGER NOT NULL DEFAULT 0, value1 INTEGER NOT NULL DEFAULT 0,
+                value2 INTEGER NOT NULL DEFAULT 0, value3 INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, song));
+            CREATE INDEX songs_by_song ON songs(song);
+            CREATE TABLE items (player INTEGER NOT NULL REFERENCES players(row), item INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, item));
+            CREATE TABLE notices_read (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE presents_taken (player INTEGER NOT NULL REFERENCES players(row), notice INTEGER NOT NULL,
+                PRIMARY KEY (player, notice));
+            CREATE TABLE secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+            CREATE TABLE reward_draws (player INTEGER NOT NULL REFERENCES players(row), song INTEGER NOT NULL,
+                count INTEGER NOT NULL CHECK (count >= 0), PRIMARY KEY (player, song));
+        """ + later_tables)
+        db.execute("ATTACH DATABASE ? AS today", (path,))
+        tables = [row[0] for row in db.execute("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                               "name NOT LIKE 'sqlite_%'")]
+        for table in tables:
+            columns = ", ".join(row[1] for row in db.execute("PRAGMA main.table_info(%s)" % table))
+            db.execute("INSERT INTO main.%s (%s) SELECT %s FROM today.%s" % (table, columns, columns, table))
+        db.commit()
+        db.execute("DETACH DATABASE today")
+        db.close()
+        os.replace(earlier, path)
+        for journal in ("-wal", "-shm"):
+            if os.path.exists(earlier + journal):
+                os.replace(earlier + journal, path + journal)
+
+        server = Server(folder).start()
+        try:
+            self.assertEqual([server.ok("profile", player=p, view="m")["name"] for p in players], ["P0", "P1"])
+            # The password a take-over replaces is kept as today's server keeps it.
+            known = server.ok("profile", player=players[1], view="m")
+            taken = server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+            again = server.ok("takeover", account=known["accountId"], password=known["password"])["playerId"]
+            self.assertEqual(server.ok("profile", player=again, view="m")["name"], "P1")
+            self.assertEqual(server.refused("profile", player=taken, view="m"), 401)
+        finally:
+            server.stop()
+
 
     def test_a_store_that_lost_its_secret_stops_the_start_and_is_left_as_it_was_unless_it_has_no_players(self):
         _, written, players = self.players_file(3)

@@ -61,6 +61,31 @@ protected:
         return Container("VeltoWeb", m_Folder.Read("payload.lzma"), payload.size());
     }
 
+    // A bundle whose file holds a link named "first" and one named with `noiseBytes` of noise, which does not
+    // compress, so that a large one spans several of the stream's pieces and pumps.
+    std::string NoiseBundle(std::size_t noiseBytes) const
+    {
+        std::string noise(noiseBytes, '\0');
+        std::mt19937 random;
+        std::ranges::generate(noise, [&] { return char(random()); });
+        const std::string file = HandMadeFile{
+            {{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)},
+             {2, StoredLink("first")},
+             {3, StoredLink(noise)}}}.Assemble();
+        return Compressed(Payload({{"CAB-hand", file}}));
+    }
+
+    static void StepUntilTheCacheIsReady(Clock::time_point deadline)
+    {
+        while (!GetCachingManager().IsReady() && Clock::now() < deadline)
+            Step();
+    }
+
+    static Object* LoadLink(AssetBundle& bundle)
+    {
+        return bundle.LoadNamed("LINK", [](Object& asset) { return std::vector<Object*>{&asset}; });
+    }
+
     // One frame's share of the work, in the player loop's order.
     static void Step()
     {
@@ -87,15 +112,7 @@ protected:
 
 TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
 {
-    // A name of noise, which does not compress, so that the download spans several of the stream's pieces and pumps.
-    std::string noise(600'000, '\0');
-    std::mt19937 random;
-    std::ranges::generate(noise, [&] { return char(random()); });
-    const std::string file = HandMadeFile{
-        {{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)},
-         {2, StoredLink("first")},
-         {3, StoredLink(noise)}}}.Assemble();
-    const std::string bundle = Compressed(Payload({{"CAB-hand", file}}));
+    const std::string bundle = NoiseBundle(600'000);
     // Every other reply comes in pieces with pauses between them, so that the stream's thread and the frames meet at
     // other points.
     std::atomic<int> replies = 0;
@@ -113,8 +130,7 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
     const std::string url = m_Server.GetUrl("/hand.bundle?platform=2");
 
     const auto deadline = Clock::now() + kLongestRun;
-    while (!GetCachingManager().IsReady() && Clock::now() < deadline)
-        Step();
+    StepUntilTheCacheIsReady(deadline);
     int downloads = 0;
     for (; downloads < kDownloads && Clock::now() < deadline; ++downloads)
     {
@@ -127,8 +143,7 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
         EXPECT_EQ(request->GetError(), std::nullopt) << "download " << downloads;
         AssetBundle* opened = request->GetAssetBundle();
         ASSERT_NE(opened, nullptr) << "download " << downloads;
-        const auto* link =
-            ObjectCast<Link>(opened->LoadNamed("LINK", [](Object& asset) { return std::vector<Object*>{&asset}; }));
+        const auto* link = ObjectCast<Link>(LoadLink(*opened));
         ASSERT_NE(link, nullptr) << "download " << downloads;
         EXPECT_STREQ(link->GetName(), "first");
         EXPECT_TRUE(GetCachingManager().IsVersionCached(url, version));
@@ -142,14 +157,7 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
 // one download, and nothing opened from the cache.
 TEST_F(CachedDownloadTest, ABundleLargerThanTheCacheIsReadFromItsOneDownload)
 {
-    std::string noise(20'000, '\0');
-    std::mt19937 random;
-    std::ranges::generate(noise, [&] { return char(random()); });
-    const std::string file = HandMadeFile{
-        {{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)},
-         {2, StoredLink("first")},
-         {3, StoredLink(noise)}}}.Assemble();
-    const std::string bundle = Compressed(Payload({{"CAB-hand", file}}));
+    const std::string bundle = NoiseBundle(20'000);
     std::atomic<int> replies = 0;
     m_Server.SetRoute("/large.bundle", [&](const auto&) {
         ++replies;
@@ -157,16 +165,14 @@ TEST_F(CachedDownloadTest, ABundleLargerThanTheCacheIsReadFromItsOneDownload)
     });
     const std::string url = m_Server.GetUrl("/large.bundle?platform=2");
     GetCachingManager().SetCache("Small", 1000);
-    const auto deadline = Clock::now() + kLongestDownload;
-    while (!GetCachingManager().IsReady() && Clock::now() < deadline)
-        Step();
+    StepUntilTheCacheIsReady(Clock::now() + kLongestDownload);
 
     const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(url, 1, 0));
     ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(0)));
     EXPECT_EQ(request->GetError(), std::nullopt);
     AssetBundle* opened = request->GetAssetBundle();
     ASSERT_NE(opened, nullptr);
-    EXPECT_NE(opened->LoadNamed("LINK", [](Object& asset) { return std::vector<Object*>{&asset}; }), nullptr);
+    EXPECT_NE(LoadLink(*opened), nullptr);
     EXPECT_EQ(replies, 1);
     EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 1));
     UnloadAssetBundleFiles(*opened, true);

@@ -1,6 +1,5 @@
 #include "Core/Threads/JobScheduler.h"
 #include "Core/Threads/ProcessorCount.h"
-#include "Core/Threads/SpinWait.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 using testing::Each;
@@ -16,7 +16,26 @@ using testing::ElementsAre;
 namespace
 {
 constexpr int kGroupCount = 4;
+// Of processor time, spent spinning: a machine that holds the process for a while does not use it up.
 constexpr std::chrono::seconds kPatience(5);
+
+std::chrono::nanoseconds ThreadProcessorTime()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Yields until `isDone` holds, or the calling thread has spent `patience` of processor time in the wait; answers
+// whether it holds.
+template <class Predicate>
+bool YieldUntil(Predicate isDone, std::chrono::nanoseconds patience)
+{
+    const auto until = ThreadProcessorTime() + patience;
+    while (!isDone() && ThreadProcessorTime() < until)
+        std::this_thread::yield();
+    return isDone();
+}
 
 int Increment(void* counter)
 {
@@ -79,9 +98,7 @@ TEST(JobSchedulerTest, TheWaiterRunsWhatNoWorkerTook)
     const auto block = [](void* data) {
         auto& self = *static_cast<Blocker*>(data);
         self.isStarted = true;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!self.mayFinish && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        YieldUntil([&] { return self.mayFinish.load(); }, kPatience);
         return 0;
     };
     const auto recordThread = [](void* ranOnMain) {
@@ -92,7 +109,7 @@ TEST(JobSchedulerTest, TheWaiterRunsWhatNoWorkerTook)
     JobScheduler scheduler(1, kGroupCount);
     const int busy = scheduler.BeginGroup(1);
     ASSERT_TRUE(scheduler.SubmitJob(busy, block, &blocker));
-    ASSERT_TRUE(SpinUntil([&] { return blocker.isStarted.load(); }, kPatience));
+    ASSERT_TRUE(YieldUntil([&] { return blocker.isStarted.load(); }, kPatience));
 
     std::atomic<bool> ranOnMain = false;
     const int group = scheduler.BeginGroup(1);

@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace
 {
@@ -50,20 +53,42 @@ TEST_F(BuiltinTexturesTest, AreMadeOnceAndHidden)
     EXPECT_EQ(GetBuiltinWhiteTexture(), white);
 }
 
+// Each pixel of the random rotation texture is a rotation by its own angle, (cos, -sin, sin, cos) taken from -1..1
+// to 0..255; the angles spread over the whole turn, and every start makes the same texture.
+TEST_F(BuiltinTexturesTest, TheRotationTextureHoldsRotationsSpreadOverTheTurnAlikeOnEveryStart)
+{
+    InitializeBuiltinTextures();
+    const Texture2D* rotation = GetBuiltinRandomRotationTexture();
+    ASSERT_NE(rotation, nullptr);
+    ASSERT_EQ(rotation->GetTextureFormat(), kTexFormatRGBA32);
+    const int pixels = rotation->GetDataWidth() * rotation->GetDataHeight();
+    ASSERT_EQ(pixels, 16 * 16);
+    const Bytes all = FirstBytes(*rotation, static_cast<std::size_t>(pixels) * 4);
+    std::array<int, 8> eighths{};
+    for (int pixel = 0; pixel < pixels; ++pixel)
+    {
+        SCOPED_TRACE(pixel);
+        const std::uint8_t* rgba = all.data() + pixel * 4;
+        EXPECT_EQ(rgba[0], rgba[3]);
+        EXPECT_NEAR(rgba[1] + rgba[2], 255, 1);
+        const double cosine = rgba[0] / 127.5 - 1.0;
+        const double sine = rgba[2] / 127.5 - 1.0;
+        EXPECT_NEAR(cosine * cosine + sine * sine, 1.0, 0.02);
+        const double turn = (std::atan2(sine, cosine) + std::numbers::pi) / (2.0 * std::numbers::pi);
+        ++eighths[static_cast<std::size_t>(turn * 8.0) % 8];
+    }
+    // A fair draw puts 32 in each eighth of the turn.
+    for (const int count : eighths)
+        EXPECT_GE(count, 16);
+
+    ResetBuiltinTextures();
+    InitializeBuiltinTextures();
+    EXPECT_EQ(FirstBytes(*GetBuiltinRandomRotationTexture(), all.size()), all);
+}
+
 TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
 {
     InitializeBuiltinTextures();
-    // The random rotation texture's first pixel comes from the first draw of the fixed generator.
-    const Texture2D* rotation = GetBuiltinRandomRotationTexture();
-    ASSERT_NE(rotation, nullptr);
-    const Bytes first = FirstBytes(*rotation, 4);
-    EXPECT_EQ(first[0], first[3]);
-    // The first four draws of xorshift128 from (0, 1, 0x6C078966, 0x714ACB3F), each turned into an angle.
-    EXPECT_EQ(FirstBytes(*rotation, 16), (Bytes{17, 192, 63, 17, 17, 192, 63, 17, 69, 241, 14, 69, 141, 254, 1, 141}));
-    ResetBuiltinTextures();
-    InitializeBuiltinTextures();
-    EXPECT_EQ(FirstBytes(*GetBuiltinRandomRotationTexture(), 4), first);
-
     const Texture2D* halo = GetBuiltinHaloTexture();
     ASSERT_NE(halo, nullptr);
     EXPECT_EQ(halo->GetTextureFormat(), kTexFormatAlpha8);

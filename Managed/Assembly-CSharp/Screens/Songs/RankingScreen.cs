@@ -71,11 +71,7 @@ public class RankingScreen : ScreenController
     // failed asks again when it is shown or a kind is tapped, and shows the kind tapped once they have come.
     bool AskedAgain()
     {
-        if (loaded)
-            return false;
-        if (!loading)
-            Load();
-        return true;
+        return ReplyCheck.AskedAgain(loaded, loading, Load);
     }
 
     // Opened from the song record list, the ranking covers it and shows the song chosen there.

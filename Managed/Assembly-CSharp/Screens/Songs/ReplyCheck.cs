@@ -30,4 +30,15 @@ public static class ReplyCheck
         field = (T)reply;
         return true;
     }
+
+    // A screen whose load failed asks the server again when the player next asks it for something. Answers whether
+    // the screen is still without its data, having started the load again unless one is under way.
+    public static bool AskedAgain(bool loaded, bool loading, System.Action load)
+    {
+        if (loaded)
+            return false;
+        if (!loading)
+            load();
+        return true;
+    }
 }

@@ -51,11 +51,7 @@ public class SongSelectScreen : ScreenController
     // instead of doing nothing.
     bool AskedAgain()
     {
-        if (loaded)
-            return false;
-        if (!loading)
-            Load();
-        return true;
+        return ReplyCheck.AskedAgain(loaded, loading, Load);
     }
 
     void OnProfile(MorikAPIResponse reply)

@@ -170,103 +170,78 @@ public class OverlayTests
         Assert.IsTrue(button.activeSelf);
     }
 
-    // A message wider than the label breaks between its words, and one taller than the dialog's lines makes the
-    // label smaller: every word is shown, whole.
-    [Test]
-    public void ALongMessageWrapsBetweenItsWordsAndKeepsThemAll()
-    {
-        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
-        try
-        {
-            ScreenBase message = MakeMessage("Message");
-            UITextWidget label = message.messageLabel;
-            label.font = font;
-            label.transform.localScale = new Vector3(8, 8, 1);
-            label.maxLineWidth = 60;
-            label.maxLineCount = 6;
-            const string text = "Your player could not be saved on this device Make room and try again";
-            ScreenBase.ShowMessage(text, "Oops");
-            string shown = label.processedText;
-            StringAssert.Contains("\n", shown.Substring(shown.IndexOf('\n') + 1), "wrapped");
-            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
-            CollectionAssert.AreEqual(("Oops " + text).Split(' '), words);
-            StringAssert.DoesNotContain(" ", label.text, "the lines are broken before the spaces become no-break ones");
-            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
-            ScreenBase.ShowMessage("Make room", "Oops");
-            Assert.AreEqual(8f, label.transform.localScale.x, "a short message at the label's own size");
-            Assert.AreEqual(6, label.maxLineCount);
-        }
-        finally
-        {
-            Game.Tests.Widgets.TestFonts.Destroy(font);
-        }
-    }
-
-    // The busy overlay's tip is the server's text: a long one is broken between its words and made smaller, whole.
-    [Test]
-    public void ALongTipIsBrokenBetweenItsWordsAndKeptWhole()
-    {
-        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
-        try
-        {
-            BusyOverlay busy = MakeBusy();
-            UITextWidget label = busy.textLabel;
-            label.font = font;
-            label.transform.localScale = new Vector3(8, 8, 1);
-            label.maxLineWidth = 60;
-            label.maxLineCount = 3;
-            const string tip = "Tap notes as they cross the line and hold the long ones until their tails have passed";
-            BusyOverlay.ShowText(tip, false);
-            string shown = label.processedText;
-            string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
-            CollectionAssert.AreEqual(tip.Split(' '), words);
-            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
-            BusyOverlay.Hide(true);
-        }
-        finally
-        {
-            Game.Tests.Widgets.TestFonts.Destroy(font);
-        }
-    }
-
-    // A name the label's font lacks letters for puts the message in the fallback, whose letters are wider here: the
-    // lines are broken and the label shrunk by the fallback's measure, so every word is still whole and there.
-    [Test]
-    public void AMessageInTheFallbackIsBrokenAndFittedByTheFallbacksMeasure()
+    // A text wider than its label breaks between its words, and one taller than the label's lines makes the label
+    // smaller: every word is shown, whole, and a short text comes back at the label's own size. The message dialog's
+    // text; the busy overlay's tip, the server's text; and a message with a name the label's font lacks letters for,
+    // which puts it in the fallback, whose letters are wider here, so that it is broken and fitted by its measure.
+    [TestCase("message")]
+    [TestCase("tip")]
+    [TestCase("fallback")]
+    public void ALongTextIsBrokenBetweenItsWordsAndFittedWhole(string kind)
     {
         UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
         UIBitmapFont wide = Game.Tests.Widgets.TestFonts.MakeBlockFont();
         try
         {
-            for (char c = 'A'; c <= 'z'; ++c)
+            UITextWidget label;
+            System.Action<string> show;
+            string text = "Your player could not be saved on this device Make room and try again";
+            string title = "Oops ";
+            if (kind == "tip")
             {
-                BMGlyph letter = wide.fontData.GetGlyph(c);
-                if (letter != null)
-                    letter.advance = 8;
+                label = MakeBusy().textLabel;
+                show = tip => BusyOverlay.ShowText(tip, false);
+                text = "Tap notes as they cross the line and hold the long ones until their tails have passed";
+                title = "";
+                label.maxLineCount = 3;
             }
-            BMGlyph zhe = wide.fontData.GetGlyph('\u0416', true);
-            zhe.x = 1;
-            zhe.y = 1;
-            zhe.width = 4;
-            zhe.height = 6;
-            zhe.advance = 8;
-            // The dialog's spaces are no-break ones, which both fonts hold, as the menu font and its fallback do.
-            font.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
-            wide.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
-            font.fallback = wide;
-            ScreenBase message = MakeMessage("Message");
-            UITextWidget label = message.messageLabel;
+            else
+            {
+                label = MakeMessage("Message").messageLabel;
+                show = message => ScreenBase.ShowMessage(message, title.Trim());
+                label.maxLineCount = 6;
+            }
+            if (kind == "fallback")
+            {
+                for (char c = 'A'; c <= 'z'; ++c)
+                {
+                    BMGlyph letter = wide.fontData.GetGlyph(c);
+                    if (letter != null)
+                        letter.advance = 8;
+                }
+                BMGlyph zhe = wide.fontData.GetGlyph('\u0416', true);
+                zhe.x = 1;
+                zhe.y = 1;
+                zhe.width = 4;
+                zhe.height = 6;
+                zhe.advance = 8;
+                // The dialog's spaces are no-break ones, which both fonts hold, as the menu font and its fallback do.
+                font.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
+                wide.fontData.GetGlyph('\u00A0', true).advance = Game.Tests.Widgets.TestFonts.kSpaceAdvance;
+                font.fallback = wide;
+                text = "The player \u0416ana was taken over to another device and is no longer here";
+                title = "Notice ";
+            }
             label.font = font;
             label.transform.localScale = new Vector3(8, 8, 1);
             label.maxLineWidth = 60;
-            label.maxLineCount = 6;
-            const string text = "The player \u0416ana was taken over to another device and is no longer here";
-            ScreenBase.ShowMessage(text, "Notice");
-            Assert.AreSame(wide, label.printFont);
+            int lines = label.maxLineCount;
+
+            show(text);
+            Assert.AreSame(kind == "fallback" ? wide : font, label.printFont);
             string shown = label.processedText;
+            StringAssert.Contains("\n", shown.Substring(shown.IndexOf('\n') + 1), "wrapped");
             string[] words = shown.Split(new[] { ' ', '\n', '\u00A0' }, System.StringSplitOptions.RemoveEmptyEntries);
-            CollectionAssert.AreEqual(("Notice " + text).Split(' '), words);
+            CollectionAssert.AreEqual((title + text).Split(' '), words);
             Assert.LessOrEqual(shown.Split('\n').Length, label.maxLineCount);
+            Assert.Less(label.transform.localScale.x, 8f, "smaller, to hold it all");
+            if (kind != "tip")
+                StringAssert.DoesNotContain(" ", label.text, "the lines are broken before the spaces become no-break ones");
+
+            show("Make room");
+            Assert.AreEqual(8f, label.transform.localScale.x, "a short text at the label's own size");
+            Assert.AreEqual(lines, label.maxLineCount);
+            BusyOverlay.Hide(true);
         }
         finally
         {

@@ -10,6 +10,20 @@ namespace Game.Tests.Screens
 // The small behaviours and helpers of the menu screens.
 public class MenuUtilityTests
 {
+    MadeObjects made;
+
+    [SetUp]
+    public void NoteWhatIsThere()
+    {
+        made = new MadeObjects();
+    }
+
+    [TearDown]
+    public void DestroyWhatTheTestLeft()
+    {
+        made.DestroyTheRest();
+    }
+
     static LampSelector MakeLamps(int count, out GameObject[] lit)
     {
         var selector = new GameObject("Lamps").AddComponent<LampSelector>();
@@ -84,18 +98,23 @@ public class MenuUtilityTests
         var cache = new GameObject("Cache").AddComponent<TextureCache>();
         var first = new Texture2D(2, 2);
         var second = new Texture2D(2, 2);
-        cache.Add("jacket", first);
-        cache.Add("jacket", second);
-        cache.Add("none", null);
-        Assert.AreSame(first, cache.Get("jacket"));
-        Assert.IsTrue(cache.Contains("jacket"));
-        Assert.IsFalse(cache.Contains("none"));
-        Assert.IsNull(cache.Get("absent"));
-        cache.Clear();
-        Assert.IsFalse(cache.Contains("jacket"));
-        Object.DestroyImmediate(cache.gameObject);
-        Object.DestroyImmediate(first);
-        Object.DestroyImmediate(second);
+        try
+        {
+            cache.Add("jacket", first);
+            cache.Add("jacket", second);
+            cache.Add("none", null);
+            Assert.AreSame(first, cache.Get("jacket"));
+            Assert.IsTrue(cache.Contains("jacket"));
+            Assert.IsFalse(cache.Contains("none"));
+            Assert.IsNull(cache.Get("absent"));
+            cache.Clear();
+            Assert.IsFalse(cache.Contains("jacket"));
+        }
+        finally
+        {
+            Object.DestroyImmediate(first);
+            Object.DestroyImmediate(second);
+        }
     }
 
     // The game's table is made once, kept across loads, and is the toolkit's table too.

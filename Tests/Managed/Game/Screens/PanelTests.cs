@@ -11,6 +11,7 @@ namespace Game.Tests.Screens
 // own camera carries the event camera, so that hiding the screen leaves touches working.
 public class PanelTests
 {
+    MadeObjects made;
     const string kPanel = "ScreenPanel";
     const float kHiddenY = -600f;
 
@@ -21,6 +22,7 @@ public class PanelTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         scene = EventStage.Open();
         screen = new GameObject("Screen");
         var eye = new GameObject("ScreenCamera", typeof(Camera));
@@ -38,6 +40,7 @@ public class PanelTests
         Object.DestroyImmediate(registry.gameObject);
         Object.DestroyImmediate(screen);
         scene.Close();
+        made.DestroyTheRest();
     }
 
     IEnumerable Load(params string[] names)

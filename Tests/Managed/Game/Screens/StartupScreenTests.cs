@@ -11,9 +11,11 @@ namespace Game.Tests.Screens
 // The start-up screen in a fresh installation against the test web server.
 public class StartupScreenTests
 {
+    MadeObjects made;
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         Server.GameData.Open();
     }
 
@@ -27,6 +29,7 @@ public class StartupScreenTests
         foreach (StartupScreen each in Object.FindObjectsOfType(typeof(StartupScreen)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
+        made.DestroyTheRest();
     }
 
     // With every answer in (the picture's a failure, which is ignored), the busy overlay stays until the music plays.

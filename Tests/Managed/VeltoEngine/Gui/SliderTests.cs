@@ -144,64 +144,67 @@ public class SliderTests
         return skin;
     }
 
-    // A step past the end stops where the thumb still fits: at 90 of 100 with a thumb of 10.
-    [PlayTest(MaxFrames = 8)]
-    public IEnumerator AnArrowStopsWhereTheThumbStillFits()
+    // A vertical bar of the arrow skin, 300 high, its arrows at its ends; the value it shows over 0..100 with a thumb
+    // of 10 is the test's `barValue`.
+    private static readonly Vector2 kDownArrow = new Vector2(310, 390);
+    private static readonly Vector2 kUpArrow = new Vector2(310, 110);
+    private float barValue;
+
+    private void AddArrowBar(float value)
     {
-        float value = 85;
+        barValue = value;
         GUISkin skin = null;
         GuiScript.Add(() =>
         {
             if (skin == null)
                 skin = ArrowSkin();
             GUI.skin = skin;
-            value = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), value, 10, 0, 100, skin.verticalScrollbar);
+            barValue = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), barValue, 10, 0, 100, skin.verticalScrollbar);
         });
+    }
+
+    // A step past the end stops where the thumb still fits: at 90 of 100 with a thumb of 10.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AnArrowStopsWhereTheThumbStillFits()
+    {
+        AddArrowBar(85);
         yield return null;
-        Device.Touch(0, TouchPhase.Began, 310, 390);
+        Device.Touch(0, TouchPhase.Began, kDownArrow.x, kDownArrow.y);
         yield return null;
         yield return null;
-        Assert.AreEqual(90f, value);
-        Device.Touch(0, TouchPhase.Ended, 310, 390);
+        Assert.AreEqual(90f, barValue);
+        Device.Touch(0, TouchPhase.Ended, kDownArrow.x, kDownArrow.y);
         yield return null;
     }
 
     [PlayTest(MaxFrames = 40)]
     public IEnumerator AHeldArrowStepsAtOnceThenRepeatsAfterADelay()
     {
-        float value = 0;
-        GUISkin skin = null;
-        GuiScript.Add(() =>
-        {
-            if (skin == null)
-                skin = ArrowSkin();
-            GUI.skin = skin;
-            value = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), value, 10, 0, 100, skin.verticalScrollbar);
-        });
+        AddArrowBar(0);
         yield return null;
 
-        Device.Touch(0, TouchPhase.Began, 310, 390);
+        Device.Touch(0, TouchPhase.Began, kDownArrow.x, kDownArrow.y);
         yield return null;
         yield return null;
-        Assert.AreEqual(10.0f, value, "one step at the press");
+        Assert.AreEqual(10.0f, barValue, "one step at the press");
         int framesBeforeRepeat = (int)(0.25f / Play.frameSeconds) - 2;
         for (int i = 0; i < framesBeforeRepeat; i++)
             yield return null;
-        Assert.AreEqual(10.0f, value, "no repeat within 250 ms");
+        Assert.AreEqual(10.0f, barValue, "no repeat within 250 ms");
         for (int i = 0; i < 12; i++)
             yield return null;
-        Assert.GreaterOrEqual(value, 40.0f, "then steps every 30 ms, on repaints");
-        Assert.AreEqual(0.0f, value % 10.0f, 0.001f);
+        Assert.GreaterOrEqual(barValue, 40.0f, "then steps every 30 ms, on repaints");
+        Assert.AreEqual(0.0f, barValue % 10.0f, 0.001f);
 
-        Device.Touch(0, TouchPhase.Ended, 310, 390);
+        Device.Touch(0, TouchPhase.Ended, kDownArrow.x, kDownArrow.y);
         yield return null;
         yield return null;
-        float released = value;
-        Device.Touch(0, TouchPhase.Began, 310, 110);
+        float released = barValue;
+        Device.Touch(0, TouchPhase.Began, kUpArrow.x, kUpArrow.y);
         yield return null;
         yield return null;
-        Assert.AreEqual(released - 10.0f, value, "the up arrow steps back, a first press again");
-        Device.Touch(0, TouchPhase.Ended, 310, 110);
+        Assert.AreEqual(released - 10.0f, barValue, "the up arrow steps back, a first press again");
+        Device.Touch(0, TouchPhase.Ended, kUpArrow.x, kUpArrow.y);
         yield return null;
     }
 }

@@ -50,6 +50,25 @@ public class MonoScriptCacheTests
 
         Assert.AreEqual(new[] {"OnJointBreak Single 2.5"}, Journal.Events());
     }
+
+    // An interface is as abstract as an abstract class: neither is ever made into a component.
+    [Test]
+    public void AbstractClassesAndInterfacesAreRefusedAsAbstractScripts()
+    {
+        Play.CaptureLog();
+        var stage = new GameObject("Stage");
+
+        Assert.IsNull(stage.AddComponent(typeof(AbstractLane)));
+        Assert.IsNull(stage.AddComponent(typeof(IScoreKeeper)));
+        // A script made for a class at run time has no asset name to show.
+        string refusal = "Can't add script behaviour . The script class can't be abstract!";
+        Assert.AreEqual(new[] {refusal, refusal}, Play.LoggedMessages());
+        Assert.AreEqual(1, stage.GetComponents<Component>().Length);
+    }
+}
+
+public abstract class AbstractLane : MonoBehaviour
+{
 }
 
 public class Misfit : MonoBehaviour

@@ -11,6 +11,7 @@ namespace Game.Tests.Screens
 // choosing a base and materials, the enhance request and its result popup.
 public class EnhanceScreenTests
 {
+    MadeObjects made;
     const string kEnhanceReply = "{\"uid\":1,\"cardId\":101,\"levelBefore\":3,\"level\":4,\"experience\":150," +
                                  "\"levelExperience\":100,\"nextLevelExperience\":300,\"rate\":1.12,\"progress\":0.25}";
 
@@ -21,6 +22,7 @@ public class EnhanceScreenTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         Server.GameData.Open();
         CardServerData.ServeAll();
         Server.GameData.Serve("api/enhance", kEnhanceReply);
@@ -70,6 +72,7 @@ public class EnhanceScreenTests
         Object.DestroyImmediate(prefab);
         Object.DestroyImmediate(effectPrefab);
         Server.GameData.Close();
+        made.DestroyTheRest();
     }
 
     IEnumerable UntilBuilt(int cells)

@@ -9,9 +9,11 @@ namespace Game.Tests.Screens
 // The back key's walk through the saved history, and the small behaviours that scenes put on their objects.
 public class SceneBehaviourTests
 {
+    MadeObjects made;
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         Server.GameData.Open();
     }
 
@@ -19,6 +21,7 @@ public class SceneBehaviourTests
     public void TearDown()
     {
         Server.GameData.Close();
+        made.DestroyTheRest();
     }
 
     static string BackFrom(string loaded, params string[] history)

@@ -8,6 +8,7 @@ namespace Game.Tests.Screens
 // The mails of the support screen and the profile mail panel, and the volume slider of the options.
 public class SupportMailTests
 {
+    MadeObjects made;
     const string Profile =
         "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[],\"songs\":[]," +
         "\"items\":[],\"experience\":0,\"level\":1,\"stamina\":5,\"leaderUid\":0}";
@@ -16,6 +17,7 @@ public class SupportMailTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         Server.GameData.Open();
         table = new GameObject("Texts").AddComponent<LanguageTable>();
         table.languageAssets = new[] { (TextAsset)Resources.Load("Languages/English") };
@@ -27,6 +29,7 @@ public class SupportMailTests
     {
         Object.DestroyImmediate(table.gameObject);
         Server.GameData.Close();
+        made.DestroyTheRest();
     }
 
     [Test]

@@ -8,6 +8,7 @@ namespace Game.Tests.Screens
 // The experience gauge after a song, with a short level-up sound, frame by frame.
 public class ExpGaugeTests
 {
+    MadeObjects made;
     GameObject holder;
     ExpGauge gauge;
     UITextWidget level;
@@ -16,6 +17,7 @@ public class ExpGaugeTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         holder = new GameObject("Gauge");
         gauge = holder.AddComponent<ExpGauge>();
         level = new GameObject("Level").AddComponent<UITextWidget>();
@@ -29,6 +31,7 @@ public class ExpGaugeTests
     {
         Object.DestroyImmediate(holder);
         Object.DestroyImmediate(level.gameObject);
+        made.DestroyTheRest();
     }
 
     IEnumerable UntilDone()

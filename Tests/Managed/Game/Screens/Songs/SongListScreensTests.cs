@@ -12,6 +12,7 @@ namespace Game.Tests.Screens
 // them: what each lists and what a tap or a sort button does.
 public class SongListScreensTests
 {
+    MadeObjects made;
     const int NetworkFrames = 20000;
     const string Songs = "[{\"songId\":4,\"name\":\"Bravo\",\"sortName\":\"bravo\",\"sortNumber\":2}," +
                          "{\"songId\":7,\"name\":\"Alpha\",\"sortName\":\"alpha\",\"sortNumber\":1}]";
@@ -23,6 +24,7 @@ public class SongListScreensTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("P1");
         busy = OverlayTests.Make<BusyOverlay>("Busy");
@@ -38,6 +40,7 @@ public class SongListScreensTests
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Forget(AssetDownloader.Instance);
         Server.GameData.Close();
+        made.DestroyTheRest();
     }
 
     static UITextWidget Label(GameObject owner, string name)

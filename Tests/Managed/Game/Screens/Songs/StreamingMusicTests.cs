@@ -11,6 +11,7 @@ namespace Game.Tests.Screens
 // Music streamed from the test web server into the player's audio source.
 public class StreamingMusicTests
 {
+    MadeObjects made;
     const int NetworkFrames = 200000;
     const int kRate = 22050;
     GameObject holder;
@@ -20,6 +21,7 @@ public class StreamingMusicTests
     [SetUp]
     public void SetUp()
     {
+        made = new MadeObjects();
         root = WebServer.Start();
     }
 
@@ -29,6 +31,7 @@ public class StreamingMusicTests
         if (holder != null)
             Object.DestroyImmediate(holder);
         WebServer.Stop();
+        made.DestroyTheRest();
     }
 
     static byte[] MakeWav(int frames, short level)

@@ -43,13 +43,33 @@ public class QuaternionTests
         VectorAssert.AreEqual(new Vector3(-7.0f, 1.0f, -7.0f), twice * new Vector3(1.0f, 1.0f, 1.0f));
     }
 
+    // Equal values hash alike; the rotations about four axes every 5 degrees, and their negations (the same turns,
+    // other values), hash apart.
     [Test]
-    public void HashAndEquals()
+    public void EqualValuesHashAlikeAndDistinctOnesApart()
     {
-        Assert.AreEqual(0x3F800000 >> 1, Quaternion.identity.GetHashCode());
-        Assert.AreEqual(0, new Quaternion(0.0f, 0.0f, 0.0f, 0.0f).GetHashCode());
-        Assert.AreEqual(unchecked(0x3F800000 ^ (0x3F800000 << 2) ^ ((int)0xC0000000 >> 2) ^ ((int)0xC0000000 >> 1)),
-                        new Quaternion(1.0f, 1.0f, -2.0f, -2.0f).GetHashCode(), "z shifted right, the sign copied");
+        Assert.AreEqual(new Quaternion(0.25f, -0.5f, 0.75f, 1.0f).GetHashCode(),
+                        new Quaternion(0.25f, -0.5f, 0.75f, 1.0f).GetHashCode());
+        Assert.AreEqual(new Quaternion(float.NaN, 0, 0, 1).GetHashCode(), new Quaternion(float.NaN, 0, 0, 1).GetHashCode());
+        var hashes = new System.Collections.Generic.HashSet<int>();
+        int count = 0;
+        Vector3[] axes = { Vector3.right, Vector3.up, Vector3.forward, new Vector3(0.6f, 0.8f, 0.0f) };
+        for (int angle = 5; angle < 360; angle += 5)
+        {
+            foreach (Vector3 axis in axes)
+            {
+                Quaternion turn = Quaternion.AngleAxis(angle, axis);
+                hashes.Add(turn.GetHashCode());
+                hashes.Add(new Quaternion(-turn.x, -turn.y, -turn.z, -turn.w).GetHashCode());
+                count += 2;
+            }
+        }
+        Assert.AreEqual(count, hashes.Count);
+    }
+
+    [Test]
+    public void EqualsIsExactAndOnlyForQuaternions()
+    {
         Assert.IsTrue(new Quaternion(float.NaN, 0, 0, 1).Equals(new Quaternion(float.NaN, 0, 0, 1)));
         Assert.IsFalse(new Quaternion(0, 0, 0, 1).Equals(new Quaternion(0, 0, 0, 1.0000001f)));
         Assert.IsFalse(Quaternion.identity.Equals(new Vector4(0, 0, 0, 1)));
