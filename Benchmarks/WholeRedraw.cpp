@@ -7,61 +7,17 @@
 // 3.7 ms.
 #include "Benchmarks/Figure.h"
 #include "Benchmarks/OneQuadFloor.h"
+#include "Benchmarks/ScreenRuns.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace
 {
-namespace fs = std::filesystem;
-
-// The main thread's processor milliseconds of each screen's frames; empty when the runs failed.
-std::map<std::string, std::vector<double>> RunScreens()
-{
-    const fs::path out = fs::temp_directory_path() / ("velto-whole-redraw-" + std::to_string(getpid()) + ".txt");
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        // What the runs print goes to standard error, with the rest of a measurement's log.
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execl("/usr/bin/python3", "python3", VELTO_WHOLE_REDRAW_SCRIPT, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER,
-              VELTO_CONTENT_FOLDER, out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        std::cerr << "The runs of the whole-redraw benchmark failed\n";
-        fs::remove(out);
-        return {};
-    }
-    std::map<std::string, std::vector<double>> screens;
-    std::ifstream file(out);
-    std::string screen;
-    for (double wall = 0, processor = 0; file >> screen >> wall >> processor;)
-        screens[screen].push_back(processor);
-    fs::remove(out);
-    return screens;
-}
-
-double Percentile(std::vector<double> frames, double percentile)
-{
-    std::sort(frames.begin(), frames.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percentile * static_cast<double>(frames.size()))) - 1;
-    return frames[std::min(rank, frames.size() - 1)];
-}
-
 double MeasureWholeRedraw()
 {
     const std::map<std::string, std::vector<double>> screens = RunScreens();

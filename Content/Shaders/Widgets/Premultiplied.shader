@@ -13,8 +13,6 @@ Shader "Widgets/Premultiplied Colored" {
         Fog { Mode Off }
         Blend One OneMinusSrcAlpha
         Pass {
-            // Its alpha is the main texture's times the vertex colour's: the camera can tell where it is opaque.
-            Tags { "SourceAlpha" = "TextureTimesVertex" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex

@@ -12,8 +12,6 @@ Shader "Widgets/Unlit Colored" {
         Fog { Mode Off }
         Blend SrcAlpha OneMinusSrcAlpha
         Pass {
-            // Its alpha is the main texture's times the vertex colour's: the camera can tell where it is opaque.
-            Tags { "SourceAlpha" = "TextureTimesVertex" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex
