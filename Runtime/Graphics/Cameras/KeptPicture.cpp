@@ -522,23 +522,28 @@ void KeptPicture::DrawOrRestore(const Camera& camera, const std::vector<RenderEn
     if (!device.KeepPicture(m_Copy, area))
         return;
     m_Key = key;
-    if (clears)
+    // The parts describe the copy: a picture drawn over the cameras before this one has none, and is never drawn again
+    // in part.
+    if (!clears)
     {
-        // An entry whose triangles were read for the same picture inputs keeps them.
-        std::vector<std::optional<PictureShape>> shapes(entries.size());
-        const bool isSameShared = parts.shared == m_KeptParts.shared;
-        for (std::size_t index = 0; index < entries.size(); ++index)
-        {
-            const auto kept = std::ranges::find(m_KeptParts.entries, parts.entries[index]);
-            const auto at = static_cast<std::size_t>(kept - m_KeptParts.entries.begin());
-            if (isSameShared && kept != m_KeptParts.entries.end() && at < m_KeptShapes.size())
-                shapes[index] = std::move(m_KeptShapes[at]);
-            else
-                shapes[index] = ShapeOf(camera, entries[index], area);
-        }
-        m_KeptParts = std::move(parts);
-        m_KeptShapes = std::move(shapes);
+        m_KeptParts = {};
+        m_KeptShapes.clear();
+        return;
     }
+    // An entry whose triangles were read for the same picture inputs keeps them.
+    std::vector<std::optional<PictureShape>> shapes(entries.size());
+    const bool isSameShared = parts.shared == m_KeptParts.shared;
+    for (std::size_t index = 0; index < entries.size(); ++index)
+    {
+        const auto kept = std::ranges::find(m_KeptParts.entries, parts.entries[index]);
+        const auto at = static_cast<std::size_t>(kept - m_KeptParts.entries.begin());
+        if (isSameShared && kept != m_KeptParts.entries.end() && at < m_KeptShapes.size())
+            shapes[index] = std::move(m_KeptShapes[at]);
+        else
+            shapes[index] = ShapeOf(camera, entries[index], area);
+    }
+    m_KeptParts = std::move(parts);
+    m_KeptShapes = std::move(shapes);
 }
 
 bool KeptPicture::RedrawWhereChanged(const Camera& camera, const std::vector<RenderEntry>& entries,
