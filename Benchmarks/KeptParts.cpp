@@ -1,7 +1,8 @@
 // kept-parts: what each part of the kept pictures saves on the home, play and result screens of the built game (at
 // 607 x 1080 through the software GL driver on the game's thread, whole_redraw.py beside this file): for each part, the
-// screens' mean frames with it on over those with it off, all runs interleaved in one. The figure is the worst part's:
-// a part whose frames are no cheaper than without it buys nothing.
+// mean frames of the screens where it acts with it on, over those with it off, all runs interleaved in one. The
+// figure is the worst part's: a part whose frames are no cheaper than without it buys nothing. The mean, not the
+// median: drawing again in part acts in a few of the play's frames.
 #include "Benchmarks/Figure.h"
 #include "Benchmarks/ScreenRuns.h"
 
@@ -20,6 +21,8 @@ struct Part
     // The labels of the runs with the part on and off.
     const char* on;
     const char* off;
+    // The screens where it acts.
+    std::vector<const char*> screens;
 };
 
 // Each run: its label, then the variables it sets.
@@ -30,8 +33,9 @@ const std::vector<std::string> kRuns = {
 };
 
 const std::vector<Part> kParts = {
-    {"whole-picture restore", "all", "no-restore"},
-    {"partial redraw", "all", "no-partial"},
+    {"whole-picture restore", "all", "no-restore", {"home", "play", "result"}},
+    // Home and the result are still: only the play changes in part.
+    {"partial redraw", "all", "no-partial", {"play"}},
 };
 
 double Mean(const std::vector<double>& frames)
@@ -52,13 +56,13 @@ double MeasureKeptParts()
     {
         double on = 0.0;
         double off = 0.0;
-        for (const char* screen : {"home", "play", "result"})
+        for (const char* screen : part.screens)
         {
             on += Mean(screens.at(std::string(part.on) + "/" + screen));
             off += Mean(screens.at(std::string(part.off) + "/" + screen));
         }
-        std::cerr << "kept-parts " << part.name << ": " << on << " ms with it, " << off << " ms without (the three "
-                  << "screens' mean frames summed)\n";
+        std::cerr << "kept-parts " << part.name << ": " << on << " ms with it, " << off
+                  << " ms without (the mean frames of the screens where it acts, summed)\n";
         worst = std::max(worst, on / off);
     }
     return worst;

@@ -89,6 +89,9 @@ void AddSharedInputs(ValueHash& fingerprint)
     const BuiltinShaderParams& builtins = Fenwright::GetBuiltinShaderValues();
     for (int index = 0; index < builtins.GetTexEnvCount(); ++index)
         AddTexture(fingerprint, builtins.GetTexEnv(index));
+    // The built-in vectors that no draw writes for itself (the lights are not kept); the matrices are each draw's.
+    for (int index = 0; index < builtins.GetVectorCount(); ++index)
+        fingerprint.Add(builtins.GetVector(index));
     for (int dimension = Fenwright::kTexDimNone; dimension <= Fenwright::kTexDimAny; ++dimension)
         AddTexture(fingerprint, Fenwright::GetDefaultTexEnv(dimension));
     fingerprint.Add(GetGlobalShaderKeywords().GetMask());

@@ -260,6 +260,35 @@ TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItN
     DestroyScene(scene);
 }
 
+// A camera that cleared, then drew over the camera below it, then clears again as at first: its copy shows the
+// picture drawn over the one below, which is never drawn again in part as if it were the first.
+TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotDrawnAgainInPartAsAClearedOne)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const std::vector<std::uint8_t> cleared = ReadPicture();
+    Camera& below = MakeCamera("Below", {0, 1, 0, 1});
+    below.SetDepth(-1);
+    below.SetCullingMask(0);
+    scene.camera->SetClearFlags(kClearDepthOnly);
+    Settle();
+    ASSERT_NE(cleared, ReadPicture());
+    scene.camera->SetClearFlags(kClearSolidColor);
+    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
+    RenderFrame();
+    const std::vector<std::uint8_t> changed = ReadPicture();
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    RenderFrame();
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    EXPECT_TRUE(changed == ReadPicture()) << "the picture drawn again in part differs from a fresh draw";
+    const Vector3f corner = scene.camera->ViewportToScreenPoint({0.05f, 0.95f, 1});
+    const auto at = (static_cast<std::size_t>(corner.y) * kWidth + static_cast<std::size_t>(corner.x)) * 4;
+    EXPECT_EQ((std::array<int, 3>{128, 128, 128}), (std::array<int, 3>{changed[at], changed[at + 1], changed[at + 2]}));
+    m_Log.Clear();
+    DestroyGameObjectHierarchy(*below.GetGameObject());
+    DestroyScene(scene);
+}
+
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
 {
     const ColorRGBAf green{0, 1, 0, 1};

@@ -3,6 +3,7 @@
 // failure names the seed and the step; VELTO_KEPT_PICTURE_SEED replays another seed, VELTO_KEPT_PICTURE_STEPS runs
 // longer.
 #include "Core/Math/Quaternionf.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
@@ -35,6 +36,16 @@ Shader "Test/Blended Textured" {
             ZWrite Off
             Blend SrcAlpha OneMinusSrcAlpha
             SetTexture [_MainTex] { constantColor [_Color] combine texture * constant }
+        }
+    }
+})";
+// Shows a built-in vector that only the engine writes.
+constexpr const char* kTimedShader = R"(
+Shader "Test/Timed" {
+    SubShader {
+        Pass {
+            Cull Off
+            SetTexture [_Dummy] { constantColor [_SinTime] combine constant }
         }
     }
 })";
@@ -122,7 +133,7 @@ protected:
     void MakeWorld()
     {
         m_Shaders = {&MakeShader(kFlatShader), &MakeShader(kTransparentShader), &MakeShader(kTexturedShader),
-                     &MakeShader(kBlendedTexturedShader)};
+                     &MakeShader(kBlendedTexturedShader), &MakeShader(kTimedShader)};
         for (int index = 0; index < 3; ++index)
         {
             auto* texture = CreateObject<Texture2D>();
@@ -182,7 +193,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(21);
+        const int kind = Pick(22);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -252,7 +263,7 @@ protected:
             m_DestroyDuringFrame = Pick(3) == 0;
             break;
         case 17:
-            material.SetShader(m_Shaders[static_cast<std::size_t>(Pick(4))]);
+            material.SetShader(m_Shaders[static_cast<std::size_t>(Pick(static_cast<int>(m_Shaders.size())))]);
             break;
         case 18:
             camera.SetCullingMask(static_cast<std::uint32_t>(Pick(16)));
@@ -263,6 +274,9 @@ protected:
                 camera.SetTargetTextureID(m_Target->GetInstanceID());
             else
                 camera.SetTargetTextureID(kNoInstanceID);
+            break;
+        case 20:
+            Fenwright::GetBuiltinShaderValues().SetVector("_SinTime", {Uniform(0, 1), Uniform(0, 1), Uniform(0, 1), 1});
             break;
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
