@@ -24,9 +24,11 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/Pass.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/ShaderTags.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
 #include "Objects/Transform.h"
@@ -105,6 +107,31 @@ void AddSharedInputs(ValueHash& fingerprint)
         fingerprint.Add(settings->GetLinearFogEnd());
         fingerprint.Add(settings->GetAmbientLight());
     }
+}
+
+// Whether every pass of the entry's material puts its vertices where the renderer's and the camera's matrices do, and
+// reads nothing of the target: a fixed-function pass, or a vertex program that says so with the pass tag
+// "Placement" = "ModelViewProjection"; no grab pass.
+bool PlacesByMatrices(const MeshRenderer& renderer, int materialIndex)
+{
+    static const int s_Tag = Fenwright::GetShaderTagID("Placement");
+    static const int s_ModelViewProjection = Fenwright::GetShaderTagID("ModelViewProjection");
+    Material* material = PPtr<Material>(renderer.GetMaterialID(materialIndex)).Get();
+    const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (shader == nullptr)
+        return false;
+    const int subShader = shader->GetActiveSubShaderIndex();
+    for (int index = 0; index < material->GetPassCount(); ++index)
+    {
+        const Fenwright::Pass* pass = shader->GetPass(subShader, index);
+        if (pass == nullptr || pass->GetGrabTextureName() != -1)
+            return false;
+        const auto tag = pass->GetTags().find(s_Tag);
+        if (pass->GetProgram(Fenwright::kProgramVertex) != nullptr &&
+            (tag == pass->GetTags().end() || tag->second != s_ModelViewProjection))
+            return false;
+    }
+    return true;
 }
 
 bool VerifiesKeptPictures()
@@ -358,6 +385,8 @@ std::optional<PictureShape> KeptPicture::ShapeOf(const Camera& camera, const Ren
     // Past this a comparison costs about what drawing the entry again does.
     constexpr std::uint32_t kMostTriangles = 16384;
     const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
+    if (!PlacesByMatrices(renderer, entry.materialIndex))
+        return std::nullopt;
     // The shared mesh under the transform's whole matrix lies where it is drawn, as a copy with a non-uniform scale
     // baked in is too; a static batch is drawn under a matrix of its own.
     const Mesh* mesh = renderer.GetCachedMesh();

@@ -50,6 +50,35 @@ Shader "Test/Timed" {
     }
 })";
 
+// A vertex program that moves its vertices by a value of the material, as no matrix tells.
+constexpr const char* kShiftedShader = R"(
+Shader "Test/Shifted" {
+    Properties { _Color ("Color", Color) = (1, 1, 1, 1) _Shift ("Shift", Vector) = (0, 0, 0, 0) }
+    SubShader {
+        Pass {
+            Cull Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+uniform highp mat4 velto_MatrixMVP;
+uniform highp vec4 _Shift;
+void main() { gl_Position = velto_MatrixMVP * velto_Vertex + _Shift; }
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = _Color; }
+#endif
+"
+                }
+            }
+        }
+    }
+})";
+
 // Layers: 0 and 1 for the main camera, 2 for the overlay, 3 for the off-screen camera.
 constexpr int kLayers = 4;
 constexpr int kObjects = 8;
@@ -132,8 +161,9 @@ protected:
 
     void MakeWorld()
     {
-        m_Shaders = {&MakeShader(kFlatShader), &MakeShader(kTransparentShader), &MakeShader(kTexturedShader),
-                     &MakeShader(kBlendedTexturedShader), &MakeShader(kTimedShader)};
+        m_Shaders = {&MakeShader(kFlatShader),     &MakeShader(kTransparentShader),
+                     &MakeShader(kTexturedShader), &MakeShader(kBlendedTexturedShader),
+                     &MakeShader(kTimedShader),    &MakeShader(kShiftedShader)};
         for (int index = 0; index < 3; ++index)
         {
             auto* texture = CreateObject<Texture2D>();
@@ -193,7 +223,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(22);
+        const int kind = Pick(23);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -277,6 +307,10 @@ protected:
             break;
         case 20:
             Fenwright::GetBuiltinShaderValues().SetVector("_SinTime", {Uniform(0, 1), Uniform(0, 1), Uniform(0, 1), 1});
+            break;
+        case 21:
+            material.SetColor(Fenwright::FastPropertyName::Init("_Shift"),
+                              {Uniform(-0.5f, 0.5f), Uniform(-0.5f, 0.5f), 0, 0});
             break;
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
