@@ -507,11 +507,16 @@ void KeptPicture::DrawOrRestore(const Camera& camera, const std::vector<RenderEn
 
     const bool verifies = VerifiesKeptPictures();
     const bool isKept = isWorthKeeping && key && key == m_Key;
-    if (isKept && !verifies && device.RestorePicture(m_Copy, area))
+    if (isKept && !verifies)
     {
-        m_LastKey = key;
-        m_ChangesInARow = 0;
-        return;
+        if (device.RestorePicture(m_Copy, area))
+        {
+            m_LastKey = key;
+            m_ChangesInARow = 0;
+            return;
+        }
+        // A copy that cannot be put back (its buffers went with the context) is taken again.
+        m_Key.reset();
     }
     const bool isPatched = !isKept && clears && key && RedrawWhereChanged(camera, entries, area, parts, draw);
     if (isPatched)
