@@ -3,6 +3,7 @@
 // failure names the seed and the step; VELTO_KEPT_PICTURE_SEED replays another seed, VELTO_KEPT_PICTURE_STEPS runs
 // longer.
 #include "Core/Math/Quaternionf.h"
+#include "Graphics/Cameras/ImmediateDraws.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
@@ -104,6 +105,9 @@ protected:
     // What the scripts' hook does after the first camera of the next frame: turn a renderer off, or destroy it.
     int m_TurnOffDuringFrame = -1;
     bool m_DestroyDuringFrame = false;
+    // The material that the overlay draws over the whole screen after the main camera, as the GUI layer draws after a
+    // camera; null for none.
+    Material* m_Overlay = nullptr;
     // The kinds of change of each step.
     std::vector<std::string> m_Steps;
 
@@ -223,7 +227,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(23);
+        const int kind = Pick(25);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -312,6 +316,13 @@ protected:
             material.SetColor(Fenwright::FastPropertyName::Init("_Shift"),
                               {Uniform(-0.5f, 0.5f), Uniform(-0.5f, 0.5f), 0, 0});
             break;
+        case 22:
+            // Made again when it is next drawn into or shown.
+            m_Target->Release();
+            break;
+        case 23:
+            m_Overlay = m_Overlay == nullptr ? &material : nullptr;
+            break;
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
             break;
@@ -387,6 +398,13 @@ protected:
         return text;
     }
 
+    static void DrawOverlay(Camera& camera)
+    {
+        KeptPictureRandom& self = *s_Current;
+        if (self.m_Overlay != nullptr && &camera == self.m_Cameras[0] && camera.GetTargetTextureID() == kNoInstanceID)
+            BlitMaterial(nullptr, nullptr, *self.m_Overlay, 0, false);
+    }
+
     std::vector<std::uint8_t> ReadScreen()
     {
         RenderTexture::SetActive(nullptr);
@@ -405,6 +423,7 @@ TEST_F(KeptPictureRandom, EveryFrameIsWhatAFreshDrawGives)
     m_Random.seed(static_cast<std::mt19937::result_type>(seed));
     s_Current = this;
     Camera::SetScriptObjectRenderer(DuringFrame);
+    Camera::SetOverlayRenderer(DrawOverlay);
     MakeWorld();
     int kept = 0;
     int compared = 0;
@@ -447,6 +466,7 @@ TEST_F(KeptPictureRandom, EveryFrameIsWhatAFreshDrawGives)
         ++compared;
     }
     Camera::SetScriptObjectRenderer(nullptr);
+    Camera::SetOverlayRenderer(nullptr);
     s_Current = nullptr;
     // The run put pictures back, or it tested nothing; and no copy differed from what its camera drew.
     if (HasFailure())
