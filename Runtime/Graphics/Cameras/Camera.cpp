@@ -5,6 +5,7 @@
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/KeptPicture.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Cameras/OpaqueDraws.h"
 #include "Graphics/Cameras/RenderLoopState.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Cameras/RenderSettings.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)
@@ -500,16 +503,26 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     RenderMaterials* materials = GetRenderMaterials();
     if (materials == nullptr)
         return;
+    GfxDevice& device = GetGfxDevice();
+    // VELTO_OPAQUE_DRAWS=0 blends every draw as its pass says, as the kept-parts benchmark needs.
+    static const bool s_DrawsOpaque = [] {
+        const char* setting = std::getenv("VELTO_OPAQUE_DRAWS");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    std::vector<bool> opaqueDraws(entries.size(), false);
+    for (std::size_t index = 0; index < entries.size() && s_DrawsOpaque; ++index)
+        opaqueDraws[index] = IsLive(entries[index]) && DrawsOpaque(entries[index]);
     const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
     while (next < entries.size())
     {
+        const bool opaque = opaqueDraws[next];
         const RenderEntry& head = entries[next++];
         if (!isLive(head))
             continue;
         // Consecutive draws of one material by mesh renderers, or by particle renderers, are handed over together,
-        // so that they can be batched; lights are those of the first renderer.
+        // so that they can be batched; lights are those of the first renderer. Draws without blending go together.
         const InstanceID material = head.renderer->GetMaterialID(head.materialIndex);
         batch.Clear();
         batch.Add(*head.renderer, head.renderer->GetSubsetIndex(head.materialIndex));
@@ -521,7 +534,8 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
                 ++next;
                 continue;
             }
-            if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer))
+            if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer) ||
+                opaqueDraws[next] != opaque)
                 break;
             batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
             ++next;
@@ -530,8 +544,13 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         const int passCount = materials->GetPassCount(material);
         for (int pass = 0; pass < passCount; ++pass)
         {
-            if (const VertexChannelBindings* channels = materials->SetPass(material, pass))
-                batch.Flush(*channels);
+            const VertexChannelBindings* channels = materials->SetPass(material, pass);
+            if (channels == nullptr)
+                continue;
+            // The pass's own state but for blending, which would give the source itself.
+            if (opaque)
+                device.SetBlendState(device.CreateBlendState(GfxBlendState{.renderTargetWriteMask = 15}), 0.0f);
+            batch.Flush(*channels);
         }
     }
 }

@@ -326,6 +326,29 @@ void Texture2D::UploadImages(TextureID textureID, const std::uint8_t* data, std:
     Texture::ApplySettings(textureID);
 }
 
+namespace
+{
+bool HasOnlyOpaqueTexels(const std::uint8_t* data, std::size_t size, TextureFormat format)
+{
+    if (format == kTexFormatRGB24 || format == kTexFormatRGB565)
+        return true;
+    if (format != kTexFormatRGBA32 && format != kTexFormatARGB32)
+        return false;
+    for (std::size_t at = format == kTexFormatRGBA32 ? 3 : 0; at < size; at += 4)
+    {
+        if (data[at] != 255)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Texture2D::IsOpaqueOnDevice() const
+{
+    return m_UploadedOpaque && m_TextureUploaded && !m_PaddedCopyUploaded && IsGfxDevice() &&
+           GetGfxDevice().GetTextureContentVersion(m_TexID) == m_UploadedOpaqueVersion;
+}
+
 void Texture2D::UploadTexture(bool force)
 {
     if (!m_ImageData)
@@ -352,6 +375,8 @@ void Texture2D::UploadTexture(bool force)
         UploadImages(m_TexID, m_ImageData.get(), m_ImageDataSize, m_Width, m_Height, m_TextureFormat,
                      force || !m_TextureUploaded);
         m_TextureUploaded = true;
+        m_UploadedOpaque = HasOnlyOpaqueTexels(m_ImageData.get(), m_ImageDataSize, m_TextureFormat);
+        m_UploadedOpaqueVersion = GetGfxDevice().GetTextureContentVersion(m_TexID);
     }
     else
     {
@@ -400,6 +425,7 @@ void Texture2D::UploadTexture(bool force)
         UploadImages(m_TexID, scaled.data(), scaledImageSize * m_ImageCount, m_DeviceWidth, m_DeviceHeight,
                      scaledFormat, force || !m_TextureUploaded);
         m_TextureUploaded = true;
+        m_UploadedOpaque = false;
         const bool sizeDiffers = m_DeviceWidth != m_Width || m_DeviceHeight != m_Height;
         if (sizeDiffers)
         {

@@ -85,6 +85,10 @@ public:
     bool IsPaddedCopyUploaded() const { return m_PaddedCopyUploaded; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     TextureID GetPaddedCopyID() const { return m_PaddedCopyID; }
+    // Whether every texel's alpha is 1 in what the device shows: the last upload was of the texture's own pixels at
+    // its own size, of a format without alpha or of RGBA32 or ARGB32 with every alpha 255, and nothing changed the
+    // device texture since (its content version is the one that upload left).
+    bool IsOpaqueOnDevice() const;
     int GetCreationFlags() const { return m_CreationFlags; }
 
 protected:
@@ -133,6 +137,9 @@ protected:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    // What the last upload of the texture's own pixels found, and the device texture's content version after it.
+    bool m_UploadedOpaque = false;
+    std::uint64_t m_UploadedOpaqueVersion = 0;
 };
 
 // One side as the device allocates it: raised to the format's block align, then to a power of two unless the device
