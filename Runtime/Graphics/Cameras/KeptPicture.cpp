@@ -349,6 +349,9 @@ std::optional<std::uint64_t> KeptPicture::KeyOf(const Camera& camera, const std:
     parts.shared = shared.Get();
     parts.entries.clear();
     parts.placements.clear();
+    // Entries of one material lie together: its part is summed up once for them.
+    const Material* lastMaterial = nullptr;
+    std::uint64_t lastMaterialHash = 0;
     for (const RenderEntry& entry : entries)
     {
         ValueHash placement;
@@ -367,7 +370,14 @@ std::optional<std::uint64_t> KeptPicture::KeyOf(const Camera& camera, const std:
         placement.Add(entry.queue);
         placement.Add(renderer.GetWorldMatrix());
         placement.Add(renderer.GetTransformType());
-        AddMaterial(placement, *material);
+        if (material != lastMaterial)
+        {
+            ValueHash hash;
+            AddMaterial(hash, *material);
+            lastMaterial = material;
+            lastMaterialHash = hash.Get();
+        }
+        placement.Add(lastMaterialHash);
         ValueHash key = placement;
         AddMesh(key, renderer.GetCachedMesh());
         AddMesh(key, renderer.GetScaledMesh());
