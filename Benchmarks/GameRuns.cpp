@@ -6,14 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool RunGameScript(const char* script, const std::filesystem::path& out)
+bool RunGameScript(const char* script, const std::filesystem::path& out, const std::vector<std::string>& more)
 {
+    std::vector<const char*> arguments = {
+        "python3", script, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER, VELTO_CONTENT_FOLDER, out.c_str()};
+    for (const std::string& argument : more)
+        arguments.push_back(argument.c_str());
+    arguments.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0)
     {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        execl("/usr/bin/python3", "python3", script, VELTO_GAME_EXECUTABLE, VELTO_GAME_SERVER, VELTO_CONTENT_FOLDER,
-              out.c_str(), static_cast<char*>(nullptr));
+        execv("/usr/bin/python3", const_cast<char* const*>(arguments.data()));
         _exit(127);
     }
     int status = 0;

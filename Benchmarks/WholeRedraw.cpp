@@ -6,43 +6,18 @@
 // (whole_redraw.py beside this file), as the floor is. The goal is a 60th of a second over the floor as last seen,
 // 3.7 ms.
 #include "Benchmarks/Figure.h"
-#include "Benchmarks/GameRuns.h"
 #include "Benchmarks/OneQuadFloor.h"
+#include "Benchmarks/ScreenRuns.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
-namespace fs = std::filesystem;
-
-// The main thread's processor milliseconds of each screen's frames; empty when the runs failed.
-std::map<std::string, std::vector<double>> RunScreens()
-{
-    const fs::path out = fs::temp_directory_path() / ("velto-whole-redraw-" + std::to_string(getpid()) + ".txt");
-    if (!RunGameScript(VELTO_WHOLE_REDRAW_SCRIPT, out))
-    {
-        std::cerr << "The runs of the whole-redraw benchmark failed\n";
-        fs::remove(out);
-        return {};
-    }
-    std::map<std::string, std::vector<double>> screens;
-    std::ifstream file(out);
-    std::string screen;
-    for (double wall = 0, processor = 0; file >> screen >> wall >> processor;)
-        screens[screen].push_back(processor);
-    fs::remove(out);
-    return screens;
-}
-
 double MeasureWholeRedraw()
 {
     const std::map<std::string, std::vector<double>> screens = RunScreens();

@@ -11,6 +11,8 @@ Shader "Effects/Overlay" {
         ZTest Always Cull Off ZWrite Off
         Fog { Mode Off }
         Pass {
+            // Its vertices lie where the model-view-projection matrix puts them: the camera can tell what it covers.
+            Tags { "Placement" = "ModelViewProjection" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex

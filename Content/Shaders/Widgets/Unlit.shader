@@ -12,8 +12,9 @@ Shader "Widgets/Unlit Colored" {
         Fog { Mode Off }
         Blend SrcAlpha OneMinusSrcAlpha
         Pass {
-            // Its alpha is the main texture's times the vertex colour's: the camera can tell where it is opaque.
-            Tags { "SourceAlpha" = "TextureTimesVertex" }
+            // Its vertices lie where the model-view-projection matrix puts them, and its alpha is the main texture's
+            // times the vertex colour's: the camera can tell what it covers and where it is opaque.
+            Tags { "Placement" = "ModelViewProjection" "SourceAlpha" = "TextureTimesVertex" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex

@@ -14,6 +14,8 @@ Shader "Widgets/Unlit Colored (SoftClip)" {
         Fog { Mode Off }
         Blend SrcAlpha OneMinusSrcAlpha
         Pass {
+            // Its vertices lie where the model-view-projection matrix puts them: the camera can tell what it covers.
+            Tags { "Placement" = "ModelViewProjection" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex

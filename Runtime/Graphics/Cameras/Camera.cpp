@@ -3,7 +3,9 @@
 #include "Core/Math/Intersection.h"
 #include "Graphics/Cameras/CameraDepthTexture.h"
 #include "Graphics/Cameras/CameraTargets.h"
+#include "Graphics/Cameras/KeptPicture.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Cameras/OpaqueDraws.h"
 #include "Graphics/Cameras/RenderLoopState.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Cameras/RenderSettings.h"
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)
@@ -58,7 +62,7 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
-    ForgetPicture();
+    m_Picture.Forget();
     GetRenderManager().RemoveCamera(*this);
     m_HasLastPosition = false;
 }
@@ -467,21 +471,55 @@ bool IsLive(const RenderEntry& entry)
 }
 } // namespace
 
+bool Camera::CanKeepPicture() const
+{
+    if (!KeptPicture::IsOn())
+        return false;
+    const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
+    return (clears || m_ClearFlags == kClearDepthOnly) && GetTargetTexture() == nullptr && m_ImageFilters.empty() &&
+           m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&
+           m_TargetDepthBuffer == nullptr && GetActiveLights().empty();
+}
+
+void Camera::ClearTarget() const
+{
+    std::uint32_t clear = 0;
+    if (m_ClearFlags == kClearSkybox || m_ClearFlags == kClearSolidColor)
+        clear = kClearAll;
+    else if (m_ClearFlags == kClearDepthOnly)
+        clear = kClearDepth | kClearStencil;
+    if (clear == 0)
+        return;
+    // Clearing ignores the viewport: a camera that covers part of the target clears only its own rectangle.
+    GfxDevice& device = GetGfxDevice();
+    const GfxViewport area = device.GetViewport();
+    device.SetScissorRect(area.x, area.y, area.width, area.height);
+    device.Clear(clear, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a}, 1.0f, 0);
+    device.DisableScissor();
+}
+
 void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
 {
     RenderMaterials* materials = GetRenderMaterials();
     if (materials == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    const std::vector<PlannedDraw> plan = PlanDraws(entries, device.GetViewport());
+    // VELTO_OPAQUE_DRAWS=0 blends every draw as its pass says, as the kept-parts benchmark needs.
+    static const bool s_DrawsOpaque = [] {
+        const char* setting = std::getenv("VELTO_OPAQUE_DRAWS");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    std::vector<bool> opaqueDraws(entries.size(), false);
+    for (std::size_t index = 0; index < entries.size() && s_DrawsOpaque; ++index)
+        opaqueDraws[index] = IsLive(entries[index]) && DrawsOpaque(entries[index]);
     const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
     while (next < entries.size())
     {
-        const bool opaque = plan[next].opaque;
-        const RenderEntry& head = entries[next];
-        if (plan[next++].leftOut || !isLive(head))
+        const bool opaque = opaqueDraws[next];
+        const RenderEntry& head = entries[next++];
+        if (!isLive(head))
             continue;
         // Consecutive draws of one material by mesh renderers, or by particle renderers, are handed over together,
         // so that they can be batched; lights are those of the first renderer. Draws without blending go together.
@@ -491,13 +529,13 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         while (next < entries.size() && RendererBatch::IsBatchable(*head.renderer))
         {
             const RenderEntry& entry = entries[next];
-            if (plan[next].leftOut || !isLive(entry))
+            if (!isLive(entry))
             {
                 ++next;
                 continue;
             }
             if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer) ||
-                plan[next].opaque != opaque)
+                opaqueDraws[next] != opaque)
                 break;
             batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
             ++next;
@@ -624,7 +662,8 @@ void Camera::Render()
                 targets->SetActive(filterSource != nullptr ? filterSource : target);
         }
         SetupDevice(viewport);
-        DrawOrRestorePicture(entries);
+        m_Picture.DrawOrRestore(
+            *this, entries, CanKeepPicture(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
         drawsBefore = GetGfxDevice().GetFrameStats().drawCalls;
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();

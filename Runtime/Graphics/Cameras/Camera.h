@@ -10,6 +10,7 @@
 #include "Core/Math/Matrix4x4f.h"
 #include "Core/Math/Plane.h"
 #include "Core/Math/Rectf.h"
+#include "Graphics/Cameras/KeptPicture.h"
 #include "Graphics/Cameras/Ray.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Objects/Behaviour.h"
@@ -75,15 +76,6 @@ bool IsLiveEntry(const RenderEntry& entry);
 
 // The planes of a view-projection matrix's clip volume (left, right, bottom, top, near, far), facing inwards.
 std::array<Plane, 6> ExtractProjectionPlanes(const Matrix4x4f& viewProjection);
-
-// One triangle that a camera's entry draws: a hash of its vertices as they lie in the mesh, and the pixels it reaches.
-struct PictureTriangle
-{
-    std::uint64_t hash = 0;
-    RectInt rect;
-};
-// The triangles an entry draws, in the order drawn; empty where they cannot be read (then its bounds serve).
-using PictureShape = std::vector<PictureTriangle>;
 
 class Camera final : public Behaviour
 {
@@ -199,15 +191,6 @@ public:
     void Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes);
     // The whole render of this camera, as the header tells.
     void Render();
-    // For each entry, whether it is left out because it adds nothing to the picture, and whether it is drawn without
-    // blending because that gives the same pixels (CameraDraws.cpp).
-    struct PlannedDraw
-    {
-        bool leftOut = false;
-        bool opaque = false;
-    };
-    // `area` is the viewport the entries are drawn in.
-    std::vector<PlannedDraw> PlanDraws(const std::vector<RenderEntry>& entries, const GfxViewport& area);
 
 private:
     void AddToManager() override;
@@ -219,39 +202,11 @@ private:
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
     void DrawEntries(const std::vector<RenderEntry>& entries);
-    // The pixels of `area` that the entry, a mesh renderer of one upright quad, fills wholly; none for another mesh.
-    std::optional<RectInt> PixelsCoveredBy(const RenderEntry& entry, const GfxViewport& area) const;
     // Clears the camera's rectangle as its clear flags ask.
     void ClearTarget() const;
     // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a
     // camera that clears only depth, on what the cameras before it drew this frame.
     bool CanKeepPicture() const;
-    // A picture's fingerprint in parts: what all entries share (camera, globals, scene) and each entry's own, and
-    // each entry's own without the changes of its mesh's contents.
-    struct PictureParts
-    {
-        std::uint64_t shared = 0;
-        std::vector<std::uint64_t> entries;
-        std::vector<std::uint64_t> placements;
-    };
-    // What the camera's picture is drawn from; none when it draws something that is not fingerprinted. Fills
-    // `parts` when given.
-    std::optional<std::uint64_t> FingerprintPicture(const std::vector<RenderEntry>& entries,
-                                                    const GfxViewport& viewport, PictureParts* parts = nullptr) const;
-    // The pixels of `area` that the renderer's world bounds cover, empty where they cover none.
-    RectInt ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) const;
-    // The triangles that the entry's mesh draws, each with the pixels of `area` it reaches; empty for a mesh whose
-    // vertices are not kept, drawn as other primitives than triangles, or larger than is worth comparing.
-    PictureShape ShapeOf(const RenderEntry& entry, const GfxViewport& area) const;
-    // Where only some entries changed since the kept picture, puts the copy back and draws again inside the
-    // rectangles that they covered before and cover now, then brings the copy up to date there. An entry whose mesh
-    // alone changed counts only the triangles that differ. False, having drawn nothing, where that does not apply or
-    // would cover most of the picture.
-    bool RedrawWhereChanged(const std::vector<RenderEntry>& entries, const GfxViewport& area,
-                            const PictureParts& parts);
-    // Clears and draws the entries, or puts the picture kept from a frame before back where they would draw the same.
-    void DrawOrRestorePicture(const std::vector<RenderEntry>& entries);
-    void ForgetPicture();
 
     std::uint32_t m_ClearFlags = kClearSkybox;
     ColorRGBAf m_BackGroundColor{0.19f, 0.3f, 0.47f, 0.0f};
@@ -280,14 +235,5 @@ private:
     std::vector<ImageFilter> m_ImageFilters;
     void* m_TargetColorBuffer = nullptr;
     void* m_TargetDepthBuffer = nullptr;
-    // The device's copy of the picture last drawn, and the fingerprint of what it was drawn from.
-    std::uint32_t m_KeptPicture = 0;
-    std::optional<std::uint64_t> m_PictureFingerprint;
-    // The kept picture's fingerprint in parts, and where on the target each of its entries lay, and its triangles.
-    PictureParts m_KeptParts;
-    std::vector<RectInt> m_KeptRects;
-    std::vector<PictureShape> m_KeptShapes;
-    // The fingerprint of the last frame's picture, and for how many frames in a row it has changed.
-    std::optional<std::uint64_t> m_LastFingerprint;
-    int m_ChangesInARow = 0;
+    KeptPicture m_Picture;
 };

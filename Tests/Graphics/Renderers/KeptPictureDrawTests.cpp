@@ -17,7 +17,6 @@
 
 namespace
 {
-using KeptPicture = RendererDrawTest;
 
 struct Scene
 {
@@ -43,7 +42,7 @@ Shader "Test/Textured" {
 })";
 } // namespace
 
-class KeptPictureScene : public KeptPicture
+class KeptPictureScene : public RendererDrawTest
 {
 protected:
     // A red quad on the left and, half over it, a transparent blue one, on grey; below them a small yellow textured
@@ -230,6 +229,64 @@ TEST_F(KeptPictureScene, AMeshBuiltAgainIsDrawnAgainOnlyWhereItsTrianglesDiffer)
         DestroyGameObjectHierarchy(*renderer.GetGameObject());
         DestroyGameObjectHierarchy(*camera.GetGameObject());
     }
+}
+
+// A quad whose four vertices move (the same count, so its bounds stay where they were) while its colour changes is
+// drawn where it now lies, in that frame and in those after it, and not where it was.
+TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItNowLies)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const auto pixel = [&](const Vector3f& world) {
+        const Vector3f at = scene.camera->WorldToScreenPoint(world);
+        const std::vector<std::uint8_t> rgba = ReadPicture();
+        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
+        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
+    };
+    const Vector3f was{-1.2f, 0, 6};
+    const Vector3f now{-0.5f, 2, 6};
+    ASSERT_EQ((std::array<int, 3>{255, 0, 0}), pixel(was));
+    const std::vector<Vector3f> positions = {{-0.5f, 1.5f, 0}, {-0.5f, 2.5f, 0}, {0.5f, 1.5f, 0}, {0.5f, 2.5f, 0}};
+    scene.mesh->SetVertices(positions.data(), positions.size());
+    PPtr<Material>(scene.opaque->GetMaterialID(0))->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 1});
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        RenderFrame();
+        EXPECT_EQ((std::array<int, 3>{0, 255, 0}), pixel(now));
+        EXPECT_EQ((std::array<int, 3>{128, 128, 128}), pixel(was));
+    }
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyScene(scene);
+}
+
+// A camera that cleared, then drew over the camera below it, then clears again as at first: its copy shows the
+// picture drawn over the one below, which is never drawn again in part as if it were the first.
+TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotDrawnAgainInPartAsAClearedOne)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const std::vector<std::uint8_t> cleared = ReadPicture();
+    Camera& below = MakeCamera("Below", {0, 1, 0, 1});
+    below.SetDepth(-1);
+    below.SetCullingMask(0);
+    scene.camera->SetClearFlags(kClearDepthOnly);
+    Settle();
+    ASSERT_NE(cleared, ReadPicture());
+    scene.camera->SetClearFlags(kClearSolidColor);
+    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
+    RenderFrame();
+    const std::vector<std::uint8_t> changed = ReadPicture();
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    RenderFrame();
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    EXPECT_TRUE(changed == ReadPicture()) << "the picture drawn again in part differs from a fresh draw";
+    const Vector3f corner = scene.camera->ViewportToScreenPoint({0.05f, 0.95f, 1});
+    const auto at = (static_cast<std::size_t>(corner.y) * kWidth + static_cast<std::size_t>(corner.x)) * 4;
+    EXPECT_EQ((std::array<int, 3>{128, 128, 128}), (std::array<int, 3>{changed[at], changed[at + 1], changed[at + 2]}));
+    m_Log.Clear();
+    DestroyGameObjectHierarchy(*below.GetGameObject());
+    DestroyScene(scene);
 }
 
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)

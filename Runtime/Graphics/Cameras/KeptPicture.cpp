@@ -1,16 +1,17 @@
-// A camera's kept picture. A camera that clears its whole rectangle draws a picture that depends only on what it
-// draws; when that is the same as in the frames before, the device's copy of the picture is put back in place of
-// drawing it again. What it draws is summed up in a fingerprint of the camera's placement, projection and clearing,
-// the global shader values and keywords, the fog and ambient light, and each entry: the renderer, its world matrix,
-// its mesh and the mesh's changes, its material with the shader and its passes, keywords, queue and the values of
-// its property sheet, and the changes of every texture the sheets can show (the material's, the global and the
-// built-in ones). A camera that clears only depth draws over the cameras before it: its picture is kept when what
-// they left on the screen this frame is known by such fingerprints too. Only plain mesh renderers without custom
-// properties or lightmaps, lit by no light, are fingerprinted; a camera that draws anything else draws every frame.
+// A camera's kept picture. A picture depends only on what the camera draws; when that is the same as in the frame
+// before, the device's copy is put back in place of clearing and drawing again. The key that tells is made of the
+// camera's rectangle, projection, placement and clearing; the global shader values and keywords, the built-in
+// vectors and textures, the fog and ambient light; and each entry: the renderer, its world matrix, its mesh and the
+// mesh's changes, its material with the shader and its passes, keywords, queue and the values of its property sheet,
+// and the changes of every texture the sheets show. A camera that clears only depth draws over the cameras before it:
+// its key joins theirs. Only plain mesh renderers without custom properties or lightmaps, lit by no light, are keyed;
+// a camera that draws anything else draws every frame.
 //
 // The copy is taken when a picture repeats, or changes once after it held, so a camera whose picture changes every
 // frame soon pays for no copy. With VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture
-// that would have been put back is compared with its copy, an error logged where they differ.
+// that would have been put back, or drawn again in part, is compared with its copy, an error logged where they differ.
+#include "Graphics/Cameras/KeptPicture.h"
+
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Hashing/ValueHash.h"
@@ -22,9 +23,11 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/Pass.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
+#include "Graphics/Shaders/ShaderTags.h"
 #include "Graphics/Shaders/TexEnv.h"
 #include "Objects/PPtr.h"
 #include "Objects/Transform.h"
@@ -87,6 +90,9 @@ void AddSharedInputs(ValueHash& fingerprint)
     const BuiltinShaderParams& builtins = Fenwright::GetBuiltinShaderValues();
     for (int index = 0; index < builtins.GetTexEnvCount(); ++index)
         AddTexture(fingerprint, builtins.GetTexEnv(index));
+    // The built-in vectors that no draw writes for itself (the lights are not kept); the matrices are each draw's.
+    for (int index = 0; index < builtins.GetVectorCount(); ++index)
+        fingerprint.Add(builtins.GetVector(index));
     for (int dimension = Fenwright::kTexDimNone; dimension <= Fenwright::kTexDimAny; ++dimension)
         AddTexture(fingerprint, Fenwright::GetDefaultTexEnv(dimension));
     fingerprint.Add(GetGlobalShaderKeywords().GetMask());
@@ -100,6 +106,31 @@ void AddSharedInputs(ValueHash& fingerprint)
         fingerprint.Add(settings->GetLinearFogEnd());
         fingerprint.Add(settings->GetAmbientLight());
     }
+}
+
+// Whether every pass of the entry's material puts its vertices where the renderer's and the camera's matrices do, and
+// reads nothing of the target: a fixed-function pass, or a vertex program that says so with the pass tag
+// "Placement" = "ModelViewProjection"; no grab pass.
+bool PlacesByMatrices(const MeshRenderer& renderer, int materialIndex)
+{
+    static const int s_Tag = Fenwright::GetShaderTagID("Placement");
+    static const int s_ModelViewProjection = Fenwright::GetShaderTagID("ModelViewProjection");
+    Material* material = PPtr<Material>(renderer.GetMaterialID(materialIndex)).Get();
+    const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (shader == nullptr)
+        return false;
+    const int subShader = shader->GetActiveSubShaderIndex();
+    for (int index = 0; index < material->GetPassCount(); ++index)
+    {
+        const Fenwright::Pass* pass = shader->GetPass(subShader, index);
+        if (pass == nullptr || pass->GetGrabTextureName() != -1)
+            return false;
+        const auto tag = pass->GetTags().find(s_Tag);
+        if (pass->GetProgram(Fenwright::kProgramVertex) != nullptr &&
+            (tag == pass->GetTags().end() || tag->second != s_ModelViewProjection))
+            return false;
+    }
+    return true;
 }
 
 bool VerifiesKeptPictures()
@@ -116,6 +147,12 @@ bool KeepsPictures()
         return setting == nullptr || std::strcmp(setting, "0") != 0;
     }();
     return s_Keeps;
+}
+
+bool IsSwitchedOff(const char* name)
+{
+    const char* setting = std::getenv(name);
+    return setting != nullptr && std::strcmp(setting, "0") == 0;
 }
 
 std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
@@ -293,33 +330,28 @@ bool CoversWindow(const GfxViewport& area)
 }
 } // namespace
 
-bool Camera::CanKeepPicture() const
+bool KeptPicture::IsOn()
 {
-    if (!KeepsPictures())
-        return false;
-    const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
-    return (clears || m_ClearFlags == kClearDepthOnly) && GetTargetTexture() == nullptr && m_ImageFilters.empty() &&
-           m_DepthTextureMode == kDepthTextureNone && m_TargetColorBuffer == nullptr &&
-           m_TargetDepthBuffer == nullptr && GetActiveLights().empty();
+    return KeepsPictures();
 }
 
-std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<RenderEntry>& entries,
-                                                        const GfxViewport& viewport, PictureParts* parts) const
+std::optional<std::uint64_t> KeptPicture::KeyOf(const Camera& camera, const std::vector<RenderEntry>& entries,
+                                                const GfxViewport& viewport, Parts& parts)
 {
     ValueHash shared;
     shared.Add(viewport);
-    shared.Add(m_ClearFlags);
-    shared.Add(m_BackGroundColor);
-    shared.Add(GetProjectionMatrix());
-    shared.Add(GetWorldToCameraMatrix());
+    shared.Add(camera.GetClearFlags());
+    shared.Add(camera.GetBackgroundColor());
+    shared.Add(camera.GetProjectionMatrix());
+    shared.Add(camera.GetWorldToCameraMatrix());
     AddSharedInputs(shared);
     ValueHash whole = shared;
-    if (parts != nullptr)
-    {
-        parts->shared = shared.Get();
-        parts->entries.clear();
-        parts->placements.clear();
-    }
+    parts.shared = shared.Get();
+    parts.entries.clear();
+    parts.placements.clear();
+    // Entries of one material lie together: its part is summed up once for them.
+    const Material* lastMaterial = nullptr;
+    std::uint64_t lastMaterialHash = 0;
     for (const RenderEntry& entry : entries)
     {
         ValueHash placement;
@@ -338,62 +370,44 @@ std::optional<std::uint64_t> Camera::FingerprintPicture(const std::vector<Render
         placement.Add(entry.queue);
         placement.Add(renderer.GetWorldMatrix());
         placement.Add(renderer.GetTransformType());
-        AddMaterial(placement, *material);
-        ValueHash fingerprint = placement;
-        AddMesh(fingerprint, renderer.GetCachedMesh());
-        AddMesh(fingerprint, renderer.GetScaledMesh());
-        whole.Add(fingerprint.Get());
-        if (parts != nullptr)
+        if (material != lastMaterial)
         {
-            parts->entries.push_back(fingerprint.Get());
-            parts->placements.push_back(placement.Get());
+            ValueHash hash;
+            AddMaterial(hash, *material);
+            lastMaterial = material;
+            lastMaterialHash = hash.Get();
         }
+        placement.Add(lastMaterialHash);
+        ValueHash key = placement;
+        AddMesh(key, renderer.GetCachedMesh());
+        AddMesh(key, renderer.GetScaledMesh());
+        whole.Add(key.Get());
+        parts.entries.push_back(key.Get());
+        parts.placements.push_back(placement.Get());
     }
     return whole.Get();
 }
 
-RectInt Camera::ScreenRectOf(BaseRenderer& renderer, const GfxViewport& area) const
-{
-    const AABB& bounds = renderer.GetWorldAABB();
-    const Vector3f low = bounds.GetMin();
-    const Vector3f high = bounds.GetMax();
-    float left = 1.0f;
-    float right = 0.0f;
-    float bottom = 1.0f;
-    float top = 0.0f;
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const Vector3f point{(corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
-                             (corner & 4) != 0 ? high.z : low.z};
-        const Vector3f viewport = WorldToViewportPoint(point);
-        // A corner behind a perspective camera projects nowhere sensible: take the whole rectangle.
-        if (!GetOrthographic() && viewport.z <= 0.0f)
-            return {area.x, area.y, area.width, area.height};
-        left = std::min(left, viewport.x);
-        right = std::max(right, viewport.x);
-        bottom = std::min(bottom, viewport.y);
-        top = std::max(top, viewport.y);
-    }
-    return PixelsBetween(left, right, bottom, top, area);
-}
-
-PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) const
+std::optional<PictureShape> KeptPicture::ShapeOf(const Camera& camera, const RenderEntry& entry,
+                                                 const GfxViewport& area)
 {
     // Past this a comparison costs about what drawing the entry again does.
     constexpr std::uint32_t kMostTriangles = 16384;
     const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
+    if (!PlacesByMatrices(renderer, entry.materialIndex))
+        return std::nullopt;
     // The shared mesh under the transform's whole matrix lies where it is drawn, as a copy with a non-uniform scale
     // baked in is too; a static batch is drawn under a matrix of its own.
     const Mesh* mesh = renderer.GetCachedMesh();
     const Transform* transform = renderer.GetRenderingTransform();
     if (transform == nullptr || renderer.IsStaticBatched())
-        return {};
+        return std::nullopt;
     Matrix4x4f world;
     transform->GetLocalToWorldMatrix(world);
     const int subset = renderer.GetSubsetIndex(entry.materialIndex);
     if (mesh == nullptr || !mesh->HasSystemCopies() || subset < 0 ||
         static_cast<std::size_t>(subset) >= mesh->GetSubMeshCount())
-        return {};
+        return std::nullopt;
     const SubMesh& part = mesh->GetSubMesh(static_cast<std::size_t>(subset));
     const VertexData& vertices = mesh->GetVertexData();
     const ChannelInfo& position = vertices.GetChannel(kChannelPosition);
@@ -402,7 +416,7 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
         part.indexCount / 3 > kMostTriangles || !vertices.HasChannel(kChannelPosition) ||
         position.format != kFormatFloat || position.dimension < 3 ||
         part.firstByte + std::size_t{part.indexCount} * sizeof(std::uint16_t) > mesh->GetIndexBuffer().size())
-        return {};
+        return std::nullopt;
     // Each vertex once: a hash of all its channels' bytes, and where it lands in the viewport.
     const std::uint32_t vertexCount = vertices.GetVertexCount();
     std::vector<std::uint64_t> hashes(vertexCount);
@@ -430,7 +444,7 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
                     vertices.GetChannelPointer(kChannelPosition) +
                         std::size_t{vertex} * vertices.GetChannelStride(kChannelPosition),
                     sizeof(local));
-        landing[vertex] = WorldToViewportPoint(world.MultiplyPoint3(local));
+        landing[vertex] = camera.WorldToViewportPoint(world.MultiplyPoint3(local));
     };
     PictureShape shape;
     shape.reserve(part.indexCount / 3);
@@ -446,16 +460,17 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
         {
             const std::uint32_t vertex = indices[first + corner];
             if (vertex >= vertexCount)
-                return {};
+                return std::nullopt;
             visit(vertex);
             hash.Add(hashes[vertex]);
             const Vector3f& point = landing[vertex];
-            isBehind = isBehind || (!GetOrthographic() && point.z <= 0.0f);
+            isBehind = isBehind || (!camera.GetOrthographic() && point.z <= 0.0f);
             left = std::min(left, point.x);
             right = std::max(right, point.x);
             bottom = std::min(bottom, point.y);
             top = std::max(top, point.y);
         }
+        // A corner behind a perspective camera projects nowhere sensible: take the whole rectangle.
         const RectInt rect =
             isBehind ? RectInt{area.x, area.y, area.width, area.height} : PixelsBetween(left, right, bottom, top, area);
         shape.push_back({hash.Get(), rect});
@@ -463,81 +478,69 @@ PictureShape Camera::ShapeOf(const RenderEntry& entry, const GfxViewport& area) 
     return shape;
 }
 
-void Camera::ForgetPicture()
+void KeptPicture::Forget()
 {
-    m_PictureFingerprint.reset();
-    m_LastFingerprint.reset();
+    m_Key.reset();
+    m_LastKey.reset();
     m_ChangesInARow = 0;
     m_KeptParts = {};
-    m_KeptRects.clear();
     m_KeptShapes.clear();
-    if (m_KeptPicture != 0 && IsGfxDevice())
-        GetGfxDevice().ReleasePicture(m_KeptPicture);
-    m_KeptPicture = 0;
+    if (m_Copy != 0 && IsGfxDevice())
+        GetGfxDevice().ReleasePicture(m_Copy);
+    m_Copy = 0;
 }
 
-void Camera::ClearTarget() const
-{
-    std::uint32_t clear = 0;
-    if (m_ClearFlags == kClearSkybox || m_ClearFlags == kClearSolidColor)
-        clear = kClearAll;
-    else if (m_ClearFlags == kClearDepthOnly)
-        clear = kClearDepth | kClearStencil;
-    if (clear == 0)
-        return;
-    // Clearing ignores the viewport: a camera that covers part of the target clears only its own rectangle.
-    GfxDevice& device = GetGfxDevice();
-    const GfxViewport area = device.GetViewport();
-    device.SetScissorRect(area.x, area.y, area.width, area.height);
-    device.Clear(clear, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a}, 1.0f, 0);
-    device.DisableScissor();
-}
-
-void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
+void KeptPicture::DrawOrRestore(const Camera& camera, const std::vector<RenderEntry>& entries, bool canKeep,
+                                const std::function<void()>& clear, const std::function<void()>& draw)
 {
     GfxDevice& device = GetGfxDevice();
     RenderManager& manager = GetRenderManager();
     const GfxViewport area = device.GetViewport();
-    const bool clears = m_ClearFlags == kClearSolidColor || m_ClearFlags == kClearSkybox;
+    const std::uint32_t flags = camera.GetClearFlags();
+    const bool clears = flags == kClearSolidColor || flags == kClearSkybox;
     // What the cameras before this one left on the screen this frame, as far as it is known.
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
-    std::optional<std::uint64_t> fingerprint;
-    PictureParts parts;
-    if (CanKeepPicture() && (clears || below))
-        fingerprint = FingerprintPicture(entries, area, &parts);
+    std::optional<std::uint64_t> key;
+    Parts parts;
+    if (canKeep && (clears || below))
+        key = KeyOf(camera, entries, area, parts);
     // An overlay that draws nothing leaves the picture below as it is: nothing to keep.
     const bool isWorthKeeping = clears || !entries.empty();
-    if (fingerprint && !clears)
-        fingerprint = Combine(*below, *fingerprint);
+    if (key && !clears)
+        key = Combine(*below, *key);
     // The screen as this camera leaves it: a clear of the whole window hides what was there.
     std::optional<std::uint64_t> after;
-    if (fingerprint)
-        after = clears && !CoversWindow(area) ? (below ? std::optional(Combine(*below, *fingerprint)) : std::nullopt)
-                                              : fingerprint;
+    if (key)
+        after = clears && !CoversWindow(area) ? (below ? std::optional(Combine(*below, *key)) : std::nullopt) : key;
     manager.SetScreenPicture(after);
 
     const bool verifies = VerifiesKeptPictures();
-    const bool isKept = isWorthKeeping && fingerprint && fingerprint == m_PictureFingerprint;
-    if (isKept && !verifies && device.RestorePicture(m_KeptPicture, area))
+    const bool isKept = isWorthKeeping && key && key == m_Key;
+    if (isKept && !verifies)
     {
-        m_LastFingerprint = fingerprint;
-        m_ChangesInARow = 0;
-        return;
+        if (device.RestorePicture(m_Copy, area))
+        {
+            m_LastKey = key;
+            m_ChangesInARow = 0;
+            return;
+        }
+        // A copy that cannot be put back (its buffers went with the context) is taken again.
+        m_Key.reset();
     }
-    const bool isPatched = !isKept && clears && fingerprint && RedrawWhereChanged(entries, area, parts);
+    const bool isPatched = !isKept && clears && key && RedrawWhereChanged(camera, entries, area, parts, draw);
     if (isPatched)
     {
-        m_PictureFingerprint = fingerprint;
-        m_LastFingerprint = fingerprint;
+        m_Key = key;
+        m_LastKey = key;
         m_ChangesInARow = 0;
         if (!verifies)
             return;
     }
-    ClearTarget();
-    DrawEntries(entries);
-    if (!fingerprint || !isWorthKeeping)
+    clear();
+    draw();
+    if (!key || !isWorthKeeping)
     {
-        ForgetPicture();
+        Forget();
         return;
     }
     if ((isKept || isPatched) && verifies)
@@ -548,57 +551,58 @@ void Camera::DrawOrRestorePicture(const std::vector<RenderEntry>& entries)
             s_IsSaid = true;
             LogInfo("Kept pictures are drawn again and compared with their copies (VELTO_VERIFY_KEPT_PICTURES).");
         }
-        if (device.IsPictureAsKept(m_KeptPicture, area) == false)
-            LogError(std::string("The kept picture of camera '") + GetName() + "' differs from what it draws" +
+        if (device.IsPictureAsKept(m_Copy, area) == false)
+            LogError(std::string("The kept picture of camera '") + camera.GetName() + "' differs from what it draws" +
                          (isPatched ? " (drawn again where it changed)." : "."),
-                     GetInstanceID());
+                     camera.GetInstanceID());
         if (isPatched)
             return;
     }
     // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
     // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
-    m_ChangesInARow = fingerprint == m_LastFingerprint ? 0 : std::min(m_ChangesInARow + 1, 2);
-    m_LastFingerprint = fingerprint;
-    if (m_ChangesInARow > 1 || fingerprint == m_PictureFingerprint)
+    m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, 2);
+    m_LastKey = key;
+    if (m_ChangesInARow > 1 || key == m_Key)
         return;
-    m_PictureFingerprint.reset();
-    if (!device.KeepPicture(m_KeptPicture, area))
+    m_Key.reset();
+    if (!device.KeepPicture(m_Copy, area))
         return;
-    m_PictureFingerprint = fingerprint;
-    if (clears)
+    m_Key = key;
+    // The parts describe the copy: a picture drawn over the cameras before this one has none, and is never drawn again
+    // in part.
+    if (!clears)
     {
-        // An entry whose triangles were read for the same picture inputs keeps them.
-        std::vector<PictureShape> shapes(entries.size());
-        const bool isSameShared = parts.shared == m_KeptParts.shared;
-        for (std::size_t index = 0; index < entries.size(); ++index)
-        {
-            const auto kept = std::ranges::find(m_KeptParts.entries, parts.entries[index]);
-            if (isSameShared && kept != m_KeptParts.entries.end() &&
-                static_cast<std::size_t>(kept - m_KeptParts.entries.begin()) < m_KeptShapes.size())
-                shapes[index] = std::move(m_KeptShapes[static_cast<std::size_t>(kept - m_KeptParts.entries.begin())]);
-            else
-                shapes[index] = ShapeOf(entries[index], area);
-        }
-        m_KeptParts = std::move(parts);
-        m_KeptShapes = std::move(shapes);
-        m_KeptRects.clear();
-        for (const RenderEntry& entry : entries)
-            m_KeptRects.push_back(ScreenRectOf(*entry.renderer, area));
+        m_KeptParts = {};
+        m_KeptShapes.clear();
+        return;
     }
+    // An entry whose triangles were read for the same picture inputs keeps them.
+    std::vector<std::optional<PictureShape>> shapes(entries.size());
+    const bool isSameShared = parts.shared == m_KeptParts.shared;
+    for (std::size_t index = 0; index < entries.size(); ++index)
+    {
+        const auto kept = std::ranges::find(m_KeptParts.entries, parts.entries[index]);
+        const auto at = static_cast<std::size_t>(kept - m_KeptParts.entries.begin());
+        if (isSameShared && kept != m_KeptParts.entries.end() && at < m_KeptShapes.size())
+            shapes[index] = std::move(m_KeptShapes[at]);
+        else
+            shapes[index] = ShapeOf(camera, entries[index], area);
+    }
+    m_KeptParts = std::move(parts);
+    m_KeptShapes = std::move(shapes);
 }
 
-bool Camera::RedrawWhereChanged(const std::vector<RenderEntry>& entries, const GfxViewport& area,
-                                const PictureParts& parts)
+bool KeptPicture::RedrawWhereChanged(const Camera& camera, const std::vector<RenderEntry>& entries,
+                                     const GfxViewport& area, Parts& parts, const std::function<void()>& draw)
 {
-    if (!m_PictureFingerprint || parts.shared != m_KeptParts.shared ||
-        parts.entries.size() != m_KeptParts.entries.size() || m_KeptRects.size() != parts.entries.size() ||
+    static const bool s_IsOff = IsSwitchedOff("VELTO_PARTIAL_REDRAW");
+    if (s_IsOff || !m_Key || parts.shared != m_KeptParts.shared || parts.entries.size() != m_KeptParts.entries.size() ||
         m_KeptShapes.size() != parts.entries.size() || m_KeptParts.placements.size() != parts.entries.size())
         return false;
     Damage damage;
     struct Change
     {
         std::size_t index;
-        RectInt rect;
         PictureShape shape;
     };
     std::vector<Change> changed;
@@ -606,44 +610,50 @@ bool Camera::RedrawWhereChanged(const std::vector<RenderEntry>& entries, const G
     {
         if (parts.entries[index] == m_KeptParts.entries[index])
             continue;
-        const RectInt now = ScreenRectOf(*entries[index].renderer, area);
-        PictureShape shape = ShapeOf(entries[index], area);
-        // Only the mesh's contents changed, and both its triangles then and now are known: those that differ count.
-        if (parts.placements[index] == m_KeptParts.placements[index] && !shape.empty() && !m_KeptShapes[index].empty())
-            AddChangedTriangles(damage, m_KeptShapes[index], shape);
+        // The pixels that the entry's triangles reached then and reach now; an entry whose triangles cannot be read
+        // may have drawn anywhere.
+        std::optional<PictureShape> shape = ShapeOf(camera, entries[index], area);
+        const std::optional<PictureShape>& before = m_KeptShapes[index];
+        if (!shape || !before)
+            return false;
+        // Only the mesh's contents changed: the triangles that differ count.
+        if (parts.placements[index] == m_KeptParts.placements[index])
+            AddChangedTriangles(damage, *before, *shape);
         else
         {
-            damage.Add(m_KeptRects[index]);
-            damage.Add(now);
+            for (const PictureTriangle& triangle : *before)
+                damage.Add(triangle.rect);
+            for (const PictureTriangle& triangle : *shape)
+                damage.Add(triangle.rect);
         }
-        changed.push_back({index, now, std::move(shape)});
+        changed.push_back({index, std::move(*shape)});
     }
     const std::vector<RectInt>& rects = damage.Settle();
     // Past half the rectangle a whole draw costs little more.
     if (changed.empty() || 2 * damage.Area() > static_cast<std::int64_t>(area.width) * area.height)
         return false;
     GfxDevice& device = GetGfxDevice();
-    if (!device.RestorePicture(m_KeptPicture, area))
+    if (!device.RestorePicture(m_Copy, area))
         return false;
+    const ColorRGBAf& background = camera.GetBackgroundColor();
     for (const RectInt& rect : rects)
     {
         // Everything is drawn again inside each changed part only, in order, over its own clear.
         device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
-        device.Clear(kClearAll, {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a},
-                     1.0f, 0);
-        DrawEntries(entries);
+        device.Clear(kClearAll, {background.r, background.g, background.b, background.a}, 1.0f, 0);
+        draw();
         device.DisableScissor();
-        if (!device.UpdatePicture(m_KeptPicture, {rect.x, rect.y, rect.width, rect.height}))
+        if (!device.UpdatePicture(m_Copy, {rect.x, rect.y, rect.width, rect.height}))
         {
-            m_PictureFingerprint.reset();
-            return true;
+            // The copy is right nowhere now: it is never put back, and the caller draws the whole picture.
+            m_Key.reset();
+            return false;
         }
     }
     for (Change& change : changed)
     {
         m_KeptParts.entries[change.index] = parts.entries[change.index];
         m_KeptParts.placements[change.index] = parts.placements[change.index];
-        m_KeptRects[change.index] = change.rect;
         m_KeptShapes[change.index] = std::move(change.shape);
     }
     return true;
