@@ -104,6 +104,27 @@ protected:
         EXPECT_TRUE(Device().ReadPixels(0, 0, kWidth, kHeight, rgba.data()));
         return rgba;
     }
+
+    // The colour drawn where `world` lies on the screen of `camera`.
+    std::array<int, 3> PixelAt(Camera& camera, const Vector3f& world)
+    {
+        const Vector3f at = camera.WorldToScreenPoint(world);
+        const std::vector<std::uint8_t> rgba = ReadPicture();
+        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
+        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
+    }
+
+    // Makes the 2x2 texture black in GL directly, which the device does not see, so that a draw that reads it
+    // again shows it and a picture put back does not.
+    void BlackenBehindTheDevice(Texture2D& texture)
+    {
+        const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(texture.GetDeviceTextureID());
+        ASSERT_NE(0u, name);
+        const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 };
 
 TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
@@ -142,19 +163,11 @@ TEST_F(KeptPictureScene, ASmallChangeIsDrawnAgainOnlyWhereItLies)
 {
     Scene scene = MakeScene();
     Settle();
-    const Vector3f texturedAt = scene.camera->WorldToScreenPoint({0, -2, 5});
-    const Vector3f transparentAt = scene.camera->WorldToScreenPoint({1.2f, 0.5f, 5});
-    auto pixel = [&](const Vector3f& at) {
-        const std::vector<std::uint8_t> rgba = ReadPicture();
-        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
-        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
-    };
+    const Vector3f texturedAt{0, -2, 5};
+    const Vector3f transparentAt{1.2f, 0.5f, 5};
+    const auto pixel = [&](const Vector3f& world) { return PixelAt(*scene.camera, world); };
     ASSERT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
-    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
-    const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BlackenBehindTheDevice(*scene.texture);
     const std::array<int, 3> before = pixel(transparentAt);
     scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
     EXPECT_EQ(3, RenderFrame());
@@ -199,22 +212,13 @@ TEST_F(KeptPictureScene, AMeshBuiltAgainIsDrawnAgainOnlyWhereItsTrianglesDiffer)
         textured.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture.GetInstanceID());
         MeshRenderer& renderer = MakeMeshObject("Panel", mesh, textured, {0, 0, 5}, scale);
         Settle();
-        const auto pixel = [&](const Vector3f& world) {
-            const Vector3f at = camera.WorldToScreenPoint(world);
-            const std::vector<std::uint8_t> rgba = ReadPicture();
-            const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
-            return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
-        };
+        const auto pixel = [&](const Vector3f& world) { return PixelAt(camera, world); };
         const Vector3f middle{0, 0, 5};
         const std::array<Vector3f, 2> raised{{{-1.7f, 1.0f, 5}, {1.7f, 1.0f, 5}}};
         const std::array<int, 3> yellow{255, 255, 0};
         ASSERT_EQ(yellow, pixel(middle));
         ASSERT_NE(yellow, pixel(raised[0]));
-        const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(texture.GetDeviceTextureID());
-        const std::vector<std::uint8_t> black(2 * 2 * 4, 0);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
+        BlackenBehindTheDevice(texture);
 
         build(0);
         EXPECT_EQ(0, RenderFrame());
@@ -237,12 +241,7 @@ TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItN
 {
     Scene scene = MakeScene();
     Settle();
-    const auto pixel = [&](const Vector3f& world) {
-        const Vector3f at = scene.camera->WorldToScreenPoint(world);
-        const std::vector<std::uint8_t> rgba = ReadPicture();
-        const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
-        return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
-    };
+    const auto pixel = [&](const Vector3f& world) { return PixelAt(*scene.camera, world); };
     const Vector3f was{-1.2f, 0, 6};
     const Vector3f now{-0.5f, 2, 6};
     ASSERT_EQ((std::array<int, 3>{255, 0, 0}), pixel(was));
@@ -490,12 +489,7 @@ TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
     RenderFrame();
     EXPECT_EQ(3, RenderFrame());
     EXPECT_TRUE(m_Log.Errors().empty());
-    const unsigned name = static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(scene.texture->GetDeviceTextureID());
-    ASSERT_NE(0u, name);
-    const std::vector<std::uint8_t> blue(2 * 2 * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BlackenBehindTheDevice(*scene.texture);
     EXPECT_EQ(3, RenderFrame());
     unsetenv("VELTO_VERIFY_KEPT_PICTURES");
     ASSERT_EQ(1u, m_Log.Errors().size());
