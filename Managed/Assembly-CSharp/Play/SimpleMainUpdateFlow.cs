@@ -80,13 +80,12 @@ public partial class SimpleMainUpdate
             return;
         }
         State = PlayState.ServerError;
-        // A server out of reach: the dialog's OK goes back to the title, where START plays the song again (a new
-        // installation's first song too, which the way on to the account screen would skip). A reply that did not
-        // come is asked for again by RETRY, and BACK goes back to the title. Any other failure leaves play for the
-        // screen it came from once its dialog is closed.
+        // A server out of reach: the dialog's OK loads the title in the frame of the answer, where START plays the
+        // song again (a new installation's first song too, which the way on to the account screen would skip). A
+        // reply that did not come is asked for again by RETRY, and BACK goes back to the title. A dialog closed in
+        // any other way lets play leave for the screen it came from.
         GameFlowManager.ShowApiError(reply, StartAgainKey, NotAnsweringKey);
-        leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene &&
-                             dialog.kind != DialogKind.ReturnToTitle;
+        leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
     }
 
     // The dialog's answers that go back to the title lead where play was entered from when the menus named a scene
