@@ -415,12 +415,17 @@ class Gate(http.server.ThreadingHTTPServer):
     without an answer; the next request of any kind starts the server again and is answered. An outage given as
     (piece, after) waits for a request with the piece `after` to be answered first. The trickled request is answered a
     byte at a time. `refusals` maps a piece to how many of its requests in a row are left without an answer while
-    the server stays up; `delays` maps a piece to the seconds by which the answers of its requests are held back."""
+    the server stays up; `delays` maps a piece to the seconds by which the answers of its requests are held back.
+    `down_through` names a piece for a server that is gone from the start: every request is left without an answer
+    until one with the piece has been, and the next starts the server, as after an outage."""
     daemon_threads = True
 
-    def __init__(self, server, outages=(), trickle=None, refusals=None, delays=None):
+    def __init__(self, server, outages=(), trickle=None, refusals=None, delays=None, down_through=None):
         super().__init__(("127.0.0.1", 0), GateHandler)
         self.server = server
+        self.down_through = down_through
+        if down_through is not None:
+            server.stop()
         self.outages = list(outages)
         self.trickle = trickle
         self.refusals = dict(refusals or {})
@@ -444,6 +449,12 @@ class Gate(http.server.ThreadingHTTPServer):
     def passage(self, path):
         """What happens to a request: "refuse", "trickle" or "forward"."""
         with self.lock:
+            if self.down_through is not None:
+                self.events.append(("unanswered", path))
+                if self.down_through in path:
+                    self.down = self.down_through
+                    self.down_through = None
+                return "refuse"
             for piece, left in self.refusals.items():
                 if left > 0 and piece in path:
                     self.refusals[piece] = left - 1

@@ -517,25 +517,42 @@ class OutageTests(unittest.TestCase):
                                     "no EVOLVE")
                     self.assertEqual(1, sum("api/evolve" in path for path in gate.forwarded), "not evolved again")
 
-    def test_a_new_installation_plays_its_first_song_with_the_server_out_of_reach(self):
-        # A new installation and no server: the title says so and that START goes on; START plays the first song,
-        # which has no player to start a play for, until its life runs out and it offers the song again, where on
-        # it the account screen would have been shown in its place.
-        self.server.stop()
+    def test_a_new_installation_whose_first_start_meets_no_server_plays_its_first_song_at_the_next_start(self):
+        # A new installation and no server: the title says so and that START goes on; START opens the first song,
+        # whose play-start request is not answered either, and its dialog's OK goes back to the title, not on to the
+        # account screen past the song. The server is back for the title's next request, and the next START plays
+        # the first song.
+        gate = Gate(self.server, down_through="&use=1")
+        self.addCleanup(gate.stop)
         home = os.path.join(self.folder, "new")
         lines = local_server.replay_start(wait=400) + ["settle 1500"] + tap(DIALOG_OK, 1500, wait=60)
-        lines += local_server.tap(TITLE_START, 150).splitlines() + ["settle 1500"]
-        # Where a dialog would stand over the play screen, its OK.
-        lines += tap(DIALOG_OK, 1500, wait=30) + [f"wait {local_server.FIRST_SONG_LOST}", "settle 1500", "wait 100"]
-        lines += self.screenshot("first-song-alone")
+        lines += local_server.tap(TITLE_START, 150).splitlines() + ["settle 1500", "wait 30"]
+        lines += self.screenshot("first-song-unreachable") + tap(DIALOG_OK)
+        # The title waits for its music before START answers.
+        lines += [f"listen {local_server.LISTEN}", "wait 60"]
+        lines += self.screenshot("first-song-title-again")
+        lines += local_server.tap(TITLE_START, 150).splitlines() + ["settle 1500", "wait 120"]
+        lines += self.screenshot("first-song-plays")
+        lines += [f"wait {local_server.FIRST_SONG_LOST}", "settle 1500", "wait 60"] + self.screenshot("first-song-lost")
         code, log = local_server.run_game(GAME, home, os.path.join(self.folder, "first-song.replay"),
-                                          "\n".join(lines + ["quit", ""]), self.server.url, timeout=600,
+                                          "\n".join(lines + ["quit", ""]), gate.url, timeout=600,
                                           log_file=os.path.join(self.shots, "first-song.log"))
         local_server.check_exit(code, log)
+        for fault in FAULTS:
+            self.assertNotIn(fault, log)
+        unanswered = [path for kind, path in gate.events if kind == "unanswered"]
+        self.assertTrue(unanswered and "&use=1" in unanswered[-1], gate.events)
+        self.assertIn(("back", "&use=1"), gate.events)
+        # The next START's request is answered: the song plays once the server answers, never without it.
+        self.assertEqual(1, sum("&use=1" in path for path in gate.forwarded), gate.forwarded)
         shown = [text.replace("\u00a0", " ") for text in shown_dialogs(log)]
-        self.assertTrue(shown and "cannot be reached" in shown[0] and "Then tap START." in shown[0], shown)
-        self.assertEqual(1, sum("cannot be reached" in text for text in shown), shown)
-        self.assertTrue(any(text.startswith("Your life ran out") for text in shown), shown)
+        # The title's, the play screen's, and the first song's own when its untouched life runs out.
+        self.assertEqual(3, len(shown), shown)
+        self.assertTrue("cannot be reached" in shown[0] and "Then tap START." in shown[0], shown)
+        self.assertTrue("cannot be reached" in shown[1] and "Then start the song again." in shown[1], shown)
+        self.assertTrue(shown[2].startswith("Your life ran out"), shown)
+        # The title asks for the version each time it is shown: once at start-up, once after the dialog's OK.
+        self.assertEqual(2, log.count("api/version?"), "the title again")
 
     def test_a_play_whose_start_is_not_answered_goes_back_to_the_title_by_its_dialogs_second_answer(self):
         # The play-start reply of a song started from song-ready trickles past its deadline: the dialog says, by the

@@ -61,16 +61,6 @@ public partial class SimpleMainUpdate
     {
         if (reply == null || !reply.Success)
         {
-            if (newPlayerStart)
-            {
-                // A new installation's first song has no player whose stamina it could spend: the server answers a
-                // guest with full stamina and keeps nothing. Its play goes on without that answer, so that a server
-                // out of reach does not skip the song that teaches the game.
-                DebugLog.Log("The first song starts without the server's answer: " +
-                             (reply == null ? "none" : GameFlowManager.CodeText((int)reply.ErrorCode)));
-                State = PlayState.StartMusic;
-                return;
-            }
             ServerFailed(reply);
             return;
         }
@@ -90,15 +80,17 @@ public partial class SimpleMainUpdate
             return;
         }
         State = PlayState.ServerError;
-        // The dialog's answer leaves play for the screen it came from, where the song starts again; a reply that did
-        // not come is asked for again by RETRY, and BACK goes back to the title.
+        // A server out of reach: the dialog's OK loads the title in the frame of the answer, where START plays the
+        // song again (a new installation's first song too, which the way on to the account screen would skip). A
+        // reply that did not come is asked for again by RETRY, and BACK goes back to the title. A dialog closed in
+        // any other way lets play leave for the screen it came from.
         GameFlowManager.ShowApiError(reply, StartAgainKey, NotAnsweringKey);
         leaveOnDialogClose = dialog.kind != DialogKind.Retry && dialog.kind != DialogKind.ReloadScene;
     }
 
     // The dialog's answers that go back to the title lead where play was entered from when the menus named a scene
     // to leave for (the launcher), else to the game's title: the scene's own value is the launcher's, and a player
-    // who came from song-ready and answers CANCEL to a reply that did not come is told it leads to the title.
+    // who came from song-ready or a new installation's title is told that BACK or OK leads to the title.
     void PointDialogToTitle()
     {
         GameFlowManager dialog = GameFlowManager.Instance;
