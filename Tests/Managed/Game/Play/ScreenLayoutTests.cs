@@ -124,8 +124,8 @@ public class ScreenLayoutTests
             yield return null;
         }
         Assert.AreEqual(1f, fader.alpha);
-        Assert.LessOrEqual(frames, 31, "one step or more per frame of 1/60 s");
-        Assert.Greater(frames, 10);
+        // A step on each of the GUI's two passes a frame: the fade takes half its duration's frames.
+        Assert.AreEqual(fader.duration / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
         yield return null;
         Assert.IsFalse(hidden.activeSelf);
         Assert.IsTrue(fader != null, "still in the scene");
