@@ -42,6 +42,27 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(rootObject);
     }
 
+    // The test screen's aspect is 540 / 960 = 0.5625: a screen exactly at the limit is tall, one past it is not.
+    [Test]
+    public void AScreenAtTheAspectLimitIsTall()
+    {
+        Device.UseScreen();
+        foreach (var limit in new[] { new { aspect = 0.5625f, tall = true }, new { aspect = 0.56f, tall = false } })
+        {
+            var fitterObject = new GameObject("Fitter");
+            try
+            {
+                ScreenFitter fitter = fitterObject.AddComponent<ScreenFitter>();
+                fitter.tallAspectLimit = limit.aspect;
+                Assert.AreEqual(limit.tall, fitter.IsTall, "limit " + limit.aspect);
+            }
+            finally
+            {
+                Object.DestroyImmediate(fitterObject);
+            }
+        }
+    }
+
     [Test]
     public void TheForcedLayoutIsTallWhateverTheScreen()
     {
