@@ -168,6 +168,28 @@ public class AsynchronousLevelTests
         CheckFields();
     }
 
+    // The text entry of the level that goes is closed: typing after the load reaches no keyboard.
+    [PlayTest(MaxFrames = 5000)]
+    public IEnumerator ALevelLoadClosesTheOpenKeyboard()
+    {
+        survivors.Add((Component)Object.FindObjectOfType(typeof(TestHost)));
+        foreach (Component survivor in survivors)
+            Object.DontDestroyOnLoad(survivor.gameObject);
+        TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("Mo", TouchScreenKeyboardType.Default, false);
+        try
+        {
+            Device.Type("r");
+            Assert.AreEqual("Mor", keyboard.text, "open before the load");
+            yield return Application.LoadLevelAsync("LoosePanel");
+            Device.Type("ik");
+            Assert.AreEqual("Mor", keyboard.text, "typing after the load reaches no keyboard");
+        }
+        finally
+        {
+            keyboard.Destroy();
+        }
+    }
+
     // Made in a method of its own, so that no local of the test refers to the asset.
     static int LoadAndForget(string path)
     {
