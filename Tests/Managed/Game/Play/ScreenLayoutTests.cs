@@ -154,6 +154,29 @@ public class ScreenLayoutTests
         Object.Destroy(hidden);
     }
 
+    // Once opaque, the fader asks for its next scene, which replaces this one (the test's host is kept).
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AFadeLoadsItsNextSceneOnceOpaque()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        GuiScript.Add(null);
+        var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+        fader.nextScene = "LoosePanel";
+        yield return null;
+        string before = Application.loadedLevelName;
+        Assert.AreNotEqual("LoosePanel", before);
+        fader.StartFade();
+        while (fader != null && !fader.finished)
+        {
+            Assert.AreEqual(before, Application.loadedLevelName, "no load before the fade is opaque");
+            yield return null;
+        }
+        for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
+            yield return null;
+        Assert.AreEqual("LoosePanel", Application.loadedLevelName);
+        Assert.IsTrue(fader == null, "the fader went with its scene");
+    }
+
     [PlayTest(MaxFrames = 120)]
     public IEnumerator TheSceneStartsCoveredAndTheCoverFadesAway()
     {
