@@ -84,6 +84,23 @@ public class ResultAndLauncherTests
         Assert.AreEqual(36f, settings.speed);
         Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
         Object.DestroyImmediate(carrier);
+
+        // A timing offset the player saved wins over the default, even one of 0.
+        Widgets.TestPreferences preferences = Widgets.TestPreferences.Open();
+        try
+        {
+            foreach (float saved in new[] { -0.05f, 0f })
+            {
+                PlayerPrefs.SetFloat(PlaySettings.OffsetKey, saved);
+                launcher.Launch();
+                Assert.AreEqual(saved, PlaySettings.Find().timingOffset, "the saved offset");
+                Object.DestroyImmediate(PlaySettings.Find().gameObject);
+            }
+        }
+        finally
+        {
+            preferences.Close();
+        }
         Object.DestroyImmediate(launcher.speedLabel.gameObject);
         Object.DestroyImmediate(launcher.gameObject);
     }
