@@ -154,12 +154,15 @@ public class ScreenLayoutTests
         Object.Destroy(hidden);
     }
 
-    // Once opaque, the fader asks for its next scene, which replaces this one (the test's host is kept).
+    // Once opaque, the fader asks for its next scene, which replaces this one (the test's host is kept); the play's
+    // result, as the play controller leaves it, comes along.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator AFadeLoadsItsNextSceneOnceOpaque()
     {
         Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
         GuiScript.Add(null);
+        var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+        result.score = 123456;
         var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
         fader.nextScene = "LoosePanel";
         yield return null;
@@ -175,6 +178,9 @@ public class ScreenLayoutTests
             yield return null;
         Assert.AreEqual("LoosePanel", Application.loadedLevelName);
         Assert.IsTrue(fader == null, "the fader went with its scene");
+        Assert.IsTrue(result != null, "the play's result survives the load");
+        Assert.AreEqual(123456, result.score);
+        Object.DestroyImmediate(result.gameObject);
     }
 
     [PlayTest(MaxFrames = 120)]
