@@ -90,6 +90,7 @@ public class PanelTests
         Assert.AreEqual(kPanel, panel.name);
         Assert.AreEqual(2, registry.IndexOf(kPanel));
         Assert.AreEqual(-1, registry.IndexOf("Unlisted"));
+        Assert.AreEqual(-1, registry.IndexOf(kPanel.ToLowerInvariant()), "names match exactly, case and all");
         Assert.IsNull(registry.Show("Unlisted"));
         Assert.IsNull(registry.GetAt(3));
         Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf);
