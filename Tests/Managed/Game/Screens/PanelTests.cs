@@ -151,6 +151,7 @@ public class PanelTests
         GameObject panel = registry.Get(kPanel);
         var popup = panel.GetComponent<PopupWindow>();
         popup.ShowChildren();
+        popup.GetComponent<SlideTween>().SnapTo(true);
         popup.Close();
         popup.CloseNow();
         for (int i = 0; i < 60; ++i)
