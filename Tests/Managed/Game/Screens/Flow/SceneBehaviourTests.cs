@@ -33,6 +33,7 @@ public class SceneBehaviourTests
     public void TheBackKeyReturnsToTheFirstOtherSceneOfTheHistory()
     {
         Assert.AreEqual("Home", BackFrom("List", "Title", "Home", "List", "List"));
+        Assert.AreEqual("Home", BackFrom("List", "Title", "Home", "List", "List", "List"), "every entry of the loaded");
         Assert.AreEqual("Title", BackFrom("Home", "Title", "Home", "Home"));
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List", "List"), "only the loaded scene");
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List"), "no history");
@@ -126,6 +127,41 @@ public class SceneBehaviourTests
                 if (each != null)
                     Object.DestroyImmediate(each);
             }
+        }
+    }
+
+    // On a panel the back key opens the popup the panel came from and removes the panel, even though the panel's own
+    // popup is the open one on top.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator OnAPanelTheBackKeyReopensItsPopupAndRemovesThePanel()
+    {
+        var menu = new GameObject("MenuPopup");
+        var panel = new GameObject("ShopPanel");
+        try
+        {
+            menu.AddComponent<PopupWindow>();
+            var body = new GameObject("Body");
+            body.transform.parent = menu.transform;
+            body.SetActive(false);
+            panel.AddComponent<PopupWindow>();
+            new GameObject("Handle").transform.parent = panel.transform;
+            BackKeyHandler handler = panel.AddComponent<BackKeyHandler>();
+            handler.closesPanel = true;
+            handler.returnPopupName = menu.name;
+            yield return null;
+            // The press is seen in the frame it goes down, so the handler takes that frame's look at once.
+            Device.SetKey((int)KeyCode.Escape, true);
+            handler.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+            Device.SetKey((int)KeyCode.Escape, false);
+            yield return null;
+            Assert.IsTrue(body.activeSelf, "the popup the panel came from is open again");
+            Assert.IsTrue(panel == null, "the panel is gone");
+        }
+        finally
+        {
+            Object.DestroyImmediate(menu);
+            if (panel != null)
+                Object.DestroyImmediate(panel);
         }
     }
 
