@@ -127,6 +127,7 @@ public class HomeScreenTests
         DestroyHome();
         dialog.messageLabel.text = "";
         int before = WebServer.RequestTargets().Length;
+        Server.GameData.Serve("api/notices", "[{\"noticeId\":9,\"read\":1}]");
         MakeHome(3, 7);
         while (!Shown())
             yield return null;
@@ -135,6 +136,7 @@ public class HomeScreenTests
                         Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
                         "the token was registered and the headline seen");
         StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
+        Assert.IsFalse(home.noticeButton.IsOn, "every notice read");
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
         Assert.AreEqual(0.25f, home.leaderExpSlider.value, 1e-5f);
