@@ -150,6 +150,21 @@ public class HomeScreenTests
                       "the leader's picture asked for");
     }
 
+    // A later reply of the loading chain fails: the dialog says so, and the profile that came before it is shown,
+    // not the dashes of a screen that knows nothing.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AFailureAfterTheProfileStillShowsTheProfile()
+    {
+        SaveData.SetDeviceTokenRegistered(true);
+        WebServer.ServeStatus("/api/notices", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        MakeHome(3, 0);
+        for (int frame = 0; frame < NetworkFrames / 2 && !Shown(); ++frame)
+            yield return null;
+        Assert.IsTrue(ScreenBase.IsTopShown(), "the dialog tells of the failure");
+        Assert.AreEqual("Ann", home.nameLabel.text);
+        Assert.AreEqual("4", home.levelLabel.text);
+    }
+
     // Why RECOVER does nothing: the plays left out of the most the server allows (the full count until a stamina
     // reply has said), and a drink only to a player who holds one.
     [Test]
