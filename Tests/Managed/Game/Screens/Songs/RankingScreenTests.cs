@@ -21,6 +21,7 @@ public class RankingScreenTests
     RankingScreen screen;
     UIGridLayout top;
     UIGridLayout around;
+    GameObject hint;
 
     [SetUp]
     public void SetUp()
@@ -30,6 +31,7 @@ public class RankingScreenTests
         Server.GameData.Serve(Cards, "[]");
         top = new GameObject("Top").AddComponent<UIGridLayout>();
         around = new GameObject("Around").AddComponent<UIGridLayout>();
+        hint = new GameObject("AroundHint");
     }
 
     [TearDown]
@@ -38,6 +40,7 @@ public class RankingScreenTests
         Object.DestroyImmediate(screen.gameObject);
         Object.DestroyImmediate(top.gameObject);
         Object.DestroyImmediate(around.gameObject);
+        Object.DestroyImmediate(hint);
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
@@ -54,6 +57,7 @@ public class RankingScreenTests
         screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
         screen.topGrid = top;
         screen.aroundGrid = around;
+        screen.aroundHint = hint;
         screen.SetSong(3, "Copper Sparrow");
     }
 
@@ -93,6 +97,7 @@ public class RankingScreenTests
         List<RankingEntry> near = Lines(around);
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, near.Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual("800", near[1].valueLabel.text, "the player's own best in its place");
+        Assert.IsFalse(hint.activeSelf, "no hint over entries");
         Assert.AreEqual(new Color(1f, 0.8f, 0.3f, 1f), near[1].nameLabel.color, "the player's line");
         Assert.AreEqual(Color.white, near[0].nameLabel.color);
         Assert.AreEqual(Color.white, Lines(top)[1].nameLabel.color, "the top list is not highlighted");
@@ -182,6 +187,7 @@ public class RankingScreenTests
                 yield return frame;
             Assert.AreEqual(3, Lines(top).Count, songs);
             Assert.AreEqual(0, Lines(around).Count, songs);
+            Assert.IsTrue(hint.activeSelf, "the hint in place of the entries around the player");
             Assert.AreEqual(0, Requests("api/ranking?song=3&kind=normal&start=-5").Length, songs);
             while (top.transform.childCount > 0)
                 Object.DestroyImmediate(top.transform.GetChild(0).gameObject);
