@@ -160,6 +160,9 @@ public class RankingScreenTests
         var records = new GameObject(RankingScreen.RecordPanelName).AddComponent<SongRecordScreen>();
         records.selectedSongId = 4;
         records.selectedTitle = "Midnight Orchard";
+        records.gameObject.AddComponent<PopupWindow>();
+        var recordBody = new GameObject("Body");
+        recordBody.transform.parent = records.transform;
         screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
         screen.topGrid = top;
         screen.aroundGrid = around;
@@ -168,6 +171,10 @@ public class RankingScreenTests
         Assert.AreEqual(4, screen.songId);
         Assert.AreEqual("Midnight Orchard", screen.songTitle);
         Assert.AreEqual(1, Requests("api/ranking?song=4&").Length);
+        // Closing, the ranking opens the records again.
+        recordBody.SetActive(false);
+        screen.SendMessage(ScreenTexts.SlideBegunMessage, true);
+        Assert.IsTrue(recordBody.activeSelf, "the records open again as the ranking slides out");
         Object.DestroyImmediate(records.gameObject);
     }
 
