@@ -172,6 +172,12 @@ public class CarouselAndDialTests
         dial.SnapToStep();
         Assert.AreEqual(25f, dial.transform.localEulerAngles.z, 1e-3f);
         Assert.AreEqual(1, recorder.angles.Count, "5 degrees from the last notice at 25");
+
+        // 40 degrees lie nearer 50 than 25, and 15 from the last notice are not far enough to be told.
+        dial.transform.localEulerAngles = new Vector3(0f, 0f, 40f);
+        dial.SnapToStep();
+        Assert.AreEqual(50f, dial.transform.localEulerAngles.z, 1e-3f, "the nearest step");
+        Assert.AreEqual(1, recorder.angles.Count, "15 degrees from the last notice at 25");
     }
 }
 }

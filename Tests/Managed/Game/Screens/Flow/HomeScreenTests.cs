@@ -130,6 +130,7 @@ public class HomeScreenTests
         DestroyHome();
         dialog.messageLabel.text = "";
         int before = WebServer.RequestTargets().Length;
+        Server.GameData.Serve("api/notices", "[{\"noticeId\":9,\"read\":1}]");
         MakeHome(3, 7);
         while (!Shown())
             yield return null;
@@ -138,6 +139,7 @@ public class HomeScreenTests
                         Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
                         "the token was registered and the headline seen");
         StringAssert.DoesNotContain("Hello\u00A0again", dialog.messageLabel.text);
+        Assert.IsFalse(home.noticeButton.IsOn, "every notice read");
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
         Assert.AreEqual(0.25f, home.leaderExpSlider.value, 1e-5f);
@@ -149,6 +151,21 @@ public class HomeScreenTests
                           target => target.StartsWith("/bundles/" + AssetDownloader.KindPath + "/") &&
                                     target.Contains("id=10&") && target.Contains("kind=picture")),
                       "the leader's picture asked for");
+    }
+
+    // A later reply of the loading chain fails: the dialog says so, and the profile that came before it is shown,
+    // not the dashes of a screen that knows nothing.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AFailureAfterTheProfileStillShowsTheProfile()
+    {
+        SaveData.SetDeviceTokenRegistered(true);
+        WebServer.ServeStatus("/api/notices", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        MakeHome(3, 0);
+        for (int frame = 0; frame < NetworkFrames / 2 && !Shown(); ++frame)
+            yield return null;
+        Assert.IsTrue(ScreenBase.IsTopShown(), "the dialog tells of the failure");
+        Assert.AreEqual("Ann", home.nameLabel.text);
+        Assert.AreEqual("4", home.levelLabel.text);
     }
 
     // Why RECOVER does nothing: the plays left out of the most the server allows (the full count until a stamina

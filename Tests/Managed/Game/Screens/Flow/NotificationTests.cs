@@ -109,13 +109,22 @@ public class NotificationTests
     {
         var backend = new ScriptedBackend();
         manager.backend = backend;
-        manager.timeoutSeconds = 0.05f;
+        manager.timeoutSeconds = 0.25f;
         manager.StartRegistration();
-        while (receiver.heard.Count < 2)
+        // Each report comes a whole time limit after the last, not sooner and not later.
+        var reportedAt = new List<float> { Time.time };
+        for (int frame = 0; frame < 300 && receiver.heard.Count < 2; ++frame)
         {
+            int before = receiver.heard.Count;
             manager.PollToken();
+            if (receiver.heard.Count > before)
+                reportedAt.Add(Time.time);
             yield return null;
         }
+        Assert.AreEqual(3, reportedAt.Count);
+        for (int i = 1; i < reportedAt.Count; ++i)
+            Assert.AreEqual(manager.timeoutSeconds, reportedAt[i] - reportedAt[i - 1], Play.frameSeconds + 1e-4f,
+                            "report " + i);
         backend.pollsBeforeToken = backend.polls;
         for (int i = 0; i < 5; ++i)
         {

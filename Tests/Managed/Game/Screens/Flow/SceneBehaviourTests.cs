@@ -36,6 +36,7 @@ public class SceneBehaviourTests
     public void TheBackKeyReturnsToTheFirstOtherSceneOfTheHistory()
     {
         Assert.AreEqual("Home", BackFrom("List", "Title", "Home", "List", "List"));
+        Assert.AreEqual("Home", BackFrom("List", "Title", "Home", "List", "List", "List"), "every entry of the loaded");
         Assert.AreEqual("Title", BackFrom("Home", "Title", "Home", "Home"));
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List", "List"), "only the loaded scene");
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List"), "no history");
@@ -89,6 +90,82 @@ public class SceneBehaviourTests
         // Home starts the history: the title and the account screen of a guest's first song lie before it.
         Assert.AreEqual(home, BackAfterVisits("Title", "Account", home, "Account"));
         Assert.AreEqual("Title", BackAfterVisits("Title", "Account"), "a guest's account screen");
+    }
+
+    // The back key's popup is the open one whose cameras draw last: the deepest of each popup's cameras counts (a
+    // plain camera has depth 0, the upper eye 5), and a closed popup is passed over however deep.
+    [Test]
+    public void TheTopmostPopupIsTheOpenOneWhoseDeepestCameraDrawsLast()
+    {
+        var made = new List<GameObject>();
+        try
+        {
+            System.Func<string, PopupWindow> popupWithPlainCamera = name => {
+                var root = new GameObject(name);
+                made.Add(root);
+                new GameObject(name + "Eye", typeof(Camera)).transform.parent = root.transform;
+                return root.AddComponent<PopupWindow>();
+            };
+            System.Func<Transform> upperEye = () => {
+                var eye = (GameObject)Object.Instantiate(Resources.Load("Widgets/UpperEye"));
+                made.Add(eye);
+                return eye.transform;
+            };
+            PopupWindow twoCameras = popupWithPlainCamera("TwoCameras");
+            PopupWindow oneCamera = popupWithPlainCamera("OneCamera");
+            PopupWindow closed = popupWithPlainCamera("Closed");
+            Transform upper = upperEye();
+            upper.parent = twoCameras.transform;
+            upperEye().parent = closed.transform;
+            foreach (Transform child in closed.transform)
+                child.gameObject.SetActive(false);
+            Assert.AreSame(twoCameras, BackKey.TopmostOpenPopup(), "5 draws after 0");
+            upper.parent = oneCamera.transform;
+            Assert.AreSame(oneCamera, BackKey.TopmostOpenPopup(), "the upper eye moved");
+        }
+        finally
+        {
+            foreach (GameObject each in made)
+            {
+                if (each != null)
+                    Object.DestroyImmediate(each);
+            }
+        }
+    }
+
+    // On a panel the back key opens the popup the panel came from and removes the panel, even though the panel's own
+    // popup is the open one on top.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator OnAPanelTheBackKeyReopensItsPopupAndRemovesThePanel()
+    {
+        var menu = new GameObject("MenuPopup");
+        var panel = new GameObject("ShopPanel");
+        try
+        {
+            menu.AddComponent<PopupWindow>();
+            var body = new GameObject("Body");
+            body.transform.parent = menu.transform;
+            body.SetActive(false);
+            panel.AddComponent<PopupWindow>();
+            new GameObject("Handle").transform.parent = panel.transform;
+            BackKeyHandler handler = panel.AddComponent<BackKeyHandler>();
+            handler.closesPanel = true;
+            handler.returnPopupName = menu.name;
+            yield return null;
+            // The press is seen in the frame it goes down, so the handler takes that frame's look at once.
+            Device.SetKey((int)KeyCode.Escape, true);
+            handler.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+            Device.SetKey((int)KeyCode.Escape, false);
+            yield return null;
+            Assert.IsTrue(body.activeSelf, "the popup the panel came from is open again");
+            Assert.IsTrue(panel == null, "the panel is gone");
+        }
+        finally
+        {
+            Object.DestroyImmediate(menu);
+            if (panel != null)
+                Object.DestroyImmediate(panel);
+        }
     }
 
     [Test]

@@ -84,7 +84,38 @@ public class ExpGaugeTests
             yield return frame;
         Assert.AreEqual(0.1f, bar.value, 1e-4f);
         Assert.AreEqual("3", level.text);
+
+        // A full bar at the end is the next level's empty one.
+        calls = 0;
+        gauge.Play(3, 4, 0.5f, 1.0f, () => calls += 1);
+        foreach (object frame in UntilDone())
+            yield return frame;
+        Assert.AreEqual(0f, bar.value, 1e-4f, "full at the end shows empty");
+        Assert.AreEqual("4", level.text);
         Object.DestroyImmediate(bar.gameObject);
+    }
+
+    // The bar's first step shows where it starts; each later one adds a step.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator TheFirstStepShowsTheStartAndEachLaterOneAddsAStep()
+    {
+        var bar = new GameObject("Bar").AddComponent<UIValueSlider>();
+        try
+        {
+            gauge.slider = bar;
+            yield return null;
+            gauge.Play(3, 3, 0.2f, 0.4f, () => calls += 1);
+            for (int frame = 0; frame < 100 && gauge.firstStep; ++frame)
+                yield return null;
+            Assert.AreEqual(0.2f, bar.value, 1e-5f, "the first step");
+            for (int frame = 0; frame < 100 && bar.value == 0.2f; ++frame)
+                yield return null;
+            Assert.AreEqual(0.2f + gauge.stepSize, bar.value, 1e-5f, "the second step");
+        }
+        finally
+        {
+            Object.DestroyImmediate(bar.gameObject);
+        }
     }
 }
 }

@@ -22,6 +22,7 @@ public class RankingScreenTests
     RankingScreen screen;
     UIGridLayout top;
     UIGridLayout around;
+    GameObject hint;
 
     [SetUp]
     public void SetUp()
@@ -32,6 +33,7 @@ public class RankingScreenTests
         Server.GameData.Serve(Cards, "[]");
         top = new GameObject("Top").AddComponent<UIGridLayout>();
         around = new GameObject("Around").AddComponent<UIGridLayout>();
+        hint = new GameObject("AroundHint");
     }
 
     [TearDown]
@@ -40,6 +42,7 @@ public class RankingScreenTests
         Object.DestroyImmediate(screen.gameObject);
         Object.DestroyImmediate(top.gameObject);
         Object.DestroyImmediate(around.gameObject);
+        Object.DestroyImmediate(hint);
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
@@ -57,6 +60,7 @@ public class RankingScreenTests
         screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
         screen.topGrid = top;
         screen.aroundGrid = around;
+        screen.aroundHint = hint;
         screen.SetSong(3, "Copper Sparrow");
     }
 
@@ -96,6 +100,7 @@ public class RankingScreenTests
         List<RankingEntry> near = Lines(around);
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, near.Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual("800", near[1].valueLabel.text, "the player's own best in its place");
+        Assert.IsFalse(hint.activeSelf, "no hint over entries");
         Assert.AreEqual(new Color(1f, 0.8f, 0.3f, 1f), near[1].nameLabel.color, "the player's line");
         Assert.AreEqual(Color.white, near[0].nameLabel.color);
         Assert.AreEqual(Color.white, Lines(top)[1].nameLabel.color, "the top list is not highlighted");
@@ -158,6 +163,9 @@ public class RankingScreenTests
         var records = new GameObject(RankingScreen.RecordPanelName).AddComponent<SongRecordScreen>();
         records.selectedSongId = 4;
         records.selectedTitle = "Midnight Orchard";
+        records.gameObject.AddComponent<PopupWindow>();
+        var recordBody = new GameObject("Body");
+        recordBody.transform.parent = records.transform;
         screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
         screen.topGrid = top;
         screen.aroundGrid = around;
@@ -166,6 +174,10 @@ public class RankingScreenTests
         Assert.AreEqual(4, screen.songId);
         Assert.AreEqual("Midnight Orchard", screen.songTitle);
         Assert.AreEqual(1, Requests("api/ranking?song=4&").Length);
+        // Closing, the ranking opens the records again.
+        recordBody.SetActive(false);
+        screen.SendMessage(ScreenTexts.SlideBegunMessage, true);
+        Assert.IsTrue(recordBody.activeSelf, "the records open again as the ranking slides out");
         Object.DestroyImmediate(records.gameObject);
     }
 
@@ -185,6 +197,7 @@ public class RankingScreenTests
                 yield return frame;
             Assert.AreEqual(3, Lines(top).Count, songs);
             Assert.AreEqual(0, Lines(around).Count, songs);
+            Assert.IsTrue(hint.activeSelf, "the hint in place of the entries around the player");
             Assert.AreEqual(0, Requests("api/ranking?song=3&kind=normal&start=-5").Length, songs);
             while (top.transform.childCount > 0)
                 Object.DestroyImmediate(top.transform.GetChild(0).gameObject);

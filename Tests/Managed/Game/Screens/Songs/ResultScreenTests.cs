@@ -215,6 +215,22 @@ public class ResultScreenTests
         Assert.IsTrue(screen.failMark.activeSelf && !screen.clearMark.activeSelf, "marked as failed");
     }
 
+    // A cleared play whose player has no room left in the card box draws no card: the ways out open instead.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AFullCardBoxOffersNoReward()
+    {
+        ServeAPlay("[]");
+        Server.GameData.Serve("api/profile", CachedProfile.Replace("\"cardCapacity\":30", "\"cardCapacity\":0"));
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames - 100 && !screen.homeButton.IsOn; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.profile.IsCardBoxFull(), "the box is full");
+        Assert.IsFalse(screen.rewardButton.IsOn, "no draw into a full box");
+        Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn);
+    }
+
     // A new best is announced first; the gauge, and with it the ways on, waits for the player's answer to it.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ANewBestIsAnnouncedBeforeTheGaugeRuns()

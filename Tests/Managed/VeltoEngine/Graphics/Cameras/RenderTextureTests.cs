@@ -73,6 +73,24 @@ public class RenderTextureTests
         Assert.AreEqual(expected.ToString(), actual.ToString(), "pixel " + x + ", " + y);
     }
 
+    // A script's depth bits pick one of three depth buffers: none, 16-bit for 1 to 16 bits, deeper above. A texture
+    // given back is handed out again only for a request of the same kind.
+    [Test]
+    public void TheDepthBitsPickNoneSixteenOrDeeper()
+    {
+        RenderTexture sixteen = RenderTexture.GetTemporary(8, 8, 16);
+        RenderTexture.ReleaseTemporary(sixteen);
+        RenderTexture one = RenderTexture.GetTemporary(8, 8, 1);
+        Assert.AreSame(sixteen, one, "1 and 16 bits: both the 16-bit buffer");
+        RenderTexture.ReleaseTemporary(one);
+        RenderTexture deeper = RenderTexture.GetTemporary(8, 8, 17);
+        Assert.AreNotSame(sixteen, deeper, "17 bits: the deeper buffer");
+        RenderTexture none = RenderTexture.GetTemporary(8, 8, 0);
+        Assert.AreNotSame(sixteen, none, "0 bits: no depth buffer");
+        RenderTexture.ReleaseTemporary(deeper);
+        RenderTexture.ReleaseTemporary(none);
+    }
+
     [PlayTest(MaxFrames = 1)]
     public IEnumerator ACameraDrawsIntoABorrowedTextureThatABlitCopies()
     {
