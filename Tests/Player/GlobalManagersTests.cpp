@@ -28,7 +28,8 @@ BuildSettings: { levels: [Scenes/Title] }
 PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false, m_ActiveColorSpace: 1 }
 QualitySettings:
   m_CurrentQuality: 9
-  m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan }]
+  m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan,
+                            shadows: 7, vSyncCount: -1 }]
 )");
     Build();
     StartPlayer();
@@ -47,7 +48,21 @@ QualitySettings:
     EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 1);
     EXPECT_THAT((std::tuple{level.antiAliasing, level.shadowCascades, level.blendWeights}), FieldsAre(4, 2, 4));
     EXPECT_THAT((std::array{level.shadowDistance, level.lodBias}), Each(0.0f));
+    EXPECT_THAT((std::tuple{level.shadows, level.vSyncCount}), FieldsAre(2, 0));
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
+}
+
+// A stored list without levels gets the default one.
+TEST_F(GlobalManagersTest, AStoredEmptyListOfQualityLevelsGetsTheDefaultLevel)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings: { m_CurrentQuality: 3, m_QualitySettings: [] }
+)");
+    Build();
+    StartPlayer();
+    EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 0);
+    EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Good");
 }
 
 // One sample a pixel is no multisampling at all.

@@ -213,6 +213,27 @@ public class AssetDownloaderTests
         DestroyNow(owner);
     }
 
+    // A bundle that keeps coming, a piece every 50 ms for 2 s in all, is no stalled one however long it takes: each
+    // piece starts the stall watch again (here half a second of frames, each held 10 ms or more).
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ADownloadThatKeepsProgressingIsNotGivenUp()
+    {
+        ServerConfig.ReplyTimeLimit = 0.5f;
+        WebServer.Serve(RouteOf(AssetDownloader.ItemPath, ItemQuery(7)), ReadBundle("Notes.bundle"),
+                        "application/octet-stream", 40, 50);
+        AssetDownloader.Instance.LoadItemBundle(7, 1, Collect("trickle"));
+        float start = Time.time;
+        for (int frame = 0; frame < NetworkFrames && results.Count == 0; ++frame)
+        {
+            System.Threading.Thread.Sleep(10);
+            yield return null;
+        }
+        Assert.AreEqual(1, results.Count);
+        Assert.AreEqual(0, results[0].errorCode, "not given up as stalled");
+        Assert.AreEqual("Note", results[0].asset.name);
+        Assert.Greater(Time.time - start, 2 * ServerConfig.ReplyTimeLimit, "the download outlasted the stall watch");
+    }
+
     static void DestroyNow(GameObject target)
     {
         VeltoEngine.Object.DestroyImmediate(target);

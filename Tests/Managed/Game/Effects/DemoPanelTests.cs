@@ -76,5 +76,41 @@ public class DemoPanelTests
         Assert.Greater(VeltoEngine.Testing.Play.time - shown, DemoPanel.kHintSeconds - 0.1f);
         Assert.Less(VeltoEngine.Testing.Play.time - shown, DemoPanel.kHintSeconds + 0.2f);
     }
+
+    // Pressed by the mouse, the two collision buttons start their effects and switch the extra objects on; the second
+    // also aims its effect at the panel's collision target, the first leaves its own aim alone.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheCollisionButtonsStartTheirEffectsAndTheSecondAimsAtTheTarget()
+    {
+        DemoPanel panel = Panel();
+        var extras = new GameObject("Extras");
+        extras.SetActive(false);
+        panel.extraObjects = extras.transform;
+        panel.collisionTarget = new GameObject("Target").transform;
+        var effects = new EffectComponent[2];
+        var layers = new ParticleLayer[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            layers[i] = EffectStage.NewLayer("Collision" + i, EffectStage.NewMaterial("Collision" + i), out effects[i]);
+            layers[i].maxNodes = 1;
+            layers[i].collisionEnabled = true;
+            effects[i].Initialize();
+            effects[i].gameObject.SetActive(false);
+            panel.rows[DemoRowLayout.kCollisionRow + i].effect = effects[i];
+        }
+        GuiScript.Add(() => { });
+        yield return null;
+        for (int i = 0; i < 2; ++i)
+        {
+            Vector2 button = GuiScript.Centre(DemoRowLayout.rows[DemoRowLayout.kCollisionRow + i].rect);
+            GuiScript.Queue(EventType.MouseDown, button.x, button.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            GuiScript.Queue(EventType.MouseUp, button.x, button.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            Assert.IsTrue(effects[i].gameObject.activeSelf, "button " + i + " starts its effect");
+            Assert.IsTrue(extras.activeSelf, "button " + i + " switches the extras on");
+        }
+        Assert.IsNull(layers[0].collisionTarget, "the first button aims nowhere");
+        Assert.AreSame(panel.collisionTarget, layers[1].collisionTarget, "the second aims at the panel's target");
+    }
 }
 }

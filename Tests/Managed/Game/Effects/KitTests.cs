@@ -83,6 +83,50 @@ public class KitTests
         Assert.AreEqual(10f, DemoOrbitCamera.ClampAngle(370f, -80f, 80f));
     }
 
+    // The camera answers the mouse from the panel's edge column on: held at x = 120 it eases towards a new distance,
+    // at x = 119, over the panel, it stays where it is.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator TheOrbitCameraZoomsFromThePanelsEdgeOn()
+    {
+        Device.UseScreen();
+        var eye = new GameObject("Orbit");
+        try
+        {
+            eye.transform.position = new Vector3(0f, 0f, -5f);
+            DemoOrbitCamera camera = eye.AddComponent<DemoOrbitCamera>();
+            yield return null;
+            foreach (float x in new[] { 120f, 119f })
+            {
+                Device.Touch(0, TouchPhase.Began, x, 480f);
+                yield return null;
+                Device.Touch(0, TouchPhase.Stationary, x, 480f);
+                yield return null;
+                float before = camera.currentDistance;
+                camera.desiredDistance = before + 2f;
+                for (int frame = 0; frame < 3; ++frame)
+                {
+                    Device.Touch(0, TouchPhase.Stationary, x, 480f);
+                    yield return null;
+                }
+                Assert.AreEqual(x, Input.mousePosition.x, "the mouse at " + x);
+                if (x >= DemoOrbitCamera.kPanelEdge)
+                    Assert.Greater(camera.currentDistance, before + 0.1f, "zooms at " + x);
+                else
+                    Assert.AreEqual(before, camera.currentDistance, "still over the panel at " + x);
+                Device.Touch(0, TouchPhase.Ended, x, 480f);
+                yield return null;
+                camera.desiredDistance = camera.currentDistance;
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(eye);
+            GameObject centre = GameObject.Find(DemoOrbitCamera.kTargetName);
+            if (centre != null)
+                Object.DestroyImmediate(centre);
+        }
+    }
+
     // A second of frames turns a spinner with both switches on by +20 degrees about x and -20 about y.
     [PlayTest(MaxFrames = 200)]
     public IEnumerator ASpinnerTurnsAtItsSpeed()

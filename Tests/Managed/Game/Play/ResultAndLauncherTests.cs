@@ -72,7 +72,7 @@ public class ResultAndLauncherTests
         }
         Assert.AreEqual("36", launcher.speedLabel.text);
         launcher.SelectSong(new GameObject("1"));
-        launcher.SelectDifficulty(new GameObject("0"));
+        launcher.SelectDifficulty(new GameObject("1"));
         Assert.IsFalse(PlayerPrefs.HasKey(PlaySettings.OffsetKey), "no saved offset here");
         launcher.Launch();
 
@@ -80,10 +80,27 @@ public class ResultAndLauncherTests
         Assert.IsNotNull(carrier);
         PlaySettings settings = carrier.GetComponent<PlaySettings>();
         Assert.AreEqual(launcher.songIds[1], settings.songId);
-        Assert.AreEqual(0, settings.difficulty);
+        Assert.AreEqual(1, settings.difficulty, "neither the launcher's default nor the carrier's");
         Assert.AreEqual(36f, settings.speed);
         Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
         Object.DestroyImmediate(carrier);
+
+        // A timing offset the player saved wins over the default, even one of 0.
+        Widgets.TestPreferences preferences = Widgets.TestPreferences.Open();
+        try
+        {
+            foreach (float saved in new[] { -0.05f, 0f })
+            {
+                PlayerPrefs.SetFloat(PlaySettings.OffsetKey, saved);
+                launcher.Launch();
+                Assert.AreEqual(saved, PlaySettings.Find().timingOffset, "the saved offset");
+                Object.DestroyImmediate(PlaySettings.Find().gameObject);
+            }
+        }
+        finally
+        {
+            preferences.Close();
+        }
         Object.DestroyImmediate(launcher.speedLabel.gameObject);
         Object.DestroyImmediate(launcher.gameObject);
     }

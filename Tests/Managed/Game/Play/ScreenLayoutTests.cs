@@ -42,6 +42,27 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(rootObject);
     }
 
+    // The test screen's aspect is 540 / 960 = 0.5625: a screen exactly at the limit is tall, one past it is not.
+    [Test]
+    public void AScreenAtTheAspectLimitIsTall()
+    {
+        Device.UseScreen();
+        foreach (var limit in new[] { new { aspect = 0.5625f, tall = true }, new { aspect = 0.56f, tall = false } })
+        {
+            var fitterObject = new GameObject("Fitter");
+            try
+            {
+                ScreenFitter fitter = fitterObject.AddComponent<ScreenFitter>();
+                fitter.tallAspectLimit = limit.aspect;
+                Assert.AreEqual(limit.tall, fitter.IsTall, "limit " + limit.aspect);
+            }
+            finally
+            {
+                Object.DestroyImmediate(fitterObject);
+            }
+        }
+    }
+
     [Test]
     public void TheForcedLayoutIsTallWhateverTheScreen()
     {
@@ -124,13 +145,42 @@ public class ScreenLayoutTests
             yield return null;
         }
         Assert.AreEqual(1f, fader.alpha);
-        Assert.LessOrEqual(frames, 31, "one step or more per frame of 1/60 s");
-        Assert.Greater(frames, 10);
+        // A step on each of the GUI's two passes a frame: the fade takes half its duration's frames.
+        Assert.AreEqual(fader.duration / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
         yield return null;
         Assert.IsFalse(hidden.activeSelf);
         Assert.IsTrue(fader != null, "still in the scene");
         Object.Destroy(fader.gameObject);
         Object.Destroy(hidden);
+    }
+
+    // Once opaque, the fader asks for its next scene, which replaces this one (the test's host is kept); the play's
+    // result, as the play controller leaves it, comes along.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AFadeLoadsItsNextSceneOnceOpaque()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        GuiScript.Add(null);
+        var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+        result.score = 123456;
+        var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+        fader.nextScene = "LoosePanel";
+        yield return null;
+        string before = Application.loadedLevelName;
+        Assert.AreNotEqual("LoosePanel", before);
+        fader.StartFade();
+        while (fader != null && !fader.finished)
+        {
+            Assert.AreEqual(before, Application.loadedLevelName, "no load before the fade is opaque");
+            yield return null;
+        }
+        for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
+            yield return null;
+        Assert.AreEqual("LoosePanel", Application.loadedLevelName);
+        Assert.IsTrue(fader == null, "the fader went with its scene");
+        Assert.IsTrue(result != null, "the play's result survives the load");
+        Assert.AreEqual(123456, result.score);
+        Object.DestroyImmediate(result.gameObject);
     }
 
     [PlayTest(MaxFrames = 120)]

@@ -90,6 +90,7 @@ public class PanelTests
         Assert.AreEqual(kPanel, panel.name);
         Assert.AreEqual(2, registry.IndexOf(kPanel));
         Assert.AreEqual(-1, registry.IndexOf("Unlisted"));
+        Assert.AreEqual(-1, registry.IndexOf(kPanel.ToLowerInvariant()), "names match exactly, case and all");
         Assert.IsNull(registry.Show("Unlisted"));
         Assert.IsNull(registry.GetAt(3));
         Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf);
@@ -109,23 +110,33 @@ public class PanelTests
         GameObject panel = registry.Get(kPanel);
         TestQuad button = scene.AddButton("Close", Vector2.zero, new Vector2(20f, 10f), Color.gray, 1, panel.transform);
         button.gameObject.AddComponent<PopupCloseButton>();
+        // Only the UI cameras change their clearing; another camera of the panel keeps its own.
+        var other = new GameObject("SceneryCamera", typeof(Camera));
+        other.transform.parent = panel.transform;
+        other.camera.clearFlags = CameraClearFlags.Skybox;
+        other.SetActive(false);
+        PopupWindow popup = panel.GetComponent<PopupWindow>();
 
         Assert.AreSame(panel, registry.Show(kPanel));
+        Assert.IsTrue(popup.IsOpen());
         Assert.IsTrue(Child(panel, "Body").gameObject.activeSelf);
         foreach (object frame in Until(() => !screen.activeSelf, "the screen underneath hides"))
             yield return frame;
         Assert.AreEqual(0f, panel.transform.localPosition.y, "ends exactly at the shown place");
         Assert.AreEqual(CameraClearFlags.SolidColor, UiCameraClearing(panel));
+        Assert.AreEqual(CameraClearFlags.Skybox, other.camera.clearFlags, "not a UI camera");
 
         foreach (object frame in ToggleTests.Tap(0f, 0f))
             yield return frame;
         foreach (object frame in Until(() => screen.activeSelf, "the screen comes back as the slide begins"))
             yield return frame;
         Assert.IsTrue(Child(panel, "Body").gameObject.activeSelf, "still sliding");
+        Assert.IsFalse(popup.IsOpen(), "no longer open once its slide-out began");
         foreach (object frame in Until(() => !Child(panel, "Body").gameObject.activeSelf, "closed"))
             yield return frame;
         Assert.AreEqual(kHiddenY, panel.transform.localPosition.y);
         Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel));
+        Assert.AreEqual(CameraClearFlags.Skybox, other.camera.clearFlags, "not a UI camera");
         Assert.IsNotNull(registry.Get(kPanel), "kept for the next time");
     }
 
@@ -140,6 +151,7 @@ public class PanelTests
         GameObject panel = registry.Get(kPanel);
         var popup = panel.GetComponent<PopupWindow>();
         popup.ShowChildren();
+        popup.GetComponent<SlideTween>().SnapTo(true);
         popup.Close();
         popup.CloseNow();
         for (int i = 0; i < 60; ++i)

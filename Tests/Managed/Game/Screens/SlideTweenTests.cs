@@ -158,5 +158,34 @@ public class SlideTweenTests
         Assert.IsTrue(cover.activeSelf, "shown again by the halt");
         Assert.AreEqual(SlideState.Idle, slide.state);
     }
+
+    // On a tall screen the hidden place moves by half of what the tall layout adds, unless the slide opts out.
+    [Test]
+    public void ATallScreenRaisesTheHiddenPlaceByHalfTheExtraHeight()
+    {
+        var fitterObject = new GameObject("Fitter");
+        try
+        {
+            ScreenFitter fitter = fitterObject.AddComponent<ScreenFitter>();
+            fitter.initialised = true;
+            fitter.isTall = true;
+            foreach (bool adjust in new[] { true, false })
+            {
+                var other = new GameObject("Tall");
+                other.SetActive(false);
+                SlideTween tall = other.AddComponent<SlideTween>();
+                tall.hiddenPosition = new Vector2(0f, -600f);
+                tall.adjustForTallScreen = adjust;
+                other.SetActive(true);
+                float expected = adjust ? -600f + (fitter.tallHeight - fitter.normalHeight) / 2 : -600f;
+                Assert.AreEqual(expected, tall.hiddenAt.y, "adjusted " + adjust);
+                Object.DestroyImmediate(other);
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(fitterObject);
+        }
+    }
 }
 }

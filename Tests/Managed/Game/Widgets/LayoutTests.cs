@@ -58,12 +58,17 @@ public class LayoutTests
         foreach (string name in new[] { "b", "a", "c" })
             AddCell(sorted, name, 10f, 10f);
         AddCell(sorted, "hidden", 10f, 10f).gameObject.SetActive(false);
+        UITableLayout column = NewTable("Column");
+        column.columns = 1;
+        AddCell(column, "wide", 20f, 10f);
+        AddCell(column, "narrow", 10f, 10f);
         yield return null;
 
         Assert.AreEqual("a 5,-20; b 15,-20; c 25,-20", Centres(down), "tops at -10, 0, -10");
         Assert.AreEqual("a 5,20; b 15,20; c 25,20", Centres(up), "bottoms at 10, 0, 10");
         Assert.AreEqual("p0 9,-7; p1 27,-7; p2 9,-21; p3 27,-21; p4 9,-35", Centres(padded));
         Assert.AreEqual("b 15,-5; a 5,-5; c 25,-5; hidden 0,0", Centres(sorted), "by name, the inactive left out");
+        Assert.AreEqual("wide 10,-5; narrow 10,-15", Centres(column), "a column's cells share their centre line");
     }
 
     // A layout asked for before the start waits for it; a scale tween under the table asks for one each frame.

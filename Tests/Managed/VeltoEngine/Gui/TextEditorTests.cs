@@ -201,6 +201,7 @@ public class TextEditorTests
     [TestCase("#left", "abc def", 4, 4, ExpectedResult = "abc def|3|4")]
     [TestCase("#right", "abc def", 4, 4, ExpectedResult = "abc def|5|4")]
     [TestCase("backspace", "abc def", 4, 4, ExpectedResult = "abcdef|3|3")]
+    [TestCase("#backspace", "abc def", 4, 4, ExpectedResult = "abcdef|3|3")]
     [TestCase("delete", "abc def", 4, 4, ExpectedResult = "abc ef|4|4")]
     [TestCase("^left", "abc def", 7, 7, ExpectedResult = "abc def|4|4")]
     [TestCase("^right", "abc def", 0, 0, ExpectedResult = "abc def|3|3")]

@@ -19,6 +19,7 @@ public class ApplicationTests
         Assert.AreEqual(0, Application.loadedLevel);
         Assert.AreEqual("Title", Application.loadedLevelName);
         Assert.IsTrue(Application.CanStreamedLevelBeLoaded("Stage"));
+        Assert.IsTrue(Application.CanStreamedLevelBeLoaded("stage"), "a level's name in any case");
         Assert.IsFalse(Application.CanStreamedLevelBeLoaded("Nowhere"));
         Assert.IsTrue(Application.CanStreamedLevelBeLoaded(LevelCount - 1));
         Assert.IsFalse(Application.CanStreamedLevelBeLoaded(LevelCount));

@@ -168,6 +168,46 @@ public class AsynchronousLevelTests
         CheckFields();
     }
 
+    // The text entry of the level that goes is closed: typing after the load reaches no keyboard. The new level's
+    // clock starts at the load.
+    [PlayTest(MaxFrames = 5000)]
+    public IEnumerator ALevelLoadClosesTheOpenKeyboardAndStartsTheLevelsClock()
+    {
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        survivors.Add((Component)Object.FindObjectOfType(typeof(TestHost)));
+        foreach (Component survivor in survivors)
+            Object.DontDestroyOnLoad(survivor.gameObject);
+        TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("Mo", TouchScreenKeyboardType.Default, false);
+        try
+        {
+            Device.Type("r");
+            Assert.AreEqual("Mor", keyboard.text, "open before the load");
+            AsyncOperation load = Application.LoadLevelAsync("LoosePanel");
+            var times = new List<float> { Time.time };
+            for (int frame = 0; frame < 3000 && !load.isDone; ++frame)
+            {
+                yield return null;
+                times.Add(Time.time);
+            }
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                yield return null;
+                times.Add(Time.time);
+            }
+            int still = 0;
+            for (int i = 1; i < times.Count; ++i)
+                still += times[i] == times[i - 1] ? 1 : 0;
+            Assert.AreEqual(1, still, "one frame, the first of the new level, starts its clock without a step");
+            Device.Type("ik");
+            Assert.AreEqual("Mor", keyboard.text, "typing after the load reaches no keyboard");
+        }
+        finally
+        {
+            keyboard.Destroy();
+        }
+    }
+
     // Made in a method of its own, so that no local of the test refers to the asset.
     static int LoadAndForget(string path)
     {

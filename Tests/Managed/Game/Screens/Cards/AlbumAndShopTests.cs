@@ -118,6 +118,40 @@ public class AlbumAndShopTests
         CollectionAssert.AreEqual(new[] { "N", "R", "SR", "UR" }, Titles(album));
     }
 
+    // A tab's list starts at its top: the end of each build stops the list's drag camera and puts it back where it
+    // stood when the screen opened.
+    [PlayTest]
+    public IEnumerator EachBuildPutsTheListCameraBackAtRest()
+    {
+        Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+        CardAlbumScreen album = MakeAlbum();
+        GameObject eye = Keep(new GameObject("ListEye"));
+        eye.SetActive(false);
+        eye.AddComponent<Camera>().orthographic = true;
+        var camera = eye.AddComponent<DragCamera>();
+        camera.rootForBounds = album.GetComponentInChildren<TextListBuilder>().transform;
+        eye.transform.localPosition = new Vector3(0f, 40f, 0f);
+        eye.SetActive(true);
+        album.dragCamera = camera;
+        foreach (object frame in UntilIdle())
+            yield return frame;
+        Assert.AreEqual(new Vector3(0f, 40f, 0f), album.cameraRestPosition);
+
+        foreach (int tab in new[] { CardAlbumScreen.SongTab, CardAlbumScreen.CategoryTab })
+        {
+            eye.transform.localPosition = new Vector3(0f, -700f, 0f);
+            camera.momentum = new Vector2(0f, -30f);
+            if (tab == CardAlbumScreen.SongTab)
+                album.ShowSongTab();
+            else
+                album.ShowCategoryTab();
+            foreach (object frame in UntilIdle())
+                yield return frame;
+            Assert.AreEqual(new Vector3(0f, 40f, 0f), eye.transform.localPosition, "tab " + tab);
+            Assert.AreEqual(Vector2.zero, camera.momentum, "tab " + tab + ": the flick stops");
+        }
+    }
+
     [PlayTest]
     public IEnumerator OnlyAnObtainedCardOpensItsDetail()
     {

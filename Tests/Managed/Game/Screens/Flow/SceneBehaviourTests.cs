@@ -88,6 +88,47 @@ public class SceneBehaviourTests
         Assert.AreEqual("Title", BackAfterVisits("Title", "Account"), "a guest's account screen");
     }
 
+    // The back key's popup is the open one whose cameras draw last: the deepest of each popup's cameras counts (a
+    // plain camera has depth 0, the upper eye 5), and a closed popup is passed over however deep.
+    [Test]
+    public void TheTopmostPopupIsTheOpenOneWhoseDeepestCameraDrawsLast()
+    {
+        var made = new List<GameObject>();
+        try
+        {
+            System.Func<string, PopupWindow> popupWithPlainCamera = name => {
+                var root = new GameObject(name);
+                made.Add(root);
+                new GameObject(name + "Eye", typeof(Camera)).transform.parent = root.transform;
+                return root.AddComponent<PopupWindow>();
+            };
+            System.Func<Transform> upperEye = () => {
+                var eye = (GameObject)Object.Instantiate(Resources.Load("Widgets/UpperEye"));
+                made.Add(eye);
+                return eye.transform;
+            };
+            PopupWindow twoCameras = popupWithPlainCamera("TwoCameras");
+            PopupWindow oneCamera = popupWithPlainCamera("OneCamera");
+            PopupWindow closed = popupWithPlainCamera("Closed");
+            Transform upper = upperEye();
+            upper.parent = twoCameras.transform;
+            upperEye().parent = closed.transform;
+            foreach (Transform child in closed.transform)
+                child.gameObject.SetActive(false);
+            Assert.AreSame(twoCameras, BackKey.TopmostOpenPopup(), "5 draws after 0");
+            upper.parent = oneCamera.transform;
+            Assert.AreSame(oneCamera, BackKey.TopmostOpenPopup(), "the upper eye moved");
+        }
+        finally
+        {
+            foreach (GameObject each in made)
+            {
+                if (each != null)
+                    Object.DestroyImmediate(each);
+            }
+        }
+    }
+
     [Test]
     public void OnlyAPhoneWithABackKeyAndThisPlatformHearIt()
     {

@@ -95,19 +95,24 @@ public class SupportMailTests
         Assert.AreEqual(0.25f, SaveData.GetMusicVolume(), 1e-6);
         Object.DestroyImmediate(holder);
 
-        var again = new GameObject("Volume");
-        again.SetActive(false);
-        var second = again.AddComponent<UIValueSlider>();
-        second.rawValue = 0.6f;
-        second.messageTarget = again;
-        second.messageName = "OnValueChanged";
-        again.AddComponent<VolumeSlider>();
-        again.SetActive(true);
-        yield return null;
-        yield return null;
-        Assert.AreEqual(0.25f, second.value, 1e-6, "the saved volume");
-        Assert.AreEqual(0.25f, SaveData.GetMusicVolume(), 1e-6);
-        Object.DestroyImmediate(again);
+        // A saved 0 is the player's mute, not a missing value.
+        foreach (float saved in new[] { 0.25f, 0f })
+        {
+            SaveData.SetMusicVolume(saved);
+            var again = new GameObject("Volume");
+            again.SetActive(false);
+            var second = again.AddComponent<UIValueSlider>();
+            second.rawValue = 0.6f;
+            second.messageTarget = again;
+            second.messageName = "OnValueChanged";
+            again.AddComponent<VolumeSlider>();
+            again.SetActive(true);
+            yield return null;
+            yield return null;
+            Assert.AreEqual(saved, second.value, 1e-6, "the saved volume");
+            Assert.AreEqual(saved, SaveData.GetMusicVolume(), 1e-6);
+            Object.DestroyImmediate(again);
+        }
         foreach (GameSoundManager each in Object.FindObjectsOfType(typeof(GameSoundManager)))
             Object.DestroyImmediate(each.gameObject);
     }

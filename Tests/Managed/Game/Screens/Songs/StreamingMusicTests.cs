@@ -31,24 +31,29 @@ public class StreamingMusicTests
         WebServer.Stop();
     }
 
-    static byte[] MakeWav(int frames, short level)
+    // One level for each channel, held for every frame.
+    static byte[] MakeWav(int frames, params short[] levels)
     {
+        int channels = levels.Length;
         var stream = new MemoryStream();
         var writer = new BinaryWriter(stream);
         writer.Write(Encoding.ASCII.GetBytes("RIFF"));
-        writer.Write(36 + frames * 2);
+        writer.Write(36 + frames * 2 * channels);
         writer.Write(Encoding.ASCII.GetBytes("WAVEfmt "));
         writer.Write(16);
         writer.Write((short)1);
-        writer.Write((short)1);
+        writer.Write((short)channels);
         writer.Write(kRate);
-        writer.Write(kRate * 2);
-        writer.Write((short)2);
+        writer.Write(kRate * 2 * channels);
+        writer.Write((short)(2 * channels));
         writer.Write((short)16);
         writer.Write(Encoding.ASCII.GetBytes("data"));
-        writer.Write(frames * 2);
+        writer.Write(frames * 2 * channels);
         for (int frame = 0; frame < frames; frame++)
-            writer.Write(level);
+        {
+            foreach (short level in levels)
+                writer.Write(level);
+        }
         return stream.ToArray();
     }
 
@@ -195,6 +200,33 @@ public class StreamingMusicTests
         Assert.AreEqual(2, restarts.Count);
         Assert.Greater(restarts[1] - restarts[0], 2.9f);
         Assert.Less(restarts[1] - restarts[0], 3.5f);
+    }
+
+    // Music on one channel only is music: for more than the silence limit neither kind restarts it.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator MusicOnOneChannelIsNotSilence()
+    {
+        var files = new[] { MakeWav(kRate * 12, 0, 4096), MakeWav(kRate * 12, 4096, 0) };
+        for (int kind = 0; kind < files.Length; ++kind)
+        {
+            WebServer.Serve("/half" + kind + ".wav", files[kind], "audio/wav", 1, 0);
+            StartPlayer("/half" + kind + ".wav", true);
+            foreach (object frame in UntilDownloaded())
+                yield return frame;
+            float begun = Time.time;
+            float last = player.source.time;
+            int restarts = 0;
+            for (int frame = 0; frame < 5000 && Time.time - begun < 4.5f; ++frame)
+            {
+                yield return null;
+                if (player.source.time < last)
+                    ++restarts;
+                last = player.source.time;
+            }
+            Assert.GreaterOrEqual(Time.time - begun, 4.5f, "the wait ran its course");
+            Assert.AreEqual(0, restarts, "silent channel " + (kind == 0 ? "left" : "right"));
+            Object.DestroyImmediate(holder);
+        }
     }
 }
 }
