@@ -439,6 +439,44 @@ TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
     ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
 }
 
+TEST(LimbTwistTest, EachLimbSegmentKeepsTheShareOfItsOwnKind)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    Human& human = *memory::Construct<Human>(rig.allocator, 16);
+    human.m_Skeleton.Set(rig.skeleton);
+    human.m_ForeArmTwist = 0.25f;
+    human.m_ArmTwist = 0.5f;
+    human.m_LegTwist = 0.75f;
+    human.m_UpperLegTwist = 0.125f;
+    rig.axes[1].m_Type = AxesType::SwingTwist;
+    struct Case
+    {
+        int bone, child;
+        float share;
+    };
+    const Case cases[] = {
+        {kLeftLowerArm, kLeftHand, 0.25f},   {kLeftUpperArm, kLeftLowerArm, 0.5f},
+        {kRightLowerArm, kRightHand, 0.25f}, {kRightUpperArm, kRightLowerArm, 0.5f},
+        {kLeftLowerLeg, kLeftFoot, 0.75f},   {kLeftUpperLeg, kLeftLowerLeg, 0.125f},
+        {kRightLowerLeg, kRightFoot, 0.75f}, {kRightUpperLeg, kRightLowerLeg, 0.125f},
+    };
+    const float twist = kHalfCircle / 3;
+    for (const Case& c : cases)
+    {
+        // Only this segment and its child are on the rig; the other steps find no bones and pass.
+        for (int bone = 0; bone < kHumanBoneCount; ++bone)
+            human.m_HumanBoneIndex[bone] = -1;
+        human.m_HumanBoneIndex[c.bone] = 1;
+        human.m_HumanBoneIndex[c.child] = 2;
+        rig.local->m_X[1].q = AboutX(twist);
+        rig.local->m_X[2].q = kQuatIdentity;
+        DistributeLimbTwist(human, *rig.local, *rig.scratch);
+        SCOPED_TRACE(c.bone);
+        ExpectSameRotation(rig.local->m_X[1].q, AboutX(twist * c.share));
+        ExpectSameRotation(rig.local->m_X[2].q, AboutX(twist * (1.0f - c.share)));
+    }
+}
+
 namespace
 {
 // A humanoid's avatar records, made as an Animator makes them, with one foot goal in the second pose.

@@ -94,17 +94,25 @@ protected:
         GetPreloadManager().UpdatePreloading();
     }
 
-    // Asked once a frame, as a script asks; the frame's other work takes `frame`.
-    static bool StepUntilDone(WWW& request, std::chrono::microseconds frame)
+    // Asked once a frame, as a script asks; the frame's other work takes `frame`. Notes the largest fall of the
+    // request's progress from one frame to the next, as a progress bar would show it.
+    bool StepUntilDone(WWW& request, std::chrono::microseconds frame)
     {
         const auto deadline = Clock::now() + kLongestDownload;
+        float last = request.GetProgress();
+        m_LargestProgressFall = 0.0f;
         while (!request.IsDone() && Clock::now() < deadline)
         {
             Step();
+            const float progress = request.GetProgress();
+            m_LargestProgressFall = std::max(m_LargestProgressFall, last - progress);
+            last = progress;
             std::this_thread::sleep_for(frame);
         }
         return request.IsDone();
     }
+
+    float m_LargestProgressFall = 0.0f;
 
     LoopbackHttpServer m_Server;
 };
@@ -141,6 +149,7 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
         ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(downloads % 4 * 700)))
             << "download " << downloads;
         EXPECT_EQ(request->GetError(), std::nullopt) << "download " << downloads;
+        EXPECT_EQ(m_LargestProgressFall, 0.0f) << "the progress stays full while the cached copy opens";
         AssetBundle* opened = request->GetAssetBundle();
         ASSERT_NE(opened, nullptr) << "download " << downloads;
         const auto* link = ObjectCast<Link>(LoadLink(*opened));

@@ -39,6 +39,11 @@ public class RenderObjectTests
         // Tilt 90 lays the upper ring flat, out along the lower ring's directions, at the same length.
         ConeFan flat = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 90f, 60f);
         AssertNear(flat.shape[0].normalized * Mathf.Sqrt(13f), flat.shape[5], "a flat ring");
+        // A tilt short of flat turns each upper point by that many degrees towards its lower point's direction.
+        ConeFan leaning = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 30f, 60f);
+        Vector3 raised = leaning.shape[0] + new Vector3(0f, 3f, 0f);
+        Assert.AreEqual(30f, Vector3.Angle(raised, leaning.shape[5]), 0.01f, "tilted by 30 degrees");
+        Assert.AreEqual(raised.magnitude, leaning.shape[5].magnitude, 1e-4f, "at the same length");
 
         cone.SetUVRect(0f, 0f, 1f, 1f);
         cone.SetScale(1f, 1f);
@@ -60,6 +65,9 @@ public class RenderObjectTests
         cone.position = new Vector3(5f, 0f, 0f);
         cone.Update(false, 1f / 120f);
         AssertNear(cone.shape[0], buffer.vertices[0], "half an interval writes nothing");
+        cone.elapsed = 0f;
+        cone.Update(false, cone.frameInterval);
+        AssertNear(cone.shape[0], buffer.vertices[0], "exactly one interval writes nothing: it must be passed");
         float before = cone.elapsed;
         cone.Update(false, 1f / 30f);
         AssertNear(new Vector3(5f, 0f, 0f) + cone.shape[0], buffer.vertices[0], "written once the interval passed");

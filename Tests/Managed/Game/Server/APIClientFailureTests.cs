@@ -78,6 +78,8 @@ public class APIClientFailureTests
         Bad("empty", 200, "", ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle),
         Bad("error list", 200, "{\"errors\":[\"No such player.\"],\"resultCode\":404,\"stamina\":0}",
             ApiErrorCode.InvalidReply, MorikErrorHandleType.ReturnToTitle, "No such player."),
+        Bad("error list with the server's own failure", 200, "{\"errors\":[\"Trace.\"],\"resultCode\":500,\"stamina\":0}",
+            ApiErrorCode.ServerError, MorikErrorHandleType.ReturnToTitle, ServerTexts.Get(ServerTexts.ServerErrorKey)),
         Bad("error list with an odd code", 200, "{\"errors\":[\"Later.\"],\"resultCode\":403,\"stamina\":0}",
             ApiErrorCode.OtherStatus, MorikErrorHandleType.ReturnToTitle, "Later."),
         Bad("bad request", 400, "{\"errors\":[\"x\"],\"stamina\":0}", ApiErrorCode.BadRequest,
