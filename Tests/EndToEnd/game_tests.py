@@ -197,7 +197,9 @@ class ReplayTests(unittest.TestCase):
                                           timeout=60)
         local_server.check_exit(code, log)
         self.assertIn("Couldn't connect", log)
-        self.assertIn("The dialog's first answer", log)
+        # Its OK is the dialog's answer that leaves for the title scene, which for a play of the launcher's is the
+        # launcher.
+        self.assertIn("The dialog's third answer", log)
         self.assertEqual(3, log.count("UnloadTime"), "the title, the launcher, then play, then the launcher again")
 
         def orange_on_the_play_button(shot):
