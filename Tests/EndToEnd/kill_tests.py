@@ -53,9 +53,12 @@ RUN_TIMEOUT = 300
 
 # Title, home (profile, cards, notices, the leader's picture), song select (jackets), First Light's song-ready
 # screen, easy, start: the song's music, chart, jacket and background download and play begins.
-FLOW = ("display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) +
-        tap((320, 670), 150) + tap((470, 770), 150) + tap((75, 390), 10) + tap((320, 870), 400) +
-        "quit\n")
+# Each step settles before the next, so that a machine slow to answer still has the screen ready for the next tap;
+# the kills fall by the wall clock and the log, not by frames.
+SETTLE = "settle 3000\n"
+FLOW = ("display 640 960\nnotification error no push service\nwait 40\n" + tap((320, 820), 400) + SETTLE +
+        tap((320, 670), 150) + SETTLE + tap((470, 770), 150) + SETTLE + tap((75, 390), 10) + SETTLE +
+        tap((320, 870), 400) + "quit\n")
 
 
 class CuttingProxy:
