@@ -354,6 +354,16 @@ std::optional<std::uint64_t> KeptPicture::KeyOf(const Camera& camera, const std:
     std::uint64_t lastMaterialHash = 0;
     for (const RenderEntry& entry : entries)
     {
+        // One that left the scene after the cull (a script turned it off or destroyed it) is not drawn, and nothing
+        // is read of it.
+        if (!IsLiveEntry(entry))
+        {
+            constexpr std::uint64_t kNotDrawn = 0;
+            whole.Add(kNotDrawn);
+            parts.entries.push_back(kNotDrawn);
+            parts.placements.push_back(kNotDrawn);
+            continue;
+        }
         ValueHash placement;
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
             entry.renderer->GetRendererType() != RendererType::Mesh)
@@ -393,6 +403,8 @@ std::optional<PictureShape> KeptPicture::ShapeOf(const Camera& camera, const Ren
 {
     // Past this a comparison costs about what drawing the entry again does.
     constexpr std::uint32_t kMostTriangles = 16384;
+    if (!IsLiveEntry(entry))
+        return PictureShape{};
     const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
     if (!PlacesByMatrices(renderer, entry.materialIndex))
         return std::nullopt;
