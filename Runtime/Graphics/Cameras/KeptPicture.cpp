@@ -19,6 +19,7 @@
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Device/BuiltinShaderParams.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
@@ -93,6 +94,18 @@ void AddSharedInputs(ValueHash& fingerprint)
     // The built-in vectors that no draw writes for itself (the lights are not kept); the matrices are each draw's.
     for (int index = 0; index < builtins.GetVectorCount(); ++index)
         fingerprint.Add(builtins.GetVector(index));
+    // And the built-in matrices that neither the camera nor each draw writes for itself: the shadows', the lights'
+    // and the GUI's, which stay as they were last set.
+    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
+    for (int index = 0; index < builtins.GetMatrixCount(); ++index)
+    {
+        const bool isTextureMatrix = index >= at.matrixTexture0 && index < at.matrixTexture0 + 4;
+        const bool isDrawn = index == at.matrixV || index == at.matrixVP || index == at.matrixMVP ||
+                             index == at.matrixMV || index == at.matrixTMV || index == at.matrixITMV ||
+                             index == at.matrixP || index == at.object2World || index == at.world2Object;
+        if (!isTextureMatrix && !isDrawn)
+            fingerprint.Add(builtins.GetMatrix(index));
+    }
     for (int dimension = Fenwright::kTexDimNone; dimension <= Fenwright::kTexDimAny; ++dimension)
         AddTexture(fingerprint, Fenwright::GetDefaultTexEnv(dimension));
     fingerprint.Add(GetGlobalShaderKeywords().GetMask());

@@ -82,6 +82,34 @@ void main() { gl_FragColor = _Color; }
     }
 })";
 
+// Shows a built-in matrix that no draw writes for itself: the GUI's, which stays as the GUI left it.
+constexpr const char* kGuiMatrixShader = R"(
+Shader "Test/GUI Matrix" {
+    SubShader {
+        Pass {
+            Cull Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+uniform highp mat4 velto_MatrixMVP;
+uniform highp mat4 _GUIClipTextureMatrix;
+varying lowp vec4 v_Color;
+void main() { gl_Position = velto_MatrixMVP * velto_Vertex; v_Color = _GUIClipTextureMatrix[0]; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 v_Color;
+void main() { gl_FragColor = vec4(v_Color.rgb, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+})";
+
 // Layers: 0 and 1 for the main camera, 2 for the overlay, 3 for the off-screen camera.
 constexpr int kLayers = 4;
 constexpr int kObjects = 8;
@@ -204,7 +232,8 @@ protected:
     {
         m_Shaders = {&MakeShader(kFlatShader),     &MakeShader(kTransparentShader),
                      &MakeShader(kTexturedShader), &MakeShader(kBlendedTexturedShader),
-                     &MakeShader(kTimedShader),    &MakeShader(kShiftedShader)};
+                     &MakeShader(kTimedShader),    &MakeShader(kShiftedShader),
+                     &MakeShader(kGuiMatrixShader)};
         for (int index = 0; index < 3; ++index)
         {
             auto* texture = CreateObject<Texture2D>();
@@ -264,7 +293,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(25);
+        const int kind = Pick(26);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -361,6 +390,13 @@ protected:
         case 23:
             m_Overlay = m_Overlay == nullptr ? &material : nullptr;
             break;
+        case 24: {
+            Matrix4x4f matrix = Matrix4x4f::kIdentity;
+            for (int row = 0; row < 3; ++row)
+                matrix.Get(row, 0) = Uniform(0, 1);
+            Device().SetGUIClipTextureMatrix(matrix);
+            break;
+        }
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
             break;
