@@ -1,11 +1,12 @@
 // A camera's kept picture. A picture depends only on what the camera draws; when that is the same as in the frame
 // before, the device's copy is put back in place of clearing and drawing again. The key that tells is made of the
 // camera's rectangle, projection, placement and clearing; the global shader values and keywords, the built-in
-// vectors and textures, the fog and ambient light; and each entry: the renderer, its world matrix, its mesh and the
-// mesh's changes, its material with the shader and its passes, keywords, queue and the values of its property sheet,
-// and the changes of every texture the sheets show. A camera that clears only depth draws over the cameras before it:
-// its key joins theirs. Only plain mesh renderers without custom properties or lightmaps, lit by no light, are keyed;
-// a camera that draws anything else draws every frame.
+// vectors and textures and the built-in matrices no draw writes for itself, the fog and ambient light; and each entry
+// that is still drawn: the renderer, its world matrix, its mesh and the mesh's changes, its material with the shader
+// and its passes, keywords, queue and the values of its property sheet, and the changes of every texture the sheets
+// show. A camera that clears only depth draws over the cameras before it: its key joins theirs. Only plain mesh
+// renderers without custom properties or lightmaps, lit by no light, are keyed; a camera that draws anything else
+// draws every frame.
 //
 // The copy is taken when a picture repeats, or changes once after it held, so a camera whose picture changes every
 // frame soon pays for no copy. With VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture
