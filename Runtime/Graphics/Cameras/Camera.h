@@ -191,6 +191,8 @@ public:
     void Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes);
     // The whole render of this camera, as the header tells.
     void Render();
+    // The copy of its picture that the camera keeps.
+    const KeptPicture& GetKeptPicture() const { return m_Picture; }
 
 private:
     void AddToManager() override;

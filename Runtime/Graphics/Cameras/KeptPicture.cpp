@@ -1,11 +1,12 @@
 // A camera's kept picture. A picture depends only on what the camera draws; when that is the same as in the frame
 // before, the device's copy is put back in place of clearing and drawing again. The key that tells is made of the
 // camera's rectangle, projection, placement and clearing; the global shader values and keywords, the built-in
-// vectors and textures, the fog and ambient light; and each entry: the renderer, its world matrix, its mesh and the
-// mesh's changes, its material with the shader and its passes, keywords, queue and the values of its property sheet,
-// and the changes of every texture the sheets show. A camera that clears only depth draws over the cameras before it:
-// its key joins theirs. Only plain mesh renderers without custom properties or lightmaps, lit by no light, are keyed;
-// a camera that draws anything else draws every frame.
+// vectors and textures and the built-in matrices no draw writes for itself, the fog and ambient light; and each entry
+// that is still drawn: the renderer, its world matrix, its mesh and the mesh's changes, its material with the shader
+// and its passes, keywords, queue and the values of its property sheet, and the changes of every texture the sheets
+// show. A camera that clears only depth draws over the cameras before it: its key joins theirs. Only plain mesh
+// renderers without custom properties or lightmaps, lit by no light, are keyed; a camera that draws anything else
+// draws every frame.
 //
 // The copy is taken when a picture repeats, or changes once after it held, so a camera whose picture changes every
 // frame soon pays for no copy. With VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture
@@ -19,6 +20,7 @@
 #include "Graphics/Cameras/Light.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Cameras/RenderSettings.h"
+#include "Graphics/Device/BuiltinShaderParams.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
@@ -93,6 +95,18 @@ void AddSharedInputs(ValueHash& fingerprint)
     // The built-in vectors that no draw writes for itself (the lights are not kept); the matrices are each draw's.
     for (int index = 0; index < builtins.GetVectorCount(); ++index)
         fingerprint.Add(builtins.GetVector(index));
+    // And the built-in matrices that neither the camera nor each draw writes for itself: the shadows', the lights'
+    // and the GUI's, which stay as they were last set.
+    const BuiltinParamIndices& at = BuiltinParamIndices::Get();
+    for (int index = 0; index < builtins.GetMatrixCount(); ++index)
+    {
+        const bool isTextureMatrix = index >= at.matrixTexture0 && index < at.matrixTexture0 + 4;
+        const bool isDrawn = index == at.matrixV || index == at.matrixVP || index == at.matrixMVP ||
+                             index == at.matrixMV || index == at.matrixTMV || index == at.matrixITMV ||
+                             index == at.matrixP || index == at.object2World || index == at.world2Object;
+        if (!isTextureMatrix && !isDrawn)
+            fingerprint.Add(builtins.GetMatrix(index));
+    }
     for (int dimension = Fenwright::kTexDimNone; dimension <= Fenwright::kTexDimAny; ++dimension)
         AddTexture(fingerprint, Fenwright::GetDefaultTexEnv(dimension));
     fingerprint.Add(GetGlobalShaderKeywords().GetMask());
@@ -354,6 +368,16 @@ std::optional<std::uint64_t> KeptPicture::KeyOf(const Camera& camera, const std:
     std::uint64_t lastMaterialHash = 0;
     for (const RenderEntry& entry : entries)
     {
+        // One that left the scene after the cull (a script turned it off or destroyed it) is not drawn, and nothing
+        // is read of it.
+        if (!IsLiveEntry(entry))
+        {
+            constexpr std::uint64_t kNotDrawn = 0;
+            whole.Add(kNotDrawn);
+            parts.entries.push_back(kNotDrawn);
+            parts.placements.push_back(kNotDrawn);
+            continue;
+        }
         ValueHash placement;
         if (entry.sceneHandle < 0 || entry.renderer == nullptr ||
             entry.renderer->GetRendererType() != RendererType::Mesh)
@@ -393,6 +417,8 @@ std::optional<PictureShape> KeptPicture::ShapeOf(const Camera& camera, const Ren
 {
     // Past this a comparison costs about what drawing the entry again does.
     constexpr std::uint32_t kMostTriangles = 16384;
+    if (!IsLiveEntry(entry))
+        return PictureShape{};
     const auto& renderer = static_cast<const MeshRenderer&>(*entry.renderer);
     if (!PlacesByMatrices(renderer, entry.materialIndex))
         return std::nullopt;

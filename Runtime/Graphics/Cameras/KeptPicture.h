@@ -43,6 +43,8 @@ public:
                        const std::function<void()>& clear, const std::function<void()>& draw);
     // Drops the copy: the next frame draws.
     void Forget();
+    // The device's record of the copy; 0 while there is none.
+    std::uint32_t GetCopy() const { return m_Copy; }
 
 private:
     // A picture's key in parts: what all entries share (camera, globals, scene), each entry's own, and each entry's

@@ -84,6 +84,8 @@ public:
     void DeleteTexture(TextureID texture) override;
     // The GL name of a texture ID; 0 when it has none.
     unsigned GetGLTextureName(TextureID texture) const;
+    // The GL framebuffer that holds a kept picture; 0 when there is none.
+    unsigned GetGLPictureFramebuffer(std::uint32_t picture) const;
 
     RenderSurface* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                             int dimension, int format, std::uint32_t createFlags) override;

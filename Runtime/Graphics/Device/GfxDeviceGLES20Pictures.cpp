@@ -115,6 +115,12 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     return false;
 }
 
+unsigned GfxDeviceGLES20::GetGLPictureFramebuffer(std::uint32_t picture) const
+{
+    const auto kept = m_KeptPictures.find(picture);
+    return kept == m_KeptPictures.end() ? 0 : kept->second.framebuffer;
+}
+
 const GfxDeviceGLES20::KeptPicture* GfxDeviceGLES20::KeptPictureOver(std::uint32_t picture, const GfxViewport& rect,
                                                                      unsigned& bound) const
 {

@@ -9,7 +9,7 @@
 #include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -256,6 +256,71 @@ TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItN
         EXPECT_EQ((std::array<int, 3>{128, 128, 128}), pixel(was));
     }
     EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyScene(scene);
+}
+
+// A copy that the device can put back but not bring up to date is never put back: its buffers, made again behind the
+// device's back with several samples each, can be copied from but not into. The frame drawn again in part finds that,
+// draws its whole picture, and it and the frames after it are what fresh draws give.
+TEST_F(KeptPictureScene, ACopyThatCannotBeBroughtUpToDateIsDrawnWholeAndNeverPutBack)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const std::uint32_t copy = scene.camera->GetKeptPicture().GetCopy();
+    const unsigned framebuffer = static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(copy);
+    ASSERT_NE(0u, framebuffer);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (const GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT})
+    {
+        GLint buffer = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                              &buffer);
+        if (buffer == 0)
+            continue;
+        GLint format = 0;
+        GLint width = 0;
+        GLint height = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(buffer));
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, static_cast<GLenum>(format), width, height);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), status);
+    ASSERT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+
+    const auto fresh = [&] {
+        setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+        EXPECT_EQ(3, RenderFrame());
+        unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+        return ReadPicture();
+    };
+    const std::vector<std::uint8_t> before = ReadPicture();
+    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
+    // Drawn again where the quad lies, then whole when the copy refused the change.
+    EXPECT_EQ(6, RenderFrame());
+    const std::vector<std::uint8_t> changed = ReadPicture();
+    EXPECT_NE(before, changed);
+    EXPECT_TRUE(changed == fresh()) << "the frame whose copy could not be brought up to date differs from a fresh draw";
+    EXPECT_NE(copy, scene.camera->GetKeptPicture().GetCopy())
+        << "the copy that could not be brought up to date is kept";
+    int drawn = 0;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        drawn += RenderFrame();
+        const std::vector<std::uint8_t> kept = ReadPicture();
+        EXPECT_TRUE(kept == fresh()) << "a later frame differs from a fresh draw";
+    }
+    // A copy is taken again and put back.
+    EXPECT_LT(drawn, 9);
+    EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
+    m_Log.Clear();
     DestroyScene(scene);
 }
 

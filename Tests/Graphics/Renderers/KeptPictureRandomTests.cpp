@@ -6,6 +6,8 @@
 #include "Graphics/Cameras/ImmediateDraws.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
 #include <algorithm>
@@ -80,6 +82,34 @@ void main() { gl_FragColor = _Color; }
     }
 })";
 
+// Shows a built-in matrix that no draw writes for itself: the GUI's, which stays as the GUI left it.
+constexpr const char* kGuiMatrixShader = R"(
+Shader "Test/GUI Matrix" {
+    SubShader {
+        Pass {
+            Cull Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+uniform highp mat4 velto_MatrixMVP;
+uniform highp mat4 _GUIClipTextureMatrix;
+varying lowp vec4 v_Color;
+void main() { gl_Position = velto_MatrixMVP * velto_Vertex; v_Color = _GUIClipTextureMatrix[0]; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 v_Color;
+void main() { gl_FragColor = vec4(v_Color.rgb, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+})";
+
 // Layers: 0 and 1 for the main camera, 2 for the overlay, 3 for the off-screen camera.
 constexpr int kLayers = 4;
 constexpr int kObjects = 8;
@@ -90,6 +120,32 @@ int Setting(const char* name, int fallback)
     const char* text = std::getenv(name);
     return text != nullptr && text[0] != '\0' ? std::atoi(text) : fallback;
 }
+
+// A script of every object that hears OnWillRenderObject, as a script that turns renderers off there would.
+class WillRenderProbe final : public Behaviour
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(WillRenderProbe, Behaviour, ClassID{218}, false)
+
+public:
+    explicit WillRenderProbe(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnWillRenderObject,
+                                             [](Object&, MessageID, const MessageArgument&) {
+                                                 if (s_Heard != nullptr)
+                                                     s_Heard();
+                                             });
+    }
+
+    std::uint32_t GetWantedMessageMask() const override { return Renderer::kWillRenderObjectBit; }
+
+    static inline void (*s_Heard)() = nullptr;
+
+private:
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
 } // namespace
 
 class KeptPictureRandom : public RendererDrawTest
@@ -102,9 +158,11 @@ protected:
     std::vector<Texture2D*> m_Textures;
     RenderTexture* m_Target = nullptr;
     std::vector<MeshRenderer*> m_Objects;
-    // What the scripts' hook does after the first camera of the next frame: turn a renderer off, or destroy it.
+    // What a script does in the next frame: turn a renderer off, or destroy it, after the first camera has drawn or
+    // when the main camera sends OnWillRenderObject.
     int m_TurnOffDuringFrame = -1;
     bool m_DestroyDuringFrame = false;
+    bool m_AtWillRender = false;
     // The material that the overlay draws over the whole screen after the main camera, as the GUI layer draws after a
     // camera; null for none.
     Material* m_Overlay = nullptr;
@@ -112,6 +170,12 @@ protected:
     std::vector<std::string> m_Steps;
 
     static KeptPictureRandom* s_Current;
+
+    void RegisterTestClasses() override
+    {
+        RendererDrawTest::RegisterTestClasses();
+        RegisterObjectClass<WillRenderProbe>({.initialize = WillRenderProbe::InitializeClass});
+    }
 
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_Random); }
@@ -160,6 +224,7 @@ protected:
             MakeMeshObject("Object", *mesh, material, {Uniform(-2, 2), Uniform(-2, 2), Uniform(4, 8)},
                            {Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), 1});
         renderer.GetGameObject()->SetLayer(static_cast<std::uint32_t>(Pick(kLayers)));
+        AddComponent(*renderer.GetGameObject(), ClassID{218});
         return renderer;
     }
 
@@ -167,7 +232,8 @@ protected:
     {
         m_Shaders = {&MakeShader(kFlatShader),     &MakeShader(kTransparentShader),
                      &MakeShader(kTexturedShader), &MakeShader(kBlendedTexturedShader),
-                     &MakeShader(kTimedShader),    &MakeShader(kShiftedShader)};
+                     &MakeShader(kTimedShader),    &MakeShader(kShiftedShader),
+                     &MakeShader(kGuiMatrixShader)};
         for (int index = 0; index < 3; ++index)
         {
             auto* texture = CreateObject<Texture2D>();
@@ -227,7 +293,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(25);
+        const int kind = Pick(26);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -295,6 +361,7 @@ protected:
         case 16:
             m_TurnOffDuringFrame = Pick(kObjects);
             m_DestroyDuringFrame = Pick(3) == 0;
+            m_AtWillRender = Pick(2) == 0;
             break;
         case 17:
             material.SetShader(m_Shaders[static_cast<std::size_t>(Pick(static_cast<int>(m_Shaders.size())))]);
@@ -323,6 +390,13 @@ protected:
         case 23:
             m_Overlay = m_Overlay == nullptr ? &material : nullptr;
             break;
+        case 24: {
+            Matrix4x4f matrix = Matrix4x4f::kIdentity;
+            for (int row = 0; row < 3; ++row)
+                matrix.Get(row, 0) = Uniform(0, 1);
+            Device().SetGUIClipTextureMatrix(matrix);
+            break;
+        }
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
             break;
@@ -331,6 +405,19 @@ protected:
 
     // After the first camera that draws in a frame, as a script that draws its own objects would.
     static void DuringFrame()
+    {
+        if (!s_Current->m_AtWillRender)
+            TurnOffDuringFrame();
+    }
+
+    // At the main camera's first OnWillRenderObject: after it culled, before it draws.
+    static void AtWillRender()
+    {
+        if (s_Current->m_AtWillRender && GetRenderManager().GetCurrentCamera() == s_Current->m_Cameras[0])
+            TurnOffDuringFrame();
+    }
+
+    static void TurnOffDuringFrame()
     {
         KeptPictureRandom& self = *s_Current;
         if (self.m_TurnOffDuringFrame < 0)
@@ -424,6 +511,7 @@ TEST_F(KeptPictureRandom, EveryFrameIsWhatAFreshDrawGives)
     s_Current = this;
     Camera::SetScriptObjectRenderer(DuringFrame);
     Camera::SetOverlayRenderer(DrawOverlay);
+    WillRenderProbe::s_Heard = AtWillRender;
     MakeWorld();
     int kept = 0;
     int compared = 0;
@@ -435,18 +523,20 @@ TEST_F(KeptPictureRandom, EveryFrameIsWhatAFreshDrawGives)
         for (int change = 0; change < changes; ++change)
             Change();
         // A renderer turned off during the frame is turned off again at the same point of the fresh draw; one
-        // destroyed is gone for both.
+        // destroyed is gone for both. One whose moment did not come (the main camera saw nothing) is not.
         const int turnedOff = m_TurnOffDuringFrame;
         const bool destroys = m_DestroyDuringFrame;
         const bool wasEnabled = turnedOff >= 0 && m_Objects[static_cast<std::size_t>(turnedOff)]->IsRendererEnabled();
         const int draws = DrawFrame();
+        const bool happened = turnedOff >= 0 && m_TurnOffDuringFrame < 0;
+        m_TurnOffDuringFrame = -1;
         const std::vector<std::uint8_t> picture = ReadScreen();
-        if (turnedOff >= 0 && destroys)
+        if (happened && destroys)
         {
             m_Objects[static_cast<std::size_t>(turnedOff)] = &MakeObject();
             continue;
         }
-        if (turnedOff >= 0)
+        if (happened)
         {
             m_Objects[static_cast<std::size_t>(turnedOff)]->SetRendererEnabled(wasEnabled);
             m_TurnOffDuringFrame = turnedOff;
@@ -467,6 +557,7 @@ TEST_F(KeptPictureRandom, EveryFrameIsWhatAFreshDrawGives)
     }
     Camera::SetScriptObjectRenderer(nullptr);
     Camera::SetOverlayRenderer(nullptr);
+    WillRenderProbe::s_Heard = nullptr;
     s_Current = nullptr;
     // The run put pictures back, or it tested nothing; and no copy differed from what its camera drew.
     if (HasFailure())
