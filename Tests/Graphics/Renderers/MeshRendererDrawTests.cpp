@@ -171,6 +171,15 @@ TEST_F(MeshRendererDraw, AFilterGivesItsMeshToARendererAddedAfterIt)
     DestroyObjectImmediate(&quad);
     EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
     EXPECT_EQ(renderer.GetMeshForRendering(), nullptr);
+
+    // The filter's own mesh, as a script asks for it: the shared one copied once, and the copy is what is drawn.
+    Mesh& shared = MakeQuadMesh();
+    filter.SetSharedMeshObject(&shared);
+    Mesh* own = filter.GetInstantiatedMesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &shared);
+    EXPECT_EQ(filter.GetInstantiatedMesh(), own);
+    EXPECT_EQ(renderer.GetCachedMesh(), own);
 }
 
 TEST_F(MeshRendererDraw, TheMaterialServiceAnswersQueuesAndPassesFromTheShader)
