@@ -36,6 +36,23 @@ TEST_F(CameraTest, RemovingANodeMovesTheLastNodeIntoItsPlace)
 
     scene.RemoveRenderer(5);
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Invalid SceneHandle"));
+
+    // Removals during a camera's render wait for its end; then the highest handle goes first, so that the node
+    // moved into a hole is never one still to go.
+    BoxRenderer& fourth = MakeRenderer("Fourth", {});
+    BoxRenderer& fifth = MakeRenderer("Fifth", {});
+    Renderer::UpdatePendingRenderers();
+    ASSERT_EQ(scene.GetNodeCount(), 3);
+    ASSERT_EQ(first.GetSceneHandle(), 0);
+    ASSERT_EQ(fourth.GetSceneHandle(), 2);
+    scene.BeginCameraRender();
+    first.GetGameObject()->Deactivate();
+    fourth.GetGameObject()->Deactivate();
+    EXPECT_EQ(scene.GetNodeCount(), 3);
+    scene.EndCameraRender();
+    ASSERT_EQ(scene.GetNodeCount(), 1);
+    EXPECT_EQ(scene.GetNode(0).renderer, &fifth);
+    EXPECT_EQ(fifth.GetSceneHandle(), 0);
 }
 
 TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAndActive)

@@ -64,7 +64,9 @@ TEST_F(VBOBuffering, OnlyDynamicStreamsCanBeMapped)
     vbo.UpdateVertexData(TwoStreams(block, 7));
     VertexStreamData mapped;
     EXPECT_FALSE(vbo.MapVertexStream(mapped, 0));
+    EXPECT_FALSE(vbo.HasDataForStreamKind(kStreamModeDynamic));
     vbo.SetVertexStreamMode(0, kStreamModeDynamic);
+    EXPECT_TRUE(vbo.HasDataForStreamKind(kStreamModeDynamic));
     ASSERT_TRUE(vbo.MapVertexStream(mapped, 0));
     EXPECT_TRUE(vbo.IsVertexStreamMapped(0));
     EXPECT_EQ(mapped.stride, 40u);

@@ -298,7 +298,7 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     const std::vector<Vector2f> uv0 = {{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}};
     const std::vector<Vector2f> uv1 = {{0, 0}, {2, 0}, {0, 2}, {1, 1}};
     const std::vector<Vector3f> normals = {{0.6f, 0.8f, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}};
-    const std::vector<Vector4f> tangents(4, Vector4f{1, 0, 0, -1});
+    const std::vector<Vector4f> tangents = {{1, 0, 0, -1}, {0.6f, 0, 0.8f, -1}, {0, 0.6f, -0.8f, 1}, {0, 1, 0, 1}};
     const std::vector<BoneInfluence> skin = {{{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
                                              {{0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 3}},
                                              {{0, 0, 0, 0}, {2, 0, 0, 0}},
@@ -330,7 +330,12 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_NEAR(decodedNormals[1].z, -1.0f, 0.05f);
     std::vector<Vector4f> decodedTangents;
     back.GetTangents(decodedTangents);
+    // Each tangent keeps the side its z points to and, apart from it, the sign of its w.
     EXPECT_EQ(decodedTangents[0].w, -1.0f);
+    EXPECT_NEAR(decodedTangents[1].z, 0.8f, 0.05f);
+    EXPECT_EQ(decodedTangents[1].w, -1.0f);
+    EXPECT_NEAR(decodedTangents[2].z, -0.8f, 0.05f);
+    EXPECT_EQ(decodedTangents[2].w, 1.0f);
 
     const auto& weights = back.GetBoneWeights();
     ASSERT_EQ(weights.size(), 4u);

@@ -105,17 +105,21 @@ TEST_F(MeshRendererDraw, SmallMeshesOfOneMaterialAreDrawnAsOneDynamicBatch)
     {
         int columns;
         int drawCalls;
+        int mirrored; // the quad drawn mirrored, which no batch of unmirrored ones takes
     };
     // 4 and 302 vertices: the second is over the limit of a batched mesh.
-    for (const Case& test : {Case{1, 1}, Case{150, 8}})
+    for (const Case& test : {Case{1, 1, -1}, Case{150, 8, -1}, Case{1, 3, 3}})
     {
         Mesh& quad = MakeQuadMesh(test.columns);
         std::vector<MeshRenderer*> renderers;
         for (int index = 0; index < 8; ++index)
+        {
+            const float side = index == test.mirrored ? -0.3f : 0.3f;
             renderers.push_back(&MakeMeshObject("Quad", quad, material, {-3.5f + static_cast<float>(index), 0, 10},
-                                                {0.3f, 0.3f, 0.3f}));
-        EXPECT_EQ(RenderFrame(), test.drawCalls) << test.columns;
-        SavePng("RendererBatch" + std::to_string(test.columns));
+                                                {side, 0.3f, 0.3f}));
+        }
+        EXPECT_EQ(RenderFrame(), test.drawCalls) << test.columns << " " << test.mirrored;
+        SavePng("RendererBatch" + std::to_string(test.columns) + (test.mirrored >= 0 ? "Mirrored" : ""));
         for (int index = 0; index < 8; ++index)
         {
             const int x = static_cast<int>(32.0f + (-3.5f + static_cast<float>(index)) / 5.7735f * 32.0f);
@@ -171,6 +175,15 @@ TEST_F(MeshRendererDraw, AFilterGivesItsMeshToARendererAddedAfterIt)
     DestroyObjectImmediate(&quad);
     EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
     EXPECT_EQ(renderer.GetMeshForRendering(), nullptr);
+
+    // The filter's own mesh, as a script asks for it: the shared one copied once, and the copy is what is drawn.
+    Mesh& shared = MakeQuadMesh();
+    filter.SetSharedMeshObject(&shared);
+    Mesh* own = filter.GetInstantiatedMesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &shared);
+    EXPECT_EQ(filter.GetInstantiatedMesh(), own);
+    EXPECT_EQ(renderer.GetCachedMesh(), own);
 }
 
 TEST_F(MeshRendererDraw, TheMaterialServiceAnswersQueuesAndPassesFromTheShader)

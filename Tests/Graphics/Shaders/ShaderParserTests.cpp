@@ -1,5 +1,6 @@
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Program.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderParser.h"
 #include "Tests/Support/LogCapture.h"
@@ -300,6 +301,53 @@ TEST(ShaderParserTest, VariantScoresFavourWhatIsEnabled)
     const std::uint64_t c = std::uint64_t{1} << GetShaderKeywordIndex("C");
     EXPECT_EQ(either->GetMatchingSubProgram(a | b)->source.text, "none");
     EXPECT_EQ(either->GetMatchingSubProgram(a | b | c)->source.text, "abc");
+}
+
+// Of the subprograms of one keyword mask the first the device can run is kept; variants that need native shadow-map
+// comparison are made only where the device has it.
+TEST(ShaderParserTest, AProgramKeepsTheFirstRunnableVariantOfEachMask)
+{
+    auto subProgram = [](std::string text, std::vector<std::string> keywords, int textures = 0) {
+        auto parsed = std::make_unique<ParserSubProgram>();
+        parsed->text = std::move(text);
+        parsed->SetKeywords(keywords);
+        for (int unit = 0; unit < textures; ++unit)
+            parsed->textureParams.push_back({"_Tex" + std::to_string(unit), unit});
+        return parsed;
+    };
+    ParserProgram parsed;
+    parsed.subPrograms.push_back(subProgram("a over the units", {"A"}, 2));
+    parsed.subPrograms.push_back(subProgram("a", {"A"}, 1));
+    parsed.subPrograms.push_back(subProgram("a again", {"A"}));
+    parsed.subPrograms.push_back(subProgram("native", {"SHADOWS_NATIVE"}));
+    parsed.subPrograms.push_back(subProgram("depth", {"SHADOWS_DEPTH"}));
+    auto texts = [](const Program& program) {
+        std::vector<std::string> result;
+        for (const auto& variant : program.GetVariants())
+            result.push_back(variant->source.text);
+        return result;
+    };
+
+    ShaderTarget oneUnit;
+    oneUnit.textureUnits = 1;
+    std::set<std::int32_t> used;
+    const auto program = Program::Create(parsed, oneUnit, used);
+    EXPECT_THAT(texts(*program), ElementsAre("a", "depth"));
+    EXPECT_TRUE(program->IsValid());
+    EXPECT_FALSE(program->HasShadowVariants());
+    program->Finalize();
+    EXPECT_TRUE(program->HasShadowVariants());
+
+    ShaderTarget native = oneUnit;
+    native.nativeShadowMaps = true;
+    EXPECT_THAT(texts(*Program::Create(parsed, native, used)), ElementsAre("a", "native", "depth"));
+
+    // A program whose only variant the device cannot run is refused.
+    ParserProgram tooWide;
+    tooWide.subPrograms.push_back(subProgram("wide", {}, 2));
+    const auto refused = Program::Create(tooWide, oneUnit, used);
+    EXPECT_TRUE(refused->GetVariants().empty());
+    EXPECT_FALSE(refused->IsValid());
 }
 
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)

@@ -382,6 +382,13 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
     }
     EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), kept);
     EXPECT_EQ(kept->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+
+    // The high-dynamic-range format stores no sRGB values, so an sRGB request for it is met by the same texture.
+    RenderTexture* hdr = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatDefaultHDR, 0, kReadWriteSRGB, 1);
+    ASSERT_NE(hdr, nullptr);
+    EXPECT_FALSE(hdr->GetSRGB());
+    pool.ReleaseTempBuffer(hdr);
+    EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatDefaultHDR, 0, kReadWriteSRGB, 1), hdr);
 }
 
 TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)

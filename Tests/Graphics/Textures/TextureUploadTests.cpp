@@ -433,6 +433,16 @@ TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
     cube.UpdateImageData();
     EXPECT_TRUE(cube.IsUploaded());
     EXPECT_EQ(cube.GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    EXPECT_NE(cube.GetRawImageData(5), nullptr);
+
+    // A cube the scripts cannot read keeps no copy of its faces once they are on the device.
+    Cubemap& unreadable = Make<Cubemap>();
+    ASSERT_TRUE(unreadable.InitCubemap(4, 4, kTexFormatRGBA32, 0));
+    unreadable.SetIsReadable(false);
+    unreadable.UploadTexture(true);
+    EXPECT_TRUE(unreadable.IsUploaded());
+    EXPECT_EQ(unreadable.GetRawImageData(), nullptr);
+    EXPECT_EQ(unreadable.GetCompleteImageSize(), 0);
 
     Cubemap& five = Make<Cubemap>();
     ASSERT_TRUE(five.InitTexture(4, 4, kTexFormatRGBA32, 0, 5));
