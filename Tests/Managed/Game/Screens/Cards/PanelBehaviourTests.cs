@@ -163,6 +163,7 @@ public class PanelBehaviourTests
         popup.hideWhileOpen = new[] { covered };
         GameObject shown = Make("Shown");
         popup.destroyOnClose = shown;
+        popup.closeOnTap = true;
         root.SetActive(false);
 
         popup.Open(false);
@@ -176,6 +177,9 @@ public class PanelBehaviourTests
         Assert.IsTrue(covered.activeSelf);
         yield return null;
         Assert.IsTrue(shown == null, "destroyed with the popup's close");
+        popup.Open(true);
+        popup.SendMessage("OnWidgetClick", null);
+        Assert.IsFalse(root.activeSelf, "a closable popup closes on a tap");
     }
 
     [Test]
