@@ -124,10 +124,8 @@ public class SongSelectScreen : ScreenController
             BusyOverlay.Hide(false);
             return;
         }
-        // Hidden until every jacket has come; an empty slot would draw a blank square. The busy sign, which the
-        // reply before took down, stays up until the last of them.
+        // Hidden until every jacket has come; an empty slot would draw a blank square.
         songScroll.SetVisible(false, false);
-        BusyOverlay.Show(false);
         for (int i = 0; i < SongCount; ++i)
         {
             MusicList.MusicInfo song = songList.items[i];

@@ -171,9 +171,8 @@ public class SongSelectScreenTests
         Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
     }
 
-    // The busy sign stays up while the jackets come (one of them slowly) and the row appears with the last of them,
-    // centred on the song last begun; a saved song the player cannot start gives way to the first by number that the
-    // player can.
+    // The row appears with the last of its jackets (one of them slow), centred on the song last begun; a saved song
+    // the player cannot start gives way to the first by number that the player can.
     [PlayTest(MaxFrames = 4 * NetworkFrames + 200)]
     public IEnumerator TheRowAppearsWithItsLastJacketOnTheSongLastBegun()
     {
@@ -182,19 +181,12 @@ public class SongSelectScreenTests
         ServeJacket(7);
         ServeJacket(9);
         MakeScreen("{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":640},{\"songId\":9,\"value0\":120}]}");
-        bool checkedWhileComing = false;
         for (int frame = 0; frame < 3 * NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
         {
-            if (screen.loaded && !checkedWhileComing)
-            {
-                checkedWhileComing = true;
-                if (!screen.songScroll.HasAllTextures())
-                    Assert.IsTrue(BusyOverlay.IsShown(), "the busy sign while the jackets come");
-            }
+            Assert.IsFalse(screen.songScroll.gameObject.activeSelf && screen.loaded, "no row before its jackets");
             yield return null;
         }
         Assert.IsTrue(screen.songScroll.HasAllTextures(), "every jacket");
-        Assert.IsFalse(BusyOverlay.IsShown(), "the last jacket ends the wait");
         yield return null;
         Assert.IsTrue(screen.songScroll.gameObject.activeSelf, "the row is shown");
         Assert.AreEqual(9, screen.GetSelectedSong().songId, "the song last begun");
