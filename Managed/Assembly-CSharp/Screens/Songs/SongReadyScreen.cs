@@ -33,20 +33,19 @@ public partial class SongReadyScreen : ScreenController
     [System.NonSerialized] public bool shown;
     // The requests of the screen's load are under way.
     [System.NonSerialized] public bool loading;
-    [System.NonSerialized] bool showingSaved;
+    // Until the screen's first frame has run: the tabs announce the step they start on, before or after this screen
+    // has put them on the saved choices. That is not the player's choice, so it changes nothing.
+    [System.NonSerialized] bool showingSaved = true;
 
     void Start()
     {
         difficulty = SaveData.GetPlayDifficulty();
         speed = SaveData.GetNoteSpeed();
-        // The tabs announce the step they are put on; that is not the player's choice, so it changes nothing: a
-        // saved speed of no tab stays as it is.
-        showingSaved = true;
+        // The tabs announce the step they are put on, which changes nothing: a saved speed of no tab stays as it is.
         if (difficultyTabs != null)
             difficultyTabs.SetIndex(difficulty);
         if (speedTabs != null)
             speedTabs.SetIndex(GameUtil.SpeedToTab(speed));
-        showingSaved = false;
         Load();
     }
 
@@ -153,6 +152,7 @@ public partial class SongReadyScreen : ScreenController
 
     void Update()
     {
+        showingSaved = false;
         if (profile == null || item1CountLabel == null || string.IsNullOrEmpty(item1CountLabel.text))
             return;
         if (recoverButton != null)

@@ -14,6 +14,12 @@ public class DebugConsoleTests
         sample.Invoke(console, new object[] { collections, memory, realTime, 0.02f });
     }
 
+    private static string Describe(DebugConsole console)
+    {
+        MethodInfo describe = typeof(DebugConsole).GetMethod("Describe", BindingFlags.Instance | BindingFlags.NonPublic);
+        return (string)describe.Invoke(console, new object[] { 0.02f });
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator TheFiguresFollowEachPassAndAHiddenConsoleTakesNone()
     {
@@ -54,6 +60,10 @@ public class DebugConsoleTests
         Sample(console, 1, 27000000, 2.1f);
         Assert.AreEqual(1000000, console.allocationRate, "within the sample window");
         Assert.AreEqual(40000000, console.peakMemory);
+        // The panel gives them in megabytes of a million bytes.
+        string[] lines = Describe(console).Split('\n');
+        Assert.AreEqual("Memory used: 27.00 MB  peak: 40.00 MB", lines[0]);
+        Assert.AreEqual("Before the last collection: 40.00 MB", lines[1]);
     }
 }
 }

@@ -4,7 +4,7 @@ using VeltoEngine;
 
 namespace Game.Tests.Screens
 {
-// Hears the dial's and the carousel's step messages.
+// Hears the dial's, the carousel's and a stepped slider's step messages.
 public class StepRecorder : MonoBehaviour
 {
     public List<float> angles = new List<float>();
@@ -18,6 +18,14 @@ public class StepRecorder : MonoBehaviour
     void OnCarouselStep(ImageCarousel carousel)
     {
         ++carouselSteps;
+    }
+
+    // A stepped slider's index message.
+    public List<int> sliderIndices = new List<int>();
+
+    void OnSliderIndex(int index)
+    {
+        sliderIndices.Add(index);
     }
 }
 

@@ -30,6 +30,7 @@ public class EnhanceScreenTests
         effectPrefab = new GameObject("ResultEffect");
         EnhanceResultEffect result = effectPrefab.AddComponent<EnhanceResultEffect>();
         result.effectRoot = effectPrefab;
+        result.bonusLabel = CardFixtures.Child<UITextWidget>(effectPrefab, "Bonus");
         effectPrefab.AddComponent<Animation>();
         effectPrefab.SetActive(false);
 
@@ -158,6 +159,17 @@ public class EnhanceScreenTests
         Assert.IsFalse(screen.materialSlots.slots[0].gameObject.activeSelf);
         Assert.IsTrue(screen.enhanceButton.offObject.gameObject.activeSelf);
         Assert.IsTrue(screen.baseSlot.Holds(1));
+
+        // The leader may not be a material, and the screen says so.
+        screen.ResetSelection();
+        Choose(2);
+        overlay = Overlays.OverlayTests.Make<ScreenBase>("Message");
+        overlay.messageLabel = Overlays.OverlayTests.AddLabel(overlay);
+        Choose(1);
+        Assert.IsFalse(screen.materialSlots.HasAny(), "the leader");
+        StringAssert.Contains(LanguageTable.Localize(CardTexts.LeaderRefusedKey).Replace(' ', '\u00A0'),
+                              overlay.messageLabel.text, "and says so");
+        Object.DestroyImmediate(overlay.gameObject);
     }
 
     // A base chosen from ALL turns the sort strip to the base's group, and the grid then holds that group alone.
@@ -220,6 +232,7 @@ public class EnhanceScreenTests
         Assert.AreEqual(4, result.targetLevel);
         Assert.AreEqual(3, result.level);
         Assert.AreEqual(0.25f, result.targetProgress, 1e-5f);
+        Assert.AreEqual("12", result.bonusLabel.text, "a rate of 1.12 is a bonus of 12 percent");
         Assert.IsTrue(screen.baseSlot.IsEmpty(), "the selection starts again");
         Assert.IsFalse(CardFixtures.Marked(ItemOf(1)));
         yield return null;

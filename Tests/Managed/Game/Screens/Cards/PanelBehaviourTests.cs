@@ -96,6 +96,9 @@ public class PanelBehaviourTests
             item.transform.parent = root.transform;
             switcher.items[i] = item.transform;
         }
+        switcher.defaultIndex = 2;
+        root.SendMessage("Start", null, SendMessageOptions.RequireReceiver);
+        Assert.AreEqual(new[] { false, false, true }, ShownItems(switcher), "the default item when it starts");
         switcher.Show(1);
         Assert.IsFalse(switcher.items[0].gameObject.activeSelf);
         Assert.IsTrue(switcher.items[1].gameObject.activeSelf);
@@ -104,7 +107,16 @@ public class PanelBehaviourTests
         Assert.IsFalse(switcher.items[2].gameObject.activeSelf);
     }
 
-    // Five steps name texts 0 to 4; a slider of a single step has one position and divides by nothing.
+    static bool[] ShownItems(OneOfSwitcher switcher)
+    {
+        var shown = new bool[switcher.items.Length];
+        for (int i = 0; i < shown.Length; ++i)
+            shown[i] = switcher.items[i].gameObject.activeSelf;
+        return shown;
+    }
+
+    // Five steps name texts 0 to 4 and tell the target the step; a slider of a single step has one position and
+    // divides by nothing.
     [TestCase(5, 0.5f, "c")]
     [TestCase(5, 1.0f, "e")]
     [TestCase(5, 0.0f, "a")]
@@ -118,8 +130,11 @@ public class PanelBehaviourTests
         var named = root.AddComponent<SteppedSliderLabel>();
         named.label = Label(root, "Label");
         named.texts = new[] { "a", "b", "c", "d", "e" };
+        var heard = Make("Listener").AddComponent<StepRecorder>();
+        named.target = heard.gameObject;
         named.OnValueChange(value);
         Assert.AreEqual(text, named.label.text);
+        Assert.AreEqual(new[] { text[0] - 'a' }, heard.sliderIndices.ToArray(), "the step told to the target");
         named.SetIndex(1);
         Assert.IsFalse(float.IsNaN(slider.value) || float.IsInfinity(slider.value), "a finite slider value");
     }
@@ -148,6 +163,7 @@ public class PanelBehaviourTests
         popup.hideWhileOpen = new[] { covered };
         GameObject shown = Make("Shown");
         popup.destroyOnClose = shown;
+        popup.closeOnTap = true;
         root.SetActive(false);
 
         popup.Open(false);
@@ -161,6 +177,9 @@ public class PanelBehaviourTests
         Assert.IsTrue(covered.activeSelf);
         yield return null;
         Assert.IsTrue(shown == null, "destroyed with the popup's close");
+        popup.Open(true);
+        popup.SendMessage("OnWidgetClick", null);
+        Assert.IsFalse(root.activeSelf, "a closable popup closes on a tap");
     }
 
     [Test]

@@ -23,6 +23,7 @@ public class SongReadyScreenTests
 
     GameFlowManager dialog;
     GameObject holder;
+    GameObject tabsHolder;
     SongReadyScreen screen;
 
     [SetUp]
@@ -42,6 +43,8 @@ public class SongReadyScreenTests
     {
         if (holder != null)
             Object.DestroyImmediate(holder);
+        if (tabsHolder != null)
+            Object.DestroyImmediate(tabsHolder);
         GameObject carrier = GameObject.Find(PlaySettings.ObjectName);
         if (carrier != null)
             Object.DestroyImmediate(carrier);
@@ -67,11 +70,32 @@ public class SongReadyScreenTests
         return toggle;
     }
 
-    IEnumerable MakeScreen(string cards)
+    // Tabs as the scene has them: a stepped slider that names its step and tells the screen, left at its last step.
+    // They start before the screen when made before it, after it when made after.
+    SteppedSliderLabel Tabs(string name, string message, params string[] texts)
+    {
+        var tabs = new GameObject(name).AddComponent<SteppedSliderLabel>();
+        tabs.transform.parent = tabsHolder.transform;
+        var slider = tabs.gameObject.AddComponent<UIValueSlider>();
+        slider.stepCount = texts.Length;
+        slider.messageTarget = tabs.gameObject;
+        tabs.label = Label(name + "Text");
+        tabs.texts = texts;
+        tabs.target = holder;
+        tabs.indexMessage = message;
+        return tabs;
+    }
+
+    IEnumerable MakeScreen(string cards, bool tabsFirst = false)
     {
         Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards));
         holder = new GameObject("SongReady");
         holder.SetActive(false);
+        tabsHolder = tabsFirst ? new GameObject("SongReadyTabs") : holder;
+        var difficultyTabs = Tabs("Difficulty", "SetDifficulty", "easy", "normal", "hard");
+        var speedTabs = Tabs("Speed", "SetSpeedTab", "8", "12", "16", "20");
+        if (!tabsFirst)
+            tabsHolder = new GameObject("SongReadyTabs");
         screen = holder.AddComponent<SongReadyScreen>();
         screen.songNameLabel = Label("Song");
         screen.currencyLabel = Label("Coins");
@@ -80,6 +104,8 @@ public class SongReadyScreenTests
         screen.item3CountLabel = Label("Boosts");
         screen.item2Toggle = Toggle("Charge");
         screen.item3Toggle = Toggle("Boost");
+        screen.difficultyTabs = difficultyTabs;
+        screen.speedTabs = speedTabs;
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames && !screen.shown; ++frame)
             yield return null;
@@ -103,7 +129,9 @@ public class SongReadyScreenTests
         Assert.IsFalse(screen.item2Toggle.isOn || screen.item2Toggle.enabled, "no full charge held");
         Assert.IsTrue(screen.item3Toggle.isOn && screen.item3Toggle.enabled, "two score boosts held");
         Assert.AreEqual(1, screen.difficulty);
-        Assert.AreEqual(ServerConfig.DefaultCount, screen.speed);
+        Assert.AreEqual("normal", screen.difficultyTabs.label.text);
+        Assert.AreEqual(ServerConfig.DefaultCount, screen.speed, "the first tab shown does not choose its speed");
+        Assert.AreEqual("8", screen.speedTabs.label.text);
 
         screen.SetDifficulty(2);
         var speeds = new[] { 8, 12, 16, 20, 8 };
@@ -131,6 +159,44 @@ public class SongReadyScreenTests
         yield return null;
         Assert.AreEqual(0.05f, PlaySettings.Find().timingOffset, "the saved offset");
         PlayerPrefs.DeleteKey(PlaySettings.OffsetKey);
+    }
+
+    // The saved choices are the tabs shown, and showing them chooses nothing new, whether the tabs start before the
+    // screen has read the saved choices or after.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator TheSavedDifficultyAndSpeedAreTheTabsShown()
+    {
+        SaveData.SetPlayDifficulty(0);
+        SaveData.SetNoteSpeed(16);
+        foreach (object frame in MakeScreen(OneCard, true))
+            yield return frame;
+        Assert.AreEqual("easy", screen.difficultyTabs.label.text);
+        Assert.AreEqual("16", screen.speedTabs.label.text);
+        Assert.AreEqual(0, screen.difficulty);
+        Assert.AreEqual(16, screen.speed);
+        Assert.AreEqual(16, SaveData.GetNoteSpeed());
+    }
+
+    // START is on while plays are left, and RECOVER off though a drink is held.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator WithPlaysLeftStartIsOnAndRecoverOff()
+    {
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        screen.playButton = Switch("Start");
+        screen.recoverButton = Switch("Recover");
+        yield return null;
+        Assert.AreEqual(3, screen.RemainingPlays());
+        Assert.IsTrue(screen.playButton.IsOn, "plays left");
+        Assert.IsFalse(screen.recoverButton.IsOn, "a drink is held, but plays are left");
+    }
+
+    TwoStateSwitch Switch(string name)
+    {
+        var button = new GameObject(name).AddComponent<TwoStateSwitch>();
+        button.transform.parent = holder.transform;
+        button.linkedBehaviour = button.gameObject.AddComponent<UIMessageTrigger>();
+        return button;
     }
 
     // A full card box asks first; nothing is downloaded and no play begins.

@@ -39,6 +39,7 @@ public class SongSelectScreenTests
     [TearDown]
     public void TearDown()
     {
+        SaveData.SetSelectedMusicId(0);
         if (holder != null)
             Object.DestroyImmediate(holder);
         Object.DestroyImmediate(busy.gameObject);
@@ -50,14 +51,14 @@ public class SongSelectScreenTests
         Server.GameData.Close();
     }
 
-    static void ServeJacket(int songId)
+    static void ServeJacket(int songId, int pauseMilliseconds = 0)
     {
         string query = "player=P1&id=" + songId + "&platform=2&kind=jacket";
         WebServer.Serve("/bundles/" + AssetDownloader.SecondKindPath + "/" +
                             GameAssetBundleLoader.HashedBundleName(AssetDownloader.SecondKindPath, query),
                         File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
                                                                     "Bundles"), "Jacket.bundle")),
-                        "application/octet-stream", 1, 0);
+                        "application/octet-stream", pauseMilliseconds > 0 ? 2 : 1, pauseMilliseconds);
     }
 
     UITextWidget Label(string name)
@@ -99,15 +100,12 @@ public class SongSelectScreenTests
                " | " + (screen.startButton.IsOn ? "start on" : "start off");
     }
 
-    [PlayTest(MaxFrames = NetworkFrames + 200)]
-    public IEnumerator TheCentreSongShowsItsBestOrItsPriceAndOnlyAnOwnedSongStarts()
+    void MakeScreen(string profile)
     {
-        Server.GameData.Serve("api/profile", Profile);
-        DatabaseAccessor.SaveUserInfo(Profile);
+        Server.GameData.Serve("api/profile", profile);
+        DatabaseAccessor.SaveUserInfo(profile);
         Server.GameData.Serve("api/songs", Songs);
         Server.GameData.Serve("api/shop", Shop);
-        foreach (int song in new[] { 4, 7, 9 })
-            ServeJacket(song);
         holder = new GameObject("SongSelect");
         holder.SetActive(false);
         screen = holder.AddComponent<SongSelectScreen>();
@@ -121,6 +119,14 @@ public class SongSelectScreenTests
         screen.startButton = new GameObject("Start").AddComponent<TwoStateSwitch>();
         screen.startButton.linkedBehaviour = screen.startButton.gameObject.AddComponent<UIMessageTrigger>();
         holder.SetActive(true);
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    public IEnumerator TheCentreSongShowsItsBestOrItsPriceAndOnlyAnOwnedSongStarts()
+    {
+        foreach (int song in new[] { 4, 7, 9 })
+            ServeJacket(song);
+        MakeScreen(Profile);
         for (int frame = 0; frame < NetworkFrames && !(screen.songScroll.HasAllTextures() && !BusyOverlay.IsShown());
              ++frame)
             yield return null;
@@ -163,6 +169,41 @@ public class SongSelectScreenTests
         screen.ShowSelectedSong();
         screen.StartSong();
         Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
+    }
+
+    // The row appears with the last of its jackets (one of them slow), centred on the song last begun; a saved song
+    // the player cannot start gives way to the first by number that the player can.
+    [PlayTest(MaxFrames = 4 * NetworkFrames + 200)]
+    public IEnumerator TheRowAppearsWithItsLastJacketOnTheSongLastBegun()
+    {
+        SaveData.SetSelectedMusicId(9);
+        ServeJacket(4, 150);
+        ServeJacket(7);
+        ServeJacket(9);
+        MakeScreen("{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":640},{\"songId\":9,\"value0\":120}]}");
+        for (int frame = 0; frame < 3 * NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
+        {
+            Assert.IsFalse(screen.songScroll.gameObject.activeSelf && screen.loaded, "no row before its jackets");
+            yield return null;
+        }
+        Assert.IsTrue(screen.songScroll.HasAllTextures(), "every jacket");
+        yield return null;
+        Assert.IsTrue(screen.songScroll.gameObject.activeSelf, "the row is shown");
+        Assert.AreEqual(9, screen.GetSelectedSong().songId, "the song last begun");
+        StringAssert.StartsWith("Charlie | best 120", Shown());
+
+        // A clockwise turn of the dial (a positive angle) turns the row forward, as the right jacket does.
+        holder.SendMessage("OnDialStep", 15f);
+        Assert.AreEqual(4, screen.GetSelectedSong().songId, "clockwise: the next song");
+        holder.SendMessage("OnDialStep", -15f);
+        Assert.AreEqual(9, screen.GetSelectedSong().songId, "anticlockwise: back");
+
+        // Bravo is for sale: by number the first the player can start is Alpha, though Charlie comes first in the row.
+        SaveData.SetSelectedMusicId(4);
+        screen.RebuildList();
+        for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
+            yield return null;
+        Assert.AreEqual(7, screen.GetSelectedSong().songId, "the first by number the player can start");
     }
 }
 }
