@@ -127,6 +127,8 @@ void GfxDeviceGLES20::InvalidateState()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glEnable(GL_DEPTH_TEST);
+    m_DepthTestOn = true;
+    m_DepthAtFar = {};
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -564,9 +566,36 @@ void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& progra
     }
 }
 
+bool GfxDeviceGLES20::Contains(const GfxViewport& outer, const GfxViewport& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+void GfxDeviceGLES20::ApplyDepthTest()
+{
+    // Until a pass sets its depth state after a clear, the clear's mask is left on.
+    const bool writes = m_CurrentDepth == nullptr || m_CurrentDepth->source.depthWrite;
+    const bool alwaysPasses =
+        !writes &&
+        (m_CurrentDepth->func == GL_ALWAYS ||
+         (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_Scissor : m_Viewport)));
+    if (alwaysPasses == m_DepthTestOn)
+    {
+        m_DepthTestOn = !alwaysPasses;
+        if (m_DepthTestOn)
+            GLES_CHK(glEnable(GL_DEPTH_TEST));
+        else
+            GLES_CHK(glDisable(GL_DEPTH_TEST));
+    }
+    if (writes)
+        m_DepthAtFar = {};
+}
+
 bool GfxDeviceGLES20::BeforeDrawCall()
 {
     GLES_CHK(glFrontFace((m_TransformType & kOddNegativeScaleTransform) != 0 ? GL_CW : GL_CCW));
+    ApplyDepthTest();
     const int maxVaryings = GetGraphicsCaps().maxVaryings;
     if (m_BoundGlsl != nullptr)
     {

@@ -13,6 +13,9 @@
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 
+#include <GLES2/gl2.h>
+
+#include <functional>
 #include <memory>
 
 using Fenwright::FastPropertyName;
@@ -190,6 +193,63 @@ TEST_F(DeviceDraw, AlphaTestDiscardsFragmentsThatFailTheComparison)
     Color kept = ReadPixel(48, 32);
     kept[3] = 192;
     EXPECT_TRUE(IsNearColor(kept, {0, 255, 0, 192}));
+}
+
+// A pass that writes no depth and tests less or equal cannot fail where the depth is all at the far plane, so the
+// device leaves the software driver's test out there; wherever a draw, a clear to another depth or a clear of part of
+// the target may have left something nearer, the test stays and hides what lies behind.
+TEST_F(DeviceDraw, TheDepthTestIsLeftOutOnlyWhereItCannotFail)
+{
+    GfxDepthState testsOnly;
+    testsOnly.depthWrite = false;
+    const DeviceDepthState* behind = Device().CreateDepthState(testsOnly);
+    const DeviceDepthState* writing = Device().CreateDepthState(GfxDepthState{});
+    QuadGeometry nearRed;
+    nearRed.AddQuad(-1, -1, 1, 1, 0, {255, 0, 0, 255});
+    QuadGeometry fartherBlue;
+    fartherBlue.AddQuad(-1, -1, 1, 1, 0.5f, {0, 0, 255, 255});
+    const std::array<int, 4> red = {255, 0, 0, 255};
+    const std::array<int, 4> blue = {0, 0, 255, 255};
+    const std::array<int, 4> black = {0, 0, 0, 255};
+    struct Case
+    {
+        const char* name;
+        // Run after a whole clear to black and the far plane, before the blue quad is drawn.
+        std::function<void()> before;
+        std::array<int, 4> left;
+        std::array<int, 4> right;
+        bool testLeftOut;
+    };
+    const Case cases[] = {
+        {"after the clear alone", [] {}, blue, blue, true},
+        {"behind a quad that wrote its depth",
+         [&] {
+             Device().SetDepthState(writing);
+             Draw(nearRed);
+         },
+         red, red, false},
+        {"behind a quad, its left half cleared again",
+         [&] {
+             Device().SetDepthState(writing);
+             Draw(nearRed);
+             Device().SetScissorRect(0, 0, 32, 64);
+             Device().Clear(kClearDepth, {}, 1.0f, 0);
+             Device().DisableScissor();
+         },
+         blue, red, false},
+        {"after a clear to a nearer depth", [&] { Device().Clear(kClearDepth, {}, 0.6f, 0); }, black, black, false},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        testCase.before();
+        Device().SetDepthState(behind);
+        Draw(fartherBlue);
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_FALSE, testCase.testLeftOut);
+        EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), testCase.left));
+        EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), testCase.right));
+    }
 }
 
 TEST_F(DeviceDraw, LinearAndExponentialFogBlendTowardsTheFogColour)
