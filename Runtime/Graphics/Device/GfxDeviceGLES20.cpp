@@ -614,8 +614,10 @@ bool GfxDeviceGLES20::BeforeDrawCall()
                 m_RendererPropertyBlock != nullptr ? m_RendererPropertyBlock->FindTexEnv(sampler.name) : nullptr;
             if (texEnv == nullptr)
                 texEnv = LookUpTexEnv(sampler.name, m_ShaderProperties, m_BuiltinParams);
-            BindTextureUnit(sampler.unit, sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
-                            texEnv != nullptr ? GetGLTextureName(texEnv->effectiveTextureID) : 0);
+            const TextureID texture = texEnv != nullptr ? texEnv->effectiveTextureID : 0;
+            const unsigned target = sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+            BindTextureUnit(sampler.unit, target, texture != 0 ? GetGLTextureName(texture) : 0);
+            SampleBaseLevelOnly(texture, target, texture != 0 && texture == m_MagnifiedTexture);
         }
         if (m_Fog.mode != 0)
         {

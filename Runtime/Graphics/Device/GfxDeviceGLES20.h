@@ -40,6 +40,7 @@ public:
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
+    void SetMagnifiedTexture(TextureID texture) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
 
@@ -172,10 +173,17 @@ private:
         int height = 0;
         int format = 0;
         int mipCount = 0;
+        // The filters its parameters give, and whether the minifying one is the magnifying one for now.
+        unsigned minFilter = 0;
+        unsigned magFilter = 0;
+        bool isBaseLevelOnly = false;
     };
 
     unsigned GetOrCreateGLTexture(TextureID texture);
     void BindTextureUnit(int unit, unsigned target, unsigned name);
+    // With the texture bound, has it read its base level alone when `baseLevelOnly` (by minifying as it magnifies),
+    // else as its parameters say.
+    void SampleBaseLevelOnly(TextureID texture, unsigned target, bool baseLevelOnly);
     void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
     FixedFunctionKey MakeFixedFunctionKey() const;
     void ApplyRenderTarget();
@@ -222,6 +230,7 @@ private:
 
     // Textures.
     std::unordered_map<TextureID, std::unique_ptr<TextureInfo>> m_Textures;
+    TextureID m_MagnifiedTexture = 0;
 
     // Render targets.
     unsigned m_BackBufferFramebuffer = 0;

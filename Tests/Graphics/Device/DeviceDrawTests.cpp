@@ -365,6 +365,62 @@ TEST_F(DeviceDraw, GlslProgramReadsItsPropertiesAndGetsAFogVariant)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 60), {255, 255, 0, 255}));
 }
 
+// A draw that the camera found to magnify its texture reads the base level alone; the draws after it, of a program
+// or of the fixed-function stages, read the mip chain again where they minify the texture.
+TEST_F(DeviceDraw, AMagnifiedTextureIsReadAtItsBaseLevelForItsDrawAlone)
+{
+    // 8 x 8 red, then green, blue and white levels.
+    std::vector<std::uint8_t> levels;
+    const std::array<std::array<std::uint8_t, 4>, 4> colors = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}};
+    for (int level = 0; level < 4; ++level)
+    {
+        for (int texel = 0; texel < (64 >> (2 * level)); ++texel)
+            levels.insert(levels.end(), colors[level].begin(), colors[level].end());
+    }
+    const TextureID texture = MakeTexture(8, 8, levels, 4);
+    Fenwright::ParserSubProgram source;
+    source.text =
+        "!!GLES\n"
+        "varying mediump vec2 uv;\n"
+        "#ifdef VERTEX\n"
+        "attribute vec4 velto_Vertex;\n"
+        "attribute vec4 velto_MultiTexCoord0;\n"
+        "uniform mat4 velto_MatrixMVP;\n"
+        "void main()\n{\n  gl_Position = velto_MatrixMVP * velto_Vertex;\n  uv = velto_MultiTexCoord0.xy;\n}\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision mediump float;\n"
+        "uniform sampler2D _MainTex;\n"
+        "void main()\n{\n  gl_FragColor = texture2D(_MainTex, uv);\n}\n"
+        "#endif\n";
+    std::unique_ptr<GpuProgram> program = Device().CreateGpuProgram(source, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    m_Sheet.AddTextureProperty(FastPropertyName::Init("_MainTex"), TexEnvFor(texture));
+    // The whole texture over 2 x 2 pixels in the middle: a quarter of its base level's size, its third level.
+    QuadGeometry small;
+    small.AddQuad(-2.0f / 64, -2.0f / 64, 2.0f / 64, 2.0f / 64, 0, kWhite);
+    const auto drawn = [&] {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        Draw(small);
+        return ReadPixel(32, 32);
+    };
+    Device().SetShaders({nullptr, program.get(), nullptr, nullptr, nullptr, nullptr}, &m_Sheet);
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
+    Device().SetMagnifiedTexture(texture);
+    EXPECT_TRUE(IsNearColor(drawn(), {255, 0, 0, 255}));
+    Device().SetMagnifiedTexture(0);
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
+    // The fixed-function stages bind the texture their own way, after a magnified draw too.
+    Device().SetMagnifiedTexture(texture);
+    drawn();
+    Device().SetMagnifiedTexture(0);
+    const std::int32_t shown = FastPropertyName::Init("_ShownTex");
+    m_Sheet.AddTextureProperty(shown, TexEnvFor(texture));
+    BindStages({TextureOnly(shown)});
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
+}
+
 TEST_F(DeviceDraw, BrokenGlslProgramsAreUnsupported)
 {
     Fenwright::ParserSubProgram noStages;
