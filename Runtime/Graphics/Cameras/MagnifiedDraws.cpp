@@ -24,10 +24,10 @@ namespace
 {
 constexpr std::size_t kMostTriangles = 64;
 
-bool HasTag(const Fenwright::Pass& pass, const char* name, const char* value)
+bool HasTag(const Fenwright::Pass& pass, int name, int value)
 {
-    const auto tag = pass.GetTags().find(Fenwright::GetShaderTagID(name));
-    return tag != pass.GetTags().end() && tag->second == Fenwright::GetShaderTagID(value);
+    const auto tag = pass.GetTags().find(name);
+    return tag != pass.GetTags().end() && tag->second == value;
 }
 
 struct ScreenVertex
@@ -84,8 +84,12 @@ std::uint32_t MagnifiedTextureOf(const RenderEntry& entry, const Matrix4x4f& wor
         renderer.IsStaticBatched())
         return 0;
     const Fenwright::Pass* pass = shader->GetPass(shader->GetActiveSubShaderIndex(), 0);
-    if (pass == nullptr || pass->GetGrabTextureName() != -1 || !HasTag(*pass, "Placement", "ModelViewProjection") ||
-        !HasTag(*pass, "MainTexCoords", "TexCoord0"))
+    static const int s_Placement = Fenwright::GetShaderTagID("Placement");
+    static const int s_ModelViewProjection = Fenwright::GetShaderTagID("ModelViewProjection");
+    static const int s_MainTexCoords = Fenwright::GetShaderTagID("MainTexCoords");
+    static const int s_TexCoord0 = Fenwright::GetShaderTagID("TexCoord0");
+    if (pass == nullptr || pass->GetGrabTextureName() != -1 || !HasTag(*pass, s_Placement, s_ModelViewProjection) ||
+        !HasTag(*pass, s_MainTexCoords, s_TexCoord0))
         return 0;
     static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
     const Fenwright::PropertySheet* sheet = material->GetProperties();
