@@ -31,6 +31,7 @@ const std::vector<std::string> kRuns = {
     "no-restore:VELTO_KEEP_PICTURES=0",
     "no-partial:VELTO_PARTIAL_REDRAW=0",
     "no-restore-no-opaque:VELTO_KEEP_PICTURES=0,VELTO_OPAQUE_DRAWS=0",
+    "no-restore-no-magnified:VELTO_KEEP_PICTURES=0,VELTO_MAGNIFIED_DRAWS=0",
 };
 
 const std::vector<Part> kParts = {
@@ -39,6 +40,9 @@ const std::vector<Part> kParts = {
     {"partial redraw", "all", "no-partial", {"play"}},
     // Opaque draws act in frames that draw their whole picture: those of the screens when pictures are not kept.
     {"opaque draws", "no-restore", "no-restore-no-opaque", {"home", "play", "result"}},
+    // Reading a magnified texture's base level alone acts likewise in the frames that draw whole: the stage behind
+    // every screen is magnified.
+    {"magnified draws", "no-restore", "no-restore-no-magnified", {"home", "play", "result"}},
 };
 
 double Mean(const std::vector<double>& frames)

@@ -14,9 +14,10 @@ Shader "Widgets/Text" {
         Fog { Mode Off }
         Blend SrcAlpha OneMinusSrcAlpha
         Pass {
-            // Its vertices lie where the model-view-projection matrix puts them, and its alpha is the main texture's
-            // times the vertex colour's: the camera can tell what it covers and where it is opaque.
-            Tags { "Placement" = "ModelViewProjection" "SourceAlpha" = "TextureTimesVertex" }
+            // Its vertices lie where the model-view-projection matrix puts them, its alpha is the main texture's
+            // times the vertex colour's, and it samples the main texture at the first texture coordinates as they
+            // are: the camera can tell what it covers, where it is opaque and where it magnifies its texture.
+            Tags { "Placement" = "ModelViewProjection" "SourceAlpha" = "TextureTimesVertex" "MainTexCoords" = "TexCoord0" }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex

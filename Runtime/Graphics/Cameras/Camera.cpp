@@ -5,6 +5,7 @@
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/KeptPicture.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Cameras/MagnifiedDraws.h"
 #include "Graphics/Cameras/OpaqueDraws.h"
 #include "Graphics/Cameras/RenderLoopState.h"
 #include "Graphics/Cameras/RenderManager.h"
@@ -512,12 +513,23 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     std::vector<bool> opaqueDraws(entries.size(), false);
     for (std::size_t index = 0; index < entries.size() && s_DrawsOpaque; ++index)
         opaqueDraws[index] = IsLive(entries[index]) && DrawsOpaque(entries[index]);
+    // VELTO_MAGNIFIED_DRAWS=0 samples every mip chain as its texture says, as the kept-parts benchmark needs.
+    static const bool s_SamplesBaseLevels = [] {
+        const char* setting = std::getenv("VELTO_MAGNIFIED_DRAWS");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    const Matrix4x4f worldToClip = GetWorldToClipMatrix();
+    const GfxViewport viewport = device.GetViewport();
+    std::vector<std::uint32_t> magnified(entries.size(), 0);
+    for (std::size_t index = 0; index < entries.size() && s_SamplesBaseLevels; ++index)
+        magnified[index] = IsLive(entries[index]) ? MagnifiedTextureOf(entries[index], worldToClip, viewport) : 0;
     const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
     while (next < entries.size())
     {
         const bool opaque = opaqueDraws[next];
+        const std::uint32_t magnifiedTexture = magnified[next];
         const RenderEntry& head = entries[next++];
         if (!isLive(head))
             continue;
@@ -535,7 +547,7 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
                 continue;
             }
             if (entry.renderer->GetMaterialID(entry.materialIndex) != material || !batch.Accepts(*entry.renderer) ||
-                opaqueDraws[next] != opaque)
+                opaqueDraws[next] != opaque || magnified[next] != magnifiedTexture)
                 break;
             batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
             ++next;
@@ -550,7 +562,9 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
             // The pass's own state but for blending, which would give the source itself.
             if (opaque)
                 device.SetBlendState(device.CreateBlendState(GfxBlendState{.renderTargetWriteMask = 15}), 0.0f);
+            device.SetMagnifiedTexture(magnifiedTexture);
             batch.Flush(*channels);
+            device.SetMagnifiedTexture(0);
         }
     }
 }

@@ -286,6 +286,9 @@ public:
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
+    // The texture that the next draws show magnified wherever they sample it, as the caller has found from their
+    // triangles (0 for none): the device may read its base level alone, which gives the same pixels.
+    virtual void SetMagnifiedTexture(TextureID) {}
 
     virtual void SetFixedFunctionLighting(bool on, bool separateSpecular, int colorMaterial) = 0;
     virtual void SetMaterial(const std::array<float, 4>& ambient, const std::array<float, 4>& diffuse,

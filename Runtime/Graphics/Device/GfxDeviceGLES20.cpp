@@ -127,6 +127,8 @@ void GfxDeviceGLES20::InvalidateState()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glEnable(GL_DEPTH_TEST);
+    m_DepthTestOn = true;
+    m_DepthAtFar = {};
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -564,9 +566,36 @@ void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& progra
     }
 }
 
+bool GfxDeviceGLES20::Contains(const GfxViewport& outer, const GfxViewport& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+void GfxDeviceGLES20::ApplyDepthTest()
+{
+    // Until a pass sets its depth state after a clear, the clear's mask is left on.
+    const bool writes = m_CurrentDepth == nullptr || m_CurrentDepth->source.depthWrite;
+    const bool alwaysPasses =
+        !writes &&
+        (m_CurrentDepth->func == GL_ALWAYS ||
+         (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_Scissor : m_Viewport)));
+    if (alwaysPasses == m_DepthTestOn)
+    {
+        m_DepthTestOn = !alwaysPasses;
+        if (m_DepthTestOn)
+            GLES_CHK(glEnable(GL_DEPTH_TEST));
+        else
+            GLES_CHK(glDisable(GL_DEPTH_TEST));
+    }
+    if (writes)
+        m_DepthAtFar = {};
+}
+
 bool GfxDeviceGLES20::BeforeDrawCall()
 {
     GLES_CHK(glFrontFace((m_TransformType & kOddNegativeScaleTransform) != 0 ? GL_CW : GL_CCW));
+    ApplyDepthTest();
     const int maxVaryings = GetGraphicsCaps().maxVaryings;
     if (m_BoundGlsl != nullptr)
     {
@@ -585,8 +614,10 @@ bool GfxDeviceGLES20::BeforeDrawCall()
                 m_RendererPropertyBlock != nullptr ? m_RendererPropertyBlock->FindTexEnv(sampler.name) : nullptr;
             if (texEnv == nullptr)
                 texEnv = LookUpTexEnv(sampler.name, m_ShaderProperties, m_BuiltinParams);
-            BindTextureUnit(sampler.unit, sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
-                            texEnv != nullptr ? GetGLTextureName(texEnv->effectiveTextureID) : 0);
+            const TextureID texture = texEnv != nullptr ? texEnv->effectiveTextureID : 0;
+            const unsigned target = sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+            BindTextureUnit(sampler.unit, target, texture != 0 ? GetGLTextureName(texture) : 0);
+            SampleBaseLevelOnly(texture, target, texture != 0 && texture == m_MagnifiedTexture);
         }
         if (m_Fog.mode != 0)
         {

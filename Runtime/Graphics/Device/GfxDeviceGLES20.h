@@ -40,6 +40,7 @@ public:
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
+    void SetMagnifiedTexture(TextureID texture) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
 
@@ -136,6 +137,12 @@ public:
     // Called by the vertex buffers right before they issue a draw: binds the program for the current state and
     // uploads its per-draw values. False when nothing can be drawn (a program failed).
     bool BeforeDrawCall();
+    // Turns the depth test off for a draw that it could not change: one that writes no depth and whose test passes
+    // every fragment (always, or less or equal where it draws, its scissor or else its viewport, lies where the
+    // target's depth is all at the far plane, as a clear leaves it), which saves the software driver a read of the
+    // depth buffer for each fragment. The pixels are the same.
+    void ApplyDepthTest();
+    static bool Contains(const GfxViewport& outer, const GfxViewport& inner);
     // The program input location of a channel target; -1 for none.
     static int GetAttributeLocation(int target);
     // Generated fixed-function programs made so far.
@@ -166,10 +173,17 @@ private:
         int height = 0;
         int format = 0;
         int mipCount = 0;
+        // The filters its parameters give, and whether the minifying one is the magnifying one for now.
+        unsigned minFilter = 0;
+        unsigned magFilter = 0;
+        bool isBaseLevelOnly = false;
     };
 
     unsigned GetOrCreateGLTexture(TextureID texture);
     void BindTextureUnit(int unit, unsigned target, unsigned name);
+    // With the texture bound, has it read its base level alone when `baseLevelOnly` (by minifying as it magnifies),
+    // else as its parameters say.
+    void SampleBaseLevelOnly(TextureID texture, unsigned target, bool baseLevelOnly);
     void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
     FixedFunctionKey MakeFixedFunctionKey() const;
     void ApplyRenderTarget();
@@ -182,6 +196,10 @@ private:
     const DeviceBlendState* m_CurrentBlend = nullptr;
     float m_AlphaRef = 0.0f;
     const DeviceDepthState* m_CurrentDepth = nullptr;
+    bool m_DepthTestOn = true;
+    // Where every depth value of the bound target is 1, the far plane, as a clear to it leaves them and no draw, copy
+    // or change of target has touched them since; empty when nowhere is known to be.
+    GfxViewport m_DepthAtFar;
     const DeviceRasterState* m_CurrentRaster = nullptr;
     const DeviceStencilState* m_CurrentStencil = nullptr;
     int m_StencilRef = -1;
@@ -212,6 +230,7 @@ private:
 
     // Textures.
     std::unordered_map<TextureID, std::unique_ptr<TextureInfo>> m_Textures;
+    TextureID m_MagnifiedTexture = 0;
 
     // Render targets.
     unsigned m_BackBufferFramebuffer = 0;
@@ -223,6 +242,7 @@ private:
     RenderSurface* m_ActiveDepth = nullptr;
     int m_ActiveFace = -1;
     bool m_ScissorOn = false;
+    GfxViewport m_Scissor;
     // Kept pictures: a framebuffer with renderbuffers of the formats of the target they were taken from.
     struct KeptPicture
     {

@@ -139,6 +139,8 @@ const GfxDeviceGLES20::KeptPicture* GfxDeviceGLES20::KeptPictureOver(std::uint32
 
 bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& rect)
 {
+    // The copy's depth goes back with its colour.
+    m_DepthAtFar = {};
     unsigned bound = 0;
     const KeptPicture* kept = KeptPictureOver(picture, rect, bound);
     return kept != nullptr &&

@@ -199,6 +199,8 @@ void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurface* const* colors, 
 
 void GfxDeviceGLES20::ApplyRenderTarget()
 {
+    // Another target's depth holds what was last drawn into it.
+    m_DepthAtFar = {};
     RenderSurface* color = m_ActiveColor[0];
     RenderSurface* depth = m_ActiveDepth;
     if (color == nullptr && depth == nullptr)
@@ -311,6 +313,7 @@ void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
     GLES_CHK(glEnable(GL_SCISSOR_TEST));
     GLES_CHK(glScissor(x, y, width, height));
     m_ScissorOn = true;
+    m_Scissor = {x, y, width, height};
 }
 
 void GfxDeviceGLES20::DisableScissor()
@@ -333,6 +336,13 @@ void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>
         GLES_CHK(glClearDepthf(depth));
         GLES_CHK(glDepthMask(GL_TRUE));
         bits |= GL_DEPTH_BUFFER_BIT;
+        // A clear of part of the target leaves the rest as it was; one to another depth leaves nothing known.
+        constexpr int kWhole = 1 << 29;
+        const GfxViewport cleared = m_ScissorOn ? m_Scissor : GfxViewport{-kWhole, -kWhole, 2 * kWhole, 2 * kWhole};
+        if (depth < 1.0f)
+            m_DepthAtFar = {};
+        else if (!Contains(m_DepthAtFar, cleared))
+            m_DepthAtFar = cleared;
     }
     if (clearFlags & kClearStencil)
     {

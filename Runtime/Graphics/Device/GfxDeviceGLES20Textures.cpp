@@ -137,6 +137,39 @@ void GfxDeviceGLES20::BindTextureUnit(int unit, unsigned target, unsigned name)
     GLES_CHK(glBindTexture(target, name));
 }
 
+void GfxDeviceGLES20::SetMagnifiedTexture(TextureID texture)
+{
+    if (texture == m_MagnifiedTexture)
+        return;
+    const TextureID previous = m_MagnifiedTexture;
+    m_MagnifiedTexture = texture;
+    // Whatever draws the texture next may minify it: it gets its mip chain back now, not at its next bind.
+    const auto found = m_Textures.find(previous);
+    if (found == m_Textures.end() || !found->second->isBaseLevelOnly)
+        return;
+    const TextureInfo& info = *found->second;
+    const GLenum target = info.dimension == Fenwright::kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    GLES_CHK(glActiveTexture(GL_TEXTURE0));
+    GLES_CHK(glBindTexture(target, info.name));
+    SampleBaseLevelOnly(previous, target, false);
+    // Unit 0 now shows this texture, not what the stage state says.
+    m_TextureUnits[0].texture = previous;
+    m_TextureUnits[0].dimension = info.dimension;
+}
+
+void GfxDeviceGLES20::SampleBaseLevelOnly(TextureID texture, unsigned target, bool baseLevelOnly)
+{
+    const auto found = m_Textures.find(texture);
+    if (found == m_Textures.end() || found->second->name == 0 || found->second->minFilter == 0)
+        return;
+    TextureInfo& info = *found->second;
+    if (info.isBaseLevelOnly == baseLevelOnly)
+        return;
+    info.isBaseLevelOnly = baseLevelOnly;
+    GLES_CHK(glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                             static_cast<GLint>(baseLevelOnly ? info.magFilter : info.minFilter)));
+}
+
 void GfxDeviceGLES20::RegisterNativeTexture(TextureID texture, std::uintptr_t nativeName)
 {
     // A texture of the platform's, such as a video frame, now shows other pixels.
@@ -195,8 +228,12 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
     const bool useMips = hasMipMap && !isRestricted && info.mipCount != 1;
     GLES_CHK(glActiveTexture(GL_TEXTURE0));
     GLES_CHK(glBindTexture(target, info.name));
-    GLES_CHK(glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(MinFilter(filter, useMips))));
-    GLES_CHK(glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR));
+    TextureInfo& sampled = *found->second;
+    sampled.minFilter = MinFilter(filter, useMips);
+    sampled.magFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
+    sampled.isBaseLevelOnly = false;
+    GLES_CHK(glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampled.minFilter)));
+    GLES_CHK(glTexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampled.magFilter)));
     const GLint wrapMode =
         wrap == kTexWrapRepeat && !isRestricted && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLES_CHK(glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode));

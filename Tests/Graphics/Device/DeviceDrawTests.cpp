@@ -13,6 +13,9 @@
 #include "Tests/Graphics/Device/QuadGeometry.h"
 #include "Tests/Support/GraphicsTest.h"
 
+#include <GLES2/gl2.h>
+
+#include <functional>
 #include <memory>
 
 using Fenwright::FastPropertyName;
@@ -192,6 +195,63 @@ TEST_F(DeviceDraw, AlphaTestDiscardsFragmentsThatFailTheComparison)
     EXPECT_TRUE(IsNearColor(kept, {0, 255, 0, 192}));
 }
 
+// A pass that writes no depth and tests less or equal cannot fail where the depth is all at the far plane, so the
+// device leaves the software driver's test out there; wherever a draw, a clear to another depth or a clear of part of
+// the target may have left something nearer, the test stays and hides what lies behind.
+TEST_F(DeviceDraw, TheDepthTestIsLeftOutOnlyWhereItCannotFail)
+{
+    GfxDepthState testsOnly;
+    testsOnly.depthWrite = false;
+    const DeviceDepthState* behind = Device().CreateDepthState(testsOnly);
+    const DeviceDepthState* writing = Device().CreateDepthState(GfxDepthState{});
+    QuadGeometry nearRed;
+    nearRed.AddQuad(-1, -1, 1, 1, 0, {255, 0, 0, 255});
+    QuadGeometry fartherBlue;
+    fartherBlue.AddQuad(-1, -1, 1, 1, 0.5f, {0, 0, 255, 255});
+    const std::array<int, 4> red = {255, 0, 0, 255};
+    const std::array<int, 4> blue = {0, 0, 255, 255};
+    const std::array<int, 4> black = {0, 0, 0, 255};
+    struct Case
+    {
+        const char* name;
+        // Run after a whole clear to black and the far plane, before the blue quad is drawn.
+        std::function<void()> before;
+        std::array<int, 4> left;
+        std::array<int, 4> right;
+        bool testLeftOut;
+    };
+    const Case cases[] = {
+        {"after the clear alone", [] {}, blue, blue, true},
+        {"behind a quad that wrote its depth",
+         [&] {
+             Device().SetDepthState(writing);
+             Draw(nearRed);
+         },
+         red, red, false},
+        {"behind a quad, its left half cleared again",
+         [&] {
+             Device().SetDepthState(writing);
+             Draw(nearRed);
+             Device().SetScissorRect(0, 0, 32, 64);
+             Device().Clear(kClearDepth, {}, 1.0f, 0);
+             Device().DisableScissor();
+         },
+         blue, red, false},
+        {"after a clear to a nearer depth", [&] { Device().Clear(kClearDepth, {}, 0.6f, 0); }, black, black, false},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        testCase.before();
+        Device().SetDepthState(behind);
+        Draw(fartherBlue);
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_FALSE, testCase.testLeftOut);
+        EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), testCase.left));
+        EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), testCase.right));
+    }
+}
+
 TEST_F(DeviceDraw, LinearAndExponentialFogBlendTowardsTheFogColour)
 {
     GfxFogParams fog;
@@ -303,6 +363,62 @@ TEST_F(DeviceDraw, GlslProgramReadsItsPropertiesAndGetsAFogVariant)
     Device().SetRendererPropertyBlock(nullptr);
     SavePng("GlslProgram");
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 60), {255, 255, 0, 255}));
+}
+
+// A draw that the camera found to magnify its texture reads the base level alone; the draws after it, of a program
+// or of the fixed-function stages, read the mip chain again where they minify the texture.
+TEST_F(DeviceDraw, AMagnifiedTextureIsReadAtItsBaseLevelForItsDrawAlone)
+{
+    // 8 x 8 red, then green, blue and white levels.
+    std::vector<std::uint8_t> levels;
+    const std::array<std::array<std::uint8_t, 4>, 4> colors = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}};
+    for (int level = 0; level < 4; ++level)
+    {
+        for (int texel = 0; texel < (64 >> (2 * level)); ++texel)
+            levels.insert(levels.end(), colors[level].begin(), colors[level].end());
+    }
+    const TextureID texture = MakeTexture(8, 8, levels, 4);
+    Fenwright::ParserSubProgram source;
+    source.text =
+        "!!GLES\n"
+        "varying mediump vec2 uv;\n"
+        "#ifdef VERTEX\n"
+        "attribute vec4 velto_Vertex;\n"
+        "attribute vec4 velto_MultiTexCoord0;\n"
+        "uniform mat4 velto_MatrixMVP;\n"
+        "void main()\n{\n  gl_Position = velto_MatrixMVP * velto_Vertex;\n  uv = velto_MultiTexCoord0.xy;\n}\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision mediump float;\n"
+        "uniform sampler2D _MainTex;\n"
+        "void main()\n{\n  gl_FragColor = texture2D(_MainTex, uv);\n}\n"
+        "#endif\n";
+    std::unique_ptr<GpuProgram> program = Device().CreateGpuProgram(source, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    m_Sheet.AddTextureProperty(FastPropertyName::Init("_MainTex"), TexEnvFor(texture));
+    // The whole texture over 2 x 2 pixels in the middle: a quarter of its base level's size, its third level.
+    QuadGeometry small;
+    small.AddQuad(-2.0f / 64, -2.0f / 64, 2.0f / 64, 2.0f / 64, 0, kWhite);
+    const auto drawn = [&] {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        Draw(small);
+        return ReadPixel(32, 32);
+    };
+    Device().SetShaders({nullptr, program.get(), nullptr, nullptr, nullptr, nullptr}, &m_Sheet);
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
+    Device().SetMagnifiedTexture(texture);
+    EXPECT_TRUE(IsNearColor(drawn(), {255, 0, 0, 255}));
+    Device().SetMagnifiedTexture(0);
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
+    // The fixed-function stages bind the texture their own way, after a magnified draw too.
+    Device().SetMagnifiedTexture(texture);
+    drawn();
+    Device().SetMagnifiedTexture(0);
+    const std::int32_t shown = FastPropertyName::Init("_ShownTex");
+    m_Sheet.AddTextureProperty(shown, TexEnvFor(texture));
+    BindStages({TextureOnly(shown)});
+    EXPECT_TRUE(IsNearColor(drawn(), {0, 0, 255, 255}));
 }
 
 TEST_F(DeviceDraw, BrokenGlslProgramsAreUnsupported)
