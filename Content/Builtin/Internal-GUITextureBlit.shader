@@ -1,10 +1,10 @@
-// GUI textures drawn as they are, with their colour as a tint and their alpha as coverage.
+// GUI textures drawn as they are, over what lies below them: their colour tinted, nothing blended.
 Shader "Hidden/Internal-GUITextureBlit" {
     Properties { _MainTex ("Texture", any) = "" {} }
     SubShader {
         Tags { "ForceSupported" = "True" "RenderType" = "Overlay" }
         Lighting Off
-        Blend SrcAlpha OneMinusSrcAlpha
+        Blend Off
         Cull Off ZWrite Off Fog { Mode Off } ZTest Always
         BindChannels {
             Bind "vertex", vertex

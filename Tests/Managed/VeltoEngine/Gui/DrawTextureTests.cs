@@ -93,5 +93,25 @@ public class DrawTextureTests
             ColourAt(425, 5), ColourAt(515, 95), ColourAt(450, 50), ColourAt(490, 50)
         }));
     }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AHalfTransparentTextureBlendsOnlyWhenAskedTo()
+    {
+        Texture2D black = MakePlain(Color.black);
+        Texture2D halfRed = MakePlain(new Color(1f, 0f, 0f, 0.5f));
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            GUI.DrawTexture(new Rect(0, 0, 100, 100), halfRed, ScaleMode.StretchToFill, true);
+            GUI.DrawTexture(new Rect(200, 0, 100, 100), halfRed, ScaleMode.StretchToFill, false);
+        });
+        yield return null;
+        yield return null;
+
+        // Blended, half of the red lies over the black; drawn as it is, the red stands alone.
+        Color32 blended = OffscreenDevice.ReadPixel(null, 50, kHeight - 1 - 50);
+        Assert.That(blended.r, Is.InRange(100, 160), "blended");
+        Assert.AreEqual('r', ColourAt(250, 50), "drawn without blending");
+    }
 }
 }
