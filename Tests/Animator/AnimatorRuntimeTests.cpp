@@ -193,12 +193,38 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     const std::vector<float> onChild = planar.Weights(1.0f, 0.0f);
     EXPECT_NEAR(onChild[1], 1.0f, 1e-5f);
     EXPECT_NEAR(onChild[0] + onChild[2] + onChild[3], 0.0f, 1e-5f);
+    // Between the children the freeform weights are scaled to add up to one.
+    for (const float w : planar.Weights(0.5f, 0.5f))
+        EXPECT_NEAR(w, 0.25f, 1e-5f);
 
     TreeRun directional(tree(kBlendFreeformDirectional2D, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
     const std::vector<float> onDirection = directional.Weights(0.0f, 1.0f);
     EXPECT_NEAR(onDirection[2], 1.0f, 1e-5f);
+    float sum = 0.0f;
     for (const float w : directional.Weights(0.3f, -0.7f))
+    {
         EXPECT_TRUE(std::isfinite(w));
+        sum += w;
+    }
+    EXPECT_NEAR(sum, 1.0f, 1e-5f);
+}
+
+TEST(AnimatorRuntime, LeavesWithoutWeightAreLeftOutAndATreeWithoutOutputLastsOneSecond)
+{
+    // A second child at the origin of a simple directional node gives every child the weight 0.
+    std::vector<BlendNodeDesc> nodes(3);
+    nodes[0] = {.type = kBlendSimpleDirectional2D,
+                .parameterX = "Speed",
+                .parameterY = "Turn",
+                .children = {1, 2},
+                .positions = {{0, 0}, {0, 0}}};
+    nodes[1] = {.clip = 0, .timeScale = 2.0f};
+    nodes[2] = {.clip = 1, .timeScale = 3.0f};
+    TreeRun run(nodes);
+    run.Weights(1.0f, 0.0f);
+    EXPECT_EQ(EvaluateBlendTree(*run.tree, *run.values, *run.output, *run.workspace), 0u);
+    EXPECT_EQ(run.output->m_Leaves[0].m_ID, -1);
+    EXPECT_EQ(run.output->m_Duration, 1.0f);
 }
 
 TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAndGiveTheCentreTheRest)

@@ -15,6 +15,8 @@ TEST_F(BatchRaycastTest, EachSegmentGetsItsNearestSolidHitAndTriggersAndShortSeg
 {
     IRaycast* raycast = GetRaycastInterface();
     ASSERT_NE(raycast, nullptr);
+    // Listed before the nearer wall, so that only the nearest hit of a segment can name the wall.
+    BoxCollider& back = MakeBox("Back", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 0.2f});
     BoxCollider& gate = MakeBox("Gate", {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 0.2f});
     gate.SetIsTrigger(true);
     BoxCollider& wall = MakeBox("Wall", {0.0f, 0.0f, 4.0f}, {2.0f, 2.0f, 0.2f});
@@ -43,6 +45,7 @@ TEST_F(BatchRaycastTest, EachSegmentGetsItsNearestSolidHitAndTriggersAndShortSeg
     EXPECT_EQ(raycast->RaycastBatch(segments, hits.data(), PhysicsManager::kAllLayers, true), 1);
     EXPECT_EQ(hits[0].collider, wall.GetInstanceID());
     wall.GetGameObject()->SetLayer(4);
+    back.GetGameObject()->SetLayer(4);
     EXPECT_EQ(raycast->RaycastBatch(segments, hits.data(), ~(1u << 4), false), 1);
     EXPECT_EQ(hits[0].segmentIndex, 2);
     EXPECT_EQ(raycast->RaycastBatch({}, hits.data(), PhysicsManager::kAllLayers, false), 0);

@@ -29,5 +29,5 @@ TEST(VeltoLogWriter, EachWriteIsOnePrintOfItsWholeTextAndNullPrintsNothing)
     invocation.Invoke();
     SetLogPrinter(nullptr);
 
-    EXPECT_THAT(s_Printed, ElementsAre("two\nlines", "!", "end", "\n"));
+    EXPECT_THAT(s_Printed, ElementsAre("two\nlines", "!", "\n", "end", "\n"));
 }

@@ -130,6 +130,13 @@ TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildReque
     material.RebuildTextures();
     EXPECT_EQ(Queue().CountInputChanges(), 0u);
     EXPECT_EQ(Queue().CountRebuilds(), 1u);
+    Queue().StartGeneration();
+    ASSERT_TRUE(PumpUntilGenerated(texture));
+    // Of two values for one input before the request, the later one is rendered.
+    EXPECT_EQ(material.FindInput("tiles")->value.scalar[0], 2.0f);
+
+    Queue().StopGeneration();
+    material.RebuildTextures();
     // Values that come after the request join it, the later one of an input winning.
     material.SetInputValue("tiles", {3, 0, 0, 0});
     material.SetInputValue("tiles", {1, 0, 0, 0});
@@ -277,6 +284,10 @@ TEST_F(SubstanceProcessingTest, TheFrameStepAdvancesAnimatedMaterials)
     inputs.push_back(MakeInput({"$time", 16, 0, 5, {0, 0, 0, 0}}));
     ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, inputs, ProceduralMaterial::kFlagAnimated);
     material.UpdateAnimation(-1.0f);
+    EXPECT_EQ(material.GetLastAnimationTime(), -1.0f);
+    // The wait for the load stamp, which this material holds up, steps the queue but leaves animations alone.
+    ASSERT_FALSE(Queue().IsLoadStampFinished());
+    Queue().WaitForLoadStamp();
     EXPECT_EQ(material.GetLastAnimationTime(), -1.0f);
     // Without a time manager the time is 0, later than the last update; a stopping step advances nothing.
     Queue().Update(true);

@@ -92,9 +92,11 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
     {
         shape.type = type;
         const ParticleBuffer particles = Place(shape);
+        int outerHalf = 0;
         for (int i = 0; i < kCount; ++i)
         {
             const float distance = Magnitude(particles.place[i]);
+            outerHalf += distance > 1.0f ? 1 : 0;
             EXPECT_LE(distance, 2.0f + 1e-5f);
             if (type == ShapeModule::kSphereShell || type == ShapeModule::kHemisphereShell)
             {
@@ -107,6 +109,18 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
             // Outward through the point, at the speed the particle had.
             EXPECT_NEAR(Dot(particles.motion[i], particles.place[i]), distance, 1e-4f);
             EXPECT_NEAR(Magnitude(particles.motion[i]), 1.0f, 1e-5f);
+            // They spin about the axis square to their direction and to z.
+            const Vector3f& d = particles.motion[i];
+            if (d.x * d.x + d.y * d.y > 0.01f)
+            {
+                EXPECT_NEAR(Dot(particles.spinAxis[i], d), 0.0f, 1e-5f);
+                EXPECT_EQ(particles.spinAxis[i].z, 0.0f);
+            }
+        }
+        // The volumes are filled evenly: seven eighths of their room lies beyond half the radius.
+        if (type == ShapeModule::kSphere || type == ShapeModule::kHemisphere)
+        {
+            EXPECT_NEAR(outerHalf, kCount * 7 / 8, kCount / 16) << type;
         }
     }
 
@@ -119,6 +133,12 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
         EXPECT_LE(std::fabs(particles.place[i].x), 0.5f);
         EXPECT_EQ(particles.motion[i], Vector3f(0, 0, 1));
     }
+    // The shape's offset is added to where the particle already was, and it keeps its speed in the new direction.
+    ParticleBuffer fast;
+    AddTestParticle(fast, {.place = {5, 0, 0}, .motion = {3, 0, 0}});
+    shape.PlaceParticles(m_Settings, m_State, fast, Matrix4x4f::kIdentity, 0);
+    EXPECT_LE(std::fabs(fast.place[0].x - 5.0f), 0.5f);
+    EXPECT_EQ(fast.motion[0], Vector3f(0, 0, 3));
     shape.randomDirection = true;
     particles = Place(shape);
     EXPECT_NE(particles.motion[0], Vector3f(0, 0, 1));

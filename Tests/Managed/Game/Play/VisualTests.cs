@@ -131,6 +131,31 @@ public class VisualTests
         Assert.IsFalse(missedBody.activeSelf);
     }
 
+    // A hold (lane 0, due at 0.8 for 0.5 s) chained to a tap (lane 1, due at 1.3), left alone: the hold is missed
+    // and the whole chain takes its missed look once, the tap's head a missed node, the hold's connector a missed body.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AMissedChainShowsEachPartMissedOnce()
+    {
+        float due = PlayStage.Due(2);
+        string chart = PlayRunTests.Chart(new object[] { "Hold", 0, due, 0.5f, 2 },
+                                          new object[] { "Tap", 1, due + 0.5f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(Until(due - 0.2f)))
+            yield return frame;
+        Assert.AreEqual(ColorPalette.TapTailKey, PartOf(1, NoteObjectType.Head).name, "the chain's last tap");
+        Assert.AreEqual(ColorPalette.HoldBodyKey, PartOf(0, NoteObjectType.Connector).name);
+        foreach (object frame in PlayStage.Frames(Until(due + 0.4f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[1].chainDone, "missed with its chain");
+        GameObject head = PartOf(1, NoteObjectType.Head);
+        Assert.AreEqual(ColorPalette.MissedNodeKey, head.name);
+        Assert.AreEqual(ColorPalette.MissedHoldBodyKey, PartOf(0, NoteObjectType.Connector).name);
+        yield return null;
+        Assert.AreSame(head, PartOf(1, NoteObjectType.Head), "switched once");
+    }
+
     // The flick-left tap 3 (due at 1.8) shows one second ahead, with the flick's head and an arrow; missed and gone,
     // its head goes back to its pool, and the flick end of hold 6 (due at 3.8) takes that same object.
     [PlayTest(MaxFrames = 900)]

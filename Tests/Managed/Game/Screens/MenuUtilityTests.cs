@@ -77,6 +77,7 @@ public class MenuUtilityTests
     [TestCase(2.5f, 0, ExpectedResult = 2f)]
     [TestCase(0.125f, 2, ExpectedResult = 0.12f)]
     [TestCase(-7.77f, 1, ExpectedResult = -7.8f)]
+    [TestCase(1.26f, 1, ExpectedResult = 1.3f)]
     public float NumbersRoundToDecimals(float value, int digits)
     {
         return NumberUtil.Round(value, digits);
@@ -87,6 +88,7 @@ public class MenuUtilityTests
     [TestCase("help@morik.test", "(ok)", "ID: 42\nmail me@home.org \u00FCn\u00EF",
               ExpectedResult = "mailto:help@morik.test?subject=(ok)&body=ID%3A%2042%0Amail%20me@home.org%20%C3%BCn%C3%AF")]
     [TestCase("a", "@", null, ExpectedResult = "mailto:a?subject=%40&body=")]
+    [TestCase("", "my_name ~!'*-.", "", ExpectedResult = "mailto:?subject=my_name%20~!'*-.&body=")]
     public string AMailLinkEscapesSubjectAndBody(string address, string subject, string body)
     {
         return MailLink.Build(address, subject, body);

@@ -91,6 +91,13 @@ public class ExampleTests
         EventStage.Touch(1, TouchPhase.Ended, 16f, 28f);
         yield return null;
         Assert.AreSame(shelf.transform, item.transform.parent, "a box it has left does not take it");
+
+        // Mouse buttons other than the left carry nothing.
+        UICamera.activePointerId = -2;
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        UICamera.activePointerId = -1;
+        Assert.AreSame(shelf.transform, item.transform.parent, "the right button lifts nothing");
     }
 
     // At 50 letters a second a letter waits 0.02 s and one after a full stop 0.08 s: in test frames of 0.025 s one
@@ -131,6 +138,14 @@ public class ExampleTests
         Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color, "the first choice at start");
         menu.choice = "Teal";
         Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color);
+        string[] names = { "White", "Red", "Green", "Blue", "Cyan", "Magenta" };
+        Color[] colours = { new Color(1f, 1f, 1f, 1f), new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f),
+                            new Color(0f, 0f, 1f, 1f), new Color(0f, 1f, 1f, 1f), new Color(1f, 0f, 1f, 1f) };
+        for (int i = 0; i < names.Length; ++i)
+        {
+            quad.gameObject.SendMessage("OnChoiceChanged", names[i]);
+            Assert.AreEqual(colours[i], quad.color, names[i]);
+        }
         int expected = (QualitySettings.GetQualityLevel() + 1) * 100;
         Assert.AreEqual(expected, limiter.currentLimit);
         limiter.currentLimit = 0;
@@ -157,13 +172,13 @@ public class ExampleTests
         yield return null;
         yield return null;
 
-        parent.transform.position = new Vector3(0f, 2f, 0f);
+        parent.transform.position = new Vector3(3f, 2f, 0f);
         yield return null;
         yield return null;
         float y = follower.transform.position.y;
         Assert.Greater(y, 0f, "on its way");
         Assert.Less(y, 2f, "lagging behind");
-        Assert.AreEqual(1f, follower.transform.position.x, 1e-4f);
+        Assert.AreEqual(y / 2f, (follower.transform.position.x - 1f) / 3f, 1e-4f, "each axis at its speed");
 
         Quaternion before = spin.transform.rotation;
         yield return null;
@@ -178,6 +193,40 @@ public class ExampleTests
         yield return null;
         Assert.Greater(Mathf.Abs(turned.transform.localRotation.eulerAngles.y), 1f, "turned by the drag");
         CollectionAssert.DoesNotContain(MessageLog.heard, "Turner:Click");
+    }
+
+    // A pointer right of the centre turns the object to the right and one above or below it leans its top toward it,
+    // by at most its degrees (5 about y, 3 about x).
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APointerTiltLeansTowardThePointer()
+    {
+        var tilted = new GameObject("Tilted");
+        try
+        {
+            tilted.AddComponent<UIPointerTilt>();
+            Vector3 pointer = Vector3.zero;
+            for (int frame = 0; frame < 8; ++frame)
+            {
+                Device.Touch(0, frame == 0 ? TouchPhase.Began : TouchPhase.Stationary, Screen.width - 1f, 1f);
+                yield return null;
+                pointer = Input.mousePosition;
+            }
+            Vector3 angles = tilted.transform.localRotation.eulerAngles;
+            Device.Touch(0, TouchPhase.Ended, Screen.width - 1f, 1f);
+            yield return null;
+            Assert.Greater(pointer.x, Screen.width * 0.5f, "the pointer right of the centre");
+            Assert.Greater(angles.y, 0f, "turned to the right");
+            Assert.LessOrEqual(angles.y, 5f + 1e-3f);
+            float aboutX = angles.x > 180f ? angles.x - 360f : angles.x;
+            float up = pointer.y - Screen.height * 0.5f;
+            Assert.AreNotEqual(0f, up);
+            Assert.AreEqual(-Mathf.Sign(up), Mathf.Sign(aboutX), "leaning toward the pointer");
+            Assert.LessOrEqual(Mathf.Abs(aboutX), 3f + 1e-3f);
+        }
+        finally
+        {
+            Object.DestroyImmediate(tilted);
+        }
     }
 
     // A downloaded image goes onto the texture widget through a material of its own; a failed download leaves the

@@ -127,6 +127,22 @@ public class AnimationTests
         Assert.IsNull(animation.GetClip("nothing"));
     }
 
+    // Animating only while seen is culling by the renderers; without it the animation always runs.
+    [Test]
+    public void AnimatingOnlyWhileSeenIsCullingByTheRenderers()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        animation.animateOnlyIfVisible = true;
+        Assert.AreEqual(AnimationCullingType.BasedOnRenderers, animation.cullingType);
+        Assert.IsTrue(animation.animateOnlyIfVisible);
+        animation.animateOnlyIfVisible = false;
+        Assert.AreEqual(AnimationCullingType.AlwaysAnimate, animation.cullingType);
+        Assert.IsFalse(animation.animateOnlyIfVisible);
+        Object.DestroyImmediate(mover);
+    }
+
     [Test]
     public void AStateOfADestroyedComponentIsGone()
     {

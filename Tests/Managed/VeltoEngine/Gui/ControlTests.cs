@@ -254,6 +254,17 @@ public class ControlTests
         Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
     }
 
+    // With no control's tooltip under the pointer the tooltip reads as empty, never null.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator WithoutATooltipTheTooltipIsEmpty()
+    {
+        string tooltip = null;
+        GuiScript.Add(() => tooltip = GUI.tooltip);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("", tooltip);
+    }
+
     // Three cells of a 100 wide toolbar are snapped to 0 to 33, 33 to 67 and 67 to 100.
     [PlayTest(MaxFrames = 12)]
     public IEnumerator ToolbarCellsSnapToWholePoints()

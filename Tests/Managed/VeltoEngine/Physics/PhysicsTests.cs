@@ -64,11 +64,15 @@ public class PhysicsTests
             Assert.IsTrue(Physics.Raycast(origin, Vector3.forward, out hit, 100f, 1 << 2));
             Assert.IsFalse(Physics.Raycast(origin, Vector3.forward, out hit, 5f, 1 << 2));
 
-            Assert.IsFalse(Physics.Raycast(origin, Vector3.zero, out hit, 100f, -1));
-            Assert.IsNull(hit.collider);
-            RaycastHit[] none = Physics.RaycastAll(origin, Vector3.zero, 100f, -1);
-            Assert.IsNotNull(none);
-            Assert.AreEqual(0, none.Length);
+            // A direction no longer than a hundred-thousandth points nowhere.
+            foreach (Vector3 nowhere in new[] { Vector3.zero, new Vector3(0, 0, 0.000005f) })
+            {
+                Assert.IsFalse(Physics.Raycast(origin, nowhere, out hit, 100f, -1));
+                Assert.IsNull(hit.collider);
+                RaycastHit[] none = Physics.RaycastAll(origin, nowhere, 100f, -1);
+                Assert.IsNotNull(none);
+                Assert.AreEqual(0, none.Length);
+            }
 
             box.enabled = false;
             Assert.IsFalse(box.enabled);

@@ -1,4 +1,5 @@
 using System;
+using System.Reflection;
 using NUnit.Framework;
 
 namespace VeltoEngine.Tests
@@ -72,6 +73,25 @@ public class VeltoExceptionTests
             Assert.AreEqual(unchecked((int)0x80004003), exception.HResult);
         Assert.AreEqual("x", new VeltoException("x").Message);
         Assert.AreSame(inner, new VeltoException("x", inner).InnerException);
+    }
+}
+
+public class UnhandledExceptionHandlerTests
+{
+    // Once the assemblies are loaded the engine listens to the domain for exceptions that no script caught.
+    [Test]
+    public void TheEngineHearsExceptionsThatNoScriptCaught()
+    {
+        FieldInfo field =
+            typeof(AppDomain).GetField("UnhandledException", BindingFlags.NonPublic | BindingFlags.Instance);
+        Assert.IsNotNull(field);
+        var handlers = field.GetValue(AppDomain.CurrentDomain) as Delegate;
+        Assert.IsNotNull(handlers, "nothing listens");
+        bool heard = false;
+        foreach (Delegate each in handlers.GetInvocationList())
+            heard |= each.Method.DeclaringType == typeof(UnhandledExceptionHandler) &&
+                     each.Method.Name == "HandleUnhandledException";
+        Assert.IsTrue(heard);
     }
 }
 }

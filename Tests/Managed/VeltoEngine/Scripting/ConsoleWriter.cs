@@ -10,6 +10,7 @@ public static class ConsoleWriter
         Console.Write("two\nlines");
         Console.Write((string)null);
         Console.Write('!');
+        Console.Write('\n');
         Console.WriteLine("end");
     }
 }

@@ -55,11 +55,16 @@ public class RectTests
     [Test]
     public void OperatorsCompareLikeFloatsAndEqualsMatchesNaN()
     {
-        Rect a = new Rect(1.0f, float.NaN, 3.0f, 4.0f);
-        Rect b = new Rect(1.0f, float.NaN, 3.0f, 4.0f);
-        Assert.IsTrue(a.Equals(b));
-        Assert.IsFalse(a == b);
-        Assert.IsTrue(a != b);
+        for (int field = 0; field < 4; ++field)
+        {
+            float[] v = { 1.0f, 2.0f, 3.0f, 4.0f };
+            v[field] = float.NaN;
+            Rect a = new Rect(v[0], v[1], v[2], v[3]);
+            Rect b = new Rect(v[0], v[1], v[2], v[3]);
+            Assert.IsTrue(a.Equals(b), "NaN in field " + field);
+            Assert.IsFalse(a == b);
+            Assert.IsTrue(a != b);
+        }
         Rect c = new Rect(0.0f, -0.0f, 3.0f, 4.0f);
         Rect d = new Rect(-0.0f, 0.0f, 3.0f, 4.0f);
         Assert.IsTrue(c == d && c.Equals(d));
