@@ -457,17 +457,12 @@ void Camera::SetupDevice(const Rectf& viewport) const
         DisableSceneFog(device);
 }
 
-bool IsLiveEntry(const RenderEntry& entry)
-{
-    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
-}
-
 namespace
 {
 // A renderer that left the scene during this render is skipped.
 bool IsLive(const RenderEntry& entry)
 {
-    return IsLiveEntry(entry);
+    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
 }
 } // namespace
 
@@ -663,7 +658,7 @@ void Camera::Render()
         }
         SetupDevice(viewport);
         m_Picture.DrawOrRestore(
-            *this, entries, CanKeepPicture(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
+            *this, CanKeepPicture(), entries.empty(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
         drawsBefore = GetGfxDevice().GetFrameStats().drawCalls;
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();

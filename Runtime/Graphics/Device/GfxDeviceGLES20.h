@@ -33,6 +33,8 @@ public:
     void FinishRendering() override;
     void InvalidateState() override;
     void BeginFrame() override;
+    void BeginRecording() override;
+    std::optional<std::uint64_t> EndRecording() override;
 
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -104,7 +106,6 @@ public:
     bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect) override;
     bool RestorePicture(std::uint32_t picture, const GfxViewport& rect) override;
     void ReleasePicture(std::uint32_t& picture) override;
-    bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect) override;
     std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect) override;
 
     void SetViewport(int x, int y, int width, int height) override;
@@ -134,7 +135,8 @@ public:
     void EndDynamicBatching(std::uint32_t transformType) override;
 
     // Called by the vertex buffers right before they issue a draw: binds the program for the current state and
-    // uploads its per-draw values. False when nothing can be drawn (a program failed).
+    // uploads its per-draw values. False when nothing can be drawn (a program failed). While recording it adds to
+    // the record what the draw reads besides its vertices, which the buffer adds, and binds nothing.
     bool BeforeDrawCall();
     // The program input location of a channel target; -1 for none.
     static int GetAttributeLocation(int target);
@@ -170,7 +172,12 @@ private:
 
     unsigned GetOrCreateGLTexture(TextureID texture);
     void BindTextureUnit(int unit, unsigned target, unsigned name);
-    void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
+    void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program, ValueHash* record);
+    // Adds to the record the state a draw reads that its program does not: the pass's render states, the viewport,
+    // the scissor and the target. False where the device does not know what the driver holds.
+    bool RecordRenderState(ValueHash& record) const;
+    // Adds a texture as a draw samples it.
+    void RecordTexture(ValueHash& record, int unit, TextureID texture, bool isCube) const;
     FixedFunctionKey MakeFixedFunctionKey() const;
     void ApplyRenderTarget();
 
@@ -223,6 +230,11 @@ private:
     RenderSurface* m_ActiveDepth = nullptr;
     int m_ActiveFace = -1;
     bool m_ScissorOn = false;
+    GfxViewport m_ScissorRect;
+    // The viewport and scissor the driver holds while recording.
+    GfxViewport m_RecordedViewport;
+    bool m_RecordedScissorOn = false;
+    GfxViewport m_RecordedScissorRect;
     // Kept pictures: a framebuffer with renderbuffers of the formats of the target they were taken from.
     struct KeptPicture
     {

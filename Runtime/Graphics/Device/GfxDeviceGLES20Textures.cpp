@@ -156,6 +156,8 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     auto& state = m_TextureUnits[static_cast<std::size_t>(unit)];
     state.texture = texture;
     state.dimension = dimension;
+    if (m_IsRecording)
+        return;
     BindTextureUnit(unit, dimension == Fenwright::kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                     GetGLTextureName(texture));
 }
