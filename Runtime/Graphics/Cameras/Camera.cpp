@@ -682,7 +682,7 @@ void Camera::Render()
         }
         s_OverlayRenderer(*this);
     }
-    // What the scripts and the overlay drew is in no fingerprint: a camera after this one cannot keep its picture.
+    // What the scripts and the overlay drew is in no record: a camera after this one cannot keep its picture.
     if (IsGfxDevice() && GetGfxDevice().GetFrameStats().drawCalls != drawsBefore)
         GetRenderManager().SetScreenPicture(std::nullopt);
 

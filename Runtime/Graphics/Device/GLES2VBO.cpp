@@ -231,8 +231,8 @@ bool GLES2VBO::HasDeviceBuffers() const
     return false;
 }
 
-void GLES2VBO::RecordDraw(const VertexChannelBindings& channels, const std::uint16_t* indices,
-                          std::uint32_t indexCount, int topology, std::uint32_t firstIndexByte)
+void GLES2VBO::RecordDraw(const VertexChannelBindings& channels, const std::uint16_t* indices, std::uint32_t indexCount,
+                          int topology, std::uint32_t firstIndexByte)
 {
     if (!HasDeviceBuffers() || !m_Device.BeforeDrawCall())
         return;

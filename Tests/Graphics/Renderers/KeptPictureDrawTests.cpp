@@ -308,7 +308,7 @@ Shader "Test/Transparent" {
         // No pass of the scene is lit.
         {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, kReadsNothingOfIt},
     };
-    // Then again with the switch that draws every frame, which finds any picture put back or drawn again in part
+    // Then again with the switch that draws every frame, which finds any picture put back
     // that differs from a whole fresh draw.
     for (const bool verifies : {false, true})
     {
