@@ -6,10 +6,10 @@
 // depth draws over the cameras before it: its key joins theirs.
 //
 // The copy is taken when a picture repeats, or changes once after it held. A picture that changed in two recorded
-// frames in a row is recorded again only every few frames and drawn in between, so a camera whose picture changes
-// every frame pays for neither a copy nor a record in most frames. With VELTO_VERIFY_KEPT_PICTURES set (and not "0")
-// every camera draws, and a picture that would have been put back is compared with its copy, an error logged where
-// they differ.
+// frames in a row, or whose draws refused two records, is recorded again only every few frames and drawn in between,
+// so a camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
+// VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
+// compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/KeptPicture.h"
 
 #include "Graphics/Cameras/Camera.h"
@@ -89,6 +89,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
     const bool isRecordDue = m_ChangesInARow < 2 || verifies || ++m_FramesUnrecorded >= kRecordEvery;
     std::optional<std::uint64_t> key;
+    bool isRefused = false;
     if (canKeep && (clears || below) && isRecordDue)
     {
         m_FramesUnrecorded = 0;
@@ -96,6 +97,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         clear();
         draw();
         const std::optional<std::uint64_t> record = device.EndRecording();
+        isRefused = !record;
         if (record)
         {
             ValueHash hash;
@@ -130,7 +132,12 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         return;
     if (!key || !isWorthKeeping)
     {
+        // A draw that refuses its record is likely to refuse it again: it counts as a change, so that it is not
+        // recorded every frame.
+        const int changes = std::min(m_ChangesInARow + 1, 2);
         Forget();
+        if (isRefused)
+            m_ChangesInARow = changes;
         return;
     }
     if (isKept && verifies)
