@@ -5,9 +5,9 @@
 // draw does something the device cannot record, there is no key and the camera draws. A camera that clears only
 // depth draws over the cameras before it: its key joins theirs.
 //
-// The copy is taken when a picture repeats, or changes once after it held. A picture that changed in two recorded
-// frames in a row, or whose draws refused two records, is recorded again only every few frames and drawn in between,
-// so a camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
+// The copy is taken when a picture repeats, or changes once after it held. A picture that changed in eight recorded
+// frames in a row, or whose draws refused eight records, is recorded again only every fourth frame and drawn in
+// between, so a camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
 // VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
 // compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/KeptPicture.h"
@@ -25,7 +25,8 @@
 
 namespace
 {
-// A picture that keeps changing is recorded once in this many frames.
+// A picture that changed in this many recorded frames in a row is recorded once in kRecordEvery frames.
+constexpr int kChangesBeforeSkipping = 8;
 constexpr int kRecordEvery = 4;
 
 bool VerifiesKeptPictures()
@@ -87,7 +88,8 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     const bool verifies = VerifiesKeptPictures();
     // What the cameras before this one left on the screen this frame, as far as it is known.
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
-    const bool isRecordDue = m_ChangesInARow < 2 || verifies || ++m_FramesUnrecorded >= kRecordEvery;
+    const bool isRecordDue =
+        m_ChangesInARow < kChangesBeforeSkipping || verifies || ++m_FramesUnrecorded >= kRecordEvery;
     std::optional<std::uint64_t> key;
     bool isRefused = false;
     if (canKeep && (clears || below) && isRecordDue)
@@ -134,7 +136,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     {
         // A draw that refuses its record is likely to refuse it again: it counts as a change, so that it is not
         // recorded every frame.
-        const int changes = std::min(m_ChangesInARow + 1, 2);
+        const int changes = std::min(m_ChangesInARow + 1, kChangesBeforeSkipping);
         Forget();
         if (isRefused)
             m_ChangesInARow = changes;
@@ -154,7 +156,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     }
     // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
     // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
-    m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, 2);
+    m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, kChangesBeforeSkipping);
     m_LastKey = key;
     if (m_ChangesInARow > 1 || key == m_Key)
         return;
