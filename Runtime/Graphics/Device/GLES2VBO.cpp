@@ -245,10 +245,7 @@ void GLES2VBO::RecordDraw(const VertexChannelBindings& channels, const std::uint
     if (indices == nullptr)
         record.Add(firstIndexByte);
     else
-    {
-        for (std::uint32_t index = 0; index < indexCount; ++index)
-            record.Add(indices[index]);
-    }
+        record.AddBytes(indices, std::size_t{indexCount} * sizeof(std::uint16_t));
 }
 
 bool GLES2VBO::BindForDraw(const VertexChannelBindings& channels)
@@ -449,15 +446,9 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& channels)
         record.Add(m_LastRenderMode);
         record.Add(m_LastChunkChannels);
         record.Add(m_LastChunkVertices);
-        const std::size_t vertexBytes = std::size_t{m_LastChunkVertices} * m_LastChunkStride;
-        for (std::size_t byte = 0; byte < vertexBytes; ++byte)
-            record.Add(m_Vertices[byte]);
+        record.AddBytes(m_Vertices.data(), std::size_t{m_LastChunkVertices} * m_LastChunkStride);
         if (m_LastRenderMode == kDrawTriangles || m_LastRenderMode == kDrawIndexedTriangleStrip)
-        {
-            record.Add(m_LastChunkIndices);
-            for (std::uint32_t index = 0; index < m_LastChunkIndices; ++index)
-                record.Add(m_IndexData[index]);
-        }
+            record.AddBytes(m_IndexData.data(), std::size_t{m_LastChunkIndices} * sizeof(std::uint16_t));
         return;
     }
     const auto start = std::chrono::steady_clock::now();
