@@ -345,7 +345,7 @@ void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>
 {
     if (m_IsRecording)
     {
-        // A clear writes its values over the scissor rectangle, or the whole target, of the target.
+        // A clear writes its values over the scissor rectangle of the target, or over all of it.
         m_Record.Add(clearFlags);
         if ((clearFlags & kClearColor) != 0)
             m_Record.Add(color);
